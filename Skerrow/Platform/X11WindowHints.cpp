@@ -1,0 +1,72 @@
+#include "Skerrow/Platform/X11WindowHints.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <vector>
+
+namespace skerrow {
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t value = reply->atom;
+    free(reply);
+    return value;
+}
+
+}  // namespace
+
+void applyPanelHints(QWindow& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+
+    const xcb_atom_t netWmState = atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t netWmDesktop = atom(connection, "_NET_WM_DESKTOP");
+    const std::vector<xcb_atom_t> states = {
+        atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+        atom(connection, "_NET_WM_STATE_STICKY"), atom(connection, "_NET_WM_STATE_ABOVE"),
+    };
+    const uint32_t everyDesktop = 0xFFFFFFFF;
+    if (!window.isVisible()) {
+        // The window manager reads these properties when the window is mapped; Qt merges its own states in.
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, netWmState, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(states.size()), states.data());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &everyDesktop);
+        xcb_flush(connection);
+        return;
+    }
+
+    // A mapped window changes state only through client messages to the root window.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto send = [&](xcb_atom_t type, uint32_t a, uint32_t b, uint32_t c) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = id;
+        event.type = type;
+        event.data.data32[0] = a;
+        event.data.data32[1] = b;
+        event.data.data32[2] = c;
+        event.data.data32[3] = 1;  // source: application
+        xcb_send_event(connection, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&event));
+    };
+    constexpr uint32_t add = 1;
+    send(netWmState, add, states[0], states[1]);
+    send(netWmState, add, states[2], states[3]);
+    send(netWmDesktop, everyDesktop, 1, 0);
+    xcb_flush(connection);
+}
+
+}  // namespace skerrow

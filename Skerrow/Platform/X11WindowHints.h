@@ -1,0 +1,11 @@
+#pragma once
+
+class QWindow;
+
+namespace skerrow {
+
+/// Window-manager hints of the island's panels on X11: no taskbar or pager entry, on every workspace, above
+/// other windows. Call it once before the window is shown and once after. Does nothing on other platforms.
+void applyPanelHints(QWindow& window);
+
+}  // namespace skerrow

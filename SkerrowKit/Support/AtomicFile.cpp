@@ -1,0 +1,147 @@
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skerrow {
+namespace {
+
+FileError failure(std::string_view what, const std::string& path, int error)
+{
+    return FileError{std::string(what) + " " + path + ": " + std::strerror(error)};
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string randomSuffix()
+{
+    static thread_local std::mt19937_64 generator{std::random_device{}()};
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string out;
+    for (int i = 0; i < 10; ++i) out.push_back(alphabet[generator() % (sizeof alphabet - 1)]);
+    return out;
+}
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string resolvedLinkTarget(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return path;  // nothing there yet: the path itself is the target
+    if (!S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return {};
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode)
+{
+    const std::string target = resolvedLinkTarget(path);
+    if (target.empty()) return FileError{"dangling symlink " + path};
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = folder + "/." + name + ".tmp-" + randomSuffix();
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0 && errno != EEXIST) return failure("cannot create", temporary, errno);
+    }
+    if (fd < 0) return failure("cannot create", temporary, EEXIST);
+    // The umask may have taken bits away; the file gets exactly the wanted mode before it holds a byte.
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return failure("cannot write", temporary, error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failure("cannot close", temporary, error);
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failure("cannot replace", target, error);
+    }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+FileRead readWholeFile(const std::string& path)
+{
+    FileRead result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.exists = errno != ENOENT;
+        return result;
+    }
+    result.exists = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            result.bytes.clear();
+            return result;
+        }
+        if (got == 0) break;
+        result.bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    result.readable = true;
+    return result;
+}
+
+FileError createFolder(const std::string& path, mode_t mode)
+{
+    if (path.empty()) return FileError{"empty folder path"};
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode) ? FileError{} : FileError{"not a folder: " + path};
+    }
+    const std::string parent = folderOf(path);
+    if (parent != path && parent != "/" && parent != ".") {
+        if (auto error = createFolder(parent, 0755)) return error;
+    }
+    if (::mkdir(path.c_str(), mode) != 0) {
+        return errno == EEXIST ? FileError{} : failure("cannot create folder", path, errno);
+    }
+    ::chmod(path.c_str(), mode);  // mkdir obeys the umask; the folder gets exactly the wanted mode
+    return {};
+}
+
+}  // namespace skerrow

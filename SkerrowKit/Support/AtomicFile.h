@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace skerrow {
+
+/// Result of a file operation: empty on success, else the reason in English for the log.
+struct FileError {
+    std::string message;
+    explicit operator bool() const { return !message.empty(); }
+};
+
+/// Replaces the file at `path` with `bytes` so that a reader (or a crash) sees either the old or the new content,
+/// never a mix: a temporary file beside it, created exclusively with `mode` before any byte is written, flushed
+/// to disk, then renamed over the target. A symlink at `path` is left in place and its target is replaced.
+FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+/// The whole content of a file; nothing when it does not exist or cannot be read.
+struct FileRead {
+    bool exists = false;
+    bool readable = false;
+    std::string bytes;
+};
+FileRead readWholeFile(const std::string& path);
+
+/// Creates the folder and its missing parents; the last component gets `mode`. An existing folder keeps its mode.
+FileError createFolder(const std::string& path, mode_t mode);
+
+/// The path a symlink chain leads to (the path itself when it is no link); empty when the chain is broken.
+std::string resolvedLinkTarget(const std::string& path);
+
+}  // namespace skerrow

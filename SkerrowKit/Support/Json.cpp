@@ -1,0 +1,63 @@
+#include "SkerrowKit/Support/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace skerrow {
+namespace {
+
+/// Floating values that hold a whole number are written as integers ("3", not "3.0").
+nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::object: {
+        nlohmann::json out = nlohmann::json::object();
+        for (const auto& [key, member] : value.items()) out[key] = wholeNumbersAsIntegers(member);
+        return out;
+    }
+    case nlohmann::json::value_t::array: {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : value) out.push_back(wholeNumbersAsIntegers(element));
+        return out;
+    }
+    case nlohmann::json::value_t::number_float: {
+        const double number = value.get<double>();
+        constexpr double limit = 9007199254740992.0;  // 2^53: beyond it a double is no exact integer of ours
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) <= limit) {
+            return static_cast<std::int64_t>(number);
+        }
+        return value;
+    }
+    default:
+        return value;
+    }
+}
+
+std::string dumpWith(const nlohmann::json& value, int indent)
+{
+    return wholeNumbersAsIntegers(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string prettyJSON(const nlohmann::json& value) { return dumpWith(value, 2); }
+
+std::string compactJSON(const nlohmann::json& value) { return dumpWith(value, -1); }
+
+std::optional<nlohmann::json> parseJSON(std::string_view text)
+{
+    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return value;
+}
+
+std::optional<nlohmann::json> parseJSONObject(std::string_view text)
+{
+    auto value = parseJSON(text);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// Pretty JSON as every stored file of ours and of the agents is written: two-space indent, keys sorted,
+/// "/" unescaped, non-ASCII kept as UTF-8 (invalid bytes replaced), whole numbers without a fraction.
+/// No final line feed: callers that store files add one where the format has it.
+std::string prettyJSON(const nlohmann::json& value);
+
+/// The same rules without any white space.
+std::string compactJSON(const nlohmann::json& value);
+
+/// Parses text as JSON; nothing for text that is not JSON (never throws).
+std::optional<nlohmann::json> parseJSON(std::string_view text);
+
+/// Parses text that must hold a JSON object; nothing for anything else.
+std::optional<nlohmann::json> parseJSONObject(std::string_view text);
+
+}  // namespace skerrow

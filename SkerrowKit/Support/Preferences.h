@@ -1,0 +1,111 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skerrow {
+
+/// Several writes applied together: a value to store, or nothing to remove the key.
+using PreferenceBatch = std::map<std::string, std::optional<nlohmann::json>>;
+
+/// The user's preferences: typed values under text keys. A value keeps its type (a Bool stays distinct from the
+/// text "true" and from the number 1), because many rules fall back when a stored value has the wrong type.
+/// Data is stored as the tagged object {"$data": "<base64>"}.
+class Preferences {
+public:
+    using Observer = std::function<void(const std::vector<std::string>& changedKeys)>;
+
+    virtual ~Preferences() = default;
+
+    /// The stored value, of whatever type; nothing when the key is not set.
+    virtual std::optional<nlohmann::json> object(std::string_view key) const = 0;
+    virtual std::vector<std::string> keys() const = 0;
+
+    void set(std::string_view key, nlohmann::json value);
+    void remove(std::string_view key);
+    /// Applies every write at once and announces them in one notification.
+    void apply(const PreferenceBatch& batch);
+
+    /// Typed reads: nothing when the key is unset or holds another type.
+    std::optional<bool> boolean(std::string_view key) const;
+    std::optional<double> number(std::string_view key) const;
+    std::optional<std::int64_t> integer(std::string_view key) const;
+    std::optional<std::string> string(std::string_view key) const;
+    std::optional<std::vector<std::uint8_t>> data(std::string_view key) const;
+    std::optional<std::vector<std::string>> strings(std::string_view key) const;
+
+    static nlohmann::json dataValue(const std::vector<std::uint8_t>& bytes);
+
+    /// Called after every write with the keys whose values changed. Returns a token for `unobserve`.
+    int observe(Observer observer);
+    void unobserve(int token);
+
+protected:
+    /// Stores the batch; returns the keys whose values changed.
+    virtual std::vector<std::string> store(const PreferenceBatch& batch) = 0;
+    void notify(const std::vector<std::string>& changedKeys) const;
+
+private:
+    std::map<int, Observer> m_observers;
+    int m_nextToken = 1;
+};
+
+/// Preferences held in memory only: the store of tests and previews.
+class MemoryPreferences : public Preferences {
+public:
+    MemoryPreferences() = default;
+    explicit MemoryPreferences(nlohmann::json values);
+
+    std::optional<nlohmann::json> object(std::string_view key) const override;
+    std::vector<std::string> keys() const override;
+
+protected:
+    std::vector<std::string> store(const PreferenceBatch& batch) override;
+
+    nlohmann::json m_values = nlohmann::json::object();
+};
+
+/// Preferences kept in one JSON file, written atomically with mode 0600 after every change. A file that is not a
+/// JSON object is set aside under a ".corrupt-<stamp>" name and the store starts empty; nothing is deleted.
+class JsonFilePreferences : public MemoryPreferences {
+public:
+    explicit JsonFilePreferences(std::string path);
+
+    const std::string& path() const { return m_path; }
+    /// Where an unreadable file was set aside at load, if one was.
+    const std::optional<std::string>& setAside() const { return m_setAside; }
+    /// The reason of the last failed write, empty after a good one.
+    const std::string& lastWriteError() const { return m_lastWriteError; }
+
+    /// Reads the file again when another process changed it, and announces the keys that differ.
+    /// Returns whether anything changed.
+    bool reloadIfChanged();
+
+protected:
+    std::vector<std::string> store(const PreferenceBatch& batch) override;
+
+private:
+    struct Stamp {
+        long long inode = 0;
+        long long size = -1;
+        long long modifiedNanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp currentStamp() const;
+    nlohmann::json load();
+
+    std::string m_path;
+    std::optional<std::string> m_setAside;
+    std::string m_lastWriteError;
+    Stamp m_stamp;
+};
+
+
+}  // namespace skerrow

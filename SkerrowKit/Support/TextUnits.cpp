@@ -1,0 +1,178 @@
+#include "SkerrowKit/Support/TextUnits.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <vector>
+
+namespace skerrow::TextUnits {
+namespace {
+
+icu::UnicodeString unicode(std::string_view text)
+{
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+}
+
+std::string toUTF8(const icu::UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+/// Offsets (in UTF-16 units) of every character boundary, the start and the end included.
+std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text)
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    std::vector<int32_t> boundaries;
+    if (!iterator) return boundaries;
+    iterator->setText(text);
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        boundaries.push_back(at);
+    }
+    return boundaries;
+}
+
+template <typename Keep>
+std::string trimmedWith(std::string_view text, Keep isTrimmed)
+{
+    const std::u32string all = scalars(text);
+    std::size_t start = 0;
+    std::size_t end = all.size();
+    while (start < end && isTrimmed(all[start])) ++start;
+    while (end > start && isTrimmed(all[end - 1])) --end;
+    return utf8(std::u32string_view(all).substr(start, end - start));
+}
+
+}  // namespace
+
+bool isValidUTF8(std::string_view text)
+{
+    int32_t at = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    while (at < length) {
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+std::u32string scalars(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    int32_t at = 0;
+    const auto length = static_cast<int32_t>(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    while (at < length) {
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::string utf8(std::u32string_view scalars)
+{
+    std::string out;
+    out.reserve(scalars.size());
+    for (char32_t c : scalars) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
+        uint8_t buffer[4];
+        int32_t length = 0;
+        UBool error = false;
+        U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
+        out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+    }
+    return out;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    if (text.empty()) return 0;
+    const auto boundaries = characterBoundaries(unicode(text));
+    return boundaries.empty() ? 0 : boundaries.size() - 1;
+}
+
+std::string prefixCharacters(std::string_view text, std::size_t count)
+{
+    const icu::UnicodeString all = unicode(text);
+    const auto boundaries = characterBoundaries(all);
+    if (boundaries.size() <= count + 1) return toUTF8(all);
+    return toUTF8(icu::UnicodeString(all, 0, boundaries[count]));
+}
+
+std::string suffixCharacters(std::string_view text, std::size_t count)
+{
+    const icu::UnicodeString all = unicode(text);
+    const auto boundaries = characterBoundaries(all);
+    if (boundaries.size() <= count + 1) return toUTF8(all);
+    return toUTF8(icu::UnicodeString(all, boundaries[boundaries.size() - 1 - count]));
+}
+
+GeneralCategory generalCategory(char32_t scalar)
+{
+    switch (u_charType(static_cast<UChar32>(scalar))) {
+    case U_UPPERCASE_LETTER: return GeneralCategory::Lu;
+    case U_LOWERCASE_LETTER: return GeneralCategory::Ll;
+    case U_TITLECASE_LETTER: return GeneralCategory::Lt;
+    case U_MODIFIER_LETTER: return GeneralCategory::Lm;
+    case U_OTHER_LETTER: return GeneralCategory::Lo;
+    case U_NON_SPACING_MARK: return GeneralCategory::Mn;
+    case U_COMBINING_SPACING_MARK: return GeneralCategory::Mc;
+    case U_ENCLOSING_MARK: return GeneralCategory::Me;
+    case U_DECIMAL_DIGIT_NUMBER: return GeneralCategory::Nd;
+    case U_LETTER_NUMBER: return GeneralCategory::Nl;
+    case U_OTHER_NUMBER: return GeneralCategory::No;
+    case U_CONNECTOR_PUNCTUATION: return GeneralCategory::Pc;
+    case U_DASH_PUNCTUATION: return GeneralCategory::Pd;
+    case U_START_PUNCTUATION: return GeneralCategory::Ps;
+    case U_END_PUNCTUATION: return GeneralCategory::Pe;
+    case U_INITIAL_PUNCTUATION: return GeneralCategory::Pi;
+    case U_FINAL_PUNCTUATION: return GeneralCategory::Pf;
+    case U_OTHER_PUNCTUATION: return GeneralCategory::Po;
+    case U_MATH_SYMBOL: return GeneralCategory::Sm;
+    case U_CURRENCY_SYMBOL: return GeneralCategory::Sc;
+    case U_MODIFIER_SYMBOL: return GeneralCategory::Sk;
+    case U_OTHER_SYMBOL: return GeneralCategory::So;
+    case U_SPACE_SEPARATOR: return GeneralCategory::Zs;
+    case U_LINE_SEPARATOR: return GeneralCategory::Zl;
+    case U_PARAGRAPH_SEPARATOR: return GeneralCategory::Zp;
+    case U_CONTROL_CHAR: return GeneralCategory::Cc;
+    case U_FORMAT_CHAR: return GeneralCategory::Cf;
+    case U_SURROGATE: return GeneralCategory::Cs;
+    case U_PRIVATE_USE_CHAR: return GeneralCategory::Co;
+    default: return GeneralCategory::Cn;
+    }
+}
+
+bool isWhitespace(char32_t scalar)
+{
+    return scalar == U'\t' || generalCategory(scalar) == GeneralCategory::Zs;
+}
+
+bool isNewline(char32_t scalar)
+{
+    return (scalar >= 0x0A && scalar <= 0x0D) || scalar == 0x85 || scalar == 0x2028 || scalar == 0x2029;
+}
+
+bool isWhitespaceOrNewline(char32_t scalar) { return isWhitespace(scalar) || isNewline(scalar); }
+
+std::string trimmed(std::string_view text) { return trimmedWith(text, isWhitespaceOrNewline); }
+
+std::string trimmedSpaces(std::string_view text) { return trimmedWith(text, isWhitespace); }
+
+std::string lowercased(std::string_view text) { return toUTF8(unicode(text).toLower(icu::Locale::getRoot())); }
+
+std::string uppercased(std::string_view text) { return toUTF8(unicode(text).toUpper(icu::Locale::getRoot())); }
+
+}  // namespace skerrow::TextUnits

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// Unicode general categories, as ICU reports them.
+enum class GeneralCategory {
+    Lu, Ll, Lt, Lm, Lo, Mn, Mc, Me, Nd, Nl, No,
+    Pc, Pd, Ps, Pe, Pi, Pf, Po, Sm, Sc, Sk, So,
+    Zs, Zl, Zp, Cc, Cf, Cs, Co, Cn,
+};
+
+/// Text measured the way users see it. "Characters" are extended grapheme clusters; "scalars" are code points.
+/// Every function takes UTF-8; invalid bytes count as U+FFFD.
+namespace TextUnits {
+
+bool isValidUTF8(std::string_view text);
+
+std::u32string scalars(std::string_view text);
+std::string utf8(std::u32string_view scalars);
+
+std::size_t characterCount(std::string_view text);
+/// The first `count` characters (all of the text when it has fewer).
+std::string prefixCharacters(std::string_view text, std::size_t count);
+/// The last `count` characters.
+std::string suffixCharacters(std::string_view text, std::size_t count);
+
+GeneralCategory generalCategory(char32_t scalar);
+
+/// Space separators and the tab.
+bool isWhitespace(char32_t scalar);
+/// U+000A to U+000D, U+0085, U+2028 and U+2029.
+bool isNewline(char32_t scalar);
+bool isWhitespaceOrNewline(char32_t scalar);
+
+/// The text without white space and line ends at either end.
+std::string trimmed(std::string_view text);
+/// The text without space separators and tabs at either end (line ends kept).
+std::string trimmedSpaces(std::string_view text);
+
+/// Locale-independent case mapping.
+std::string lowercased(std::string_view text);
+std::string uppercased(std::string_view text);
+
+}  // namespace TextUnits
+}  // namespace skerrow

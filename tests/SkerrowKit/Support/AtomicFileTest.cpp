@@ -1,0 +1,78 @@
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <sys/stat.h>
+
+using namespace skerrow;
+namespace fs = std::filesystem;
+
+namespace {
+mode_t modeOf(const fs::path& path)
+{
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+}  // namespace
+
+TEST(AtomicFile, writesTheBytesWithExactlyTheModeWhateverTheUmask)
+{
+    test::TempHome home;
+    const fs::path file = home.path() / "settings.json";
+    const mode_t previous = ::umask(0077);
+    EXPECT_FALSE(writeFileAtomically(file, "{}\n", 0644));
+    ::umask(previous);
+    EXPECT_EQ(test::readFile(file), "{}\n");
+    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_FALSE(writeFileAtomically(file, "new", 0600));
+    EXPECT_EQ(test::readFile(file), "new");
+    EXPECT_EQ(modeOf(file), 0600u);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 2);  // run/ and the file
+}
+
+TEST(AtomicFile, aSymlinkKeepsItsLinkAndItsTargetIsReplaced)
+{
+    test::TempHome home;
+    const fs::path target = home.path() / "dotfiles" / "settings.json";
+    test::writeFile(target, "old");
+    const fs::path link = home.path() / "settings.json";
+    fs::create_symlink(target, link);
+    EXPECT_FALSE(writeFileAtomically(link, "new", 0644));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::readFile(target), "new");
+}
+
+TEST(AtomicFile, failuresLeaveTheOldContentAndSayWhy)
+{
+    test::TempHome home;
+    const fs::path dangling = home.path() / "dangling.json";
+    fs::create_symlink(home.path() / "missing" / "x.json", dangling);
+    EXPECT_TRUE(writeFileAtomically(dangling, "x", 0644));
+
+    const fs::path folder = home.path() / "is-a-folder";
+    fs::create_directories(folder / "inside");
+    const FileError error = writeFileAtomically(folder, "x", 0644);
+    EXPECT_TRUE(error);
+    EXPECT_NE(error.message.find("cannot replace"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(folder / "inside"));
+}
+
+TEST(AtomicFile, readsAndCreatesFolders)
+{
+    test::TempHome home;
+    EXPECT_FALSE(readWholeFile(home.path() / "none").exists);
+    test::writeFile(home.path() / "f", std::string("a\0b", 3));
+    const FileRead read = readWholeFile(home.path() / "f");
+    EXPECT_TRUE(read.exists && read.readable);
+    EXPECT_EQ(read.bytes, std::string("a\0b", 3));
+
+    const fs::path deep = home.path() / "a" / "b" / "Brimlet";
+    EXPECT_FALSE(createFolder(deep, 0700));
+    EXPECT_EQ(modeOf(deep), 0700u);
+    ::chmod(deep.c_str(), 0750);
+    EXPECT_FALSE(createFolder(deep, 0700));
+    EXPECT_EQ(modeOf(deep), 0750u);  // an existing folder keeps its mode
+    EXPECT_TRUE(createFolder(home.path() / "f", 0700));
+}

@@ -1,0 +1,136 @@
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace skerrow;
+namespace fs = std::filesystem;
+
+TEST(Preferences, typedReadsRefuseOtherTypes)
+{
+    MemoryPreferences preferences;
+    preferences.set("flag", true);
+    preferences.set("text", "true");
+    preferences.set("number", 0.8);
+    preferences.set("whole", 3);
+    preferences.set("list", nlohmann::json::array({"a", "b"}));
+    preferences.set("mixed", nlohmann::json::array({"a", 1}));
+    preferences.set("bytes", Preferences::dataValue({1, 2, 255}));
+
+    EXPECT_EQ(preferences.boolean("flag"), true);
+    EXPECT_EQ(preferences.boolean("text"), std::nullopt);
+    EXPECT_EQ(preferences.boolean("number"), std::nullopt);
+    EXPECT_EQ(preferences.string("text"), "true");
+    EXPECT_EQ(preferences.string("flag"), std::nullopt);
+    EXPECT_EQ(preferences.number("number"), 0.8);
+    EXPECT_EQ(preferences.number("flag"), std::nullopt);
+    EXPECT_EQ(preferences.integer("whole"), 3);
+    EXPECT_EQ(preferences.strings("list"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(preferences.strings("mixed"), std::nullopt);
+    EXPECT_EQ(preferences.data("bytes"), (std::vector<std::uint8_t>{1, 2, 255}));
+    EXPECT_EQ(preferences.data("text"), std::nullopt);
+    EXPECT_EQ(preferences.object("missing"), std::nullopt);
+}
+
+TEST(Preferences, everyWriteNotifiesOnceWithTheChangedKeys)
+{
+    MemoryPreferences preferences;
+    std::vector<std::vector<std::string>> notifications;
+    const int token = preferences.observe([&](const auto& keys) { notifications.push_back(keys); });
+
+    preferences.set("a", 1);
+    preferences.set("a", 1);  // no change, no notification
+    preferences.apply({{"a", 2}, {"b", true}, {"c", std::nullopt}});
+    preferences.remove("b");
+    preferences.remove("b");
+    preferences.unobserve(token);
+    preferences.set("a", 3);
+
+    const std::vector<std::vector<std::string>> expected = {{"a"}, {"a", "b"}, {"b"}};
+    EXPECT_EQ(notifications, expected);
+}
+
+class FilePreferencesTest : public testing::Test {
+protected:
+    test::TempHome home;
+    fs::path file = home.configFolder() / "preferences.json";
+};
+
+TEST_F(FilePreferencesTest, writesAnOwnerOnlyFileThatANewProcessReadsWithItsTypes)
+{
+    {
+        JsonFilePreferences preferences(file);
+        preferences.set("module.agents", "true");
+        preferences.set("module.media", false);
+        preferences.set("openDelay", 0.2);
+        EXPECT_TRUE(preferences.lastWriteError().empty());
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    struct stat folder {};
+    ::stat(file.parent_path().c_str(), &folder);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+    // A fresh process reads the file: the text "true" is still a text, not a Bool.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        JsonFilePreferences again(file);
+        const bool ok = !again.boolean("module.agents") && again.string("module.agents") == "true" &&
+                        again.boolean("module.media") == false && again.number("openDelay") == 0.2;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(FilePreferencesTest, aFileThatIsNoJSONObjectIsSetAsideNotDeleted)
+{
+    for (const std::string bytes : {"{not json", "[1,2,3]"}) {
+        SCOPED_TRACE(bytes);
+        test::writeFile(file, bytes);
+        JsonFilePreferences preferences(file);
+        EXPECT_TRUE(preferences.keys().empty());
+        ASSERT_TRUE(preferences.setAside());
+        EXPECT_EQ(test::readFile(*preferences.setAside()), bytes);
+        EXPECT_FALSE(fs::exists(file));
+        preferences.set("a", 1);
+        EXPECT_TRUE(fs::exists(file));
+        fs::remove(file);
+    }
+    // Two corrupt files set aside within one second do not overwrite each other.
+    int asideCount = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        asideCount += entry.path().filename().string().find(".corrupt-") != std::string::npos;
+    }
+    EXPECT_EQ(asideCount, 2);
+}
+
+TEST_F(FilePreferencesTest, anOutsideEditIsReadAgainAndAnnounced)
+{
+    JsonFilePreferences preferences(file);
+    preferences.set("module.agents", true);
+    preferences.set("kept", 1);
+    std::vector<std::string> announced;
+    preferences.observe([&](const auto& keys) { announced = keys; });
+
+    EXPECT_FALSE(preferences.reloadIfChanged());
+    test::writeFile(file, R"({"kept": 1, "module.agents": false, "added": "x"})");
+    EXPECT_TRUE(preferences.reloadIfChanged());
+    EXPECT_EQ(announced, (std::vector<std::string>{"added", "module.agents"}));
+    EXPECT_EQ(preferences.boolean("module.agents"), false);
+    EXPECT_FALSE(preferences.reloadIfChanged());
+}
+
+TEST_F(FilePreferencesTest, aMissingFileStartsEmptyWithNothingSetAside)
+{
+    JsonFilePreferences preferences(file);
+    EXPECT_TRUE(preferences.keys().empty());
+    EXPECT_FALSE(preferences.setAside());
+    EXPECT_FALSE(fs::exists(file));
+}

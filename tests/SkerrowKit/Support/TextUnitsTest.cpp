@@ -1,0 +1,80 @@
+#include "SkerrowKit/Support/TextUnits.h"
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+
+TEST(TextUnits, charactersAreGraphemeClusters)
+{
+    struct Case {
+        const char* text;
+        std::size_t characters;
+        std::size_t scalars;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"abc", 3, 3},
+        {"ção", 3, 3},
+        {"e\u0301", 1, 2},                              // e + combining acute
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1, 5},  // family emoji
+        {"\U0001F1E7\U0001F1F7", 1, 2},                  // flag
+        {"a\r\nb", 3, 4},                                // CR LF is one character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(TextUnits::characterCount(c.text), c.characters);
+        EXPECT_EQ(TextUnits::scalars(c.text).size(), c.scalars);
+    }
+}
+
+TEST(TextUnits, prefixAndSuffixNeverSplitACharacter)
+{
+    const std::string text = "ae\u0301\U0001F1E7\U0001F1F7z";
+    EXPECT_EQ(TextUnits::prefixCharacters(text, 2), "ae\u0301");
+    EXPECT_EQ(TextUnits::prefixCharacters(text, 3), "ae\u0301\U0001F1E7\U0001F1F7");
+    EXPECT_EQ(TextUnits::prefixCharacters(text, 10), text);
+    EXPECT_EQ(TextUnits::prefixCharacters(text, 0), "");
+    EXPECT_EQ(TextUnits::suffixCharacters(text, 2), "\U0001F1E7\U0001F1F7z");
+    EXPECT_EQ(TextUnits::suffixCharacters(text, 9), text);
+}
+
+TEST(TextUnits, invalidBytesCountAsReplacementCharacters)
+{
+    EXPECT_FALSE(TextUnits::isValidUTF8("a\xff"));
+    EXPECT_FALSE(TextUnits::isValidUTF8("\xc3"));
+    EXPECT_TRUE(TextUnits::isValidUTF8("ação"));
+    EXPECT_EQ(TextUnits::scalars("a\xff"), std::u32string(U"a\uFFFD"));
+    EXPECT_EQ(TextUnits::characterCount("a\xff"), 2u);
+}
+
+TEST(TextUnits, whiteSpaceClasses)
+{
+    struct Case {
+        char32_t scalar;
+        bool whitespace;
+        bool newline;
+    };
+    const Case cases[] = {
+        {U' ', true, false},     {U'\t', true, false},    {U'\u00A0', true, false}, {U'\u2003', true, false},
+        {U'\n', false, true},    {U'\r', false, true},    {U'\u000B', false, true}, {U'\u0085', false, true},
+        {U'\u2028', false, true}, {U'\u2029', false, true}, {U'\u200B', false, false}, {U'a', false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.scalar));
+        EXPECT_EQ(TextUnits::isWhitespace(c.scalar), c.whitespace);
+        EXPECT_EQ(TextUnits::isNewline(c.scalar), c.newline);
+        EXPECT_EQ(TextUnits::isWhitespaceOrNewline(c.scalar), c.whitespace || c.newline);
+    }
+    EXPECT_EQ(TextUnits::generalCategory(U'\u200B'), GeneralCategory::Cf);
+    EXPECT_EQ(TextUnits::generalCategory(U'A'), GeneralCategory::Lu);
+    EXPECT_EQ(TextUnits::generalCategory(U'\u0301'), GeneralCategory::Mn);
+}
+
+TEST(TextUnits, trimmingAndCase)
+{
+    EXPECT_EQ(TextUnits::trimmed(" \t\n olá \u00A0\r\n"), "olá");
+    EXPECT_EQ(TextUnits::trimmedSpaces(" \tolá\n "), "olá\n");
+    EXPECT_EQ(TextUnits::trimmed("   "), "");
+    EXPECT_EQ(TextUnits::lowercased("ÇÃO Ab"), "ção ab");
+    EXPECT_EQ(TextUnits::uppercased("ção"), "ÇÃO");
+}

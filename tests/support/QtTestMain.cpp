@@ -1,0 +1,68 @@
+#include "tests/support/QtTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace skerrow::test {
+namespace {
+
+QMutex warningsLock;
+QStringList warnings;
+
+void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    QMutexLocker lock(&warningsLock);
+    warnings << message;
+}
+
+/// Fails the test that leaves an unexpected Qt warning behind.
+class WarningsListener : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { takeWarnings(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        const QStringList left = takeWarnings();
+        if (!left.isEmpty()) ADD_FAILURE() << "unexpected Qt warnings:\n" << left.join('\n').toStdString();
+    }
+};
+
+}  // namespace
+
+QStringList takeWarnings()
+{
+    QMutexLocker lock(&warningsLock);
+    QStringList out;
+    out.swap(warnings);
+    return out;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+}  // namespace skerrow::test
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(skerrow::test::recordMessage);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    // Our listener goes before the printer, so the printed result of a test includes its warnings.
+    auto& listeners = testing::UnitTest::GetInstance()->listeners();
+    testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new skerrow::test::WarningsListener);
+    if (printer) listeners.Append(printer);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,85 @@
+#include "tests/support/TestSupport.h"
+
+#include "SkerrowKit/Support/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace skerrow::test {
+
+std::string fixturePath(std::string_view relative)
+{
+    return std::string(SKERROW_FIXTURES_DIR) + "/" + std::string(relative);
+}
+
+std::string readFixture(std::string_view relative)
+{
+    const std::string path = fixturePath(relative);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        ADD_FAILURE() << "missing fixture " << path;
+        return {};
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TempHome::TempHome()
+{
+    char pattern[] = "/tmp/bh-XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made) throw std::runtime_error("cannot create a temporary home");
+    m_path = made;
+    const std::map<std::string, std::string> variables = {
+        {"HOME", m_path.string()},
+        {"XDG_DATA_HOME", (m_path / "data").string()},
+        {"XDG_CONFIG_HOME", (m_path / "config").string()},
+        {"XDG_CACHE_HOME", (m_path / "cache").string()},
+        {"XDG_RUNTIME_DIR", (m_path / "run").string()},
+    };
+    for (const auto& [name, value] : variables) {
+        const char* old = std::getenv(name.c_str());
+        m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::filesystem::create_directories(m_path / "run");
+    std::filesystem::permissions(m_path / "run", std::filesystem::perms::owner_all);
+}
+
+TempHome::~TempHome()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool equalJSON(std::string_view actual, std::string_view expected)
+{
+    const auto a = parseJSON(actual);
+    const auto b = parseJSON(expected);
+    return a && b && *a == *b;
+}
+
+}  // namespace skerrow::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow::test {
+
+/// The path of a file under tests/fixtures.
+std::string fixturePath(std::string_view relative);
+/// The bytes of a fixture; fails the test (and returns "") when it cannot be read.
+std::string readFixture(std::string_view relative);
+
+/// A fresh, short temporary home for one test: HOME and the XDG folders point into it while it lives, and it is
+/// removed afterwards. Short so that socket paths stay far below their 108-byte limit.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path dataFolder() const { return m_path / "data" / "Brimlet"; }
+    std::filesystem::path configFolder() const { return m_path / "config" / "Brimlet"; }
+
+private:
+    std::filesystem::path m_path;
+    std::map<std::string, std::optional<std::string>> m_saved;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+/// Matches a text that parses to the same JSON value as `expected`.
+MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
+{
+    return equalJSON(arg, expected);
+}
+bool equalJSON(std::string_view actual, std::string_view expected);
+
+}  // namespace skerrow::test
