@@ -5,7 +5,7 @@
 namespace skerrow {
 
 ConcealSettings ConcealSettings::fromStored(std::optional<bool> capture, std::optional<bool> fullscreen,
-                                            const std::optional<std::string>& storedAllowed)
+                                            std::optional<std::string_view> storedAllowed)
 {
     return {capture.value_or(false), fullscreen.value_or(false), decode(storedAllowed)};
 }
@@ -20,7 +20,7 @@ std::string ConcealSettings::encode(const std::set<std::string>& identifiers)
     return out;
 }
 
-std::set<std::string> ConcealSettings::decode(const std::optional<std::string>& stored)
+std::set<std::string> ConcealSettings::decode(std::optional<std::string_view> stored)
 {
     std::set<std::string> out;
     if (!stored) return out;

@@ -21,12 +21,12 @@ struct ConcealSettings {
 
     /// The settings as read from the preferences: an absent flag is off.
     static ConcealSettings fromStored(std::optional<bool> capture, std::optional<bool> fullscreen,
-                                      const std::optional<std::string>& storedAllowed);
+                                      std::optional<std::string_view> storedAllowed);
 
     /// Sorted identifiers joined by "," without spaces; also the stored form of other identifier sets.
     static std::string encode(const std::set<std::string>& identifiers);
     /// Splits at ",", trims spaces and tabs (line breaks stay), drops empty pieces.
-    static std::set<std::string> decode(const std::optional<std::string>& stored);
+    static std::set<std::string> decode(std::optional<std::string_view> stored);
 
     bool operator==(const ConcealSettings&) const = default;
 };

@@ -22,7 +22,7 @@ CutoutShape detect(std::optional<Size> cutout, bool touchScreen, std::optional<C
     return touchScreen ? CutoutShape::appleIsland : CutoutShape::notch;
 }
 
-std::optional<CutoutShape> override(const std::optional<std::string>& stored)
+std::optional<CutoutShape> override(std::optional<std::string_view> stored)
 {
     if (stored == "notch") return CutoutShape::notch;
     if (stored == "appleIsland") return CutoutShape::appleIsland;

@@ -22,7 +22,7 @@ inline constexpr std::string_view overrideKey = "cutout.shape";
 /// `none` without a valid cutout; else the override when it names a shape, else a floating island on touch screens.
 CutoutShape detect(std::optional<Size> cutout, bool touchScreen, std::optional<CutoutShape> userOverride);
 /// "notch" and "appleIsland" override; anything else does not.
-std::optional<CutoutShape> override(const std::optional<std::string>& stored);
+std::optional<CutoutShape> override(std::optional<std::string_view> stored);
 
 constexpr bool wrapsCutout(CutoutShape shape) { return shape == CutoutShape::notch; }
 constexpr bool floats(CutoutShape shape) { return shape == CutoutShape::appleIsland; }

@@ -45,7 +45,7 @@ DockStore::DockStore(std::map<std::string, DockPlacement> entries)
     }
 }
 
-DockStore DockStore::fromStored(const std::optional<std::string>& stored)
+DockStore DockStore::fromStored(std::optional<std::string_view> stored)
 {
     if (!stored) return {};
     const auto root = parseJSONObject(*stored);

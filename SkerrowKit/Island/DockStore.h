@@ -23,7 +23,7 @@ struct DockStore {
     explicit DockStore(std::map<std::string, DockPlacement> byScreen);
 
     /// The decoded store; empty for nothing stored or for text that does not decode as a whole.
-    static DockStore fromStored(const std::optional<std::string>& stored);
+    static DockStore fromStored(std::optional<std::string_view> stored);
     std::string stored() const;
 
     /// A side placement replaces the screen's entry; the notch removes it.

@@ -24,7 +24,7 @@ namespace MiniNotchSizes {
 
 std::string_view rawValue(MiniNotchSize value) { return rowOf(sizeTable, value).raw; }
 std::optional<MiniNotchSize> fromRawValue(std::string_view raw) { return caseNamed(sizeTable, raw); }
-MiniNotchSize fromStored(const std::optional<std::string>& stored)
+MiniNotchSize fromStored(std::optional<std::string_view> stored)
 {
     return storedCase(sizeTable, stored, default_);
 }
@@ -48,7 +48,7 @@ namespace MiniNotchBorders {
 
 std::string_view rawValue(MiniNotchBorder value) { return rowOf(borderTable, value).raw; }
 std::optional<MiniNotchBorder> fromRawValue(std::string_view raw) { return caseNamed(borderTable, raw); }
-MiniNotchBorder fromStored(const std::optional<std::string>& stored)
+MiniNotchBorder fromStored(std::optional<std::string_view> stored)
 {
     return storedCase(borderTable, stored, default_);
 }

@@ -22,7 +22,7 @@ inline constexpr std::array<MiniNotchSize, 3> allCases = {MiniNotchSize::small, 
 std::string_view rawValue(MiniNotchSize value);
 std::optional<MiniNotchSize> fromRawValue(std::string_view raw);
 /// The stored choice, or the default for anything unrecognised.
-MiniNotchSize fromStored(const std::optional<std::string>& stored);
+MiniNotchSize fromStored(std::optional<std::string_view> stored);
 std::string title(MiniNotchSize value);
 Size size(MiniNotchSize value);
 double radius(MiniNotchSize value);
@@ -43,7 +43,7 @@ inline constexpr std::array<MiniNotchBorder, 3> allCases = {MiniNotchBorder::non
 
 std::string_view rawValue(MiniNotchBorder value);
 std::optional<MiniNotchBorder> fromRawValue(std::string_view raw);
-MiniNotchBorder fromStored(const std::optional<std::string>& stored);
+MiniNotchBorder fromStored(std::optional<std::string_view> stored);
 std::string title(MiniNotchBorder value);
 constexpr bool drawsTop(MiniNotchBorder value) { return value == MiniNotchBorder::full; }
 

@@ -22,7 +22,7 @@ inline constexpr std::array<NoNotchBarStyle, 3> allCases = {NoNotchBarStyle::han
 std::string_view rawValue(NoNotchBarStyle value);
 std::optional<NoNotchBarStyle> fromRawValue(std::string_view raw);
 /// The stored style; missing, empty or unrecognised text is `handle`.
-NoNotchBarStyle fromStored(const std::optional<std::string>& stored);
+NoNotchBarStyle fromStored(std::optional<std::string_view> stored);
 std::string title(NoNotchBarStyle value);
 
 /// Whether the island's own bar (fill and outline) is drawn: always while open, on a notch or with an activity;

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Island/NotchGeometry.h"
 
-#include <nlohmann/json.hpp>
+#include "SkerrowKit/Island/IslandBehavior.h"
 
 #include <cmath>
 
@@ -95,7 +95,7 @@ namespace NotchRing {
 
 bool isEnabled(const std::optional<nlohmann::json>& stored)
 {
-    return stored && stored->is_boolean() ? stored->get<bool>() : false;
+    return IslandBehavior::flag(stored, defaultEnabled);
 }
 
 Size collapsedSize(Size notch, bool hasNotch, bool enabled)

@@ -18,7 +18,7 @@ std::string_view rawValue(ScreenMode mode) { return rowOf(table, mode).raw; }
 std::optional<ScreenMode> fromRawValue(std::string_view raw) { return caseNamed(table, raw); }
 std::string title(ScreenMode mode) { return L(rowOf(table, mode).title); }
 
-ScreenMode resolve(const std::optional<std::string>& stored, const std::optional<std::string>& chosenName)
+ScreenMode resolve(std::optional<std::string_view> stored, std::optional<std::string_view> chosenName)
 {
     if (stored) {
         if (auto mode = fromRawValue(*stored)) return *mode;

@@ -28,7 +28,7 @@ std::optional<ScreenMode> fromRawValue(std::string_view raw);
 std::string title(ScreenMode mode);
 
 /// The stored mode when it names one; else `choose` when a screen name was saved before modes existed, else `all`.
-ScreenMode resolve(const std::optional<std::string>& stored, const std::optional<std::string>& chosenName);
+ScreenMode resolve(std::optional<std::string_view> stored, std::optional<std::string_view> chosenName);
 
 }  // namespace ScreenModes
 }  // namespace skerrow

@@ -28,7 +28,7 @@ constexpr std::optional<E> caseNamed(const std::array<RawCase<E>, N>& table, std
 
 /// A stored choice: the case named exactly, else the fallback (also for nothing stored).
 template <typename E, std::size_t N>
-constexpr E storedCase(const std::array<RawCase<E>, N>& table, const std::optional<std::string>& stored, E fallback)
+constexpr E storedCase(const std::array<RawCase<E>, N>& table, std::optional<std::string_view> stored, E fallback)
 {
     return stored ? caseNamed(table, *stored).value_or(fallback) : fallback;
 }
