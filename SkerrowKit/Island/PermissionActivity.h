@@ -1,0 +1,39 @@
+#pragma once
+
+#include "SkerrowKit/Island/ActivityPresenter.h"
+#include "SkerrowKit/Support/Date.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skerrow {
+
+/// The agents' waiting permission requests as one activity titled with their count, and the bookkeeping the
+/// approval hotkeys read: which request is first and since when.
+class PermissionActivity {
+public:
+    explicit PermissionActivity(ActivityPresenter& presenter) : m_presenter(presenter) {}
+
+    /// At least one request waits.
+    bool attention() const { return m_attention; }
+    const std::optional<std::string>& firstPendingID() const { return m_firstPendingID; }
+    std::optional<Date> firstPendingSince() const { return m_firstPendingSince; }
+
+    /// `attention()` was assigned (changed or not).
+    std::function<void(bool)> onAttention;
+    /// A first request arrived while the island is open: it turns to Home, where the approval card is.
+    std::function<void()> onShowHome;
+
+    /// `ids` are the waiting requests in order; `expanded` whether the island is open now.
+    void changed(const std::vector<std::string>& ids, bool expanded, Date now);
+
+private:
+    ActivityPresenter& m_presenter;
+    bool m_attention = false;
+    std::optional<std::string> m_firstPendingID;
+    std::optional<Date> m_firstPendingSince;
+};
+
+}  // namespace skerrow
