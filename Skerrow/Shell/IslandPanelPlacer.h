@@ -1,0 +1,106 @@
+#pragma once
+
+#include "SkerrowKit/Island/DockStore.h"
+#include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Island/IslandScreenHost.h"
+#include "SkerrowKit/Island/ScreenMode.h"
+#include "SkerrowKit/Island/ScreenRelayoutCoalescer.h"
+#include "SkerrowKit/Support/Geometry.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QScreen;
+class QVariantAnimation;
+class QWindow;
+
+namespace skerrow {
+
+/// The platform's screens as the island's rules see them: in the platform's order, in the desktop's y-up space
+/// whose origin is the bottom left of the primary screen (Qt's space is y-down from the top left).
+struct ScreenList {
+    std::vector<QScreen*> screens;
+    std::vector<PanelScreen> frames;
+    std::vector<std::string> names;
+    std::vector<double> safeTops;
+    std::optional<std::size_t> mainIndex;
+    /// Qt's y of the primary screen's bottom edge, the axis of the flip.
+    int primaryBottom = 0;
+
+    static ScreenList current();
+
+    QRect toQt(const Rect& rect) const;
+    Rect fromQt(const QRect& rect) const;
+};
+
+/// Places the island panel on its host screen: picks the host, runs the pure placement, moves the window there
+/// (gliding when a settle was asked for) and, without a compositor, shapes it to the island so the transparent
+/// rest of the panel neither shows nor catches the pointer. Also turns bursts of display changes into one
+/// relayout.
+class IslandPanelPlacer : public QObject {
+    Q_OBJECT
+
+public:
+    /// Seconds of calm before a burst of display changes relayouts, and the latest it waits.
+    static constexpr double screenQuiet = 0.3;
+    static constexpr double screenMaxWait = 1.5;
+
+    struct Placement {
+        IslandPanelLayout::Result result;
+        Size screenSize;
+        std::string screenName;
+    };
+
+    explicit IslandPanelPlacer(QWindow& panel, QObject* parent = nullptr);
+    ~IslandPanelPlacer() override;
+
+    DockStore dockStore;
+    std::string lastScreenChoice;
+    ScreenMode lastScreenMode = ScreenModes::default_;
+    std::string lastBarStyle;
+    IslandScreenHost screenHost;
+    /// A drag put the island on another screen than the preference names.
+    bool dragOverride = false;
+    /// The next frame change glides.
+    bool settling = false;
+    bool dragging = false;
+    /// Read as a glide starts.
+    std::function<bool()> reduceMotion;
+    /// Told the screens, their keys and the host on every pass, for the handles on the other screens.
+    std::function<void(const ScreenList&, const std::vector<std::string>&, std::optional<std::size_t>)> onPresences;
+    /// Runs the delegate's relayout: at once on a display change, and when a burst has calmed down.
+    std::function<void()> relayout;
+    /// After a calmed burst's relayout, unless the island is concealed.
+    std::function<void()> orderFront;
+
+    /// The island's own rectangle in the panel, in the y-up space.
+    const Rect& islandRect() const { return m_islandRect; }
+
+    /// One pass of placement; nothing when there is no host screen (the panel stays where it is).
+    std::optional<Placement> layout(IslandPanelLayout::Input input);
+    /// Display change from outside Qt's own screen signals (wake, another workspace): a coalesced relayout.
+    void requestScreenPoll();
+
+private:
+    void screensChanged();
+    void scheduleScreenPoll(double seconds);
+    void pollScreens();
+    void apply(const QRect& frame, const std::optional<QRect>& shape);
+    void watch(QScreen* screen);
+
+    QWindow& m_panel;
+    Rect m_islandRect;
+    ScreenRelayoutCoalescer m_coalescer{screenQuiet, screenMaxWait};
+    QTimer m_screenPoll;
+    QPointer<QVariantAnimation> m_settle;
+};
+
+}  // namespace skerrow
