@@ -90,9 +90,14 @@ IslandPanelPlacer::~IslandPanelPlacer()
     if (m_settle) m_settle->stop();
 }
 
-std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(IslandPanelLayout::Input input)
+std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const IslandPanelLayout::Input& input)
 {
-    const ScreenList screens = ScreenList::current();
+    return layout(ScreenList::current(), input);
+}
+
+std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const ScreenList& screens,
+                                                                      IslandPanelLayout::Input input)
+{
     const ScreenMode mode = IslandPanelLayout::effectiveMode(lastScreenMode, dragOverride);
     const std::optional<std::string> chosen =
         lastScreenChoice.empty() ? std::nullopt : std::optional<std::string>(lastScreenChoice);

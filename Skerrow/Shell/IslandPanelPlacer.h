@@ -84,8 +84,10 @@ public:
     /// The island's own rectangle in the panel, in the y-up space.
     const Rect& islandRect() const { return m_islandRect; }
 
-    /// One pass of placement; nothing when there is no host screen (the panel stays where it is).
-    std::optional<Placement> layout(IslandPanelLayout::Input input);
+    /// One pass of placement over the platform's screens now; nothing when there is no host screen (the panel
+    /// stays where it is).
+    std::optional<Placement> layout(const IslandPanelLayout::Input& input);
+    std::optional<Placement> layout(const ScreenList& screens, IslandPanelLayout::Input input);
     /// Display change from outside Qt's own screen signals (wake, another workspace): a coalesced relayout.
     void requestScreenPoll();
 

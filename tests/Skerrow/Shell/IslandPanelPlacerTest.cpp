@@ -54,21 +54,24 @@ TEST_F(IslandPanelPlacerTest, aVanishedChosenScreenFallsBackToTheMainScreen)
     EXPECT_EQ(placement->screenName, QGuiApplication::primaryScreen()->name().toStdString());
 }
 
-TEST_F(IslandPanelPlacerTest, aDragLeavesThePanelWhereItIsAndEndsTheSettle)
+TEST_F(IslandPanelPlacerTest, withoutScreensOrDuringADragThePanelStaysWhereItIs)
 {
-    panel.setGeometry(5, 5, 50, 50);
-    placer.dragging = true;
-    placer.settling = true;
-    bool presencesTold = false;
-    placer.onPresences = [&](const ScreenList& screens, const std::vector<std::string>& keys,
-                             std::optional<std::size_t>) {
-        presencesTold = true;
-        EXPECT_EQ(keys.size(), screens.screens.size());
-    };
-    EXPECT_FALSE(placer.layout({}));
-    EXPECT_TRUE(presencesTold) << "the handles follow every pass";
-    EXPECT_FALSE(placer.settling);
-    EXPECT_EQ(panel.geometry(), QRect(5, 5, 50, 50));
+    for (bool drag : {true, false}) {
+        SCOPED_TRACE(drag);
+        panel.setGeometry(5, 5, 50, 50);
+        placer.dragging = drag;
+        placer.settling = true;
+        bool presencesTold = false;
+        placer.onPresences = [&](const ScreenList& screens, const std::vector<std::string>& keys,
+                                 std::optional<std::size_t>) {
+            presencesTold = true;
+            EXPECT_EQ(keys.size(), screens.screens.size());
+        };
+        EXPECT_FALSE(drag ? placer.layout({}) : placer.layout(ScreenList{}, {}));
+        EXPECT_TRUE(presencesTold) << "the handles follow every pass";
+        EXPECT_FALSE(placer.settling);
+        EXPECT_EQ(panel.geometry(), QRect(5, 5, 50, 50));
+    }
 }
 
 TEST_F(IslandPanelPlacerTest, aSettleGlidesIntoPlaceUnlessMotionIsReduced)
