@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""CPU time the island app uses while it sits on screen, by hand:
+
+    cmake --preset bench && cmake --build --preset bench
+    xvfb-run -a -s "-screen 0 1920x1080x24" bench/island-idle-cpu.py build/bench/bin/brimlet
+    xvfb-run -a -s "-screen 0 1920x1080x24" bench/island-idle-cpu.py build/bench/bin/brimlet --activity
+
+Closed and idle the goal is below 0.1 % of one core. `--activity` measures with a live activity in the wings
+(the agents activity of "--carinha"), plus any extra app arguments given after "--".
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    # utime and stime, fields 14 and 15 of the whole line.
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--warmup", type=float, default=5)
+    parser.add_argument("--activity", action="store_true")
+    parser.add_argument("extra", nargs="*")
+    args = parser.parse_args()
+
+    home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    app_args = (["--carinha", "approval"] if args.activity else []) + args.extra
+    process = subprocess.Popen([args.binary, *app_args], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(args.warmup)
+        start_cpu, start = cpu_seconds(process.pid), time.monotonic()
+        time.sleep(args.seconds)
+        used, elapsed = cpu_seconds(process.pid) - start_cpu, time.monotonic() - start
+        scenario = "activity shown" if args.activity else "closed and idle"
+        print(f"{scenario}: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.3f} % of one core")
+    finally:
+        process.terminate()
+        process.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

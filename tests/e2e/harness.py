@@ -1,0 +1,180 @@
+"""Drives the real brimlet binary on a private X server: launch with a temporary home, find its windows, read
+their geometry and shape, move the pointer, take screenshots and follow the island's debug log."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+
+
+class Failure(AssertionError):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(*args, timeout=10):
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
+
+
+def wait_for(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+class App:
+    """One brimlet process with its own home, preferences and log."""
+
+    LOG_LINE = re.compile(r"^(\d+\.\d+) (.*)$")
+
+    def __init__(self, binary, args=(), preferences=None):
+        self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
+        self.config = os.path.join(self.home, "config")
+        os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
+        if preferences is not None:
+            with open(os.path.join(self.config, "Brimlet", "preferences.json"), "w") as f:
+                json.dump(preferences, f)
+        env = dict(os.environ)
+        env.update({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_DATA_HOME": os.path.join(self.home, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
+            "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LOGGING_RULES": "com.vardel.brimlet.island.debug=true",
+            "QT_MESSAGE_PATTERN": "%{time process} %{message}",
+            "ASAN_OPTIONS": "detect_leaks=0",
+        })
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.lines = []
+        self.lock = threading.Lock()
+        self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            with self.lock:
+                self.lines.append(line.rstrip("\n"))
+
+    def log(self):
+        """(seconds since the app started, message) of every timed line so far."""
+        with self.lock:
+            lines = list(self.lines)
+        out = []
+        for line in lines:
+            m = self.LOG_LINE.match(line)
+            if m:
+                out.append((float(m.group(1)), m.group(2)))
+        return out
+
+    def wait_log(self, pattern, timeout=5, after=-1.0):
+        """The first line matching `pattern` logged later than `after`."""
+        regex = re.compile(pattern)
+
+        def find():
+            for t, message in self.log():
+                if t > after and regex.search(message):
+                    return (t, message)
+            return None
+
+        return wait_for(find, timeout, f"log line /{pattern}/")
+
+    def panel(self, timeout=10):
+        """The id of the island panel: the largest window of the process on the screen."""
+        def find():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
+                                 capture_output=True, text=True).stdout.split()
+            return out[0] if out else None
+
+        return wait_for(find, timeout, "the island window")
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
+        with self.lock:
+            lines = list(self.lines)
+        bad = [l for l in lines if "ERROR: AddressSanitizer" in l or "runtime error:" in l]
+        check(not bad, "sanitizer report:\n" + "\n".join(lines[-40:]))
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def geometry(window):
+    """(x, y, width, height) of a window in root coordinates."""
+    out = run("xwininfo", "-id", window)
+    x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", out).group(1))
+    y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", out).group(1))
+    w = int(re.search(r"Width:\s+(\d+)", out).group(1))
+    h = int(re.search(r"Height:\s+(\d+)", out).group(1))
+    return (x, y, w, h)
+
+
+def shape_extents(window):
+    """(x, y, width, height) of the window's bounding shape, relative to the window."""
+    out = run("xwininfo", "-shape", "-id", window)
+    m = re.search(r"Window shape extents:\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", out)
+    check(m, "no shape extents in:\n" + out)
+    w, h, x, y = (int(v) for v in m.groups())
+    return (x, y, w, h)
+
+
+def pointer(x, y):
+    run("xdotool", "mousemove", str(x), str(y))
+
+
+class Screenshot:
+    """The whole screen as RGB pixels."""
+
+    def __init__(self):
+        data = subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True,
+                              timeout=10).stdout
+        parts = data.split(maxsplit=4)
+        check(parts[0] == b"P6", "unexpected screenshot format")
+        self.width, self.height = int(parts[1]), int(parts[2])
+        self.pixels = parts[4]
+
+    def rgb(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def dark(self, x, y):
+        return max(self.rgb(x, y)) < 40
+
+    def dark_extent(self, y, x_from=0, x_to=None):
+        """First and last dark column on row y."""
+        x_to = self.width if x_to is None else x_to
+        xs = [x for x in range(x_from, x_to) if self.dark(x, y)]
+        return (xs[0], xs[-1]) if xs else None
+
+    def dark_depth(self, x):
+        """Rows of dark pixels from the top on column x."""
+        y = 0
+        while y < self.height and self.dark(x, y):
+            y += 1
+        return y
