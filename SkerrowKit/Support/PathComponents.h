@@ -5,8 +5,8 @@
 
 namespace skerrow {
 
-/// The last component of a slash-separated path: trailing slashes are ignored, "/" (or only slashes) gives
-/// "/", and "" gives "". "/bin/rm" is "rm", "/tmp/" is "tmp".
+/// The last component of a path the way the agents' home platform reads it: trailing slashes are ignored,
+/// a path of only slashes gives "/", and the empty path gives "".
 std::string lastPathComponent(std::string_view path);
 
 }  // namespace skerrow

@@ -4,13 +4,21 @@
 
 using namespace skerrow;
 
-TEST(PathComponents, lastPathComponent)
+TEST(PathComponents, lastComponent)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/bin/rm", "rm"}, {"rm", "rm"},     {"/tmp/", "tmp"}, {"a//b//", "b"},
-        {"/", "/"},        {"///", "/"},     {"", ""},         {"/home/dev/shop-api", "shop-api"},
+        {"", ""},
+        {"/", "/"},
+        {"///", "/"},
+        {"/home/dev/shop-api", "shop-api"},
+        {"/home/dev/shop-api/", "shop-api"},
+        {"/home/dev/shop-api//", "shop-api"},
+        {"notes.txt", "notes.txt"},
+        {"src/a.ts", "a.ts"},
+        {"/a", "a"},
     };
     for (const auto& [path, expected] : cases) {
-        EXPECT_EQ(lastPathComponent(path), expected) << path;
+        SCOPED_TRACE(path);
+        EXPECT_EQ(lastPathComponent(path), expected);
     }
 }
