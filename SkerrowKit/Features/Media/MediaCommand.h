@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SkerrowKit/Features/Media/RepeatMode.h"
+
 #include <variant>
 
 namespace skerrow {
-
-enum class RepeatMode { off, one, all };
 
 /// The commands a media player takes, one type per case.
 namespace MediaCommands {
