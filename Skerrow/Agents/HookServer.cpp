@@ -41,6 +41,11 @@ HookResponder::HookResponder(int fd, pid_t peerPID) : m_fd(fd), m_peerPID(peerPI
 
 HookResponder::~HookResponder() { finish({}); }
 
+void HookResponder::reply(PermissionDecision decision)
+{
+    finish(decision == PermissionDecision::terminal ? std::string_view{} : PermissionDecisions::rawValue(decision));
+}
+
 bool HookResponder::helperGone() const
 {
     std::lock_guard lock(m_lock);

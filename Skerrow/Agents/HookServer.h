@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Agents/PermissionDecision.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +25,9 @@ public:
     HookResponder& operator=(const HookResponder&) = delete;
 
     pid_t peerPID() const { return m_peerPID; }
+
+    /// Writes "allow", "deny" or nothing (terminal) and closes. Only the first call has an effect; any thread.
+    void reply(PermissionDecision decision);
 
     /// Whether the helper process on the other end has ended: unanswered, a known pid, and no such process.
     /// A process we may not signal still counts as running.

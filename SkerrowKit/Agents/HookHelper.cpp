@@ -1,5 +1,7 @@
 #include "SkerrowKit/Agents/HookHelper.h"
 
+#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Support/Json.h"
 
@@ -49,13 +51,23 @@ std::optional<Message> message(std::string_view payload, const Place& place)
 {
     auto object = parseJSONObject(payload);
     if (!object) return std::nullopt;
-    if (place.terminal) (*object)["skerrow_terminal"] = *place.terminal;
-    if (place.tty) (*object)["skerrow_tty"] = *place.tty;
-    if (place.entrypoint) (*object)["skerrow_entrypoint"] = *place.entrypoint;
+    const auto put = [&object](std::string_view key, const std::optional<std::string>& value) {
+        if (value) (*object)[std::string(key)] = *value;
+    };
+    put(ClaudeHookEvent::terminalKey, place.terminal);
+    put(ClaudeHookEvent::ttyKey, place.tty);
+    put(ClaudeHookEvent::entrypointKey, place.entrypoint);
     const auto name = object->find("hook_event_name");
     const bool permission =
-        name != object->end() && name->is_string() && name->get_ref<const std::string&>() == "PermissionRequest";
+        name != object->end() && name->is_string() &&
+        name->get_ref<const std::string&>() == ClaudeHookEvent::rawValue(ClaudeHookEvent::Kind::permissionRequest);
     return Message{compactJSON(*object), permission};
+}
+
+std::string output(bool waitsForDecision, std::string_view reply)
+{
+    if (!waitsForDecision) return {};
+    return PermissionDecisions::hookOutput(PermissionDecisions::fromReply(reply)).value_or(std::string());
 }
 
 std::string statusLineOutput(std::string_view report)

@@ -32,6 +32,10 @@ struct Message {
 /// keys. Nothing for a payload that is no JSON object, which the app could not read either.
 std::optional<Message> message(std::string_view payload, const Place& place);
 
+/// What the helper prints for the app's reply: the hook output of an allowed or denied permission request, and
+/// nothing for every other event (some agents put a hook's output into the model's context).
+std::string output(bool waitsForDecision, std::string_view reply);
+
 /// What `--statusline` prints for a status-line report: the rate limits' summary, or nothing.
 std::string statusLineOutput(std::string_view report);
 

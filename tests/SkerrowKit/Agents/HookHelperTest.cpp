@@ -53,6 +53,28 @@ TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)
     EXPECT_FALSE(HookHelper::message(R"({"hook_event_name":"permissionrequest"})", {})->waitsForDecision);
 }
 
+TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
+{
+    const std::string allow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})";
+    struct Case {
+        bool waits;
+        const char* reply;
+        std::string output;
+    };
+    const Case cases[] = {
+        {true, "allow", allow},
+        {true, "deny", R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},"hookEventName":"PermissionRequest"}})"},
+        {true, "", ""},
+        {true, "Allow", ""},
+        {false, "allow", ""},
+        {false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.waits ? "waits " : "") + c.reply);
+        EXPECT_EQ(HookHelper::output(c.waits, c.reply), c.output);
+    }
+}
+
 TEST(HookHelper, statusLineOutputIsTheRateLimitSummary)
 {
     EXPECT_EQ(HookHelper::statusLineOutput(
