@@ -45,7 +45,9 @@ std::string NowPlaying::formatRemaining(double position, double duration)
     if (!std::isfinite(position) || !std::isfinite(duration) || !(duration > 0)) return "-0:00";
     const std::int64_t d = wholeSeconds(duration);
     const std::int64_t p = wholeSeconds(std::min(position, duration));
-    return "-" + formatTime(static_cast<double>(std::max<std::int64_t>(d - p, 0)));
+    std::string text = "-";
+    text += formatTime(static_cast<double>(std::max<std::int64_t>(d - p, 0)));
+    return text;
 }
 
 }  // namespace skerrow
