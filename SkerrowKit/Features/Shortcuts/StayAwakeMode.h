@@ -1,0 +1,21 @@
+#pragma once
+
+#include "SkerrowKit/Support/Date.h"
+
+namespace skerrow {
+
+/// How the machine is kept awake.
+struct StayAwakeMode {
+    enum class Kind { until, off, whileAgent, forever };
+
+    Kind kind = Kind::off;
+    /// `until`: the end and the hours chosen.
+    Date end;
+    int hours = 0;
+
+    static StayAwakeMode off() { return {}; }
+
+    bool operator==(const StayAwakeMode&) const = default;
+};
+
+}  // namespace skerrow
