@@ -6,7 +6,8 @@ namespace skerrow {
 
 /// How the machine is kept awake.
 struct StayAwakeMode {
-    enum class Kind { until, off, whileAgent, forever };
+    /// `forever_`: Qt claims the plain name as a macro.
+    enum class Kind { until, off, whileAgent, forever_ };
 
     Kind kind = Kind::off;
     /// `until`: the end and the hours chosen.
