@@ -1,44 +1,78 @@
-#include "Skerrow/Platform/X11WindowHints.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/QuitSignals.h"
+#include "Skerrow/Platform/SingleInstance.h"
+#include "Skerrow/Shell/AppDelegate.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Config/LegacyMigration.h"
+#include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/Json.h"
+#include "SkerrowKit/Support/UserFolders.h"
 
 #include <QApplication>
-#include <QPainterPath>
-#include <QQmlEngine>
-#include <QQuickView>
-#include <QRegion>
-#include <QScreen>
+#include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Skerrow_ShellPlugin)
+#include <algorithm>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
+
+namespace {
+Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")
+
+/// Carries the former identity's preferences and data folder over, before anything reads them. The former
+/// identity kept its preferences file in its own config folder, beside where ours lives.
+void migrateLegacyIdentity(const skerrow::UserFolders& folders, const std::vector<std::string>& arguments,
+                           skerrow::Preferences& preferences)
+{
+    using namespace skerrow;
+    if (std::find(arguments.begin(), arguments.end(), "--demo") != arguments.end()) return;
+    const FileRead old =
+        readWholeFile(folders.configHome() + "/" + std::string(LegacyMigration::oldFolderName) + "/preferences.json");
+    std::optional<nlohmann::json> oldDomain;
+    if (old.readable) {
+        if (auto parsed = parseJSONObject(old.bytes); parsed && !parsed->empty()) oldDomain = std::move(*parsed);
+    }
+    LegacyMigration::migratePreferences(oldDomain, preferences);
+    const std::string dataFolder = folders.dataFolder();
+    const std::string parent = dataFolder.substr(0, dataFolder.size() - LegacyMigration::newFolderName.size());
+    LegacyMigration::migrateFolder(parent + std::string(LegacyMigration::oldFolderName), dataFolder);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    using namespace skerrow;
     QQuickWindow::setDefaultAlphaBuffer(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimlet"));
+    QApplication::setApplicationVersion(QString::fromUtf8(DiagnosticsCollector::appVersion().data()));
     QApplication::setOrganizationDomain(QStringLiteral("vardel.com"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    constexpr int barWidth = 200;
-    constexpr int barHeight = 28;
+    const QStringList arguments = QCoreApplication::arguments();
+    SingleInstance instance(SingleInstance::defaultFolder());
+    if (!instance.claim()) {
+        if (instance.forward(arguments)) return 0;
+        qCWarning(startLog, "Brimlet: já está aberto, mas não respondeu");
+        return 1;
+    }
 
-    QQuickView island;
-    island.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                    Qt::NoDropShadowWindowHint);
-    island.setColor(Qt::transparent);
-    island.setResizeMode(QQuickView::SizeRootObjectToView);
-    island.setSource(QUrl(QStringLiteral("qrc:/Skerrow/Shell/qml/IslandBar.qml")));
+    std::vector<std::string> launchArguments;
+    for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
+    const UserFolders folders = UserFolders::fromEnvironment();
+    PreferencesStore preferences(folders.configFolder() + "/preferences.json");
+    migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    island.setGeometry(screen.x() + (screen.width() - barWidth) / 2, screen.y(), barWidth, barHeight);
-
-    // Without a compositor X draws the transparent corners black: shape the window to the bar.
-    QPainterPath rounded;
-    rounded.addRoundedRect(QRectF(0, 0, barWidth, barHeight), 10, 10);
-    island.setMask(QRegion(rounded.toFillPolygon().toPolygon()).united(QRect(0, 0, barWidth, barHeight / 2)));
-
-    island.create();
-    skerrow::applyPanelHints(island);
-    island.show();
-    skerrow::applyPanelHints(island);
+    AppNotifications notifications;
+    AppDelegate delegate({preferences, folders, notifications, launchArguments});
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::quit);
+    delegate.launch();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/SingleInstance.h"
 
+#include "SkerrowKit/Support/UserFolders.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -40,6 +42,13 @@ SingleInstance::~SingleInstance()
         QFile::remove(socketPath());
     }
     if (m_lock >= 0) ::close(m_lock);
+}
+
+QString SingleInstance::defaultFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.startsWith(QLatin1Char('/'))) return QDir::cleanPath(runtime) + QStringLiteral("/brimlet");
+    return QString::fromStdString(UserFolders::fromEnvironment().configFolder()) + QStringLiteral("/run");
 }
 
 QString SingleInstance::socketPath() const { return m_folder + QStringLiteral("/instance.sock"); }

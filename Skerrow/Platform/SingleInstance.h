@@ -27,6 +27,9 @@ public:
 
     QString socketPath() const;
 
+    /// "$XDG_RUNTIME_DIR/brimlet" when that variable is an absolute path, else "run" in the config folder.
+    static QString defaultFolder();
+
     /// The largest message a peer may send.
     static constexpr qint64 maxMessage = 64 * 1024;
 

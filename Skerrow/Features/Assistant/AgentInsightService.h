@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+
+namespace skerrow {
+
+class SessionsService;
+
+/// Summaries of sessions and explanations of requests through the on-device model, which Linux does not have.
+class AgentInsightService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AgentInsightService(QObject* parent = nullptr) : QObject(parent) {}
+
+    /// Follows the sessions and waiting requests of the sessions service.
+    void start(SessionsService& sessions) { m_sessions = &sessions; }
+
+    /// False keeps a preview's service from doing live work.
+    bool isLive() const { return m_live; }
+    void setLive(bool live) { m_live = live; }
+
+private:
+    SessionsService* m_sessions = nullptr;
+    bool m_live = true;
+};
+
+}  // namespace skerrow

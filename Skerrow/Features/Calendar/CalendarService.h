@@ -1,0 +1,34 @@
+#pragma once
+
+#include "SkerrowKit/Features/Calendar/CalendarEvent.h"
+#include "SkerrowKit/Support/Date.h"
+
+#include <QObject>
+
+#include <vector>
+
+namespace skerrow {
+
+/// The calendar's events. Reads no calendar yet: access stays undetermined and the list empty.
+class CalendarService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CalendarService(QObject* parent = nullptr) : QObject(parent) {}
+
+    /// Starts or stops following the calendar; reloads when it becomes active.
+    void setActive(bool active) { m_active = active; }
+    bool isActive() const { return m_active; }
+    /// When active, re-reads the access and the events around `now`.
+    void reload(Date now) { (void)now; }
+    /// Asks for access through the permission gate while it is undetermined.
+    void allow() {}
+
+    const std::vector<CalendarEvent>& upcoming() const { return m_upcoming; }
+
+private:
+    bool m_active = false;
+    std::vector<CalendarEvent> m_upcoming;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "SkerrowKit/Features/Media/MediaCommand.h"
+#include "SkerrowKit/Features/Media/MediaSource.h"
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Island/Scheduling.h"
+
+#include <QObject>
+
+#include <optional>
+#include <set>
+
+namespace skerrow {
+
+/// The playing track of the music players. Reads no player yet: its loop runs idle and nothing ever plays.
+class MediaService : public QObject {
+    Q_OBJECT
+
+public:
+    /// Created inactive.
+    explicit MediaService(QObject* parent = nullptr) : QObject(parent) {}
+
+    bool isActive() const { return m_active; }
+    /// Set before the loop is started.
+    void setActive(bool active) { m_active = active; }
+
+    /// Starts the polling loop on the main thread; it runs until the returned action cancels it.
+    CancelAction run() { return [] {}; }
+    /// Ends the service's own work and clears the track; the service is inactive afterwards.
+    void shutDown()
+    {
+        m_active = false;
+        setNowPlaying(std::nullopt);
+    }
+
+    const std::optional<NowPlaying>& nowPlaying() const { return m_nowPlaying; }
+    /// The players whose scripting was refused.
+    const std::set<MediaSource>& denied() const { return m_denied; }
+
+    /// Read by the loop at each pass.
+    const PollingPolicy& policy() const { return m_policy; }
+    void setPolicy(const PollingPolicy& policy) { m_policy = policy; }
+
+    /// Applies a command to the current player; nothing without an active service and a track.
+    void send(const MediaCommand&) {}
+
+signals:
+    void nowPlayingChanged(const std::optional<skerrow::NowPlaying>& nowPlaying);
+    void deniedChanged(const std::set<skerrow::MediaSource>& denied);
+
+private:
+    void setNowPlaying(std::optional<NowPlaying> value)
+    {
+        if (value == m_nowPlaying) return;
+        m_nowPlaying = std::move(value);
+        emit nowPlayingChanged(m_nowPlaying);
+    }
+
+    bool m_active = false;
+    std::optional<NowPlaying> m_nowPlaying;
+    std::set<MediaSource> m_denied;
+    PollingPolicy m_policy;
+};
+
+}  // namespace skerrow

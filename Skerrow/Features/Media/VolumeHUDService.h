@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SkerrowKit/Island/ActivityItem.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace skerrow {
+
+/// The volume display of the output device. Listens to no device yet.
+class VolumeHUDService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VolumeHUDService(QObject* parent = nullptr) : QObject(parent) {}
+
+    std::function<void(std::optional<ActivityItem>)> onActivity;
+    std::function<bool()> isIslandOpen;
+
+    /// Attaches to the default output device; nothing when started.
+    void start() { m_started = true; }
+    /// Detaches; nothing when stopped.
+    void stop() { m_started = false; }
+    bool isStarted() const { return m_started; }
+
+private:
+    bool m_started = false;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SkerrowKit/Island/ActivityItem.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace skerrow {
+
+/// Connect and disconnect notices of Bluetooth devices. Follows no adapter yet.
+class BluetoothService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit BluetoothService(QObject* parent = nullptr) : QObject(parent) {}
+
+    std::function<void(const std::string& id, std::optional<ActivityItem>)> onActivity;
+
+    /// Re-reads whether the Bluetooth module is on and follows the devices or stops.
+    void refresh() {}
+};
+
+}  // namespace skerrow

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SkerrowKit/Island/ActivityItem.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace skerrow {
+
+/// Whether the camera or the microphone is in use. Follows no device yet.
+class PrivacyUseService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::string_view activityID = "privacy";
+
+    explicit PrivacyUseService(QObject* parent = nullptr) : QObject(parent) {}
+
+    std::function<void(std::optional<ActivityItem>)> onActivity;
+    /// Whether the program's own camera runs, which is not counted.
+    std::function<bool()> ownCameraRunning;
+
+    bool isStarted() const { return m_started; }
+    /// Re-reads the camera state.
+    void cameraChanged() {}
+    void start() { m_started = true; }
+    void stop() { m_started = false; }
+
+private:
+    bool m_started = false;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Island/ActivityItem.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace skerrow {
+
+/// The countdown timer and the stopwatch. Keeps their values; the clock and the timer activity arrive with the
+/// timer.
+class TimerService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TimerService(QObject* parent = nullptr) : QObject(parent) {}
+
+    const CountdownTimer& timer() const { return m_timer; }
+    /// Replaces the countdown; the service updates itself after the change.
+    void setTimer(const CountdownTimer& timer)
+    {
+        if (timer == m_timer) return;
+        m_timer = timer;
+        emit timerChanged(m_timer);
+        update();
+    }
+    const Stopwatch& stopwatch() const { return m_stopwatch; }
+    void setStopwatch(const Stopwatch& stopwatch)
+    {
+        if (stopwatch == m_stopwatch) return;
+        m_stopwatch = stopwatch;
+        emit stopwatchChanged(m_stopwatch);
+        update();
+    }
+
+    std::function<void(std::optional<ActivityItem>)> onActivity;
+
+    /// Refreshes the clock after a change and reports the timer activity.
+    void update() {}
+    /// Starts a countdown of `minutes` unless one runs or is paused.
+    void startFromURL(int minutes) { (void)minutes; }
+
+signals:
+    void timerChanged(const skerrow::CountdownTimer& timer);
+    void stopwatchChanged(const skerrow::Stopwatch& stopwatch);
+
+private:
+    CountdownTimer m_timer;
+    Stopwatch m_stopwatch;
+};
+
+}  // namespace skerrow

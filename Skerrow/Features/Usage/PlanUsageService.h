@@ -1,0 +1,40 @@
+#pragma once
+
+#include "SkerrowKit/Features/Usage/PlanUsage.h"
+#include "SkerrowKit/Island/PollingPolicy.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace skerrow {
+
+/// The agents' plan usage from the web usage service. Fetches nothing yet.
+class PlanUsageService : public QObject {
+    Q_OBJECT
+
+public:
+    explicit PlanUsageService(QObject* parent = nullptr) : QObject(parent) {}
+
+    const std::optional<PlanUsage>& usage() const { return m_usage; }
+
+    bool isSuspended() const { return m_suspended; }
+    void setSuspended(bool suspended) { m_suspended = suspended; }
+
+    const PollingPolicy& policy() const { return m_policy; }
+    /// Re-plans the fetch timer.
+    void setPolicy(const PollingPolicy& policy) { m_policy = policy; }
+
+    /// Schedules by the policy's plan-usage interval and fetches.
+    void start() {}
+
+signals:
+    void usageChanged(const std::optional<skerrow::PlanUsage>& usage);
+
+private:
+    std::optional<PlanUsage> m_usage;
+    bool m_suspended = false;
+    PollingPolicy m_policy;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,485 @@
+#include "Skerrow/Shell/AppDelegate.h"
+
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Platform/Accessibility.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Settings/ConfigSync.h"
+#include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Support/Calendar.h"
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPropertyAnimation>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(shellLog, "com.vardel.brimlet.shell")
+
+constexpr double firstRunDelay = 1.0;
+constexpr int openFadeMs = 220;
+constexpr int closeFadeMs = 150;
+
+Date wallClock()
+{
+    return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
+}
+
+/// Seconds of the monotonic clock, as a date that never jumps.
+Date uptime()
+{
+    const auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return Date{std::chrono::duration<double>(since).count()};
+}
+
+QEasingCurve openCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.3, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+/// Closing the preferences window only hides it, with a short fade unless motion is reduced.
+class HideOnClose : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        auto* window = static_cast<QWindow*>(watched);
+        if (!window->isVisible() || Accessibility::reduceMotion()) {
+            window->hide();
+            return true;
+        }
+        auto* fade = new QPropertyAnimation(window, "opacity", window);
+        fade->setDuration(closeFadeMs);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, window, [window] {
+            window->hide();
+            window->setOpacity(1);
+        });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        return true;
+    }
+};
+
+/// A window of the program, holding one view of the settings module.
+QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner)
+{
+    auto* window = new QQuickView();
+    QObject::connect(owner, &QObject::destroyed, window, &QObject::deleteLater);
+    window->setTitle(title);
+    window->setResizeMode(QQuickView::SizeRootObjectToView);
+    window->setSource(QUrl(source));
+    window->resize(size);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        window->setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+    return window;
+}
+
+/// The y-up global space of the island's rules and Qt's y-down space meet at the primary screen's bottom edge.
+QRect toQt(const Rect& rect, double primaryBottom)
+{
+    return QRectF(rect.x, primaryBottom - (rect.y + rect.height), rect.width, rect.height).toRect();
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Context context, QObject* parent)
+    : QObject(parent),
+      m_preferences(context.preferences),
+      m_folders(std::move(context.folders)),
+      m_notifications(context.notifications),
+      m_arguments(std::move(context.arguments)),
+      m_scheduler(std::make_shared<MainScheduler>(this)),
+      m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences())),
+      m_screenCoalescer(0.3, 1.5)
+{
+    m_model = std::make_unique<IslandModel>(IslandModel::Context{
+        .defaults = m_preferences.preferences(),
+        .folders = m_folders,
+        .notifications = m_notifications,
+        .scheduler = m_scheduler,
+        .arguments = m_arguments,
+        .now = wallClock,
+    });
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The hooks must not reach a delegate or model that is gone.
+    PermissionGate::run = [](PermissionGate::Body body) { body([] {}); };
+    IslandPanelGate::present = [](const IslandPanelGate::Body& body) { return body(); };
+    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
+}
+
+void AppDelegate::launch()
+{
+    m_updater = new UpdaterService(this);
+    m_panel = std::make_unique<IslandPanel>();
+
+    QPointer<AppDelegate> delegate(this);
+    QPointer<IslandModel> model(m_model.get());
+    m_model->openPreferences = [delegate] {
+        if (delegate) delegate->openPreferences();
+    };
+    DiagnosticsCollector::islandState = [model] {
+        if (!model) return std::string("unavailable");
+        return "tab=" + model->tabName().toStdString() + " size=" + model->islandSizeName().toStdString() +
+               " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
+    };
+    m_model->returnToNotch = [delegate] {
+        if (delegate) delegate->relayout();
+    };
+    IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
+        if (!model) return body();
+        model->setPresentingPanel(true);
+        model->intent().close();
+        model->setPinned(false);
+        const int response = body();
+        if (model) {
+            model->setPresentingPanel(false);
+            model->intent().hoverChanged(model->hovering());
+        }
+        return response;
+    };
+    PermissionGate::run = [model](PermissionGate::Body body) {
+        if (model) return model->awaitPermission(std::move(body));
+        QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
+    };
+
+    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
+
+    // The panel follows the model's open state, wings and sizes.
+    const auto layoutNow = [this] {
+        layout(m_model->panelOpen(), m_model->activityPanel(), m_model->activityWing(), m_model->stripPanel(),
+               m_model->islandSizePanel());
+    };
+    for (const auto signal : {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged,
+                              &IslandModel::stripPanelChanged}) {
+        connect(m_model.get(), signal, this, layoutNow);
+    }
+    connect(m_model.get(), &IslandModel::activityWingChanged, this, layoutNow);
+    connect(m_model.get(), &IslandModel::activityCardPanelChanged, this,
+            [this] { m_scheduler->schedule(0, [this] { relayout(); }); });
+    connect(m_model.get(), &IslandModel::activityLayoutChanged, this,
+            [this, previous = std::optional<ActivityLayout::CardShape>()](const ActivityLayout& now) mutable {
+                const auto shape = now.cardShape();
+                if (previous && shape && *previous != *shape) {
+                    const bool shorter =
+                        IslandPanelLayout::cardHeight(shape) < IslandPanelLayout::cardHeight(previous);
+                    m_scheduler->schedule(shorter ? 0.4 : 0, [this] { relayout(); });
+                }
+                previous = shape;
+            });
+    for (const auto signal : {&IslandModel::attentionChanged, &IslandModel::dropTargetedChanged}) {
+        connect(m_model.get(), signal, this, [this, layoutNow] { m_scheduler->schedule(0, layoutNow); });
+    }
+    connect(m_model.get(), &IslandModel::islandSizePanelChanged, this, layoutNow);
+
+    // Screens coming, going and changing.
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] {
+            relayout();
+            screenChanged();
+        });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        relayout();
+        screenChanged();
+    });
+    for (const auto signal : {&QGuiApplication::screenRemoved, &QGuiApplication::primaryScreenChanged}) {
+        connect(qGuiApp, signal, this, [this] {
+            relayout();
+            screenChanged();
+        });
+    }
+
+    relayout();
+    m_panel->present();
+
+    m_model->onManualHide = [delegate](std::optional<ManualHide> hide) {
+        if (delegate) delegate->setManualHide(hide);
+    };
+    m_model->onPermissionArrived = [delegate] {
+        if (delegate && delegate->hiddenNow()) delegate->setManualHide(std::nullopt);
+    };
+    m_model->onToggleManualHide = [delegate] {
+        if (!delegate) return;
+        if (delegate->hiddenNow()) delegate->setManualHide(std::nullopt);
+        else delegate->setManualHide(ManualHide::untilShown());
+    };
+    m_model->onKeyboardFocus = [delegate](bool allowed) {
+        if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
+    };
+    applyConcealment();
+    updateStatusItem();
+
+    connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
+    connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model->reopenFirstOpen(); });
+    m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
+    connect(&m_preferences, &PreferencesStore::changed, this, [this] {
+        preferencesChanged();
+        configurationFileStep();
+    });
+
+    m_configSync = new ConfigSync(
+        SkerrowConfig::defaultURL(m_folders),
+        [model](const std::string& message) {
+            if (model) model->notice(message, true);
+        },
+        m_preferences.preferences(), this);
+    m_configSync->start();
+    m_launched = true;
+}
+
+void AppDelegate::quit()
+{
+    if (HookServer* server = m_model->sessions().server()) server->stop();
+    m_model->stayAwake().release();
+    m_model->trayWillQuit();
+}
+
+void AppDelegate::reopen(const QStringList& arguments)
+{
+    qCInfo(shellLog, "Brimlet: aberto de novo (%s)", qPrintable(arguments.mid(1).join(QLatin1Char(' '))));
+    openPreferences();
+}
+
+// MARK: preferences
+
+void AppDelegate::preferencesChanged()
+{
+    updateStatusItem();
+    applyConcealment();
+    m_model->applyPreferences();
+
+    const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
+    const auto change = ShellPreferences::compare(m_lastScreen, screen);
+    if (change.relayout) {
+        if (change.clearsDragOverride) m_dragOverride = false;
+        m_lastScreen = screen;
+        relayout();
+        applyConcealment();
+    }
+    m_model->setIslandSize(ShellPreferences::islandSize(m_preferences.preferences()));
+    const bool ring = ShellPreferences::notchRing(m_preferences.preferences());
+    if (ring != m_model->ringOn()) {
+        m_model->setRingOn(ring);
+        relayout();
+    }
+}
+
+void AppDelegate::configurationFileStep()
+{
+    if (!m_configSync) return;
+    const SkerrowConfig config(m_configSync->defaults());
+    if (ConfigSyncPlan::afterPreferences(m_configSync->snapshot(), config, m_configSync->pending(),
+                                         m_configSync->lastError().has_value()) == ConfigSyncPlan::Action::writeFile) {
+        m_configSync->writeFromDefaults();
+    }
+}
+
+void AppDelegate::firstRunDecision()
+{
+    bool isNewInstall = false;
+    if (!m_preferences.preferences().string(FirstOpenState::key)) {
+        OnboardingModel& onboarding = m_model->onboarding();
+        const bool newUser = onboarding.shouldOpenOnLaunch();
+        m_model->decideFirstOpen(newUser);
+        if (newUser) {
+            onboarding.progress.seen = true;
+            onboarding.save();
+        }
+        isNewInstall = newUser;
+    }
+    m_model->decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
+    if (std::find(m_arguments.begin(), m_arguments.end(), "--boas-vindas") != m_arguments.end()) {
+        showOnboarding(false);
+    }
+}
+
+// MARK: windows
+
+void AppDelegate::installMainMenu(QWindow& window)
+{
+    // Linux has no global menu: the menu's key equivalents live in each window of the program.
+    auto* quit = new QShortcut(QKeySequence::Quit, &window);
+    connect(quit, &QShortcut::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+    auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &window);
+    connect(hide, &QShortcut::activated, this, [this] {
+        for (QQuickView* open : {m_preferencesWindow.data(), m_onboardingWindow.data()}) {
+            if (open) open->hide();
+        }
+    });
+}
+
+void AppDelegate::openPreferences()
+{
+    if (!m_preferencesWindow) {
+        m_preferencesWindow = makeWindow(QString::fromStdString(L("Preferências")),
+                                         QStringLiteral("qrc:/Skerrow/Settings/qml/PreferencesView.qml"),
+                                         QSize(760, 520), this);
+        m_preferencesWindow->setMinimumSize(QSize(720, 500));
+        m_preferencesWindow->installEventFilter(new HideOnClose(m_preferencesWindow));
+        installMainMenu(*m_preferencesWindow);
+    }
+    m_model->sessions().refreshInstalled();
+    QQuickView& window = *m_preferencesWindow;
+    if (window.isVisible()) {
+        window.raise();
+        window.requestActivate();
+        return;
+    }
+    window.setOpacity(0);
+    window.show();
+    window.raise();
+    window.requestActivate();
+    const bool reduced = Accessibility::reduceMotion();
+    if (QQuickItem* content = window.rootObject(); content && !reduced) {
+        content->setTransformOrigin(QQuickItem::Center);
+        auto* scale = new QPropertyAnimation(content, "scale", content);
+        scale->setDuration(openFadeMs);
+        scale->setStartValue(0.97);
+        scale->setEndValue(1.0);
+        scale->setEasingCurve(openCurve());
+        scale->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    auto* fade = new QPropertyAnimation(&window, "opacity", &window);
+    fade->setDuration(openFadeMs);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(openCurve());
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AppDelegate::showOnboarding(bool activate)
+{
+    OnboardingModel& onboarding = m_model->onboarding();
+    if (!m_onboardingWindow) {
+        m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
+                                        QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"),
+                                        QSize(420, 420), this);
+        installMainMenu(*m_onboardingWindow);
+        onboarding.onClose = [window = m_onboardingWindow] {
+            if (window) window->close();
+        };
+    }
+    onboarding.refreshStates();
+    onboarding.shown();
+    m_onboardingWindow->show();
+    m_onboardingWindow->raise();
+    if (activate) m_onboardingWindow->requestActivate();
+}
+
+// MARK: panel layout
+
+void AppDelegate::relayout()
+{
+    layout(m_model->panelOpen(), m_model->activityPanel(), m_model->activityWing(), m_model->stripPanel(),
+           m_model->islandSizePanel());
+}
+
+void AppDelegate::layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!m_panel || !primary) return;
+    const QRect geometry = primary->geometry();
+    const double bottom = geometry.y() + geometry.height();
+    PanelScreen screen;
+    screen.frame = Rect(geometry.x(), bottom - (geometry.y() + geometry.height()), geometry.width(), geometry.height());
+    IslandPanelLayout::Input input;
+    input.panelOpen = panelOpen;
+    input.activity = activity;
+    input.wing = wing;
+    input.strip = strip;
+    input.sizeChoice = sizeChoice;
+    input.activityCard = m_model->activityCardPanel();
+    input.cardShape = m_model->activityLayout().cardShape();
+    input.ringOn = m_model->ringOn();
+    input.attention = m_model->attention();
+    input.dropTargeted = m_model->dropTargeted();
+    const auto result = IslandPanelLayout::layout(screen, input);
+    const QRect frame = toQt(result.frame, bottom);
+    m_panel->place(frame, toQt(result.islandRect, bottom).translated(-frame.topLeft()));
+}
+
+void AppDelegate::screenChanged()
+{
+    const double wait = m_screenCoalescer.request(uptime());
+    if (m_cancelScreenPoll) m_cancelScreenPoll();
+    m_cancelScreenPoll = m_scheduler->schedule(wait, [this] {
+        const auto step = m_screenCoalescer.poll(uptime());
+        if (step.kind == ScreenRelayoutCoalescer::Step::Kind::fire) relayout();
+        else if (step.kind == ScreenRelayoutCoalescer::Step::Kind::wait) screenChanged();
+    });
+}
+
+// MARK: concealment
+
+bool AppDelegate::hiddenNow() const
+{
+    return m_manualHide.isActive(wallClock());
+}
+
+void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
+{
+    const Date now = wallClock();
+    if (!m_manualHide.set(hide, m_model->sessions().pendingPermissions().size(), now,
+                          Calendar::current().timeZoneIdentifier())) {
+        return;
+    }
+    if (m_cancelManualHideEnd) m_cancelManualHideEnd();
+    m_cancelManualHideEnd = nullptr;
+    if (m_manualHide.until) {
+        m_cancelManualHideEnd = m_scheduler->schedule(*m_manualHide.until - now, [this] { applyConcealment(); });
+    }
+    applyConcealment();
+}
+
+void AppDelegate::applyConcealment()
+{
+    const bool hidden = hiddenNow();
+    if (m_panel && m_panel->isVisible() == hidden) {
+        if (hidden) m_panel->hide();
+        else m_panel->present();
+    }
+    if (hidden != m_model->concealed()) m_model->setConcealed(hidden);
+}
+
+void AppDelegate::updateStatusItem()
+{
+    // The status item arrives with the status menu.
+}
+
+}  // namespace skerrow

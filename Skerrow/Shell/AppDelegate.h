@@ -1,0 +1,103 @@
+#pragma once
+
+#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Island/ManualHideState.h"
+#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Island/ScreenRelayoutCoalescer.h"
+#include "SkerrowKit/Island/ShellPreferences.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickView>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skerrow {
+
+class AppNotifications;
+class ConfigSync;
+class IslandModel;
+class IslandPanel;
+class MainScheduler;
+class PreferencesStore;
+class UpdaterService;
+
+/// The running application: it owns the island model, the island panel and the program's windows, fills the
+/// process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        PreferencesStore& preferences;
+        UserFolders folders;
+        AppNotifications& notifications;
+        /// The process arguments, the program path first.
+        std::vector<std::string> arguments;
+    };
+
+    /// Creates the island model, which starts the services of the enabled modules.
+    explicit AppDelegate(Context context, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    IslandModel& model() { return *m_model; }
+    IslandPanel* panel() const { return m_panel.get(); }
+    bool launched() const { return m_launched; }
+
+    /// The launch sequence: the panel, the hooks, the observers, and a second later the first-run decisions.
+    void launch();
+    /// The quit sequence: stops the hook server, releases stay-awake and applies the tray's keep-on-quit rule.
+    void quit();
+    /// The program was started again while it runs: the preferences window comes forward.
+    void reopen(const QStringList& arguments);
+
+    void openPreferences();
+    void showOnboarding(bool activate);
+
+    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* onboardingWindow() const { return m_onboardingWindow; }
+
+private:
+    void preferencesChanged();
+    void configurationFileStep();
+    void firstRunDecision();
+    void installMainMenu(QWindow& window);
+
+    // The island panel's layout (minimal until the panel layout arrives).
+    void layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice);
+    void relayout();
+    void screenChanged();
+
+    // Concealment and manual hide (minimal until concealment arrives).
+    void applyConcealment();
+    void setManualHide(const std::optional<ManualHide>& hide);
+    bool hiddenNow() const;
+    void updateStatusItem();
+
+    PreferencesStore& m_preferences;
+    const UserFolders m_folders;
+    AppNotifications& m_notifications;
+    const std::vector<std::string> m_arguments;
+    std::shared_ptr<MainScheduler> m_scheduler;
+    std::unique_ptr<IslandModel> m_model;
+    std::unique_ptr<IslandPanel> m_panel;
+    UpdaterService* m_updater = nullptr;
+    ConfigSync* m_configSync = nullptr;
+    QPointer<QQuickView> m_preferencesWindow;
+    QPointer<QQuickView> m_onboardingWindow;
+    ManualHideState m_manualHide;
+    CancelAction m_cancelManualHideEnd;
+    ShellPreferences::Screen m_lastScreen;
+    bool m_dragOverride = false;
+    ScreenRelayoutCoalescer m_screenCoalescer;
+    CancelAction m_cancelScreenPoll;
+    bool m_launched = false;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,825 @@
+#include "Skerrow/Shell/IslandModel.h"
+
+#include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Assistant/AgentInsightService.h"
+#include "Skerrow/Features/Assistant/AskIslandService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/MeetingService.h"
+#include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Calendar/WeatherService.h"
+#include "Skerrow/Features/Camera/CameraService.h"
+#include "Skerrow/Features/Camera/RegionWatchService.h"
+#include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Features/Clipboard/ClipboardService.h"
+#include "Skerrow/Features/Media/AudioTapService.h"
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Media/VolumeHUDService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
+#include "Skerrow/Features/Notifications/AppBadgeService.h"
+#include "Skerrow/Features/Notifications/BatteryService.h"
+#include "Skerrow/Features/Notifications/BluetoothService.h"
+#include "Skerrow/Features/Notifications/MessagesCodeService.h"
+#include "Skerrow/Features/Notifications/NotificationMirrorService.h"
+#include "Skerrow/Features/Notifications/PrivacyUseService.h"
+#include "Skerrow/Features/Shortcuts/ShortcutsService.h"
+#include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Tray/DownloadsService.h"
+#include "Skerrow/Features/Tray/ScreenshotService.h"
+#include "Skerrow/Features/Usage/CodexUsageService.h"
+#include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/BackgroundService.h"
+#include "Skerrow/Shell/HotkeyService.h"
+#include "SkerrowKit/Agents/AgentIndicator.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Design/ViceBanner.h"
+#include "SkerrowKit/Design/ViceLook.h"
+#include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Design/WantedLevel.h"
+#include "SkerrowKit/Features/Home/HomeGrid.h"
+#include "SkerrowKit/Features/Tray/Screenshots.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/IslandBehavior.h"
+#include "SkerrowKit/Island/ModulePass.h"
+#include "SkerrowKit/Island/ShellPreferences.h"
+#include "SkerrowKit/Support/Calendar.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
+Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
+
+constexpr double codexInterval = 300;
+constexpr double openTabDelay = 1.0;
+constexpr double moodDelay = 1.5;
+constexpr double cycleClosed = 0.35;
+constexpr double cycleOpen = 0.45;
+
+std::optional<std::string_view> view(const std::optional<std::string>& text)
+{
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+
+QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
+IslandModel::IslandModel(Context context, QObject* parent)
+    : QObject(parent),
+      m_defaults(context.defaults),
+      m_folders(std::move(context.folders)),
+      m_notifications(context.notifications),
+      m_scheduler(std::move(context.scheduler)),
+      m_arguments(std::move(context.arguments)),
+      m_now(std::move(context.now)),
+      m_editingHome(std::find(m_arguments.begin() + (m_arguments.empty() ? 0 : 1), m_arguments.end(),
+                              "--editar-inicio") != m_arguments.end()),
+      m_islandSize(ShellPreferences::islandSize(m_defaults)),
+      m_islandSizePanel(ShellPreferences::islandSize(m_defaults)),
+      m_ringOn(ShellPreferences::notchRing(m_defaults)),
+      m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
+                  ModuleSet(m_defaults).unavailableTabs()),
+      m_modules(m_defaults),
+      m_tray(m_now),
+      m_media(new MediaService(this)),
+      m_audio(new AudioTapService(this)),
+      m_calendar(new CalendarService(this)),
+      m_sessions(new SessionsService(m_folders, this)),
+      m_insight(new AgentInsightService(this)),
+      m_ask(new AskIslandService(this)),
+      m_usage(new UsageService(this)),
+      m_plan(new PlanUsageService(this)),
+      m_codex(new CodexUsageService(this)),
+      m_battery(new BatteryService(this)),
+      m_volumeHUD(new VolumeHUDService(this)),
+      m_privacyUse(new PrivacyUseService(this)),
+      m_appBadge(new AppBadgeService(this)),
+      m_notificationMirror(new NotificationMirrorService(this)),
+      m_otp(new MessagesCodeService(this)),
+      m_github(new GitHubStatusService(this)),
+      m_timer(new TimerService(this)),
+      m_stayAwake(new StayAwakeService(this)),
+      m_downloads(new DownloadsService(this)),
+      m_reminders(new RemindersService(this)),
+      m_screenshots(new ScreenshotService(this)),
+      m_clipboard(new ClipboardService(this)),
+      m_weather(new WeatherService(this)),
+      m_bluetooth(new BluetoothService(this)),
+      m_accessoryBattery(new AccessoryBatteryService(this)),
+      m_background(new BackgroundService(this)),
+      m_hotkeys(new HotkeyService(this)),
+      m_camera(new CameraService(this)),
+      m_prompter(new TeleprompterService(this)),
+      m_watch(new RegionWatchService(this)),
+      m_shortcuts(new ShortcutsService(this)),
+      m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
+      m_firstOpen(FirstOpenState::fromStored(view(m_defaults.string(FirstOpenState::key))))
+{
+    const LaunchArguments launch = LaunchArguments::parse(m_arguments);
+    for (const auto& argument : launch.setAside) {
+        qCInfo(modelLog, "Brimlet: argumento de início ignorado: %s", argument.c_str());
+    }
+
+    loadTray();
+    m_prompter->onReadingChange = [this](bool reading) {
+        if (reading && !m_prompterHeld) {
+            m_prompterHeld = true;
+            m_intent->hold();
+        } else if (!reading && m_prompterHeld) {
+            m_prompterHeld = false;
+            m_intent->release(m_hovering);
+        }
+    };
+    m_camera->onPhoto = [this](const std::string& path) {
+        m_tray.add({path});
+        m_tray.prune(traySettings());
+        setTrayEntries(m_tray.entries());
+    };
+    m_tray.onChange = m_liveness.guard([this] {
+        setTrayEntries(m_tray.entries());
+        saveTray();
+    });
+
+    applyPreferences();
+
+    m_intent->onChange = [this](bool open) { setExpanded(open); };
+    m_intent->onPrimingChange = [this](bool priming) {
+        if (priming == m_priming) return;
+        m_priming = priming;
+        emit primingChanged(priming);
+    };
+
+    scheduleDayChange();
+    if (qGuiApp) {
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) return;
+            m_calendar->reload(now());
+            m_reminders->reload();
+        });
+    }
+
+    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
+    mediaChanged(m_media->nowPlaying());
+    const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
+        m_mediaDenied = !denied.empty();
+        updateStrip();
+    };
+    connect(m_media, &MediaService::deniedChanged, this, deniedChanged);
+    deniedChanged(m_media->denied());
+
+    m_sessions->onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
+    m_insight->start(*m_sessions);
+    m_plan->setSuspended(!m_modules.isEnabled(AppModule::usage));
+    m_plan->start();
+
+    connect(m_plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
+        glanceChanged(usage, m_sessions->rateLimits(), m_codex->windows());
+    });
+    connect(m_sessions, &SessionsService::rateLimitsChanged, this, [this](const std::optional<RateLimits>& line) {
+        glanceChanged(m_plan->usage(), line, m_codex->windows());
+    });
+    connect(m_codex, &CodexUsageService::windowsChanged, this, [this](const std::vector<PlanUsage::Window>& windows) {
+        glanceChanged(m_plan->usage(), m_sessions->rateLimits(), windows);
+    });
+    glanceChanged(m_plan->usage(), m_sessions->rateLimits(), m_codex->windows());
+    m_codex->refresh(false);
+
+    connectServices();
+
+    m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
+    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, [this](bool recording) {
+        m_hotkeysPaused = recording;
+        if (recording) m_hotkeys->apply({}, {});
+        else applyHotkeys(std::nullopt);
+    });
+    applyHotkeys(std::nullopt);
+    meetings().update();
+    if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
+
+    handleLaunchArguments(launch, true);
+    m_timer->onActivity = [this](std::optional<ActivityItem> item) { report(CountdownTimer::activityID, std::move(item)); };
+    connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
+    sessionsChanged(m_sessions->sessions());
+    handleLaunchArguments(launch, false);
+    connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
+    pendingChanged(m_sessions->pendingPermissions());
+
+    m_servicesLive = true;
+    qCDebug(modulesLog, "módulos: serviços ativos");
+    applyModules(m_modules);
+}
+
+IslandModel::~IslandModel()
+{
+    if (m_dayTimer) m_dayTimer->stop();
+}
+
+void IslandModel::connectServices()
+{
+    m_battery->onEvent = [this](const BatteryTracker::Event& event) {
+        report(BatteryTracker::activityID(event), BatteryTracker::activity(event, now()));
+    };
+    m_battery->onLevel = [this](std::optional<ActivityItem> item) { report(BatteryTracker::levelID, std::move(item)); };
+    m_volumeHUD->isIslandOpen = [this] { return m_expanded; };
+    m_volumeHUD->onActivity = [this](std::optional<ActivityItem> item) { report("hud-volume", std::move(item)); };
+    m_privacyUse->ownCameraRunning = [this] { return m_camera->isRunning(); };
+    m_camera->onMirrorRunning = [this] {
+        if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
+    };
+    m_privacyUse->onActivity = [this](std::optional<ActivityItem> item) {
+        report(PrivacyUseService::activityID, std::move(item));
+    };
+    m_appBadge->onActivity = [this](std::optional<ActivityItem> item) {
+        if (item != m_appBadgeItem) {
+            m_appBadgeItem = item;
+            emit appBadgeItemChanged(m_appBadgeItem);
+        }
+        report(AppBadgeService::activityID, std::move(item));
+    };
+    m_notificationMirror->onActivity = [this](std::optional<ActivityItem> item) {
+        report(NotificationMirrorService::activityID, std::move(item));
+    };
+    m_notificationMirror->onAccessNudge = [this](const ActivityItem& item) {
+        m_activities.upsert(item);
+        refreshActivities();
+    };
+    m_otp->onActivity = [this](std::optional<ActivityItem> item) {
+        report(MessagesCodeService::activityID, std::move(item));
+    };
+    m_github->isIslandOpen = [this] { return m_expanded; };
+
+    m_screenshots->onArrived = [this](const std::string& path) {
+        report(Screenshots::activityID, Screenshots::activity(path, now()));
+    };
+    m_screenshots->refresh();
+    m_clipboard->refresh();
+
+    meetings().onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
+        report(id, std::move(item));
+    };
+    m_weather->onActivity = [this](std::optional<ActivityItem> item) { report("weather", std::move(item)); };
+    m_weather->refresh();
+    m_watch->onActivity = [this](std::optional<ActivityItem> item) { report("regionwatch", std::move(item)); };
+    m_bluetooth->onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
+        report(id, std::move(item));
+    };
+    m_downloads->onNotice = [this](const ActivityItem& item) {
+        m_activities.upsert(item);
+        refreshActivities();
+    };
+    meetings().stopwatchState = [this] { return m_timer->stopwatch(); };
+    meetings().onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
+        Stopwatch stopwatch = m_timer->stopwatch();
+        switch (action.kind) {
+        case MeetingStopwatchRule::Action::Kind::start: stopwatch.start(now(), action.title); break;
+        case MeetingStopwatchRule::Action::Kind::stop: stopwatch.pause(now()); break;
+        case MeetingStopwatchRule::Action::Kind::none: return;
+        }
+        m_timer->setStopwatch(stopwatch);
+    };
+    m_accessoryBattery->onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
+        report(id, std::move(item));
+    };
+
+    NotesBoardModel::onModal = [model = QPointer<IslandModel>(this)](bool modal) {
+        if (!model) return;
+        if (modal) model->m_intent->hold();
+        else model->m_intent->release(model->m_hovering);
+    };
+}
+
+void IslandModel::handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions)
+{
+    if (beforeSessions) {
+        if (const auto tab = launch.openTab) {
+            m_scheduler->schedule(openTabDelay, m_liveness.guard([this, tab = *tab] {
+                setTab(m_tabLayout.resolve(tab));
+                m_intent->open();
+            }));
+        }
+        if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
+        return;
+    }
+    if (const auto mood = launch.mood) {
+        m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
+            m_activities.upsert(LaunchArguments::moodActivity(mood));
+            refreshActivities();
+        }));
+    }
+}
+
+MeetingService& IslandModel::meetings()
+{
+    if (!m_meetings) m_meetings = new MeetingService(*m_calendar, this);
+    return *m_meetings;
+}
+
+OnboardingModel& IslandModel::onboarding()
+{
+    if (!m_onboarding) m_onboarding = new OnboardingModel(*m_calendar, *m_sessions, m_defaults, this);
+    return *m_onboarding;
+}
+
+// MARK: preferences, modules and polling
+
+TraySettings IslandModel::traySettings() const
+{
+    return TraySettings(m_defaults.object(TraySettings::keepOnQuitKey), m_defaults.object(TraySettings::limitKey),
+                        m_defaults.object(TraySettings::maxAgeDaysKey));
+}
+
+void IslandModel::applyPreferences()
+{
+    applyTouchMode();
+    m_intent->closeDelay = IslandBehavior::closeDelay(m_defaults.object(IslandBehavior::closeDelayKey));
+    m_intent->openDelay = IslandBehavior::openDelay(m_defaults.object(IslandBehavior::openDelayKey));
+
+    const ModuleSet modules(m_defaults);
+    if (modules != m_modules) {
+        m_modules = modules;
+        emit modulesChanged(m_modules);
+    }
+    applyModules(modules);
+    if (modules.isEnabled(AppModule::battery)) m_battery->refresh();
+    meetings().update();
+    refreshGlance();
+    m_weather->refresh();
+    m_audio->reloadConsent();
+    updateAudio(m_expanded);
+    m_bluetooth->refresh();
+    m_accessoryBattery->refresh();
+    m_background->refresh();
+    applyHotkeys(std::nullopt);
+    m_screenshots->refresh();
+    m_clipboard->refresh();
+    m_openOnDrag = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnDragKey), true);
+
+    const TabLayout layout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
+                           modules.unavailableTabs());
+    if (layout != m_tabLayout) {
+        m_tabLayout = layout;
+        emit tabLayoutChanged(m_tabLayout);
+    }
+    // An open island keeps a tab that is still available, even one the user has just hidden.
+    if (!m_expanded || layout.isUnavailable(m_tab)) setTab(layout.resolve(m_tab));
+
+    const TraySettings settings = traySettings();
+    m_tray.prune(settings);
+    if (!settings.keepOnQuit) deleteTrayFile();
+    else saveTray();
+}
+
+void IslandModel::applyModules(const ModuleSet& modules)
+{
+    const ModulePass::State state{
+        .servicesLive = m_servicesLive,
+        .mediaTask = m_mediaTask.has_value(),
+        .mediaActive = m_media->isActive(),
+        .codexTimer = m_codexTimer.has_value(),
+    };
+    using Step = ModulePass::Step;
+    for (const Step step : ModulePass::plan(modules, state)) {
+        qCDebug(modulesLog, "módulos: %s", ModulePass::name(step).data());
+        switch (step) {
+        case Step::startMedia:
+            m_media->setActive(true);
+            m_mediaTask = m_media->run();
+            break;
+        case Step::cancelMedia:
+            (*m_mediaTask)();
+            m_mediaTask.reset();
+            m_media->shutDown();
+            break;
+        case Step::shutDownMedia: m_media->shutDown(); break;
+        case Step::activateCalendar:
+        case Step::deactivateCalendar: {
+            const bool active = step == Step::activateCalendar;
+            m_calendar->setActive(active);
+            m_reminders->setActive(active);
+            meetings().setActive(active);
+            break;
+        }
+        case Step::startSessions: m_sessions->start(); break;
+        case Step::suspendSessions: m_sessions->suspend(); break;
+        case Step::resumePlanUsage: m_plan->setSuspended(false); break;
+        case Step::suspendPlanUsage: m_plan->setSuspended(true); break;
+        case Step::startCodexTimer: startCodexTimer(); break;
+        case Step::stopCodexTimer:
+            if (m_codexTimer) (*m_codexTimer)();
+            m_codexTimer.reset();
+            break;
+        case Step::refreshCodex: m_codex->refresh(false); break;
+        case Step::startBattery: m_battery->start(); break;
+        case Step::stopBattery: m_battery->stop(); break;
+        case Step::startVolumeHUD: m_volumeHUD->start(); break;
+        case Step::stopVolumeHUD: m_volumeHUD->stop(); break;
+        case Step::startPrivacyUse: m_privacyUse->start(); break;
+        case Step::stopPrivacyUse: m_privacyUse->stop(); break;
+        case Step::startAppBadge: m_appBadge->start(); break;
+        case Step::stopAppBadge: m_appBadge->stop(); break;
+        case Step::startNotificationMirror: m_notificationMirror->start(); break;
+        case Step::stopNotificationMirror: m_notificationMirror->stop(); break;
+        case Step::startMessagesCode: m_otp->start(); break;
+        case Step::stopMessagesCode: m_otp->stop(); break;
+        case Step::startGitHub: m_github->start(); break;
+        case Step::stopGitHub: m_github->stop(); break;
+        case Step::resetTimer: {
+            CountdownTimer timer = m_timer->timer();
+            timer.state = CountdownTimer::State::idle();
+            timer.cycle.reset();
+            m_timer->setTimer(timer);
+            break;
+        }
+        }
+    }
+}
+
+void IslandModel::startCodexTimer()
+{
+    m_codexTimer = m_scheduler->schedule(codexInterval, m_liveness.guard([this] {
+        startCodexTimer();
+        if (m_polling.policy.interval(PollingPolicy::Reading::codexUsage).isStopped()) return;
+        if (m_defaults.boolean(UsageGlance::enabledKey) == false) return;
+        m_codex->refresh(false);
+    }));
+}
+
+void IslandModel::updatePolling(std::optional<bool> open, std::optional<bool> pending)
+{
+    const PollingPolicy old = m_polling.update(open, pending, m_concealed, m_activityVisible || m_activityPanel);
+    const PollingPolicy& policy = m_polling.policy;
+    const bool glance = m_defaults.boolean(UsageGlance::enabledKey).value_or(true);
+    if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), now())) m_codex->refresh(false);
+    m_media->setPolicy(policy);
+    m_weather->setPolicy(policy);
+    m_sessions->setPolicy(policy);
+    m_plan->setPolicy(policy);
+    m_accessoryBattery->setPolicy(policy);
+}
+
+void IslandModel::setConcealed(bool concealed)
+{
+    m_concealed = concealed;
+    updatePolling(std::nullopt, std::nullopt);
+}
+
+void IslandModel::updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying)
+{
+    const std::optional<NowPlaying> track = nowPlaying ? *nowPlaying : m_media->nowPlaying();
+    const bool visible = !expanded && m_activityLayout.left && m_activityLayout.left->kind == ActivityKind::media;
+    m_audio->update(track ? std::optional<MediaSource>(track->source) : std::nullopt, track && track->isPlaying,
+                    visible);
+}
+
+void IslandModel::setMirror(bool open, IslandTab place)
+{
+    m_camera->setMirrorPlace(place);
+    m_camera->setMirrorOpen(open);
+    m_camera->update(m_expanded, m_tab);
+}
+
+void IslandModel::haptic()
+{
+    // Linux has no haptic feedback to ask for; the switch is still read, so nothing else taps instead.
+    if (m_defaults.boolean("islandHaptic") == false) return;
+}
+
+// MARK: activities
+
+void IslandModel::report(std::string_view id, std::optional<ActivityItem> item)
+{
+    if (item) m_activities.upsert(std::move(*item));
+    else m_activities.remove(id);
+    refreshActivities();
+}
+
+void IslandModel::agentAlert(const AgentAlert& alert)
+{
+    const Date at = now();
+    const Calendar calendar = Calendar::current();
+    if (alert.kind == AgentAlert::Kind::finished && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+        // The season banner takes the notification card's place.
+        report(NotificationMirrorService::activityID, ViceLook::bannerActivity(alert, at));
+        if (m_activities.isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
+            qCDebug(modelLog, "vice sound");
+        }
+        return;
+    }
+    report("alert-" + alert.sessionID, alert.activity(at));
+}
+
+void IslandModel::sessionsChanged(const std::vector<AgentSession>& sessions)
+{
+    updateWantedStars(sessions);
+    m_github->setSessions(sessions);
+    m_stayAwake->setSessionList(sessions);
+    if (const auto indicator = AgentIndicator::make(sessions, now())) m_activities.upsert(indicator->activity);
+    else m_activities.remove("agents");
+    refreshActivities();
+}
+
+void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
+{
+    updatePolling(std::nullopt, !pending.empty());
+    permissionsChanged(pending);
+    std::set<std::string> ids;
+    for (const auto& request : pending) ids.insert(request.id);
+    if (ManualHide::revealForRequest(m_lastPendingIDs, ids) && onPermissionArrived) onPermissionArrived();
+    m_lastPendingIDs = std::move(ids);
+}
+
+void IslandModel::refreshActivities()
+{
+    const Date at = now();
+    m_activities.expire(at);
+    setActivityLayout(m_activities.layout(at, m_maxClosedWing, m_wantedStars));
+    if (m_cancelQueueExpiry) m_cancelQueueExpiry();
+    m_cancelQueueExpiry = nullptr;
+    if (const auto next = m_activities.nextExpiry(at)) {
+        m_cancelQueueExpiry = m_scheduler->schedule(*next - at + 0.01, m_liveness.guard([this] { refreshActivities(); }));
+    }
+}
+
+void IslandModel::setActivityLayout(const ActivityLayout& layout)
+{
+    const bool visible = !layout.isEmpty();
+    const double wing = visible ? layout.wing() : ActivityLayout::narrowWing;
+    const bool card = layout.cardItem().has_value();
+    const bool changed = layout != m_activityLayout || visible != m_activityVisible || visible != m_activityPanel;
+    if (layout != m_activityLayout) {
+        m_activityLayout = layout;
+        emit activityLayoutChanged(m_activityLayout);
+        updateAudio(m_expanded);
+    }
+    if (visible != m_activityVisible) emit activityVisibleChanged(m_activityVisible = visible);
+    if (visible != m_activityPanel) emit activityPanelChanged(m_activityPanel = visible);
+    if (wing != m_activityWing) emit activityWingChanged(m_activityWing = wing);
+    if (card != m_activityCardPanel) emit activityCardPanelChanged(m_activityCardPanel = card);
+    if (changed) updatePolling(std::nullopt, std::nullopt);
+}
+
+void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying)
+{
+    m_mediaPlaying = nowPlaying && nowPlaying->isPlaying;
+    updateAudio(m_expanded, nowPlaying);
+}
+
+void IslandModel::glanceChanged(const std::optional<PlanUsage>&, const std::optional<RateLimits>&,
+                                const std::vector<PlanUsage::Window>&)
+{
+    // The usage glance arrives with plan usage.
+}
+
+void IslandModel::refreshGlance() {}
+
+void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
+{
+    const auto working = std::count_if(sessions.begin(), sessions.end(),
+                                       [](const AgentSession& s) { return s.state == AgentState::working; });
+    const bool needsYou = std::any_of(sessions.begin(), sessions.end(),
+                                      [](const AgentSession& s) { return s.state == AgentState::waiting; });
+    m_wantedStars = WantedLevel::stars(static_cast<int>(working), needsYou, std::nullopt);
+}
+
+void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending) { setAttention(!pending.empty()); }
+
+void IslandModel::awaitPermission(std::function<void(std::function<void()> finished)> body)
+{
+    m_intent->hold();
+    setAwaitingPermission(true);
+    QPointer<IslandModel> model(this);
+    QTimer::singleShot(0, this, [model, body = std::move(body)] {
+        body([model] {
+            if (!model) return;
+            model->m_intent->release(model->m_hovering);
+            model->setAwaitingPermission(model->m_intent->holds() > 0);
+        });
+    });
+}
+
+// MARK: open and close
+
+void IslandModel::setExpanded(bool open)
+{
+    if (open != m_expanded) emit expandedChanged(m_expanded = open);
+    if (open != m_panelOpen) emit panelOpenChanged(m_panelOpen = open);
+    if (open != m_contentVisible) emit contentVisibleChanged(m_contentVisible = open);
+    updatePolling(open, std::nullopt);
+    updateAudio(open);
+    m_camera->update(open, m_tab);
+    whatsNewExpandedChanged();
+}
+
+void IslandModel::setTab(IslandTab tab)
+{
+    if (tab == m_tab) return;
+    m_tab = tab;
+    emit tabChanged(tabName());
+}
+
+void IslandModel::setIslandSize(IslandSize size)
+{
+    if (size != m_islandSize) {
+        m_islandSize = size;
+        emit islandSizeChanged(islandSizeName());
+    }
+    if (size != m_islandSizePanel) {
+        m_islandSizePanel = size;
+        emit islandSizePanelChanged(islandSizePanelName());
+    }
+}
+
+void IslandModel::cycleOpenClose(int remaining)
+{
+    if (remaining < 1) return;
+    m_scheduler->schedule(cycleClosed, m_liveness.guard([this, remaining] {
+        m_intent->open();
+        m_scheduler->schedule(cycleOpen, m_liveness.guard([this, remaining] {
+            m_intent->close();
+            cycleOpenClose(remaining - 1);
+        }));
+    }));
+}
+
+void IslandModel::updateStrip() {}
+
+void IslandModel::applyTouchMode()
+{
+    m_intent->opensOnHover = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnHoverKey), true);
+    m_intent->closesOnExit = true;
+}
+
+void IslandModel::applyHotkeys(std::optional<bool>)
+{
+    // The global hotkeys arrive with their service.
+}
+
+void IslandModel::hotkeyPressed(HotkeyAction) {}
+
+bool IslandModel::keyPressed(int, bool) { return false; }
+
+// MARK: tray file
+
+std::string IslandModel::trayFile() const { return m_folders.dataFolder() + "/tray.json"; }
+
+void IslandModel::loadTray()
+{
+    // The tray keeps nothing in its file yet; the file is left as it is.
+}
+
+void IslandModel::saveTray() {}
+
+void IslandModel::deleteTrayFile() { std::remove(trayFile().c_str()); }
+
+void IslandModel::trayWillQuit()
+{
+    if (!traySettings().keepOnQuit) deleteTrayFile();
+    else saveTray();
+}
+
+void IslandModel::notice(const std::string& text, bool failure)
+{
+    if (failure) qCWarning(modelLog, "Brimlet: %s", text.c_str());
+    else qCInfo(modelLog, "Brimlet: %s", text.c_str());
+}
+
+// MARK: first open and what's new
+
+void IslandModel::setFirstOpen(FirstOpenState::Status status)
+{
+    m_defaults.set(FirstOpenState::key, std::string(FirstOpenState::rawValue(status)));
+    if (status == m_firstOpen.status) return;
+    m_firstOpen.status = status;
+    emit firstOpenChanged(firstOpenStatus());
+}
+
+void IslandModel::decideFirstOpen(bool isNewUser)
+{
+    setFirstOpen(isNewUser ? FirstOpenState::Status::pending : FirstOpenState::Status::dismissed);
+}
+
+void IslandModel::reopenFirstOpen()
+{
+    setFirstOpen(FirstOpenState::Status::pending);
+    setEditingHome(false);
+    setTab(m_tabLayout.resolve(IslandTab::home));
+    m_intent->open();
+}
+
+void IslandModel::finishFirstOpen(bool completed)
+{
+    setFirstOpen(completed ? FirstOpenState::Status::completed : FirstOpenState::Status::dismissed);
+}
+
+void IslandModel::storeSeenVersion() { m_defaults.set(WhatsNew::seenKey, std::string(DiagnosticsCollector::appVersion())); }
+
+void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
+{
+    m_whatsNewExposure = {};
+    setWhatsNew(WhatsNew::pending(m_defaults.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
+    if (!m_whatsNew) m_defaults.set(WhatsNew::seenKey, std::string(current));
+}
+
+void IslandModel::whatsNewExpandedChanged()
+{
+    if (!m_whatsNew) return;
+    if (m_expanded) {
+        if (m_whatsNewExposure.islandOpened()) storeSeenVersion();
+    } else if (m_whatsNewExposure.islandClosedShouldDismiss()) {
+        dismissWhatsNew();
+    }
+}
+
+void IslandModel::dismissWhatsNew()
+{
+    setWhatsNew(std::nullopt);
+    m_whatsNewExposure = {};
+    storeSeenVersion();
+}
+
+void IslandModel::setWhatsNew(std::optional<WhatsNewRelease> release)
+{
+    if (release == m_whatsNew) return;
+    m_whatsNew = std::move(release);
+    emit whatsNewChanged(m_whatsNew);
+}
+
+// MARK: small setters
+
+void IslandModel::scheduleDayChange()
+{
+    // The calendars reload at each local midnight.
+    const Calendar calendar = Calendar::current();
+    const Date at = now();
+    const auto today = calendar.startOfDay(at);
+    const auto tomorrow = today ? calendar.addingDays(*today, 1) : std::nullopt;
+    const double wait = tomorrow ? std::max(1.0, *tomorrow - at) : 86400;
+    if (!m_dayTimer) {
+        m_dayTimer = new QTimer(this);
+        m_dayTimer->setSingleShot(true);
+        connect(m_dayTimer, &QTimer::timeout, this, [this] {
+            m_calendar->reload(now());
+            m_reminders->reload();
+            scheduleDayChange();
+        });
+    }
+    m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
+}
+
+void IslandModel::setPinned(bool pinned)
+{
+    if (pinned == m_pinned) return;
+    emit pinnedChanged(m_pinned = pinned);
+}
+
+void IslandModel::setEditingHome(bool editing)
+{
+    if (editing == m_editingHome) return;
+    emit editingHomeChanged(m_editingHome = editing);
+}
+
+void IslandModel::setRingOn(bool on)
+{
+    if (on == m_ringOn) return;
+    emit ringOnChanged(m_ringOn = on);
+}
+
+void IslandModel::setAttention(bool attention)
+{
+    if (attention == m_attention) return;
+    emit attentionChanged(m_attention = attention);
+}
+
+void IslandModel::setAwaitingPermission(bool awaiting)
+{
+    if (awaiting == m_awaitingPermission) return;
+    emit awaitingPermissionChanged(m_awaitingPermission = awaiting);
+}
+
+void IslandModel::setTrayEntries(std::vector<TrayEntry> entries)
+{
+    if (entries == m_trayEntries) return;
+    m_trayEntries = std::move(entries);
+    emit trayEntriesChanged(m_trayEntries);
+}
+
+QString IslandModel::tabName() const { return qtext(IslandTabs::rawValue(m_tab)); }
+QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(m_islandSize)); }
+QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(m_islandSizePanel)); }
+QString IslandModel::firstOpenStatus() const { return qtext(FirstOpenState::rawValue(m_firstOpen.status)); }
+
+}  // namespace skerrow

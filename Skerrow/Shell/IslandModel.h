@@ -1,0 +1,415 @@
+#pragma once
+
+#include "SkerrowKit/Agents/AgentAlert.h"
+#include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/WhatsNew.h"
+#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Tray/TrayStore.h"
+#include "SkerrowKit/Features/Usage/PlanUsage.h"
+#include "SkerrowKit/Features/Usage/RateLimits.h"
+#include "SkerrowKit/Island/ActivityLayout.h"
+#include "SkerrowKit/Island/ActivityQueue.h"
+#include "SkerrowKit/Island/HotkeyAction.h"
+#include "SkerrowKit/Island/HoverIntent.h"
+#include "SkerrowKit/Island/IslandTab.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
+#include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Geometry.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace skerrow {
+
+class AccessoryBatteryService;
+class AgentInsightService;
+class AppBadgeService;
+class AppNotifications;
+class AskIslandService;
+class AudioTapService;
+class BackgroundService;
+class BatteryService;
+class BluetoothService;
+class CalendarService;
+class CameraService;
+class ClipboardService;
+class CodexUsageService;
+class DownloadsService;
+class GitHubStatusService;
+class HotkeyService;
+class MediaService;
+class MeetingService;
+class MessagesCodeService;
+class NotificationMirrorService;
+class OnboardingModel;
+class PlanUsageService;
+class Preferences;
+class PrivacyUseService;
+class RegionWatchService;
+class RemindersService;
+class ScreenshotService;
+class SessionsService;
+class ShortcutsService;
+class StayAwakeService;
+class TeleprompterService;
+class TimerService;
+class UsageService;
+class VolumeHUDService;
+class WeatherService;
+
+/// The island's state and the owner of the feature services. One lives as long as the process: it creates the
+/// services in a fixed order, connects their reports to itself, and switches them on and off with the modules.
+class IslandModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
+    Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
+    Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
+    Q_PROPERTY(bool editingHome READ editingHome NOTIFY editingHomeChanged)
+    Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
+    Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
+    Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
+    Q_PROPERTY(QSizeF collapsedSize READ collapsedSize NOTIFY collapsedSizeChanged)
+    Q_PROPERTY(bool ringOn READ ringOn NOTIFY ringOnChanged)
+    Q_PROPERTY(bool activityPanel READ activityPanel NOTIFY activityPanelChanged)
+    Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY activityVisibleChanged)
+    Q_PROPERTY(double activityWing READ activityWing NOTIFY activityWingChanged)
+    Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
+    Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
+    Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
+    Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
+    Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+
+public:
+    /// What the model is built on; the application delegate passes its own.
+    struct Context {
+        Preferences& defaults;
+        UserFolders folders;
+        AppNotifications& notifications;
+        /// The main-thread clock of every delayed step.
+        std::shared_ptr<Scheduling> scheduler;
+        /// The process arguments, the program path first.
+        std::vector<std::string> arguments;
+        std::function<Date()> now;
+    };
+
+    explicit IslandModel(Context context, QObject* parent = nullptr);
+    ~IslandModel() override;
+
+    // Published state.
+    bool expanded() const { return m_expanded; }
+    bool contentVisible() const { return m_contentVisible; }
+    bool priming() const { return m_priming; }
+    bool panelOpen() const { return m_panelOpen; }
+    bool pinned() const { return m_pinned; }
+    void setPinned(bool pinned);
+    IslandTab tab() const { return m_tab; }
+    QString tabName() const;
+    bool editingHome() const { return m_editingHome; }
+    void setEditingHome(bool editing);
+    bool stripPanel() const { return m_stripPanel; }
+    IslandSize islandSize() const { return m_islandSize; }
+    IslandSize islandSizePanel() const { return m_islandSizePanel; }
+    QString islandSizeName() const;
+    QString islandSizePanelName() const;
+    QSizeF collapsedSize() const { return m_collapsedSize; }
+    bool ringOn() const { return m_ringOn; }
+    void setRingOn(bool on);
+    bool activityPanel() const { return m_activityPanel; }
+    bool activityVisible() const { return m_activityVisible; }
+    double activityWing() const { return m_activityWing; }
+    bool activityCardPanel() const { return m_activityCardPanel; }
+    const ActivityLayout& activityLayout() const { return m_activityLayout; }
+    bool attention() const { return m_attention; }
+    bool dropTargeted() const { return m_dropTargeted; }
+    bool awaitingPermission() const { return m_awaitingPermission; }
+    const FirstOpenState& firstOpen() const { return m_firstOpen; }
+    QString firstOpenStatus() const;
+    const std::optional<WhatsNewRelease>& whatsNew() const { return m_whatsNew; }
+    const ModuleSet& modules() const { return m_modules; }
+    const TabLayout& tabLayout() const { return m_tabLayout; }
+    const std::vector<TrayEntry>& trayEntries() const { return m_trayEntries; }
+    const std::optional<ActivityItem>& appBadgeItem() const { return m_appBadgeItem; }
+    const ActivityQueue& activities() const { return m_activities; }
+
+    // State the model keeps for the other parts of the shell.
+    bool hovering() const { return m_hovering; }
+    bool servicesLive() const { return m_servicesLive; }
+    bool openOnDrag() const { return m_openOnDrag; }
+    bool concealed() const { return m_concealed; }
+    /// Set by the concealment; the pollers hear of it at once.
+    void setConcealed(bool concealed);
+    const PollingPolicy& pollingPolicy() const { return m_polling.policy; }
+    bool presentingPanel() const { return m_presentingPanel; }
+    void setPresentingPanel(bool presenting) { m_presentingPanel = presenting; }
+    TraySettings traySettings() const;
+    HoverIntent& intent() { return *m_intent; }
+
+    // The services, in the order they are made.
+    TrayStore& tray() { return m_tray; }
+    MediaService& media() { return *m_media; }
+    AudioTapService& audio() { return *m_audio; }
+    CalendarService& calendar() { return *m_calendar; }
+    SessionsService& sessions() { return *m_sessions; }
+    AgentInsightService& insight() { return *m_insight; }
+    AskIslandService& ask() { return *m_ask; }
+    UsageService& usage() { return *m_usage; }
+    PlanUsageService& plan() { return *m_plan; }
+    CodexUsageService& codex() { return *m_codex; }
+    BatteryService& battery() { return *m_battery; }
+    VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
+    PrivacyUseService& privacyUse() { return *m_privacyUse; }
+    AppBadgeService& appBadge() { return *m_appBadge; }
+    NotificationMirrorService& notificationMirror() { return *m_notificationMirror; }
+    MessagesCodeService& otp() { return *m_otp; }
+    GitHubStatusService& github() { return *m_github; }
+    TimerService& timer() { return *m_timer; }
+    StayAwakeService& stayAwake() { return *m_stayAwake; }
+    DownloadsService& downloads() { return *m_downloads; }
+    RemindersService& reminders() { return *m_reminders; }
+    ScreenshotService& screenshots() { return *m_screenshots; }
+    ClipboardService& clipboard() { return *m_clipboard; }
+    WeatherService& weather() { return *m_weather; }
+    BluetoothService& bluetooth() { return *m_bluetooth; }
+    AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
+    BackgroundService& background() { return *m_background; }
+    HotkeyService& hotkeys() { return *m_hotkeys; }
+    CameraService& camera() { return *m_camera; }
+    TeleprompterService& prompter() { return *m_prompter; }
+    RegionWatchService& watch() { return *m_watch; }
+    ShortcutsService& shortcuts() { return *m_shortcuts; }
+    /// Made on first use.
+    MeetingService& meetings();
+    OnboardingModel& onboarding();
+
+    // Hooks the application delegate fills at launch; until then they do nothing.
+    std::function<void()> openPreferences = [] {};
+    std::function<void()> returnToNotch = [] {};
+    std::function<void(bool)> onKeyboardFocus;
+    std::function<void(std::optional<ManualHide>)> onManualHide;
+    std::function<void()> onToggleManualHide;
+    std::function<void()> onPermissionArrived;
+
+    /// Re-reads the preferences the model applies; runs at construction and on every preference change.
+    void applyPreferences();
+    /// Keeps the audio tap in step with the player and the wings; `nowPlaying` without a value reads the media
+    /// service's track.
+    void updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying = std::nullopt);
+    void setMirror(bool open, IslandTab place);
+    /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
+    void haptic();
+
+    // First open and what's new.
+    void decideFirstOpen(bool isNewUser);
+    void reopenFirstOpen();
+    void finishFirstOpen(bool completed);
+    void decideWhatsNew(std::string_view current, bool isNewInstall);
+    void dismissWhatsNew();
+
+    // Open and close (minimal until the island's motion arrives).
+    /// Follows the hover intent's decision at once: the open, drawn and panel states change together.
+    void setExpanded(bool open);
+    /// Selects a tab.
+    void setTab(IslandTab tab);
+    /// Sets both sizes at once.
+    void setIslandSize(IslandSize size);
+    /// Shows the island closed for 0.35 s and open for 0.45 s, `remaining` times.
+    void cycleOpenClose(int remaining);
+
+    // Activities (minimal until the activity presentation arrives).
+    /// Expires old items and lays the wings out again.
+    void refreshActivities();
+    /// Holds the island open while a system permission prompt runs.
+    void awaitPermission(std::function<void(std::function<void()> finished)> body);
+
+    // The tray file (until the tray arrives).
+    /// Applies the keep-on-quit rule.
+    void trayWillQuit();
+    /// Shows a notice under the tray; for now it only goes to the log.
+    void notice(const std::string& text, bool failure);
+
+    // Keys (until the hotkeys arrive).
+    bool keyPressed(int keyCode, bool command);
+
+signals:
+    void expandedChanged(bool expanded);
+    void contentVisibleChanged(bool contentVisible);
+    void primingChanged(bool priming);
+    void panelOpenChanged(bool panelOpen);
+    void pinnedChanged(bool pinned);
+    void tabChanged(const QString& tab);
+    void editingHomeChanged(bool editingHome);
+    void stripPanelChanged(bool stripPanel);
+    void islandSizeChanged(const QString& size);
+    void islandSizePanelChanged(const QString& size);
+    void collapsedSizeChanged(const QSizeF& size);
+    void ringOnChanged(bool ringOn);
+    void activityPanelChanged(bool activityPanel);
+    void activityVisibleChanged(bool activityVisible);
+    void activityWingChanged(double wing);
+    void activityCardPanelChanged(bool activityCardPanel);
+    void activityLayoutChanged(const skerrow::ActivityLayout& layout);
+    void attentionChanged(bool attention);
+    void dropTargetedChanged(bool dropTargeted);
+    void awaitingPermissionChanged(bool awaiting);
+    void firstOpenChanged(const QString& status);
+    void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
+    void modulesChanged(const skerrow::ModuleSet& modules);
+    void tabLayoutChanged(const skerrow::TabLayout& layout);
+    void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
+    void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+
+private:
+    template <typename Service>
+    Service* make();
+
+    void connectServices();
+    void handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions);
+    void applyModules(const ModuleSet& modules);
+    void updatePolling(std::optional<bool> open, std::optional<bool> pending);
+    void report(std::string_view id, std::optional<ActivityItem> item);
+    void agentAlert(const AgentAlert& alert);
+    void sessionsChanged(const std::vector<AgentSession>& sessions);
+    void pendingChanged(const std::vector<PendingPermission>& pending);
+    void startCodexTimer();
+    void scheduleDayChange();
+    void whatsNewExpandedChanged();
+    void setAttention(bool attention);
+    void setAwaitingPermission(bool awaiting);
+    void setFirstOpen(FirstOpenState::Status status);
+    void setWhatsNew(std::optional<WhatsNewRelease> release);
+    void setTrayEntries(std::vector<TrayEntry> entries);
+    void setActivityLayout(const ActivityLayout& layout);
+    void storeSeenVersion();
+    std::string trayFile() const;
+    Date now() const { return m_now(); }
+
+    // Activities and tray (minimal until those parts arrive).
+    void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
+    void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
+                       const std::vector<PlanUsage::Window>& codex);
+    void updateWantedStars(const std::vector<AgentSession>& sessions);
+    void permissionsChanged(const std::vector<PendingPermission>& pending);
+    void refreshGlance();
+    void updateStrip();
+    void applyTouchMode();
+    void applyHotkeys(std::optional<bool> pending);
+    void hotkeyPressed(HotkeyAction action);
+    void loadTray();
+    void saveTray();
+    void deleteTrayFile();
+
+    Preferences& m_defaults;
+    const UserFolders m_folders;
+    AppNotifications& m_notifications;
+    const std::shared_ptr<Scheduling> m_scheduler;
+    const std::vector<std::string> m_arguments;
+    const std::function<Date()> m_now;
+
+    bool m_expanded = false;
+    bool m_contentVisible = false;
+    bool m_priming = false;
+    bool m_panelOpen = false;
+    bool m_pinned = false;
+    bool m_hovering = false;
+    IslandTab m_tab = IslandTab::home;
+    bool m_editingHome;
+    bool m_stripPanel = false;
+    IslandSize m_islandSize;
+    IslandSize m_islandSizePanel;
+    bool m_mediaPlaying = false;
+    bool m_mediaDenied = false;
+    QSizeF m_collapsedSize{200, 28};
+    bool m_ringOn;
+    TabLayout m_tabLayout;
+    ModuleSet m_modules;
+    bool m_servicesLive = false;
+    std::optional<CancelAction> m_mediaTask;
+    std::optional<CancelAction> m_codexTimer;
+    bool m_openOnDrag = true;
+    std::vector<TrayEntry> m_trayEntries;
+    bool m_dropTargeted = false;
+    bool m_activityPanel = false;
+    bool m_activityVisible = false;
+    ActivityLayout m_activityLayout;
+    double m_activityWing = ActivityLayout::narrowWing;
+    bool m_activityCardPanel = false;
+    std::optional<ActivityItem> m_appBadgeItem;
+    double m_maxClosedWing = ActivityLayout::wideWing;
+    int m_wantedStars = 0;
+    ActivityQueue m_activities;
+    CancelAction m_cancelQueueExpiry;
+
+    // The services, in the order they are made; each is a child of the model.
+    TrayStore m_tray;
+    MediaService* const m_media;
+    AudioTapService* const m_audio;
+    CalendarService* const m_calendar;
+    SessionsService* const m_sessions;
+    AgentInsightService* const m_insight;
+    AskIslandService* const m_ask;
+    UsageService* const m_usage;
+    PlanUsageService* const m_plan;
+    CodexUsageService* const m_codex;
+    BatteryService* const m_battery;
+    VolumeHUDService* const m_volumeHUD;
+    PrivacyUseService* const m_privacyUse;
+    AppBadgeService* const m_appBadge;
+    NotificationMirrorService* const m_notificationMirror;
+    MessagesCodeService* const m_otp;
+    GitHubStatusService* const m_github;
+    TimerService* const m_timer;
+    StayAwakeService* const m_stayAwake;
+    DownloadsService* const m_downloads;
+    RemindersService* const m_reminders;
+    ScreenshotService* const m_screenshots;
+    ClipboardService* const m_clipboard;
+    WeatherService* const m_weather;
+    BluetoothService* const m_bluetooth;
+    AccessoryBatteryService* const m_accessoryBattery;
+    BackgroundService* const m_background;
+    HotkeyService* const m_hotkeys;
+    CameraService* const m_camera;
+    TeleprompterService* const m_prompter;
+    RegionWatchService* const m_watch;
+    ShortcutsService* const m_shortcuts;
+    const std::unique_ptr<HoverIntent> m_intent;
+    MeetingService* m_meetings = nullptr;
+    OnboardingModel* m_onboarding = nullptr;
+
+    std::optional<WhatsNewRelease> m_whatsNew;
+    WhatsNewExposure m_whatsNewExposure;
+    FirstOpenState m_firstOpen;
+    bool m_prompterHeld = false;
+    bool m_hotkeysPaused = false;
+    bool m_attention = false;
+    PollingState m_polling;
+    bool m_concealed = false;
+    std::set<std::string> m_lastPendingIDs;
+    bool m_presentingPanel = false;
+    bool m_awaitingPermission = false;
+    QTimer* m_dayTimer = nullptr;
+    Liveness m_liveness;
+};
+
+}  // namespace skerrow

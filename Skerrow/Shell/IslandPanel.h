@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QQuickView>
+#include <QRect>
+
+#include <functional>
+
+namespace skerrow {
+
+/// The island's window: frameless, above other windows on every workspace, never in the taskbar or the pager,
+/// and not taking the keyboard unless the island asks for it. Without a compositor the transparent rest of the
+/// window would draw black, so the window is shaped to the island.
+class IslandPanel : public QQuickView {
+    Q_OBJECT
+
+public:
+    IslandPanel();
+
+    /// A key press; answers whether it was handled.
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey;
+
+    bool keyboardAllowed() const { return m_keyboardAllowed; }
+    /// True lets the panel take the keyboard and asks for it; false gives it back.
+    void setKeyboardAllowed(bool allowed);
+
+    /// Places the window (screen coordinates) and the island inside it (window coordinates).
+    void place(const QRect& frame, const QRect& islandRect);
+    QRect islandRect() const { return m_islandRect; }
+
+    /// Shows the panel with its workspace hints and raises it.
+    void present();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_keyboardAllowed = false;
+    QRect m_islandRect;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace skerrow {
+
+/// The first-open card's state.
+struct FirstOpenState {
+    enum class Status { pending, completed, dismissed };
+
+    /// Text preference holding the status's case name.
+    static constexpr std::string_view key = "firstOpenStatus";
+
+    Status status = Status::dismissed;
+
+    static std::string_view rawValue(Status status);
+    static std::optional<Status> fromRawValue(std::string_view raw);
+    /// The stored case name; anything else, or nothing, is `dismissed`.
+    static FirstOpenState fromStored(std::optional<std::string_view> stored);
+
+    bool operator==(const FirstOpenState&) const = default;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,41 @@
+#include "SkerrowKit/Config/LoginItemState.h"
+
+#include "SkerrowKit/Support/Localization.h"
+
+namespace skerrow {
+
+LoginItemState LoginItemStates::fromStatus(int status)
+{
+    switch (status) {
+    case 1: return LoginItemState::enabled;
+    case 2: return LoginItemState::requiresApproval;
+    default: return LoginItemState::disabled;
+    }
+}
+
+bool LoginItemStates::isOn(LoginItemState state)
+{
+    return state == LoginItemState::enabled || state == LoginItemState::requiresApproval;
+}
+
+std::optional<std::string> LoginItemStates::note(LoginItemState state)
+{
+    switch (state) {
+    case LoginItemState::requiresApproval:
+        return L("Bloqueado em Ajustes > Geral > Itens de Início. Permita o Brimlet lá para valer.");
+    case LoginItemState::unavailable: return L("O macOS não permitiu configurar o item de login agora.");
+    default: return std::nullopt;
+    }
+}
+
+bool LoginItemRepair::wanted(std::optional<bool> stored, LoginItemState state)
+{
+    return stored ? *stored : state == LoginItemState::enabled;
+}
+
+bool LoginItemRepair::shouldRegister(bool wanted, LoginItemState state)
+{
+    return wanted && state == LoginItemState::disabled;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,85 @@
+#include "SkerrowKit/Island/LaunchArguments.h"
+
+#include "SkerrowKit/Support/Localization.h"
+
+#include <charconv>
+#include <set>
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view demoFlag = "--demo";
+constexpr std::string_view editFlag = "--editar-inicio";
+constexpr std::string_view welcomeFlag = "--boas-vindas";
+constexpr std::string_view openOption = "--abrir";
+constexpr std::string_view cycleOption = "--abrir-fechar";
+constexpr std::string_view moodOption = "--carinha";
+
+std::optional<int> positiveCount(std::string_view text)
+{
+    if (text.starts_with('+')) text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
+{
+    LaunchArguments out;
+    std::set<std::size_t> used;
+    const auto first = [&](std::string_view name) -> std::optional<std::size_t> {
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            if (arguments[i] == name) return i;
+        }
+        return std::nullopt;
+    };
+    const auto flag = [&](std::string_view name) {
+        const auto at = first(name);
+        if (at) used.insert(*at);
+        return at.has_value();
+    };
+    // Reads the value after an option's first occurrence; a value that `read` accepts is used up.
+    const auto option = [&](std::string_view name, const auto& read) {
+        const auto at = first(name);
+        if (!at) return decltype(read(std::string_view{})){};
+        used.insert(*at);
+        if (*at + 1 >= arguments.size()) return decltype(read(std::string_view{})){};
+        auto parsed = read(std::string_view(arguments[*at + 1]));
+        if (parsed) used.insert(*at + 1);
+        return parsed;
+    };
+
+    out.demo = flag(demoFlag);
+    out.editHome = flag(editFlag);
+    out.welcome = flag(welcomeFlag);
+    out.openTab = option(openOption, [](std::string_view text) -> std::optional<IslandTab> {
+        const auto tab = IslandTabs::fromRawValue(text);
+        if (!tab) return std::nullopt;
+        return IslandTabs::current(*tab);
+    });
+    out.openCloseCount = option(cycleOption, positiveCount);
+    out.mood = option(moodOption, AgentMoods::fromRawValue);
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!used.contains(i)) out.setAside.push_back(arguments[i]);
+    }
+    return out;
+}
+
+ActivityItem LaunchArguments::moodActivity(AgentMood mood)
+{
+    const auto item = [](std::string_view detail, ActivityTone tone) {
+        return ActivityItem("agents", ActivityKind::agents, "", L(detail), std::nullopt, tone);
+    };
+    switch (mood) {
+    case AgentMood::idle: return item("Agente ocioso", ActivityTone::accent);
+    case AgentMood::thinking: return item("Agente pensando", ActivityTone::accent2);
+    case AgentMood::approval: return item("Agente pedindo aprovação", ActivityTone::warning);
+    case AgentMood::done: return item("Agente pronto", ActivityTone::success);
+    }
+    return item("Agente ocioso", ActivityTone::accent);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SkerrowKit/Agents/AgentMood.h"
+#include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Island/IslandTab.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skerrow {
+
+/// The options the program is started with, for demonstrations and screenshots. Each option counts at its first
+/// occurrence only and takes the next argument as its value; a missing or bad value leaves the option without
+/// effect. Everything else is set aside.
+struct LaunchArguments {
+    /// "--demo": no migration of the former identity.
+    bool demo = false;
+    /// "--editar-inicio": Home starts in edit mode.
+    bool editHome = false;
+    /// "--boas-vindas": the onboarding window opens a second after launch.
+    bool welcome = false;
+    /// "--abrir" and a tab's raw name; "agenda" gives Home.
+    std::optional<IslandTab> openTab;
+    /// "--abrir-fechar" and a decimal count above 0.
+    std::optional<int> openCloseCount;
+    /// "--carinha" and a mood's raw name.
+    std::optional<AgentMood> mood;
+    /// The arguments that had no effect, in order: unknown ones, repeated options and bad values.
+    std::vector<std::string> setAside;
+
+    /// `arguments` starts with the program path, which is skipped.
+    static LaunchArguments parse(const std::vector<std::string>& arguments);
+
+    /// The agents activity that "--carinha" shows for a mood.
+    static ActivityItem moodActivity(AgentMood mood);
+
+    bool operator==(const LaunchArguments&) const = default;
+};
+
+}  // namespace skerrow
