@@ -11,10 +11,13 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Shell/IslandPanelPlacer.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Island/CutoutShape.h"
+#include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -47,13 +50,6 @@ constexpr int closeFadeMs = 150;
 Date wallClock()
 {
     return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
-}
-
-/// Seconds of the monotonic clock, as a date that never jumps.
-Date uptime()
-{
-    const auto since = std::chrono::steady_clock::now().time_since_epoch();
-    return Date{std::chrono::duration<double>(since).count()};
 }
 
 QEasingCurve openCurve()
@@ -105,12 +101,6 @@ QQuickView* makeWindow(const QString& title, const QString& source, QSize size, 
     return window;
 }
 
-/// The y-up global space of the island's rules and Qt's y-down space meet at the primary screen's bottom edge.
-QRect toQt(const Rect& rect, double primaryBottom)
-{
-    return QRectF(rect.x, primaryBottom - (rect.y + rect.height), rect.width, rect.height).toRect();
-}
-
 }  // namespace
 
 AppDelegate::AppDelegate(Context context, QObject* parent)
@@ -120,8 +110,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_notifications(context.notifications),
       m_arguments(std::move(context.arguments)),
       m_scheduler(std::make_shared<MainScheduler>(this)),
-      m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences())),
-      m_screenCoalescer(0.3, 1.5)
+      m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
         .defaults = m_preferences.preferences(),
@@ -145,6 +134,14 @@ void AppDelegate::launch()
 {
     m_updater = new UpdaterService(this);
     m_panel = std::make_unique<IslandPanel>();
+    m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
+    m_placer->screen = m_lastScreen;
+    m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
+    m_placer->reduceMotion = &Accessibility::reduceMotion;
+    m_placer->relayout = [this] { relayout(); };
+    m_placer->orderFront = [this] {
+        if (!m_model->concealed()) m_panel->present();
+    };
 
     QPointer<AppDelegate> delegate(this);
     QPointer<IslandModel> model(m_model.get());
@@ -157,7 +154,7 @@ void AppDelegate::launch()
                " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
     };
     m_model->returnToNotch = [delegate] {
-        if (delegate) delegate->relayout();
+        if (delegate) delegate->returnToNotch();
     };
     IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
         if (!model) return body();
@@ -206,26 +203,7 @@ void AppDelegate::launch()
     }
     connect(m_model.get(), &IslandModel::islandSizePanelChanged, this, layoutNow);
 
-    // Screens coming, going and changing.
-    const auto watchScreen = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, [this] {
-            relayout();
-            screenChanged();
-        });
-    };
-    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
-        watchScreen(screen);
-        relayout();
-        screenChanged();
-    });
-    for (const auto signal : {&QGuiApplication::screenRemoved, &QGuiApplication::primaryScreenChanged}) {
-        connect(qGuiApp, signal, this, [this] {
-            relayout();
-            screenChanged();
-        });
-    }
-
+    // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm.
     relayout();
     m_panel->present();
 
@@ -288,8 +266,9 @@ void AppDelegate::preferencesChanged()
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);
     if (change.relayout) {
-        if (change.clearsDragOverride) m_dragOverride = false;
+        if (change.clearsDragOverride) m_placer->dragOverride = false;
         m_lastScreen = screen;
+        m_placer->screen = screen;
         relayout();
         applyConcealment();
     }
@@ -412,12 +391,7 @@ void AppDelegate::relayout()
 
 void AppDelegate::layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice)
 {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    if (!m_panel || !primary) return;
-    const QRect geometry = primary->geometry();
-    const double bottom = geometry.y() + geometry.height();
-    PanelScreen screen;
-    screen.frame = Rect(geometry.x(), bottom - (geometry.y() + geometry.height()), geometry.width(), geometry.height());
+    if (!m_panel) return;
     IslandPanelLayout::Input input;
     input.panelOpen = panelOpen;
     input.activity = activity;
@@ -429,20 +403,24 @@ void AppDelegate::layout(bool panelOpen, bool activity, double wing, bool strip,
     input.ringOn = m_model->ringOn();
     input.attention = m_model->attention();
     input.dropTargeted = m_model->dropTargeted();
-    const auto result = IslandPanelLayout::layout(screen, input);
-    const QRect frame = toQt(result.frame, bottom);
-    m_panel->place(frame, toQt(result.islandRect, bottom).translated(-frame.topLeft()));
+    input.cutoutOverride = CutoutShapes::override(m_preferences.preferences().string(CutoutShapes::overrideKey));
+    const auto placement = m_placer->layout(input);
+    if (!placement) return;
+    const auto& result = placement->result;
+    m_model->setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
+                               result.dockEdge);
+    m_model->setMaxClosedWing(result.maxClosedWing);
+    m_panel->setIslandRect(placement->island);
 }
 
-void AppDelegate::screenChanged()
+void AppDelegate::returnToNotch()
 {
-    const double wait = m_screenCoalescer.request(uptime());
-    if (m_cancelScreenPoll) m_cancelScreenPoll();
-    m_cancelScreenPoll = m_scheduler->schedule(wait, [this] {
-        const auto step = m_screenCoalescer.poll(uptime());
-        if (step.kind == ScreenRelayoutCoalescer::Step::Kind::fire) relayout();
-        else if (step.kind == ScreenRelayoutCoalescer::Step::Kind::wait) screenChanged();
-    });
+    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    m_placer->dockStore.set(DockPlacement::notch(), screen->name().toStdString());
+    m_preferences.preferences().set(DockStore::key, m_placer->dockStore.stored());
+    m_placer->settling = true;
+    relayout();
 }
 
 // MARK: concealment

@@ -4,7 +4,6 @@
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
 #include "SkerrowKit/Island/Scheduling.h"
-#include "SkerrowKit/Island/ScreenRelayoutCoalescer.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
@@ -24,6 +23,7 @@ class AppNotifications;
 class ConfigSync;
 class IslandModel;
 class IslandPanel;
+class IslandPanelPlacer;
 class MainScheduler;
 class PreferencesStore;
 class UpdaterService;
@@ -69,10 +69,11 @@ private:
     void firstRunDecision();
     void installMainMenu(QWindow& window);
 
-    // The island panel's layout (minimal until the panel layout arrives).
+    // The island panel's layout.
     void layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice);
     void relayout();
-    void screenChanged();
+    /// Undocks the island on its current screen and glides it back under the notch.
+    void returnToNotch();
 
     // Concealment and manual hide (minimal until concealment arrives).
     void applyConcealment();
@@ -87,6 +88,7 @@ private:
     std::shared_ptr<MainScheduler> m_scheduler;
     std::unique_ptr<IslandModel> m_model;
     std::unique_ptr<IslandPanel> m_panel;
+    std::unique_ptr<IslandPanelPlacer> m_placer;
     UpdaterService* m_updater = nullptr;
     ConfigSync* m_configSync = nullptr;
     QPointer<QQuickView> m_preferencesWindow;
@@ -94,9 +96,6 @@ private:
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;
     ShellPreferences::Screen m_lastScreen;
-    bool m_dragOverride = false;
-    ScreenRelayoutCoalescer m_screenCoalescer;
-    CancelAction m_cancelScreenPoll;
     bool m_launched = false;
 };
 

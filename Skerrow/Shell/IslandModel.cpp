@@ -31,6 +31,7 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Platform/Accessibility.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/BackgroundService.h"
@@ -44,7 +45,13 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/ActivityIDs.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
+#include "SkerrowKit/Island/IslandClick.h"
+#include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Island/IslandShell.h"
+#include "SkerrowKit/Island/IslandShown.h"
+#include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/ModulePass.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -56,18 +63,19 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
 Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
 constexpr double codexInterval = 300;
 constexpr double openTabDelay = 1.0;
 constexpr double moodDelay = 1.5;
-constexpr double cycleClosed = 0.35;
-constexpr double cycleOpen = 0.45;
 
 std::optional<std::string_view> view(const std::optional<std::string>& text)
 {
@@ -88,8 +96,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_now(std::move(context.now)),
       m_editingHome(std::find(m_arguments.begin() + (m_arguments.empty() ? 0 : 1), m_arguments.end(),
                               "--editar-inicio") != m_arguments.end()),
-      m_islandSize(ShellPreferences::islandSize(m_defaults)),
-      m_islandSizePanel(ShellPreferences::islandSize(m_defaults)),
       m_ringOn(ShellPreferences::notchRing(m_defaults)),
       m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
                   ModuleSet(m_defaults).unavailableTabs()),
@@ -127,6 +133,13 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_watch(new RegionWatchService(this)),
       m_shortcuts(new ShortcutsService(this)),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
+      m_openClose(m_scheduler, &Accessibility::reduceMotion),
+      m_sizes(m_scheduler, &Accessibility::reduceMotion, ShellPreferences::islandSize(m_defaults)),
+      m_cycle(m_scheduler),
+      m_pointer(*m_intent),
+      m_presenter(m_scheduler, m_now, &Accessibility::reduceMotion),
+      m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_media->nowPlaying(); }),
+      m_permissions(m_presenter),
       m_firstOpen(FirstOpenState::fromStored(view(m_defaults.string(FirstOpenState::key))))
 {
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
@@ -134,6 +147,8 @@ IslandModel::IslandModel(Context context, QObject* parent)
         qCInfo(modelLog, "Brimlet: argumento de início ignorado: %s", argument.c_str());
     }
 
+    connectActivities();
+    updateDrawnSizes();
     loadTray();
     m_prompter->onReadingChange = [this](bool reading) {
         if (reading && !m_prompterHeld) {
@@ -141,7 +156,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
             m_intent->hold();
         } else if (!reading && m_prompterHeld) {
             m_prompterHeld = false;
-            m_intent->release(m_hovering);
+            m_intent->release(hovering());
         }
     };
     m_camera->onPhoto = [this](const std::string& path) {
@@ -253,10 +268,7 @@ void IslandModel::connectServices()
     m_notificationMirror->onActivity = [this](std::optional<ActivityItem> item) {
         report(NotificationMirrorService::activityID, std::move(item));
     };
-    m_notificationMirror->onAccessNudge = [this](const ActivityItem& item) {
-        m_activities.upsert(item);
-        refreshActivities();
-    };
+    m_notificationMirror->onAccessNudge = [this](const ActivityItem& item) { m_presenter.upsert(item); };
     m_otp->onActivity = [this](std::optional<ActivityItem> item) {
         report(MessagesCodeService::activityID, std::move(item));
     };
@@ -277,10 +289,7 @@ void IslandModel::connectServices()
     m_bluetooth->onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
         report(id, std::move(item));
     };
-    m_downloads->onNotice = [this](const ActivityItem& item) {
-        m_activities.upsert(item);
-        refreshActivities();
-    };
+    m_downloads->onNotice = [this](const ActivityItem& item) { m_presenter.upsert(item); };
     meetings().stopwatchState = [this] { return m_timer->stopwatch(); };
     meetings().onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
         Stopwatch stopwatch = m_timer->stopwatch();
@@ -298,7 +307,7 @@ void IslandModel::connectServices()
     NotesBoardModel::onModal = [model = QPointer<IslandModel>(this)](bool modal) {
         if (!model) return;
         if (modal) model->m_intent->hold();
-        else model->m_intent->release(model->m_hovering);
+        else model->m_intent->release(model->hovering());
     };
 }
 
@@ -316,8 +325,7 @@ void IslandModel::handleLaunchArguments(const LaunchArguments& launch, bool befo
     }
     if (const auto mood = launch.mood) {
         m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
-            m_activities.upsert(LaunchArguments::moodActivity(mood));
-            refreshActivities();
+            m_presenter.upsert(LaunchArguments::moodActivity(mood));
         }));
     }
 }
@@ -460,7 +468,7 @@ void IslandModel::startCodexTimer()
 
 void IslandModel::updatePolling(std::optional<bool> open, std::optional<bool> pending)
 {
-    const PollingPolicy old = m_polling.update(open, pending, m_concealed, m_activityVisible || m_activityPanel);
+    const PollingPolicy old = m_polling.update(open, pending, m_concealed, activityVisible() || activityPanel());
     const PollingPolicy& policy = m_polling.policy;
     const bool glance = m_defaults.boolean(UsageGlance::enabledKey).value_or(true);
     if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), now())) m_codex->refresh(false);
@@ -480,7 +488,8 @@ void IslandModel::setConcealed(bool concealed)
 void IslandModel::updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying)
 {
     const std::optional<NowPlaying> track = nowPlaying ? *nowPlaying : m_media->nowPlaying();
-    const bool visible = !expanded && m_activityLayout.left && m_activityLayout.left->kind == ActivityKind::media;
+    const auto& left = activityLayout().left;
+    const bool visible = !expanded && left && left->kind == ActivityKind::media;
     m_audio->update(track ? std::optional<MediaSource>(track->source) : std::nullopt, track && track->isPlaying,
                     visible);
 }
@@ -502,9 +511,7 @@ void IslandModel::haptic()
 
 void IslandModel::report(std::string_view id, std::optional<ActivityItem> item)
 {
-    if (item) m_activities.upsert(std::move(*item));
-    else m_activities.remove(id);
-    refreshActivities();
+    m_presenter.report(id, std::move(item));
 }
 
 void IslandModel::agentAlert(const AgentAlert& alert)
@@ -514,7 +521,7 @@ void IslandModel::agentAlert(const AgentAlert& alert)
     if (alert.kind == AgentAlert::Kind::finished && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
         // The season banner takes the notification card's place.
         report(NotificationMirrorService::activityID, ViceLook::bannerActivity(alert, at));
-        if (m_activities.isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
+        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
             qCDebug(modelLog, "vice sound");
         }
         return;
@@ -527,9 +534,8 @@ void IslandModel::sessionsChanged(const std::vector<AgentSession>& sessions)
     updateWantedStars(sessions);
     m_github->setSessions(sessions);
     m_stayAwake->setSessionList(sessions);
-    if (const auto indicator = AgentIndicator::make(sessions, now())) m_activities.upsert(indicator->activity);
-    else m_activities.remove("agents");
-    refreshActivities();
+    if (const auto indicator = AgentIndicator::make(sessions, now())) m_presenter.upsert(indicator->activity);
+    else m_presenter.remove("agents");
 }
 
 void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
@@ -542,41 +548,95 @@ void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
     m_lastPendingIDs = std::move(ids);
 }
 
-void IslandModel::refreshActivities()
+void IslandModel::refreshActivities() { m_presenter.refresh(); }
+
+void IslandModel::dismissCard() { m_presenter.dismissCard(); }
+
+void IslandModel::setMaxClosedWing(double wing)
 {
-    const Date at = now();
-    m_activities.expire(at);
-    setActivityLayout(m_activities.layout(at, m_maxClosedWing, m_wantedStars));
-    if (m_cancelQueueExpiry) m_cancelQueueExpiry();
-    m_cancelQueueExpiry = nullptr;
-    if (const auto next = m_activities.nextExpiry(at)) {
-        m_cancelQueueExpiry = m_scheduler->schedule(*next - at + 0.01, m_liveness.guard([this] { refreshActivities(); }));
-    }
+    if (wing == m_presenter.maxClosedWing) return;
+    m_presenter.maxClosedWing = wing;
+    m_scheduler->schedule(0, m_liveness.guard([this] { refreshActivities(); }));
 }
 
-void IslandModel::setActivityLayout(const ActivityLayout& layout)
+double IslandModel::layoutWing() const
 {
-    const bool visible = !layout.isEmpty();
-    const double wing = visible ? layout.wing() : ActivityLayout::narrowWing;
-    const bool card = layout.cardItem().has_value();
-    const bool changed = layout != m_activityLayout || visible != m_activityVisible || visible != m_activityPanel;
-    if (layout != m_activityLayout) {
-        m_activityLayout = layout;
-        emit activityLayoutChanged(m_activityLayout);
+    const ActivityLayout& layout = activityLayout();
+    return layout.isEmpty() ? 0 : layout.wing();
+}
+
+double IslandModel::cardHeight() const
+{
+    const auto shape = activityLayout().cardShape();
+    return shape ? IslandPanelLayout::cardHeight(shape) : 0;
+}
+
+void IslandModel::connectActivities()
+{
+    m_presenter.onLayout = [this](const ActivityLayout& layout, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "wings drawn %g%s", layout.isEmpty() ? 0 : layout.wing(),
+                layout.cardItem() ? " with card" : "");
+        emit activityLayoutChanged(layout);
         updateAudio(m_expanded);
-    }
-    if (visible != m_activityVisible) emit activityVisibleChanged(m_activityVisible = visible);
-    if (visible != m_activityPanel) emit activityPanelChanged(m_activityPanel = visible);
-    if (wing != m_activityWing) emit activityWingChanged(m_activityWing = wing);
-    if (card != m_activityCardPanel) emit activityCardPanelChanged(m_activityCardPanel = card);
-    if (changed) updatePolling(std::nullopt, std::nullopt);
+    };
+    m_presenter.onWing = [this](double wing) {
+        qCDebug(islandLog, "activityWing=%g", wing);
+        emit activityWingChanged(wing);
+    };
+    m_presenter.onCardPanel = [this](bool on) {
+        qCDebug(islandLog, "activityCardPanel=%d", on);
+        emit activityCardPanelChanged(on);
+    };
+    m_presenter.onPanel = [this](bool on) {
+        qCDebug(islandLog, "activityPanel=%d", on);
+        emit activityPanelChanged(on);
+    };
+    m_presenter.onVisible = [this](bool on, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "activityVisible=%d", on);
+        emit activityVisibleChanged(on);
+    };
+    m_presenter.onPolling = [this] { updatePolling(std::nullopt, std::nullopt); };
+
+    m_mediaActivity.onPlayingChange = [this] { refreshGlance(); };
+    m_mediaActivity.onStrip = [this] { updateStrip(); };
+    m_mediaActivity.onAudio = [this](const std::optional<NowPlaying>& track) { updateAudio(m_expanded, track); };
+
+    m_permissions.onAttention = [this](bool attention) {
+        emit attentionChanged(attention);
+        updateDrawnSizes();
+    };
+    m_permissions.onShowHome = [this] { setTab(IslandTab::home); };
+
+    m_openClose.onAssign = [this](OpenCloseSequence::Field field, bool value, IslandAnimation animation) {
+        phaseAssigned(field, value, animation);
+    };
+    m_openClose.onHaptic = [this] { haptic(); };
+    m_openClose.onOpening = [this] {
+        m_background->refresh();
+        // With a request waiting, the island opens where the approval card is.
+        if (attention()) setTab(IslandTab::home);
+    };
+    m_openClose.onRefresh = [this] { refreshAfterOpen(); };
+    m_openClose.onPanelClosed = [this] { tabAfterClosing(); };
+
+    m_sizes.onDrawn = [this](IslandSize size, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "islandSize=%s", IslandSizes::rawValue(size).data());
+        emit islandSizeChanged(islandSizeName());
+        updateDrawnSizes();
+    };
+    m_sizes.onPanel = [this](IslandSize size) {
+        qCDebug(islandLog, "islandSizePanel=%s", IslandSizes::rawValue(size).data());
+        emit islandSizePanelChanged(islandSizePanelName());
+    };
+
+    m_cycle.open = [this] { m_intent->open(); };
+    m_cycle.close = [this] { m_intent->close(); };
 }
 
-void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying)
-{
-    m_mediaPlaying = nowPlaying && nowPlaying->isPlaying;
-    updateAudio(m_expanded, nowPlaying);
-}
+void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying) { m_mediaActivity.changed(nowPlaying); }
 
 void IslandModel::glanceChanged(const std::optional<PlanUsage>&, const std::optional<RateLimits>&,
                                 const std::vector<PlanUsage::Window>&)
@@ -592,10 +652,16 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
                                        [](const AgentSession& s) { return s.state == AgentState::working; });
     const bool needsYou = std::any_of(sessions.begin(), sessions.end(),
                                       [](const AgentSession& s) { return s.state == AgentState::waiting; });
-    m_wantedStars = WantedLevel::stars(static_cast<int>(working), needsYou, std::nullopt);
+    m_presenter.setWantedStars(WantedLevel::stars(static_cast<int>(working), needsYou, std::nullopt));
 }
 
-void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending) { setAttention(!pending.empty()); }
+void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
+{
+    std::vector<std::string> ids;
+    for (const auto& request : pending) ids.push_back(request.id);
+    m_permissions.changed(ids, m_expanded, now());
+    applyHotkeys(!pending.empty());
+}
 
 void IslandModel::awaitPermission(std::function<void(std::function<void()> finished)> body)
 {
@@ -605,7 +671,7 @@ void IslandModel::awaitPermission(std::function<void(std::function<void()> finis
     QTimer::singleShot(0, this, [model, body = std::move(body)] {
         body([model] {
             if (!model) return;
-            model->m_intent->release(model->m_hovering);
+            model->m_intent->release(model->hovering());
             model->setAwaitingPermission(model->m_intent->holds() > 0);
         });
     });
@@ -613,46 +679,203 @@ void IslandModel::awaitPermission(std::function<void(std::function<void()> finis
 
 // MARK: open and close
 
+void IslandModel::hoverChanged(bool inside)
+{
+    qCDebug(islandLog, "hover %s", inside ? "in" : "out");
+    const IslandPointer::Context context{
+        .dockDragging = m_dockDragging,
+        .cardShowing = cardShowing(),
+        .cardHovered = m_presenter.cardHovered(),
+        .presentingPanel = m_presentingPanel,
+    };
+    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_presenter.holdCard(*hold);
+}
+
+void IslandModel::clickOpen()
+{
+    const IslandClick click = IslandClick::plan(activityLayout(), m_tabLayout);
+    if (click.remove) m_presenter.remove(*click.remove);
+    if (click.openAccessSettings) {
+        // Linux keeps no such access list: the nudge goes and nothing else opens.
+        qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
+        return;
+    }
+    if (click.meetingID && meetings().activate(*click.meetingID)) return;
+    if (click.finishTimer && m_timer->timer().state.phase == CountdownTimer::Phase::finished) {
+        CountdownTimer timer = m_timer->timer();
+        timer.state = CountdownTimer::State::idle();
+        m_timer->setTimer(timer);
+    }
+    // Bringing the source of a notification forward has no Linux counterpart yet.
+    if (click.tab) setTab(*click.tab);
+    m_intent->open();
+}
+
+void IslandModel::togglePin() { setPinned(m_pointer.togglePin()); }
+
+void IslandModel::clickedOutside() { setPinned(m_pointer.clickedOutside()); }
+
 void IslandModel::setExpanded(bool open)
 {
-    if (open != m_expanded) emit expandedChanged(m_expanded = open);
-    if (open != m_panelOpen) emit panelOpenChanged(m_panelOpen = open);
-    if (open != m_contentVisible) emit contentVisibleChanged(m_contentVisible = open);
+    if (!open) {
+        if (onKeyboardFocus) onKeyboardFocus(false);
+        setEditingHome(false);
+        setAskOpen(false);
+    }
     updatePolling(open, std::nullopt);
     updateAudio(open);
-    m_camera->update(open, m_tab);
-    whatsNewExpandedChanged();
+    m_openClose.setExpanded(open);
+}
+
+void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, IslandAnimation animation)
+{
+    using Field = OpenCloseSequence::Field;
+    switch (field) {
+    case Field::panelOpen:
+        if (value == m_panelOpen) return;
+        qCDebug(islandLog, "panelOpen=%d", value);
+        emit panelOpenChanged(m_panelOpen = value);
+        return;
+    case Field::closing:
+        if (value == m_closing) return;
+        qCDebug(islandLog, "closing=%d", value);
+        emit closingChanged(m_closing = value);
+        return;
+    case Field::expanded: {
+        const bool opened = value && !m_expanded;
+        if (value != m_expanded) {
+            setSizeMotion(animation);
+            qCDebug(islandLog, "expanded=%d", value);
+            emit expandedChanged(m_expanded = value);
+        }
+        whatsNewExpandedChanged();
+        if (opened) {
+            // Its cooldown keeps a scroll that is still running from closing the island at once.
+            m_bodyClose.noteOpened(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+            m_github->refresh();
+        }
+        updateShown();
+        return;
+    }
+    case Field::contentVisible:
+        if (value != m_contentVisible) {
+            if (animation != m_contentMotion) emit contentMotionChanged(static_cast<int>(m_contentMotion = animation));
+            qCDebug(islandLog, "contentVisible=%d", value);
+            emit contentVisibleChanged(m_contentVisible = value);
+        }
+        updateShown();
+        return;
+    }
+}
+
+void IslandModel::refreshAfterOpen()
+{
+    m_calendar->reload(now());
+    m_reminders->reload();
+    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalled();
+    if (m_modules.isEnabled(AppModule::usage)) m_usage->refresh(false);
+}
+
+void IslandModel::tabAfterClosing()
+{
+    const auto preference = OpenTabPreferences::fromStored(view(m_defaults.string(OpenTabPreferences::storageKey)));
+    setTab(m_tabLayout.resolve(OpenTabPreferences::tabAfterClosing(preference, m_tab)));
+}
+
+void IslandModel::updateShown()
+{
+    const auto shown = IslandShown::decide({
+        .expanded = m_expanded,
+        .contentVisible = m_contentVisible,
+        .tab = m_tab,
+        .nowShowing = m_nowShowing,
+        .mirrorOpen = m_camera->mirrorOpen(),
+        .mirrorPlace = m_camera->mirrorPlace(),
+        .prompterActive = m_prompter->mode() != TeleprompterService::Mode::idle,
+        .sessionsShownSince = m_sessionsShownSince,
+        .now = now(),
+    });
+    if (shown.closeMirror) m_camera->setMirrorOpen(false);
+    m_camera->update(m_expanded, m_tab);
+    if (shown.closePrompter) {
+        m_prompter->close(false);
+        if (onKeyboardFocus) onKeyboardFocus(false);
+    }
+    m_sessionsShownSince = shown.sessionsShownSince;
 }
 
 void IslandModel::setTab(IslandTab tab)
 {
-    if (tab == m_tab) return;
-    m_tab = tab;
-    emit tabChanged(tabName());
+    if (tab != m_tab) {
+        m_tab = tab;
+        qCDebug(islandLog, "tab=%s", IslandTabs::rawValue(tab).data());
+        emit tabChanged(tabName());
+    }
+    runTabRules();
 }
 
-void IslandModel::setIslandSize(IslandSize size)
+void IslandModel::runTabRules()
 {
-    if (size != m_islandSize) {
-        m_islandSize = size;
-        emit islandSizeChanged(islandSizeName());
+    if (m_tab == IslandTab::agenda) {
+        setTab(IslandTab::home);
+        return;
     }
-    if (size != m_islandSizePanel) {
-        m_islandSizePanel = size;
-        emit islandSizePanelChanged(islandSizePanelName());
-    }
+    updateShown();
+    updateStrip();
+    // Leaving Home always ends its edit mode and gives the keyboard back.
+    if (m_tab != IslandTab::home) setEditingHome(false);
 }
 
-void IslandModel::cycleOpenClose(int remaining)
+void IslandModel::setTabVisible(IslandTab tab, bool visible)
 {
-    if (remaining < 1) return;
-    m_scheduler->schedule(cycleClosed, m_liveness.guard([this, remaining] {
-        m_intent->open();
-        m_scheduler->schedule(cycleOpen, m_liveness.guard([this, remaining] {
-            m_intent->close();
-            cycleOpenClose(remaining - 1);
-        }));
-    }));
+    TabLayout layout = m_tabLayout;
+    if (!layout.setVisible(tab, visible)) return;
+    m_tabLayout = layout;
+    emit tabLayoutChanged(m_tabLayout);
+    m_defaults.apply({{std::string(TabLayout::orderKey), m_tabLayout.storedOrder()},
+                      {std::string(TabLayout::hiddenKey), m_tabLayout.storedHidden()}});
+}
+
+void IslandModel::setIslandSize(IslandSize size) { m_sizes.set(size); }
+
+void IslandModel::cycleOpenClose(int remaining) { m_cycle.start(remaining); }
+
+void IslandModel::setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
+                                    std::optional<DockEdge> dockEdge)
+{
+    if (shape != m_cutoutShape) emit cutoutShapeChanged(m_cutoutShape = shape);
+    const QSizeF closed(collapsed.width, collapsed.height);
+    // Written every time, as the layout does.
+    m_collapsedSize = closed;
+    emit collapsedSizeChanged(closed);
+    const bool notchChanged = hasNotch != m_hasNotch;
+    m_hasNotch = hasNotch;
+    emit hasNotchChanged(hasNotch);
+    if (notchChanged) refreshGlance();
+    const QSizeF screenSize(screen.width, screen.height);
+    if (screenSize != m_screenSize) emit screenSizeChanged(m_screenSize = screenSize);
+    if (dockEdge != m_dockEdge) emit dockEdgeChanged(m_dockEdge = dockEdge);
+    updateDrawnSizes();
+}
+
+QSizeF IslandModel::openSize() const { return m_openSize; }
+
+QSizeF IslandModel::shellSize() const { return m_shellSize; }
+
+void IslandModel::updateDrawnSizes()
+{
+    const Size open = IslandShell::openSize(islandSize(), {m_screenSize.width(), m_screenSize.height()}, false);
+    const Size shell = IslandShell::shellSize({m_collapsedSize.width(), m_collapsedSize.height()}, m_hasNotch,
+                                              m_ringOn, attention(), m_dropTargeted);
+    if (const QSizeF size(open.width, open.height); size != m_openSize) emit openSizeChanged(m_openSize = size);
+    if (const QSizeF size(shell.width, shell.height); size != m_shellSize) emit shellSizeChanged(m_shellSize = size);
+}
+
+void IslandModel::setSizeMotion(IslandAnimation motion)
+{
+    if (motion == m_sizeMotion) return;
+    m_sizeMotion = motion;
+    emit sizeMotionChanged(static_cast<int>(motion));
 }
 
 void IslandModel::updateStrip() {}
@@ -788,20 +1011,44 @@ void IslandModel::setPinned(bool pinned)
 
 void IslandModel::setEditingHome(bool editing)
 {
-    if (editing == m_editingHome) return;
-    emit editingHomeChanged(m_editingHome = editing);
+    if (editing != m_editingHome) emit editingHomeChanged(m_editingHome = editing);
+    runEditingHomeRules();
+}
+
+void IslandModel::runEditingHomeRules()
+{
+    updateStrip();
+    if (onKeyboardFocus) onKeyboardFocus(m_editingHome);
+    if (!m_editingHome) setHomeGallery(false);
+}
+
+void IslandModel::setHomeGallery(bool shown)
+{
+    if (shown == m_homeGallery) return;
+    emit homeGalleryChanged(m_homeGallery = shown);
+}
+
+void IslandModel::setAskOpen(bool open)
+{
+    if (open == m_askOpen) return;
+    emit askOpenChanged(m_askOpen = open);
+    if (onKeyboardFocus) onKeyboardFocus(open);
+    if (!open) m_ask->dismiss();
+}
+
+void IslandModel::setNowShowing(std::optional<NowCard> card)
+{
+    if (card == m_nowShowing) return;
+    m_nowShowing = card;
+    emit nowShowingChanged(m_nowShowing);
+    updateShown();
 }
 
 void IslandModel::setRingOn(bool on)
 {
     if (on == m_ringOn) return;
     emit ringOnChanged(m_ringOn = on);
-}
-
-void IslandModel::setAttention(bool attention)
-{
-    if (attention == m_attention) return;
-    emit attentionChanged(m_attention = attention);
+    updateDrawnSizes();
 }
 
 void IslandModel::setAwaitingPermission(bool awaiting)
@@ -818,8 +1065,9 @@ void IslandModel::setTrayEntries(std::vector<TrayEntry> entries)
 }
 
 QString IslandModel::tabName() const { return qtext(IslandTabs::rawValue(m_tab)); }
-QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(m_islandSize)); }
-QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(m_islandSizePanel)); }
+QString IslandModel::tabTitle() const { return QString::fromStdString(IslandTabs::title(m_tab)); }
+QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(islandSize())); }
+QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(islandSizePanel())); }
 QString IslandModel::firstOpenStatus() const { return qtext(FirstOpenState::rawValue(m_firstOpen.status)); }
 
 }  // namespace skerrow

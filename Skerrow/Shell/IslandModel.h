@@ -10,10 +10,22 @@
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
+#include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
+#include "SkerrowKit/Island/BodyCloseSwipe.h"
+#include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/HoverIntent.h"
+#include "SkerrowKit/Island/IslandAnimation.h"
+#include "SkerrowKit/Island/IslandPointer.h"
+#include "SkerrowKit/Island/IslandSizeChange.h"
+#include "SkerrowKit/Island/MediaActivity.h"
+#include "SkerrowKit/Island/OpenCloseCycle.h"
+#include "SkerrowKit/Island/OpenCloseSequence.h"
+#include "SkerrowKit/Island/PermissionActivity.h"
+#include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/ManualHide.h"
@@ -83,18 +95,28 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
     Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
+    Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
     Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
+    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(bool editingHome READ editingHome NOTIFY editingHomeChanged)
     Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
     Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
     Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
     Q_PROPERTY(QSizeF collapsedSize READ collapsedSize NOTIFY collapsedSizeChanged)
+    Q_PROPERTY(QSizeF screenSize READ screenSize NOTIFY screenSizeChanged)
+    Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY hasNotchChanged)
+    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
+    Q_PROPERTY(QSizeF shellSize READ shellSize NOTIFY shellSizeChanged)
     Q_PROPERTY(bool ringOn READ ringOn NOTIFY ringOnChanged)
     Q_PROPERTY(bool activityPanel READ activityPanel NOTIFY activityPanelChanged)
     Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY activityVisibleChanged)
     Q_PROPERTY(double activityWing READ activityWing NOTIFY activityWingChanged)
     Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
+    Q_PROPERTY(double layoutWing READ layoutWing NOTIFY activityLayoutChanged)
+    Q_PROPERTY(double cardHeight READ cardHeight NOTIFY activityLayoutChanged)
+    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
+    Q_PROPERTY(int contentMotion READ contentMotion NOTIFY contentMotionChanged)
     Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
@@ -121,26 +143,60 @@ public:
     bool contentVisible() const { return m_contentVisible; }
     bool priming() const { return m_priming; }
     bool panelOpen() const { return m_panelOpen; }
+    bool closing() const { return m_closing; }
     bool pinned() const { return m_pinned; }
     void setPinned(bool pinned);
     IslandTab tab() const { return m_tab; }
     QString tabName() const;
+    QString tabTitle() const;
     bool editingHome() const { return m_editingHome; }
     void setEditingHome(bool editing);
+    bool homeGallery() const { return m_homeGallery; }
+    void setHomeGallery(bool shown);
+    bool askOpen() const { return m_askOpen; }
+    void setAskOpen(bool open);
+    const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
+    void setNowShowing(std::optional<NowCard> card);
+    /// Since when the open island has shown the approval card on Home.
+    std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
     bool stripPanel() const { return m_stripPanel; }
-    IslandSize islandSize() const { return m_islandSize; }
-    IslandSize islandSizePanel() const { return m_islandSizePanel; }
+    IslandSize islandSize() const { return m_sizes.drawn(); }
+    IslandSize islandSizePanel() const { return m_sizes.panel(); }
     QString islandSizeName() const;
     QString islandSizePanelName() const;
     QSizeF collapsedSize() const { return m_collapsedSize; }
+    QSizeF screenSize() const { return m_screenSize; }
+    bool hasNotch() const { return m_hasNotch; }
+    CutoutShape cutoutShape() const { return m_cutoutShape; }
+    const std::optional<DockEdge>& dockEdge() const { return m_dockEdge; }
+    /// What the panel layout measured on the host screen; each is stored only when it changed, except the closed
+    /// size and the notch.
+    void setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
+                           std::optional<DockEdge> dockEdge);
+    double maxClosedWing() const { return m_presenter.maxClosedWing; }
+    /// A new room for the wings lays them out again on the next turn.
+    void setMaxClosedWing(double wing);
+    /// The open island at its drawn size.
+    QSizeF openSize() const;
+    /// The closed shell, grown for the ring around a real notch.
+    QSizeF shellSize() const;
     bool ringOn() const { return m_ringOn; }
     void setRingOn(bool on);
-    bool activityPanel() const { return m_activityPanel; }
-    bool activityVisible() const { return m_activityVisible; }
-    double activityWing() const { return m_activityWing; }
-    bool activityCardPanel() const { return m_activityCardPanel; }
-    const ActivityLayout& activityLayout() const { return m_activityLayout; }
-    bool attention() const { return m_attention; }
+    bool activityPanel() const { return m_presenter.panel(); }
+    bool activityVisible() const { return m_presenter.visible(); }
+    double activityWing() const { return m_presenter.wing(); }
+    bool activityCardPanel() const { return m_presenter.cardPanel(); }
+    const ActivityLayout& activityLayout() const { return m_presenter.layout(); }
+    /// The width of each wing as drawn; 0 without wings.
+    double layoutWing() const;
+    /// The notification card under the wings; 0 without one.
+    double cardHeight() const;
+    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
+    int contentMotion() const { return static_cast<int>(m_contentMotion); }
+    bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
+    bool attention() const { return m_permissions.attention(); }
+    const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
+    std::optional<Date> firstPendingSince() const { return m_permissions.firstPendingSince(); }
     bool dropTargeted() const { return m_dropTargeted; }
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
@@ -150,10 +206,15 @@ public:
     const TabLayout& tabLayout() const { return m_tabLayout; }
     const std::vector<TrayEntry>& trayEntries() const { return m_trayEntries; }
     const std::optional<ActivityItem>& appBadgeItem() const { return m_appBadgeItem; }
-    const ActivityQueue& activities() const { return m_activities; }
+    const ActivityQueue& activities() const { return m_presenter.queue(); }
 
     // State the model keeps for the other parts of the shell.
-    bool hovering() const { return m_hovering; }
+    bool hovering() const { return m_pointer.hovering(); }
+    /// A move to another screen puts the island under the pointer.
+    void setHovering(bool inside) { m_pointer.setHovering(inside); }
+    bool dockDragging() const { return m_dockDragging; }
+    void setDockDragging(bool dragging) { m_dockDragging = dragging; }
+    BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool servicesLive() const { return m_servicesLive; }
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
@@ -226,19 +287,27 @@ public:
     void decideWhatsNew(std::string_view current, bool isNewInstall);
     void dismissWhatsNew();
 
-    // Open and close (minimal until the island's motion arrives).
-    /// Follows the hover intent's decision at once: the open, drawn and panel states change together.
-    void setExpanded(bool open);
-    /// Selects a tab.
+    // Open and close.
+    /// The pointer entered (true) or left the island.
+    Q_INVOKABLE void hoverChanged(bool inside);
+    /// A click on the closed island: acts on the activity it lands on, then opens.
+    Q_INVOKABLE void clickOpen();
+    /// The pin button of the open island.
+    Q_INVOKABLE void togglePin();
+    /// A click outside the island closes it, pinned or not.
+    void clickedOutside();
+    /// Selects a tab; every assignment runs the tab rules, also one to the same tab.
     void setTab(IslandTab tab);
-    /// Sets both sizes at once.
+    /// Changes the open size in two phases, so the window never clips the island.
     void setIslandSize(IslandSize size);
-    /// Shows the island closed for 0.35 s and open for 0.45 s, `remaining` times.
-    void cycleOpenClose(int remaining);
+    /// Shows or hides a tab for the first-open checklist; hiding the last visible tab is refused.
+    void setTabVisible(IslandTab tab, bool visible);
 
-    // Activities (minimal until the activity presentation arrives).
+    // Activities.
     /// Expires old items and lays the wings out again.
     void refreshActivities();
+    /// The card's open and dismiss actions.
+    Q_INVOKABLE void dismissCard();
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(std::function<void(std::function<void()> finished)> body);
 
@@ -273,6 +342,18 @@ signals:
     void dropTargetedChanged(bool dropTargeted);
     void awaitingPermissionChanged(bool awaiting);
     void firstOpenChanged(const QString& status);
+    void closingChanged(bool closing);
+    void homeGalleryChanged(bool shown);
+    void askOpenChanged(bool open);
+    void nowShowingChanged(const std::optional<skerrow::NowCard>& card);
+    void screenSizeChanged(const QSizeF& size);
+    void hasNotchChanged(bool hasNotch);
+    void cutoutShapeChanged(skerrow::CutoutShape shape);
+    void dockEdgeChanged(const std::optional<skerrow::DockEdge>& edge);
+    void openSizeChanged(const QSizeF& size);
+    void shellSizeChanged(const QSizeF& size);
+    void sizeMotionChanged(int motion);
+    void contentMotionChanged(int motion);
     void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
     void modulesChanged(const skerrow::ModuleSet& modules);
     void tabLayoutChanged(const skerrow::TabLayout& layout);
@@ -294,12 +375,21 @@ private:
     void startCodexTimer();
     void scheduleDayChange();
     void whatsNewExpandedChanged();
-    void setAttention(bool attention);
     void setAwaitingPermission(bool awaiting);
     void setFirstOpen(FirstOpenState::Status status);
     void setWhatsNew(std::optional<WhatsNewRelease> release);
     void setTrayEntries(std::vector<TrayEntry> entries);
-    void setActivityLayout(const ActivityLayout& layout);
+    void setExpanded(bool open);
+    void phaseAssigned(OpenCloseSequence::Field field, bool value, IslandAnimation animation);
+    void refreshAfterOpen();
+    void tabAfterClosing();
+    void cycleOpenClose(int remaining);
+    void runTabRules();
+    void runEditingHomeRules();
+    void updateShown();
+    void updateDrawnSizes();
+    void setSizeMotion(IslandAnimation motion);
+    void connectActivities();
     void storeSeenVersion();
     std::string trayFile() const;
     Date now() const { return m_now(); }
@@ -330,16 +420,27 @@ private:
     bool m_contentVisible = false;
     bool m_priming = false;
     bool m_panelOpen = false;
+    bool m_closing = false;
     bool m_pinned = false;
-    bool m_hovering = false;
     IslandTab m_tab = IslandTab::home;
     bool m_editingHome;
+    bool m_homeGallery = false;
+    bool m_askOpen = false;
+    std::optional<NowCard> m_nowShowing;
+    std::optional<Date> m_sessionsShownSince;
+    bool m_dockDragging = false;
+    BodyCloseSwipe m_bodyClose;
     bool m_stripPanel = false;
-    IslandSize m_islandSize;
-    IslandSize m_islandSizePanel;
-    bool m_mediaPlaying = false;
     bool m_mediaDenied = false;
     QSizeF m_collapsedSize{200, 28};
+    QSizeF m_screenSize{0, 0};
+    bool m_hasNotch = false;
+    CutoutShape m_cutoutShape = CutoutShape::none;
+    std::optional<DockEdge> m_dockEdge;
+    QSizeF m_openSize;
+    QSizeF m_shellSize;
+    IslandAnimation m_sizeMotion = IslandAnimation::none;
+    IslandAnimation m_contentMotion = IslandAnimation::none;
     bool m_ringOn;
     TabLayout m_tabLayout;
     ModuleSet m_modules;
@@ -349,16 +450,7 @@ private:
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
-    bool m_activityPanel = false;
-    bool m_activityVisible = false;
-    ActivityLayout m_activityLayout;
-    double m_activityWing = ActivityLayout::narrowWing;
-    bool m_activityCardPanel = false;
     std::optional<ActivityItem> m_appBadgeItem;
-    double m_maxClosedWing = ActivityLayout::wideWing;
-    int m_wantedStars = 0;
-    ActivityQueue m_activities;
-    CancelAction m_cancelQueueExpiry;
 
     // The services, in the order they are made; each is a child of the model.
     TrayStore m_tray;
@@ -394,6 +486,14 @@ private:
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
     const std::unique_ptr<HoverIntent> m_intent;
+    // The island's motion and activities, driven by the model's clock.
+    OpenCloseSequence m_openClose;
+    IslandSizeChange m_sizes;
+    OpenCloseCycle m_cycle;
+    IslandPointer m_pointer;
+    ActivityPresenter m_presenter;
+    MediaActivity m_mediaActivity;
+    PermissionActivity m_permissions;
     MeetingService* m_meetings = nullptr;
     OnboardingModel* m_onboarding = nullptr;
 
@@ -402,7 +502,6 @@ private:
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
     bool m_hotkeysPaused = false;
-    bool m_attention = false;
     PollingState m_polling;
     bool m_concealed = false;
     std::set<std::string> m_lastPendingIDs;

@@ -3,15 +3,12 @@
 #include "Skerrow/Platform/X11WindowHints.h"
 
 #include <QKeyEvent>
-#include <QPainterPath>
 #include <QQuickItem>
-#include <QRegion>
 
 namespace skerrow {
 namespace {
 constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                        Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
-constexpr qreal islandRadius = 10;
 }  // namespace
 
 IslandPanel::IslandPanel()
@@ -30,15 +27,9 @@ void IslandPanel::setKeyboardAllowed(bool allowed)
     if (allowed) requestActivate();
 }
 
-void IslandPanel::place(const QRect& frame, const QRect& islandRect)
+void IslandPanel::setIslandRect(const QRect& islandRect)
 {
     m_islandRect = islandRect;
-    setGeometry(frame);
-    // Rounded at the bottom, square where it meets the top edge of the screen.
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(islandRect), islandRadius, islandRadius);
-    const QRect top(islandRect.x(), islandRect.y(), islandRect.width(), islandRect.height() / 2);
-    setMask(QRegion(shape.toFillPolygon().toPolygon()).united(top));
     if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
 }
 

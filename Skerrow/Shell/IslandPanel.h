@@ -8,8 +8,7 @@
 namespace skerrow {
 
 /// The island's window: frameless, above other windows on every workspace, never in the taskbar or the pager,
-/// and not taking the keyboard unless the island asks for it. Without a compositor the transparent rest of the
-/// window would draw black, so the window is shaped to the island.
+/// and not taking the keyboard unless the island asks for it. The panel placement moves and shapes it.
 class IslandPanel : public QQuickView {
     Q_OBJECT
 
@@ -23,8 +22,8 @@ public:
     /// True lets the panel take the keyboard and asks for it; false gives it back.
     void setKeyboardAllowed(bool allowed);
 
-    /// Places the window (screen coordinates) and the island inside it (window coordinates).
-    void place(const QRect& frame, const QRect& islandRect);
+    /// The island's rectangle inside the window, handed to the view.
+    void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
     /// Shows the panel with its workspace hints and raises it.

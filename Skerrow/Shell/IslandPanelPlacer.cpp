@@ -98,29 +98,30 @@ std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const Isla
 std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const ScreenList& screens,
                                                                       IslandPanelLayout::Input input)
 {
-    const ScreenMode mode = IslandPanelLayout::effectiveMode(lastScreenMode, dragOverride);
+    const ScreenMode mode = IslandPanelLayout::effectiveMode(screen.mode, dragOverride);
     const std::optional<std::string> chosen =
-        lastScreenChoice.empty() ? std::nullopt : std::optional<std::string>(lastScreenChoice);
-    const auto host = screenHost.hostIndex(mode, chosen, screens.names, screens.safeTops, screens.mainIndex);
-    if (onPresences) onPresences(screens, IslandScreenHost::keys(screens.names), host);
-    if (dragging || !host) {
+        screen.choice.empty() ? std::nullopt : std::optional<std::string>(screen.choice);
+    const auto hostIndex = screenHost.hostIndex(mode, chosen, screens.names, screens.safeTops, screens.mainIndex);
+    if (onPresences) onPresences(screens, IslandScreenHost::keys(screens.names), hostIndex);
+    if (dragging || !hostIndex) {
         settling = false;
         return std::nullopt;
     }
 
-    const PanelScreen& screen = screens.frames[*host];
-    const std::string& name = screens.names[*host];
+    const PanelScreen& host = screens.frames[*hostIndex];
+    const std::string& name = screens.names[*hostIndex];
     input.placement = dockStore.placement(name, screens.names);
-    Placement placement{IslandPanelLayout::layout(screen, input), screen.frame.size(), name};
+    Placement placement{IslandPanelLayout::layout(host, input), host.frame.size(), name, {}, {}};
     const auto& result = placement.result;
     m_islandRect = result.islandRect;
+    placement.frame = screens.toQt(result.frame);
+    placement.island = screens.toQt(result.islandRect).translated(-placement.frame.topLeft());
 
-    const QRect frame = screens.toQt(result.frame);
     std::optional<QRect> shape;
-    if (needsWindowShape()) shape = screens.toQt(result.islandRect).translated(-frame.topLeft());
-    apply(frame, shape);
-    qCDebug(islandLog).nospace() << "panel " << frame << " island " << screens.toQt(result.islandRect) << " on "
-                                 << screens.screens[*host]->name();
+    if (needsWindowShape()) shape = placement.island;
+    apply(placement.frame, shape);
+    qCDebug(islandLog).nospace() << "panel " << placement.frame << " island " << screens.toQt(result.islandRect)
+                                 << " on " << screens.screens[*hostIndex]->name();
     return placement;
 }
 

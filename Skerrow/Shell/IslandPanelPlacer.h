@@ -5,6 +5,7 @@
 #include "SkerrowKit/Island/IslandScreenHost.h"
 #include "SkerrowKit/Island/ScreenMode.h"
 #include "SkerrowKit/Island/ScreenRelayoutCoalescer.h"
+#include "SkerrowKit/Island/ShellPreferences.h"
 #include "SkerrowKit/Support/Geometry.h"
 
 #include <QObject>
@@ -57,15 +58,17 @@ public:
         IslandPanelLayout::Result result;
         Size screenSize;
         std::string screenName;
+        /// The panel's frame in Qt's space, and the island's rectangle inside it.
+        QRect frame;
+        QRect island;
     };
 
     explicit IslandPanelPlacer(QWindow& panel, QObject* parent = nullptr);
     ~IslandPanelPlacer() override;
 
     DockStore dockStore;
-    std::string lastScreenChoice;
-    ScreenMode lastScreenMode = ScreenModes::default_;
-    std::string lastBarStyle;
+    /// The screen choice, mode and bar style last applied.
+    ShellPreferences::Screen screen;
     IslandScreenHost screenHost;
     /// A drag put the island on another screen than the preference names.
     bool dragOverride = false;

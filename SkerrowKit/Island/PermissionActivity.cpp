@@ -15,7 +15,7 @@ void PermissionActivity::changed(const std::vector<std::string>& ids, bool expan
 
     const bool was = m_attention;
     m_attention = !ids.empty();
-    if (onAttention) onAttention(m_attention);
+    if (m_attention != was && onAttention) onAttention(m_attention);
     if (m_attention && !was && expanded && onShowHome) onShowHome();
 
     if (m_attention) {

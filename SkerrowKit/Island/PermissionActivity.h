@@ -21,7 +21,7 @@ public:
     const std::optional<std::string>& firstPendingID() const { return m_firstPendingID; }
     std::optional<Date> firstPendingSince() const { return m_firstPendingSince; }
 
-    /// `attention()` was assigned (changed or not).
+    /// `attention()` changed.
     std::function<void(bool)> onAttention;
     /// A first request arrived while the island is open: it turns to Home, where the approval card is.
     std::function<void()> onShowHome;

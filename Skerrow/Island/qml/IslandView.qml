@@ -1,30 +1,35 @@
 import QtQuick
 
-// The island's root view: for now the closed bar, drawn in the part of the panel the island occupies.
+// The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
+// the island occupies.
 Item {
     id: root
 
     // The island model it draws.
-    property QtObject model: null
+    property var model: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
 
-    Item {
+    IslandPlaceholder {
         x: root.islandRect.x
         y: root.islandRect.y
         width: root.islandRect.width
         height: root.islandRect.height
 
-        Rectangle {
-            anchors.fill: parent
-            color: "black"
-            radius: 10
-        }
-        // The top edge meets the screen border square.
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top }
-            height: parent.height / 2
-            color: "black"
-        }
+        shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
+        openSize: root.model ? root.model.openSize : Qt.size(780, 300)
+        wing: root.model ? root.model.layoutWing : 0
+        wingsVisible: root.model ? root.model.activityVisible : false
+        cardHeight: root.model ? root.model.cardHeight : 0
+        priming: root.model ? root.model.priming : false
+        expanded: root.model ? root.model.expanded : false
+        contentVisible: root.model ? root.model.contentVisible : false
+        pageTitle: root.model ? root.model.tabTitle : ""
+        sizeMotion: root.model ? root.model.sizeMotion : 0
+        contentMotion: root.model ? root.model.contentMotion : 0
+
+        onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
+        onClicked: { if (root.model) root.model.clickOpen() }
+        onCardDismissed: { if (root.model) root.model.dismissCard() }
     }
 }

@@ -47,8 +47,8 @@ TEST_F(IslandPanelPlacerTest, hangsTheWindowCentredFromTheTopOfTheMainScreen)
 
 TEST_F(IslandPanelPlacerTest, aVanishedChosenScreenFallsBackToTheMainScreen)
 {
-    placer.lastScreenMode = ScreenMode::choose;
-    placer.lastScreenChoice = "HDMI-9";
+    placer.screen.mode = ScreenMode::choose;
+    placer.screen.choice = "HDMI-9";
     const auto placement = placer.layout({});
     ASSERT_TRUE(placement);
     EXPECT_EQ(placement->screenName, QGuiApplication::primaryScreen()->name().toStdString());
