@@ -38,7 +38,7 @@ def wait_for(condition, timeout, what):
 class App:
     """One brimlet process with its own home, preferences and log."""
 
-    LOG_LINE = re.compile(r"^(\d+\.\d+) (.*)$")
+    LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
     def __init__(self, binary, args=(), preferences=None):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
@@ -152,10 +152,10 @@ class Screenshot:
     """The whole screen as RGB pixels."""
 
     def __init__(self):
-        data = subprocess.run(["import", "-window", "root", "ppm:-"], check=True, capture_output=True,
-                              timeout=10).stdout
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                              capture_output=True, timeout=10).stdout
         parts = data.split(maxsplit=4)
-        check(parts[0] == b"P6", "unexpected screenshot format")
+        check(parts[0] == b"P6" and parts[3] == b"255", "unexpected screenshot format")
         self.width, self.height = int(parts[1]), int(parts[2])
         self.pixels = parts[4]
 

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""The island on a 1920 × 1080 screen without a notch, driven through the real binary: placement, opening on
+hover and closing, the launch arguments that open and cycle it, the island size, an activity in the wings, and
+display changes. Run by ctest under xvfb-run: island_screen_test.py <brimlet> <case>."""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import App, Screenshot, check, geometry, pointer, run, shape_extents, wait_for  # noqa: E402
+
+# Tolerance of measured delays: the app logs its own times, but a loaded machine still jitters.
+SLACK = 0.08
+CLOSED_PANEL = (570, 0, 780, 348)
+
+
+def near(measured, wanted, what):
+    check(abs(measured - wanted) <= SLACK, f"{what}: {measured:.3f} s, wanted {wanted:.3f} s")
+
+
+def wait_geometry(window, wanted, what, timeout=5):
+    wait_for(lambda: geometry(window) == wanted, timeout, f"{what}: window at {wanted}, is {geometry(window)}")
+
+
+def wait_shape(window, wanted, what, timeout=5):
+    wait_for(lambda: shape_extents(window) == wanted, timeout,
+             f"{what}: island {wanted} in the window, is {shape_extents(window)}")
+
+
+def wait_drawn(condition, what, timeout=5):
+    """Screenshots until one shows what is wanted: the first frames may still be on their way."""
+    wait_for(lambda: condition(Screenshot()), timeout, what)
+
+
+def placement(binary):
+    """Closed and idle: the panel hangs from the top centre and only the island shows."""
+    with App(binary) as app:
+        window = app.panel()
+        wait_geometry(window, CLOSED_PANEL, "closed panel")
+        # The 200 × 28 bar with its outline, 212 × 31 at (854, 0).
+        wait_shape(window, (284, 0, 212, 31), "closed island")
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (854, 1065) and shot.dark_depth(960) == 31,
+                   "the closed island drawn 212 × 31 at (854, 0)")
+
+
+def hover(binary):
+    """The pointer opens the island after the open delay and leaving closes it after the close delay; the panel
+    keeps its open size for half a second more."""
+    with App(binary) as app:
+        window = app.panel()
+        wait_shape(window, (284, 0, 212, 31), "closed island")
+        pointer(960, 10)
+        entered, _ = app.wait_log(r"^hover in$")
+        opened, _ = app.wait_log(r"^expanded=1$")
+        near(opened - entered, 0.09, "open delay")
+        shown, _ = app.wait_log(r"^contentVisible=1$")
+        near(shown - opened, 0.05, "pages after the shell")
+        wait_shape(window, (0, 0, 780, 300), "open island")
+        wait_drawn(lambda shot: shot.dark_extent(150, 500, 1400) == (570, 1349) and shot.dark_depth(600) == 300,
+                   "the open island drawn 780 × 300 at (570, 0)")
+        geometry_open = geometry(window)
+        check(geometry_open == CLOSED_PANEL, f"opening must not resize the window: {geometry_open}")
+
+        pointer(960, 700)
+        left, _ = app.wait_log(r"^hover out$")
+        closing, _ = app.wait_log(r"^closing=1$")
+        near(closing - left, 0.15, "close delay")
+        closed, _ = app.wait_log(r"^panelOpen=0$")
+        near(closed - closing, 0.5, "panel hold after closing")
+        wait_shape(window, (284, 0, 212, 31), "closed again")
+
+
+def open_on_tray(binary):
+    """"--abrir tray" opens on Tray after a second; after a close the tab goes back to Home, or stays with the
+    open-tab preference "lastUsed"."""
+    for preference, returns in ((None, True), ("lastUsed", False)):
+        preferences = {} if preference is None else {"openTabPreference": preference}
+        with App(binary, ["--abrir", "tray"], preferences) as app:
+            window = app.panel()
+            tab, _ = app.wait_log(r"^tab=tray$")
+            opened, _ = app.wait_log(r"^expanded=1$")
+            check(0.9 <= tab <= 1.5, f"--abrir opened at {tab:.3f} s")
+            check(opened >= tab, "the tab is chosen before the island opens")
+            wait_shape(window, (0, 0, 780, 300), "open island")
+            pointer(960, 10)
+            app.wait_log(r"^hover in$")
+            pointer(960, 700)
+            closing, _ = app.wait_log(r"^closing=1$")
+            app.wait_log(r"^panelOpen=0$")
+            if returns:
+                home, _ = app.wait_log(r"^tab=home$", after=closing)
+                near(home - closing, 0.5, "tab back on Home")
+            else:
+                time.sleep(0.3)
+                check(not [m for t, m in app.log() if t > closing and m.startswith("tab=")],
+                      "lastUsed keeps the tab")
+            pointer(960, 540)
+
+
+def cycle(binary):
+    """"--abrir-fechar 3": three rounds of 0.35 s closed and 0.45 s open."""
+    with App(binary, ["--abrir-fechar", "3"]) as app:
+        app.panel()
+        wait_for(lambda: len([m for _, m in app.log() if m == "closing=1"]) == 3, 10, "three closes")
+        time.sleep(0.7)
+        events = [(t, m) for t, m in app.log() if m in ("expanded=1", "closing=1")]
+        kinds = [m for _, m in events]
+        check(kinds == ["expanded=1", "closing=1"] * 3, f"rounds: {kinds}")
+        times = [t for t, _ in events]
+        for i in range(3):
+            near(times[2 * i + 1] - times[2 * i], 0.45, f"round {i + 1} open")
+            if i:
+                near(times[2 * i] - times[2 * i - 1], 0.35, f"round {i + 1} closed")
+    with App(binary, ["--abrir-fechar", "0"]) as app:
+        app.panel()
+        time.sleep(1.2)
+        check(not [m for _, m in app.log() if m == "expanded=1"], "a count of 0 does nothing")
+
+
+def sizes(binary):
+    """The island size sets the window; a preference of the wrong type, or a screen that is not there, falls
+    back to the defaults and the main screen."""
+    cases = [
+        ({"islandSize": "half"}, (460, 0, 1000, 588)),
+        ({"islandSize": "large"}, (460, 0, 1000, 468)),
+        ({"islandSize": 2}, CLOSED_PANEL),
+        ({"islandSize": "huge", "screenMode": True, "notchRing": "yes"}, CLOSED_PANEL),
+        ({"screenMode": "choose", "screenName": "HDMI-9"}, CLOSED_PANEL),
+    ]
+    for preferences, wanted in cases:
+        with App(binary, preferences=preferences) as app:
+            wait_geometry(app.panel(), wanted, json.dumps(preferences))
+            wait_shape(app.panel(), (wanted[2] // 2 - 106, 0, 212, 31), json.dumps(preferences))
+
+    # A change while running: the window grows first, then the drawn size follows.
+    with App(binary) as app:
+        window = app.panel()
+        wait_geometry(window, CLOSED_PANEL, "before the change")
+        path = os.path.join(app.config, "Brimlet", "preferences.json")
+        with open(path) as f:
+            stored = json.load(f)
+        stored["islandSize"] = "half"
+        with open(path + ".new", "w") as f:
+            json.dump(stored, f)
+        os.replace(path + ".new", path)
+        panel_at, _ = app.wait_log(r"^islandSizePanel=half$")
+        drawn_at, _ = app.wait_log(r"^islandSize=half$")
+        check(drawn_at >= panel_at, "the window grows before the island")
+        wait_geometry(window, (460, 0, 1000, 588), "after the change")
+
+
+def activity(binary):
+    """An activity widens the closed island by its wings: the agents activity of "--carinha" needs 72 points on
+    each side, 356 × 31 at (782, 0)."""
+    with App(binary, ["--carinha", "approval"]) as app:
+        window = app.panel()
+        wait_shape(window, (284, 0, 212, 31), "closed island")
+        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=5)
+        check(1.3 <= panel_at <= 2.5, f"the activity came at {panel_at:.3f} s")
+        visible_at, _ = app.wait_log(r"^activityVisible=1$")
+        check(visible_at >= panel_at, "the room comes before the wings")
+        wait_shape(window, (212, 0, 356, 31), "island with wings")
+        check(geometry(window) == CLOSED_PANEL, "the wings fit in the panel")
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (782, 1137), "the wings drawn from 782 to 1137")
+
+
+def screens(binary):
+    """A burst of display changes relayouts at once each time and once more when calm; a chosen screen that goes
+    away gives the island back to the main screen."""
+    half = "960/254x1080/286+0+0"
+    with App(binary, preferences={"screenMode": "choose", "screenName": "left"}) as app:
+        window = app.panel()
+        wait_geometry(window, CLOSED_PANEL, "before the changes")
+        start = app.log()[-1][0]
+        run("xrandr", "--setmonitor", "left", half, "screen")
+        time.sleep(0.1)
+        run("xrandr", "--delmonitor", "left")
+        time.sleep(0.1)
+        run("xrandr", "--setmonitor", "left", half, "screen")
+        last_change = time.monotonic()
+        wait_geometry(window, (90, 0, 780, 348), "on the left monitor")
+        settled, _ = app.wait_log(r"^screens settled$", after=start)
+        time.sleep(max(0.0, 2.0 - (time.monotonic() - last_change)))
+        settles = [t for t, m in app.log() if t > start and m == "screens settled"]
+        check(len(settles) == 1, f"one relayout per burst, got {len(settles)}")
+        placements = [t for t, m in app.log() if t > start and m.startswith("panel ")]
+        check(len(placements) >= 3, f"each change relayouts at once: {len(placements)} placements")
+
+        run("xrandr", "--delmonitor", "left")
+        wait_geometry(window, CLOSED_PANEL, "the chosen monitor went away")
+
+
+CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens)}
+
+if __name__ == "__main__":
+    binary, case = sys.argv[1], sys.argv[2]
+    # The pointer starts away from the island.
+    subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)
+    CASES[case](binary)
+    print(f"{case}: passed")
