@@ -1,0 +1,103 @@
+#include "Skerrow/Features/Notifications/NotificationMirrorService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/IslandPanel.h"
+
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+
+using namespace skerrow;
+
+/// The running application's delegate, model and panel on the offscreen screen, fed by the services' own
+/// activity reports.
+class IslandOnScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        delegate = std::make_unique<AppDelegate>(
+            AppDelegate::Context{preferences, folders, notifications, {"brimlet"}});
+        delegate->launch();
+        ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
+        // The offscreen platform cannot raise windows; it says so each time the panel comes forward.
+        for (const QString& warning : test::takeWarnings()) EXPECT_EQ(warning, "This plugin does not support raise()");
+    }
+
+    IslandModel& model() { return delegate->model(); }
+    IslandPanel& panel() { return *delegate->panel(); }
+    /// The size of the island's rectangle in the panel.
+    QSize island() { return panel().islandRect().size(); }
+
+    static ActivityItem notification(int lines)
+    {
+        ActivityItem item("notification", ActivityKind::notification, "Ana");
+        item.card = NotificationCard{"Ana", lines == 1 ? "Oi" : ""};
+        return item;
+    }
+
+    test::TempHome home;
+    UserFolders folders = UserFolders::fromEnvironment();
+    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
+    AppNotifications notifications;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(IslandOnScreenTest, aCardGrowsTheClosedIslandAndGoesAwayWhenDismissed)
+{
+    model().notificationMirror().onActivity(notification(1));
+    // max(2 × 72 + 200, 380) + 12 wide; 28 + 53 (a one-line card) + 3 tall.
+    ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(392, 84); })) << island().width();
+    EXPECT_TRUE(model().cardShowing());
+
+    // Resting on the card holds it and never opens the island.
+    model().hoverChanged(true);
+    test::waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(model().expanded());
+    model().hoverChanged(false);
+
+    QElapsedTimer sinceDismiss;
+    sinceDismiss.start();
+    model().dismissCard();
+    EXPECT_FALSE(model().cardShowing());
+    ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(212, 31); }));
+    EXPECT_GE(sinceDismiss.elapsed(), 400) << "the room goes only after the drawing";
+}
+
+TEST_F(IslandOnScreenTest, theWingsShrinkTheirRoomFourTenthsOfASecondAfterTheActivityGoes)
+{
+    ActivityItem timer("timer", ActivityKind::timerRunning, "4:59");
+    model().timer().onActivity(timer);
+    ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(356, 31); }));
+    EXPECT_TRUE(test::waitUntil([&] { return model().activityVisible(); }));
+
+    QElapsedTimer sinceGone;
+    sinceGone.start();
+    model().timer().onActivity(std::nullopt);
+    EXPECT_FALSE(model().activityVisible()) << "the wings are hidden at once";
+    EXPECT_EQ(island(), QSize(356, 31));
+    ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(212, 31); }));
+    EXPECT_GE(sinceGone.elapsed(), 400);
+}
+
+TEST_F(IslandOnScreenTest, aQuickLargeThenNormalSizeChangeEndsNormalInANormalWindow)
+{
+    const QRect normal = panel().geometry();
+    model().setIslandSize(IslandSize::large);
+    model().setIslandSize(IslandSize::normal);
+    test::waitUntil([] { return false; }, 600);
+    EXPECT_EQ(model().islandSize(), IslandSize::normal);
+    EXPECT_EQ(model().islandSizePanel(), IslandSize::normal);
+    EXPECT_EQ(model().openSize(), QSizeF(780, 300));
+    EXPECT_EQ(panel().geometry(), normal);
+}
