@@ -16,6 +16,8 @@ Item {
     property bool expanded: false
     property bool contentVisible: false
     property string pageTitle: ""
+    // False for a copy that only shows: it neither hovers nor clicks.
+    property bool interactive: true
     // Animation tags of the model (see IslandAnimation): of the latest change of the outline, and of the pages.
     property int sizeMotion: 0
     property int contentMotion: 0
@@ -78,15 +80,17 @@ Item {
             color: "#202020"
 
             TapHandler {
+                enabled: root.interactive
                 onTapped: root.cardDismissed()
             }
         }
 
         HoverHandler {
+            enabled: root.interactive
             onHoveredChanged: root.hoverChanged(hovered)
         }
         TapHandler {
-            enabled: !root.expanded && !root.cardShown
+            enabled: root.interactive && !root.expanded && !root.cardShown
             onTapped: root.clicked()
         }
     }

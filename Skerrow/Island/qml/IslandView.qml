@@ -9,6 +9,8 @@ Item {
     property var model: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
+    // False for a copy that only shows.
+    property bool interactive: true
 
     IslandPlaceholder {
         x: root.islandRect.x
@@ -27,6 +29,7 @@ Item {
         pageTitle: root.model ? root.model.tabTitle : ""
         sizeMotion: root.model ? root.model.sizeMotion : 0
         contentMotion: root.model ? root.model.contentMotion : 0
+        interactive: root.interactive
 
         onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
         onClicked: { if (root.model) root.model.clickOpen() }

@@ -1,0 +1,65 @@
+#include "Skerrow/Island/IslandPreviewModel.h"
+
+#include "Skerrow/Platform/Accessibility.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "SkerrowKit/Island/IslandPreviewSync.h"
+#include "SkerrowKit/Island/IslandShell.h"
+#include "SkerrowKit/Island/NotchGeometry.h"
+#include "SkerrowKit/Support/Localization.h"
+
+namespace skerrow {
+
+IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler,
+                                       Size screen, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_screen(screen),
+      m_sizes(std::move(scheduler), &Accessibility::reduceMotion, IslandSize::normal)
+{
+    m_sizes.onDrawn = [this](IslandSize, IslandAnimation animation) {
+        m_sizeMotion = animation;
+        emit openSizeChanged();
+    };
+    connect(&m_preferences, &PreferencesStore::changed, this, &IslandPreviewModel::sync);
+    sync();
+}
+
+void IslandPreviewModel::sync()
+{
+    const IslandPreviewSync next = IslandPreviewSync::read(m_preferences.preferences(), m_tab);
+    if (next.tabLayout != m_tabLayout) m_tabLayout = next.tabLayout;
+    if (next.tab && *next.tab != m_tab) {
+        m_tab = *next.tab;
+        emit tabChanged();
+    }
+    m_sizes.set(next.islandSize);
+}
+
+double IslandPreviewModel::scale(double availableWidth) const
+{
+    const Size open = IslandShell::openSize(m_sizes.drawn(), m_screen, false);
+    return IslandPreviewSync::scale(open, availableWidth);
+}
+
+QSizeF IslandPreviewModel::shellSize() const
+{
+    return {NotchGeometry::fallbackBarSize.width, NotchGeometry::fallbackBarSize.height};
+}
+
+QSizeF IslandPreviewModel::openSize() const
+{
+    const Size open = IslandShell::openSize(m_sizes.drawn(), m_screen, false);
+    return {open.width, open.height};
+}
+
+QString IslandPreviewModel::tabName() const
+{
+    const std::string_view raw = IslandTabs::rawValue(m_tab);
+    return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+QString IslandPreviewModel::tabTitle() const { return QString::fromStdString(IslandTabs::title(m_tab)); }
+
+QString IslandPreviewModel::caption() const { return QString::fromStdString(L("Prévia")); }
+
+QString IslandPreviewModel::accessibleName() const { return QString::fromStdString(L("Prévia da ilha aberta")); }
+
+}  // namespace skerrow

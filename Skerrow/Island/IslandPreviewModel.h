@@ -1,0 +1,81 @@
+#pragma once
+
+#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/Island/IslandAnimation.h"
+#include "SkerrowKit/Island/IslandSizeChange.h"
+#include "SkerrowKit/Island/IslandTab.h"
+#include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Support/Geometry.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+namespace skerrow {
+
+class PreferencesStore;
+class Scheduling;
+
+/// What the small copy of the open island in the settings window shows: open on Home at the normal size, then
+/// the user's tabs, modules and island size, kept in step with the preferences while it is on screen. It reads
+/// as the island model does for the island view; it never touches the application's own island model.
+class IslandPreviewModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool expanded READ shown CONSTANT)
+    Q_PROPERTY(bool contentVisible READ shown CONSTANT)
+    Q_PROPERTY(bool priming READ idle CONSTANT)
+    Q_PROPERTY(bool activityVisible READ idle CONSTANT)
+    Q_PROPERTY(double layoutWing READ nothing CONSTANT)
+    Q_PROPERTY(double cardHeight READ nothing CONSTANT)
+    Q_PROPERTY(int contentMotion READ nothingMotion CONSTANT)
+    Q_PROPERTY(QSizeF shellSize READ shellSize CONSTANT)
+    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
+    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY openSizeChanged)
+    Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
+    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
+    Q_PROPERTY(QString caption READ caption CONSTANT)
+    Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+
+public:
+    /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
+    /// island is measured on.
+    IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler, Size screen,
+                       QObject* parent = nullptr);
+
+    /// Copies the preferences that shape the island; the size changes in the island's own two phases.
+    void sync();
+    /// The factor that fits the open island into `availableWidth` and the preview's height.
+    Q_INVOKABLE double scale(double availableWidth) const;
+
+    const TabLayout& tabLayout() const { return m_tabLayout; }
+    IslandTab tab() const { return m_tab; }
+    IslandSize islandSize() const { return m_sizes.drawn(); }
+
+    bool shown() const { return true; }
+    bool idle() const { return false; }
+    double nothing() const { return 0; }
+    int nothingMotion() const { return static_cast<int>(IslandAnimation::none); }
+    QSizeF shellSize() const;
+    QSizeF openSize() const;
+    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
+    QString tabName() const;
+    QString tabTitle() const;
+    QString caption() const;
+    QString accessibleName() const;
+
+signals:
+    void openSizeChanged();
+    void tabChanged();
+
+private:
+    PreferencesStore& m_preferences;
+    Size m_screen;
+    TabLayout m_tabLayout;
+    IslandTab m_tab = IslandTab::home;
+    IslandSizeChange m_sizes;
+    IslandAnimation m_sizeMotion = IslandAnimation::none;
+};
+
+}  // namespace skerrow
