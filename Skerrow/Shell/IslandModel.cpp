@@ -45,14 +45,13 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
-#include "SkerrowKit/Island/ActivityIDs.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/IslandClick.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Island/IslandShell.h"
 #include "SkerrowKit/Island/IslandShown.h"
-#include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/ModulePass.h"
+#include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -174,6 +173,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     m_intent->onChange = [this](bool open) { setExpanded(open); };
     m_intent->onPrimingChange = [this](bool priming) {
         if (priming == m_priming) return;
+        setSizeMotion(IslandAnimations::open(Accessibility::reduceMotion()));
         m_priming = priming;
         emit primingChanged(priming);
     };
