@@ -392,8 +392,11 @@ void IslandModel::applyModules(const ModuleSet& modules)
         .codexTimer = m_codexTimer.has_value(),
     };
     using Step = ModulePass::Step;
-    for (const Step step : ModulePass::plan(modules, state)) {
-        qCDebug(modulesLog, "módulos: %s", ModulePass::name(step).data());
+    const std::vector<Step> plan = ModulePass::plan(modules, state);
+    std::string names;
+    for (const Step step : plan) names += " " + std::string(ModulePass::name(step));
+    qCDebug(modulesLog, "módulos:%s", names.c_str());
+    for (const Step step : plan) {
         switch (step) {
         case Step::startMedia:
             m_media->setActive(true);

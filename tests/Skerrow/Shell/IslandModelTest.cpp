@@ -111,17 +111,18 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThe
                   // Made by the first module pass, inside the preference step.
                   "MeetingService"}));
 
+    // One line per pass: the passes before the services are live start nothing; the pass after starts them.
     const auto lines = log.lines();
     const auto live = std::find(lines.begin(), lines.end(), "módulos: serviços ativos");
     ASSERT_NE(live, lines.end());
+    ASSERT_NE(live, lines.begin());
     for (auto line = lines.begin(); line != live; ++line) {
-        EXPECT_FALSE(line->starts_with("módulos: start")) << *line << " before the services are live";
+        EXPECT_EQ(line->find(" start"), std::string::npos) << *line << " before the services are live";
     }
-    const std::vector<std::string> after(live + 1, lines.end());
-    for (const char* start : {"módulos: startMedia", "módulos: startSessions", "módulos: startCodexTimer",
-                              "módulos: startBattery", "módulos: startPrivacyUse", "módulos: startAppBadge"}) {
-        EXPECT_EQ(std::count(after.begin(), after.end(), start), 1) << start;
-    }
+    ASSERT_EQ(lines.end() - live, 2);
+    EXPECT_EQ(*(live + 1), "módulos: startMedia activateCalendar startSessions resumePlanUsage startCodexTimer "
+                           "startBattery startVolumeHUD startPrivacyUse startAppBadge stopNotificationMirror "
+                           "stopMessagesCode stopGitHub");
     EXPECT_TRUE(model->servicesLive());
     EXPECT_TRUE(model->sessions().isStarted());
     EXPECT_TRUE(fs::exists(hookSocket()));
@@ -133,8 +134,7 @@ TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
     preferences.set("module.agents", false);
     ModuleLog log;
     const auto model = makeModel();
-    const auto lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "módulos: startSessions"), 0);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
     EXPECT_FALSE(model->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
 
