@@ -50,6 +50,7 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -766,11 +767,8 @@ void IslandModel::setWhatsNew(std::optional<WhatsNewRelease> release)
 void IslandModel::scheduleDayChange()
 {
     // The calendars reload at each local midnight.
-    const Calendar calendar = Calendar::current();
-    const Date at = now();
-    const auto today = calendar.startOfDay(at);
-    const auto tomorrow = today ? calendar.addingDays(*today, 1) : std::nullopt;
-    const double wait = tomorrow ? std::max(1.0, *tomorrow - at) : 86400;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now().secondsSince1970 * 1000));
+    const double wait = std::max(1.0, at.msecsTo(at.date().addDays(1).startOfDay()) / 1000.0);
     if (!m_dayTimer) {
         m_dayTimer = new QTimer(this);
         m_dayTimer->setSingleShot(true);
