@@ -343,7 +343,6 @@ void AppDelegate::openPreferences()
     }
     window.setOpacity(0);
     window.show();
-    window.raise();
     window.requestActivate();
     const bool reduced = Accessibility::reduceMotion();
     if (QQuickItem* content = window.rootObject(); content && !reduced) {
@@ -376,8 +375,8 @@ void AppDelegate::showOnboarding(bool activate)
     }
     onboarding.refreshStates();
     onboarding.shown();
-    m_onboardingWindow->show();
-    m_onboardingWindow->raise();
+    if (m_onboardingWindow->isVisible()) m_onboardingWindow->raise();
+    else m_onboardingWindow->show();
     if (activate) m_onboardingWindow->requestActivate();
 }
 

@@ -56,6 +56,7 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -400,8 +401,11 @@ void IslandModel::applyModules(const ModuleSet& modules)
         .codexTimer = m_codexTimer.has_value(),
     };
     using Step = ModulePass::Step;
-    for (const Step step : ModulePass::plan(modules, state)) {
-        qCDebug(modulesLog, "módulos: %s", ModulePass::name(step).data());
+    const std::vector<Step> plan = ModulePass::plan(modules, state);
+    std::string names;
+    for (const Step step : plan) names += " " + std::string(ModulePass::name(step));
+    qCDebug(modulesLog, "módulos:%s", names.c_str());
+    for (const Step step : plan) {
         switch (step) {
         case Step::startMedia:
             m_media->setActive(true);
@@ -986,11 +990,8 @@ void IslandModel::setWhatsNew(std::optional<WhatsNewRelease> release)
 void IslandModel::scheduleDayChange()
 {
     // The calendars reload at each local midnight.
-    const Calendar calendar = Calendar::current();
-    const Date at = now();
-    const auto today = calendar.startOfDay(at);
-    const auto tomorrow = today ? calendar.addingDays(*today, 1) : std::nullopt;
-    const double wait = tomorrow ? std::max(1.0, *tomorrow - at) : 86400;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(now().secondsSince1970 * 1000));
+    const double wait = std::max(1.0, at.msecsTo(at.date().addDays(1).startOfDay()) / 1000.0);
     if (!m_dayTimer) {
         m_dayTimer = new QTimer(this);
         m_dayTimer->setSingleShot(true);

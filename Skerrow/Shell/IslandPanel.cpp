@@ -35,13 +35,15 @@ void IslandPanel::setIslandRect(const QRect& islandRect)
 
 void IslandPanel::present()
 {
-    if (!isVisible()) {
-        create();
-        applyPanelHints(*this);
-        show();
+    if (isVisible()) {
+        raise();
+        return;
     }
+    // A window that maps comes up in front; the hints go on before and again after.
+    create();
     applyPanelHints(*this);
-    raise();
+    show();
+    applyPanelHints(*this);
 }
 
 void IslandPanel::keyPressEvent(QKeyEvent* event)

@@ -31,7 +31,9 @@ public:
     void shutDown()
     {
         m_active = false;
-        setNowPlaying(std::nullopt);
+        if (!m_nowPlaying) return;
+        m_nowPlaying.reset();
+        emit nowPlayingChanged(m_nowPlaying);
     }
 
     const std::optional<NowPlaying>& nowPlaying() const { return m_nowPlaying; }
@@ -50,13 +52,6 @@ signals:
     void deniedChanged(const std::set<skerrow::MediaSource>& denied);
 
 private:
-    void setNowPlaying(std::optional<NowPlaying> value)
-    {
-        if (value == m_nowPlaying) return;
-        m_nowPlaying = std::move(value);
-        emit nowPlayingChanged(m_nowPlaying);
-    }
-
     bool m_active = false;
     std::optional<NowPlaying> m_nowPlaying;
     std::set<MediaSource> m_denied;

@@ -1,0 +1,38 @@
+// The baseline of the start-up benchmark: the program as it was before the application existed, a closed
+// 200 x 28 bar in a tool window and nothing else.
+#include "Skerrow/Platform/X11WindowHints.h"
+
+#include <QApplication>
+#include <QPainterPath>
+#include <QQuickView>
+#include <QRegion>
+#include <QScreen>
+
+int main(int argc, char* argv[])
+{
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    constexpr int barWidth = 200;
+    constexpr int barHeight = 28;
+
+    QQuickView island;
+    island.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                    Qt::NoDropShadowWindowHint);
+    island.setColor(Qt::transparent);
+    island.setResizeMode(QQuickView::SizeRootObjectToView);
+    island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar.qml")));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    island.setGeometry(screen.x() + (screen.width() - barWidth) / 2, screen.y(), barWidth, barHeight);
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, barWidth, barHeight), 10, 10);
+    island.setMask(QRegion(rounded.toFillPolygon().toPolygon()).united(QRect(0, 0, barWidth, barHeight / 2)));
+
+    island.create();
+    skerrow::applyPanelHints(island);
+    island.show();
+    skerrow::applyPanelHints(island);
+    return QApplication::exec();
+}

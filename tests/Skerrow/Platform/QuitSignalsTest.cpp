@@ -1,0 +1,21 @@
+#include "Skerrow/Platform/QuitSignals.h"
+
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSignalSpy>
+
+#include <csignal>
+
+using namespace skerrow;
+
+TEST(QuitSignals, interruptAndTerminateArriveOnTheMainLoop)
+{
+    QuitSignals quitSignals;
+    QSignalSpy spy(&quitSignals, &QuitSignals::received);
+    ::raise(SIGTERM);
+    ::raise(SIGINT);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 2; }));
+    EXPECT_EQ(spy.at(0).at(0).toInt(), SIGTERM);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), SIGINT);
+}

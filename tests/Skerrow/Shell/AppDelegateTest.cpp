@@ -1,0 +1,139 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/IslandPanel.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <filesystem>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
+
+using namespace skerrow;
+namespace fs = std::filesystem;
+
+class AppDelegateTest : public testing::Test {
+protected:
+    std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        auto delegate = std::make_unique<AppDelegate>(
+            AppDelegate::Context{*store, UserFolders::fromEnvironment(), notifications, std::move(arguments)});
+        delegate->launch();
+        return delegate;
+    }
+
+    // The offscreen platform cannot shape or fade windows, and says so each time.
+    void TearDown() override
+    {
+        for (const QString& warning : test::takeWarnings()) {
+            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
+        }
+    }
+
+    test::TempHome home;
+    std::unique_ptr<PreferencesStore> store =
+        std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
+    AppNotifications notifications;
+};
+
+TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToTheClosedIsland)
+{
+    const auto delegate = launch();
+    IslandPanel* panel = delegate->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    const Qt::WindowFlags flags = panel->flags();
+    for (const auto flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus}) {
+        EXPECT_TRUE(flags.testFlag(flag)) << flag;
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(panel->geometry().top(), screen.top());
+    EXPECT_EQ(panel->geometry().center().x(), screen.center().x());
+    EXPECT_EQ(panel->islandRect().size(), QSize(212, 31));
+    EXPECT_EQ(panel->islandRect().top(), 0);
+    EXPECT_TRUE(panel->mask().boundingRect() == panel->islandRect());
+    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=false");
+}
+
+TEST_F(AppDelegateTest, preferenceChangesReachTheModel)
+{
+    const auto delegate = launch();
+    store->preferences().apply({{"islandSize", "half"}, {"notchRing", true}});
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->model().islandSize() == IslandSize::half; }));
+    EXPECT_TRUE(delegate->model().ringOn());
+    EXPECT_EQ(delegate->model().islandSizePanel(), IslandSize::half);
+}
+
+TEST_F(AppDelegateTest, thePreferencesWindowIsOnlyEverHidden)
+{
+    const auto delegate = launch();
+    EXPECT_EQ(delegate->preferencesWindow(), nullptr);
+    delegate->reopen({"/usr/bin/brimlet"});
+    QQuickView* window = delegate->preferencesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title(), "Preferências");
+    EXPECT_EQ(window->size(), QSize(760, 520));
+    EXPECT_EQ(window->minimumSize(), QSize(720, 500));
+    ASSERT_TRUE(test::waitUntil([&] { return window->opacity() == 1.0; }));
+
+    window->close();
+    ASSERT_TRUE(test::waitUntil([&] { return !window->isVisible(); }));
+    delegate->openPreferences();
+    EXPECT_EQ(delegate->preferencesWindow(), window);
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelcomeOnRequest)
+{
+    auto delegate = launch({"--boas-vindas"});
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->onboardingWindow() != nullptr; }, 3000));
+    EXPECT_EQ(delegate->onboardingWindow()->title(), "Boas-vindas");
+    EXPECT_EQ(delegate->onboardingWindow()->size(), QSize(420, 420));
+    EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
+    EXPECT_EQ(store->preferences().boolean("onboardingSeen"), true);
+    EXPECT_EQ(store->preferences().string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
+    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=true");
+
+    // A later launch finds the stored status and decides nothing again.
+    delegate.reset();
+    store->preferences().set("onboardingSeen", false);
+    const auto later = launch();
+    test::waitUntil([] { return false; }, 1300);
+    EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
+    EXPECT_EQ(store->preferences().boolean("onboardingSeen"), false);
+    EXPECT_EQ(later->onboardingWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
+{
+    auto delegate = launch();
+    const fs::path socket = home.dataFolder() / "hook.sock";
+    ASSERT_TRUE(fs::exists(socket));
+
+    bool ran = false;
+    PermissionGate::run([&](std::function<void()> done) {
+        ran = true;
+        done();
+    });
+    EXPECT_TRUE(delegate->model().expanded()) << "a permission prompt holds the island open";
+    ASSERT_TRUE(test::waitUntil([&] { return ran; }));
+    EXPECT_FALSE(delegate->model().awaitingPermission());
+
+    delegate->quit();
+    EXPECT_FALSE(fs::exists(socket));
+    delegate.reset();
+    EXPECT_EQ(DiagnosticsCollector::islandState(), "unavailable");
+    EXPECT_EQ(IslandPanelGate::present([] { return 7; }), 7);
+}

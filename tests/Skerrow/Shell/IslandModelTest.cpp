@@ -1,0 +1,393 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/WeatherService.h"
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Shell/IslandModel.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QMutex>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace skerrow;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The module pass's log lines, in order, while it lives.
+class ModuleLog {
+public:
+    ModuleLog()
+    {
+        instance = this;
+        m_previous = qInstallMessageHandler(record);
+    }
+    ~ModuleLog()
+    {
+        qInstallMessageHandler(m_previous);
+        instance = nullptr;
+    }
+    std::vector<std::string> lines() const
+    {
+        QMutexLocker lock(&m_lock);
+        return m_lines;
+    }
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (instance && context.category && std::string_view(context.category) == "com.vardel.brimlet.modules") {
+            QMutexLocker lock(&instance->m_lock);
+            instance->m_lines.push_back(message.toStdString());
+        }
+        if (instance && instance->m_previous) instance->m_previous(type, context, message);
+    }
+
+    static inline ModuleLog* instance = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    mutable QMutex m_lock;
+    std::vector<std::string> m_lines;
+};
+
+class IslandModelTest : public testing::Test {
+protected:
+    std::unique_ptr<IslandModel> makeModel(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        return std::make_unique<IslandModel>(IslandModel::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = std::move(arguments),
+            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
+        });
+    }
+
+    fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
+};
+
+std::vector<std::string> serviceNames(const QObject& model)
+{
+    std::vector<std::string> names;
+    for (const QObject* child : model.children()) {
+        const std::string name = child->metaObject()->className();
+        if (name.ends_with("Service")) names.push_back(name.substr(name.rfind(':') + 1));
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
+{
+    ModuleLog log;
+    const auto model = makeModel();
+    EXPECT_EQ(serviceNames(*model),
+              (std::vector<std::string>{
+                  "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
+                  "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
+                  "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
+                  "MessagesCodeService", "GitHubStatusService", "TimerService", "StayAwakeService",
+                  "DownloadsService", "RemindersService", "ScreenshotService", "ClipboardService", "WeatherService",
+                  "BluetoothService", "AccessoryBatteryService", "BackgroundService", "HotkeyService",
+                  "CameraService", "TeleprompterService", "RegionWatchService", "ShortcutsService",
+                  // Made by the first module pass, inside the preference step.
+                  "MeetingService"}));
+
+    // One line per pass: the passes before the services are live start nothing; the pass after starts them.
+    const auto lines = log.lines();
+    const auto live = std::find(lines.begin(), lines.end(), "módulos: serviços ativos");
+    ASSERT_NE(live, lines.end());
+    ASSERT_NE(live, lines.begin());
+    for (auto line = lines.begin(); line != live; ++line) {
+        EXPECT_EQ(line->find(" start"), std::string::npos) << *line << " before the services are live";
+    }
+    ASSERT_EQ(lines.end() - live, 2);
+    EXPECT_EQ(*(live + 1), "módulos: startMedia activateCalendar startSessions resumePlanUsage startCodexTimer "
+                           "startBattery startVolumeHUD startPrivacyUse startAppBadge stopNotificationMirror "
+                           "stopMessagesCode stopGitHub");
+    EXPECT_TRUE(model->servicesLive());
+    EXPECT_TRUE(model->sessions().isStarted());
+    EXPECT_TRUE(fs::exists(hookSocket()));
+    EXPECT_TRUE(model->media().isActive());
+}
+
+TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
+{
+    preferences.set("module.agents", false);
+    ModuleLog log;
+    const auto model = makeModel();
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
+    EXPECT_FALSE(model->sessions().isStarted());
+    EXPECT_FALSE(fs::exists(hookSocket()));
+
+    preferences.set("module.agents", true);
+    model->applyPreferences();
+    EXPECT_TRUE(model->sessions().isStarted());
+    EXPECT_TRUE(fs::exists(hookSocket()));
+
+    preferences.set("module.agents", false);
+    model->applyPreferences();
+    EXPECT_FALSE(model->sessions().isStarted());
+    EXPECT_FALSE(fs::exists(hookSocket()));
+    EXPECT_EQ(model->sessions().server(), nullptr);
+}
+
+TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaitingRequests)
+{
+    const auto model = makeModel();
+    const auto expectEveryPoller = [&](const PollingPolicy& expected) {
+        EXPECT_EQ(model->pollingPolicy(), expected);
+        EXPECT_EQ(model->media().policy(), expected);
+        EXPECT_EQ(model->weather().policy(), expected);
+        EXPECT_EQ(model->sessions().policy(), expected);
+        EXPECT_EQ(model->plan().policy(), expected);
+        EXPECT_EQ(model->accessoryBattery().policy(), expected);
+    };
+    {
+        SCOPED_TRACE("open");
+        model->setExpanded(true);
+        expectEveryPoller({.islandOpen = true});
+    }
+    {
+        SCOPED_TRACE("a request waits");
+        PendingPermission request;
+        request.id = "r1";
+        emit model->sessions().pendingPermissionsChanged({request});
+        expectEveryPoller({.islandOpen = true, .pendingRequest = true});
+        EXPECT_TRUE(model->attention());
+    }
+    {
+        SCOPED_TRACE("closed and concealed");
+        model->setExpanded(false);
+        model->setConcealed(true);
+        expectEveryPoller({.concealed = true, .pendingRequest = true});
+    }
+    {
+        SCOPED_TRACE("the request answered: every reading pauses");
+        emit model->sessions().pendingPermissionsChanged({});
+        expectEveryPoller({.concealed = true});
+        EXPECT_TRUE(model->pollingPolicy().idleConcealed());
+    }
+}
+
+TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
+{
+    const auto model = makeModel();
+    int reveals = 0;
+    model->onPermissionArrived = [&] { ++reveals; };
+    PendingPermission a, b;
+    a.id = "a";
+    b.id = "b";
+    emit model->sessions().pendingPermissionsChanged({a, b});
+    emit model->sessions().pendingPermissionsChanged({b});
+    EXPECT_EQ(reveals, 1);
+    emit model->sessions().pendingPermissionsChanged({b, a});
+    EXPECT_EQ(reveals, 2);
+}
+
+TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
+{
+    {
+        SCOPED_TRACE("--abrir agenda opens Home a second later");
+        const auto model = makeModel({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
+        EXPECT_TRUE(model->editingHome());
+        scheduler->advance(0.99);
+        EXPECT_FALSE(model->expanded());
+        scheduler->advance(0.01);
+        EXPECT_TRUE(model->expanded());
+        EXPECT_EQ(model->tab(), IslandTab::home);
+    }
+    {
+        SCOPED_TRACE("--abrir sessions while the agents module is off");
+        preferences.set("module.agents", false);
+        const auto model = makeModel({"--abrir", "sessions"});
+        scheduler->advance(1);
+        EXPECT_TRUE(model->expanded());
+        EXPECT_EQ(model->tab(), IslandTab::home);
+        preferences.remove("module.agents");
+    }
+    {
+        SCOPED_TRACE("--abrir tray");
+        const auto model = makeModel({"--abrir", "tray"});
+        scheduler->advance(1);
+        EXPECT_EQ(model->tab(), IslandTab::tray);
+    }
+}
+
+TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
+{
+    const auto model = makeModel({"--carinha", "approval"});
+    const auto agents = [&] {
+        for (const auto& item : model->activities().items()) {
+            if (item.id == "agents") return std::optional<ActivityItem>(item);
+        }
+        return std::optional<ActivityItem>();
+    };
+    scheduler->advance(1.49);
+    EXPECT_FALSE(agents());
+    scheduler->advance(0.01);
+    ASSERT_TRUE(agents());
+    EXPECT_EQ(agents()->detail, "Agente pedindo aprovação");
+    EXPECT_EQ(agents()->tone, ActivityTone::warning);
+    EXPECT_TRUE(model->activityVisible());
+    EXPECT_TRUE(model->pollingPolicy().liveActivity);
+
+    emit model->sessions().sessionsChanged({});
+    EXPECT_FALSE(agents());
+    EXPECT_FALSE(model->activityVisible());
+}
+
+TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
+{
+    const auto model = makeModel({"--abrir-fechar", "2"});
+    std::vector<std::pair<double, bool>> changes;
+    QObject::connect(model.get(), &IslandModel::expandedChanged,
+                     [&](bool open) { changes.emplace_back(scheduler->now(), open); });
+    scheduler->advance(5);
+    ASSERT_EQ(changes.size(), 4u);
+    const double times[] = {0.35, 0.8, 1.15, 1.6};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(changes[i].first, times[i], 1e-9);
+        EXPECT_EQ(changes[i].second, i % 2 == 0);
+    }
+    EXPECT_EQ(scheduler->deadlines().size(), 1u) << "only the Codex timer is left";
+}
+
+TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
+{
+    const auto model = makeModel();
+    EXPECT_EQ(scheduler->deadlines(), std::vector<double>{300});
+
+    CountdownTimer running;
+    running.state.phase = CountdownTimer::Phase::running;
+    running.state.total = 60;
+    running.cycle = CountdownTimer::Cycle{};
+    model->timer().setTimer(running);
+
+    scheduler->advance(10);
+    preferences.apply({{"module.usage", false}, {"module.timer", false}, {"module.media", false}});
+    model->applyPreferences();
+    EXPECT_TRUE(scheduler->deadlines().empty()) << "the Codex timer is gone";
+    EXPECT_EQ(model->timer().timer(), CountdownTimer{});
+    EXPECT_FALSE(model->media().isActive());
+    EXPECT_TRUE(model->plan().isSuspended());
+
+    preferences.apply({{"module.usage", true}, {"module.timer", true}, {"module.media", true}});
+    model->applyPreferences();
+    EXPECT_EQ(scheduler->deadlines(), std::vector<double>{310});
+    EXPECT_TRUE(model->media().isActive());
+    EXPECT_FALSE(model->plan().isSuspended());
+}
+
+TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
+{
+    const auto model = makeModel();
+    model->setExpanded(true);
+    model->setTab(IslandTab::clipboard);
+    preferences.set("hiddenTabs", "clipboard");
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::clipboard);
+
+    model->setExpanded(false);
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::home);
+
+    preferences.remove("hiddenTabs");
+    model->setExpanded(true);
+    model->setTab(IslandTab::clipboard);
+    preferences.set("module.clipboard", false);
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::home);
+    EXPECT_TRUE(model->tabLayout().isUnavailable(IslandTab::clipboard));
+}
+
+TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
+{
+    const auto model = makeModel();
+    EXPECT_EQ(model->firstOpenStatus(), "dismissed");
+    model->decideFirstOpen(true);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "pending");
+    model->finishFirstOpen(true);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "completed");
+    model->setEditingHome(true);
+    model->reopenFirstOpen();
+    EXPECT_EQ(model->firstOpenStatus(), "pending");
+    EXPECT_FALSE(model->editingHome());
+    EXPECT_TRUE(model->expanded());
+    model->intent().close();
+
+    model->decideWhatsNew("0.1.0", true);
+    EXPECT_FALSE(model->whatsNew());
+    EXPECT_EQ(preferences.string("whatsNewSeenVersion"), "0.1.0");
+
+    preferences.remove("whatsNewSeenVersion");
+    model->decideWhatsNew("0.1.0", false);
+    ASSERT_TRUE(model->whatsNew());
+    EXPECT_EQ(model->whatsNew()->version, "0.1.0");
+    EXPECT_FALSE(preferences.string("whatsNewSeenVersion"));
+    model->setExpanded(true);
+    EXPECT_EQ(preferences.string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
+    EXPECT_TRUE(model->whatsNew());
+    model->setExpanded(false);
+    EXPECT_FALSE(model->whatsNew());
+}
+
+TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
+{
+    const auto model = makeModel();
+    const fs::path tray = home.dataFolder() / "tray.json";
+    test::writeFile(tray, "[]");
+    model->applyPreferences();
+    EXPECT_TRUE(fs::exists(tray));
+    model->trayWillQuit();
+    EXPECT_TRUE(fs::exists(tray));
+
+    preferences.set("trayKeepOnQuit", false);
+    model->applyPreferences();
+    EXPECT_FALSE(fs::exists(tray));
+    test::writeFile(tray, "[]");
+    model->trayWillQuit();
+    EXPECT_FALSE(fs::exists(tray));
+}
+
+TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
+{
+    auto model = makeModel();
+    NotesBoardModel::onModal(true);
+    EXPECT_TRUE(model->expanded());
+    NotesBoardModel::onModal(false);
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+
+    std::function<void()> finished;
+    model->awaitPermission([&](std::function<void()> done) { finished = std::move(done); });
+    EXPECT_TRUE(model->expanded());
+    EXPECT_TRUE(model->awaitingPermission());
+    ASSERT_TRUE(test::waitUntil([&] { return bool(finished); }));
+    finished();
+    EXPECT_FALSE(model->awaitingPermission());
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+
+    model.reset();
+    NotesBoardModel::onModal(true);  // the model is gone: nothing happens
+    finished();
+}

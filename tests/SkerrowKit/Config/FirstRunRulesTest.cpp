@@ -1,0 +1,136 @@
+#include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/LoginItemState.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Config/UpdaterConfig.h"
+#include "SkerrowKit/Config/WhatsNew.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+using S = LoginItemState;
+
+TEST(LoginItemState, statusStatesAndNotes)
+{
+    EXPECT_EQ(LoginItemStates::fromStatus(1), S::enabled);
+    EXPECT_EQ(LoginItemStates::fromStatus(2), S::requiresApproval);
+    for (const int status : {0, 3, 9, -1}) EXPECT_EQ(LoginItemStates::fromStatus(status), S::disabled);
+    EXPECT_TRUE(LoginItemStates::isOn(S::requiresApproval));
+    EXPECT_FALSE(LoginItemStates::isOn(S::unavailable));
+    EXPECT_EQ(LoginItemStates::note(S::unavailable), "O macOS não permitiu configurar o item de login agora.");
+    EXPECT_TRUE(LoginItemStates::note(S::requiresApproval).has_value());
+    EXPECT_EQ(LoginItemStates::note(S::enabled), std::nullopt);
+}
+
+TEST(LoginItemRepair, theWishAndWhenToRegisterAgain)
+{
+    EXPECT_TRUE(LoginItemRepair::wanted(std::nullopt, S::enabled));
+    EXPECT_FALSE(LoginItemRepair::wanted(std::nullopt, S::requiresApproval));
+    EXPECT_FALSE(LoginItemRepair::wanted(false, S::enabled));
+    EXPECT_TRUE(LoginItemRepair::wanted(true, S::disabled));
+    EXPECT_TRUE(LoginItemRepair::shouldRegister(true, S::disabled));
+    for (const S state : {S::enabled, S::requiresApproval, S::unavailable}) {
+        EXPECT_FALSE(LoginItemRepair::shouldRegister(true, state));
+    }
+    EXPECT_FALSE(LoginItemRepair::shouldRegister(false, S::disabled));
+}
+
+TEST(UpdaterConfig, onlyAnHttpsFeedAndARealKeyEnableUpdates)
+{
+    const std::string key32 = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=";
+    const std::string key31 = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHg==";
+    const std::string key33 = "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8g";
+    struct Case {
+        std::optional<std::string> feed;
+        std::optional<std::string> key;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"https://brimlet.app/appcast.xml", key32, true},
+        {"  https://brimlet.app/appcast.xml\n", "  " + key32 + "\n", true},
+        {"HTTPS://brimlet.app/feed", key32, true},
+        {"http://brimlet.app/feed", key32, false},
+        {"https:///feed", key32, false},
+        {"https:feed", key32, false},
+        {"https://bad host/feed", key32, false},
+        {std::nullopt, key32, false},
+        {"https://brimlet.app/feed", std::nullopt, false},
+        {"https://brimlet.app/feed", key31, false},
+        {"https://brimlet.app/feed", key33, false},
+        {"https://brimlet.app/feed", key32.substr(0, 20) + "\n" + key32.substr(20), false},
+        {"https://brimlet.app/feed", " " + std::string(UpdaterConfig::placeholderKey) + " ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feed.value_or("<none>") + " / " + c.key.value_or("<none>"));
+        EXPECT_EQ(UpdaterConfig::isEnabled(c.feed, c.key), c.enabled);
+    }
+    EXPECT_EQ(UpdaterConfig::feedURL(" https://brimlet.app/x \n"), "https://brimlet.app/x");
+    EXPECT_EQ(UpdaterConfig::placeholderKey.size(), 31u);
+}
+
+TEST(WhatsNew, versionsCompareByWholeNumberPieces)
+{
+    EXPECT_TRUE(WhatsNew::isOlder("1.2", "1.10"));
+    EXPECT_FALSE(WhatsNew::isOlder("1.2", "1.2.0"));
+    EXPECT_FALSE(WhatsNew::isOlder("1.2.0", "1.2"));
+    EXPECT_TRUE(WhatsNew::isOlder("dev", "0.1"));
+    EXPECT_FALSE(WhatsNew::isOlder("0-beta", "0"));
+    EXPECT_TRUE(WhatsNew::isOlder("1..2", "1.3"));
+    EXPECT_TRUE(WhatsNew::isOlder("-1", "+0"));
+    EXPECT_FALSE(WhatsNew::isOlder("99999999999999999999", "0"));
+}
+
+TEST(WhatsNew, theNewestUnseenReleaseThatIsNotNewerThanTheRunningVersion)
+{
+    const auto& releases = WhatsNew::releases();
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_EQ(releases[0].version, "0.1.0");
+    EXPECT_EQ(releases[0].items.size(), 5u);
+    const std::vector<WhatsNewRelease> list = {{"0.1.0", {}}, {"0.2.0", {}}, {"0.3.0", {}}};
+    struct Case {
+        const char* name;
+        std::optional<std::string> stored;
+        const char* current;
+        bool isNewInstall;
+        std::optional<std::string> shown;
+    };
+    const Case cases[] = {
+        {"new install", std::nullopt, "0.2.0", true, std::nullopt},
+        {"update without a stored version", std::nullopt, "0.2.0", false, "0.2.0"},
+        {"seen the running version", "0.2.0", "0.2.0", false, std::nullopt},
+        {"one release behind", "0.1.0", "0.3.0", false, "0.3.0"},
+        {"equal by pieces", "0.0.9", "0.2", false, "0.2.0"},
+        {"older than every release", "0.0.1", "0.0.5", false, std::nullopt},
+        {"downgrade", "0.3.0", "0.2.0", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto release = WhatsNew::pending(c.stored, c.current, c.isNewInstall, list);
+        EXPECT_EQ(release ? std::optional<std::string>(release->version) : std::nullopt, c.shown);
+    }
+
+    WhatsNewExposure exposure;
+    EXPECT_FALSE(exposure.islandClosedShouldDismiss());
+    EXPECT_TRUE(exposure.islandOpened());
+    EXPECT_FALSE(exposure.islandOpened());
+    EXPECT_TRUE(exposure.islandClosedShouldDismiss());
+}
+
+TEST(FirstOpenState, anUnknownStoredStatusIsDismissed)
+{
+    EXPECT_EQ(FirstOpenState::fromStored("pending").status, FirstOpenState::Status::pending);
+    EXPECT_EQ(FirstOpenState::fromStored("completed").status, FirstOpenState::Status::completed);
+    EXPECT_EQ(FirstOpenState::fromStored("Pending").status, FirstOpenState::Status::dismissed);
+    EXPECT_EQ(FirstOpenState::fromStored(std::nullopt).status, FirstOpenState::Status::dismissed);
+}
+
+TEST(ConfigSyncPlan, writesOnlyWhenTheFileIsQuietValidAndBehind)
+{
+    const MemoryPreferences defaults;
+    const SkerrowConfig config(defaults);
+    using A = ConfigSyncPlan::Action;
+    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, false), A::writeFile);
+    EXPECT_EQ(ConfigSyncPlan::afterPreferences(config, config, false, false), A::none);
+    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, true, false), A::none);
+    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, true), A::none);
+}

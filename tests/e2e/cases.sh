@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The end-to-end cases; each runs on its own X display (see run-under-xvfb.sh).
+set -euo pipefail
+case_name=$1
+brimlet=$2
+
+root=$(mktemp -d /tmp/brimlet-e2e.XXXXXX)
+export HOME=$root XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config XDG_RUNTIME_DIR=$root/run
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+data=$XDG_DATA_HOME/Brimlet
+prefs=$XDG_CONFIG_HOME/Brimlet/preferences.json
+log=$root/brimlet.log
+pid=""
+
+finish() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    rm -rf "$root"
+}
+trap finish EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- brimlet log ---" >&2
+    cat "$log" >&2 || true
+    exit 1
+}
+
+# Waits up to $2 seconds (default 5) for the command in $1 to succeed.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-5}))
+    until eval "$1" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+start() {
+    "$brimlet" "$@" >>"$log" 2>&1 &
+    pid=$!
+    wait_for 'island_window' 8 || fail "the island window did not appear"
+}
+
+# The brimlet processes of this case's home (other cases may run beside it).
+own_processes() {
+    local count=0 p
+    for p in $(pgrep -f "^$brimlet" || true); do
+        if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "HOME=$root"; then count=$((count + 1)); fi
+    done
+    echo "$count"
+}
+
+island_window() { xwininfo -root -tree | awk '/"Brimlet": \("brimlet" "Brimlet"\)/ { print $1; exit }' | grep .; }
+
+stop() {
+    kill -TERM "$pid"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "brimlet ended with $status after SIGTERM"
+}
+
+# Rewrites the preferences file from outside, as an editor would: a new file moved into place.
+set_preference() {
+    python3 - "$prefs" "$1" "$2" <<'PY'
+import json, os, sys
+path, key, value = sys.argv[1], sys.argv[2], json.loads(sys.argv[3])
+with open(path) as f: prefs = json.load(f)
+prefs[key] = value
+with open(path + ".edit", "w") as f: json.dump(prefs, f)
+os.replace(path + ".edit", path)
+PY
+}
+
+case "$case_name" in
+window)
+    start
+    window=$(island_window)
+    [ "$(own_processes)" -eq 1 ] || fail "more than one process"
+    state=$(xprop -id "$window" _NET_WM_STATE)
+    for atom in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_STICKY _NET_WM_STATE_ABOVE; do
+        grep -q "$atom" <<<"$state" || fail "$atom missing from: $state"
+    done
+    desktop=$(xprop -id "$window" _NET_WM_DESKTOP)
+    [ "$desktop" = "_NET_WM_DESKTOP(CARDINAL) = 4294967295" ] || fail "desktop: $desktop"
+    xwininfo -id "$window" | grep -q 'Width: 780' || fail "panel width: $(xwininfo -id "$window")"
+    # The screen is white; the island is a black 212 x 31 shape at the top centre and nothing else is drawn.
+    shot=$root/screen.png
+    brightness() { convert "$shot" -format "%[fx:round(255*p{$1}.intensity)]" info:; }
+    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 5 || fail "no black island at the top centre"
+    for point in 855,1 1064,1 960,29; do
+        [ "$(brightness $point)" = 0 ] || fail "the island is not black at $point"
+    done
+    for point in 960,40 850,10 1070,10 600,100; do
+        [ "$(brightness $point)" = 255 ] || fail "the panel draws outside the island at $point"
+    done
+    [ -z "${BRIMLET_E2E_SHOT:-}" ] || cp "$shot" "$BRIMLET_E2E_SHOT"
+    stop
+    ;;
+second-launch)
+    start
+    started=$SECONDS
+    "$brimlet" --abrir tray >>"$log" 2>&1 || fail "the second launch ended with $?"
+    [ $((SECONDS - started)) -le 3 ] || fail "the second launch took too long"
+    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 5 || fail "the first did not open the preferences"
+    [ "$(own_processes)" -eq 1 ] || fail "the second process is still running"
+    stop
+    ;;
+modules)
+    start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    set_preference module.agents false
+    wait_for "[ ! -e $data/hook.sock ]" || fail "switching the agents off kept the hook socket"
+    set_preference module.agents true
+    wait_for "[ -S $data/hook.sock ]" || fail "switching the agents on did not bring the socket back"
+    stop
+    ;;
+migration)
+    mkdir -p "$XDG_DATA_HOME/Skerrow" "$XDG_CONFIG_HOME/Skerrow"
+    echo '{"version":1}' >"$XDG_DATA_HOME/Skerrow/config.json"
+    echo '{"islandSize":"large","module.agents":false}' >"$XDG_CONFIG_HOME/Skerrow/preferences.json"
+    start --demo
+    [ ! -e "$data/config.json" ] || fail "--demo migrated the data folder"
+    ! grep -q legacyPreferencesMigrated "$prefs" 2>/dev/null || fail "--demo migrated the preferences"
+    stop
+    start
+    wait_for "[ -f $data/config.json ]" || fail "the former data folder was not copied"
+    python3 - "$prefs" <<'PY' || fail "preferences not migrated: $(cat "$prefs")"
+import json, sys
+prefs = json.load(open(sys.argv[1]))
+assert prefs["legacyPreferencesMigrated"] is True and prefs["islandSize"] == "large" and prefs["module.agents"] is False
+PY
+    [ ! -e "$data/hook.sock" ] || fail "the migrated agents switch was not honoured"
+    [ -f "$XDG_DATA_HOME/Skerrow/config.json" ] || fail "the former folder was touched"
+    stop
+    ;;
+bad-input)
+    mkdir -p "$(dirname "$prefs")" "$XDG_RUNTIME_DIR/brimlet"
+    printf '{"islandSize": "large", broken' >"$prefs"
+    # A socket file left by a crash: bound once, its process gone.
+    python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/brimlet/instance.sock"
+    start --zzz --abrir banana --carinha
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    aside=$(ls "$(dirname "$prefs")" | grep corrupt) || fail "the unreadable preferences were not kept aside"
+    [ "$(cat "$(dirname "$prefs")/$aside")" = '{"islandSize": "large", broken' ] || fail "the kept file changed"
+    for said in "not a JSON object" "argumento de início ignorado: --zzz" "argumento de início ignorado: banana" \
+        "did not end cleanly"; do
+        grep -q "$said" "$log" || fail "the log does not say: $said"
+    done
+    "$brimlet" >>"$log" 2>&1 || fail "a second launch could not reach the first"
+    stop
+    ;;
+quit)
+    start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    stop
+    [ ! -e "$data/hook.sock" ] || fail "quit left the hook socket"
+    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "quit left the instance socket"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "ok: $case_name"
