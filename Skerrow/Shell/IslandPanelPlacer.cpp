@@ -1,7 +1,5 @@
 #include "Skerrow/Shell/IslandPanelPlacer.h"
 
-#include "Skerrow/Platform/X11Compositor.h"
-
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -117,17 +115,17 @@ std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const Scre
     placement.frame = screens.toQt(result.frame);
     placement.island = screens.toQt(result.islandRect).translated(-placement.frame.topLeft());
 
-    std::optional<QRect> shape;
-    if (needsWindowShape()) shape = placement.island;
-    apply(placement.frame, shape);
+    apply(placement.frame, placement.island);
     qCDebug(islandLog).nospace() << "panel " << placement.frame << " island " << screens.toQt(result.islandRect)
                                  << " on " << screens.screens[*hostIndex]->name();
     return placement;
 }
 
-void IslandPanelPlacer::apply(const QRect& frame, const std::optional<QRect>& shape)
+void IslandPanelPlacer::apply(const QRect& frame, const QRect& island)
 {
-    const QRegion mask = shape ? QRegion(*shape) : QRegion();
+    // Shaped to the island: without a compositor the transparent rest would show black, and with one it would
+    // still catch the pointer over the windows below.
+    const QRegion mask(island);
     if (m_panel.mask() != mask) m_panel.setMask(mask);
 
     const bool glide = settling && !(reduceMotion && reduceMotion());

@@ -43,9 +43,8 @@ struct ScreenList {
 };
 
 /// Places the island panel on its host screen: picks the host, runs the pure placement, moves the window there
-/// (gliding when a settle was asked for) and, without a compositor, shapes it to the island so the transparent
-/// rest of the panel neither shows nor catches the pointer. Also turns bursts of display changes into one
-/// relayout.
+/// (gliding when a settle was asked for) and shapes it to the island so the transparent rest of the panel neither
+/// shows nor catches the pointer. Also turns bursts of display changes into one relayout.
 class IslandPanelPlacer : public QObject {
     Q_OBJECT
 
@@ -98,7 +97,7 @@ private:
     void screensChanged();
     void scheduleScreenPoll(double seconds);
     void pollScreens();
-    void apply(const QRect& frame, const std::optional<QRect>& shape);
+    void apply(const QRect& frame, const QRect& island);
     void watch(QScreen* screen);
 
     QWindow& m_panel;

@@ -127,7 +127,7 @@ TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
         ran = true;
         done();
     });
-    EXPECT_TRUE(delegate->model().expanded()) << "a permission prompt holds the island open";
+    EXPECT_TRUE(delegate->model().panelOpen()) << "a permission prompt holds the island open";
     ASSERT_TRUE(test::waitUntil([&] { return ran; }));
     EXPECT_FALSE(delegate->model().awaitingPermission());
 

@@ -163,7 +163,7 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
     };
     {
         SCOPED_TRACE("open");
-        model->setExpanded(true);
+        model->intent().open();
         expectEveryPoller({.islandOpen = true});
     }
     {
@@ -171,18 +171,20 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
         PendingPermission request;
         request.id = "r1";
         emit model->sessions().pendingPermissionsChanged({request});
-        expectEveryPoller({.islandOpen = true, .pendingRequest = true});
+        // The request shows in the wings, a live activity of its own.
+        expectEveryPoller({.islandOpen = true, .liveActivity = true, .pendingRequest = true});
         EXPECT_TRUE(model->attention());
     }
     {
         SCOPED_TRACE("closed and concealed");
-        model->setExpanded(false);
+        model->intent().close();
         model->setConcealed(true);
-        expectEveryPoller({.concealed = true, .pendingRequest = true});
+        expectEveryPoller({.concealed = true, .liveActivity = true, .pendingRequest = true});
     }
     {
         SCOPED_TRACE("the request answered: every reading pauses");
         emit model->sessions().pendingPermissionsChanged({});
+        scheduler->advance(0.4);  // the wings give back their room
         expectEveryPoller({.concealed = true});
         EXPECT_TRUE(model->pollingPolicy().idleConcealed());
     }
@@ -300,18 +302,21 @@ TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
 {
     const auto model = makeModel();
-    model->setExpanded(true);
+    model->intent().open();
+    scheduler->advance(0);
     model->setTab(IslandTab::clipboard);
     preferences.set("hiddenTabs", "clipboard");
     model->applyPreferences();
     EXPECT_EQ(model->tab(), IslandTab::clipboard);
 
-    model->setExpanded(false);
+    model->intent().close();
+    scheduler->advance(0);
     model->applyPreferences();
     EXPECT_EQ(model->tab(), IslandTab::home);
 
     preferences.remove("hiddenTabs");
-    model->setExpanded(true);
+    model->intent().open();
+    scheduler->advance(0);
     model->setTab(IslandTab::clipboard);
     preferences.set("module.clipboard", false);
     model->applyPreferences();
@@ -329,6 +334,7 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     EXPECT_EQ(preferences.string("firstOpenStatus"), "completed");
     model->setEditingHome(true);
     model->reopenFirstOpen();
+    scheduler->advance(0);
     EXPECT_EQ(model->firstOpenStatus(), "pending");
     EXPECT_FALSE(model->editingHome());
     EXPECT_TRUE(model->expanded());
@@ -343,10 +349,12 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     ASSERT_TRUE(model->whatsNew());
     EXPECT_EQ(model->whatsNew()->version, "0.1.0");
     EXPECT_FALSE(preferences.string("whatsNewSeenVersion"));
-    model->setExpanded(true);
+    model->intent().open();
+    scheduler->advance(0);
     EXPECT_EQ(preferences.string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
     EXPECT_TRUE(model->whatsNew());
-    model->setExpanded(false);
+    model->intent().close();
+    scheduler->advance(0);
     EXPECT_FALSE(model->whatsNew());
 }
 
@@ -372,6 +380,7 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 {
     auto model = makeModel();
     NotesBoardModel::onModal(true);
+    scheduler->advance(0);
     EXPECT_TRUE(model->expanded());
     NotesBoardModel::onModal(false);
     scheduler->advance(1);
@@ -379,6 +388,7 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 
     std::function<void()> finished;
     model->awaitPermission([&](std::function<void()> done) { finished = std::move(done); });
+    scheduler->advance(0);
     EXPECT_TRUE(model->expanded());
     EXPECT_TRUE(model->awaitingPermission());
     ASSERT_TRUE(test::waitUntil([&] { return bool(finished); }));

@@ -30,8 +30,13 @@ protected:
             AppDelegate::Context{preferences, folders, notifications, {"brimlet"}});
         delegate->launch();
         ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
-        // The offscreen platform cannot raise windows; it says so each time the panel comes forward.
-        for (const QString& warning : test::takeWarnings()) EXPECT_EQ(warning, "This plugin does not support raise()");
+    }
+    void TearDown() override
+    {
+        // The offscreen platform can neither raise nor shape windows, and says so each time.
+        for (const QString& warning : test::takeWarnings()) {
+            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
+        }
     }
 
     IslandModel& model() { return delegate->model(); }
