@@ -30,14 +30,14 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--warmup", type=float, default=5)
     parser.add_argument("--activity", action="store_true")
-    parser.add_argument("extra", nargs="*")
-    args = parser.parse_args()
+    args, extra = parser.parse_known_args()
 
     home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    app_args = (["--carinha", "approval"] if args.activity else []) + args.extra
+    extra = [a for a in extra if a != "--"]
+    app_args = (["--carinha", "approval"] if args.activity else []) + extra
     process = subprocess.Popen([args.binary, *app_args], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
@@ -46,6 +46,8 @@ def main():
         time.sleep(args.seconds)
         used, elapsed = cpu_seconds(process.pid) - start_cpu, time.monotonic() - start
         scenario = "activity shown" if args.activity else "closed and idle"
+        if extra:
+            scenario += " (" + " ".join(extra) + ")"
         print(f"{scenario}: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.3f} % of one core")
     finally:
         process.terminate()
