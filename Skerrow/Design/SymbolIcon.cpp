@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <optional>
@@ -162,9 +163,15 @@ QHash<QString, QString> themeFiles()
                                  QStringLiteral("hicolor")}) {
         if (!theme.isEmpty() && !themes.contains(theme)) themes << theme;
     }
+    // The platform's own search paths, and the XDG ones: some platforms (offscreen, bare X) give none.
+    QStringList bases = QIcon::themeSearchPaths();
+    for (const QString& base : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory)) {
+        if (!bases.contains(base)) bases << base;
+    }
     QHash<QString, QString> files;
     for (const QString& theme : themes) {
-        for (const QString& base : QIcon::themeSearchPaths()) {
+        for (const QString& base : bases) {
             QDirIterator it(base + QLatin1Char('/') + theme, {QStringLiteral("*.svg")}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {

@@ -83,9 +83,11 @@ void DesktopDisplayOptions::apply(const QString& group, const QString& key, cons
     setIncreaseContrast(m_gnomeHighContrast || m_portalHighContrast);
 }
 
-void DesktopDisplayOptions::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value)
+void DesktopDisplayOptions::portalSettingChanged(const QDBusMessage& message)
 {
-    apply(group, key, unwrapped(value.variant()));
+    const auto arguments = message.arguments();
+    if (arguments.size() < 3) return;
+    apply(arguments[0].toString(), arguments[1].toString(), unwrapped(arguments[2]));
 }
 
 QStringList DesktopDisplayOptions::readPortal()
@@ -98,7 +100,7 @@ QStringList DesktopDisplayOptions::readPortal()
 
     // The signal is taken only from the portal's own bus name.
     m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(portalSettingChanged(QDBusMessage)));
     for (const auto& setting : watched) {
         auto call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
         call.setAutoStartService(false);

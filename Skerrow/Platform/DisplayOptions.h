@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
-
-class QDBusVariant;
 
 namespace skerrow {
 
@@ -44,8 +43,9 @@ public:
     /// Applies one desktop setting by its namespace and key; settings of no interest are ignored.
     void apply(const QString& group, const QString& key, const QVariant& value);
 
-private slots:
-    void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
+public slots:
+    /// The portal's change signal (group, key, value); the bus delivers it only to a public slot.
+    void portalSettingChanged(const QDBusMessage& message);
 
 private:
     /// The settings the portal answered, as "group/key".

@@ -57,6 +57,8 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(skerrow::test::recordMessage);
+    // ctest lists the tests without the test environment: a GUI application without a display would abort.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     // Our listener goes before the printer, so the printed result of a test includes its warnings.

@@ -43,7 +43,8 @@ QQuickItem* DesignHarness::show(const QByteArray& qml, int width, int height)
     m_window.resize(width, height);
     item->setSize(QSizeF(width, height));
     m_window.show();
-    waitUntil([this] { return m_window.isExposed(); });
+    m_window.requestActivate();
+    waitUntil([this] { return m_window.isExposed() && m_window.isActive(); });
     return item;
 }
 
