@@ -3,11 +3,9 @@
 #include "Skerrow/Design/Gallery/GalleryControls.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Platform/DisplayOptions.h"
-#include "SkerrowKit/Support/Preferences.h"
+#include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -20,26 +18,11 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Brimlet Gallery"));
 
-    // The app's own preferences file: a write from elsewhere shows here at once.
-    const QString path =
-        QString::fromStdString(skerrow::UserFolders::fromEnvironment().configFolder() + "/preferences.json");
-    skerrow::JsonFilePreferences preferences(path.toStdString());
-    QFileSystemWatcher watcher;
-    const auto watch = [&] {
-        watcher.addPath(QFileInfo(path).absolutePath());
-        if (QFileInfo::exists(path)) watcher.addPath(path);
-    };
-    watch();
-    const auto reload = [&] {
-        preferences.reloadIfChanged();
-        watch();
-    };
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, reload);
-    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, reload);
-
+    // The app's own preferences: a write from elsewhere, the app's included, shows here at once.
+    skerrow::PreferencesStore store(skerrow::UserFolders::fromEnvironment().configFolder() + "/preferences.json");
     skerrow::DesktopDisplayOptions options;
-    skerrow::Theme theme(preferences, options);
-    skerrow::GalleryControls controls(preferences, options);
+    skerrow::Theme theme(store.preferences(), options);
+    skerrow::GalleryControls controls(store.preferences(), options);
 
     QQmlApplicationEngine engine;
     engine.setInitialProperties({{QStringLiteral("controls"), QVariant::fromValue(&controls)}});

@@ -1,3 +1,4 @@
+#include "Skerrow/Platform/PreferencesStore.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -47,7 +48,8 @@ Pixels sample(DesignHarness& harness)
 TEST(LookPixels, writingTheSeasonChoiceRecoloursTheDrawnAccent)
 {
     TempHome home;
-    JsonFilePreferences preferences((home.configFolder() / "preferences.json").string());
+    PreferencesStore store((home.configFolder() / "preferences.json").string());
+    Preferences& preferences = store.preferences();
     DesignHarness harness(&preferences);
     ASSERT_TRUE(harness.show(swatches, 200, 40));
 
@@ -64,10 +66,9 @@ TEST(LookPixels, writingTheSeasonChoiceRecoloursTheDrawnAccent)
     }
     EXPECT_NE(readFile(home.configFolder() / "preferences.json").find("\"off\""), std::string::npos);
 
-    // Another process writes the file; the store's reload announces it and the accent follows.
+    // Another process writes the file: the store notices, and the accent follows.
     writeFile(home.configFolder() / "preferences.json", R"({"season.choice": "vice"})");
-    ASSERT_TRUE(preferences.reloadIfChanged());
-    EXPECT_TRUE(near(sample(harness).accent, 255, 46, 136));
+    EXPECT_TRUE(waitUntil([&] { return near(sample(harness).accent, 255, 46, 136); }));
 }
 
 TEST(LookPixels, increaseContrastDrawsOpaqueGreysAndAStrongerBorder)
