@@ -10,7 +10,7 @@ Window {
     property bool reveal: true
     property bool touch: false
 
-    width: 1600
+    width: 1880
     height: 1040
     visible: true
     color: Theme.palette.islandBg
@@ -135,10 +135,11 @@ Window {
         }
 
         Column {
+            id: leftColumn
             anchors.top: switches.bottom
             anchors.topMargin: 18
-            width: parent.width
-            spacing: 14
+            width: 900
+            spacing: 12
 
             Heading { text: "Paleta  ·  visual: " + (Theme.season.length ? Theme.season : "nenhum") }
             Flow {
@@ -187,10 +188,22 @@ Window {
                 Text { text: "viceTitle"; font: Theme.font.viceTitle; color: Theme.palette.text }
             }
 
-            Heading { text: "Cartões: surgem da esquerda para a direita (0,04 s, 0,11 s, 0,18 s)" }
+        }
+
+        Column {
+            anchors.top: switches.bottom
+            anchors.topMargin: 18
+            anchors.left: leftColumn.right
+            anchors.leftMargin: 40
+            width: 900
+            spacing: 12
+
+            Heading { text: "Cartões: surgem da esquerda para a direita (Revelar)" }
             Item {
                 width: parent.width
                 height: 96
+                // The row stands for the island: the cards measure their places from its left edge.
+                IslandEnvironment.space: true
                 IslandEnvironment.reveal: window.reveal
                 Repeater {
                     model: [0, 390, 780]
@@ -199,7 +212,7 @@ Window {
                         required property int modelData
                         required property int index
                         x: modelData
-                        width: 360
+                        width: 110
                         height: 96
                         tint: index === 1 ? Theme.palette.accent2 : "transparent"
                         Column {
@@ -299,7 +312,7 @@ Window {
             Row {
                 spacing: 16
                 Rectangle {
-                    width: 520
+                    width: 440
                     height: 210
                     color: "transparent"
                     border.width: 0.5
@@ -313,7 +326,7 @@ Window {
                     }
                 }
                 Rectangle {
-                    width: 520
+                    width: 440
                     height: 70
                     color: "transparent"
                     border.width: 0.5
@@ -325,6 +338,25 @@ Window {
                         message: "O que você copiar aparece aqui."
                         actionTitle: "Abrir ajustes"
                     }
+                }
+            }
+
+            Heading { text: "Balões de ajuda: 1,8 s no primeiro; sem espera até 0,3 s depois de um sumir" }
+            Row {
+                spacing: 12
+                Repeater {
+                    model: ["Acima do controle", "Outro vizinho", "Mais um vizinho"]
+                    CardPillLabel {
+                        id: helpPill
+                        required property string modelData
+                        title: modelData
+                        IslandHelp { text: "Ajuda de \"" + helpPill.modelData + "\"" }
+                    }
+                }
+                CardPillLabel {
+                    objectName: "belowPill"
+                    title: "Abaixo (below)"
+                    IslandHelp { text: "Este balão fica abaixo"; below: true }
                 }
             }
         }

@@ -77,6 +77,12 @@ Item {
         value: 10
         when: help.shown
     }
+    // The control carries the text as its accessibility hint; the bubble itself is not read out.
+    Binding {
+        target: help.parent
+        property: "Accessible.description"
+        value: help.text
+    }
 
     NumberAnimation {
         id: fade
@@ -91,6 +97,7 @@ Item {
         id: bubble
         objectName: "helpBubble"
         visible: opacity > 0
+        Accessible.ignored: true
         opacity: 0
         width: capsule.width
         height: capsule.height

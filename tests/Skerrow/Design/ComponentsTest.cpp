@@ -1,6 +1,7 @@
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -293,4 +294,30 @@ EmptyState {
 
     root->setSize(QSizeF(600, 300));
     EXPECT_TRUE(full->isVisible());
+}
+
+TEST(IslandButton, brightensItsLabelUnderThePointer)
+{
+    DesignHarness harness;
+    auto* root = harness.show(R"(
+import QtQuick
+import Skerrow.Design
+Item {
+    IslandButton {
+        objectName: "button"
+        x: 20; y: 20
+        contentItem: Rectangle { implicitWidth: 40; implicitHeight: 40; color: Qt.rgba(0.5, 0.5, 0.5, 1) }
+    }
+}
+)", 100, 100);
+    ASSERT_TRUE(root);
+    if (harness.window().rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
+        GTEST_SKIP() << "the software renderer draws no shaders; run under a real display to check this";
+    }
+    auto* button = findItem(root, "button");
+    EXPECT_NEAR(harness.grab().pixelColor(40, 40).red(), 128, 1);
+    QTest::mouseMove(&harness.window(), centre(button));
+    EXPECT_TRUE(waitUntil([&] { return number(button, "shownBrightness") == 0.12; }));
+    // 0.5 + 0.12 of each component.
+    EXPECT_TRUE(waitUntil([&] { return std::abs(harness.grab().pixelColor(40, 40).red() - 158) <= 2; }));
 }

@@ -3,6 +3,8 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,6 +100,9 @@ TEST_F(HelpBubbles, aBubbleShowsAfterThePointerRestsForTheWait)
     ASSERT_TRUE(view.root);
     auto* lower = findItem(view.root, "lower");
     auto* bubble = view.bubble("lowerHelp");
+    // The text is also the control's accessibility hint.
+    EXPECT_EQ(QQmlProperty(lower, QStringLiteral("Accessible.description"), qmlContext(lower)).read().toString(),
+              QStringLiteral("Mais abaixo"));
 
     QElapsedTimer elapsed;
     QTest::mouseMove(&harness.window(), centre(lower));
