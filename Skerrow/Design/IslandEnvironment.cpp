@@ -3,6 +3,18 @@
 #include <QtQml/qqml.h>
 
 namespace skerrow {
+namespace {
+
+/// Sets or clears an item's own value and announces it when what the item reads changes.
+void store(IslandEnvironment& environment, std::optional<bool>& own, std::optional<bool> value,
+           bool (IslandEnvironment::*read)() const, void (IslandEnvironment::*announce)())
+{
+    const bool before = (environment.*read)();
+    own = value;
+    if (before != (environment.*read)()) emit(environment.*announce)();
+}
+
+}  // namespace
 
 IslandEnvironment::IslandEnvironment(QObject* attachee) : QObject(attachee), m_item(qobject_cast<QQuickItem*>(attachee))
 {
@@ -37,16 +49,12 @@ bool IslandEnvironment::reveal() const
 
 void IslandEnvironment::setReveal(bool reveal)
 {
-    const bool before = this->reveal();
-    m_reveal = reveal;
-    if (before != reveal) emit revealChanged();
+    store(*this, m_reveal, reveal, &IslandEnvironment::reveal, &IslandEnvironment::revealChanged);
 }
 
 void IslandEnvironment::resetReveal()
 {
-    const bool before = reveal();
-    m_reveal.reset();
-    if (before != reveal()) emit revealChanged();
+    store(*this, m_reveal, std::nullopt, &IslandEnvironment::reveal, &IslandEnvironment::revealChanged);
 }
 
 bool IslandEnvironment::touchMode() const
@@ -57,16 +65,12 @@ bool IslandEnvironment::touchMode() const
 
 void IslandEnvironment::setTouchMode(bool touchMode)
 {
-    const bool before = this->touchMode();
-    m_touchMode = touchMode;
-    if (before != touchMode) emit touchModeChanged();
+    store(*this, m_touchMode, touchMode, &IslandEnvironment::touchMode, &IslandEnvironment::touchModeChanged);
 }
 
 void IslandEnvironment::resetTouchMode()
 {
-    const bool before = touchMode();
-    m_touchMode.reset();
-    if (before != touchMode()) emit touchModeChanged();
+    store(*this, m_touchMode, std::nullopt, &IslandEnvironment::touchMode, &IslandEnvironment::touchModeChanged);
 }
 
 void IslandEnvironment::setSpace(bool space)

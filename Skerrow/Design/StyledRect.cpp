@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 
 #include <algorithm>
+#include <type_traits>
 #include <cmath>
 #include <vector>
 
@@ -49,6 +50,19 @@ void boxBlur(QImage& image, int radius, bool rows)
     }
 }
 
+/// Stores a property's new value; whether it changed.
+template <typename T>
+bool assign(T& member, const T& value)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        if (qFuzzyCompare(member, value)) return false;
+    } else {
+        if (member == value) return false;
+    }
+    member = value;
+    return true;
+}
+
 }  // namespace
 
 StyledRect::StyledRect(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -59,30 +73,22 @@ StyledRect::StyledRect(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 void StyledRect::setRadius(qreal radius)
 {
-    if (qFuzzyCompare(m_radius, radius)) return;
-    m_radius = radius;
-    emit changed();
+    if (assign(m_radius, radius)) emit changed();
 }
 
 void StyledRect::setFill(const ThemeStyle& fill)
 {
-    if (m_fill == fill) return;
-    m_fill = fill;
-    emit changed();
+    if (assign(m_fill, fill)) emit changed();
 }
 
 void StyledRect::setStroke(const ThemeStyle& stroke)
 {
-    if (m_stroke == stroke) return;
-    m_stroke = stroke;
-    emit changed();
+    if (assign(m_stroke, stroke)) emit changed();
 }
 
 void StyledRect::setStrokeWidth(qreal width)
 {
-    if (qFuzzyCompare(m_strokeWidth, width)) return;
-    m_strokeWidth = width;
-    emit changed();
+    if (assign(m_strokeWidth, width)) emit changed();
 }
 
 QBrush StyledRect::brush(const ThemeStyle& style, const QRectF& rect)
@@ -131,37 +137,27 @@ SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 void SoftShadow::setRadius(qreal radius)
 {
-    if (qFuzzyCompare(m_radius, radius)) return;
-    m_radius = radius;
-    emit changed();
+    if (assign(m_radius, radius)) emit changed();
 }
 
 void SoftShadow::setBlur(qreal blur)
 {
-    if (qFuzzyCompare(m_blur, blur)) return;
-    m_blur = blur;
-    emit changed();
+    if (assign(m_blur, blur)) emit changed();
 }
 
 void SoftShadow::setColor(const QColor& color)
 {
-    if (m_color == color) return;
-    m_color = color;
-    emit changed();
+    if (assign(m_color, color)) emit changed();
 }
 
 void SoftShadow::setOffsetX(qreal offset)
 {
-    if (qFuzzyCompare(m_offsetX, offset)) return;
-    m_offsetX = offset;
-    emit changed();
+    if (assign(m_offsetX, offset)) emit changed();
 }
 
 void SoftShadow::setOffsetY(qreal offset)
 {
-    if (qFuzzyCompare(m_offsetY, offset)) return;
-    m_offsetY = offset;
-    emit changed();
+    if (assign(m_offsetY, offset)) emit changed();
 }
 
 qreal SoftShadow::spread() const { return std::ceil(m_blur * 1.5 + std::max(std::abs(m_offsetX), std::abs(m_offsetY))); }

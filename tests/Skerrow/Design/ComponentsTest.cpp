@@ -321,3 +321,51 @@ Item {
     // 0.5 + 0.12 of each component.
     EXPECT_TRUE(waitUntil([&] { return std::abs(harness.grab().pixelColor(40, 40).red() - 158) <= 2; }));
 }
+
+TEST(IslandEnvironment, valuesPassDownToEverythingInside)
+{
+    DesignHarness harness;
+    auto* root = harness.show(R"(
+import QtQuick
+import Skerrow.Design
+Item {
+    objectName: "island"
+    property bool touch: true
+    IslandEnvironment.touchMode: touch
+    IslandEnvironment.space: true
+    Item {
+        Item {
+            objectName: "deep"
+            property bool touch: IslandEnvironment.touchMode
+            property bool reveal: IslandEnvironment.reveal
+            property Item space: IslandEnvironment.spaceItem
+        }
+    }
+    Item {
+        IslandEnvironment.touchMode: false
+        Item { objectName: "overridden"; property bool touch: IslandEnvironment.touchMode }
+    }
+    Loader {
+        sourceComponent: Item { objectName: "late"; property bool touch: IslandEnvironment.touchMode }
+    }
+}
+)");
+    ASSERT_TRUE(root);
+    auto* deep = findItem(root, "deep");
+    EXPECT_TRUE(deep->property("touch").toBool());
+    EXPECT_TRUE(deep->property("reveal").toBool());  // nobody set it: the default
+    EXPECT_EQ(deep->property("space").value<QQuickItem*>(), root);
+    EXPECT_FALSE(findItem(root, "overridden")->property("touch").toBool());
+    EXPECT_TRUE(findItem(root, "late")->property("touch").toBool());
+
+    root->setProperty("touch", false);
+    EXPECT_FALSE(deep->property("touch").toBool());
+    EXPECT_FALSE(findItem(root, "late")->property("touch").toBool());
+
+    // Moved out of the island: the defaults again.
+    root->setProperty("touch", true);
+    EXPECT_TRUE(deep->property("touch").toBool());
+    deep->setParentItem(harness.window().contentItem());
+    EXPECT_FALSE(deep->property("touch").toBool());
+    EXPECT_EQ(deep->property("space").value<QQuickItem*>(), nullptr);
+}

@@ -46,6 +46,14 @@ struct Bubbles {
 
 class HelpBubbles : public ::testing::Test {
 protected:
+    /// Rests the pointer on a control until its bubble is fully up.
+    ::testing::AssertionResult restOn(Bubbles& view, const char* control, const char* help)
+    {
+        QTest::mouseMove(&harness.window(), centre(findItem(view.root, control)));
+        if (waitUntil([&] { return view.bubble(help)->opacity() == 1; }, 3000)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the bubble of " << control << " did not show";
+    }
+
     void TearDown() override
     {
         // The centre is shared by the whole process: leave it idle.
@@ -140,9 +148,7 @@ TEST_F(HelpBubbles, aNeighbourShowsItsBubbleWithoutTheWait)
     ASSERT_TRUE(view.root);
     auto* lowerBubble = view.bubble("lowerHelp");
     auto* tabBubble = view.bubble("tabHelp");
-
-    QTest::mouseMove(&harness.window(), centre(findItem(view.root, "lower")));
-    ASSERT_TRUE(waitUntil([&] { return lowerBubble->opacity() == 1; }, 3000));
+    ASSERT_TRUE(restOn(view, "lower", "lowerHelp"));
 
     // Straight onto the next control: the first bubble fades out and the next one comes within the grace.
     QTest::mouseMove(&harness.window(), centre(findItem(view.root, "tab")));
@@ -158,8 +164,7 @@ TEST_F(HelpBubbles, aTakeoverWhileABubbleIsUpSwapsThemWithoutFading)
     ASSERT_TRUE(view.root);
     auto* lowerBubble = view.bubble("lowerHelp");
     auto* tabBubble = view.bubble("tabHelp");
-    QTest::mouseMove(&harness.window(), centre(findItem(view.root, "lower")));
-    ASSERT_TRUE(waitUntil([&] { return lowerBubble->opacity() == 1; }, 3000));
+    ASSERT_TRUE(restOn(view, "lower", "lowerHelp"));
 
     // The other control's request reaches the centre while the first bubble is still up.
     IslandHelpCenter::shared().show(view.help("tabHelp")->property("helpId").toString());
@@ -189,7 +194,7 @@ TEST_F(HelpBubbles, aControlThatLeavesTakesItsBubbleAlong)
     auto* bubble = view.bubble("lowerHelp");
     QTest::mouseMove(&harness.window(), centre(lower));
     ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 3000));
-    EXPECT_EQ(bubble->opacity(), 1);  // no fade under reduce motion
+    EXPECT_EQ(bubble->opacity(), 1);  // at once: no fade under reduce motion
 
     lower->setVisible(false);
     EXPECT_TRUE(IslandHelpCenter::shared().active().isEmpty());
