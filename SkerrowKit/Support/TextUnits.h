@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skerrow {
 
@@ -40,6 +41,13 @@ bool isWhitespaceOrNewline(char32_t scalar);
 std::string trimmed(std::string_view text);
 /// The text without space separators and tabs at either end (line ends kept).
 std::string trimmedSpaces(std::string_view text);
+
+/// The pieces between line ends, empty pieces left out ("\r\n" ends one line).
+std::vector<std::string> nonEmptyLines(std::string_view text);
+
+/// The text whole when it has at most `maxCharacters` characters, else its first `maxCharacters` - 1 characters
+/// and "…".
+std::string shortened(std::string_view text, std::size_t maxCharacters);
 
 /// Locale-independent case mapping.
 std::string lowercased(std::string_view text);

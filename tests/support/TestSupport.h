@@ -37,11 +37,12 @@ private:
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
+bool equalJSON(std::string_view actual, std::string_view expected);
+
 /// Matches a text that parses to the same JSON value as `expected`.
 MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
 {
     return equalJSON(arg, expected);
 }
-bool equalJSON(std::string_view actual, std::string_view expected);
 
 }  // namespace skerrow::test
