@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +86,8 @@ std::string toolEvent(int client, int index)
 
 int main(int argc, char** argv)
 {
+    // /bin/true ends without reading its stdin.
+    std::signal(SIGPIPE, SIG_IGN);
     char pattern[] = "/tmp/bhr-XXXXXX";
     const std::filesystem::path home = ::mkdtemp(pattern);
     ::setenv("HOME", home.c_str(), 1);
