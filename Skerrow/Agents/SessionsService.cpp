@@ -32,6 +32,14 @@ QString describe(const std::exception& error)
     return QString::fromStdString(error.what());
 }
 
+/// Stops a timer and forgets it.
+void cancel(CancelAction& timer)
+{
+    if (!timer) return;
+    timer();
+    timer = {};
+}
+
 template <typename Work>
 void onMainThread(Work work)
 {
@@ -55,8 +63,8 @@ SessionsService::~SessionsService()
 {
     // The server's thread ends before anything it could hand over goes away.
     m_server.reset();
-    stopExpiryTimer();
-    stopPruneTimer();
+    cancel(m_expiryTimer);
+    cancel(m_pruneTimer);
 }
 
 void SessionsService::start()
@@ -153,13 +161,6 @@ void SessionsService::startExpiryTimer()
     }));
 }
 
-void SessionsService::stopExpiryTimer()
-{
-    if (!m_expiryTimer) return;
-    m_expiryTimer();
-    m_expiryTimer = {};
-}
-
 void SessionsService::expirePermissions()
 {
     std::vector<std::string> gone;
@@ -175,27 +176,20 @@ void SessionsService::expirePermissions()
         if (!waiting.count(id)) strays.push_back(id);
     }
     for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
-    if (m_permissions.pending.empty()) stopExpiryTimer();
+    if (m_permissions.pending.empty()) cancel(m_expiryTimer);
     PhonePushService::shared().tick(m_permissions.pending);
     publish();
 }
 
 void SessionsService::schedulePrune()
 {
-    stopPruneTimer();
+    cancel(m_pruneTimer);
     m_pruneTimer = m_scheduler.schedule(pruneInterval, m_alive.guard([this] {
         m_pruneTimer = {};
         schedulePrune();
         pruneBoards();
         publish();
     }));
-}
-
-void SessionsService::stopPruneTimer()
-{
-    if (!m_pruneTimer) return;
-    m_pruneTimer();
-    m_pruneTimer = {};
 }
 
 void SessionsService::pruneBoards() { m_board.prune(m_clock()); }
@@ -205,7 +199,7 @@ void SessionsService::setPolicy(const PollingPolicy& policy)
     if (policy == m_policy) return;
     m_policy = policy;
     if (m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) {
-        stopPruneTimer();
+        cancel(m_pruneTimer);
     } else if (!m_pruneTimer && m_started) {
         schedulePrune();
         pruneBoards();
@@ -220,8 +214,8 @@ void SessionsService::suspend()
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
     m_permissions.pending.clear();
-    stopExpiryTimer();
-    stopPruneTimer();
+    cancel(m_expiryTimer);
+    cancel(m_pruneTimer);
     m_server.reset();
     m_paired.stop();
     m_board = SessionBoard{};

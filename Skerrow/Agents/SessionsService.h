@@ -100,9 +100,7 @@ private:
 
     void startExpiryTimer();
     void expirePermissions();
-    void stopExpiryTimer();
     void schedulePrune();
-    void stopPruneTimer();
     void pruneBoards();
 
     Preferences& m_preferences;

@@ -75,13 +75,7 @@ TEST_F(HookServerTest, startReplacesAStaleFileWithAnOwnerOnlySocket)
     std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::all);
     startServer();
 
-    struct stat file {};
-    ASSERT_EQ(::stat(socketPath().c_str(), &file), 0);
-    EXPECT_TRUE(S_ISSOCK(file.st_mode));
-    EXPECT_EQ(file.st_mode & 07777, 0600u);
-    struct stat folder {};
-    ASSERT_EQ(::stat(home.dataFolder().c_str(), &folder), 0);
-    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    test::expectOwnerOnlySocket(socketPath());
 
     EXPECT_EQ(RawSocket::exchange(socketPath(), "hello"), "");
     ASSERT_TRUE(inbox.waitFor(1));

@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <future>
-#include <sys/stat.h>
 #include <thread>
 
 using namespace skerrow;
@@ -99,13 +98,7 @@ protected:
 TEST_F(SessionsServiceTest, listensOnAnOwnerOnlySocketWhileStarted)
 {
     service.start();
-    struct stat file {};
-    ASSERT_EQ(::stat(socketPath().c_str(), &file), 0);
-    EXPECT_TRUE(S_ISSOCK(file.st_mode));
-    EXPECT_EQ(file.st_mode & 07777, 0600u);
-    struct stat folder {};
-    ASSERT_EQ(::stat(home.dataFolder().c_str(), &folder), 0);
-    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    test::expectOwnerOnlySocket(socketPath());
 
     service.suspend();
     EXPECT_FALSE(std::filesystem::exists(socketPath()));
