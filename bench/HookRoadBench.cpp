@@ -79,7 +79,8 @@ double timedRun(const std::string& program, const std::string& input)
 std::string toolEvent(int client, int index)
 {
     return R"({"hook_event_name":"PreToolUse","session_id":"bench-)" + std::to_string(client) +
-           R"(","cwd":"/tmp/bench","tool_name":"Bash","tool_input":{"command":"echo )" + std::to_string(index) + R"("}})";
+           R"(","cwd":"/tmp/bench","tool_name":"Bash","tool_input":{"command":"echo )" + std::to_string(index) +
+           R"("}})";
 }
 
 }  // namespace
@@ -147,10 +148,9 @@ int main(int argc, char** argv)
     app.exec();
     bench.join();
 
+    const std::string lastStep = "Rodando echo " + std::to_string(eventsPerClient - 1);
     for (const auto& session : service.sessions()) {
-        if (session.id.rfind("bench-", 0) == 0 && session.step != "Rodando echo " + std::to_string(eventsPerClient - 1)) {
-            allApplied = false;
-        }
+        if (session.id.rfind("bench-", 0) == 0 && session.step != lastStep) allApplied = false;
     }
     service.suspend();
     std::filesystem::remove_all(home);

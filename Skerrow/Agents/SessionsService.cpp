@@ -79,7 +79,8 @@ void SessionsService::start()
         server->start();
         m_server = std::move(server);
     } catch (const std::exception& error) {
-        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", describe(error).toStdString())));
+        const std::string reason = describe(error).toStdString();
+        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason)));
     }
     m_started = true;
     m_paired.onRemoteChange = [this](const std::vector<AgentSession>& sessions) {

@@ -50,7 +50,8 @@ std::optional<std::string> RawSocket::readToEnd(std::chrono::milliseconds wait)
     std::string reply;
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         pollfd watched{m_fd, POLLIN, 0};
         if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) continue;

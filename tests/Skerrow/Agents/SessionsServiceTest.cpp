@@ -39,7 +39,8 @@ std::string event(const char* kind, const char* session, const std::string& extr
 class SessionsServiceTest : public testing::Test {
 protected:
     SessionsServiceTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; })
+        : service(preferences, UserFolders::fromEnvironment(), scheduler,
+                  [this] { return Date{start + scheduler.now()}; })
     {
         QObject::connect(&service, &SessionsService::sessionsChanged, [this] { ++sessionsSignals; });
         QObject::connect(&service, &SessionsService::pendingPermissionsChanged, [this] { ++pendingSignals; });
@@ -210,7 +211,8 @@ TEST_F(SessionsServiceTest, suspendingHandsEveryRequestBackAndEmptiesEverything)
 {
     service.start();
     auto first = waitingHelper();
-    auto second = waitingHelper(event("PermissionRequest", "s2", R"(,"tool_name":"Read","tool_input":{"file_path":"/a"})"));
+    auto second =
+        waitingHelper(event("PermissionRequest", "s2", R"(,"tool_name":"Read","tool_input":{"file_path":"/a"})"));
     auto report = runHelper(R"({"rate_limits":{"five_hour":{"used_percentage":5}}})", {"--statusline"});
     ASSERT_TRUE(test::waitUntil([&] { return service.rateLimits().has_value(); }));
     finish(*report);
@@ -268,7 +270,8 @@ TEST_F(SessionsServiceTest, aStatusLineReportUpdatesTheRateLimits)
     int reports = 0;
     QObject::connect(&service, &SessionsService::rateLimitsChanged, [&reports] { ++reports; });
     const std::string report =
-        R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},"seven_day":{"used_percentage":12.5}}})";
+        R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
+        R"("seven_day":{"used_percentage":12.5}}})";
     for (int round = 0; round < 2; ++round) {
         auto child = runHelper(report, {"--statusline"});
         finish(*child);
