@@ -207,8 +207,39 @@ TEST_F(HookServerTest, stopRemovesTheSocketAndLeavesHeldConnectionsOpen)
     EXPECT_FALSE(std::filesystem::exists(socketPath()));
     EXPECT_FALSE(RawSocket(socketPath()).connected());
     EXPECT_FALSE(held.readToEnd(200ms)) << "the held connection closed with the server";
-    inbox.kept.clear();
-    EXPECT_EQ(held.readToEnd(1s), "");
+    inbox.kept[0]->reply(PermissionDecision::allow);
+    EXPECT_EQ(held.readToEnd(1s), "allow");
+}
+
+TEST_F(HookServerTest, aResponderWritesOneWordOnceAndCloses)
+{
+    inbox.keep = true;
+    startServer();
+    struct Case {
+        std::optional<PermissionDecision> decision;  ///< nothing: dropped unanswered
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {PermissionDecision::allow, "allow"},
+        {PermissionDecision::deny, "deny"},
+        {PermissionDecision::terminal, ""},
+        {std::nullopt, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].bytes);
+        RawSocket client(socketPath());
+        client.send("request");
+        client.halfClose();
+        ASSERT_TRUE(inbox.waitFor(i + 1));
+        auto responder = inbox.kept.back();
+        inbox.kept.pop_back();
+        if (cases[i].decision) {
+            responder->reply(*cases[i].decision);
+            responder->reply(PermissionDecision::deny);
+        }
+        responder.reset();
+        EXPECT_EQ(client.readToEnd(1s), cases[i].bytes);
+    }
 }
 
 TEST_F(HookServerTest, aGoneHelperIsToldFromARunningOne)
