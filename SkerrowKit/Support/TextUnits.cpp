@@ -91,6 +91,7 @@ std::string utf8(std::u32string_view scalars)
         int32_t length = 0;
         UBool error = false;
         U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
+        (void)error;  // cannot happen: surrogates and out-of-range values were replaced above
         out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
     }
     return out;

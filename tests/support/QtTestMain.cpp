@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace skerrow::test {
 namespace {
 
@@ -16,6 +18,10 @@ QStringList warnings;
 void recordMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtDebugMsg || type == QtInfoMsg) return;
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "fatal: %s\n", qPrintable(message));
+        return;
+    }
     QMutexLocker lock(&warningsLock);
     warnings << message;
 }
@@ -56,6 +62,9 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 int main(int argc, char** argv)
 {
+    // Tests draw offscreen whatever the caller's display, also when ctest lists them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     qInstallMessageHandler(skerrow::test::recordMessage);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
