@@ -123,15 +123,33 @@ void ClaudeHookInstaller::refreshInstalled()
     m_statusLine = ClaudeHookSettings::statusLineState(bytes);
 }
 
-void ClaudeHookInstaller::installHooks(Date now)
+void ClaudeHookInstaller::applyEdit(Date now, const std::function<std::string(const Bytes&)>& edit) const
 {
     const SettingsFile file = settingsFile();
+    ClaudeHookSettings::applyEdit([&] { return read(file); }, edit, [&](const Bytes& bytes) { backup(file, bytes, now); },
+                                  [&](const std::string& bytes) { save(file, bytes); });
+}
+
+bool ClaudeHookInstaller::rewrite(Date now, const std::function<std::string(const Bytes&)>& edit) const
+{
+    const SettingsFile file = settingsFile();
+    Bytes bytes;
+    try {
+        bytes = read(file);
+    } catch (...) {
+    }
+    if (!bytes) return false;
+    const std::string edited = edit(bytes);
+    backup(file, bytes, now);
+    save(file, edited);
+    return true;
+}
+
+void ClaudeHookInstaller::installHooks(Date now)
+{
     const std::string command = ClaudeHookSettings::command(m_helperPath);
     try {
-        ClaudeHookSettings::applyEdit([&] { return read(file); },
-                                      [&](const Bytes& bytes) { return ClaudeHookSettings::install(bytes, command); },
-                                      [&](const Bytes& bytes) { backup(file, bytes, now); },
-                                      [&](const std::string& bytes) { save(file, bytes); });
+        applyEdit(now, [&](const Bytes& bytes) { return ClaudeHookSettings::install(bytes, command); });
         setHooksError(std::nullopt);
     } catch (...) {
         setHooksError(installFailureText(std::current_exception(),
@@ -143,21 +161,10 @@ void ClaudeHookInstaller::installHooks(Date now)
 
 void ClaudeHookInstaller::uninstallHooks(Date now)
 {
-    const SettingsFile file = settingsFile();
-    Bytes bytes;
     try {
-        bytes = read(file);
+        if (rewrite(now, ClaudeHookSettings::uninstall)) setHooksError(std::nullopt);
     } catch (...) {
-    }
-    if (bytes) {
-        try {
-            const std::string edited = ClaudeHookSettings::uninstall(bytes);
-            backup(file, bytes, now);
-            save(file, edited);
-            setHooksError(std::nullopt);
-        } catch (...) {
-            setHooksError(L("Não deu para desligar: o settings.json não pôde ser lido ou gravado."));
-        }
+        setHooksError(L("Não deu para desligar: o settings.json não pôde ser lido ou gravado."));
     }
     refreshInstalled();
 }
@@ -191,13 +198,9 @@ void ClaudeHookInstaller::restoreBackup(const std::string& backupPath, Date now)
 
 void ClaudeHookInstaller::installStatusLine(Date now)
 {
-    const SettingsFile file = settingsFile();
     const std::string command = ClaudeHookSettings::statusLineCommand(m_helperPath);
     try {
-        ClaudeHookSettings::applyEdit(
-            [&] { return read(file); },
-            [&](const Bytes& bytes) { return ClaudeHookSettings::installStatusLine(bytes, command); },
-            [&](const Bytes& bytes) { backup(file, bytes, now); }, [&](const std::string& bytes) { save(file, bytes); });
+        applyEdit(now, [&](const Bytes& bytes) { return ClaudeHookSettings::installStatusLine(bytes, command); });
         setLastError(std::nullopt);
     } catch (...) {
         setLastError(installFailureText(std::current_exception(),
@@ -209,23 +212,12 @@ void ClaudeHookInstaller::installStatusLine(Date now)
 
 bool ClaudeHookInstaller::uninstallStatusLine(Date now)
 {
-    const SettingsFile file = settingsFile();
-    Bytes bytes;
-    try {
-        bytes = read(file);
-    } catch (...) {
-    }
     bool removed = false;
-    if (bytes) {
-        try {
-            const std::string edited = ClaudeHookSettings::uninstallStatusLine(bytes);
-            backup(file, bytes, now);
-            save(file, edited);
-            removed = true;
-            setLastError(std::nullopt);
-        } catch (...) {
-            setLastError(L("Não deu para desligar a status line: o settings.json não pôde ser lido ou gravado."));
-        }
+    try {
+        removed = rewrite(now, ClaudeHookSettings::uninstallStatusLine);
+        if (removed) setLastError(std::nullopt);
+    } catch (...) {
+        setLastError(L("Não deu para desligar a status line: o settings.json não pôde ser lido ou gravado."));
     }
     refreshInstalled();
     return removed;

@@ -51,6 +51,10 @@ private:
     ClaudeHookSettings::Bytes read(const SettingsFile& file) const;
     void backup(const SettingsFile& file, const ClaudeHookSettings::Bytes& bytes, Date now) const;
     void save(const SettingsFile& file, const std::string& bytes) const;
+    /// The edit through the re-read check, behind a backup; throws what fails.
+    void applyEdit(Date now, const std::function<std::string(const ClaudeHookSettings::Bytes&)>& edit) const;
+    /// One read, then the backup and the edited bytes; false without writing when there is nothing to read.
+    bool rewrite(Date now, const std::function<std::string(const ClaudeHookSettings::Bytes&)>& edit) const;
     void setHooksError(std::optional<std::string> text);
     void setLastError(const std::optional<std::string>& text) const;
 

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace skerrow;
@@ -23,22 +22,10 @@ const std::string installFailed =
 const std::string unreadable = "O settings.json do Claude Code existe mas não pôde ser lido. Nada foi alterado.";
 const std::string statusLineTaken = "Você já tem uma status line no Claude Code; o Brimlet não troca a dos outros.";
 
-mode_t modeOf(const fs::path& path)
-{
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
 std::vector<std::string> backupsIn(const fs::path& folder)
 {
-    std::vector<std::string> names;
-    if (!fs::exists(folder)) return names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename();
-        if (name.starts_with("settings.json.skerrow-backup-")) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = test::namesIn(folder);
+    std::erase_if(names, [](const std::string& name) { return !name.starts_with("settings.json.skerrow-backup-"); });
     return names;
 }
 
@@ -82,8 +69,8 @@ TEST(ClaudeHookInstaller, installingKeepsTheUsersFileBehindABackupAndUndoesClean
     f.installer.installHooks(now);
     EXPECT_EQ(backupsIn(f.claude), std::vector<std::string>{backupName});
     EXPECT_EQ(test::readFile(f.claude / backupName), original);
-    EXPECT_EQ(modeOf(f.claude / backupName), 0644u);
-    EXPECT_EQ(modeOf(f.settings), 0644u);
+    EXPECT_EQ(test::modeOf(f.claude / backupName), 0644u);
+    EXPECT_EQ(test::modeOf(f.settings), 0644u);
     const json installed = f.written();
     EXPECT_EQ(installed["model"], "opus");
     EXPECT_EQ(installed["hooks"]["Stop"].size(), 2u);
@@ -111,7 +98,7 @@ TEST(ClaudeHookInstaller, installingKeepsTheUsersFileBehindABackupAndUndoesClean
     const std::size_t backupsBefore = backupsIn(f.claude).size();
     f.installer.restoreBackup(*restorable, now + 3);
     EXPECT_EQ(test::readFile(f.settings), original);
-    EXPECT_EQ(modeOf(f.settings), 0644u);
+    EXPECT_EQ(test::modeOf(f.settings), 0644u);
     EXPECT_EQ(backupsIn(f.claude).size(), backupsBefore + 1) << "the replaced file is kept too";
     EXPECT_EQ(f.installer.hooksError(), std::nullopt);
 }
@@ -130,7 +117,7 @@ TEST(ClaudeHookInstaller, withoutASettingsFileInstallMakesAPrivateOneAndNoBackup
     EXPECT_TRUE(f.lastErrors.empty());
 
     f.installer.installHooks(now);
-    EXPECT_EQ(modeOf(f.settings), 0600u);
+    EXPECT_EQ(test::modeOf(f.settings), 0600u);
     EXPECT_EQ(test::readFile(f.settings), ClaudeHookSettings::install(std::nullopt, f.command()));
     EXPECT_TRUE(backupsIn(f.claude).empty());
     EXPECT_TRUE(f.installer.hooksUpToDate());
@@ -270,7 +257,7 @@ TEST(ClaudeHookInstaller, aLinkedSettingsFileStaysALinkWithBackupsBesideItsTarge
     EXPECT_TRUE(fs::is_symlink(f.settings));
     EXPECT_EQ(fs::read_symlink(f.settings), "../dotfiles/claude.json");
     EXPECT_TRUE(f.installer.hooksUpToDate());
-    EXPECT_EQ(modeOf(target), 0644u);
+    EXPECT_EQ(test::modeOf(target), 0644u);
     EXPECT_EQ(backupsIn(dotfiles), std::vector<std::string>{backupName});
     EXPECT_TRUE(backupsIn(f.claude).empty());
 

@@ -17,21 +17,6 @@ namespace {
 const Date now{1773065127};  // 2026-03-09T14:05:27Z
 const std::string stamp = "2026-03-09T14-05-27Z";
 
-mode_t modeOf(const fs::path& path)
-{
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace
 
 TEST(SettingsFileWriter, aNewFileIsPrivateAndGetsNoBackup)
@@ -44,8 +29,8 @@ TEST(SettingsFileWriter, aNewFileIsPrivateAndGetsNoBackup)
 
     writer.write("{}\n", std::nullopt, now);
     EXPECT_EQ(test::readFile(folder / "settings.json"), "{}\n");
-    EXPECT_EQ(modeOf(folder / "settings.json"), 0600u);
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(test::modeOf(folder / "settings.json"), 0600u);
+    EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{"settings.json"});
 }
 
 TEST(SettingsFileWriter, theBackupHoldsTheGivenBytesAndBothKeepTheOldMode)
@@ -60,9 +45,9 @@ TEST(SettingsFileWriter, theBackupHoldsTheGivenBytesAndBothKeepTheOldMode)
 
     const fs::path backup = home.path() / ("config.toml.skerrow-backup-" + stamp);
     EXPECT_EQ(test::readFile(backup), "as the caller read it");
-    EXPECT_EQ(modeOf(backup), 0644u);
+    EXPECT_EQ(test::modeOf(backup), 0644u);
     EXPECT_EQ(test::readFile(file), "new");
-    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(test::modeOf(file), 0644u);
 }
 
 TEST(SettingsFileWriter, sameSecondBackupsCountUpAndTheNewestTenRemain)
@@ -73,7 +58,7 @@ TEST(SettingsFileWriter, sameSecondBackupsCountUpAndTheNewestTenRemain)
     writer.write("0", std::nullopt, now);
     for (int i = 1; i <= 3; ++i) writer.write(std::to_string(i), std::to_string(i - 1), now);
     const std::string base = "hooks.json.skerrow-backup-" + stamp;
-    EXPECT_EQ(namesIn(home.path()), (std::vector<std::string>{"hooks.json", base, base + "-2", base + "-3", "run"}));
+    EXPECT_EQ(test::namesIn(home.path()), (std::vector<std::string>{"hooks.json", base, base + "-2", base + "-3", "run"}));
     EXPECT_EQ(test::readFile(home.path() / (base + "-3")), "2");
 
     // Ten older backups of later seconds and a stray file with the prefix: one more write prunes by name.
@@ -102,7 +87,7 @@ TEST(SettingsFileWriter, aBackupThatCannotBeMadeLeavesTheFileAlone)
         EXPECT_EQ(failure.kind, SettingsFileWriter::Failure::Kind::backupNotCreated);
     }
     EXPECT_EQ(test::readFile(file), "old");
-    EXPECT_EQ(namesIn(home.path()), (std::vector<std::string>{"config.toml", "run"}));
+    EXPECT_EQ(test::namesIn(home.path()), (std::vector<std::string>{"config.toml", "run"}));
 }
 
 TEST(SettingsFileWriter, aFailedWriteIsThrownAndTheBackupStays)
@@ -163,7 +148,7 @@ TEST(SettingsFileWriter, aKilledWriterLeavesTheOldOrTheNewFile)
         if (after == oldBytes) ++sawOld;
         else if (after == newBytes) ++sawNew;
         else FAIL() << "run " << run << " left " << after.size() << " bytes of neither";
-        for (const auto& name : namesIn(home.path())) {
+        for (const auto& name : test::namesIn(home.path())) {
             if (name.starts_with(".settings.json.tmp-")) fs::remove(home.path() / name);  // a killed writer's litter
         }
     }
