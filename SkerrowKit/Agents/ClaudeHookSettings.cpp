@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/ClaudeHookSettings.h"
 
 #include "SkerrowKit/Support/Json.h"
+#include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <nlohmann/json.hpp>
@@ -23,20 +24,9 @@ std::string quoted(std::string_view path)
     return out;
 }
 
-/// The last path component: trailing slashes ignored, the whole word when it has no "/".
-std::string_view lastPathComponent(std::string_view path)
-{
-    const auto end = path.find_last_not_of('/');
-    if (end == std::string_view::npos) return path.empty() ? path : path.substr(0, 1);
-    path = path.substr(0, end + 1);
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool isOurs(std::string_view command)
 {
-    const std::string word = firstShellWord(command);
-    const std::string_view name = lastPathComponent(word);
+    const std::string name = lastPathComponent(firstShellWord(command));
     return std::find(markers.begin(), markers.end(), name) != markers.end();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Island/ActivityLayout.h"
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,12 @@ public:
     bool expire(Date now);
     /// The earliest expiry strictly later than `after`.
     std::optional<Date> nextExpiry(Date after) const;
+
+    /// What the closed island draws at `now` from the live items: the most important kind wins, the newest
+    /// within a kind, fitted into `maxWing`. `stars` is the wanted-star count wished for.
+    ActivityLayout layout(Date now, double maxWing, int stars) const;
+    /// Whether the widest layout at `now` shows the card of the item with this id.
+    bool isShownCard(std::string_view id, Date now) const;
 
     bool operator==(const ActivityQueue&) const = default;
 

@@ -44,6 +44,13 @@ std::string trimmed(std::string_view text);
 /// The text without space separators and tabs at either end (line ends kept).
 std::string trimmedSpaces(std::string_view text);
 
+/// The pieces between line ends, empty pieces left out ("\r\n" ends one line).
+std::vector<std::string> nonEmptyLines(std::string_view text);
+
+/// The text whole when it has at most `maxCharacters` characters, else its first `maxCharacters` - 1 characters
+/// and "…".
+std::string shortened(std::string_view text, std::size_t maxCharacters);
+
 /// Locale-independent case mapping.
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);

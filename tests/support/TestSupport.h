@@ -42,11 +42,12 @@ unsigned modeOf(const std::filesystem::path& path);
 /// The names in a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+bool equalJSON(std::string_view actual, std::string_view expected);
+
 /// Matches a text that parses to the same JSON value as `expected`.
 MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
 {
     return equalJSON(arg, expected);
 }
-bool equalJSON(std::string_view actual, std::string_view expected);
 
 }  // namespace skerrow::test

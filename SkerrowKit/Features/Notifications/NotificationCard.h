@@ -9,6 +9,10 @@ struct NotificationCard {
     std::string header;
     std::string body;
 
+    /// The body lines the card reserves, 0 to 2: none for an empty body, one for a voice message, else the
+    /// lines at 42 characters each.
+    int bodyLines() const;
+
     bool operator==(const NotificationCard&) const = default;
 };
 

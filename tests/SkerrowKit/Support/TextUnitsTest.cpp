@@ -83,3 +83,21 @@ TEST(TextUnits, trimmingAndCase)
     EXPECT_EQ(TextUnits::lowercased("ÇÃO Ab"), "ção ab");
     EXPECT_EQ(TextUnits::uppercased("ção"), "ÇÃO");
 }
+
+TEST(TextUnits, nonEmptyLines)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TextUnits::nonEmptyLines(""), Lines{});
+    EXPECT_EQ(TextUnits::nonEmptyLines("\n\r\n"), Lines{});
+    EXPECT_EQ(TextUnits::nonEmptyLines("a\r\nb\rc\u000Bd\u000Ce\u0085f\u2028g\u2029h"),
+              (Lines{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    EXPECT_EQ(TextUnits::nonEmptyLines("  \n\nolá "), (Lines{"  ", "olá "}));
+}
+
+TEST(TextUnits, shortenedCountsCharacters)
+{
+    EXPECT_EQ(TextUnits::shortened("abcd", 4), "abcd");
+    EXPECT_EQ(TextUnits::shortened("abcde", 4), "abc\u2026");
+    EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301e\u0301");
+    EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301\u2026");
+}

@@ -1,0 +1,124 @@
+#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+
+#include "SkerrowKit/Agents/TerminalJump.h"
+#include "SkerrowKit/Support/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace skerrow {
+namespace {
+
+constexpr std::array<std::string_view, 11> rawValues = {
+    "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse", "PostToolUseFailure", "Notification",
+    "Stop", "SubagentStop", "PreCompact", "SessionEnd", "PermissionRequest",
+};
+
+/// The reader refuses deeper documents, as the agents' home platform does; it also keeps the recursive writer
+/// far from the end of the stack.
+constexpr int maxNesting = 512;
+
+bool nestsTooDeeply(std::string_view bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : bytes) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+bool hasOnlyFiniteNumbers(const nlohmann::json& value)
+{
+    std::vector<const nlohmann::json*> pending{&value};
+    while (!pending.empty()) {
+        const nlohmann::json* next = pending.back();
+        pending.pop_back();
+        if (next->is_number_float() && !std::isfinite(next->get<double>())) return false;
+        if (next->is_structured()) {
+            for (const auto& member : *next) pending.push_back(&member);
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> text(const nlohmann::json& object, std::string_view key)
+{
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+std::string_view ClaudeHookEvent::rawValue(Kind kind) { return rawValues[static_cast<std::size_t>(kind)]; }
+
+std::optional<ClaudeHookEvent::Kind> ClaudeHookEvent::kindFromRawValue(std::string_view raw)
+{
+    for (std::size_t index = 0; index < rawValues.size(); ++index) {
+        if (rawValues[index] == raw) return allKinds[index];
+    }
+    return std::nullopt;
+}
+
+std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
+{
+    if (nestsTooDeeply(bytes)) return std::nullopt;
+    const auto object = parseJSONObject(bytes);
+    if (!object) return std::nullopt;
+
+    const auto name = text(*object, "hook_event_name");
+    const auto kind = name ? kindFromRawValue(*name) : std::nullopt;
+    if (!kind) return std::nullopt;
+    auto sessionID = text(*object, "session_id");
+    // "vps:" names the sessions the remote bridge forwards; the local socket may never claim one.
+    if (!sessionID || sessionID->empty() || sessionID->starts_with("vps:")) return std::nullopt;
+
+    ClaudeHookEvent event;
+    event.kind = *kind;
+    event.sessionID = std::move(*sessionID);
+    event.cwd = text(*object, "cwd").value_or("");
+    event.toolName = text(*object, "tool_name");
+    if (const auto input = object->find("tool_input"); input != object->end()) {
+        if (input->is_object()) {
+            for (const auto& [key, member] : input->items()) {
+                if (member.is_string()) event.toolInput[key] = member.get<std::string>();
+                else if (key == "run_in_background" && member.is_boolean()) {
+                    event.toolInput[key] = member.get<bool>() ? "true" : "false";
+                }
+            }
+        }
+        event.toolInputJSON = json(*input);
+    }
+    event.message = text(*object, "message");
+    event.terminalBundleID = text(*object, terminalKey);
+    if (const auto tty = text(*object, ttyKey)) event.tty = TerminalJump::validTTY(*tty);
+    event.entrypoint = text(*object, entrypointKey);
+    event.toolUseID = text(*object, "tool_use_id");
+    event.agentType = text(*object, "agent_type");
+    if (event.kind == Kind::userPromptSubmit) event.prompt = text(*object, "prompt");
+    event.permissionMode = text(*object, "permission_mode");
+    event.notificationType = text(*object, "notification_type");
+    return event;
+}
+
+std::string ClaudeHookEvent::json(const nlohmann::json& value)
+{
+    if (!value.is_structured() || !hasOnlyFiniteNumbers(value)) return {};
+    return prettyJSON(value);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// One hook event of any coding agent, in the one shape the whole system reads. Claude Code's payload is this
+/// shape as it stands; the other agents' converters write the same keys before the helper sends them.
+struct ClaudeHookEvent {
+    /// Which hook fired; the raw values are also the hook names in the agents' settings.
+    enum class Kind {
+        sessionStart,
+        userPromptSubmit,
+        preToolUse,
+        postToolUse,
+        postToolUseFailure,
+        notification,
+        stop,
+        subagentStop,
+        preCompact,
+        sessionEnd,
+        permissionRequest,
+    };
+    static constexpr std::array<Kind, 11> allKinds = {
+        Kind::sessionStart, Kind::userPromptSubmit, Kind::preToolUse, Kind::postToolUse,
+        Kind::postToolUseFailure, Kind::notification, Kind::stop, Kind::subagentStop,
+        Kind::preCompact, Kind::sessionEnd, Kind::permissionRequest,
+    };
+    static std::string_view rawValue(Kind kind);
+    /// Exactly the eleven raw values, letter case included.
+    static std::optional<Kind> kindFromRawValue(std::string_view raw);
+
+    /// Keys the hook helper adds to the agent's payload.
+    static constexpr std::string_view terminalKey = "skerrow_terminal";
+    static constexpr std::string_view ttyKey = "skerrow_tty";
+    static constexpr std::string_view entrypointKey = "skerrow_entrypoint";
+
+    Kind kind = Kind::sessionStart;
+    /// Never empty.
+    std::string sessionID;
+    std::string cwd;
+    std::optional<std::string> toolName;
+    /// The text members of the tool input, plus "run_in_background" as "true" or "false".
+    std::map<std::string, std::string> toolInput;
+    /// The whole tool input as written by `json`; empty when the event carries no array or object input.
+    std::string toolInputJSON;
+    std::optional<std::string> message;
+    std::optional<std::string> terminalBundleID;
+    /// Only a device path that `TerminalJump::validTTY` accepts.
+    std::optional<std::string> tty;
+    std::optional<std::string> entrypoint;
+    std::optional<std::string> toolUseID;
+    std::optional<std::string> agentType;
+    /// Only ever set for `userPromptSubmit`.
+    std::optional<std::string> prompt;
+    std::optional<std::string> permissionMode;
+    std::optional<std::string> notificationType;
+
+    /// The event one socket message carries, or nothing when the bytes are no hook event. Never throws.
+    static std::optional<ClaudeHookEvent> parse(std::string_view bytes);
+
+    /// Pretty JSON with sorted keys and unescaped slashes for an array or object; "" for anything else, and for
+    /// a value holding a number that is not finite.
+    static std::string json(const nlohmann::json& value);
+
+    bool operator==(const ClaudeHookEvent&) const = default;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,97 @@
+#include "SkerrowKit/Agents/PermissionQueue.h"
+
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PathComponents.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view unnamedTool = "ferramenta";
+
+/// Removes the requests that match, keeping the others in order, and returns the removed ids in order.
+std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
+                                   const std::function<bool(const PendingPermission&)>& matches)
+{
+    std::vector<std::string> ids;
+    std::vector<PendingPermission> kept;
+    for (auto& request : pending) {
+        if (matches(request)) ids.push_back(request.id);
+        else kept.push_back(std::move(request));
+    }
+    pending = std::move(kept);
+    return ids;
+}
+
+}  // namespace
+
+void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
+{
+    PendingPermission request;
+    request.id = std::move(id);
+    request.sessionID = event.sessionID;
+    request.tool = event.toolName.value_or(std::string(unnamedTool));
+    request.project = lastPathComponent(event.cwd);
+    if (request.project.empty()) request.project = L("Sessão");
+    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputJSON);
+    request.diff = PermissionDiff::parse(request.tool, event.toolInputJSON);
+    request.signature = request.tool + "\n" + event.toolInputJSON;
+    request.terminalBundleID = event.terminalBundleID;
+    request.createdAt = now;
+    pending.push_back(std::move(request));
+}
+
+std::vector<std::string> PermissionQueue::resolve(const ClaudeHookEvent& after)
+{
+    using Kind = ClaudeHookEvent::Kind;
+    const auto ofSession = [&](const PendingPermission& request) { return request.sessionID == after.sessionID; };
+    switch (after.kind) {
+    case Kind::sessionStart:
+    case Kind::userPromptSubmit:
+    case Kind::stop:
+    case Kind::sessionEnd: return removeAll(pending, ofSession);
+    case Kind::postToolUse:
+    case Kind::postToolUseFailure: {
+        const std::string tool = after.toolName.value_or(std::string(unnamedTool));
+        const std::string signature = tool + "\n" + after.toolInputJSON;
+        auto settled = std::find_if(pending.begin(), pending.end(), [&](const PendingPermission& request) {
+            return ofSession(request) && request.signature == signature;
+        });
+        const auto& byName = PendingPermission::answeredInInput;
+        if (settled == pending.end() && std::find(byName.begin(), byName.end(), tool) != byName.end()) {
+            settled = std::find_if(pending.begin(), pending.end(), [&](const PendingPermission& request) {
+                return ofSession(request) && request.tool == tool;
+            });
+        }
+        if (settled == pending.end()) return {};
+        std::vector<std::string> ids{settled->id};
+        pending.erase(settled);
+        return ids;
+    }
+    default: return {};
+    }
+}
+
+bool PermissionQueue::remove(std::string_view id)
+{
+    const auto found = std::find_if(pending.begin(), pending.end(), [&](const auto& request) { return request.id == id; });
+    if (found == pending.end()) return false;
+    pending.erase(found);
+    return true;
+}
+
+std::vector<std::string> PermissionQueue::release(const std::vector<std::string>& ids)
+{
+    return removeAll(pending, [&](const PendingPermission& request) {
+        return std::find(ids.begin(), ids.end(), request.id) != ids.end();
+    });
+}
+
+std::vector<std::string> PermissionQueue::expire(Date now)
+{
+    return removeAll(pending, [&](const PendingPermission& request) { return now - request.createdAt >= holdFor; });
+}
+
+}  // namespace skerrow

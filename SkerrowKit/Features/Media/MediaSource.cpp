@@ -1,0 +1,39 @@
+#include "SkerrowKit/Features/Media/MediaSource.h"
+
+namespace skerrow::MediaSources {
+namespace {
+
+struct Row {
+    std::string_view raw;
+    std::string_view shortName;
+    std::string_view displayName;
+    std::string_view bundleID;
+};
+
+constexpr std::array<Row, 3> rows = {{
+    {"music", "Music", "Apple Music", "com.apple.Music"},
+    {"spotify", "Spotify", "Spotify", "com.spotify.client"},
+    {"vlc", "VLC", "VLC", "org.videolan.vlc"},
+}};
+
+const Row& row(MediaSource source) { return rows[static_cast<std::size_t>(source)]; }
+
+}  // namespace
+
+std::string_view rawValue(MediaSource source) { return row(source).raw; }
+
+std::optional<MediaSource> fromRawValue(std::string_view raw)
+{
+    for (const auto source : allCases) {
+        if (row(source).raw == raw) return source;
+    }
+    return std::nullopt;
+}
+
+std::string_view shortName(MediaSource source) { return row(source).shortName; }
+
+std::string_view displayName(MediaSource source) { return row(source).displayName; }
+
+std::string_view bundleID(MediaSource source) { return row(source).bundleID; }
+
+}  // namespace skerrow::MediaSources

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// One case of an enumeration stored as text, with its untranslated title where it has one.
+template <typename E>
+struct RawCase {
+    E value;
+    std::string_view raw;
+    std::string_view title = {};
+};
+
+/// The case whose raw value is exactly `raw`.
+template <typename E, std::size_t N>
+constexpr std::optional<E> caseNamed(const std::array<RawCase<E>, N>& table, std::string_view raw)
+{
+    for (const auto& row : table) {
+        if (row.raw == raw) return row.value;
+    }
+    return std::nullopt;
+}
+
+/// A stored choice: the case named exactly, else the fallback (also for nothing stored).
+template <typename E, std::size_t N>
+constexpr E storedCase(const std::array<RawCase<E>, N>& table, std::optional<std::string_view> stored, E fallback)
+{
+    return stored ? caseNamed(table, *stored).value_or(fallback) : fallback;
+}
+
+template <typename E, std::size_t N>
+constexpr const RawCase<E>& rowOf(const std::array<RawCase<E>, N>& table, E value)
+{
+    for (const auto& row : table) {
+        if (row.value == value) return row;
+    }
+    return table[0];
+}
+
+}  // namespace skerrow

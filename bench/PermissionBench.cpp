@@ -1,0 +1,38 @@
+#include "SkerrowKit/Agents/PermissionDiff.h"
+#include "SkerrowKit/Agents/PermissionRisk.h"
+
+#include <nlohmann/json.hpp>
+
+#include <benchmark/benchmark.h>
+
+using namespace skerrow;
+
+// The approval pane classifies a request each time it draws it: a long compound line of the kind agents write.
+static void assessCompoundLine(benchmark::State& state)
+{
+    const std::string pieces[] = {
+        "cd packages/web && ",       "FOO=1 timeout 30 npm install --no-audit 2>&1 | tail -n 20; ",
+        "git -C repo status --short && ", "find . -name '*.o' -exec rm {} + ; ",
+        "sed -n '1,20p' src/main.ts | grep -v TODO > /tmp/out.txt; ", "bash -c 'git push --force-with-lease=main' ; ",
+    };
+    std::string line;
+    for (std::size_t i = 0; line.size() < 4000; ++i) line += pieces[i % std::size(pieces)];
+    line.resize(4000);
+    const std::string detail = nlohmann::json{{"command", line}, {"timeout", 120000}}.dump();
+    for (auto _ : state) benchmark::DoNotOptimize(PermissionRisk::assess("Bash", detail));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(assessCompoundLine);
+
+// A request to write a whole 2,000-line file is previewed once, when it enters the queue.
+static void previewLongWrite(benchmark::State& state)
+{
+    std::string content;
+    for (int i = 0; i < 2000; ++i) {
+        content += "    const value" + std::to_string(i) + " = compute(\"ação\", " + std::to_string(i) + ");\n";
+    }
+    const std::string input = nlohmann::json{{"file_path", "/home/dev/shop-api/src/generated.ts"}, {"content", content}}.dump();
+    for (auto _ : state) benchmark::DoNotOptimize(PermissionDiff::parse("Write", input));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
+}
+BENCHMARK(previewLongWrite);

@@ -1,0 +1,210 @@
+#include "SkerrowKit/Agents/PendingPermission.h"
+
+#include "SkerrowKit/Agents/PermissionQueue.h"
+#include "tests/support/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+
+namespace {
+
+const Date now{1'800'000'000};
+
+nlohmann::json parsed(std::string_view text) { return nlohmann::json::parse(text, nullptr, false); }
+
+ClaudeHookEvent request(nlohmann::json payload)
+{
+    payload["hook_event_name"] = "PermissionRequest";
+    if (!payload.contains("session_id")) payload["session_id"] = "s1";
+    auto event = ClaudeHookEvent::parse(payload.dump());
+    EXPECT_TRUE(event) << payload.dump();
+    return event.value_or(ClaudeHookEvent{});
+}
+
+PendingPermission added(const ClaudeHookEvent& event)
+{
+    PermissionQueue queue;
+    queue.add("r1", event, now);
+    EXPECT_EQ(queue.pending.size(), 1u);
+    return queue.pending.empty() ? PendingPermission{} : queue.pending.front();
+}
+
+PendingPermission addedFixture(std::string_view name)
+{
+    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/" + std::string(name)));
+    EXPECT_TRUE(event) << name;
+    return added(event.value_or(ClaudeHookEvent{}));
+}
+
+}  // namespace
+
+TEST(PendingPermission, realBashRequestShowsItsBareCommand)
+{
+    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
+    ASSERT_TRUE(event);
+    const PendingPermission pending = added(*event);
+    EXPECT_EQ(pending.id, "r1");
+    EXPECT_EQ(pending.sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
+    EXPECT_EQ(pending.project, "shop-api");
+    EXPECT_EQ(pending.tool, "Bash");
+    EXPECT_EQ(pending.title(), "Rodar um comando");
+    EXPECT_EQ(pending.detail, "ls -la");
+    EXPECT_EQ(pending.diff, std::nullopt);
+    EXPECT_EQ(pending.signature, "Bash\n" + event->toolInputJSON);
+    EXPECT_EQ(pending.terminalBundleID, std::nullopt);
+    EXPECT_EQ(pending.createdAt, now);
+    EXPECT_TRUE(pending.canApproveHere());
+
+    EXPECT_EQ(addedFixture("p_write_empty.Bash.json").detail, "touch created-by-mock.txt");
+}
+
+TEST(PendingPermission, realEditRequestCarriesItsDiff)
+{
+    const PendingPermission pending = addedFixture("p_edit_allow.Edit.json");
+    EXPECT_EQ(pending.title(), "Editar um arquivo");
+    EXPECT_EQ(parsed(pending.detail), parsed(R"({"file_path":"/home/dev/shop-api/notes.txt","old_string":"hello",
+        "new_string":"hello edited","replace_all":false})"));
+    ASSERT_TRUE(pending.diff);
+    EXPECT_EQ(pending.diff->lines.size(), 3u);
+}
+
+TEST(PendingPermission, requestWithoutToolOrFolder)
+{
+    const PendingPermission unnamed = added(request({{"cwd", "/work/proj"}, {"tool_input", nlohmann::json::object()},
+                                                     {"skerrow_terminal", "org.gnome.Terminal"}}));
+    EXPECT_EQ(unnamed.tool, "ferramenta");
+    EXPECT_EQ(unnamed.project, "proj");
+    EXPECT_EQ(unnamed.detail, "{}");
+    EXPECT_EQ(unnamed.signature, "ferramenta\n{}");
+    EXPECT_EQ(unnamed.title(), "Usar ferramenta");
+    EXPECT_EQ(unnamed.diff, std::nullopt);
+    EXPECT_EQ(unnamed.terminalBundleID, "org.gnome.Terminal");
+
+    const PendingPermission bare = added(request({{"tool_name", "Bash"}}));
+    EXPECT_EQ(bare.project, "Sessão");
+    EXPECT_EQ(bare.detail, "");
+    EXPECT_EQ(bare.signature, "Bash\n");
+    EXPECT_FALSE(bare.canApproveHere());
+
+    EXPECT_EQ(added(request({{"cwd", "/"}})).project, "/");
+    EXPECT_EQ(added(request({{"cwd", "/work/proj/"}})).project, "proj");
+}
+
+TEST(PendingPermission, titles)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Bash", "Rodar um comando"},
+        {"Edit", "Editar um arquivo"},
+        {"MultiEdit", "Editar um arquivo"},
+        {"Write", "Criar ou sobrescrever um arquivo"},
+        {"Read", "Ler um arquivo"},
+        {"WebFetch", "Abrir uma página"},
+        {"WebSearch", "Pesquisar na web"},
+        {"mcp__github__create_issue", "Usar mcp__github__create_issue"},
+        {"bash", "Usar bash"},
+    };
+    for (const auto& [tool, title] : cases) {
+        PendingPermission pending;
+        pending.tool = tool;
+        EXPECT_EQ(pending.title(), title) << tool;
+    }
+}
+
+TEST(PendingPermission, bashDetailIsTheBareCommandOnlyForCommandAndDescription)
+{
+    const auto detail = [](nlohmann::json input) { return added(request({{"tool_name", "Bash"}, {"tool_input", input}})).detail; };
+    EXPECT_EQ(detail({{"command", "ls"}, {"description", "Lista"}}), "ls");
+    EXPECT_EQ(detail({{"command", "ls"}}), "ls");
+
+    for (const nlohmann::json& input : {
+             nlohmann::json{{"command", "ls"}, {"description", "Lista"}, {"timeout", 5000}},
+             nlohmann::json{{"command", "ls"}, {"run_in_background", true}},
+             nlohmann::json{{"command", ""}, {"description", "nada"}},
+             nlohmann::json{{"command", 7}},
+             nlohmann::json{{"description", "only"}},
+         }) {
+        SCOPED_TRACE(input.dump());
+        const auto shown = detail(input);
+        EXPECT_EQ(parsed(shown), input);
+        EXPECT_NE(shown.find('\n'), std::string::npos) << "the input JSON as the event wrote it";
+    }
+
+    // The flattened input alone does not decide: the JSON must be an object of those two members.
+    EXPECT_EQ(PendingPermission::detailFor("Bash", {{"command", "ls"}}, "not json"), "not json");
+    EXPECT_EQ(PendingPermission::detailFor("Bash", {}, R"({"command":"ls"})"), R"({"command":"ls"})");
+    EXPECT_EQ(PendingPermission::detailFor("Shell", {{"command", "ls"}}, R"({"command":"ls"})"), R"({"command":"ls"})");
+}
+
+TEST(PendingPermission, askUserQuestionShowsItsQuestions)
+{
+    const nlohmann::json input = {{"questions",
+                                   {{{"question", "Qual banco?"}, {"options", {{{"label", "A"}}, {{"label", "B"}}}}},
+                                    {{"question", "Pode seguir?"}}}}};
+    const PendingPermission pending = added(request({{"tool_name", "AskUserQuestion"}, {"tool_input", input}}));
+    EXPECT_EQ(pending.detail, "Qual banco?\n• A\n• B\n\nPode seguir?");
+    EXPECT_EQ(pending.title(), "Usar AskUserQuestion");
+
+    const nlohmann::json noQuestions = {{"prompt", "x"}};
+    EXPECT_EQ(parsed(added(request({{"tool_name", "AskUserQuestion"}, {"tool_input", noQuestions}})).detail),
+              noQuestions);
+}
+
+TEST(PendingPermission, questionsText)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        // Elements without a question text are skipped, and so are options without a text label.
+        {R"({"questions":[{},{"question":""},{"question":3},{"question":"Q","options":[{},{"label":1},{"label":"ok"}]}]})",
+         "Q\n• ok"},
+        // Options that are not all objects count as none.
+        {R"({"questions":[{"question":"Q","options":[{"label":"a"},"b"]}]})", "Q"},
+        {R"({"questions":[{"question":"Q","options":{"label":"a"}}]})", "Q"},
+        {R"({"questions":[{"question":"Q1"},{"question":"Q2","options":[{"label":"x","description":"d"}]}]})",
+         "Q1\n\nQ2\n• x"},
+        {R"({"questions":[{"question":"Q"},"not an object"]})", std::nullopt},
+        {R"({"questions":[]})", std::nullopt},
+        {R"({"questions":[{"header":"only"}]})", std::nullopt},
+        {R"({"questions":"Q"})", std::nullopt},
+        {R"([{"question":"Q"}])", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [json, expected] : cases) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(PendingPermission::questions(json), expected);
+    }
+}
+
+TEST(PendingPermission, approvableLimitCountsCharacters)
+{
+    PendingPermission pending;
+    const auto withDetail = [&](std::string detail) {
+        pending.detail = std::move(detail);
+        return pending.canApproveHere();
+    };
+    EXPECT_FALSE(withDetail(""));
+    EXPECT_TRUE(withDetail(std::string(4000, 'x')));
+    EXPECT_FALSE(withDetail(std::string(4001, 'x')));
+
+    // An accented letter written as a letter and a combining mark is one character of three bytes.
+    std::string accented;
+    for (int i = 0; i < 4000; ++i) accented += "e\u0301";
+    EXPECT_TRUE(withDetail(accented));
+    EXPECT_FALSE(withDetail(accented + "a"));
+    EXPECT_FALSE(withDetail(std::string(1 << 20, 'x')));
+}
+
+TEST(PermissionAge, freshWindow)
+{
+    const Date since{1000};
+    EXPECT_TRUE(PermissionAge::isFresh(since, since + 9.99));
+    EXPECT_FALSE(PermissionAge::isFresh(since, since + 10));
+    EXPECT_TRUE(PermissionAge::isFresh(since, since - 5));
+    EXPECT_DOUBLE_EQ(PermissionAge::freshRemaining(since, since + 4), 6);
+    EXPECT_DOUBLE_EQ(PermissionAge::freshRemaining(since, since + 12), 0);
+    EXPECT_DOUBLE_EQ(PermissionAge::freshRemaining(since, since - 5), 15);
+    const Date unknown{std::nan("")};
+    EXPECT_DOUBLE_EQ(PermissionAge::freshRemaining(unknown, since), 0);
+    EXPECT_FALSE(PermissionAge::isFresh(unknown, since));
+}

@@ -1,0 +1,164 @@
+#include "SkerrowKit/Agents/PermissionDiff.h"
+
+#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "tests/support/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+
+namespace {
+
+using Kind = PermissionDiff::Kind;
+using Lines = std::vector<PermissionDiff::Line>;
+
+std::optional<Lines> preview(std::string_view tool, const nlohmann::json& input)
+{
+    const auto diff = PermissionDiff::parse(tool, input.dump());
+    if (!diff) return std::nullopt;
+    return diff->lines;
+}
+
+nlohmann::json editInput(std::string oldText, std::string newText)
+{
+    return {{"file_path", "/p/a.ts"}, {"old_string", std::move(oldText)}, {"new_string", std::move(newText)}};
+}
+
+}  // namespace
+
+TEST(PermissionDiff, editShowsOldLinesRemovedAndNewLinesAdded)
+{
+    EXPECT_EQ(preview("Edit", editInput("A\nB", "C")),
+              (Lines{{Kind::header, "/p/a.ts"}, {Kind::removed, "A"}, {Kind::removed, "B"}, {Kind::added, "C"}}));
+    EXPECT_EQ(preview("Edit", editInput("", "x\n")),
+              (Lines{{Kind::header, "/p/a.ts"}, {Kind::added, "x"}, {Kind::added, ""}}));
+    EXPECT_EQ(preview("Edit", editInput("gone", "")), (Lines{{Kind::header, "/p/a.ts"}, {Kind::removed, "gone"}}));
+    EXPECT_EQ(preview("Edit", editInput("", "")), (Lines{{Kind::header, "/p/a.ts"}}));
+
+    auto all = editInput("a", "b");
+    all["replace_all"] = true;
+    EXPECT_EQ(preview("Edit", all), (Lines{{Kind::header, "/p/a.ts"},
+                                           {Kind::note, "Troca todas as ocorrências"},
+                                           {Kind::removed, "a"},
+                                           {Kind::added, "b"}}));
+    all["replace_all"] = false;
+    EXPECT_EQ(preview("Edit", all), (Lines{{Kind::header, "/p/a.ts"}, {Kind::removed, "a"}, {Kind::added, "b"}}));
+}
+
+TEST(PermissionDiff, multiEditNumbersItsExcerpts)
+{
+    const nlohmann::json input = {
+        {"file_path", "/p/a.ts"},
+        {"edits", {{{"old_string", "a"}, {"new_string", "b"}}, {{"old_string", "c"}, {"new_string", "d"}, {"replace_all", true}}}},
+    };
+    EXPECT_EQ(preview("MultiEdit", input), (Lines{
+                                               {Kind::header, "/p/a.ts"},
+                                               {Kind::note, "Trecho 1 de 2"},
+                                               {Kind::removed, "a"},
+                                               {Kind::added, "b"},
+                                               {Kind::note, "Trecho 2 de 2"},
+                                               {Kind::note, "Troca todas as ocorrências"},
+                                               {Kind::removed, "c"},
+                                               {Kind::added, "d"},
+                                           }));
+}
+
+TEST(PermissionDiff, writeShowsTheWholeContent)
+{
+    const std::string overwrite = "Arquivo inteiro: sobrescreve se já existir";
+    EXPECT_EQ(preview("Write", {{"file_path", "/p/n.txt"}, {"content", "a\nb\n"}}),
+              (Lines{{Kind::header, "/p/n.txt"}, {Kind::note, overwrite}, {Kind::added, "a"}, {Kind::added, "b"},
+                     {Kind::added, ""}}));
+    EXPECT_EQ(preview("Write", {{"file_path", "/p/n.txt"}, {"content", ""}}),
+              (Lines{{Kind::header, "/p/n.txt"}, {Kind::note, overwrite}, {Kind::note, "Arquivo vazio"}}));
+    // Letters, emoji, blank lines and inner spaces are all shown as they are.
+    EXPECT_EQ(preview("Write", {{"file_path", "/p/ação.md"}, {"content", "ação 👍🏽 ok\n\n  indented"}}),
+              (Lines{{Kind::header, "/p/ação.md"}, {Kind::note, overwrite}, {Kind::added, "ação 👍🏽 ok"},
+                     {Kind::added, ""}, {Kind::added, "  indented"}}));
+}
+
+TEST(PermissionDiff, realEditRequest)
+{
+    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
+    ASSERT_TRUE(event);
+    const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputJSON);
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->lines, (Lines{{Kind::header, "/home/dev/shop-api/notes.txt"},
+                                  {Kind::removed, "hello"},
+                                  {Kind::added, "hello edited"}}));
+}
+
+TEST(PermissionDiff, refusesWhatItCannotShowFaithfully)
+{
+    const auto edit = [](std::string oldText, std::string newText) { return editInput(std::move(oldText), std::move(newText)); };
+    const auto withMember = [&](const char* key, nlohmann::json value) {
+        auto input = edit("a", "b");
+        input[key] = std::move(value);
+        return input;
+    };
+    const auto multi = [](nlohmann::json edits) { return nlohmann::json{{"file_path", "/p"}, {"edits", std::move(edits)}}; };
+    const struct {
+        const char* name;
+        std::string tool;
+        std::string json;
+    } cases[] = {
+        {"tab", "Edit", edit("a\tb", "c").dump()},
+        {"carriage return", "Edit", edit("a", "b\r\nc").dump()},
+        {"no-break space", "Edit", edit("a\u00A0b", "c").dump()},
+        {"thin space", "Edit", edit("a", "b\u2009c").dump()},
+        {"zero-width space", "Edit", edit("a\u200Bb", "c").dump()},
+        {"right-to-left mark", "Edit", edit("a", "\u200Fb").dump()},
+        {"line separator", "Edit", edit("a\u2028b", "c").dump()},
+        {"paragraph separator", "Edit", edit("a", "b\u2029").dump()},
+        {"escape", "Edit", edit("\u001B[31m", "c").dump()},
+        {"trailing space", "Edit", edit("a", "b \nc").dump()},
+        {"line of one space", "Edit", edit(" ", "c").dump()},
+        {"space under an accent at the end", "Edit", edit("a", "b \u0301").dump()},
+        {"extra member", "Edit", withMember("timeout", 5).dump()},
+        {"replace_all as a number", "Edit", withMember("replace_all", 1).dump()},
+        {"replace_all as text", "Edit", withMember("replace_all", "true").dump()},
+        {"old_string missing", "Edit", nlohmann::json{{"file_path", "/p"}, {"new_string", "b"}}.dump()},
+        {"new_string not text", "Edit", withMember("new_string", 3).dump()},
+        {"file_path empty", "Write", R"({"file_path":"","content":"x"})"},
+        {"file_path with a line feed", "Write", R"({"file_path":"/p\n/q","content":"x"})"},
+        {"file_path with a tab", "Write", R"({"file_path":"/p\tq","content":"x"})"},
+        {"file_path missing", "Write", R"({"content":"x"})"},
+        {"file_path not text", "Write", R"({"file_path":["/p"],"content":"x"})"},
+        {"write content missing", "Write", R"({"file_path":"/p"})"},
+        {"write content not text", "Write", R"({"file_path":"/p","content":null})"},
+        {"write extra member", "Write", R"({"file_path":"/p","content":"x","mode":"0644"})"},
+        {"write trailing space", "Write", R"({"file_path":"/p","content":"x \n"})"},
+        {"multiedit without edits", "MultiEdit", multi(nlohmann::json::array()).dump()},
+        {"multiedit edits not an array", "MultiEdit", multi({{"old_string", "a"}, {"new_string", "b"}}).dump()},
+        {"multiedit edit with unknown member", "MultiEdit",
+         multi({{{"old_string", "a"}, {"new_string", "b"}, {"file_path", "/p"}}}).dump()},
+        {"multiedit edit not an object", "MultiEdit", multi({"a"}).dump()},
+        {"multiedit second edit bad", "MultiEdit",
+         multi({{{"old_string", "a"}, {"new_string", "b"}}, {{"old_string", "a\t"}, {"new_string", "b"}}}).dump()},
+        {"multiedit extra member", "MultiEdit", R"({"file_path":"/p","edits":[{"old_string":"a","new_string":"b"}],"x":1})"},
+        {"other tool", "Read", edit("a", "b").dump()},
+        {"tool name in another case", "edit", edit("a", "b").dump()},
+        {"not JSON", "Edit", "{\"file_path\":"},
+        {"array", "Edit", "[1]"},
+        {"empty", "Write", ""},
+        {"invalid UTF-8", "Write", "{\"file_path\":\"/p\",\"content\":\"\xFF\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PermissionDiff::parse(c.tool, c.json), std::nullopt);
+    }
+}
+
+TEST(PermissionDiff, deepOrHugeInputEnds)
+{
+    std::string deep = R"({"file_path":"/p","content":)";
+    deep += std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(PermissionDiff::parse("Write", deep), std::nullopt);
+
+    const std::string line(300000, 'x');
+    const auto diff = PermissionDiff::parse("Write", nlohmann::json{{"file_path", "/p"}, {"content", line + "é"}}.dump());
+    ASSERT_TRUE(diff);
+    EXPECT_EQ(diff->lines.back().text.size(), line.size() + 2);
+}

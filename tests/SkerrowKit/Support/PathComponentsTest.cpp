@@ -1,0 +1,24 @@
+#include "SkerrowKit/Support/PathComponents.h"
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+
+TEST(PathComponents, lastComponent)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"/", "/"},
+        {"///", "/"},
+        {"/home/dev/shop-api", "shop-api"},
+        {"/home/dev/shop-api/", "shop-api"},
+        {"/home/dev/shop-api//", "shop-api"},
+        {"notes.txt", "notes.txt"},
+        {"src/a.ts", "a.ts"},
+        {"/a", "a"},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(lastPathComponent(path), expected);
+    }
+}
