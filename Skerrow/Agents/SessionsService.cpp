@@ -55,8 +55,12 @@ SessionsService::SessionsService(Preferences& preferences, UserFolders folders, 
       m_folders(std::move(folders)),
       m_scheduler(scheduler),
       m_clock(std::move(clock)),
+      m_claudeHooks(m_folders.home, (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString()),
       m_paired(pairedKeyStore(), preferences)
 {
+    m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
+        setLastError(QString::fromStdString(text.value_or("")));
+    };
 }
 
 SessionsService::~SessionsService()
@@ -70,6 +74,7 @@ SessionsService::~SessionsService()
 void SessionsService::start()
 {
     if (m_started) return;
+    refreshInstalled();
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
         [service = QPointer<SessionsService>(this)](std::string message, std::shared_ptr<HookResponder> responder) {
@@ -253,6 +258,55 @@ void SessionsService::publish()
     if (m_permissions.pending != m_pendingPermissions) {
         m_pendingPermissions = m_permissions.pending;
         emit pendingPermissionsChanged(m_pendingPermissions);
+    }
+}
+
+void SessionsService::changeHooks(const std::function<void()>& action)
+{
+    const bool installed = hooksInstalled();
+    const bool upToDate = hooksUpToDate();
+    const auto line = statusLine();
+    const QString error = hooksError();
+    action();
+    if (hooksInstalled() != installed) emit hooksInstalledChanged(hooksInstalled());
+    if (hooksUpToDate() != upToDate) emit hooksUpToDateChanged(hooksUpToDate());
+    if (statusLine() != line) emit statusLineChanged(statusLine());
+    if (hooksError() != error) emit hooksErrorChanged(hooksError());
+}
+
+void SessionsService::refreshInstalled()
+{
+    changeHooks([this] { m_claudeHooks.refreshInstalled(); });
+}
+
+void SessionsService::installHooks()
+{
+    changeHooks([this] { m_claudeHooks.installHooks(m_clock()); });
+}
+
+void SessionsService::uninstallHooks()
+{
+    changeHooks([this] { m_claudeHooks.uninstallHooks(m_clock()); });
+}
+
+void SessionsService::restoreBackup(const std::string& backupPath)
+{
+    changeHooks([&] { m_claudeHooks.restoreBackup(backupPath, m_clock()); });
+}
+
+void SessionsService::installStatusLine()
+{
+    changeHooks([this] { m_claudeHooks.installStatusLine(m_clock()); });
+}
+
+void SessionsService::uninstallStatusLine()
+{
+    bool removed = false;
+    changeHooks([&] { removed = m_claudeHooks.uninstallStatusLine(m_clock()); });
+    // No report will come any more.
+    if (removed && m_rateLimits) {
+        m_rateLimits.reset();
+        emit rateLimitsChanged(m_rateLimits);
     }
 }
 

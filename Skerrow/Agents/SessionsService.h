@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/PairedService.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -38,6 +39,9 @@ class SessionsService : public QObject {
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
+    Q_PROPERTY(bool hooksUpToDate READ hooksUpToDate NOTIFY hooksUpToDateChanged)
+    Q_PROPERTY(QString hooksError READ hooksError NOTIFY hooksErrorChanged)
 
 public:
     /// Seconds between two expiry ticks while requests wait.
@@ -61,7 +65,30 @@ public:
     /// The last error to show the user; empty when there was none.
     QString lastError() const { return m_lastError; }
 
-    /// Opens the hook socket and starts the feeds; does nothing when already started.
+    /// Claude Code's settings file: whether our hook entries are there and current, and the status line.
+    bool hooksInstalled() const { return m_claudeHooks.hooksInstalled(); }
+    bool hooksUpToDate() const { return m_claudeHooks.hooksUpToDate(); }
+    ClaudeHookSettings::StatusLineState statusLine() const { return m_claudeHooks.statusLine(); }
+    /// The error of the last change of the hook entries; empty when there was none.
+    QString hooksError() const { return QString::fromStdString(m_claudeHooks.hooksError().value_or("")); }
+    /// The helper beside the app is an executable file: the hooks can work.
+    bool canInstall() const { return m_claudeHooks.canInstall(); }
+    /// What installing adds, for the settings window to show first.
+    QString hooksPreview() const { return QString::fromStdString(m_claudeHooks.hooksPreview()); }
+
+    /// Reads the settings file again; each action below ends with it.
+    Q_INVOKABLE void refreshInstalled();
+    Q_INVOKABLE void installHooks();
+    Q_INVOKABLE void uninstallHooks();
+    /// The newest backup made before our entries were added; nothing when there is none.
+    std::optional<std::string> restorableBackup() const { return m_claudeHooks.restorableBackup(); }
+    /// Puts a backup back in place of the settings file, the replaced file kept as a backup too.
+    void restoreBackup(const std::string& backupPath);
+    /// The status line reports the rate limits; another tool's status line is never replaced.
+    Q_INVOKABLE void installStatusLine();
+    Q_INVOKABLE void uninstallStatusLine();
+
+    /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
     void start();
     /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
     void suspend();
@@ -88,6 +115,10 @@ signals:
     /// Also for a report equal to the previous one.
     void rateLimitsChanged(const std::optional<skerrow::RateLimits>& rateLimits);
     void lastErrorChanged(const QString& lastError);
+    void hooksInstalledChanged(bool hooksInstalled);
+    void hooksUpToDateChanged(bool hooksUpToDate);
+    void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
+    void hooksErrorChanged(const QString& hooksError);
 
 private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
@@ -96,6 +127,8 @@ private:
     void handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder);
     void publish();
     void setLastError(const QString& error);
+    /// Runs one action on the settings file and announces what it changed.
+    void changeHooks(const std::function<void()>& action);
     void replyAndForget(const std::string& id, PermissionDecision decision);
 
     void startExpiryTimer();
@@ -114,6 +147,8 @@ private:
     std::vector<PendingPermission> m_pendingPermissions;
     std::optional<RateLimits> m_rateLimits;
     QString m_lastError;
+
+    ClaudeHookInstaller m_claudeHooks;
 
     PairedService m_paired;
     std::vector<AgentSession> m_remoteSessions;
