@@ -104,6 +104,18 @@ std::size_t characterCount(std::string_view text)
     return boundaries.empty() ? 0 : boundaries.size() - 1;
 }
 
+std::vector<std::string> characters(std::string_view text)
+{
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    const icu::UnicodeString all = unicode(text);
+    const auto boundaries = characterBoundaries(all);
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+        out.push_back(toUTF8(icu::UnicodeString(all, boundaries[i - 1], boundaries[i] - boundaries[i - 1])));
+    }
+    return out;
+}
+
 std::string prefixCharacters(std::string_view text, std::size_t count)
 {
     const icu::UnicodeString all = unicode(text);

@@ -24,6 +24,11 @@ TEST(TextUnits, charactersAreGraphemeClusters)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextUnits::characterCount(c.text), c.characters);
         EXPECT_EQ(TextUnits::scalars(c.text).size(), c.scalars);
+        const auto split = TextUnits::characters(c.text);
+        EXPECT_EQ(split.size(), c.characters);
+        std::string joined;
+        for (const auto& character : split) joined += character;
+        EXPECT_EQ(joined, c.text);
     }
 }
 

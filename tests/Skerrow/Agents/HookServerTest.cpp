@@ -1,0 +1,264 @@
+#include "Skerrow/Agents/HookServer.h"
+
+#include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace skerrow;
+using namespace std::chrono_literals;
+using test::RawSocket;
+
+namespace {
+
+/// What a server handed out, collected across its thread.
+struct Inbox {
+    std::mutex lock;
+    std::condition_variable arrived;
+    std::vector<std::string> messages;
+    std::vector<std::shared_ptr<HookResponder>> kept;
+    bool keep = false;
+
+    HookServer::MessageHandler handler()
+    {
+        return [this](std::string message, std::shared_ptr<HookResponder> responder) {
+            std::lock_guard guard(lock);
+            messages.push_back(std::move(message));
+            if (keep) kept.push_back(std::move(responder));
+            arrived.notify_all();
+        };
+    }
+    bool waitFor(std::size_t count)
+    {
+        std::unique_lock guard(lock);
+        return arrived.wait_for(guard, 5s, [&] { return messages.size() >= count; });
+    }
+    std::size_t count()
+    {
+        std::lock_guard guard(lock);
+        return messages.size();
+    }
+};
+
+class HookServerTest : public testing::Test {
+protected:
+    std::string socketPath() const { return HookSocket::path(UserFolders::fromEnvironment()); }
+    HookServer& startServer()
+    {
+        server = std::make_unique<HookServer>(socketPath(), HookSocket::maxMessage, "skerrow.hooks", inbox.handler());
+        server->start();
+        return *server;
+    }
+
+    test::TempHome home;
+    Inbox inbox;
+    std::unique_ptr<HookServer> server;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST_F(HookServerTest, startReplacesAStaleFileWithAnOwnerOnlySocket)
+{
+    test::writeFile(socketPath(), "left by an earlier run");
+    std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::all);
+    startServer();
+
+    test::expectOwnerOnlySocket(socketPath());
+
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "hello"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.messages[0], "hello");
+}
+
+TEST_F(HookServerTest, pathsOver103BytesAreRefused)
+{
+    const std::string folder = (home.path() / "s").string();
+    const auto pathOf = [&](std::size_t bytes) { return folder + "/" + std::string(bytes - folder.size() - 1, 'x'); };
+
+    HookServer fits(pathOf(103), 16, "t", inbox.handler());
+    EXPECT_NO_THROW(fits.start());
+    EXPECT_TRUE(std::filesystem::exists(pathOf(103)));
+
+    HookServer tooLong(pathOf(104), 16, "t", inbox.handler());
+    try {
+        tooLong.start();
+        FAIL() << "a 104-byte path was bound";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code().value(), ENAMETOOLONG);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pathOf(104)));
+}
+
+TEST_F(HookServerTest, aMessageOfExactlyTheCapIsDeliveredAndOneByteMoreIsNot)
+{
+    startServer();
+    const std::string full(static_cast<std::size_t>(HookSocket::maxMessage), 'a');
+    EXPECT_EQ(RawSocket::exchange(socketPath(), full), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.messages[0].size(), full.size());
+
+    EXPECT_EQ(RawSocket::exchange(socketPath(), full + "b"), "");
+    // The server goes on serving: the next message arrives, the oversized one never did.
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "next"), "");
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.messages.size(), 2u);
+    EXPECT_EQ(inbox.messages[1], "next");
+}
+
+TEST_F(HookServerTest, anEmptyConnectionIsNoMessage)
+{
+    startServer();
+    {
+        RawSocket silent(socketPath());
+        ASSERT_TRUE(silent.connected());
+        silent.halfClose();
+        EXPECT_TRUE(silent.closedWithin(3s));
+    }
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "after"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.messages, std::vector<std::string>{"after"});
+}
+
+TEST_F(HookServerTest, aStallingClientIsClosedAfterAboutASecond)
+{
+    startServer();
+    RawSocket stalling(socketPath());
+    ASSERT_TRUE(stalling.connected());
+    ASSERT_TRUE(stalling.send(R"({"hook_event_name":)"));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(stalling.closedWithin(3s));
+    const double waited = secondsSince(start);
+    EXPECT_GT(waited, 0.8);
+    EXPECT_LT(waited, 1.8);
+    EXPECT_EQ(inbox.count(), 0u);
+}
+
+TEST_F(HookServerTest, aTricklingClientIsClosedAtTheTwoSecondDeadline)
+{
+    startServer();
+    RawSocket trickling(socketPath());
+    ASSERT_TRUE(trickling.connected());
+    const auto start = std::chrono::steady_clock::now();
+    std::thread writer([&trickling] {
+        for (int i = 0; i < 8 && trickling.send("x"); ++i) std::this_thread::sleep_for(400ms);
+    });
+    EXPECT_TRUE(trickling.closedWithin(4s));
+    const double waited = secondsSince(start);
+    writer.join();
+    EXPECT_GT(waited, 1.8);
+    EXPECT_LT(waited, 3.0);
+    EXPECT_EQ(inbox.count(), 0u);
+}
+
+TEST_F(HookServerTest, aPeerOfAnotherUserIsClosedBeforeAnythingIsRead)
+{
+    if (::getuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+    startServer();
+    // The other user must be able to reach the socket at all, so the peer check is what stops it.
+    for (auto folder = std::filesystem::path(socketPath()).parent_path(); folder != "/tmp" && folder != "/";
+         folder = folder.parent_path()) {
+        std::filesystem::permissions(folder, std::filesystem::perms::all);
+    }
+    ::chmod(socketPath().c_str(), 0777);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+        RawSocket other(socketPath());
+        if (!other.connected()) ::_exit(3);
+        // Nothing is read: the first byte may already meet the closed connection.
+        other.send(R"({"hook_event_name":"Stop","session_id":"x"})");
+        other.halfClose();
+        const auto reply = other.readToEnd(3s);
+        ::_exit(reply && reply->empty() ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "mine"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.messages, std::vector<std::string>{"mine"});
+}
+
+TEST_F(HookServerTest, stopRemovesTheSocketAndLeavesHeldConnectionsOpen)
+{
+    inbox.keep = true;
+    startServer();
+    RawSocket held(socketPath());
+    ASSERT_TRUE(held.connected());
+    held.send("wait for me");
+    held.halfClose();
+    ASSERT_TRUE(inbox.waitFor(1));
+
+    server->stop();
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+    EXPECT_FALSE(RawSocket(socketPath()).connected());
+    EXPECT_FALSE(held.readToEnd(200ms)) << "the held connection closed with the server";
+    inbox.kept[0]->reply(PermissionDecision::allow);
+    EXPECT_EQ(held.readToEnd(1s), "allow");
+}
+
+TEST_F(HookServerTest, aResponderWritesOneWordOnceAndCloses)
+{
+    inbox.keep = true;
+    startServer();
+    struct Case {
+        std::optional<PermissionDecision> decision;  ///< nothing: dropped unanswered
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {PermissionDecision::allow, "allow"},
+        {PermissionDecision::deny, "deny"},
+        {PermissionDecision::terminal, ""},
+        {std::nullopt, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].bytes);
+        RawSocket client(socketPath());
+        client.send("request");
+        client.halfClose();
+        ASSERT_TRUE(inbox.waitFor(i + 1));
+        auto responder = inbox.kept.back();
+        inbox.kept.pop_back();
+        if (cases[i].decision) {
+            responder->reply(*cases[i].decision);
+            responder->reply(PermissionDecision::deny);
+        }
+        responder.reset();
+        EXPECT_EQ(client.readToEnd(1s), cases[i].bytes);
+    }
+}
+
+TEST_F(HookServerTest, aGoneHelperIsToldFromARunningOne)
+{
+    inbox.keep = true;
+    startServer();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        RawSocket socket(socketPath());
+        socket.send("held");
+        socket.halfClose();
+        socket.readToEnd(10s);
+        ::_exit(0);
+    }
+    ASSERT_TRUE(inbox.waitFor(1));
+    const auto responder = inbox.kept.at(0);
+    EXPECT_EQ(responder->peerPID(), child);
+    EXPECT_FALSE(responder->helperGone());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(responder->helperGone());
+}
