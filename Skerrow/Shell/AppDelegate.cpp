@@ -119,7 +119,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),
       m_arguments(std::move(context.arguments)),
-      m_scheduler(std::make_shared<MainScheduler>(this)),
+      m_scheduler(std::make_shared<MainScheduler>()),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences())),
       m_screenCoalescer(0.3, 1.5)
 {

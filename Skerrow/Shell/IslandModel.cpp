@@ -37,7 +37,6 @@
 #include "Skerrow/Shell/HotkeyService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
-#include "SkerrowKit/Design/ViceBanner.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Design/WantedLevel.h"
@@ -99,7 +98,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_media(new MediaService(this)),
       m_audio(new AudioTapService(this)),
       m_calendar(new CalendarService(this)),
-      m_sessions(new SessionsService(m_folders, this)),
+      m_sessions(new SessionsService(m_defaults, m_folders, *m_scheduler, m_now, this)),
       m_insight(new AgentInsightService(this)),
       m_ask(new AskIslandService(this)),
       m_usage(new UsageService(this)),
@@ -515,7 +514,7 @@ void IslandModel::agentAlert(const AgentAlert& alert)
 {
     const Date at = now();
     const Calendar calendar = Calendar::current();
-    if (alert.kind == AgentAlert::Kind::finished && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+    if (ViceLook::triggersBanner(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
         // The season banner takes the notification card's place.
         report(NotificationMirrorService::activityID, ViceLook::bannerActivity(alert, at));
         if (m_activities.isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
@@ -531,7 +530,7 @@ void IslandModel::sessionsChanged(const std::vector<AgentSession>& sessions)
     updateWantedStars(sessions);
     m_github->setSessions(sessions);
     m_stayAwake->setSessionList(sessions);
-    if (const auto indicator = AgentIndicator::make(sessions, now())) m_activities.upsert(indicator->activity);
+    if (const auto indicator = AgentIndicator::make(sessions, now())) m_activities.upsert(indicator->activity());
     else m_activities.remove("agents");
     refreshActivities();
 }
