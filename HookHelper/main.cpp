@@ -7,6 +7,7 @@
 #include "SkerrowKit/Support/AtomicFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
@@ -74,6 +75,8 @@ HookHelper::Place place()
 
 int main(int argc, char** argv)
 {
+    // An agent that stopped reading our output must not turn into a failed hook.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
     // The other agents' modes arrive with their converters; until then they forward nothing.
     if (!mode.empty() && mode != "--statusline") return 0;

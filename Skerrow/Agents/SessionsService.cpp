@@ -1,36 +1,215 @@
 #include "Skerrow/Agents/SessionsService.h"
 
+#include "Skerrow/Agents/PhonePushService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Support/Localization.h"
 
-#include <QLoggingCategory>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QUuid>
 
-#include <exception>
+#include <set>
+#include <system_error>
 
 namespace skerrow {
 namespace {
-Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions")
-}
 
-SessionsService::SessionsService(UserFolders folders, QObject* parent) : QObject(parent), m_folders(std::move(folders))
+/// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
+KeychainPeerKeyStore pairedKeyStore()
 {
+#if BRIMLET_DISTRIBUTION
+    return {"com.vardel.brimlet.paired", "peers"};
+#else
+    return {"com.vardel.brimlet.paired.dev", "peers"};
+#endif
 }
 
-SessionsService::~SessionsService() = default;
+QString describe(const std::exception& error)
+{
+    if (const auto* posix = dynamic_cast<const std::system_error*>(&error)) {
+        return QString::fromStdString(posix->code().message());
+    }
+    return QString::fromStdString(error.what());
+}
+
+/// Stops a timer and forgets it.
+void cancel(CancelAction& timer)
+{
+    if (!timer) return;
+    timer();
+    timer = {};
+}
+
+template <typename Work>
+void onMainThread(Work work)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+SessionsService::SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler,
+                                 std::function<Date()> clock, QObject* parent)
+    : QObject(parent),
+      m_preferences(preferences),
+      m_folders(std::move(folders)),
+      m_scheduler(scheduler),
+      m_clock(std::move(clock)),
+      m_claudeHooks(m_folders.home, (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString()),
+      m_paired(pairedKeyStore(), preferences)
+{
+    m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
+        setLastError(QString::fromStdString(text.value_or("")));
+    };
+}
+
+SessionsService::~SessionsService()
+{
+    // The server's thread ends before anything it could hand over goes away.
+    m_server.reset();
+    cancel(m_expiryTimer);
+    cancel(m_pruneTimer);
+}
 
 void SessionsService::start()
 {
     if (m_started) return;
-    m_started = true;
-    // Dropping the responder closes the connection unanswered.
-    auto server = std::make_unique<HookServer>(HookSocket::path(m_folders), HookSocket::maxMessage, "hook",
-                                               [](std::string, std::shared_ptr<HookResponder>) {});
+    refreshInstalled();
+    auto server = std::make_unique<HookServer>(
+        HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
+        [service = QPointer<SessionsService>(this)](std::string message, std::shared_ptr<HookResponder> responder) {
+            onMessage(service, std::move(message), std::move(responder));
+        });
     try {
         server->start();
         m_server = std::move(server);
-        qCInfo(sessionsLog, "sessões: ouvindo %s", m_server->path().c_str());
     } catch (const std::exception& error) {
-        qCWarning(sessionsLog, "sessões: não foi possível abrir %s: %s", HookSocket::path(m_folders).c_str(),
-                  error.what());
+        const std::string reason = describe(error).toStdString();
+        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason)));
+    }
+    m_started = true;
+    m_paired.onRemoteChange = [this](const std::vector<AgentSession>& sessions) {
+        m_remoteSessions = sessions;
+        publish();
+    };
+    m_paired.start();
+    if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
+}
+
+void SessionsService::onMessage(const QPointer<SessionsService>& service, std::string message,
+                                std::shared_ptr<HookResponder> responder)
+{
+    if (auto event = ClaudeHookEvent::parse(message)) {
+        // The responder travels with the event: a connection the service does not keep closes once it ran.
+        onMainThread([service, event = std::move(*event), responder = std::move(responder)]() mutable {
+            // An event accepted just before the module was switched off is not applied: it gets the empty reply.
+            if (service && service->m_started) service->handle(event, std::move(responder));
+        });
+        return;
+    }
+    // A status-line report, or nothing we read: either way its connection closes now, without a reply.
+    if (const auto limits = RateLimits::parse(message)) {
+        onMainThread([service, limits = *limits] {
+            if (!service || !service->m_started) return;
+            service->m_rateLimits = limits;
+            emit service->rateLimitsChanged(service->m_rateLimits);
+        });
+    }
+}
+
+void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder)
+{
+    const Date now = m_clock();
+    for (const auto& id : m_permissions.resolve(event)) replyAndForget(id, PermissionDecision::terminal);
+    if (event.kind == ClaudeHookEvent::Kind::permissionRequest) {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+        m_permissions.add(id, event, now);
+        m_responders[id] = std::move(responder);
+        startExpiryTimer();
+    }
+    const AgentAlertSettings settings(m_preferences.object(AgentAlertSettings::finishedKey),
+                                      m_preferences.object(AgentAlertSettings::failedKey),
+                                      m_preferences.object(AgentAlertSettings::needsYouKey),
+                                      m_preferences.object(AgentAlertSettings::minimumTurnKey));
+    // No frontmost application is known here yet, so no alert is held back for it.
+    const std::optional<std::string> frontmostBundleID;
+    if (const auto alert = m_alerts.apply(event, now, settings, frontmostBundleID); alert && onAlert) onAlert(*alert);
+    m_board.apply(event, now);
+    publish();
+}
+
+void SessionsService::answer(const std::string& id, PermissionDecision decision)
+{
+    const auto& pending = m_permissions.pending;
+    const auto request = std::find_if(pending.begin(), pending.end(), [&id](const auto& p) { return p.id == id; });
+    if (decision == PermissionDecision::allow && (request == pending.end() || !request->canApproveHere())) return;
+    if (!m_permissions.remove(id)) return;
+    replyAndForget(id, decision);
+    publish();
+}
+
+void SessionsService::replyAndForget(const std::string& id, PermissionDecision decision)
+{
+    const auto found = m_responders.find(id);
+    if (found == m_responders.end()) return;
+    const auto responder = std::move(found->second);
+    m_responders.erase(found);
+    responder->reply(decision);
+}
+
+void SessionsService::startExpiryTimer()
+{
+    if (m_expiryTimer) return;
+    m_expiryTimer = m_scheduler.schedule(expiryInterval, m_alive.guard([this] {
+        m_expiryTimer = {};
+        startExpiryTimer();
+        expirePermissions();
+    }));
+}
+
+void SessionsService::expirePermissions()
+{
+    std::vector<std::string> gone;
+    for (const auto& [id, responder] : m_responders) {
+        if (responder->helperGone()) gone.push_back(id);
+    }
+    for (const auto& id : m_permissions.release(gone)) replyAndForget(id, PermissionDecision::terminal);
+    for (const auto& id : m_permissions.expire(m_clock())) replyAndForget(id, PermissionDecision::terminal);
+    std::set<std::string> waiting;
+    for (const auto& request : m_permissions.pending) waiting.insert(request.id);
+    std::vector<std::string> strays;
+    for (const auto& [id, responder] : m_responders) {
+        if (!waiting.count(id)) strays.push_back(id);
+    }
+    for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
+    if (m_permissions.pending.empty()) cancel(m_expiryTimer);
+    PhonePushService::shared().tick(m_permissions.pending);
+    publish();
+}
+
+void SessionsService::schedulePrune()
+{
+    cancel(m_pruneTimer);
+    m_pruneTimer = m_scheduler.schedule(pruneInterval, m_alive.guard([this] {
+        m_pruneTimer = {};
+        schedulePrune();
+        pruneBoards();
+        publish();
+    }));
+}
+
+void SessionsService::pruneBoards() { m_board.prune(m_clock()); }
+
+void SessionsService::setPolicy(const PollingPolicy& policy)
+{
+    if (policy == m_policy) return;
+    m_policy = policy;
+    if (m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) {
+        cancel(m_pruneTimer);
+    } else if (!m_pruneTimer && m_started) {
+        schedulePrune();
+        pruneBoards();
+        publish();
     }
 }
 
@@ -38,19 +217,104 @@ void SessionsService::suspend()
 {
     if (!m_started) return;
     m_started = false;
-    if (m_server) m_server->stop();
+    for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
+    m_responders.clear();
+    m_permissions.pending.clear();
+    cancel(m_expiryTimer);
+    cancel(m_pruneTimer);
     m_server.reset();
-    qCInfo(sessionsLog, "sessões: suspensas");
-    if (!m_pending.empty()) {
-        m_pending.clear();
-        emit pendingPermissionsChanged(m_pending);
+    m_paired.stop();
+    m_board = SessionBoard{};
+    if (m_rateLimits) {
+        m_rateLimits.reset();
+        emit rateLimitsChanged(m_rateLimits);
     }
-    if (!m_sessions.empty()) {
-        m_sessions.clear();
+    publish();
+}
+
+void SessionsService::publish()
+{
+    // Discovered and Codex-log sessions join the hook sessions here once their scans exist.
+    std::vector<AgentSession> local = m_board.ordered();
+    m_paired.localSessionsChanged(local);
+    std::vector<AgentSession> published = std::move(local);
+    for (auto& session : AgentSession::byAttention(m_remoteSessions)) published.push_back(std::move(session));
+
+    if (published != m_sessions) {
+        m_sessions = std::move(published);
         emit sessionsChanged(m_sessions);
+    }
+    std::set<std::string> ids;
+    for (const auto& session : m_sessions) ids.insert(session.id);
+    m_alerts.prune(ids);
+    if (m_board.needsAttention() != m_needsAttention) {
+        m_needsAttention = !m_needsAttention;
+        emit needsAttentionChanged(m_needsAttention);
+    }
+    if (m_board.isWorking() != m_isWorking) {
+        m_isWorking = !m_isWorking;
+        emit isWorkingChanged(m_isWorking);
+    }
+    if (m_permissions.pending != m_pendingPermissions) {
+        m_pendingPermissions = m_permissions.pending;
+        emit pendingPermissionsChanged(m_pendingPermissions);
     }
 }
 
-void SessionsService::answer(const std::string&, PermissionDecision) {}
+void SessionsService::changeHooks(const std::function<void()>& action)
+{
+    const bool installed = hooksInstalled();
+    const bool upToDate = hooksUpToDate();
+    const auto line = statusLine();
+    const QString error = hooksError();
+    action();
+    if (hooksInstalled() != installed) emit hooksInstalledChanged(hooksInstalled());
+    if (hooksUpToDate() != upToDate) emit hooksUpToDateChanged(hooksUpToDate());
+    if (statusLine() != line) emit statusLineChanged(statusLine());
+    if (hooksError() != error) emit hooksErrorChanged(hooksError());
+}
+
+void SessionsService::refreshInstalled()
+{
+    changeHooks([this] { m_claudeHooks.refreshInstalled(); });
+}
+
+void SessionsService::installHooks()
+{
+    changeHooks([this] { m_claudeHooks.installHooks(m_clock()); });
+}
+
+void SessionsService::uninstallHooks()
+{
+    changeHooks([this] { m_claudeHooks.uninstallHooks(m_clock()); });
+}
+
+void SessionsService::restoreBackup(const std::string& backupPath)
+{
+    changeHooks([&] { m_claudeHooks.restoreBackup(backupPath, m_clock()); });
+}
+
+void SessionsService::installStatusLine()
+{
+    changeHooks([this] { m_claudeHooks.installStatusLine(m_clock()); });
+}
+
+void SessionsService::uninstallStatusLine()
+{
+    bool removed = false;
+    changeHooks([&] { removed = m_claudeHooks.uninstallStatusLine(m_clock()); });
+    // No report will come any more.
+    if (removed && m_rateLimits) {
+        m_rateLimits.reset();
+        emit rateLimitsChanged(m_rateLimits);
+    }
+}
+
+void SessionsService::setLastError(const QString& error)
+{
+    if (error == m_lastError) return;
+    m_lastError = error;
+    emit lastErrorChanged(m_lastError);
+}
 
 }  // namespace skerrow

@@ -1,17 +1,28 @@
 #pragma once
 
 #include "Skerrow/Agents/HookServer.h"
+#include "Skerrow/Agents/PairedService.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
+#include "SkerrowKit/Agents/ClaudeHookEvent.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
+#include "SkerrowKit/Agents/PermissionQueue.h"
+#include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Preferences.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,55 +30,141 @@
 
 namespace skerrow {
 
-/// The agents' sessions. Stands in for the sessions service until it arrives: it opens and closes the hook
-/// socket like the real one, but reads no event, so every connection is closed without a word and the agent's
-/// own prompt decides.
+/// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
+/// session board, the waiting permission requests and the alerts, holds each request's connection until the user
+/// answers (or the request is settled, its helper gone, held too long, or the agents module switched off), and
+/// publishes the merged sessions. Published values change only when they really change, each with its signal.
 class SessionsService : public QObject {
     Q_OBJECT
+    Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
+    Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
+    Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
+    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
+    Q_PROPERTY(bool hooksUpToDate READ hooksUpToDate NOTIFY hooksUpToDateChanged)
+    Q_PROPERTY(QString hooksError READ hooksError NOTIFY hooksErrorChanged)
 
 public:
-    /// Created idle; nothing is opened until `start()`.
-    explicit SessionsService(UserFolders folders, QObject* parent = nullptr);
+    /// Seconds between two expiry ticks while requests wait.
+    static constexpr TimeInterval expiryInterval = 5;
+    /// Seconds between two prunes of the board while the polling policy allows them.
+    static constexpr TimeInterval pruneInterval = 60;
+
+    /// Opens nothing. `clock` gives the current time; `scheduler` runs the expiry and prune timers.
+    SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler, std::function<Date()> clock,
+                    QObject* parent = nullptr);
     ~SessionsService() override;
 
-    /// Opens the hook socket; nothing when started.
+    const std::vector<AgentSession>& sessions() const { return m_sessions; }
+    /// Some hook session waits for the user; sessions from elsewhere never count.
+    bool needsAttention() const { return m_needsAttention; }
+    bool isWorking() const { return m_isWorking; }
+    /// Oldest first.
+    const std::vector<PendingPermission>& pendingPermissions() const { return m_pendingPermissions; }
+    /// The latest status-line report.
+    const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
+    /// The last error to show the user; empty when there was none.
+    QString lastError() const { return m_lastError; }
+
+    /// Claude Code's settings file: whether our hook entries are there and current, and the status line.
+    bool hooksInstalled() const { return m_claudeHooks.hooksInstalled(); }
+    bool hooksUpToDate() const { return m_claudeHooks.hooksUpToDate(); }
+    ClaudeHookSettings::StatusLineState statusLine() const { return m_claudeHooks.statusLine(); }
+    /// The error of the last change of the hook entries; empty when there was none.
+    QString hooksError() const { return QString::fromStdString(m_claudeHooks.hooksError().value_or("")); }
+    /// The helper beside the app is an executable file: the hooks can work.
+    bool canInstall() const { return m_claudeHooks.canInstall(); }
+    /// What installing adds, for the settings window to show first.
+    QString hooksPreview() const { return QString::fromStdString(m_claudeHooks.hooksPreview()); }
+
+    /// Reads the settings file again; each action below ends with it.
+    Q_INVOKABLE void refreshInstalled();
+    Q_INVOKABLE void installHooks();
+    Q_INVOKABLE void uninstallHooks();
+    /// The newest backup made before our entries were added; nothing when there is none.
+    std::optional<std::string> restorableBackup() const { return m_claudeHooks.restorableBackup(); }
+    /// Puts a backup back in place of the settings file, the replaced file kept as a backup too.
+    void restoreBackup(const std::string& backupPath);
+    /// The status line reports the rate limits; another tool's status line is never replaced.
+    Q_INVOKABLE void installStatusLine();
+    Q_INVOKABLE void uninstallStatusLine();
+
+    /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
     void start();
-    /// Closes the hook socket and forgets every session; nothing when not started.
+    /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
     void suspend();
     bool isStarted() const { return m_started; }
 
-    const std::vector<AgentSession>& sessions() const { return m_sessions; }
-    /// The waiting permission requests, oldest first.
-    const std::vector<PendingPermission>& pendingPermissions() const { return m_pending; }
-    const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
-
     const PollingPolicy& policy() const { return m_policy; }
-    /// Re-plans the pruning and discovery timers.
-    void setPolicy(const PollingPolicy& policy) { m_policy = policy; }
+    /// Re-plans the prune timer when the policy really changes.
+    void setPolicy(const PollingPolicy& policy);
 
+    /// The user's decision on a waiting request. An allow is refused (silently) unless the request may be approved
+    /// here; an unknown id does nothing.
+    void answer(const std::string& id, PermissionDecision decision);
+
+    /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
 
-    /// The user's decision on a waiting request.
-    void answer(const std::string& id, PermissionDecision decision);
-    /// Re-reads the hook state of the agents' settings.
-    void refreshInstalled() {}
-
+    PairedService& paired() { return m_paired; }
     /// The server of the hook socket while started.
     HookServer* server() const { return m_server.get(); }
 
 signals:
     void sessionsChanged(const std::vector<skerrow::AgentSession>& sessions);
+    void needsAttentionChanged(bool needsAttention);
+    void isWorkingChanged(bool isWorking);
     void pendingPermissionsChanged(const std::vector<skerrow::PendingPermission>& pending);
+    /// Also for a report equal to the previous one.
     void rateLimitsChanged(const std::optional<skerrow::RateLimits>& rateLimits);
+    void lastErrorChanged(const QString& lastError);
+    void hooksInstalledChanged(bool hooksInstalled);
+    void hooksUpToDateChanged(bool hooksUpToDate);
+    void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
+    void hooksErrorChanged(const QString& hooksError);
 
 private:
-    UserFolders m_folders;
-    bool m_started = false;
-    std::unique_ptr<HookServer> m_server;
+    /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
+    static void onMessage(const QPointer<SessionsService>& service, std::string message,
+                          std::shared_ptr<HookResponder> responder);
+    void handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder);
+    void publish();
+    void setLastError(const QString& error);
+    /// Runs one action on the settings file and announces what it changed.
+    void changeHooks(const std::function<void()>& action);
+    void replyAndForget(const std::string& id, PermissionDecision decision);
+
+    void startExpiryTimer();
+    void expirePermissions();
+    void schedulePrune();
+    void pruneBoards();
+
+    Preferences& m_preferences;
+    const UserFolders m_folders;
+    Scheduling& m_scheduler;
+    const std::function<Date()> m_clock;
+
     std::vector<AgentSession> m_sessions;
-    std::vector<PendingPermission> m_pending;
+    bool m_needsAttention = false;
+    bool m_isWorking = false;
+    std::vector<PendingPermission> m_pendingPermissions;
     std::optional<RateLimits> m_rateLimits;
+    QString m_lastError;
+
+    ClaudeHookInstaller m_claudeHooks;
+
+    PairedService m_paired;
+    std::vector<AgentSession> m_remoteSessions;
+    SessionBoard m_board;
+    AgentAlertTracker m_alerts;
+    PermissionQueue m_permissions;
+    std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
+    CancelAction m_expiryTimer;
+    CancelAction m_pruneTimer;
+    std::unique_ptr<HookServer> m_server;
     PollingPolicy m_policy;
+    bool m_started = false;
+    /// Declared last: timer work sees a whole service or nothing.
+    Liveness m_alive;
 };
 
 }  // namespace skerrow

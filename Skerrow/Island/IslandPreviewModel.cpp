@@ -1,6 +1,5 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
 
-#include "Skerrow/Platform/Accessibility.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Island/IslandPreviewSync.h"
 #include "SkerrowKit/Island/IslandShell.h"
@@ -10,9 +9,9 @@
 namespace skerrow {
 
 IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler,
-                                       Size screen, QObject* parent)
+                                       Size screen, std::function<bool()> reduceMotion, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_screen(screen),
-      m_sizes(std::move(scheduler), &Accessibility::reduceMotion, IslandSize::normal)
+      m_sizes(std::move(scheduler), std::move(reduceMotion), IslandSize::normal)
 {
     m_sizes.onDrawn = [this](IslandSize, IslandAnimation animation) {
         m_sizeMotion = animation;

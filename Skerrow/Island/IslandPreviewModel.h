@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace skerrow {
@@ -40,9 +41,9 @@ class IslandPreviewModel : public QObject {
 
 public:
     /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
-    /// island is measured on.
+    /// island is measured on; `reduceMotion` is read as a size change starts.
     IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler, Size screen,
-                       QObject* parent = nullptr);
+                       std::function<bool()> reduceMotion, QObject* parent = nullptr);
 
     /// Copies the preferences that shape the island; the size changes in the island's own two phases.
     void sync();

@@ -2,8 +2,8 @@
 
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
-#include "Skerrow/Platform/Accessibility.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
@@ -62,7 +62,10 @@ QEasingCurve openCurve()
 /// Closing the preferences window only hides it, with a short fade unless motion is reduced.
 class HideOnClose : public QObject {
 public:
-    using QObject::QObject;
+    HideOnClose(std::function<bool()> reduceMotion, QObject* parent)
+        : QObject(parent), m_reduceMotion(std::move(reduceMotion))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -70,7 +73,7 @@ protected:
         if (event->type() != QEvent::Close) return false;
         event->ignore();
         auto* window = static_cast<QWindow*>(watched);
-        if (!window->isVisible() || Accessibility::reduceMotion()) {
+        if (!window->isVisible() || m_reduceMotion()) {
             window->hide();
             return true;
         }
@@ -84,6 +87,9 @@ protected:
         fade->start(QAbstractAnimation::DeleteWhenStopped);
         return true;
     }
+
+private:
+    std::function<bool()> m_reduceMotion;
 };
 
 /// A window of the program, holding one view of the settings module.
@@ -109,7 +115,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),
       m_arguments(std::move(context.arguments)),
-      m_scheduler(std::make_shared<MainScheduler>(this)),
+      m_scheduler(std::make_shared<MainScheduler>()),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
@@ -119,6 +125,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
         .scheduler = m_scheduler,
         .arguments = m_arguments,
         .now = wallClock,
+        .reduceMotion = [this] { return displayOptions().reduceMotion(); },
     });
 }
 
@@ -137,7 +144,7 @@ void AppDelegate::launch()
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
     m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
-    m_placer->reduceMotion = &Accessibility::reduceMotion;
+    m_placer->reduceMotion = [this] { return displayOptions().reduceMotion(); };
     m_placer->relayout = [this] { relayout(); };
     m_placer->orderFront = [this] {
         if (!m_model->concealed()) m_panel->present();
@@ -331,7 +338,8 @@ void AppDelegate::openPreferences()
                                          QStringLiteral("qrc:/Skerrow/Settings/qml/PreferencesView.qml"),
                                          QSize(760, 520), this);
         m_preferencesWindow->setMinimumSize(QSize(720, 500));
-        m_preferencesWindow->installEventFilter(new HideOnClose(m_preferencesWindow));
+        m_preferencesWindow->installEventFilter(
+            new HideOnClose([this] { return displayOptions().reduceMotion(); }, m_preferencesWindow));
         installMainMenu(*m_preferencesWindow);
     }
     m_model->sessions().refreshInstalled();
@@ -344,7 +352,7 @@ void AppDelegate::openPreferences()
     window.setOpacity(0);
     window.show();
     window.requestActivate();
-    const bool reduced = Accessibility::reduceMotion();
+    const bool reduced = displayOptions().reduceMotion();
     if (QQuickItem* content = window.rootObject(); content && !reduced) {
         content->setTransformOrigin(QQuickItem::Center);
         auto* scale = new QPropertyAnimation(content, "scale", content);
@@ -378,6 +386,13 @@ void AppDelegate::showOnboarding(bool activate)
     if (m_onboardingWindow->isVisible()) m_onboardingWindow->raise();
     else m_onboardingWindow->show();
     if (activate) m_onboardingWindow->requestActivate();
+}
+
+DisplayOptions& AppDelegate::displayOptions()
+{
+    // Read on first use: the desktop settings are asked once, and only when something animates.
+    if (!m_displayOptions) m_displayOptions = std::make_unique<DesktopDisplayOptions>();
+    return *m_displayOptions;
 }
 
 // MARK: panel layout

@@ -21,6 +21,7 @@ namespace skerrow {
 
 class AppNotifications;
 class ConfigSync;
+class DisplayOptions;
 class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
@@ -68,6 +69,7 @@ private:
     void configurationFileStep();
     void firstRunDecision();
     void installMainMenu(QWindow& window);
+    DisplayOptions& displayOptions();
 
     // The island panel's layout.
     void layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice);
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<IslandModel> m_model;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
+    std::unique_ptr<DisplayOptions> m_displayOptions;
     UpdaterService* m_updater = nullptr;
     ConfigSync* m_configSync = nullptr;
     QPointer<QQuickView> m_preferencesWindow;

@@ -31,14 +31,12 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
-#include "Skerrow/Platform/Accessibility.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/BackgroundService.h"
 #include "Skerrow/Shell/HotkeyService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
-#include "SkerrowKit/Design/ViceBanner.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Design/WantedLevel.h"
@@ -94,6 +92,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
+      m_reduceMotion(std::move(context.reduceMotion)),
       m_editingHome(std::find(m_arguments.begin() + (m_arguments.empty() ? 0 : 1), m_arguments.end(),
                               "--editar-inicio") != m_arguments.end()),
       m_ringOn(ShellPreferences::notchRing(m_defaults)),
@@ -104,7 +103,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_media(new MediaService(this)),
       m_audio(new AudioTapService(this)),
       m_calendar(new CalendarService(this)),
-      m_sessions(new SessionsService(m_folders, this)),
+      m_sessions(new SessionsService(m_defaults, m_folders, *m_scheduler, m_now, this)),
       m_insight(new AgentInsightService(this)),
       m_ask(new AskIslandService(this)),
       m_usage(new UsageService(this)),
@@ -133,11 +132,11 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_watch(new RegionWatchService(this)),
       m_shortcuts(new ShortcutsService(this)),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
-      m_openClose(m_scheduler, &Accessibility::reduceMotion),
-      m_sizes(m_scheduler, &Accessibility::reduceMotion, ShellPreferences::islandSize(m_defaults)),
+      m_openClose(m_scheduler, m_reduceMotion),
+      m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_defaults)),
       m_cycle(m_scheduler),
       m_pointer(*m_intent),
-      m_presenter(m_scheduler, m_now, &Accessibility::reduceMotion),
+      m_presenter(m_scheduler, m_now, m_reduceMotion),
       m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_media->nowPlaying(); }),
       m_permissions(m_presenter),
       m_firstOpen(FirstOpenState::fromStored(view(m_defaults.string(FirstOpenState::key))))
@@ -174,7 +173,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     m_intent->onChange = [this](bool open) { setExpanded(open); };
     m_intent->onPrimingChange = [this](bool priming) {
         if (priming == m_priming) return;
-        setSizeMotion(IslandAnimations::open(Accessibility::reduceMotion()));
+        setSizeMotion(IslandAnimations::open(m_reduceMotion()));
         m_priming = priming;
         emit primingChanged(priming);
     };
@@ -522,7 +521,7 @@ void IslandModel::agentAlert(const AgentAlert& alert)
 {
     const Date at = now();
     const Calendar calendar = Calendar::current();
-    if (alert.kind == AgentAlert::Kind::finished && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+    if (ViceLook::triggersBanner(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
         // The season banner takes the notification card's place.
         report(NotificationMirrorService::activityID, ViceLook::bannerActivity(alert, at));
         if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
@@ -538,7 +537,7 @@ void IslandModel::sessionsChanged(const std::vector<AgentSession>& sessions)
     updateWantedStars(sessions);
     m_github->setSessions(sessions);
     m_stayAwake->setSessionList(sessions);
-    if (const auto indicator = AgentIndicator::make(sessions, now())) m_presenter.upsert(indicator->activity);
+    if (const auto indicator = AgentIndicator::make(sessions, now())) m_presenter.upsert(indicator->activity());
     else m_presenter.remove("agents");
 }
 

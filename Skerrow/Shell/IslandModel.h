@@ -133,6 +133,8 @@ public:
         /// The process arguments, the program path first.
         std::vector<std::string> arguments;
         std::function<Date()> now;
+        /// The desktop's wish for reduced motion, read as each animated step starts.
+        std::function<bool()> reduceMotion = [] { return false; };
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -415,6 +417,7 @@ private:
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::vector<std::string> m_arguments;
     const std::function<Date()> m_now;
+    const std::function<bool()> m_reduceMotion;
 
     bool m_expanded = false;
     bool m_contentVisible = false;

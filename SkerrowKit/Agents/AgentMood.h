@@ -1,12 +1,15 @@
 #pragma once
 
+#include "SkerrowKit/Island/ActivityKind.h"
+
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace skerrow {
 
-/// The mood of the agents' activity in the closed island.
+/// The mood the closed island draws for the agents' activity.
 enum class AgentMood { idle, thinking, approval, done };
 
 namespace AgentMoods {
@@ -14,10 +17,16 @@ namespace AgentMoods {
 inline constexpr std::array<AgentMood, 4> allCases = {AgentMood::idle, AgentMood::thinking, AgentMood::approval,
                                                       AgentMood::done};
 
-/// The case name.
 std::string_view rawValue(AgentMood mood);
-/// Exactly one of the four case names.
 std::optional<AgentMood> fromRawValue(std::string_view raw);
+/// The mood an "agents" activity's tone stands for; nothing for tones the indicator never uses.
+std::optional<AgentMood> fromTone(ActivityTone tone);
+
+ActivityTone tone(AgentMood mood);
+/// A localisation key; the views look it up.
+std::optional<std::string> badge(AgentMood mood);
+/// Plain text, not localised.
+std::string accessibilityLabel(AgentMood mood);
 
 }  // namespace AgentMoods
 }  // namespace skerrow

@@ -1,29 +1,25 @@
 #include "SkerrowKit/Agents/PermissionDecision.h"
 
 #include "SkerrowKit/Support/Json.h"
+#include "SkerrowKit/Support/RawValues.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <nlohmann/json.hpp>
 
 namespace skerrow::PermissionDecisions {
+namespace {
 
-std::string_view rawValue(PermissionDecision decision)
-{
-    switch (decision) {
-    case PermissionDecision::allow: return "allow";
-    case PermissionDecision::deny: return "deny";
-    case PermissionDecision::terminal: return "terminal";
-    }
-    return {};
-}
+constexpr std::array<RawCase<PermissionDecision>, 3> rawCases{{
+    {PermissionDecision::allow, "allow"},
+    {PermissionDecision::deny, "deny"},
+    {PermissionDecision::terminal, "terminal"},
+}};
 
-std::optional<PermissionDecision> fromRawValue(std::string_view raw)
-{
-    for (const auto decision : allCases) {
-        if (rawValue(decision) == raw) return decision;
-    }
-    return std::nullopt;
-}
+}  // namespace
+
+std::string_view rawValue(PermissionDecision decision) { return rowOf(rawCases, decision).raw; }
+
+std::optional<PermissionDecision> fromRawValue(std::string_view raw) { return caseNamed(rawCases, raw); }
 
 PermissionDecision fromReply(std::string_view bytes)
 {

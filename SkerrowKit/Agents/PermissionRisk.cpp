@@ -95,8 +95,10 @@ std::unique_ptr<icu::RegexPattern> compile(std::string_view pattern)
 }
 
 /// The patterns are ICU's: \b, \s and \d are Unicode-aware, as the rules were written for.
+/// Downloaded code piped into a shell (curl ... | sudo sh) needs no pattern of its own: the shell after the pipe
+/// is a runner word beside the download, so `downloader` and `runner` find it, in linear time, where a
+/// pattern for the pipe backtracks over the whole line once per download word.
 struct Patterns {
-    std::unique_ptr<icu::RegexPattern> pipedToShell = compile(R"(\b(curl|wget)\b[^;&\n]*\|\s*(sudo\s+)?(ba|z|da)?sh\b)");
     std::unique_ptr<icu::RegexPattern> downloader = compile(R"(\b(curl|wget)\b)");
     std::unique_ptr<icu::RegexPattern> runner = compile(R"(\b((ba|z|da)?sh|eval|source|python3?|perl|ruby|node)\b)");
     /// Joined streams, output thrown away, input from a file or a here-document marker.
@@ -321,7 +323,7 @@ std::optional<CommandRisk> shellLine(std::string_view line, int depth)
     if (depth > maxNesting) return std::nullopt;
     const icu::UnicodeString text = unicode(line);
     const Patterns& p = patterns();
-    if (found(p.pipedToShell.get(), text) || (found(p.downloader.get(), text) && found(p.runner.get(), text))) {
+    if (found(p.downloader.get(), text) && found(p.runner.get(), text)) {
         return CommandRisk::runsDownloaded;
     }
 

@@ -14,7 +14,7 @@ namespace {
 
 FileError failure(std::string_view what, const std::string& path, int error)
 {
-    return FileError{std::string(what) + " " + path + ": " + std::strerror(error)};
+    return FileError{std::string(what) + " " + path + ": " + std::strerror(error), error};
 }
 
 std::string folderOf(const std::string& path)
@@ -69,25 +69,12 @@ FileError writeFileAtomically(const std::string& path, std::string_view bytes, m
     const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
 
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    FileError created{"cannot create a temporary file beside " + target, EEXIST};
+    for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
         temporary = folder + "/." + name + ".tmp-" + randomSuffix();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0 && errno != EEXIST) return failure("cannot create", temporary, errno);
+        created = createFileExclusively(temporary, bytes, mode);
     }
-    if (fd < 0) return failure("cannot create", temporary, EEXIST);
-    // The umask may have taken bits away; the file gets exactly the wanted mode before it holds a byte.
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return failure("cannot write", temporary, error);
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return failure("cannot close", temporary, error);
-    }
+    if (created) return created;
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
@@ -96,6 +83,25 @@ FileError writeFileAtomically(const std::string& path, std::string_view bytes, m
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
+    }
+    return {};
+}
+
+FileError createFileExclusively(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode.value_or(0666));
+    if (fd < 0) return failure("cannot create", path, errno);
+    // The umask may have taken bits away; the file gets exactly the wanted mode before it holds a byte.
+    if ((mode && ::fchmod(fd, *mode) != 0) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return failure("cannot write", path, error);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        return failure("cannot close", path, error);
     }
     return {};
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 namespace skerrow {
 
-/// Result of a file operation: empty on success, else the reason in English for the log.
+/// Result of a file operation: empty on success, else the reason in English for the log and the errno behind it.
 struct FileError {
     std::string message;
+    int code = 0;
     explicit operator bool() const { return !message.empty(); }
 };
 
@@ -16,6 +18,11 @@ struct FileError {
 /// never a mix: a temporary file beside it, created exclusively with `mode` before any byte is written, flushed
 /// to disk, then renamed over the target. A symlink at `path` is left in place and its target is replaced.
 FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+/// Creates a new file holding `bytes` and flushes it to disk. Exclusive: fails with EEXIST when anything, a link
+/// included, bears the name. The file has exactly `mode` (the umask's default when absent) before any byte is
+/// written; a failed write removes it again.
+FileError createFileExclusively(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 /// The whole content of a file; nothing when it does not exist or cannot be read.
 struct FileRead {

@@ -89,7 +89,7 @@ std::string utf8(std::u32string_view scalars)
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = U'\uFFFD';
         uint8_t buffer[4];
         int32_t length = 0;
-        UBool error = false;
+        [[maybe_unused]] UBool error = false;  // cannot happen: the scalar was made valid above
         U8_APPEND(buffer, length, 4, static_cast<UChar32>(c), error);
         (void)error;  // cannot happen: surrogates and out-of-range values were replaced above
         out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
@@ -102,6 +102,18 @@ std::size_t characterCount(std::string_view text)
     if (text.empty()) return 0;
     const auto boundaries = characterBoundaries(unicode(text));
     return boundaries.empty() ? 0 : boundaries.size() - 1;
+}
+
+std::vector<std::string> characters(std::string_view text)
+{
+    std::vector<std::string> out;
+    if (text.empty()) return out;
+    const icu::UnicodeString all = unicode(text);
+    const auto boundaries = characterBoundaries(all);
+    for (std::size_t i = 1; i < boundaries.size(); ++i) {
+        out.push_back(toUTF8(icu::UnicodeString(all, boundaries[i - 1], boundaries[i] - boundaries[i - 1])));
+    }
+    return out;
 }
 
 std::string prefixCharacters(std::string_view text, std::size_t count)
@@ -171,6 +183,33 @@ bool isWhitespaceOrNewline(char32_t scalar) { return isWhitespace(scalar) || isN
 std::string trimmed(std::string_view text) { return trimmedWith(text, isWhitespaceOrNewline); }
 
 std::string trimmedSpaces(std::string_view text) { return trimmedWith(text, isWhitespace); }
+
+std::vector<std::string> nonEmptyLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    const auto length = static_cast<int32_t>(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t start = 0;
+    int32_t at = 0;
+    while (at < length) {
+        const int32_t scalarStart = at;
+        UChar32 c;
+        U8_NEXT(bytes, at, length, c);
+        if (c >= 0 && isNewline(static_cast<char32_t>(c))) {
+            if (scalarStart > start) lines.emplace_back(text.substr(start, scalarStart - start));
+            start = at;
+        }
+    }
+    if (length > start) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string shortened(std::string_view text, std::size_t maxCharacters)
+{
+    if (characterCount(text) <= maxCharacters) return std::string(text);
+    if (maxCharacters == 0) return {};
+    return prefixCharacters(text, maxCharacters - 1) + "\u2026";
+}
 
 std::string lowercased(std::string_view text) { return toUTF8(unicode(text).toLower(icu::Locale::getRoot())); }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skerrow {
 
@@ -23,6 +24,8 @@ std::u32string scalars(std::string_view text);
 std::string utf8(std::u32string_view scalars);
 
 std::size_t characterCount(std::string_view text);
+/// The characters of the text in order, each as its UTF-8 bytes.
+std::vector<std::string> characters(std::string_view text);
 /// The first `count` characters (all of the text when it has fewer).
 std::string prefixCharacters(std::string_view text, std::size_t count);
 /// The last `count` characters.
@@ -40,6 +43,13 @@ bool isWhitespaceOrNewline(char32_t scalar);
 std::string trimmed(std::string_view text);
 /// The text without space separators and tabs at either end (line ends kept).
 std::string trimmedSpaces(std::string_view text);
+
+/// The pieces between line ends, empty pieces left out ("\r\n" ends one line).
+std::vector<std::string> nonEmptyLines(std::string_view text);
+
+/// The text whole when it has at most `maxCharacters` characters, else its first `maxCharacters` - 1 characters
+/// and "…".
+std::string shortened(std::string_view text, std::size_t maxCharacters);
 
 /// Locale-independent case mapping.
 std::string lowercased(std::string_view text);

@@ -21,7 +21,10 @@ public:
     };
 
     ChildProcess(std::vector<std::string> arguments, std::string input, Options options);
-    ChildProcess(std::vector<std::string> arguments, std::string input) : ChildProcess(std::move(arguments), std::move(input), Options{}) {}
+    ChildProcess(std::vector<std::string> arguments, std::string input)
+        : ChildProcess(std::move(arguments), std::move(input), Options{})
+    {
+    }
     /// Kills a child that still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

@@ -1,9 +1,13 @@
 #include "tests/support/RawSocket.h"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
+#include <filesystem>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -46,7 +50,8 @@ std::optional<std::string> RawSocket::readToEnd(std::chrono::milliseconds wait)
     std::string reply;
     char buffer[4096];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        using std::chrono::milliseconds;
+        const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return std::nullopt;
         pollfd watched{m_fd, POLLIN, 0};
         if (::poll(&watched, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -71,6 +76,17 @@ std::optional<std::string> RawSocket::exchange(const std::string& path, std::str
     if (!socket.connected() || !socket.send(message)) return std::nullopt;
     socket.halfClose();
     return socket.readToEnd(wait);
+}
+
+void expectOwnerOnlySocket(const std::string& path)
+{
+    struct stat file {};
+    ASSERT_EQ(::stat(path.c_str(), &file), 0) << path;
+    EXPECT_TRUE(S_ISSOCK(file.st_mode));
+    EXPECT_EQ(file.st_mode & 07777, 0600u);
+    struct stat folder {};
+    ASSERT_EQ(::stat(std::filesystem::path(path).parent_path().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
 }
 
 }  // namespace skerrow::test

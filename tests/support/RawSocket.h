@@ -35,4 +35,7 @@ private:
     int m_fd = -1;
 };
 
+/// Checks that `path` is a socket of mode 0600 in a folder of mode 0700.
+void expectOwnerOnlySocket(const std::string& path);
+
 }  // namespace skerrow::test

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skerrow::test {
 
@@ -36,12 +37,17 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+/// The permission bits of a file (its link's target), 0 when there is none.
+unsigned modeOf(const std::filesystem::path& path);
+/// The names in a folder, sorted; empty when it cannot be listed.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
+bool equalJSON(std::string_view actual, std::string_view expected);
 
 /// Matches a text that parses to the same JSON value as `expected`.
 MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
 {
     return equalJSON(arg, expected);
 }
-bool equalJSON(std::string_view actual, std::string_view expected);
 
 }  // namespace skerrow::test

@@ -75,13 +75,7 @@ TEST_F(HookServerTest, startReplacesAStaleFileWithAnOwnerOnlySocket)
     std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::all);
     startServer();
 
-    struct stat file {};
-    ASSERT_EQ(::stat(socketPath().c_str(), &file), 0);
-    EXPECT_TRUE(S_ISSOCK(file.st_mode));
-    EXPECT_EQ(file.st_mode & 07777, 0600u);
-    struct stat folder {};
-    ASSERT_EQ(::stat(home.dataFolder().c_str(), &folder), 0);
-    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    test::expectOwnerOnlySocket(socketPath());
 
     EXPECT_EQ(RawSocket::exchange(socketPath(), "hello"), "");
     ASSERT_TRUE(inbox.waitFor(1));
@@ -213,8 +207,39 @@ TEST_F(HookServerTest, stopRemovesTheSocketAndLeavesHeldConnectionsOpen)
     EXPECT_FALSE(std::filesystem::exists(socketPath()));
     EXPECT_FALSE(RawSocket(socketPath()).connected());
     EXPECT_FALSE(held.readToEnd(200ms)) << "the held connection closed with the server";
-    inbox.kept.clear();
-    EXPECT_EQ(held.readToEnd(1s), "");
+    inbox.kept[0]->reply(PermissionDecision::allow);
+    EXPECT_EQ(held.readToEnd(1s), "allow");
+}
+
+TEST_F(HookServerTest, aResponderWritesOneWordOnceAndCloses)
+{
+    inbox.keep = true;
+    startServer();
+    struct Case {
+        std::optional<PermissionDecision> decision;  ///< nothing: dropped unanswered
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {PermissionDecision::allow, "allow"},
+        {PermissionDecision::deny, "deny"},
+        {PermissionDecision::terminal, ""},
+        {std::nullopt, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].bytes);
+        RawSocket client(socketPath());
+        client.send("request");
+        client.halfClose();
+        ASSERT_TRUE(inbox.waitFor(i + 1));
+        auto responder = inbox.kept.back();
+        inbox.kept.pop_back();
+        if (cases[i].decision) {
+            responder->reply(*cases[i].decision);
+            responder->reply(PermissionDecision::deny);
+        }
+        responder.reset();
+        EXPECT_EQ(client.readToEnd(1s), cases[i].bytes);
+    }
 }
 
 TEST_F(HookServerTest, aGoneHelperIsToldFromARunningOne)

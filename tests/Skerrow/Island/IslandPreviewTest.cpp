@@ -21,8 +21,7 @@ class IslandPreviewTest : public testing::Test {
 protected:
     test::TempHome home;
     PreferencesStore preferences{(home.configFolder() / "preferences.json").string()};
-    QObject owner;
-    IslandPreviewModel model{preferences, std::make_shared<MainScheduler>(&owner), {1920, 1080}};
+    IslandPreviewModel model{preferences, std::make_shared<MainScheduler>(), {1920, 1080}, [] { return false; }};
 };
 
 TEST_F(IslandPreviewTest, followsTheTabsAndTheSizeOfThePreferences)

@@ -4,17 +4,14 @@
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QObject>
 
-#include <cmath>
 #include <limits>
 
 using namespace skerrow;
 
 TEST(MainScheduler, workRunsOnALaterTurnInDeadlineOrder)
 {
-    QObject context;
-    MainScheduler scheduler(&context);
+    MainScheduler scheduler;
     std::vector<std::string> ran;
     scheduler.schedule(0.05, [&] { ran.push_back("later"); });
     scheduler.schedule(0, [&] { ran.push_back("now"); });
@@ -28,37 +25,31 @@ TEST(MainScheduler, workRunsOnALaterTurnInDeadlineOrder)
     EXPECT_EQ(ran, (std::vector<std::string>{"now", "negative", "nan", "later"}));
 }
 
-TEST(MainScheduler, cancelsAreIdempotentAndWorkDiesWithItsContext)
+TEST(MainScheduler, cancelsAreIdempotentAndWorkDiesWithTheScheduler)
 {
     int runs = 0;
-    auto context = std::make_unique<QObject>();
-    MainScheduler scheduler(context.get());
-    CancelAction cancel = scheduler.schedule(0, [&] { ++runs; });
+    auto scheduler = std::make_unique<MainScheduler>();
+    CancelAction cancel = scheduler->schedule(0, [&] { ++runs; });
     cancel();
     cancel();
-    CancelAction ran = scheduler.schedule(0, [&] { ++runs; });
+    CancelAction ran = scheduler->schedule(0, [&] { ++runs; });
     ASSERT_TRUE(test::waitUntil([&] { return runs == 1; }));
     ran();
     ran();
 
-    scheduler.schedule(0, [&] { ++runs; });
-    CancelAction orphan = scheduler.schedule(0, [&] { ++runs; });
-    context.reset();
+    CancelAction orphan = scheduler->schedule(0, [&] { ++runs; });
+    scheduler.reset();
     orphan();
-    test::waitUntil([] { return false; }, 30);
-    EXPECT_EQ(runs, 1);
-    scheduler.schedule(0, [&] { ++runs; })();
     test::waitUntil([] { return false; }, 30);
     EXPECT_EQ(runs, 1);
 }
 
-TEST(MainScheduler, workMayEndItsOwnContext)
+TEST(MainScheduler, workMayEndItsOwnScheduler)
 {
-    auto* context = new QObject;
-    MainScheduler scheduler(context);
+    auto* scheduler = new MainScheduler;
     bool ran = false;
-    scheduler.schedule(0, [&] {
-        delete context;
+    scheduler->schedule(0, [&] {
+        delete scheduler;
         ran = true;
     });
     ASSERT_TRUE(test::waitUntil([&] { return ran; }));

@@ -12,6 +12,7 @@
 
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
 
 #include <QMutex>
@@ -190,6 +191,25 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
     }
 }
 
+TEST_F(IslandModelTest, aRealRequestOnTheHookSocketPacesThePollersUntilTheAgentsAreSwitchedOff)
+{
+    const auto model = makeModel();
+    test::RawSocket helper(hookSocket().string());
+    ASSERT_TRUE(helper.connected());
+    ASSERT_TRUE(helper.send(R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/proj",)"
+                            R"("tool_name":"Bash","tool_input":{"command":"ls -la"}})"));
+    helper.halfClose();
+    ASSERT_TRUE(test::waitUntil([&] { return model->pollingPolicy().pendingRequest; }));
+    EXPECT_TRUE(model->sessions().policy().pendingRequest);
+    EXPECT_TRUE(model->attention());
+
+    preferences.set("module.agents", false);
+    model->applyPreferences();
+    EXPECT_FALSE(model->pollingPolicy().pendingRequest);
+    EXPECT_FALSE(model->attention());
+    EXPECT_EQ(helper.readToEnd(), "") << "the request goes back to the agent's terminal";
+}
+
 TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
 {
     const auto model = makeModel();
@@ -270,13 +290,17 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
         EXPECT_NEAR(changes[i].first, times[i], 1e-9);
         EXPECT_EQ(changes[i].second, i % 2 == 0);
     }
-    EXPECT_EQ(scheduler->deadlines().size(), 1u) << "only the Codex timer is left";
+    for (const double deadline : scheduler->deadlines()) EXPECT_GE(deadline, 60) << "only the services' timers are left";
 }
 
 TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 {
     const auto model = makeModel();
-    EXPECT_EQ(scheduler->deadlines(), std::vector<double>{300});
+    const auto codexTimerAt = [&](double deadline) {
+        const auto all = scheduler->deadlines();
+        return std::find(all.begin(), all.end(), deadline) != all.end();
+    };
+    EXPECT_TRUE(codexTimerAt(300));
 
     CountdownTimer running;
     running.state.phase = CountdownTimer::Phase::running;
@@ -287,14 +311,14 @@ TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
     scheduler->advance(10);
     preferences.apply({{"module.usage", false}, {"module.timer", false}, {"module.media", false}});
     model->applyPreferences();
-    EXPECT_TRUE(scheduler->deadlines().empty()) << "the Codex timer is gone";
+    EXPECT_FALSE(codexTimerAt(300)) << "the Codex timer is gone";
     EXPECT_EQ(model->timer().timer(), CountdownTimer{});
     EXPECT_FALSE(model->media().isActive());
     EXPECT_TRUE(model->plan().isSuspended());
 
     preferences.apply({{"module.usage", true}, {"module.timer", true}, {"module.media", true}});
     model->applyPreferences();
-    EXPECT_EQ(scheduler->deadlines(), std::vector<double>{310});
+    EXPECT_TRUE(codexTimerAt(310)) << "a fresh timer, 300 s from now";
     EXPECT_TRUE(model->media().isActive());
     EXPECT_FALSE(model->plan().isSuspended());
 }

@@ -55,7 +55,8 @@ TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)
 
 TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
 {
-    const std::string allow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})";
+    const std::string allow =
+        R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})";
     struct Case {
         bool waits;
         const char* reply;
@@ -63,7 +64,9 @@ TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
     };
     const Case cases[] = {
         {true, "allow", allow},
-        {true, "deny", R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},"hookEventName":"PermissionRequest"}})"},
+        {true, "deny",
+         R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},)"
+         R"("hookEventName":"PermissionRequest"}})"},
         {true, "", ""},
         {true, "Allow", ""},
         {false, "allow", ""},
@@ -78,7 +81,8 @@ TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
 TEST(HookHelper, statusLineOutputIsTheRateLimitSummary)
 {
     EXPECT_EQ(HookHelper::statusLineOutput(
-                  R"({"model":{},"rate_limits":{"five_hour":{"used_percentage":41.6},"seven_day":{"used_percentage":12.5}}})"),
+                  R"({"model":{},"rate_limits":{"five_hour":{"used_percentage":41.6},)"
+                  R"("seven_day":{"used_percentage":12.5}}})"),
               "5h 42% · 7d 13%");
     EXPECT_EQ(HookHelper::statusLineOutput(test::readFixture("claude-code/statusline/i_manual_allow.last.json")), "");
 }

@@ -1,7 +1,10 @@
 #include "SkerrowKit/Agents/PermissionRisk.h"
 
+#include <unicode/regex.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -357,7 +360,40 @@ TEST(PermissionRisk, totalOnAnyInput)
     EXPECT_EQ(PermissionRisk::shell(nested + "rm x"), none);
     EXPECT_EQ(PermissionRisk::shell("bash -c bash -c bash -c rm x"), deletes);
 
+    // Many downloads and pipes on one line without a separator: linear, not once per download word.
+    std::string downloads;
+    while (downloads.size() < (1 << 20)) downloads += "curl|";
+    EXPECT_EQ(PermissionRisk::shell(downloads), network);
+
     std::string finds;
     for (int i = 0; i < 20000; ++i) finds += "find . -exec ";
     EXPECT_EQ(PermissionRisk::shell(finds + "rm {} +"), changesFiles);
+}
+
+// A download piped into a shell is caught without a pattern of its own, because the shell after the pipe is
+// always a runner word. Checked here against that pattern on lines built to pull the two apart.
+TEST(PermissionRisk, pipeIntoAShellIsAlwaysCaught)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::RegexPattern> piped(icu::RegexPattern::compile(
+        icu::UnicodeString::fromUTF8(R"(\b(curl|wget)\b[^;&\n]*\|\s*(sudo\s+)?(ba|z|da)?sh\b)"), 0, status));
+    ASSERT_TRUE(U_SUCCESS(status));
+
+    int matched = 0;
+    for (const char* download : {"curl", "wget", "/usr/bin/curl", "écurl", "curl_"}) {
+        for (const char* between : {" -fsSL u ", "", " 'a|b' ", " u; ", " u\n"}) {
+            for (const char* spacing : {"", " ", "\t", "\n", "\u00A0", "\u2003 "}) {
+                for (const char* shell : {"sh", "bash", "zsh", "dash", "sudo sh", "sudo\u00A0bash", "shé", "fish", "sh_x"}) {
+                    const std::string line = std::string(download) + between + "|" + spacing + shell + " -s";
+                    SCOPED_TRACE(line);
+                    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(line);
+                    std::unique_ptr<icu::RegexMatcher> matcher(piped->matcher(text, status));
+                    if (!matcher->find(0, status)) continue;
+                    ++matched;
+                    EXPECT_EQ(PermissionRisk::shell(line), runsDownloaded);
+                }
+            }
+        }
+    }
+    EXPECT_GT(matched, 100);
 }

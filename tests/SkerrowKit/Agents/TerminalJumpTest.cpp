@@ -40,3 +40,92 @@ TEST(TerminalJump, deviceCheck)
         }
     }
 }
+
+namespace {
+
+constexpr const char* terminalScript = R"(tell application "Terminal"
+    repeat with theWindow in windows
+        repeat with theTab in tabs of theWindow
+            if tty of theTab is "/dev/ttys004" then
+                set selected of theTab to true
+                set index of theWindow to 1
+                activate
+                return true
+            end if
+        end repeat
+    end repeat
+    activate
+    return false
+end tell)";
+
+constexpr const char* iTermScript = R"(tell application "iTerm2"
+    repeat with theWindow in windows
+        repeat with theTab in tabs of theWindow
+            repeat with theSession in sessions of theTab
+                if tty of theSession is "/dev/pts/12" then
+                    select theWindow
+                    select theTab
+                    select theSession
+                    activate
+                    return true
+                end if
+            end repeat
+        end repeat
+    end repeat
+    activate
+    return false
+end tell)";
+
+TerminalJump::Target target(std::optional<std::string> bundleID, std::optional<std::string> tty, std::string cwd)
+{
+    return TerminalJump::Target{std::move(bundleID), std::move(tty), std::move(cwd)};
+}
+
+}  // namespace
+
+TEST(TerminalJump, chosenAction)
+{
+    using namespace TerminalJump;
+    struct Case {
+        const char* name;
+        Target target;
+        Action expected;
+    };
+    const Case cases[] = {
+        {"nothing known", target(std::nullopt, std::nullopt, ""), Activate{"com.apple.Terminal"}},
+        {"device without application", target(std::nullopt, "/dev/ttys004", "/home/dev/app"),
+         Script{"com.apple.Terminal", terminalScript}},
+        {"iTerm2", target("com.googlecode.iterm2", "/dev/pts/12", ""), Script{"com.googlecode.iterm2", iTermScript}},
+        {"iTerm2 in another case", target("com.googlecode.iTerm2", "/dev/pts/12", ""),
+         Activate{"com.googlecode.iTerm2"}},
+        {"Terminal with a refused device", target("com.apple.Terminal", "/dev/tty-1", ""),
+         Activate{"com.apple.Terminal"}},
+        {"another terminal with a device", target("org.alacritty", "/dev/pts/1", "/home/dev"),
+         Activate{"org.alacritty"}},
+        {"editor wins over the device", target("com.microsoft.VSCode", "/dev/ttys004", "/Users/me/app"),
+         OpenURL{"com.microsoft.VSCode", "vscode://file/Users/me/app"}},
+        {"editor folder is percent-encoded", target("com.vscodium", std::nullopt, "/Users/me/My Project/ção#1"),
+         OpenURL{"com.vscodium", "vscodium://file/Users/me/My%20Project/%C3%A7%C3%A3o%231"}},
+        {"path characters stay", target("com.todesktop.230313mzl4w4u92", std::nullopt, "/a-b_c.d~e/f@g:h+i=j,k;l&m$n!(o)'*"),
+         OpenURL{"com.todesktop.230313mzl4w4u92", "cursor://file/a-b_c.d~e/f@g:h+i=j,k;l&m$n!(o)'*"}},
+        {"editor without folder is never scripted", target("com.microsoft.VSCode", "/dev/ttys004", ""),
+         Activate{"com.microsoft.VSCode"}},
+        {"editor with a relative folder", target("com.microsoft.VSCodeInsiders", std::nullopt, "~/proj"),
+         Activate{"com.microsoft.VSCodeInsiders"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(action(c.target), c.expected);
+    }
+}
+
+TEST(TerminalJump, folderURL)
+{
+    EXPECT_EQ(TerminalJump::folderURL("vscode", "/Users/me/My Project"), "vscode://file/Users/me/My%20Project");
+    EXPECT_EQ(TerminalJump::folderURL("vscode", "/"), "vscode://file/");
+    EXPECT_EQ(TerminalJump::folderURL("vscode", "/a?b%c\"d"), "vscode://file/a%3Fb%25c%22d");
+    EXPECT_FALSE(TerminalJump::folderURL("vscode", "proj"));
+    EXPECT_FALSE(TerminalJump::folderURL("vscode", ""));
+    EXPECT_FALSE(TerminalJump::folderURL("bad scheme", "/a"));
+    EXPECT_FALSE(TerminalJump::folderURL("", "/a"));
+}

@@ -2,19 +2,11 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace skerrow;
 namespace fs = std::filesystem;
-
-namespace {
-mode_t modeOf(const fs::path& path)
-{
-    struct stat info {};
-    ::stat(path.c_str(), &info);
-    return info.st_mode & 07777;
-}
-}  // namespace
 
 TEST(AtomicFile, writesTheBytesWithExactlyTheModeWhateverTheUmask)
 {
@@ -24,10 +16,10 @@ TEST(AtomicFile, writesTheBytesWithExactlyTheModeWhateverTheUmask)
     EXPECT_FALSE(writeFileAtomically(file, "{}\n", 0644));
     ::umask(previous);
     EXPECT_EQ(test::readFile(file), "{}\n");
-    EXPECT_EQ(modeOf(file), 0644u);
+    EXPECT_EQ(test::modeOf(file), 0644u);
     EXPECT_FALSE(writeFileAtomically(file, "new", 0600));
     EXPECT_EQ(test::readFile(file), "new");
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(test::modeOf(file), 0600u);
     // No temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(home.path()), fs::directory_iterator()), 2);  // run/ and the file
 }
@@ -70,9 +62,30 @@ TEST(AtomicFile, readsAndCreatesFolders)
 
     const fs::path deep = home.path() / "a" / "b" / "Brimlet";
     EXPECT_FALSE(createFolder(deep, 0700));
-    EXPECT_EQ(modeOf(deep), 0700u);
+    EXPECT_EQ(test::modeOf(deep), 0700u);
     ::chmod(deep.c_str(), 0750);
     EXPECT_FALSE(createFolder(deep, 0700));
-    EXPECT_EQ(modeOf(deep), 0750u);  // an existing folder keeps its mode
+    EXPECT_EQ(test::modeOf(deep), 0750u);  // an existing folder keeps its mode
     EXPECT_TRUE(createFolder(home.path() / "f", 0700));
+}
+
+TEST(AtomicFile, exclusiveCreationNeverTouchesWhatIsThere)
+{
+    test::TempHome home;
+    const fs::path taken = home.path() / "taken";
+    test::writeFile(taken, "keep");
+    const fs::path link = home.path() / "link";
+    fs::create_symlink(home.path() / "not-yet", link);
+    for (const fs::path& path : {taken, link}) {
+        SCOPED_TRACE(path.string());
+        EXPECT_EQ(createFileExclusively(path, "new", 0600).code, EEXIST);
+    }
+    EXPECT_EQ(test::readFile(taken), "keep");
+    EXPECT_FALSE(fs::exists(home.path() / "not-yet"));
+
+    const mode_t previous = ::umask(0077);
+    EXPECT_FALSE(createFileExclusively(home.path() / "fresh", "bytes", 0644));
+    ::umask(previous);
+    EXPECT_EQ(test::readFile(home.path() / "fresh"), "bytes");
+    EXPECT_EQ(test::modeOf(home.path() / "fresh"), 0644u);
 }

@@ -24,6 +24,11 @@ TEST(TextUnits, charactersAreGraphemeClusters)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(TextUnits::characterCount(c.text), c.characters);
         EXPECT_EQ(TextUnits::scalars(c.text).size(), c.scalars);
+        const auto split = TextUnits::characters(c.text);
+        EXPECT_EQ(split.size(), c.characters);
+        std::string joined;
+        for (const auto& character : split) joined += character;
+        EXPECT_EQ(joined, c.text);
     }
 }
 
@@ -77,4 +82,22 @@ TEST(TextUnits, trimmingAndCase)
     EXPECT_EQ(TextUnits::trimmed("   "), "");
     EXPECT_EQ(TextUnits::lowercased("ÇÃO Ab"), "ção ab");
     EXPECT_EQ(TextUnits::uppercased("ção"), "ÇÃO");
+}
+
+TEST(TextUnits, nonEmptyLines)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(TextUnits::nonEmptyLines(""), Lines{});
+    EXPECT_EQ(TextUnits::nonEmptyLines("\n\r\n"), Lines{});
+    EXPECT_EQ(TextUnits::nonEmptyLines("a\r\nb\rc\u000Bd\u000Ce\u0085f\u2028g\u2029h"),
+              (Lines{"a", "b", "c", "d", "e", "f", "g", "h"}));
+    EXPECT_EQ(TextUnits::nonEmptyLines("  \n\nolá "), (Lines{"  ", "olá "}));
+}
+
+TEST(TextUnits, shortenedCountsCharacters)
+{
+    EXPECT_EQ(TextUnits::shortened("abcd", 4), "abcd");
+    EXPECT_EQ(TextUnits::shortened("abcde", 4), "abc\u2026");
+    EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301e\u0301");
+    EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301\u2026");
 }

@@ -37,7 +37,8 @@ TEST(RateLimits, parseReadsReportsAndRefusesEverythingElse)
         {"ten billion still seconds", R"({"rate_limits":{"five_hour":{"used_percentage":1,"resets_at":10000000000}}})",
          RateLimits{window(1, 10000000000.0), std::nullopt}},
         {"unreadable reset kept without time",
-         R"({"rate_limits":{"five_hour":{"used_percentage":1,"resets_at":""},"seven_day":{"used_percentage":2,"resets_at":true}}})",
+         R"({"rate_limits":{"five_hour":{"used_percentage":1,"resets_at":""},)"
+         R"("seven_day":{"used_percentage":2,"resets_at":true}}})",
          RateLimits{window(1), window(2)}},
         {"window without a number", R"({"rate_limits":{"five_hour":{"used_percentage":"4"},"seven_day":{"x":1}}})",
          std::nullopt},

@@ -1,0 +1,19 @@
+#include "Skerrow/Agents/PairedService.h"
+
+namespace skerrow {
+
+PairedService::PairedService(KeychainPeerKeyStore store, const Preferences& preferences)
+    : m_store(std::move(store)), m_enabled(preferences.boolean(enabledKey).value_or(false))
+{
+}
+
+void PairedService::start() {}
+
+void PairedService::stop()
+{
+    if (onRemoteChange) onRemoteChange({});
+}
+
+void PairedService::localSessionsChanged(const std::vector<AgentSession>&) {}
+
+}  // namespace skerrow

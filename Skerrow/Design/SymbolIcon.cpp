@@ -1,0 +1,274 @@
+#include "Skerrow/Design/SymbolIcon.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QMutex>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+
+#include <optional>
+
+namespace skerrow {
+
+namespace Symbols {
+namespace {
+
+/// Symbol names and the freedesktop icon that draws each.
+const QHash<QString, QString>& table()
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("airplayaudio"), QStringLiteral("send-to")},
+        {QStringLiteral("app.badge"), QStringLiteral("view-app-grid")},
+        {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
+        {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
+        {QStringLiteral("arrow.down"), QStringLiteral("go-down")},
+        {QStringLiteral("arrow.down.circle"), QStringLiteral("folder-download")},
+        {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("folder-download")},
+        {QStringLiteral("arrow.down.right.and.arrow.up.left"), QStringLiteral("view-restore")},
+        {QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom")},
+        {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("arrow.up"), QStringLiteral("go-up")},
+        {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("go-up")},
+        {QStringLiteral("arrow.up.forward.square"), QStringLiteral("go-jump")},
+        {QStringLiteral("arrow.up.right"), QStringLiteral("go-jump")},
+        {QStringLiteral("arrow.up.to.line"), QStringLiteral("go-top")},
+        {QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo")},
+        {QStringLiteral("battery.0percent"), QStringLiteral("battery-level-0")},
+        {QStringLiteral("battery.25percent"), QStringLiteral("battery-level-20")},
+        {QStringLiteral("battery.50percent"), QStringLiteral("battery-level-50")},
+        {QStringLiteral("battery.75percent"), QStringLiteral("battery-level-70")},
+        {QStringLiteral("battery.100percent"), QStringLiteral("battery-level-100")},
+        {QStringLiteral("battery.100percent.bolt"), QStringLiteral("battery-level-100-charged")},
+        {QStringLiteral("beats.headphones"), QStringLiteral("audio-headphones")},
+        {QStringLiteral("bell.badge"), QStringLiteral("preferences-system-notifications")},
+        {QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications")},
+        {QStringLiteral("bubble.left.fill"), QStringLiteral("chat-message-new")},
+        {QStringLiteral("calendar"), QStringLiteral("x-office-calendar")},
+        {QStringLiteral("calendar.badge.clock"), QStringLiteral("appointment-soon")},
+        {QStringLiteral("calendar.badge.plus"), QStringLiteral("appointment-new")},
+        {QStringLiteral("camera.viewfinder"), QStringLiteral("camera-photo")},
+        {QStringLiteral("checkmark"), QStringLiteral("emblem-ok")},
+        {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok")},
+        {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("emblem-ok")},
+        {QStringLiteral("chevron.down"), QStringLiteral("go-down")},
+        {QStringLiteral("chevron.left"), QStringLiteral("go-previous")},
+        {QStringLiteral("chevron.right"), QStringLiteral("go-next")},
+        {QStringLiteral("chevron.up"), QStringLiteral("go-up")},
+        {QStringLiteral("clock.fill"), QStringLiteral("preferences-system-time")},
+        {QStringLiteral("cloud.bolt.rain.fill"), QStringLiteral("weather-storm")},
+        {QStringLiteral("cloud.drizzle.fill"), QStringLiteral("weather-showers-scattered")},
+        {QStringLiteral("cloud.fill"), QStringLiteral("weather-overcast")},
+        {QStringLiteral("cloud.fog.fill"), QStringLiteral("weather-fog")},
+        {QStringLiteral("cloud.heavyrain.fill"), QStringLiteral("weather-showers")},
+        {QStringLiteral("cloud.moon.fill"), QStringLiteral("weather-few-clouds-night")},
+        {QStringLiteral("cloud.rain.fill"), QStringLiteral("weather-showers")},
+        {QStringLiteral("cloud.snow.fill"), QStringLiteral("weather-snow")},
+        {QStringLiteral("cloud.sun"), QStringLiteral("weather-few-clouds")},
+        {QStringLiteral("cloud.sun.fill"), QStringLiteral("weather-few-clouds")},
+        {QStringLiteral("command"), QStringLiteral("preferences-desktop-keyboard-shortcuts")},
+        {QStringLiteral("dot.radiowaves.left.and.right"), QStringLiteral("network-wireless")},
+        {QStringLiteral("doc"), QStringLiteral("text-x-generic")},
+        {QStringLiteral("doc.on.clipboard"), QStringLiteral("edit-paste")},
+        {QStringLiteral("doc.on.doc"), QStringLiteral("edit-copy")},
+        {QStringLiteral("doc.zipper"), QStringLiteral("package-x-generic")},
+        {QStringLiteral("ellipsis"), QStringLiteral("view-more-horizontal")},
+        {QStringLiteral("envelope.fill"), QStringLiteral("mail-unread")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("dialog-error")},
+        {QStringLiteral("exclamationmark.shield"), QStringLiteral("security-low")},
+        {QStringLiteral("exclamationmark.shield.fill"), QStringLiteral("security-low")},
+        {QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning")},
+        {QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning")},
+        {QStringLiteral("eye.fill"), QStringLiteral("view-reveal")},
+        {QStringLiteral("eye.slash"), QStringLiteral("view-conceal")},
+        {QStringLiteral("flag.fill"), QStringLiteral("emoji-flags")},
+        {QStringLiteral("folder"), QStringLiteral("folder")},
+        {QStringLiteral("gauge.with.dots.needle.0percent"), QStringLiteral("power-profile-power-saver")},
+        {QStringLiteral("gauge.with.dots.needle.33percent"), QStringLiteral("power-profile-balanced")},
+        {QStringLiteral("gauge.with.dots.needle.50percent"), QStringLiteral("power-profile-balanced")},
+        {QStringLiteral("gearshape"), QStringLiteral("emblem-system")},
+        {QStringLiteral("hand.raised"), QStringLiteral("action-unavailable")},
+        {QStringLiteral("hand.raised.fill"), QStringLiteral("action-unavailable")},
+        {QStringLiteral("heart.fill"), QStringLiteral("emote-love")},
+        {QStringLiteral("house"), QStringLiteral("go-home")},
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information")},
+        {QStringLiteral("key.fill"), QStringLiteral("dialog-password")},
+        {QStringLiteral("keyboard"), QStringLiteral("input-keyboard")},
+        {QStringLiteral("line.3.horizontal"), QStringLiteral("open-menu")},
+        {QStringLiteral("link"), QStringLiteral("insert-link")},
+        {QStringLiteral("list.bullet"), QStringLiteral("view-list-bullet")},
+        {QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-list-bullet")},
+        {QStringLiteral("lock.open"), QStringLiteral("changes-allow")},
+        {QStringLiteral("magnifyingglass"), QStringLiteral("system-search")},
+        {QStringLiteral("message.badge"), QStringLiteral("chat-message-new")},
+        {QStringLiteral("mic.and.signal.meter"), QStringLiteral("microphone-sensitivity-high")},
+        {QStringLiteral("mic.fill"), QStringLiteral("audio-input-microphone")},
+        {QStringLiteral("minus"), QStringLiteral("list-remove")},
+        {QStringLiteral("moon.fill"), QStringLiteral("weather-clear-night")},
+        {QStringLiteral("moon.stars"), QStringLiteral("weather-clear-night")},
+        {QStringLiteral("moon.stars.fill"), QStringLiteral("weather-clear-night")},
+        {QStringLiteral("moon.zzz.fill"), QStringLiteral("weather-clear-night")},
+        {QStringLiteral("music.note"), QStringLiteral("audio-x-generic")},
+        {QStringLiteral("note.text"), QStringLiteral("text-x-generic")},
+        {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
+        {QStringLiteral("photo"), QStringLiteral("image-x-generic")},
+        {QStringLiteral("photo.badge.checkmark"), QStringLiteral("image-x-generic")},
+        {QStringLiteral("pin"), QStringLiteral("view-pin")},
+        {QStringLiteral("pin.fill"), QStringLiteral("view-pin")},
+        {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("plus"), QStringLiteral("list-add")},
+        {QStringLiteral("plus.forwardslash.minus"), QStringLiteral("accessories-calculator")},
+        {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("folder-new")},
+        {QStringLiteral("puzzlepiece.extension"), QStringLiteral("application-x-addon")},
+        {QStringLiteral("questionmark.circle"), QStringLiteral("dialog-question")},
+        {QStringLiteral("repeat.1"), QStringLiteral("media-playlist-repeat-song")},
+        {QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system")},
+        {QStringLiteral("speaker.slash.fill"), QStringLiteral("audio-volume-muted")},
+        {QStringLiteral("speaker.wave.1.fill"), QStringLiteral("audio-volume-low")},
+        {QStringLiteral("speaker.wave.2"), QStringLiteral("audio-volume-medium")},
+        {QStringLiteral("speaker.wave.2.fill"), QStringLiteral("audio-volume-medium")},
+        {QStringLiteral("speaker.wave.3.fill"), QStringLiteral("audio-volume-high")},
+        {QStringLiteral("square.and.arrow.down"), QStringLiteral("document-save")},
+        {QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid")},
+        {QStringLiteral("star.fill"), QStringLiteral("starred")},
+        {QStringLiteral("stop.circle.fill"), QStringLiteral("media-playback-stop")},
+        {QStringLiteral("sun.max.fill"), QStringLiteral("weather-clear")},
+        {QStringLiteral("terminal"), QStringLiteral("utilities-terminal")},
+        {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left")},
+        {QStringLiteral("text.bubble"), QStringLiteral("chat-message-new")},
+        {QStringLiteral("text.viewfinder"), QStringLiteral("edit-find")},
+        {QStringLiteral("timer"), QStringLiteral("alarm")},
+        {QStringLiteral("trash"), QStringLiteral("user-trash")},
+        {QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download")},
+        {QStringLiteral("video.fill"), QStringLiteral("camera-video")},
+        {QStringLiteral("video.slash"), QStringLiteral("camera-disabled")},
+        {QStringLiteral("waveform"), QStringLiteral("audio-x-generic")},
+        {QStringLiteral("xmark"), QStringLiteral("window-close")},
+        {QStringLiteral("xmark.circle"), QStringLiteral("window-close")},
+        {QStringLiteral("xmark.circle.fill"), QStringLiteral("window-close")},
+    };
+    return names;
+}
+
+/// Every SVG of the installed icon themes by file name, the user's theme first.
+QHash<QString, QString> themeFiles()
+{
+    QStringList themes;
+    for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("Adwaita"),
+                                 QStringLiteral("hicolor")}) {
+        if (!theme.isEmpty() && !themes.contains(theme)) themes << theme;
+    }
+    // The platform's own search paths, and the XDG ones: some platforms (offscreen, bare X) give none.
+    QStringList bases = QIcon::themeSearchPaths();
+    for (const QString& base : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory)) {
+        if (!bases.contains(base)) bases << base;
+    }
+    QHash<QString, QString> files;
+    for (const QString& theme : themes) {
+        for (const QString& base : bases) {
+            QDirIterator it(base + QLatin1Char('/') + theme, {QStringLiteral("*.svg")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo info(it.next());
+                if (!files.contains(info.completeBaseName())) files.insert(info.completeBaseName(), info.filePath());
+            }
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+QString themeIconName(const QString& symbol) { return table().value(symbol); }
+
+QStringList mappedNames() { return table().keys(); }
+
+QString file(const QString& symbol)
+{
+    if (symbol.isEmpty()) return {};
+    const QString bundled = QStringLiteral(":/Skerrow/Design/symbols/%1.svg").arg(symbol);
+    if (QFileInfo::exists(bundled)) return bundled;
+    const QString icon = themeIconName(symbol);
+    if (icon.isEmpty()) return {};
+
+    static QMutex lock;
+    static std::optional<QHash<QString, QString>> files;
+    QMutexLocker locker(&lock);
+    if (!files) files = themeFiles();
+    // One-colour drawings first: they take the symbol's colour.
+    return files->value(icon + QStringLiteral("-symbolic"), files->value(icon));
+}
+
+}  // namespace Symbols
+
+SymbolIcon::SymbolIcon(QQuickItem* parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    setImplicitSize(m_pointSize, m_pointSize);
+}
+
+void SymbolIcon::setName(const QString& name)
+{
+    if (m_name == name) return;
+    m_name = name;
+    m_file = Symbols::file(name);
+    emit nameChanged();
+    update();
+}
+
+void SymbolIcon::setColor(const QColor& color)
+{
+    if (m_color == color) return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void SymbolIcon::setPointSize(qreal pointSize)
+{
+    if (qFuzzyCompare(m_pointSize, pointSize)) return;
+    m_pointSize = pointSize;
+    setImplicitSize(pointSize, pointSize);
+    emit pointSizeChanged();
+}
+
+void SymbolIcon::paint(QPainter* painter)
+{
+    const QRectF box = boundingRect();
+    if (box.isEmpty()) return;
+    const qreal side = std::min(box.width(), box.height());
+    const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+
+    std::optional<QSvgRenderer> renderer;
+    if (!m_file.isEmpty()) renderer.emplace(m_file);
+    if (!renderer || !renderer->isValid()) {
+        // A dotted ring in the symbol's colour holds the place of a drawing we do not have.
+        QPen pen(m_color, std::max(1.0, side / 12));
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(square.adjusted(side / 6, side / 6, -side / 6, -side / 6));
+        return;
+    }
+
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage tinted((square.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    tinted.setDevicePixelRatio(scale);
+    tinted.fill(Qt::transparent);
+    {
+        QPainter drawing(&tinted);
+        renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+        renderer->render(&drawing, QRectF(QPointF(), square.size()));
+        drawing.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        drawing.fillRect(QRectF(QPointF(), square.size()), m_color);
+    }
+    painter->drawImage(square.topLeft(), tinted);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,226 @@
+#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
+
+#include "SkerrowKit/Agents/SettingsFileWriter.h"
+#include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/Localization.h"
+
+#include <exception>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skerrow {
+namespace {
+
+using ClaudeHookSettings::Bytes;
+using ClaudeHookSettings::Failure;
+
+constexpr std::string_view backupPrefix = "settings.json.skerrow-backup-";
+
+/// The text for a failed install: the failures that the edit names have their own, the rest read `otherwise`.
+std::string installFailureText(const std::exception_ptr& error, std::string_view otherwise)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (Failure failure) {
+        switch (failure) {
+        case Failure::changedDuringEdit:
+            return L("O settings.json mudou enquanto era editado. Nada foi alterado; tente de novo.");
+        case Failure::unreadable:
+            return L("O settings.json do Claude Code existe mas não pôde ser lido. Nada foi alterado.");
+        case Failure::statusLineTaken:
+            return L("Você já tem uma status line no Claude Code; o Brimlet não troca a dos outros.");
+        case Failure::notAnObject:
+            break;
+        }
+    } catch (...) {
+    }
+    return L(otherwise);
+}
+
+}  // namespace
+
+/// The settings file with its link resolved; `broken` when it is a link that leads nowhere.
+struct ClaudeHookInstaller::SettingsFile {
+    std::string path;
+    bool broken = false;
+    SettingsFileWriter writer;
+};
+
+ClaudeHookInstaller::ClaudeHookInstaller(std::string home, std::string helperPath)
+    : m_home(std::move(home)), m_helperPath(std::move(helperPath))
+{
+}
+
+ClaudeHookInstaller::SettingsFile ClaudeHookInstaller::settingsFile() const
+{
+    const std::string path = m_home + "/.claude/settings.json";
+    const std::string target = resolvedLinkTarget(path);
+    const std::string resolved = target.empty() ? path : target;
+    return SettingsFile{resolved, target.empty(), SettingsFileWriter(resolved, std::string(backupPrefix))};
+}
+
+bool ClaudeHookInstaller::canInstall() const
+{
+    struct stat info {};
+    return ::stat(m_helperPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(m_helperPath.c_str(), X_OK) == 0;
+}
+
+std::string ClaudeHookInstaller::hooksPreview() const
+{
+    return ClaudeHookSettings::preview(ClaudeHookSettings::command(m_helperPath));
+}
+
+Bytes ClaudeHookInstaller::read(const SettingsFile& file) const
+{
+    // A broken link is something that exists and cannot be read: writing there would replace the link.
+    const FileRead content = file.broken ? FileRead{true, false, {}} : readWholeFile(file.path);
+    return ClaudeHookSettings::load(content.exists, [&] {
+        if (!content.readable) throw Failure::unreadable;
+        return content.bytes;
+    });
+}
+
+void ClaudeHookInstaller::backup(const SettingsFile& file, const Bytes& bytes, Date now) const
+{
+    if (!bytes) {
+        const std::string folder = file.path.substr(0, file.path.rfind('/'));
+        // A new settings file has no backup; its folder must exist before it can be written.
+        if (const FileError error = createFolder(folder, 0700)) throw std::runtime_error(error.message);
+        return;
+    }
+    file.writer.backUp(*bytes, file.writer.permissions(), now);
+    file.writer.pruneBackups();
+}
+
+void ClaudeHookInstaller::save(const SettingsFile& file, const std::string& bytes) const
+{
+    file.writer.replace(bytes, file.writer.permissions());
+}
+
+void ClaudeHookInstaller::setLastError(const std::optional<std::string>& text) const
+{
+    if (onLastError) onLastError(text);
+}
+
+void ClaudeHookInstaller::setHooksError(std::optional<std::string> text)
+{
+    const bool mirrored = m_hooksError || text;
+    m_hooksError = std::move(text);
+    if (mirrored) setLastError(m_hooksError);
+}
+
+void ClaudeHookInstaller::refreshInstalled()
+{
+    Bytes bytes;
+    try {
+        bytes = read(settingsFile());
+    } catch (...) {
+    }
+    const std::string command = ClaudeHookSettings::command(m_helperPath);
+    m_hooksInstalled = ClaudeHookSettings::isInstalled(bytes);
+    m_hooksUpToDate = ClaudeHookSettings::isUpToDate(bytes, command);
+    m_statusLine = ClaudeHookSettings::statusLineState(bytes);
+}
+
+void ClaudeHookInstaller::applyEdit(Date now, const std::function<std::string(const Bytes&)>& edit) const
+{
+    const SettingsFile file = settingsFile();
+    ClaudeHookSettings::applyEdit([&] { return read(file); }, edit, [&](const Bytes& bytes) { backup(file, bytes, now); },
+                                  [&](const std::string& bytes) { save(file, bytes); });
+}
+
+bool ClaudeHookInstaller::rewrite(Date now, const std::function<std::string(const Bytes&)>& edit) const
+{
+    const SettingsFile file = settingsFile();
+    Bytes bytes;
+    try {
+        bytes = read(file);
+    } catch (...) {
+    }
+    if (!bytes) return false;
+    const std::string edited = edit(bytes);
+    backup(file, bytes, now);
+    save(file, edited);
+    return true;
+}
+
+void ClaudeHookInstaller::installHooks(Date now)
+{
+    const std::string command = ClaudeHookSettings::command(m_helperPath);
+    try {
+        applyEdit(now, [&](const Bytes& bytes) { return ClaudeHookSettings::install(bytes, command); });
+        setHooksError(std::nullopt);
+    } catch (...) {
+        setHooksError(installFailureText(std::current_exception(),
+                                         "Não deu para ligar: o settings.json do Claude Code não é um JSON válido ou "
+                                         "não pôde ser gravado. Nada foi alterado."));
+    }
+    refreshInstalled();
+}
+
+void ClaudeHookInstaller::uninstallHooks(Date now)
+{
+    try {
+        if (rewrite(now, ClaudeHookSettings::uninstall)) setHooksError(std::nullopt);
+    } catch (...) {
+        setHooksError(L("Não deu para desligar: o settings.json não pôde ser lido ou gravado."));
+    }
+    refreshInstalled();
+}
+
+std::optional<std::string> ClaudeHookInstaller::restorableBackup() const
+{
+    // Every path lies in the one settings folder, so paths sort as their names do.
+    std::vector<ClaudeHookSettings::Backup> backups;
+    for (const std::string& path : settingsFile().writer.backupURLs()) {
+        FileRead content = readWholeFile(path);
+        if (content.readable) backups.push_back({path, std::move(content.bytes)});
+    }
+    return ClaudeHookSettings::restorableBackup(std::move(backups));
+}
+
+void ClaudeHookInstaller::restoreBackup(const std::string& backupPath, Date now)
+{
+    const SettingsFile file = settingsFile();
+    try {
+        const FileRead old = readWholeFile(backupPath);
+        if (!old.readable) throw Failure::unreadable;
+        const Bytes current = read(file);
+        backup(file, current, now);
+        save(file, old.bytes);
+        setHooksError(std::nullopt);
+    } catch (...) {
+        setHooksError(L("Não deu para restaurar o backup. O settings.json não foi alterado."));
+    }
+    refreshInstalled();
+}
+
+void ClaudeHookInstaller::installStatusLine(Date now)
+{
+    const std::string command = ClaudeHookSettings::statusLineCommand(m_helperPath);
+    try {
+        applyEdit(now, [&](const Bytes& bytes) { return ClaudeHookSettings::installStatusLine(bytes, command); });
+        setLastError(std::nullopt);
+    } catch (...) {
+        setLastError(installFailureText(std::current_exception(),
+                                        "Não deu para ligar a status line: o settings.json não pôde ser lido ou "
+                                        "gravado. Nada foi alterado."));
+    }
+    refreshInstalled();
+}
+
+bool ClaudeHookInstaller::uninstallStatusLine(Date now)
+{
+    bool removed = false;
+    try {
+        removed = rewrite(now, ClaudeHookSettings::uninstallStatusLine);
+        if (removed) setLastError(std::nullopt);
+    } catch (...) {
+        setLastError(L("Não deu para desligar a status line: o settings.json não pôde ser lido ou gravado."));
+    }
+    refreshInstalled();
+    return removed;
+}
+
+}  // namespace skerrow

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "SkerrowKit/Agents/ClaudeHookSettings.h"
+#include "SkerrowKit/Support/Date.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace skerrow {
+
+/// Claude Code's settings file ("<home>/.claude/settings.json") as the sessions service shows and changes it:
+/// whether our hook entries and status line are there, adding and removing them behind a time-stamped backup
+/// beside the real file (the newest ten remain), restoring the newest backup made before our entries, and the
+/// texts the user reads when something fails. The path is worked out anew on every call, so a settings file that
+/// is a link is read, backed up beside its target and written in place; a broken link is never replaced.
+/// Synchronous; every action ends by refreshing the flags from the file as it is afterwards.
+class ClaudeHookInstaller {
+public:
+    /// `helperPath` is where the hook helper should be; the written commands run it.
+    ClaudeHookInstaller(std::string home, std::string helperPath);
+
+    /// Receives every value the service's last error takes from here: the status-line failures, and each change
+    /// of `hooksError` (unless it stays absent).
+    std::function<void(const std::optional<std::string>&)> onLastError;
+
+    bool hooksInstalled() const { return m_hooksInstalled; }
+    bool hooksUpToDate() const { return m_hooksUpToDate; }
+    ClaudeHookSettings::StatusLineState statusLine() const { return m_statusLine; }
+    const std::optional<std::string>& hooksError() const { return m_hooksError; }
+
+    /// True when the helper path is an executable file.
+    bool canInstall() const;
+    /// The text the settings window shows before installing.
+    std::string hooksPreview() const;
+
+    void refreshInstalled();
+    void installHooks(Date now);
+    void uninstallHooks(Date now);
+    /// The newest backup holding none of our entries; nothing when there is none.
+    std::optional<std::string> restorableBackup() const;
+    /// Puts the backup at `backupPath` back in place of the settings file, keeping the replaced file as a backup.
+    void restoreBackup(const std::string& backupPath, Date now);
+    void installStatusLine(Date now);
+    /// True when the status line was taken out (no rate-limit reports will come any more).
+    bool uninstallStatusLine(Date now);
+
+private:
+    struct SettingsFile;
+    SettingsFile settingsFile() const;
+    ClaudeHookSettings::Bytes read(const SettingsFile& file) const;
+    void backup(const SettingsFile& file, const ClaudeHookSettings::Bytes& bytes, Date now) const;
+    void save(const SettingsFile& file, const std::string& bytes) const;
+    /// The edit through the re-read check, behind a backup; throws what fails.
+    void applyEdit(Date now, const std::function<std::string(const ClaudeHookSettings::Bytes&)>& edit) const;
+    /// One read, then the backup and the edited bytes; false without writing when there is nothing to read.
+    bool rewrite(Date now, const std::function<std::string(const ClaudeHookSettings::Bytes&)>& edit) const;
+    void setHooksError(std::optional<std::string> text);
+    void setLastError(const std::optional<std::string>& text) const;
+
+    std::string m_home;
+    std::string m_helperPath;
+    bool m_hooksInstalled = false;
+    bool m_hooksUpToDate = false;
+    ClaudeHookSettings::StatusLineState m_statusLine = ClaudeHookSettings::StatusLineState::none;
+    std::optional<std::string> m_hooksError;
+};
+
+}  // namespace skerrow

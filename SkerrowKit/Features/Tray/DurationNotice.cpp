@@ -1,0 +1,23 @@
+#include "SkerrowKit/Features/Tray/DurationNotice.h"
+
+#include "SkerrowKit/Support/Localization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skerrow::DurationNotice {
+
+std::optional<std::string> format(TimeInterval seconds)
+{
+    if (!(seconds >= minimum)) return std::nullopt;
+    // Far beyond any real duration; keeps the conversion defined.
+    const auto whole = static_cast<long long>(std::trunc(std::min(seconds, 1e15)));
+    if (whole < 60) return L("%ld s", whole);
+    if (whole < 3600) return L("%ld min", whole / 60);
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    if (minutes != 0) return L("%ld h %ld min", hours, minutes);
+    return L("%ld h", hours);
+}
+
+}  // namespace skerrow::DurationNotice

@@ -1,0 +1,414 @@
+#include "Skerrow/Agents/SessionsService.h"
+
+#include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+using namespace skerrow;
+using namespace std::chrono_literals;
+using test::ChildProcess;
+using test::RawSocket;
+
+namespace {
+
+const std::string helper = BRIMLET_HOOK_PATH;
+
+const std::string permissionRequest =
+    R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/proj","tool_name":"Bash",)"
+    R"("tool_input":{"command":"ls -la","description":"Lista"}})";
+
+const std::string allowOutput =
+    R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})";
+const std::string denyOutput =
+    R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},)"
+    R"("hookEventName":"PermissionRequest"}})";
+
+std::string event(const char* kind, const char* session, const std::string& extra = "")
+{
+    return std::string(R"({"hook_event_name":")") + kind + R"(","session_id":")" + session + R"(","cwd":"/tmp/proj")" +
+           extra + "}";
+}
+
+class SessionsServiceTest : public testing::Test {
+protected:
+    SessionsServiceTest()
+        : service(preferences, UserFolders::fromEnvironment(), scheduler,
+                  [this] { return Date{start + scheduler.now()}; })
+    {
+        QObject::connect(&service, &SessionsService::sessionsChanged, [this] { ++sessionsSignals; });
+        QObject::connect(&service, &SessionsService::pendingPermissionsChanged, [this] { ++pendingSignals; });
+    }
+
+    std::string socketPath() const { return HookSocket::path(UserFolders::fromEnvironment()); }
+
+    /// One raw exchange on the hook socket while the service keeps working.
+    std::optional<std::string> exchange(const std::string& message)
+    {
+        auto reply = std::async(std::launch::async, [&] { return RawSocket::exchange(socketPath(), message); });
+        test::waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000);
+        return reply.get();
+    }
+
+    /// Runs the real helper with a payload and lets the service take the event.
+    std::unique_ptr<ChildProcess> runHelper(const std::string& payload, std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), helper);
+        return std::make_unique<ChildProcess>(std::move(arguments), payload);
+    }
+    /// Lets the service work until the helper has ended.
+    void finish(ChildProcess& child)
+    {
+        ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }, 8000));
+        ASSERT_TRUE(child.finish());
+        EXPECT_EQ(child.exitCode(), 0);
+    }
+    /// The helper of a permission request, once the service holds the request.
+    std::unique_ptr<ChildProcess> waitingHelper(const std::string& payload = permissionRequest)
+    {
+        const std::size_t before = service.pendingPermissions().size();
+        auto child = runHelper(payload);
+        EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() > before; }));
+        return child;
+    }
+    const AgentSession* session(const std::string& id) const
+    {
+        for (const auto& s : service.sessions()) {
+            if (s.id == id) return &s;
+        }
+        return nullptr;
+    }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    test::ManualScheduler scheduler;
+    const double start = 1'760'000'000;
+    SessionsService service;
+    int sessionsSignals = 0;
+    int pendingSignals = 0;
+};
+
+}  // namespace
+
+TEST_F(SessionsServiceTest, listensOnAnOwnerOnlySocketWhileStarted)
+{
+    service.start();
+    test::expectOwnerOnlySocket(socketPath());
+
+    service.suspend();
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+    service.start();
+    EXPECT_TRUE(std::filesystem::exists(socketPath()));
+}
+
+TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
+{
+    struct Case {
+        PermissionDecision decision;
+        std::string output;
+    };
+    const Case cases[] = {
+        {PermissionDecision::allow, allowOutput},
+        {PermissionDecision::deny, denyOutput},
+        {PermissionDecision::terminal, ""},
+    };
+    service.start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(PermissionDecisions::rawValue(c.decision)));
+        auto child = waitingHelper();
+        ASSERT_EQ(service.pendingPermissions().size(), 1u);
+        const PendingPermission request = service.pendingPermissions()[0];
+        EXPECT_EQ(request.detail, "ls -la");
+        const AgentSession* s1 = session("s1");
+        ASSERT_TRUE(s1);
+        EXPECT_EQ(s1->state, AgentState::waiting);
+        EXPECT_EQ(s1->waitReason, WaitReason::approval);
+        EXPECT_TRUE(service.needsAttention());
+
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(child->running()) << "the helper did not wait for the decision";
+
+        service.answer(request.id, c.decision);
+        EXPECT_TRUE(service.pendingPermissions().empty());
+        finish(*child);
+        EXPECT_EQ(child->output(), c.output);
+        // Answered once: a second answer does nothing.
+        service.answer(request.id, PermissionDecision::deny);
+    }
+}
+
+TEST_F(SessionsServiceTest, anAllowIsRefusedForARequestThatCannotBeApprovedHere)
+{
+    service.start();
+    const auto bash = [](std::size_t length) {
+        return event("PermissionRequest", "s1",
+                     R"(,"tool_name":"Bash","tool_input":{"command":")" + std::string(length, 'a') + R"("})");
+    };
+    auto tooLong = waitingHelper(bash(4001));
+    const std::string refused = service.pendingPermissions().back().id;
+    service.answer(refused, PermissionDecision::allow);
+    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_TRUE(tooLong->running());
+    service.answer("no-such-request", PermissionDecision::allow);
+    service.answer("no-such-request", PermissionDecision::deny);
+    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+
+    auto longest = waitingHelper(bash(4000));
+    service.answer(service.pendingPermissions().back().id, PermissionDecision::allow);
+    finish(*longest);
+    EXPECT_EQ(longest->output(), allowOutput);
+
+    service.answer(refused, PermissionDecision::deny);
+    finish(*tooLong);
+    EXPECT_EQ(tooLong->output(), denyOutput);
+}
+
+TEST_F(SessionsServiceTest, aWaitingRequestEndsWhenItsHelperIsKilled)
+{
+    service.start();
+    auto child = waitingHelper();
+    child->kill();
+    ASSERT_TRUE(child->finish());
+    scheduler.advance(SessionsService::expiryInterval);
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    // The tick that emptied the queue was the last one.
+    EXPECT_EQ(scheduler.pending(), 1u) << "only the prune timer is left";
+}
+
+TEST_F(SessionsServiceTest, aLaterEventOfItsSessionSettlesAWaitingRequest)
+{
+    service.start();
+    auto waiting = waitingHelper();
+    auto stop = runHelper(event("Stop", "s1"));
+    finish(*stop);
+    EXPECT_EQ(stop->output(), "");
+    finish(*waiting);
+    EXPECT_EQ(waiting->output(), "");
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_EQ(session("s1")->state, AgentState::idle);
+}
+
+TEST_F(SessionsServiceTest, aRequestExpiresAfterOneHundredSeconds)
+{
+    service.start();
+    auto child = waitingHelper();
+    scheduler.advance(95);
+    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_TRUE(child->running());
+    scheduler.advance(5);
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    finish(*child);
+    EXPECT_EQ(child->output(), "");
+}
+
+TEST_F(SessionsServiceTest, suspendingHandsEveryRequestBackAndEmptiesEverything)
+{
+    service.start();
+    auto first = waitingHelper();
+    auto second =
+        waitingHelper(event("PermissionRequest", "s2", R"(,"tool_name":"Read","tool_input":{"file_path":"/a"})"));
+    auto report = runHelper(R"({"rate_limits":{"five_hour":{"used_percentage":5}}})", {"--statusline"});
+    ASSERT_TRUE(test::waitUntil([&] { return service.rateLimits().has_value(); }));
+    finish(*report);
+
+    service.suspend();
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(service.sessions().empty());
+    EXPECT_FALSE(service.rateLimits());
+    EXPECT_FALSE(service.needsAttention());
+    for (auto* child : {first.get(), second.get()}) {
+        ASSERT_TRUE(child->finish());
+        EXPECT_EQ(child->output(), "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(socketPath()));
+    EXPECT_EQ(scheduler.pending(), 0u);
+
+    // Switched off, the helper finds no app and ends at once.
+    auto late = runHelper(permissionRequest);
+    ASSERT_TRUE(late->finish(3s));
+    EXPECT_EQ(late->output(), "");
+}
+
+TEST_F(SessionsServiceTest, anEventAcceptedJustBeforeSuspendingIsNotApplied)
+{
+    service.start();
+    RawSocket client(socketPath());
+    ASSERT_TRUE(client.connected());
+    client.send(permissionRequest);
+    client.halfClose();
+    // The server reads it and hands it to the main thread, which runs no events until after suspend().
+    std::this_thread::sleep_for(300ms);
+    service.suspend();
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(service.sessions().empty());
+    EXPECT_EQ(client.readToEnd(1s), "");
+    EXPECT_EQ(scheduler.pending(), 0u) << "no expiry timer was started";
+}
+
+TEST_F(SessionsServiceTest, otherEventsAreAppliedAndClosedWithoutAReply)
+{
+    service.start();
+    auto child = runHelper(event("UserPromptSubmit", "s1", R"(,"prompt":"Arrume o teste")"));
+    finish(*child);
+    EXPECT_EQ(child->output(), "");
+    ASSERT_TRUE(session("s1"));
+    EXPECT_EQ(session("s1")->state, AgentState::working);
+    EXPECT_TRUE(service.isWorking());
+    EXPECT_TRUE(service.pendingPermissions().empty());
+}
+
+TEST_F(SessionsServiceTest, aStatusLineReportUpdatesTheRateLimits)
+{
+    service.start();
+    int reports = 0;
+    QObject::connect(&service, &SessionsService::rateLimitsChanged, [&reports] { ++reports; });
+    const std::string report =
+        R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
+        R"("seven_day":{"used_percentage":12.5}}})";
+    for (int round = 0; round < 2; ++round) {
+        auto child = runHelper(report, {"--statusline"});
+        finish(*child);
+        EXPECT_EQ(child->output(), "5h 42% · 7d 13%");
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return reports == 2; })) << "an equal report is published again";
+    ASSERT_TRUE(service.rateLimits());
+    EXPECT_DOUBLE_EQ(service.rateLimits()->fiveHour->usedPercentage, 41.6);
+    EXPECT_DOUBLE_EQ(service.rateLimits()->sevenDay->usedPercentage, 12.5);
+    EXPECT_TRUE(service.sessions().empty()) << "a report is no hook event";
+}
+
+TEST_F(SessionsServiceTest, badInputIsDroppedAndTheServerKeepsServing)
+{
+    service.start();
+    const std::string cases[] = {
+        "not json at all",
+        R"({"hook_event_name":"PermissionRequest","session_id":)",
+        R"({"hook_event_name":"permissionrequest","session_id":"s1"})",
+        R"({"hook_event_name":"Stop","session_id":"vps:s1"})",
+        R"([{"hook_event_name":"Stop","session_id":"s1"}])",
+        std::string(static_cast<std::size_t>(HookSocket::maxMessage) + 1, '{'),
+    };
+    for (const auto& message : cases) {
+        SCOPED_TRACE(message.substr(0, 60));
+        EXPECT_EQ(exchange(message), "");
+    }
+    {
+        // A peer that vanishes halfway through its message.
+        RawSocket vanishing(socketPath());
+        vanishing.send(permissionRequest.substr(0, 40));
+    }
+    auto good = runHelper(event("SessionStart", "after"));
+    finish(*good);
+    ASSERT_EQ(service.sessions().size(), 1u);
+    EXPECT_EQ(service.sessions()[0].id, "after");
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_EQ(scheduler.pending(), 1u) << "no expiry timer, only the prune timer";
+}
+
+TEST_F(SessionsServiceTest, publishedValuesChangeOnlyOnRealChanges)
+{
+    service.start();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(exchange(event("SessionStart", "s1")), "");
+    }
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+    test::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(sessionsSignals, 1) << "the same event at the same moment changes nothing";
+    EXPECT_EQ(pendingSignals, 0);
+}
+
+TEST_F(SessionsServiceTest, pruningFollowsThePollingPolicy)
+{
+    service.start();
+    EXPECT_EQ(exchange(event("SessionStart", "s1")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+
+    PollingPolicy concealed;
+    concealed.concealed = true;
+    service.setPolicy(concealed);
+    EXPECT_EQ(scheduler.pending(), 0u);
+    scheduler.advance(SessionBoard::staleAfter + 60);
+    EXPECT_TRUE(session("s1")) << "no pruning while concealed";
+
+    const int before = sessionsSignals;
+    service.setPolicy(concealed);
+    EXPECT_EQ(scheduler.pending(), 0u);
+    service.setPolicy(PollingPolicy{});
+    EXPECT_FALSE(session("s1")) << "pruned at once when pruning is allowed again";
+    EXPECT_EQ(sessionsSignals, before + 1);
+    EXPECT_EQ(scheduler.pending(), 1u);
+}
+
+TEST_F(SessionsServiceTest, staleSessionsArePrunedOnTheTimer)
+{
+    service.start();
+    EXPECT_EQ(exchange(event("SessionStart", "s1")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+    scheduler.advance(SessionBoard::staleAfter - 60);
+    EXPECT_TRUE(session("s1"));
+    scheduler.advance(60);
+    EXPECT_FALSE(session("s1"));
+}
+
+TEST_F(SessionsServiceTest, pairedSessionsComeAfterTheLocalOnesAndNeverNeedAttention)
+{
+    service.start();
+    EXPECT_EQ(exchange(event("SessionStart", "local")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("local"); }));
+
+    AgentSession idle;
+    idle.id = "remote-idle";
+    idle.remoteHost = "mac-b";
+    AgentSession waiting = idle;
+    waiting.id = "remote-waiting";
+    waiting.state = AgentState::waiting;
+    service.paired().onRemoteChange({idle, waiting});
+
+    ASSERT_EQ(service.sessions().size(), 3u);
+    EXPECT_EQ(service.sessions()[0].id, "local");
+    EXPECT_EQ(service.sessions()[1].id, "remote-waiting");
+    EXPECT_EQ(service.sessions()[2].id, "remote-idle");
+    EXPECT_FALSE(service.needsAttention());
+
+    service.suspend();
+    EXPECT_TRUE(service.sessions().empty()) << "stopping the paired service reports no remote sessions";
+}
+
+TEST_F(SessionsServiceTest, alertsOfTheEventsReachTheIslandModel)
+{
+    std::vector<AgentAlert> alerts;
+    service.onAlert = [&alerts](const AgentAlert& alert) { alerts.push_back(alert); };
+    service.start();
+    EXPECT_EQ(exchange(event("UserPromptSubmit", "s1", R"(,"prompt":"oi")")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+    scheduler.advance(30);
+    EXPECT_EQ(exchange(event("Stop", "s1")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return !alerts.empty(); }));
+    EXPECT_EQ(alerts[0].kind, AgentAlert::Kind::finished);
+    EXPECT_EQ(alerts[0].sessionID, "s1");
+}
+
+TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownAndTheServiceGoesOn)
+{
+    const std::string deep = (home.path() / std::string(100, 'd')).string();
+    ::setenv("XDG_DATA_HOME", deep.c_str(), 1);
+    MemoryPreferences otherPreferences;
+    SessionsService tooDeep(otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; });
+    tooDeep.start();
+    EXPECT_EQ(tooDeep.lastError().toStdString(), "Não deu para abrir o canal dos hooks (File name too long).");
+    EXPECT_TRUE(tooDeep.isStarted());
+    tooDeep.suspend();
+}
+
+TEST_F(SessionsServiceTest, pairedMacsUseTheDevelopmentKeychainName)
+{
+    EXPECT_EQ(service.paired().store().service, "com.vardel.brimlet.paired.dev");
+    EXPECT_EQ(service.paired().store().account, "peers");
+}

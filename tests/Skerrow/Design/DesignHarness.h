@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Skerrow/Design/Theme.h"
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "SkerrowKit/Support/Calendar.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace skerrow::test {
+
+/// A theme on its own preferences and display options, a QML engine that sees it, and an offscreen window to show
+/// items in. The date is 15 July 2027 in São Paulo unless a test moves it: no look by the calendar.
+class DesignHarness {
+public:
+    explicit DesignHarness(Preferences* preferences = nullptr);
+    ~DesignHarness();
+
+    Preferences& preferences() { return *m_preferences; }
+    DisplayOptions& options() { return m_options; }
+    Theme& theme() { return *m_theme; }
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return m_window; }
+    const Calendar& calendar() const { return m_calendar; }
+    void setNow(Date now) { m_now = now; }
+
+    /// Makes the QML (which imports what it needs) and shows it in the window; null and a failure when it does
+    /// not load.
+    QQuickItem* show(const QByteArray& qml, int width = 400, int height = 300);
+
+    /// A grab of the window's contents.
+    QImage grab();
+
+private:
+    MemoryPreferences m_memory;
+    Preferences* m_preferences;
+    DisplayOptions m_options;
+    Calendar m_calendar;
+    Date m_now;
+    std::unique_ptr<Theme> m_theme;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+/// The item of that object name under `root`; fails the test when there is none.
+QQuickItem* findItem(QQuickItem* root, const char* objectName);
+
+}  // namespace skerrow::test

@@ -1,0 +1,50 @@
+#include "Skerrow/Design/SymbolIcon.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+TEST(Symbols, everyMappedNameHasADrawingHere)
+{
+    QStringList missing;
+    for (const QString& name : Symbols::mappedNames()) {
+        const QString file = Symbols::file(name);
+        if (file.isEmpty() || !QFileInfo::exists(file)) missing << name + " (" + Symbols::themeIconName(name) + ")";
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    EXPECT_TRUE(Symbols::file(QStringLiteral("sparkle")).startsWith(QStringLiteral(":/")));
+    EXPECT_TRUE(Symbols::file(QStringLiteral("no.such.symbol")).isEmpty());
+}
+
+TEST(Symbols, aNameWithoutADrawingShowsAPlaceholderNotAHole)
+{
+    DesignHarness harness;
+    auto* root = harness.show(R"(
+import QtQuick
+import Skerrow.Design
+Item {
+    SymbolIcon { objectName: "known"; x: 0; width: 40; height: 40; name: "star.fill"; color: "#ff0000" }
+    SymbolIcon { objectName: "unknown"; x: 50; width: 40; height: 40; name: "no.such.symbol"; color: "#00ff00" }
+}
+)", 100, 40);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(findItem(root, "known")->property("placeholder").toBool());
+    EXPECT_TRUE(findItem(root, "unknown")->property("placeholder").toBool());
+
+    const QImage image = harness.grab();
+    int red = 0, green = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (x < 40 && pixel.red() > 128 && pixel.green() < 64) ++red;
+            if (x >= 50 && pixel.green() > 128 && pixel.red() < 64) ++green;
+        }
+    }
+    // The star in its colour; the placeholder's ring in its own.
+    EXPECT_GT(red, 200);
+    EXPECT_GT(green, 30);
+}

@@ -1,0 +1,150 @@
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+/// A settings portal of an older kind, which wraps each value in a second variant.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    QMap<QString, QVariant> values;
+
+public slots:
+    QDBusVariant Read(const QString& group, const QString& key)
+    {
+        const auto found = values.find(group + "/" + key);
+        if (found == values.end()) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
+            return {};
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(*found)));
+    }
+};
+
+QDBusMessage settingChanged(const QString& group, const QString& key, const QVariant& value)
+{
+    auto signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                             QStringLiteral("org.freedesktop.portal.Settings"),
+                                             QStringLiteral("SettingChanged"));
+    signal << group << key << QVariant::fromValue(QDBusVariant(value));
+    return signal;
+}
+
+/// A session bus of the test's own, in its temporary folder.
+class PrivateBus {
+public:
+    explicit PrivateBus(const std::filesystem::path& folder)
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
+                        QStringLiteral("--address=unix:path=") + QString::fromStdString((folder / "bus").string()),
+                        QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000)) {
+            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        }
+    }
+    ~PrivateBus()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(2000);
+    }
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+}  // namespace
+
+TEST(DesktopDisplayOptions, readsTheGnomeSettingsWithoutAPortal)
+{
+    TempHome home;
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    const QDBusConnection noBus(QStringLiteral("no bus"));
+    {
+        DesktopDisplayOptions options(noBus);
+        EXPECT_FALSE(options.increaseContrast());
+        EXPECT_FALSE(options.reduceMotion());
+        EXPECT_FALSE(options.reduceTransparency());
+    }
+    writeFile(home.path() / "config" / "glib-2.0" / "settings" / "keyfile",
+              "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
+              "[org/gnome/desktop/interface]\nenable-animations=false\n");
+    DesktopDisplayOptions options(noBus);
+    EXPECT_TRUE(options.increaseContrast());
+    EXPECT_TRUE(options.reduceMotion());
+    EXPECT_FALSE(options.reduceTransparency());
+    qunsetenv("GSETTINGS_BACKEND");
+}
+
+TEST(DesktopDisplayOptions, followsTheSettingsPortalAndOnlyIt)
+{
+    TempHome home;
+    PrivateBus bus(home.path());
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+
+    // The portal answers on a thread of its own, as a separate process would.
+    QThread portalThread;
+    portalThread.start();
+    auto* portal = new FakePortal;
+    portal->values.insert(QStringLiteral("org.gnome.desktop.interface/enable-animations"), false);
+    portal->values.insert(QStringLiteral("org.freedesktop.appearance/contrast"), 0u);
+    portal->moveToThread(&portalThread);
+    QDBusConnection portalBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                                         QDBusConnection::ExportAllSlots));
+
+    QDBusConnection clientBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
+    // The high-contrast key the portal does not know is read from the GNOME settings instead.
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    writeFile(home.path() / "config" / "glib-2.0" / "settings" / "keyfile",
+              "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
+              "[org/gnome/desktop/interface]\nenable-animations=true\n");
+    DesktopDisplayOptions options(clientBus);
+    qunsetenv("GSETTINGS_BACKEND");
+    EXPECT_TRUE(options.reduceMotion());  // the portal's answer, not the keyfile's
+    EXPECT_TRUE(options.increaseContrast());
+
+    QSignalSpy changes(&options, &DisplayOptions::changed);
+    ASSERT_TRUE(portalBus.send(
+        settingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true)));
+    EXPECT_TRUE(waitUntil([&] { return !options.reduceMotion(); }));
+
+    // The same signal from anyone but the portal is ignored.
+    QDBusConnection stranger = QDBusConnection::connectToBus(bus.address(), QStringLiteral("stranger"));
+    ASSERT_TRUE(stranger.send(
+        settingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false)));
+    QTest::qWait(300);
+    EXPECT_FALSE(options.reduceMotion());
+    EXPECT_EQ(changes.count(), 1);
+
+    QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    QMetaObject::invokeMethod(portal, &QObject::deleteLater);
+    portalThread.quit();
+    portalThread.wait();
+}
+
+#include "DisplayOptionsTest.moc"
