@@ -76,6 +76,15 @@ std::optional<std::string_view> view(const std::optional<std::string>& text)
 
 QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+/// Stores a published value and announces it, only when it changed.
+template <typename Value>
+void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
+{
+    if (field == value) return;
+    field = value;
+    emit(model->*changed)(value);
+}
+
 }  // namespace
 
 IslandModel::IslandModel(Context context, QObject* parent)
@@ -157,11 +166,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     applyPreferences();
 
     m_intent->onChange = [this](bool open) { setExpanded(open); };
-    m_intent->onPrimingChange = [this](bool priming) {
-        if (priming == m_priming) return;
-        m_priming = priming;
-        emit primingChanged(priming);
-    };
+    m_intent->onPrimingChange = [this](bool priming) { publish(this, m_priming, priming, &IslandModel::primingChanged); };
 
     scheduleDayChange();
     if (qGuiApp) {
@@ -568,10 +573,10 @@ void IslandModel::setActivityLayout(const ActivityLayout& layout)
         emit activityLayoutChanged(m_activityLayout);
         updateAudio(m_expanded);
     }
-    if (visible != m_activityVisible) emit activityVisibleChanged(m_activityVisible = visible);
-    if (visible != m_activityPanel) emit activityPanelChanged(m_activityPanel = visible);
-    if (wing != m_activityWing) emit activityWingChanged(m_activityWing = wing);
-    if (card != m_activityCardPanel) emit activityCardPanelChanged(m_activityCardPanel = card);
+    publish(this, m_activityVisible, visible, &IslandModel::activityVisibleChanged);
+    publish(this, m_activityPanel, visible, &IslandModel::activityPanelChanged);
+    publish(this, m_activityWing, wing, &IslandModel::activityWingChanged);
+    publish(this, m_activityCardPanel, card, &IslandModel::activityCardPanelChanged);
     if (changed) updatePolling(std::nullopt, std::nullopt);
 }
 
@@ -618,9 +623,9 @@ void IslandModel::awaitPermission(std::function<void(std::function<void()> finis
 
 void IslandModel::setExpanded(bool open)
 {
-    if (open != m_expanded) emit expandedChanged(m_expanded = open);
-    if (open != m_panelOpen) emit panelOpenChanged(m_panelOpen = open);
-    if (open != m_contentVisible) emit contentVisibleChanged(m_contentVisible = open);
+    publish(this, m_expanded, open, &IslandModel::expandedChanged);
+    publish(this, m_panelOpen, open, &IslandModel::panelOpenChanged);
+    publish(this, m_contentVisible, open, &IslandModel::contentVisibleChanged);
     updatePolling(open, std::nullopt);
     updateAudio(open);
     m_camera->update(open, m_tab);
@@ -780,34 +785,13 @@ void IslandModel::scheduleDayChange()
     m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
 }
 
-void IslandModel::setPinned(bool pinned)
-{
-    if (pinned == m_pinned) return;
-    emit pinnedChanged(m_pinned = pinned);
-}
-
-void IslandModel::setEditingHome(bool editing)
-{
-    if (editing == m_editingHome) return;
-    emit editingHomeChanged(m_editingHome = editing);
-}
-
-void IslandModel::setRingOn(bool on)
-{
-    if (on == m_ringOn) return;
-    emit ringOnChanged(m_ringOn = on);
-}
-
-void IslandModel::setAttention(bool attention)
-{
-    if (attention == m_attention) return;
-    emit attentionChanged(m_attention = attention);
-}
-
+void IslandModel::setPinned(bool pinned) { publish(this, m_pinned, pinned, &IslandModel::pinnedChanged); }
+void IslandModel::setEditingHome(bool editing) { publish(this, m_editingHome, editing, &IslandModel::editingHomeChanged); }
+void IslandModel::setRingOn(bool on) { publish(this, m_ringOn, on, &IslandModel::ringOnChanged); }
+void IslandModel::setAttention(bool attention) { publish(this, m_attention, attention, &IslandModel::attentionChanged); }
 void IslandModel::setAwaitingPermission(bool awaiting)
 {
-    if (awaiting == m_awaitingPermission) return;
-    emit awaitingPermissionChanged(m_awaitingPermission = awaiting);
+    publish(this, m_awaitingPermission, awaiting, &IslandModel::awaitingPermissionChanged);
 }
 
 void IslandModel::setTrayEntries(std::vector<TrayEntry> entries)
