@@ -5,6 +5,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/UserFolders.h"
@@ -13,8 +14,6 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
@@ -28,7 +27,7 @@ void migrateLegacyIdentity(const skerrow::UserFolders& folders, const std::vecto
                            skerrow::Preferences& preferences)
 {
     using namespace skerrow;
-    if (std::find(arguments.begin(), arguments.end(), "--demo") != arguments.end()) return;
+    if (LaunchArguments::parse(arguments).demo) return;
     const FileRead old =
         readWholeFile(folders.configHome() + "/" + std::string(LegacyMigration::oldFolderName) + "/preferences.json");
     std::optional<nlohmann::json> oldDomain;

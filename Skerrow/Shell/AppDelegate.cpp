@@ -19,6 +19,7 @@
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -311,9 +312,7 @@ void AppDelegate::firstRunDecision()
         isNewInstall = newUser;
     }
     m_model->decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
-    if (std::find(m_arguments.begin(), m_arguments.end(), "--boas-vindas") != m_arguments.end()) {
-        showOnboarding(false);
-    }
+    if (LaunchArguments::parse(m_arguments).welcome) showOnboarding(false);
 }
 
 // MARK: windows

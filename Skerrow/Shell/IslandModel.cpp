@@ -82,6 +82,15 @@ std::optional<std::string_view> view(const std::optional<std::string>& text)
 
 QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+/// Stores a published value and announces it, only when it changed.
+template <typename Value>
+void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
+{
+    if (field == value) return;
+    field = value;
+    emit(model->*changed)(value);
+}
+
 }  // namespace
 
 IslandModel::IslandModel(Context context, QObject* parent)
@@ -93,8 +102,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
       m_reduceMotion(std::move(context.reduceMotion)),
-      m_editingHome(std::find(m_arguments.begin() + (m_arguments.empty() ? 0 : 1), m_arguments.end(),
-                              "--editar-inicio") != m_arguments.end()),
+      m_editingHome(LaunchArguments::parse(m_arguments).editHome),
       m_ringOn(ShellPreferences::notchRing(m_defaults)),
       m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
                   ModuleSet(m_defaults).unavailableTabs()),
@@ -172,10 +180,8 @@ IslandModel::IslandModel(Context context, QObject* parent)
 
     m_intent->onChange = [this](bool open) { setExpanded(open); };
     m_intent->onPrimingChange = [this](bool priming) {
-        if (priming == m_priming) return;
-        setSizeMotion(IslandAnimations::open(m_reduceMotion()));
-        m_priming = priming;
-        emit primingChanged(priming);
+        if (priming != m_priming) setSizeMotion(IslandAnimations::open(m_reduceMotion()));
+        publish(this, m_priming, priming, &IslandModel::primingChanged);
     };
 
     scheduleDayChange();
@@ -1003,35 +1009,22 @@ void IslandModel::scheduleDayChange()
     m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
 }
 
-void IslandModel::setPinned(bool pinned)
-{
-    if (pinned == m_pinned) return;
-    emit pinnedChanged(m_pinned = pinned);
-}
+void IslandModel::setPinned(bool pinned) { publish(this, m_pinned, pinned, &IslandModel::pinnedChanged); }
 
 void IslandModel::setEditingHome(bool editing)
 {
-    if (editing != m_editingHome) emit editingHomeChanged(m_editingHome = editing);
-    runEditingHomeRules();
-}
-
-void IslandModel::runEditingHomeRules()
-{
+    publish(this, m_editingHome, editing, &IslandModel::editingHomeChanged);
     updateStrip();
     if (onKeyboardFocus) onKeyboardFocus(m_editingHome);
     if (!m_editingHome) setHomeGallery(false);
 }
 
-void IslandModel::setHomeGallery(bool shown)
-{
-    if (shown == m_homeGallery) return;
-    emit homeGalleryChanged(m_homeGallery = shown);
-}
+void IslandModel::setHomeGallery(bool shown) { publish(this, m_homeGallery, shown, &IslandModel::homeGalleryChanged); }
 
 void IslandModel::setAskOpen(bool open)
 {
     if (open == m_askOpen) return;
-    emit askOpenChanged(m_askOpen = open);
+    publish(this, m_askOpen, open, &IslandModel::askOpenChanged);
     if (onKeyboardFocus) onKeyboardFocus(open);
     if (!open) m_ask->dismiss();
 }
@@ -1046,15 +1039,13 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
 
 void IslandModel::setRingOn(bool on)
 {
-    if (on == m_ringOn) return;
-    emit ringOnChanged(m_ringOn = on);
+    publish(this, m_ringOn, on, &IslandModel::ringOnChanged);
     updateDrawnSizes();
 }
 
 void IslandModel::setAwaitingPermission(bool awaiting)
 {
-    if (awaiting == m_awaitingPermission) return;
-    emit awaitingPermissionChanged(m_awaitingPermission = awaiting);
+    publish(this, m_awaitingPermission, awaiting, &IslandModel::awaitingPermissionChanged);
 }
 
 void IslandModel::setTrayEntries(std::vector<TrayEntry> entries)

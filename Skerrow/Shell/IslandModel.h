@@ -387,7 +387,6 @@ private:
     void tabAfterClosing();
     void cycleOpenClose(int remaining);
     void runTabRules();
-    void runEditingHomeRules();
     void updateShown();
     void updateDrawnSizes();
     void setSizeMotion(IslandAnimation motion);
