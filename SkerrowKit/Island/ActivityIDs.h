@@ -9,16 +9,12 @@ namespace skerrow {
 namespace ActivityIDs {
 
 inline constexpr std::string_view media = "media";
-inline constexpr std::string_view usage = "usage";
 inline constexpr std::string_view permission = "permission";
 /// Mirrored notification cards, and the banner that takes their place.
 inline constexpr std::string_view notification = "notification";
 /// The nudge asking for access to the notification database.
 inline constexpr std::string_view accessNudge = "access.fullDisk";
-inline constexpr std::string_view batteryLow = "battery-low";
 inline constexpr std::string_view usageAlert = "usage-alert";
-inline constexpr std::string_view screenshot = "screenshot";
-inline constexpr std::string_view presence = "presence";
 
 }  // namespace ActivityIDs
 }  // namespace skerrow

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Island/IslandClick.h"
 
+#include "SkerrowKit/Features/Notifications/BatteryTracker.h"
+#include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Island/ActivityIDs.h"
 
 namespace skerrow {
@@ -31,14 +33,14 @@ IslandClick IslandClick::plan(const ActivityLayout& layout, const TabLayout& tab
         click.meetingID = item->id;
         click.tab = tabs.resolve(IslandTab::home);
         break;
-    case ActivityKind::batteryLow: click.remove = std::string(ActivityIDs::batteryLow); break;
+    case ActivityKind::batteryLow: click.remove = std::string(BatteryTracker::lowID); break;
     case ActivityKind::usageAlert:
         click.tab = tabs.resolve(IslandTab::usage);
         click.remove = std::string(ActivityIDs::usageAlert);
         break;
     case ActivityKind::screenshot:
         click.tab = tabs.resolve(IslandTab::tray);
-        click.remove = std::string(ActivityIDs::screenshot);
+        click.remove = std::string(Screenshots::activityID);
         break;
     case ActivityKind::usage: click.tab = tabs.resolve(IslandTab::usage); break;
     case ActivityKind::notification:
