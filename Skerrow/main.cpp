@@ -1,7 +1,9 @@
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SingleInstance.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
@@ -67,7 +69,9 @@ int main(int argc, char* argv[])
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
 
     AppNotifications notifications;
-    AppDelegate delegate({preferences, folders, notifications, launchArguments});
+    LinuxWorkspaceEvents workspace;
+    AppDelegate delegate({preferences, folders, notifications, launchArguments, workspace,
+                          std::make_shared<MainScheduler>()});
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);

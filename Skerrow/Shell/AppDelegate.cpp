@@ -4,9 +4,9 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
-#include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/IslandModel.h"
@@ -45,6 +45,8 @@ namespace {
 Q_LOGGING_CATEGORY(shellLog, "com.vardel.brimlet.shell")
 
 constexpr double firstRunDelay = 1.0;
+/// A switch of application or workspace settles after its notice arrives; concealment looks again then.
+constexpr double concealmentRecheckDelay = 0.7;
 constexpr int openFadeMs = 220;
 constexpr int closeFadeMs = 150;
 
@@ -116,7 +118,8 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),
       m_arguments(std::move(context.arguments)),
-      m_scheduler(std::make_shared<MainScheduler>()),
+      m_workspace(context.workspace),
+      m_scheduler(std::move(context.scheduler)),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
@@ -211,7 +214,10 @@ void AppDelegate::launch()
     }
     connect(m_model.get(), &IslandModel::islandSizePanelChanged, this, layoutNow);
 
-    // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm.
+    // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
+    // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
+    connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
+    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     relayout();
     m_panel->present();
 
@@ -230,6 +236,8 @@ void AppDelegate::launch()
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
     applyConcealment();
+    connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
+    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
     updateStatusItem();
 
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
@@ -466,6 +474,15 @@ void AppDelegate::applyConcealment()
         else m_panel->present();
     }
     if (hidden != m_model->concealed()) m_model->setConcealed(hidden);
+}
+
+void AppDelegate::applyConcealmentTwice()
+{
+    applyConcealment();
+    if (m_cancelConcealmentRecheck) m_cancelConcealmentRecheck();
+    m_cancelConcealmentRecheck = m_scheduler->schedule(concealmentRecheckDelay, [this] {
+        applyConcealment();
+    });
 }
 
 void AppDelegate::updateStatusItem()

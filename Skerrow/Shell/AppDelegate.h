@@ -25,9 +25,9 @@ class DisplayOptions;
 class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
-class MainScheduler;
 class PreferencesStore;
 class UpdaterService;
+class WorkspaceEvents;
 
 /// The running application: it owns the island model, the island panel and the program's windows, fills the
 /// process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
@@ -41,6 +41,10 @@ public:
         AppNotifications& notifications;
         /// The process arguments, the program path first.
         std::vector<std::string> arguments;
+        /// Wake, workspace and activation changes of the desktop.
+        WorkspaceEvents& workspace;
+        /// Runs the delayed work of the delegate and its model; it must run none once the delegate is gone.
+        std::shared_ptr<Scheduling> scheduler;
     };
 
     /// Creates the island model, which starts the services of the enabled modules.
@@ -79,6 +83,8 @@ private:
 
     // Concealment and manual hide (minimal until concealment arrives).
     void applyConcealment();
+    /// Conceals or shows now and once more when the desktop has settled after a switch.
+    void applyConcealmentTwice();
     void setManualHide(const std::optional<ManualHide>& hide);
     bool hiddenNow() const;
     void updateStatusItem();
@@ -87,7 +93,8 @@ private:
     const UserFolders m_folders;
     AppNotifications& m_notifications;
     const std::vector<std::string> m_arguments;
-    std::shared_ptr<MainScheduler> m_scheduler;
+    WorkspaceEvents& m_workspace;
+    std::shared_ptr<Scheduling> m_scheduler;
     std::unique_ptr<IslandModel> m_model;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
@@ -98,6 +105,7 @@ private:
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;
+    CancelAction m_cancelConcealmentRecheck;
     ShellPreferences::Screen m_lastScreen;
     bool m_launched = false;
 };

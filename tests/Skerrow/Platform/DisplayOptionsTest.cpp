@@ -1,4 +1,5 @@
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -6,7 +7,6 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -47,31 +47,6 @@ QDBusMessage settingChanged(const QString& group, const QString& key, const QVar
     signal << group << key << QVariant::fromValue(QDBusVariant(value));
     return signal;
 }
-
-/// A session bus of the test's own, in its temporary folder.
-class PrivateBus {
-public:
-    explicit PrivateBus(const std::filesystem::path& folder)
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
-                        QStringLiteral("--address=unix:path=") + QString::fromStdString((folder / "bus").string()),
-                        QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000)) {
-            m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-        }
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished(2000);
-    }
-    const QString& address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 }  // namespace
 

@@ -1,17 +1,21 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 
+#include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <filesystem>
@@ -24,11 +28,12 @@ namespace fs = std::filesystem;
 
 class AppDelegateTest : public testing::Test {
 protected:
-    std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {})
+    std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {},
+                                        std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        auto delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Context{*store, UserFolders::fromEnvironment(), notifications, std::move(arguments)});
+        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
+            *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace, std::move(scheduler)});
         delegate->launch();
         return delegate;
     }
@@ -45,6 +50,12 @@ protected:
     std::unique_ptr<PreferencesStore> store =
         std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
     AppNotifications notifications;
+    WorkspaceEvents workspace;
+};
+
+struct WorkspaceSignal {
+    const char* name;
+    void (WorkspaceEvents::*signal)();
 };
 
 TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToTheClosedIsland)
@@ -136,4 +147,57 @@ TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
     delegate.reset();
     EXPECT_EQ(DiagnosticsCollector::islandState(), "unavailable");
     EXPECT_EQ(IslandPanelGate::present([] { return 7; }), 7);
+}
+
+TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensAreCalm)
+{
+    const auto delegate = launch();
+    IslandPanel& panel = *delegate->panel();
+    const QRect placed = panel.geometry();
+    for (const auto& event : {WorkspaceSignal{"wake", &WorkspaceEvents::woke},
+                              WorkspaceSignal{"space", &WorkspaceEvents::spaceChanged}}) {
+        SCOPED_TRACE(event.name);
+        panel.setGeometry(placed.translated(40, 60));
+        emit(workspace.*event.signal)();
+        EXPECT_NE(panel.geometry(), placed) << "only the calm pass relayouts, not the notice itself";
+        EXPECT_TRUE(test::waitUntil([&] { return panel.geometry() == placed; }, 3000));
+    }
+
+    // Another application leaves the screens alone.
+    panel.setGeometry(placed.translated(40, 60));
+    emit workspace.applicationActivated();
+    QTest::qWait(600);
+    EXPECT_NE(panel.geometry(), placed);
+}
+
+TEST_F(AppDelegateTest, anotherApplicationOrWorkspaceConcealsAtOnceAndAgainWhenSettled)
+{
+    const auto clock = std::make_shared<test::ManualScheduler>();
+    const auto delegate = launch({}, clock);
+    IslandPanel& panel = *delegate->panel();
+    ASSERT_TRUE(panel.isVisible());
+    // Each pass puts the panel's visibility back in line with the concealment, so a panel hidden behind the
+    // delegate's back shows which passes ran.
+    for (const auto& event : {WorkspaceSignal{"activation", &WorkspaceEvents::applicationActivated},
+                              WorkspaceSignal{"space", &WorkspaceEvents::spaceChanged}}) {
+        SCOPED_TRACE(event.name);
+        panel.hide();
+        emit(workspace.*event.signal)();
+        EXPECT_TRUE(panel.isVisible()) << "at once";
+        panel.hide();
+        clock->advance(0.69);
+        EXPECT_FALSE(panel.isVisible());
+        clock->advance(0.01);
+        EXPECT_TRUE(panel.isVisible()) << "0.7 s later";
+    }
+
+    // A second notice replaces the pending second look instead of adding one.
+    emit workspace.applicationActivated();
+    clock->advance(0.5);
+    emit workspace.spaceChanged();
+    panel.hide();
+    clock->advance(0.2);
+    EXPECT_FALSE(panel.isVisible()) << "the first notice's second look was cancelled";
+    clock->advance(0.5);
+    EXPECT_TRUE(panel.isVisible());
 }

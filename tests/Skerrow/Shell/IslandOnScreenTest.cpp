@@ -1,7 +1,9 @@
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
@@ -27,7 +29,8 @@ protected:
     void SetUp() override
     {
         delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Context{preferences, folders, notifications, {"brimlet"}});
+            AppDelegate::Context{preferences, folders, notifications, {"brimlet"}, workspace,
+                                 std::make_shared<MainScheduler>()});
         delegate->launch();
         ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
@@ -55,6 +58,7 @@ protected:
     UserFolders folders = UserFolders::fromEnvironment();
     PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
     AppNotifications notifications;
+    WorkspaceEvents workspace;
     std::unique_ptr<AppDelegate> delegate;
 };
 

@@ -1,0 +1,22 @@
+#include "tests/support/PrivateBus.h"
+
+namespace skerrow::test {
+
+PrivateBus::PrivateBus(const std::filesystem::path& folder)
+{
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"),
+                    QStringLiteral("--address=unix:path=") + QString::fromStdString((folder / "bus").string()),
+                    QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    if (m_daemon.waitForStarted(5000) && m_daemon.waitForReadyRead(5000)) {
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+}
+
+PrivateBus::~PrivateBus()
+{
+    m_daemon.terminate();
+    m_daemon.waitForFinished(2000);
+}
+
+}  // namespace skerrow::test

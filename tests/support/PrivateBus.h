@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <filesystem>
+
+namespace skerrow::test {
+
+/// A D-Bus daemon of the test's own, listening in a temporary folder; it stands for the session or the system
+/// bus alike. Stopped when it goes.
+class PrivateBus {
+public:
+    explicit PrivateBus(const std::filesystem::path& folder);
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    /// The bus address, empty when the daemon did not start.
+    const QString& address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+}  // namespace skerrow::test
