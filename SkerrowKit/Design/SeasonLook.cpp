@@ -1,7 +1,7 @@
 #include "SkerrowKit/Design/SeasonLook.h"
-#include "SkerrowKit/Support/RawValues.h"
 
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow {
 

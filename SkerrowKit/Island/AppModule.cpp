@@ -1,7 +1,7 @@
 #include "SkerrowKit/Island/AppModule.h"
-#include "SkerrowKit/Support/RawValues.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::AppModules {
 namespace {

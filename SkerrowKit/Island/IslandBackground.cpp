@@ -1,7 +1,7 @@
 #include "SkerrowKit/Island/IslandBackground.h"
-#include "SkerrowKit/Support/RawValues.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 #include <algorithm>
 #include <cmath>

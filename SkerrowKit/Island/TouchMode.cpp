@@ -1,4 +1,5 @@
 #include "SkerrowKit/Island/TouchMode.h"
+
 #include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow {

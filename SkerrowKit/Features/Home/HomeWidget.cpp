@@ -1,7 +1,7 @@
 #include "SkerrowKit/Features/Home/HomeWidget.h"
-#include "SkerrowKit/Support/RawValues.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::HomeWidgetInfo {
 namespace {

@@ -1,4 +1,5 @@
 #include "SkerrowKit/Features/Home/IslandSize.h"
+
 #include "SkerrowKit/Support/RawValues.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "SkerrowKit/Features/Home/NowCard.h"
+
 #include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::NowCards {

@@ -1,4 +1,5 @@
 #include "SkerrowKit/Features/Media/MediaSource.h"
+
 #include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::MediaSources {
