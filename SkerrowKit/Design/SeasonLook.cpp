@@ -1,6 +1,7 @@
 #include "SkerrowKit/Design/SeasonLook.h"
 
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow {
 
@@ -19,10 +20,7 @@ std::string_view rawValue(SeasonChoice choice)
 
 std::optional<SeasonChoice> fromRawValue(std::string_view raw)
 {
-    for (const auto choice : allCases) {
-        if (rawValue(choice) == raw) return choice;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto choice) { return rawValue(choice); });
 }
 
 SeasonChoice fromStored(std::optional<std::string_view> stored)

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Island/AppModule.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::AppModules {
 namespace {
@@ -48,10 +49,7 @@ std::string_view rawValue(AppModule module) { return row(module).raw; }
 
 std::optional<AppModule> fromRawValue(std::string_view raw)
 {
-    for (const auto module : allCases) {
-        if (row(module).raw == raw) return module;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto module) { return row(module).raw; });
 }
 
 std::string title(AppModule module) { return L(row(module).title); }

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Island/HotkeyAction.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::HotkeyActions {
 
@@ -25,10 +26,7 @@ std::string_view rawValue(HotkeyAction action) { return rawValues[index(action)]
 
 std::optional<HotkeyAction> fromRawValue(std::string_view raw)
 {
-    for (auto action : allCases) {
-        if (rawValue(action) == raw) return action;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto action) { return rawValue(action); });
 }
 
 std::optional<IslandTab> tab(HotkeyAction action)

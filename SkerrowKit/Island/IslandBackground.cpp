@@ -1,6 +1,7 @@
 #include "SkerrowKit/Island/IslandBackground.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,7 @@ std::string_view rawValue(IslandBackground kind)
 
 std::optional<IslandBackground> fromRawValue(std::string_view raw)
 {
-    for (auto kind : allCases) {
-        if (rawValue(kind) == raw) return kind;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto kind) { return rawValue(kind); });
 }
 
 std::string title(IslandBackground kind)

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Island/TouchMode.h"
 
+#include "SkerrowKit/Support/RawValues.h"
+
 namespace skerrow {
 
 namespace TouchOverrides {
@@ -16,10 +18,7 @@ std::string_view rawValue(TouchOverride value)
 
 std::optional<TouchOverride> fromRawValue(std::string_view raw)
 {
-    for (auto value : allCases) {
-        if (rawValue(value) == raw) return value;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto value) { return rawValue(value); });
 }
 
 TouchOverride resolve(const std::optional<std::string>& stored)

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace skerrow {
 
@@ -22,6 +24,17 @@ constexpr std::optional<E> caseNamed(const std::array<RawCase<E>, N>& table, std
 {
     for (const auto& row : table) {
         if (row.raw == raw) return row.value;
+    }
+    return std::nullopt;
+}
+
+/// The case among `cases` whose raw value, as `rawOf` gives it, is exactly `raw`.
+template <typename Cases, typename RawOf>
+constexpr auto caseWithRaw(const Cases& cases, std::string_view raw, RawOf rawOf)
+    -> std::optional<std::decay_t<decltype(*std::begin(cases))>>
+{
+    for (const auto& value : cases) {
+        if (rawOf(value) == raw) return value;
     }
     return std::nullopt;
 }

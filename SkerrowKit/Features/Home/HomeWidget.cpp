@@ -1,6 +1,7 @@
 #include "SkerrowKit/Features/Home/HomeWidget.h"
 
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/RawValues.h"
 
 namespace skerrow::HomeWidgetInfo {
 namespace {
@@ -39,10 +40,7 @@ std::string_view rawValue(HomeWidget widget) { return row(widget).raw; }
 
 std::optional<HomeWidget> fromRawValue(std::string_view raw)
 {
-    for (const auto widget : allCases) {
-        if (row(widget).raw == raw) return widget;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto widget) { return row(widget).raw; });
 }
 
 std::string title(HomeWidget widget) { return L(row(widget).title); }

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Features/Home/IslandSize.h"
 
+#include "SkerrowKit/Support/RawValues.h"
+
 #include <algorithm>
 
 namespace skerrow::IslandSizes {
@@ -16,10 +18,7 @@ std::string_view rawValue(IslandSize size)
 
 std::optional<IslandSize> fromRawValue(std::string_view raw)
 {
-    for (const auto size : allCases) {
-        if (rawValue(size) == raw) return size;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto size) { return rawValue(size); });
 }
 
 IslandSize fromStored(std::optional<std::string_view> stored)

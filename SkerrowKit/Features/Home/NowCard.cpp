@@ -1,5 +1,7 @@
 #include "SkerrowKit/Features/Home/NowCard.h"
 
+#include "SkerrowKit/Support/RawValues.h"
+
 namespace skerrow::NowCards {
 namespace {
 
@@ -11,10 +13,7 @@ std::string_view rawValue(NowCard card) { return raws[static_cast<std::size_t>(c
 
 std::optional<NowCard> fromRawValue(std::string_view raw)
 {
-    for (const auto card : allCases) {
-        if (rawValue(card) == raw) return card;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto card) { return rawValue(card); });
 }
 
 }  // namespace skerrow::NowCards

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Features/Media/MediaSource.h"
 
+#include "SkerrowKit/Support/RawValues.h"
+
 namespace skerrow::MediaSources {
 namespace {
 
@@ -24,10 +26,7 @@ std::string_view rawValue(MediaSource source) { return row(source).raw; }
 
 std::optional<MediaSource> fromRawValue(std::string_view raw)
 {
-    for (const auto source : allCases) {
-        if (row(source).raw == raw) return source;
-    }
-    return std::nullopt;
+    return caseWithRaw(allCases, raw, [](auto source) { return row(source).raw; });
 }
 
 std::string_view shortName(MediaSource source) { return row(source).shortName; }
