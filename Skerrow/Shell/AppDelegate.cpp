@@ -480,9 +480,7 @@ void AppDelegate::applyConcealmentTwice()
 {
     applyConcealment();
     if (m_cancelConcealmentRecheck) m_cancelConcealmentRecheck();
-    m_cancelConcealmentRecheck = m_scheduler->schedule(concealmentRecheckDelay, [this] {
-        applyConcealment();
-    });
+    m_cancelConcealmentRecheck = m_scheduler->schedule(concealmentRecheckDelay, [this] { applyConcealment(); });
 }
 
 void AppDelegate::updateStatusItem()
