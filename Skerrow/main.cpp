@@ -48,6 +48,8 @@ int main(int argc, char* argv[])
 {
     using namespace skerrow;
     QQuickWindow::setDefaultAlphaBuffer(true);
+    // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
+    QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimlet"));
     QApplication::setApplicationVersion(QString::fromUtf8(DiagnosticsCollector::appVersion().data()));
