@@ -60,8 +60,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 }  // namespace skerrow::test
 
-// Qt keeps caches alive at exit, so the leak check is off for Qt tests. Set here, not only in the test's
-// environment: ctest's discovered tests receive only the first of the environment entries.
+// Qt keeps caches alive at exit, so the leak check is off for Qt tests, also when one is run by hand.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main(int argc, char** argv)
