@@ -6,7 +6,6 @@
 #include "SkerrowKit/Support/Json.h"
 
 #include <cerrno>
-#include <cmath>
 #include <ctime>
 #include <set>
 #include <sys/stat.h>
@@ -43,16 +42,6 @@ std::optional<double> Preferences::number(std::string_view key) const
     return value->get<double>();
 }
 
-std::optional<std::int64_t> Preferences::integer(std::string_view key) const
-{
-    const auto value = object(key);
-    if (!value || !value->is_number()) return std::nullopt;
-    if (value->is_number_integer()) return value->get<std::int64_t>();
-    const double number = value->get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > 9.2e18) return std::nullopt;
-    return static_cast<std::int64_t>(number);
-}
-
 std::optional<std::string> Preferences::string(std::string_view key) const
 {
     const auto value = object(key);
@@ -67,18 +56,6 @@ std::optional<std::vector<std::uint8_t>> Preferences::data(std::string_view key)
     const auto& encoded = (*value)[dataTag];
     if (!encoded.is_string()) return std::nullopt;
     return Base64::decode(encoded.get<std::string>());
-}
-
-std::optional<std::vector<std::string>> Preferences::strings(std::string_view key) const
-{
-    const auto value = object(key);
-    if (!value || !value->is_array()) return std::nullopt;
-    std::vector<std::string> out;
-    for (const auto& element : *value) {
-        if (!element.is_string()) return std::nullopt;
-        out.push_back(element.get<std::string>());
-    }
-    return out;
 }
 
 nlohmann::json Preferences::dataValue(const std::vector<std::uint8_t>& bytes)

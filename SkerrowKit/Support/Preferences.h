@@ -36,10 +36,8 @@ public:
     /// Typed reads: nothing when the key is unset or holds another type.
     std::optional<bool> boolean(std::string_view key) const;
     std::optional<double> number(std::string_view key) const;
-    std::optional<std::int64_t> integer(std::string_view key) const;
     std::optional<std::string> string(std::string_view key) const;
     std::optional<std::vector<std::uint8_t>> data(std::string_view key) const;
-    std::optional<std::vector<std::string>> strings(std::string_view key) const;
 
     static nlohmann::json dataValue(const std::vector<std::uint8_t>& bytes);
 

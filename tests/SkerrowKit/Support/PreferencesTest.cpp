@@ -15,9 +15,6 @@ TEST(Preferences, typedReadsRefuseOtherTypes)
     preferences.set("flag", true);
     preferences.set("text", "true");
     preferences.set("number", 0.8);
-    preferences.set("whole", 3);
-    preferences.set("list", nlohmann::json::array({"a", "b"}));
-    preferences.set("mixed", nlohmann::json::array({"a", 1}));
     preferences.set("bytes", Preferences::dataValue({1, 2, 255}));
 
     EXPECT_EQ(preferences.boolean("flag"), true);
@@ -27,9 +24,6 @@ TEST(Preferences, typedReadsRefuseOtherTypes)
     EXPECT_EQ(preferences.string("flag"), std::nullopt);
     EXPECT_EQ(preferences.number("number"), 0.8);
     EXPECT_EQ(preferences.number("flag"), std::nullopt);
-    EXPECT_EQ(preferences.integer("whole"), 3);
-    EXPECT_EQ(preferences.strings("list"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(preferences.strings("mixed"), std::nullopt);
     EXPECT_EQ(preferences.data("bytes"), (std::vector<std::uint8_t>{1, 2, 255}));
     EXPECT_EQ(preferences.data("text"), std::nullopt);
     EXPECT_EQ(preferences.object("missing"), std::nullopt);
