@@ -1,0 +1,26 @@
+#include "SkerrowKit/Features/Home/GridScan.h"
+
+#include <algorithm>
+
+namespace skerrow::GridScan {
+
+bool isFree(const HomeGridItem& rect, const std::vector<HomeGridItem>& cards, int columns, int rows)
+{
+    return std::none_of(cards.begin(), cards.end(), [&](const HomeGridItem& card) {
+        return card.inside(columns, rows) && card.overlaps(rect);
+    });
+}
+
+std::optional<Cell> firstFree(CardSpan span, const std::vector<HomeGridItem>& cards, int columns, int rows)
+{
+    if (span.w < 1 || span.h < 1 || span.w > columns || span.h > rows) return std::nullopt;
+    HomeGridItem rect{HomeWidget::music, span.w, span.h, 0, 0, false};
+    for (rect.row = 0; rect.row <= rows - span.h; ++rect.row) {
+        for (rect.col = 0; rect.col <= columns - span.w; ++rect.col) {
+            if (isFree(rect, cards, columns, rows)) return Cell{rect.col, rect.row};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace skerrow::GridScan
