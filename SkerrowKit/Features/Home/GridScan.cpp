@@ -1,14 +1,13 @@
 #include "SkerrowKit/Features/Home/GridScan.h"
 
-#include <algorithm>
-
 namespace skerrow::GridScan {
 
 bool isFree(const HomeGridItem& rect, const std::vector<HomeGridItem>& cards, int columns, int rows)
 {
-    return std::none_of(cards.begin(), cards.end(), [&](const HomeGridItem& card) {
-        return card.inside(columns, rows) && card.overlaps(rect);
-    });
+    for (const auto& card : cards) {
+        if (card.inside(columns, rows) && card.overlaps(rect)) return false;
+    }
+    return true;
 }
 
 std::optional<Cell> firstFree(CardSpan span, const std::vector<HomeGridItem>& cards, int columns, int rows)

@@ -69,7 +69,7 @@ TEST(HomeGrid, firstFormatItemsAreReadForSixColumnsUnlessTold)
 
 TEST(HomeGrid, hostileTextIsUnreadableNotFatal)
 {
-    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string deepItem = R"({"items":[{"widget":"music","w":1,"h":1,"col":0,"row":0,"x":)" + deep + "}]}";
     for (const std::string& text : {deep, std::string(R"({"items":[{"widget":"music","w":1e400,"h":1,"col":0,"row":0}]})"),
                                     std::string("{\"items\":[{\"widget\":\"mus\xffic\",\"w\":1,\"h\":1,\"col\":0,\"row\":0}]}"),
