@@ -22,4 +22,18 @@ std::optional<Cell> firstFree(CardSpan span, const std::vector<HomeGridItem>& ca
     return std::nullopt;
 }
 
+std::size_t indexOf(const std::vector<HomeGridItem>& cards, HomeWidget widget)
+{
+    std::size_t index = 0;
+    while (index < cards.size() && cards[index].widget != widget) ++index;
+    return index;
+}
+
+std::optional<HomeGridItem> cardOf(const std::vector<HomeGridItem>& cards, HomeWidget widget)
+{
+    const std::size_t index = indexOf(cards, widget);
+    if (index == cards.size()) return std::nullopt;
+    return cards[index];
+}
+
 }  // namespace skerrow::GridScan

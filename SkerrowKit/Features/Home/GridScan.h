@@ -3,12 +3,13 @@
 #include "SkerrowKit/Features/Home/CardSpan.h"
 #include "SkerrowKit/Features/Home/HomeGridItem.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 namespace skerrow {
 
-/// The one search for a free place that every Home layout operation uses.
+/// The searches over a list of cards that every Home layout operation shares.
 namespace GridScan {
 
 struct Cell {
@@ -24,6 +25,10 @@ bool isFree(const HomeGridItem& rect, const std::vector<HomeGridItem>& cards, in
 /// The first free cell for `span`, rows from the top and within a row from the left; nothing when the span is
 /// empty or larger than the grid.
 std::optional<Cell> firstFree(CardSpan span, const std::vector<HomeGridItem>& cards, int columns, int rows);
+
+/// The index of the widget's first card; the list's size when it has none.
+std::size_t indexOf(const std::vector<HomeGridItem>& cards, HomeWidget widget);
+std::optional<HomeGridItem> cardOf(const std::vector<HomeGridItem>& cards, HomeWidget widget);
 
 }  // namespace GridScan
 }  // namespace skerrow

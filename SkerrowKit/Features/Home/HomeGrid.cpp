@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 
+#include "SkerrowKit/Features/Home/GridScan.h"
 #include "SkerrowKit/Support/Json.h"
 
 #include <nlohmann/json.hpp>
@@ -42,12 +43,7 @@ std::string HomeGrid::stored() const
     return compactJSON(grid);
 }
 
-std::optional<HomeGridItem> HomeGrid::item(HomeWidget widget) const
-{
-    const auto found = std::find_if(items.begin(), items.end(), [&](const auto& card) { return card.widget == widget; });
-    if (found == items.end()) return std::nullopt;
-    return *found;
-}
+std::optional<HomeGridItem> HomeGrid::item(HomeWidget widget) const { return GridScan::cardOf(items, widget); }
 
 void HomeGrid::restore(const std::optional<HomeGridItem>& card)
 {

@@ -1,5 +1,6 @@
-#include "SkerrowKit/Features/Home/GridScan.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
+
+#include "SkerrowKit/Features/Home/GridScan.h"
 
 #include <algorithm>
 #include <utility>
@@ -78,12 +79,9 @@ HomeGrid::Placement HomeGrid::placed(IslandSize size) const
         }
     }
 
-    const auto gridIndex = [this](HomeWidget widget) {
-        return std::find_if(items.begin(), items.end(), [&](const auto& card) { return card.widget == widget; }) -
-               items.begin();
-    };
-    std::stable_sort(settled.begin(), settled.end(),
-                     [&](const auto& a, const auto& b) { return gridIndex(a.widget) < gridIndex(b.widget); });
+    std::stable_sort(settled.begin(), settled.end(), [this](const auto& a, const auto& b) {
+        return GridScan::indexOf(items, a.widget) < GridScan::indexOf(items, b.widget);
+    });
     result.items = std::move(settled);
     return result;
 }

@@ -1,5 +1,6 @@
-#include "SkerrowKit/Features/Home/GridScan.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
+
+#include "SkerrowKit/Features/Home/GridScan.h"
 
 #include <algorithm>
 

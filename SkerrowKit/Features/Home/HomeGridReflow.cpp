@@ -1,5 +1,6 @@
-#include "SkerrowKit/Features/Home/GridScan.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
+
+#include "SkerrowKit/Features/Home/GridScan.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,13 +9,6 @@
 
 namespace skerrow {
 namespace {
-
-std::optional<HomeGridItem> cardOf(const std::vector<HomeGridItem>& cards, HomeWidget widget)
-{
-    const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& card) { return card.widget == widget; });
-    if (found == cards.end()) return std::nullopt;
-    return *found;
-}
 
 std::vector<HomeGridItem> without(const std::vector<HomeGridItem>& cards, HomeWidget widget)
 {
@@ -42,7 +36,7 @@ bool HomeGrid::move(HomeWidget widget, int toCol, int toRow, IslandSize size)
     const int columns = IslandSizes::columns(size);
     const int rows = IslandSizes::rows(size);
     const auto shown = placed(size).items;
-    const auto card = cardOf(shown, widget);
+    const auto card = GridScan::cardOf(shown, widget);
     if (!card || card->w > columns || card->h > rows) return false;
 
     HomeGridItem moved = *card;
@@ -82,15 +76,15 @@ void HomeGrid::commit(const std::vector<HomeGridItem>& layout, const HomeGrid& o
         }
         cards.push_back(card);
     }
+    // A card the old grid does not hold sorts as if it were its first.
     const auto oldIndex = [&](HomeWidget widget) {
-        const auto found = std::find_if(old.items.begin(), old.items.end(),
-                                        [&](const auto& card) { return card.widget == widget; });
-        return found == old.items.end() ? 0 : found - old.items.begin();
+        const std::size_t index = GridScan::indexOf(old.items, widget);
+        return index == old.items.size() ? 0 : index;
     };
     std::stable_sort(cards.begin(), cards.end(),
                      [&](const auto& a, const auto& b) { return oldIndex(a.widget) < oldIndex(b.widget); });
     for (const auto& card : old.items) {
-        if (!cardOf(layout, card.widget)) cards.push_back(card);
+        if (!GridScan::cardOf(layout, card.widget)) cards.push_back(card);
     }
     items = std::move(cards);
 }
@@ -100,7 +94,7 @@ bool HomeGrid::resizeReflow(HomeWidget widget, CardSpan span, IslandSize size)
     const int columns = IslandSizes::columns(size);
     const int rows = IslandSizes::rows(size);
     const auto shown = placed(size).items;
-    const auto card = cardOf(shown, widget);
+    const auto card = GridScan::cardOf(shown, widget);
     if (!card) return false;
     if (span.w < HomeWidgetInfo::minSpan(widget).w || span.h < 1 || span.w > columns || span.h > rows) return false;
 
@@ -119,7 +113,9 @@ bool HomeGrid::resizeReflow(HomeWidget widget, CardSpan span, IslandSize size)
     for (int row = 0; row <= rows - span.h; ++row) {
         for (int col = 0; col <= columns - span.w; ++col) candidates.push_back(resized(col, row));
     }
-    const auto distance = [&](const HomeGridItem& c) { return std::abs(c.col - anchorCol) + std::abs(c.row - anchorRow); };
+    const auto distance = [&](const HomeGridItem& c) {
+        return std::abs(c.col - anchorCol) + std::abs(c.row - anchorRow);
+    };
     std::stable_sort(candidates.begin(), candidates.end(), [&](const auto& a, const auto& b) {
         return std::tuple(distance(a), a.col + a.row, a.row) < std::tuple(distance(b), b.col + b.row, b.row);
     });
@@ -180,7 +176,7 @@ std::optional<HomeGrid::Push> HomeGrid::pushing(const HomeGridItem& card, const 
 
 std::vector<CardSpan> HomeGrid::reachableSpans(HomeWidget widget, IslandSize size) const
 {
-    const auto card = cardOf(placed(size).items, widget);
+    const auto card = GridScan::cardOf(placed(size).items, widget);
     if (!card) return {};
     const int columns = IslandSizes::columns(size);
     const int rows = IslandSizes::rows(size);
@@ -189,7 +185,7 @@ std::vector<CardSpan> HomeGrid::reachableSpans(HomeWidget widget, IslandSize siz
         for (int h = 1; h <= rows; ++h) {
             const CardSpan span{w, h};
             if (span == card->span()) continue;
-            const auto shown = cardOf(resizedReflow(widget, span, size).placed(size).items, widget);
+            const auto shown = GridScan::cardOf(resizedReflow(widget, span, size).placed(size).items, widget);
             if (shown && shown->span() == span) spans.push_back(span);
         }
     }
@@ -198,7 +194,7 @@ std::vector<CardSpan> HomeGrid::reachableSpans(HomeWidget widget, IslandSize siz
 
 std::optional<CardSpan> HomeGrid::step(HomeWidget widget, int by, IslandSize size) const
 {
-    const auto card = cardOf(placed(size).items, widget);
+    const auto card = GridScan::cardOf(placed(size).items, widget);
     if (!card) return std::nullopt;
     auto spans = reachableSpans(widget, size);
     std::stable_sort(spans.begin(), spans.end(), [](CardSpan a, CardSpan b) {

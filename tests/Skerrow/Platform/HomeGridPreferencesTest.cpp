@@ -62,7 +62,8 @@ TEST_F(HomeGridPreferencesTest, aFirstFormatGridIsKeptAsWrittenUntilTheNextEdit)
 {
     // As an old version wrote it: named sizes, its own key order and spacing.
     const std::string old = R"({ "items" : [ {"widget":"music","size":"large","col":0,"row":0},)"
-                            R"( {"size":"strip","widget":"usage","row":2,"col":0}, {"widget":"agents","col":4,"row":0} ] })";
+                            R"( {"size":"strip","widget":"usage","row":2,"col":0},)"
+                            R"( {"widget":"agents","col":4,"row":0} ] })";
     test::writeFile(path, nlohmann::json{{"homeGrid", old}, {"islandSize", "large"}}.dump(2));
 
     const Read read = reopen();

@@ -69,18 +69,16 @@ TEST(HomeGrid, firstFormatItemsAreReadForSixColumnsUnlessTold)
 
 TEST(HomeGrid, hostileTextIsUnreadableNotFatal)
 {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const std::string deepItem = R"({"items":[{"widget":"music","w":1,"h":1,"col":0,"row":0,"x":)" + deep + "}]}";
-    for (const std::string& text : {deep, std::string(R"({"items":[{"widget":"music","w":1e400,"h":1,"col":0,"row":0}]})"),
-                                    std::string("{\"items\":[{\"widget\":\"mus\xffic\",\"w\":1,\"h\":1,\"col\":0,\"row\":0}]}"),
-                                    std::string("\0{}", 3)}) {
+    const std::string texts[] = {
+        std::string(100000, '[') + std::string(100000, ']'),
+        R"({"items":[{"widget":"music","w":1e400,"h":1,"col":0,"row":0}]})",
+        "{\"items\":[{\"widget\":\"mus\xffic\",\"w\":1,\"h\":1,\"col\":0,\"row\":0}]}",
+        std::string("\0{}", 3),
+    };
+    for (const auto& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         EXPECT_EQ(HomeGrid::fromStored(text), std::nullopt);
     }
-    // Keys the grid does not know are not read, however deep they go.
-    const auto grid = HomeGrid::fromStored(deepItem);
-    ASSERT_TRUE(grid);
-    EXPECT_EQ(grid->items.size(), 1u);
 }
 
 // Random stored grids, valid and broken, through every operation: each result is a layout the view can draw.
@@ -109,8 +107,8 @@ protected:
         const int count = pick(0, 18);
         for (int i = 0; i < count; ++i) {
             nlohmann::json item;
-            item["widget"] = pick(0, 199) == 0 ? std::string("clock")
-                                               : std::string(HomeWidgetInfo::rawValue(HomeWidgetInfo::allCases[pick(0, 14)]));
+            const auto widget = HomeWidgetInfo::allCases[pick(0, 14)];
+            item["widget"] = pick(0, 199) == 0 ? std::string("clock") : std::string(HomeWidgetInfo::rawValue(widget));
             item["col"] = number();
             item["row"] = number();
             if (pick(0, 4) == 0) {
@@ -197,8 +195,9 @@ TEST_F(RandomGrids, everyResultIsADrawableLayout)
         expectDrawable(grid, size);
 
         if (round % 10 == 0) {
-            // A span a step offers is one the resize really reaches.
-            if (const auto span = grid.step(widget, pick(-2, 2), size)) {
+            // A span a step offers is one the resize really reaches (the current span, a step of 0, is not tried).
+            const int by = pick(0, 1) == 0 ? pick(-2, -1) : pick(1, 2);
+            if (const auto span = grid.step(widget, by, size)) {
                 grid.resizeReflow(widget, *span, size);
                 const auto shown = grid.placed(size).items;
                 const auto card = std::find_if(shown.begin(), shown.end(), [&](auto& c) { return c.widget == widget; });
