@@ -140,7 +140,9 @@ bad-input)
     python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/brimlet/instance.sock"
     start --zzz --abrir banana --carinha
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
-    aside=$(ls "$(dirname "$prefs")" | grep corrupt) || fail "the unreadable preferences were not kept aside"
+    wait_for "ls $(dirname "$prefs") | grep -q corrupt" || fail "the unreadable preferences were not kept aside"
+    aside=$(ls "$(dirname "$prefs")" | grep corrupt)
+    [ -f "$prefs" ] || fail "the preferences file is missing after it was set aside"
     [ "$(cat "$(dirname "$prefs")/$aside")" = '{"islandSize": "large", broken' ] || fail "the kept file changed"
     for said in "not a JSON object" "argumento de início ignorado: --zzz" "argumento de início ignorado: banana" \
         "did not end cleanly"; do
@@ -155,6 +157,20 @@ quit)
     stop
     [ ! -e "$data/hook.sock" ] || fail "quit left the hook socket"
     [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "quit left the instance socket"
+    ;;
+editor)
+    start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    # Saved in place, as a shell redirect does: the file is truncated, then written.
+    for round in 1 2 3 4 5; do
+        printf '{"islandSize": "large", "module.agents": false}\n' >"$prefs"
+        wait_for "[ ! -e $data/hook.sock ]" || fail "round $round: switching the agents off kept the hook socket"
+        printf '{"islandSize": "large", "module.agents": true}\n' >"$prefs"
+        wait_for "[ -S $data/hook.sock ]" || fail "round $round: switching the agents on did not bring it back"
+    done
+    ! ls "$(dirname "$prefs")" | grep -q corrupt || fail "an edit was set aside: $(ls "$(dirname "$prefs")")"
+    grep -q '"islandSize": "large"' "$prefs" || fail "the edit was lost: $(cat "$prefs")"
+    stop
     ;;
 *)
     fail "unknown case $case_name"
