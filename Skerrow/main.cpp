@@ -3,8 +3,10 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SingleInstance.h"
+#include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
@@ -67,6 +69,8 @@ int main(int argc, char* argv[])
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
     const UserFolders folders = UserFolders::fromEnvironment();
+    // Qt ends the process with exit() when the X connection breaks; the sockets go then too.
+    const SocketsAtExit sockets({instance.socketPath().toStdString(), HookSocket::path(folders)});
     PreferencesStore preferences(folders.configFolder() + "/preferences.json");
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
 

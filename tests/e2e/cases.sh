@@ -152,11 +152,34 @@ bad-input)
     stop
     ;;
 quit)
+    for signal in TERM HUP; do
+        start
+        wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+        kill -$signal "$pid"
+        status=0
+        wait "$pid" || status=$?
+        pid=""
+        [ "$status" -eq 0 ] || fail "brimlet ended with $status after SIG$signal"
+        [ ! -e "$data/hook.sock" ] || fail "SIG$signal left the hook socket"
+        [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "SIG$signal left the instance socket"
+    done
+    ;;
+x-lost)
+    # A display of its own, so that this case can end it.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+    xvfb=$!
+    wait_for "[ -s $root/display ]" || fail "no display"
+    export DISPLAY=:$(cat "$root/display")
     start
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
-    stop
-    [ ! -e "$data/hook.sock" ] || fail "quit left the hook socket"
-    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "quit left the instance socket"
+    kill -TERM "$xvfb"
+    wait "$xvfb" || true
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -ne 0 ] || fail "brimlet said it ended well without its display"
+    [ ! -e "$data/hook.sock" ] || fail "the lost display left the hook socket"
+    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "the lost display left the instance socket"
     ;;
 editor)
     start
