@@ -195,6 +195,31 @@ editor)
     grep -q '"islandSize": "large"' "$prefs" || fail "the edit was lost: $(cat "$prefs")"
     stop
     ;;
+leftovers)
+    # Temporary files of writers killed mid-write, old and fresh, ours and not.
+    claude=$HOME/.claude
+    mkdir -p "$(dirname "$prefs")" "$data" "$claude"
+    for stale in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5" "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5"; do
+        echo '{"half' >"$stale"
+        touch -d '-2 hours' "$stale"
+    done
+    echo '{"half' >"$data/.tray.json.tmp-f6g7h8i9j0"
+    echo keep >"$root/outside"
+    ln -s "$root/outside" "$claude/.settings.json.tmp-k1l2m3n4o5"
+    touch -h -d '-2 hours' "$claude/.settings.json.tmp-k1l2m3n4o5"
+    start
+    for gone in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5"; do
+        [ ! -e "$gone" ] || fail "a stale temporary file was left: $gone"
+    done
+    for kept in "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5" "$data/.tray.json.tmp-f6g7h8i9j0" \
+        "$claude/.settings.json.tmp-k1l2m3n4o5"; do
+        [ -e "$kept" ] || [ -L "$kept" ] || fail "a file that is not a stale temporary of ours was removed: $kept"
+    done
+    [ "$(cat "$root/outside")" = keep ] || fail "a link was followed"
+    stop
+    ;;
 *)
     fail "unknown case $case_name"
     ;;
