@@ -3,8 +3,10 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SingleInstance.h"
+#include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
@@ -16,6 +18,8 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
@@ -40,6 +44,18 @@ void migrateLegacyIdentity(const skerrow::UserFolders& folders, const std::vecto
     const std::string dataFolder = folders.dataFolder();
     const std::string parent = dataFolder.substr(0, dataFolder.size() - LegacyMigration::newFolderName.size());
     LegacyMigration::migrateFolder(parent + std::string(LegacyMigration::oldFolderName), dataFolder);
+}
+
+/// Removes the temporary files that our writers leave when they are killed mid-write: in our own folders, and
+/// those of the agent's settings file beside it. Runs before anything of ours writes.
+void removeLeftoverTemporaries(const skerrow::UserFolders& folders)
+{
+    using namespace skerrow;
+    const Date now{static_cast<double>(std::time(nullptr))};
+    constexpr TimeInterval minimumAge = 60;
+    removeStaleTemporaries(folders.configFolder(), std::nullopt, now, minimumAge);
+    removeStaleTemporaries(folders.dataFolder(), std::nullopt, now, minimumAge);
+    removeStaleTemporaries(folders.home + "/.claude", "settings.json", now, minimumAge);
 }
 
 }  // namespace
@@ -67,6 +83,9 @@ int main(int argc, char* argv[])
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
     const UserFolders folders = UserFolders::fromEnvironment();
+    // Qt ends the process with exit() when the X connection breaks; the sockets go then too.
+    const SocketsAtExit sockets({instance.socketPath().toStdString(), HookSocket::path(folders)});
+    removeLeftoverTemporaries(folders);
     PreferencesStore preferences(folders.configFolder() + "/preferences.json");
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
 

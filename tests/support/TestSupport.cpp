@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace skerrow::test {
 
@@ -75,6 +77,22 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes)
     std::filesystem::create_directories(path.parent_path());
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+InPlaceEditor::InPlaceEditor(const std::filesystem::path& path)
+    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
+{
+    EXPECT_GE(m_fd, 0) << "cannot open " << path;
+}
+
+InPlaceEditor::~InPlaceEditor()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void InPlaceEditor::write(std::string_view bytes)
+{
+    EXPECT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 unsigned modeOf(const std::filesystem::path& path)
