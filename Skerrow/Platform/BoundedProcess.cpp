@@ -101,6 +101,8 @@ pid_t spawn(const Request& request, int output, int errors)
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions, errors, STDERR_FILENO);
+    // Nothing else of ours, whether or not it was opened close-on-exec.
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     ::posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
     // A group of its own to signal as one; default signal handling and no blocked signals, whatever ours are.
     sigset_t none, all;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,14 +39,17 @@ std::vector<pid_t> pids(const std::string& output)
 TEST(BoundedProcess, runsWithExactlyWhatItIsGiven)
 {
     test::TempHome home;
+    const int inheritable = ::open("/dev/null", O_RDONLY);
     BoundedProcess::Request request = shell("pwd; readlink /proc/$$/fd/0; tr '\\0' '\\n' < /proc/$$/environ; "
-                                            "printf oops >&2; exit 3",
+                                            "ls /proc/$$/fd; printf oops >&2; exit 3",
                                             home.path().string());
     request.environment = {{"ONLY", "this one"}};
     const auto result = BoundedProcess::run(request);
+    ::close(inheritable);
     EXPECT_TRUE(result.finishedInLimits());
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_EQ(result.output, home.path().string() + "\n/dev/null\nONLY=this one\n");
+    EXPECT_EQ(result.output, home.path().string() + "\n/dev/null\nONLY=this one\n0\n1\n2\n")
+        << "only its own input and output, not our descriptor " << inheritable;
     EXPECT_EQ(result.errors, "oops");
 
     const auto killed = BoundedProcess::run(shell("kill -9 $$"));
