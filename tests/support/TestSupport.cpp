@@ -113,6 +113,16 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder)
     return names;
 }
 
+bool processEnded(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    // The state follows the name, which is in parentheses and may hold any character.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
 bool equalJSON(std::string_view actual, std::string_view expected)
 {
     const auto a = parseJSON(actual);

@@ -57,6 +57,9 @@ unsigned modeOf(const std::filesystem::path& path);
 /// The names in a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+/// Whether a process has ended: it is gone, or only waits to be reaped by whoever adopted it.
+bool processEnded(int pid);
+
 bool equalJSON(std::string_view actual, std::string_view expected);
 
 /// Matches a text that parses to the same JSON value as `expected`.
