@@ -1,4 +1,5 @@
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DescriptorLimit.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
@@ -63,6 +64,8 @@ void removeLeftoverTemporaries(const skerrow::UserFolders& folders)
 int main(int argc, char* argv[])
 {
     using namespace skerrow;
+    // Before anything opens descriptors: the hook sockets size their connection caps from it.
+    DescriptorLimit::raise();
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
