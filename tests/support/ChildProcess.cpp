@@ -61,7 +61,8 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::string input
     ::close(out[1]);
     if (terminalSlave >= 0) ::close(terminalSlave);
     m_stdout = out[0];
-    m_writer = std::thread([fd = in[1], input = std::move(input)] {
+    if (options.keepInputOpen) m_stdin = in[1];
+    m_writer = std::thread([fd = in[1], close = !options.keepInputOpen, input = std::move(input)] {
         std::size_t done = 0;
         while (done < input.size()) {
             const ssize_t wrote = ::write(fd, input.data() + done, input.size() - done);
@@ -69,7 +70,7 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::string input
             if (wrote <= 0) break;
             done += static_cast<std::size_t>(wrote);
         }
-        ::close(fd);
+        if (close) ::close(fd);
     });
 }
 
@@ -80,6 +81,7 @@ ChildProcess::~ChildProcess()
         ::waitpid(m_pid, nullptr, 0);
     }
     if (m_writer.joinable()) m_writer.join();
+    if (m_stdin >= 0) ::close(m_stdin);
     if (m_stdout >= 0) ::close(m_stdout);
     if (m_terminalFD >= 0) ::close(m_terminalFD);
 }

@@ -18,6 +18,8 @@ public:
         std::map<std::string, std::optional<std::string>> environment;
         /// Runs the child in a new session whose controlling terminal is a fresh pseudo-terminal.
         bool withTerminal = false;
+        /// Leaves the child's stdin open after the input, as an agent that never closes it would.
+        bool keepInputOpen = false;
     };
 
     ChildProcess(std::vector<std::string> arguments, std::string input, Options options);
@@ -47,6 +49,7 @@ public:
 private:
     pid_t m_pid = -1;
     int m_stdout = -1;
+    int m_stdin = -1;
     int m_terminalFD = -1;
     std::string m_terminal;
     std::thread m_writer;
