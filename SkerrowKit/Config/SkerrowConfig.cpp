@@ -265,7 +265,6 @@ SkerrowConfig::SkerrowConfig(const Preferences& defaults)
 {
     const TabLayout layout(defaults.string(TabLayout::orderKey), defaults.string(TabLayout::hiddenKey));
     tabOrder = layout.order;
-    hiddenTabs.clear();
     for (const IslandTab tab : layout.order) {
         if (layout.hidden.count(tab)) hiddenTabs.push_back(tab);
     }

@@ -69,7 +69,9 @@ void createFolders(const std::string& folder)
     }
     const auto slash = folder.rfind('/');
     if (slash != std::string::npos && slash > 0) createFolders(folder.substr(0, slash));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) fail("Não consegui criar a pasta %@: %@.", folder, errno);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        fail("Não consegui criar a pasta %@: %@.", folder, errno);
+    }
 }
 
 std::optional<mode_t> permissionsOf(const std::string& path)
@@ -96,13 +98,14 @@ std::string stamp(Date now)
 
 std::string temporaryName(const Place& place) { return "." + place.name + ".tmp-" + newUUID(); }
 
+constexpr std::string_view backupFailed = "Não consegui fazer o backup de %@: %@.";
+constexpr std::string_view writeFailed = "Não consegui gravar %@: %@.";
+
 /// A new hidden file beside the configuration file holding `bytes` with exactly `mode`, flushed to disk.
-std::string writeTemporary(const Place& place, std::string_view bytes, mode_t mode)
+std::string writeTemporary(const Place& place, std::string_view bytes, mode_t mode, std::string_view failure)
 {
     const std::string path = place.folder + "/" + temporaryName(place);
-    if (const FileError error = createFileExclusively(path, bytes, mode)) {
-        fail("Não consegui gravar %@: %@.", place.name, error.code);
-    }
+    if (const FileError error = createFileExclusively(path, bytes, mode)) fail(failure, place.name, error.code);
     return path;
 }
 
@@ -139,7 +142,7 @@ void removeLeftovers(const Place& place)
 /// crash never leaves half a backup that an undo would put back.
 void backUp(const Place& place, const FileRead& current, mode_t mode, Date now)
 {
-    const std::string copy = writeTemporary(place, current.bytes, mode);
+    const std::string copy = writeTemporary(place, current.bytes, mode, backupFailed);
     const std::string base = place.folder + "/" + place.name + std::string(backupInfix) + stamp(now);
     for (int counter = 0;; ++counter) {
         char suffix[24] = "";
@@ -148,7 +151,7 @@ void backUp(const Place& place, const FileRead& current, mode_t mode, Date now)
         if (errno != EEXIST) {
             const int error = errno;
             ::unlink(copy.c_str());
-            fail("Não consegui fazer o backup de %@: %@.", place.name, error);
+            fail(backupFailed, place.name, error);
         }
     }
     ::unlink(copy.c_str());
@@ -157,11 +160,11 @@ void backUp(const Place& place, const FileRead& current, mode_t mode, Date now)
 /// Swaps `bytes` in place of the file in one step: a reader sees the old or the new content, never a mix.
 void replace(const Place& place, std::string_view bytes, mode_t mode)
 {
-    const std::string temporary = writeTemporary(place, bytes, mode);
+    const std::string temporary = writeTemporary(place, bytes, mode, writeFailed);
     if (::rename(temporary.c_str(), place.path().c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail("Não consegui gravar %@: %@.", place.name, error);
+        fail(writeFailed, place.name, error);
     }
     syncFolder(place.folder);
 }

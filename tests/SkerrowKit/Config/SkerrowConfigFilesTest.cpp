@@ -1,6 +1,7 @@
 #include "SkerrowKit/Config/SkerrowConfig.h"
 
 #include "SkerrowKit/Support/UserFolders.h"
+#include "tests/support/ConfigFolder.h"
 #include "tests/support/FileLocks.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,16 +43,6 @@ struct ConfigFiles : ::testing::Test {
     std::string url = SkerrowConfig::defaultURL(UserFolders::fromEnvironment());
 
     std::vector<std::string> backups() const { return SkerrowConfig::backups(url); }
-    /// Everything in the folder but the file, its lock and its backups.
-    std::vector<std::string> strayFiles() const
-    {
-        std::vector<std::string> stray;
-        for (const auto& name : test::namesIn(folder)) {
-            if (name != "config.json" && name != "config.json.lock" && !name.starts_with("config.json.skerrow-backup-"))
-                stray.push_back(name);
-        }
-        return stray;
-    }
 };
 
 }  // namespace
@@ -69,7 +60,7 @@ TEST_F(ConfigFiles, theFirstWriteMakesThePrivateFolderTheFileAndTheLockButNoBack
     EXPECT_FALSE(SkerrowConfig::hasBackup(url));
     EXPECT_EQ(test::modeOf(folder / "config.json.lock"), 0600u);
     EXPECT_EQ(fs::file_size(folder / "config.json.lock"), 0u);
-    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_TRUE(test::strayConfigFiles(folder).empty());
 
     SkerrowConfig::write(SkerrowConfig(), url, stampedNow);
     EXPECT_TRUE(fs::exists(folder / "config.json.lock"));
@@ -97,7 +88,7 @@ TEST_F(ConfigFiles, backupsOfOneMomentGetCountersAndOnlyTheTenNewestRemain)
     EXPECT_EQ(kept.front(), "config.json.skerrow-backup-2025-03-01T09:05:07.253Z");
     EXPECT_EQ(kept.back(), "config.json.skerrow-backup-2025-03-01T09:05:07.262Z");
     EXPECT_EQ(SkerrowConfig::parse(test::readFile(folder / kept.back())), withAlert(alerts[11 % 3]));
-    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_TRUE(test::strayConfigFiles(folder).empty());
 }
 
 TEST_F(ConfigFiles, theFilesModeIsKeptThroughWritesAndUndo)
@@ -170,7 +161,7 @@ TEST_F(ConfigFiles, undoWalksBackOneBackupPerCall)
     SkerrowConfig::write(SkerrowConfig(), url, stampedNow + 20);
     SkerrowConfig::undo(url);
     EXPECT_EQ(test::readFile(folder / "config.json"), "quebrado");
-    EXPECT_TRUE(strayFiles().empty());
+    EXPECT_TRUE(test::strayConfigFiles(folder).empty());
 }
 
 TEST_F(ConfigFiles, bytesThatFailValidationTouchNothing)
