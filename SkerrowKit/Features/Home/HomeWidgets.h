@@ -10,32 +10,42 @@
 
 namespace skerrow {
 
-/// The user's ordered list of enabled Home widgets, never with a repeat.
+/// The user's enabled Home widgets, in the user's order.
 struct HomeWidgets {
-    /// Text preference: raw names joined by ",".
+    /// Preference holding the raw names joined by ",".
     static constexpr std::string_view key = "homeWidgets";
-    /// Bool preference, set once the user changed the Home page.
+    /// Bool preference, set once the user has changed the Home page.
     static constexpr std::string_view customizedKey = "homeCustomized";
 
-    /// The standard list of the normal size (not every widget).
-    static const HomeWidgets& all();
-    /// What users whose Home grid predates the stored list keep.
-    static const HomeWidgets& legacy();
-
+    /// Never holds a widget twice.
     std::vector<HomeWidget> enabled;
 
-    /// Keeps each widget's first occurrence, in order.
-    explicit HomeWidgets(const std::vector<HomeWidget>& widgets);
-    /// The stored preference: nothing gives `all`; otherwise the pieces between commas, trimmed of spaces and
-    /// tabs, that name a widget. An empty text (or one naming no widget) is the empty list: every card off.
+    /// Keeps each widget's first occurrence.
+    explicit HomeWidgets(const std::vector<HomeWidget>& widgets = {});
+    /// Nothing stored gives `all()`; names are trimmed, unknown names dropped, and a stored empty list stays empty
+    /// (the user switched every widget off).
     static HomeWidgets fromStored(std::optional<std::string_view> stored);
+
+    /// The standard list of the normal size (not every widget).
+    static HomeWidgets all();
+    /// The list of users whose Home grid predates the stored list.
+    static HomeWidgets legacy();
     static HomeWidgets standard(IslandSize size);
-    /// A stored list wins, even empty; else a stored grid never customised keeps `legacy`; else the size's standard.
+    /// A stored list wins (even an empty one); without one, a grid stored by a user who never customised keeps the
+    /// legacy list; otherwise the size's standard list.
     static HomeWidgets resolve(std::optional<std::string_view> stored, std::optional<std::string_view> gridStored,
                                bool customized, IslandSize size);
 
-    /// Raw names joined by "," without spaces.
     std::string stored() const;
+
+    bool isOn(HomeWidget widget) const;
+    /// Appends a widget turned on; removes one turned off.
+    void set(HomeWidget widget, bool on);
+    void toggle(HomeWidget widget);
+    /// Moves `widget` to the place of `onto`: after it when `onto` is later, before it when earlier.
+    void move(HomeWidget widget, HomeWidget onto);
+    /// Every widget once: the enabled ones in order, then the others in case order.
+    std::vector<HomeWidget> ordered() const;
 
     bool operator==(const HomeWidgets&) const = default;
 };
