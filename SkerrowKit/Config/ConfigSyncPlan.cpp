@@ -10,7 +10,8 @@ ConfigSyncPlan::Action ConfigSyncPlan::afterPreferences(const std::optional<Sker
     return Action::writeFile;
 }
 
-ConfigSyncPlan::Action ConfigSyncPlan::afterFile(const std::optional<SkerrowConfig>& file, const SkerrowConfig& defaults)
+ConfigSyncPlan::Action ConfigSyncPlan::afterFile(const std::optional<SkerrowConfig>& file,
+                                                 const SkerrowConfig& defaults)
 {
     if (!file) return Action::writeFile;
     return *file == defaults ? Action::none : Action::applyFile;

@@ -14,21 +14,21 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <set>
 
 namespace skerrow {
-
 namespace {
 
 using Json = nlohmann::json;
 
-/// The raw names a field stores; for each, the names that read as one of its cases.
+/// One field of the file, in the order of the file.
 struct Field {
     std::string_view name;
     std::string_view help;
+    /// The raw names that messages and the schema list.
     std::vector<std::string_view> values;
+    /// The raw names read as a case: the tab lists also take "agenda".
     std::vector<std::string_view> accepted;
     bool isList;
     /// Stores checked raw names (one for a one-text field) in the configuration.

@@ -178,7 +178,10 @@ void prune(const Place& place)
 
 }  // namespace
 
-std::string SkerrowConfig::defaultURL(const UserFolders& home) { return home.dataFolder() + "/" + std::string(fileName); }
+std::string SkerrowConfig::defaultURL(const UserFolders& home)
+{
+    return home.dataFolder() + "/" + std::string(fileName);
+}
 
 std::string SkerrowConfig::resolved(const std::string& url)
 {

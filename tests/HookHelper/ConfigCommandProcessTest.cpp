@@ -163,7 +163,8 @@ TEST(ConfigCommandProcess, aWriterKilledAnywhereLeavesTheOldOrTheNewFileAndEvery
     quickExit.environment["ASAN_OPTIONS"] = "detect_leaks=0";
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(config({"set", "homeWidgets", values[1]}, quickExit).code, 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    using std::chrono::microseconds;
+    const auto whole = std::chrono::duration_cast<microseconds>(std::chrono::steady_clock::now() - started);
     std::chrono::microseconds afterLock{};
     {
         std::unique_ptr<ChildProcess> run;
@@ -207,7 +208,9 @@ TEST(ConfigCommandProcess, aWriterKilledAnywhereLeavesTheOldOrTheNewFileAndEvery
         const std::string now = test::readFile(folder / "config.json");
         EXPECT_TRUE(now == before || now == after) << now;
         const auto backupsNow = SkerrowConfig::backups(url);
-        for (const auto& name : backupsNow) EXPECT_NO_THROW(SkerrowConfig::parse(test::readFile(folder / name))) << name;
+        for (const auto& name : backupsNow) {
+            EXPECT_NO_THROW(SkerrowConfig::parse(test::readFile(folder / name))) << name;
+        }
         // Only pruning removes a backup, and it keeps the ten newest.
         for (std::size_t i = backupsBefore.size() > 9 ? backupsBefore.size() - 9 : 0; i < backupsBefore.size(); ++i) {
             EXPECT_TRUE(std::count(backupsNow.begin(), backupsNow.end(), backupsBefore[i])) << backupsBefore[i];

@@ -138,7 +138,9 @@ TEST_F(ConfigFiles, undoWalksBackOneBackupPerCall)
 {
     const std::array alerts = {UsageGlanceAlert::nunca, UsageGlanceAlert::oitenta, UsageGlanceAlert::noventaECinco};
     SkerrowConfig::write(SkerrowConfig(), url, stampedNow);
-    for (std::size_t i = 0; i < alerts.size(); ++i) SkerrowConfig::write(withAlert(alerts[i]), url, stampedNow + double(i));
+    for (std::size_t i = 0; i < alerts.size(); ++i) {
+        SkerrowConfig::write(withAlert(alerts[i]), url, stampedNow + double(i));
+    }
     ASSERT_EQ(backups().size(), 3u);
 
     SkerrowConfig::undo(url);

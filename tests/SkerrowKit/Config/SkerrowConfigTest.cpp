@@ -41,7 +41,8 @@ TEST(SkerrowConfig, aHandEditedFileReadsWithItsLooseForms)
     const SkerrowConfig config = SkerrowConfig::parse(test::readFixture("config/hand-edited.json"));
     EXPECT_EQ(config.openTab, OpenTabPreference::lastUsed);
     // Missing tabs follow in default order; "agenda" is taken as it stands.
-    EXPECT_EQ(config.tabOrder, (std::vector{T::usage, T::agenda, T::home, T::tray, T::clipboard, T::sessions, T::timer, T::shortcuts}));
+    EXPECT_EQ(config.tabOrder,
+              (std::vector{T::usage, T::agenda, T::home, T::tray, T::clipboard, T::sessions, T::timer, T::shortcuts}));
     EXPECT_TRUE(config.homeWidgets.empty());
     EXPECT_EQ(config.usageGlance.alert, UsageGlanceAlert::noventaECinco);
     EXPECT_EQ(config.usageGlance.windows, UsageGlanceWindows::auto_);
@@ -107,7 +108,8 @@ TEST(SkerrowConfig, fromThePreferences)
         {"usageGlanceColor", 3},
     }));
     EXPECT_EQ(read.openTab, OpenTabPreference::lastUsed);
-    EXPECT_EQ(read.tabOrder, (std::vector{T::usage, T::home, T::tray, T::clipboard, T::sessions, T::timer, T::shortcuts}));
+    EXPECT_EQ(read.tabOrder,
+              (std::vector{T::usage, T::home, T::tray, T::clipboard, T::sessions, T::timer, T::shortcuts}));
     EXPECT_EQ(read.hiddenTabs, (std::vector{T::tray, T::timer}));
     EXPECT_EQ(read.usageGlance.alert, UsageGlanceAlert::noventaECinco);
     EXPECT_EQ(read.usageGlance.style, UsageGlanceStyle::aneis);
@@ -150,7 +152,8 @@ TEST(SkerrowConfig, settingOneValueFromTheCommandLine)
     EXPECT_EQ(defaults.setting("hiddenTabs", " ").hiddenTabs, std::vector<IslandTab>{});
     EXPECT_EQ(defaults.setting("homeWidgets", "[]").homeWidgets, std::vector<HomeWidget>{});
     EXPECT_EQ(defaults.setting("homeWidgets", " board ,\tmusic,, ").homeWidgets, (std::vector{W::board, W::music}));
-    EXPECT_EQ(defaults.setting("homeWidgets", R"(["notes","weather"])").homeWidgets, (std::vector{W::notes, W::weather}));
+    EXPECT_EQ(defaults.setting("homeWidgets", R"(["notes","weather"])").homeWidgets,
+              (std::vector{W::notes, W::weather}));
     EXPECT_EQ(defaults.setting("usageAlert", "\t95 ").usageGlance.alert, UsageGlanceAlert::noventaECinco);
 
     const auto faultOfSetting = [&](std::string_view key, std::string_view value) {
@@ -165,7 +168,8 @@ TEST(SkerrowConfig, settingOneValueFromTheCommandLine)
                                    "usageWindows, usageSource, usageRenewal, usageColor, usageAlert";
     EXPECT_EQ(faultOfSetting("version", "2"), "Chave inválida: version. Chaves que se alteram: " + changeable + ".");
     EXPECT_EQ(faultOfSetting("cor", "azul"), "Chave inválida: cor. Chaves que se alteram: " + changeable + ".");
-    EXPECT_EQ(faultOfSetting("usageAlert", "85"), "Campo \"usageAlert\" inválido: \"85\". Valores válidos: nunca, 80, 95.");
+    EXPECT_EQ(faultOfSetting("usageAlert", "85"),
+              "Campo \"usageAlert\" inválido: \"85\". Valores válidos: nunca, 80, 95.");
     // A piece of only spaces becomes an empty item.
     EXPECT_EQ(faultOfSetting("homeWidgets", "music,  ,calendar"),
               "Campo \"homeWidgets\" tem item inválido: \"\". Valores válidos: music, calendar, agents, usage, "
