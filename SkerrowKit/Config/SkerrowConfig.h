@@ -67,7 +67,8 @@ struct SkerrowConfig {
     /// The first top-level key written twice in the raw bytes (escapes not decoded), if any.
     static std::optional<std::string> duplicateTopLevelKey(std::string_view bytes);
 
-    // The file, its lock, backups and undo.
+    // The file, its lock, backups and undo. Messages of their own are `ConfigError`s; failures of the file
+    // system are `ConfigFileFailure`s that say what failed and why.
 
     /// "config.json" in the application's data folder.
     static std::string defaultURL(const UserFolders& home);
@@ -77,7 +78,7 @@ struct SkerrowConfig {
 
     /// Holds the exclusive lock of the file's lock file while it lives: "<name>.lock" beside the file (links
     /// followed), created 0600 and never removed. Waits as long as another holder keeps it. A lock file that is a
-    /// symbolic link, not a plain file or not owned by `owner` is refused. Throws `ConfigError`.
+    /// symbolic link, not a plain file or not owned by `owner` is refused.
     class Lock {
     public:
         explicit Lock(const std::string& url, uid_t owner);
@@ -100,7 +101,7 @@ struct SkerrowConfig {
 
     /// Writes `config` with a backup of the previous file, for a caller that holds the lock: the backup (ten
     /// newest kept), then the new content swapped in whole with the old file's permission bits (0600 for a new
-    /// file). Throws `ConfigFileFailure`.
+    /// file). A failure leaves the file as it was; a backup already made stays.
     static void writeUnlocked(const SkerrowConfig& config, const std::string& url, Date now);
     static void write(const SkerrowConfig& config, const std::string& url, Date now);
     /// Validates `bytes` before taking the lock (a fault touches nothing), then writes the configuration they
