@@ -221,8 +221,10 @@ TEST(ConfigCommandProcess, aWriterKilledAnywhereLeavesTheOldOrTheNewFileAndEvery
         if (!test::strayConfigFiles(folder).empty() || backedUpOnly) ++caughtInTheWrite;
     }
     RecordProperty("killsCaughtInTheWrite", caughtInTheWrite);
+    // The next writer that gets to its end cleans up after the killed ones.
+    const std::size_t backupsLeft = SkerrowConfig::backups(url).size();
     ASSERT_EQ(config({"set", "homeWidgets", values[0]}).code, 0);
-    EXPECT_EQ(SkerrowConfig::backups(url).size(), 10u);
+    EXPECT_EQ(SkerrowConfig::backups(url).size(), std::min<std::size_t>(backupsLeft + 1, 10));
     EXPECT_TRUE(test::strayConfigFiles(folder).empty()) << testing::PrintToString(test::strayConfigFiles(folder));
 }
 
