@@ -1,6 +1,9 @@
 // brimlet-hook: run by the coding agents with a hook event on stdin. It forwards the event to the app and prints
 // only the documents an agent acts on; whatever goes wrong, it exits 0 without holding the agent up.
+// "brimlet-hook config ..." is the user's command on the configuration file instead, with its own exit codes.
 #include "HookHelper/HookClient.h"
+#include "SkerrowKit/Config/ConfigCommand.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Agents/HookHelper.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/TerminalEnvironment.h"
@@ -51,10 +54,10 @@ std::optional<std::string> readInput()
     return input;
 }
 
-void print(std::string_view text)
+void print(std::string_view text, int fd = STDOUT_FILENO)
 {
     while (!text.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -101,6 +104,16 @@ HookHelper::Place place()
     return place;
 }
 
+int runConfigCommand(int argc, char** argv)
+{
+    const Date now{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
+    const auto result = ConfigCommand::run(std::vector<std::string>(argv + 2, argv + argc),
+                                           SkerrowConfig::defaultURL(UserFolders::fromEnvironment()), now);
+    if (!result.output.empty()) print(result.output + "\n");
+    if (!result.error.empty()) print(result.error + "\n", STDERR_FILENO);
+    return result.code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +121,7 @@ int main(int argc, char** argv)
     // An agent that stopped reading our output must not turn into a failed hook.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "config") return runConfigCommand(argc, argv);
     // The other agents' modes arrive with their converters; until then they forward nothing.
     if (!mode.empty() && mode != "--statusline") return 0;
 
