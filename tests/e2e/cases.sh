@@ -6,6 +6,8 @@ brimlet=$2
 
 root=$(mktemp -d /tmp/brimlet-e2e.XXXXXX)
 export HOME=$root XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config XDG_RUNTIME_DIR=$root/run
+# The user's session bus (and their keyring) stays out of reach: nothing listens here.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$root/run/no-bus
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 data=$XDG_DATA_HOME/Brimlet
 prefs=$XDG_CONFIG_HOME/Brimlet/preferences.json
