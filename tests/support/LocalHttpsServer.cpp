@@ -6,6 +6,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace skerrow::test {
 namespace {
 
@@ -53,6 +55,16 @@ void LocalHttpsServer::stop()
 {
     const auto open = m_open;
     for (QSslSocket* socket : open) socket->abort();
+}
+
+void LocalHttpsServer::answerSilent()
+{
+    const auto silent = std::exchange(m_silent, {});
+    for (const auto& socket : silent) {
+        if (!socket) continue;
+        socket->write(head(status, 0, extraHeaders));
+        socket->disconnectFromHost();
+    }
 }
 
 void LocalHttpsServer::incomingConnection(qintptr descriptor)
@@ -110,6 +122,7 @@ void LocalHttpsServer::respond(QSslSocket* socket)
         socket->disconnectFromHost();
         break;
     case Behaviour::silent:
+        m_silent.append(socket);
         break;
     case Behaviour::drip: {
         socket->write(head(status, 1'000'000, extraHeaders));

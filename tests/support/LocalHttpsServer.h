@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -65,6 +66,8 @@ public:
     int connections() const { return m_connections; }
     /// Closes every open connection: ends a silent, dripping or flooding answer.
     void stop();
+    /// Answers the requests kept silent so far with `status`.
+    void answerSilent();
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -76,6 +79,7 @@ private:
     LocalCertificate m_certificate;
     std::vector<Request> m_requests;
     QList<QSslSocket*> m_open;
+    QList<QPointer<QSslSocket>> m_silent;
     int m_connections = 0;
 };
 
