@@ -437,3 +437,91 @@ TEST_F(PhonePushServiceTest, theTestButtonSaysWhyItSendsNothing)
     EXPECT_EQ(server->requests().back().headers.value("authorization"),
               QByteArray::fromStdString("Bearer " + token));
 }
+
+namespace {
+
+QMutex capturedLock;
+QStringList captured;
+
+void captureEverything(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    QMutexLocker lock(&capturedLock);
+    captured << QString::fromUtf8(context.category ? context.category : "") + ": " + message;
+}
+
+}  // namespace
+
+TEST_F(PhonePushServiceTest, secretsNeverReachLogsPreferencesOrTexts)
+{
+    // Every message of every category, debug lines included.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=true\n*.info=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureEverything);
+
+    const std::vector<std::string> secretTexts = {topic, token, pushoverUser, pushoverToken, botToken};
+    JsonFilePreferences stored((home.path() / "preferences.json").string());
+    stored.set(PhonePush::enabledKey, true);
+    // A broken item that still holds a secret is read and dropped without a word.
+    secrets.write(PhonePushService::secretName(), R"({"ntfy":{"server":"https://push.example.com","token":")" + token);
+    std::vector<std::string> texts;
+    {
+        auto service = launch(stored, secrets);
+        EXPECT_FALSE(service->credentials());
+        ASSERT_TRUE(service->save(ntfy));
+        for (int status : {200, 429, 301}) {
+            server->status = status;
+            now = now + 120;
+            service->tick({waiting("r" + std::to_string(status), now - 30)});
+            texts.push_back(settle(*service));
+        }
+        server->status = 200;
+        service->test();
+        texts.push_back(outcome(results.size() + 1));
+        EXPECT_FALSE(service->save(Credentials{Credentials::Pushover{pushoverUser, "bad"}}));
+        ASSERT_TRUE(service->save(Credentials{Credentials::Pushover{pushoverUser, pushoverToken}}));
+        ASSERT_TRUE(service->save(Credentials{Credentials::Telegram{botToken, "-1"}}));
+        now = now + 120;
+        service->tick({waiting("t", now - 30)});
+        texts.push_back(settle(*service));
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
+
+    const std::string preferencesFile = readFile(home.path() / "preferences.json");
+    ASSERT_NE(preferencesFile.find(PhonePush::gateKey), std::string::npos);
+    const std::string logs = captured.join('\n').toStdString();
+    for (const auto& secret : secretTexts) {
+        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(preferencesFile.find(secret), std::string::npos) << secret;
+        for (const auto& text : texts) EXPECT_EQ(text.find(secret), std::string::npos) << text;
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Aviso enviado.", "O serviço respondeu 429.", "O serviço respondeu 301.",
+                                               "Aviso enviado.", "Aviso enviado."}));
+}
+
+TEST_F(PhonePushServiceTest, credentialsLiveInTheRealSecretServiceUnderTheDevName)
+{
+    PrivateBus bus(home.path());
+    PrivateKeyring keyring(home.path(), bus.address());
+    ASSERT_TRUE(keyring.isRunning()) << "gnome-keyring-daemon did not start";
+    LibsecretStore store;
+    {
+        const auto service = launch(preferences, store);
+        EXPECT_FALSE(service->credentials());
+        ASSERT_TRUE(service->save(ntfy));
+    }
+    // The next launch reads them back; a distribution build's item is another one, never seen here.
+    EXPECT_EQ(store.read({"com.vardel.brimlet.phonepush", "credentials"}).status, SecretStore::Status::notFound);
+    const auto lookup = store.read({"com.vardel.brimlet.phonepush.dev", "credentials"});
+    ASSERT_EQ(lookup.status, SecretStore::Status::ok);
+    EXPECT_THAT(lookup.secret, EqualsJSON(ntfy.encoded()));
+    const auto again = launch(preferences, store);
+    EXPECT_EQ(again->credentials(), ntfy);
+
+    // A locked keyring: the credentials read as none at launch, and a save fails without touching the item.
+    ASSERT_TRUE(keyring.lock());
+    const auto locked = launch(preferences, store);
+    EXPECT_FALSE(locked->credentials());
+    EXPECT_FALSE(locked->save(Credentials{Credentials::Telegram{botToken, "-1"}}));
+    EXPECT_FALSE(locked->save(std::nullopt));
+    EXPECT_FALSE(locked->credentials());
+}
