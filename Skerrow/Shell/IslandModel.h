@@ -286,6 +286,10 @@ public:
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
+    /// The island's first frame is on the screen: the launch arguments' timed actions count from here, so a slow
+    /// start does not eat their delays. Later calls do nothing.
+    void islandShown();
+
     // First open and what's new.
     void decideFirstOpen(bool isNewUser);
     void reopenFirstOpen();
@@ -371,7 +375,6 @@ private:
     Service* make();
 
     void connectServices();
-    void handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions);
     void applyModules(const ModuleSet& modules);
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
     void report(std::string_view id, std::optional<ActivityItem> item);
@@ -511,6 +514,7 @@ private:
     WhatsNewExposure m_whatsNewExposure;
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
+    bool m_shown = false;
     bool m_hotkeysPaused = false;
     PollingState m_polling;
     bool m_concealed = false;
