@@ -1,6 +1,6 @@
 #include "Skerrow/Agents/SessionsService.h"
 
-#include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Platform/KeychainScope.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -18,14 +18,7 @@ namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
-KeychainPeerKeyStore pairedKeyStore()
-{
-#if BRIMLET_DISTRIBUTION
-    return {"com.vardel.brimlet.paired", "peers"};
-#else
-    return {"com.vardel.brimlet.paired.dev", "peers"};
-#endif
-}
+KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
 
 QString describe(const std::exception& error)
 {
@@ -224,7 +217,7 @@ void SessionsService::expirePermissions()
     }
     for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
     if (m_permissions.pending.empty()) cancel(m_expiryTimer);
-    PhonePushService::shared().tick(m_permissions.pending);
+    emit expiryChecked(m_permissions.pending);
     publish();
 }
 

@@ -128,6 +128,9 @@ signals:
     void hooksUpToDateChanged(bool hooksUpToDate);
     void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
     void hooksErrorChanged(const QString& hooksError);
+    /// After every expiry check of the waiting requests, with those still waiting (none on the check that
+    /// emptied them): the phone push's tick.
+    void expiryChecked(const std::vector<skerrow::PendingPermission>& pending);
 
 private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.

@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/IslandModel.h"
 
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -32,6 +33,8 @@
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/BackgroundService.h"
 #include "Skerrow/Shell/HotkeyService.h"
@@ -112,6 +115,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_audio(new AudioTapService(this)),
       m_calendar(new CalendarService(this)),
       m_sessions(new SessionsService(m_defaults, m_folders, *m_scheduler, m_now, this)),
+      m_secrets(std::make_unique<LibsecretStore>()),
+      m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
+      m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
       m_insight(new AgentInsightService(this)),
       m_ask(new AskIslandService(this)),
       m_usage(new UsageService(this)),
@@ -203,6 +209,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     deniedChanged(m_media->denied());
 
     m_sessions->onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
+    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
     m_insight->start(*m_sessions);
     m_plan->setSuspended(!m_modules.isEnabled(AppModule::usage));
     m_plan->start();

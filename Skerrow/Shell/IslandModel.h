@@ -72,12 +72,14 @@ class MeetingService;
 class MessagesCodeService;
 class NotificationMirrorService;
 class OnboardingModel;
+class PhonePushService;
 class PlanUsageService;
 class Preferences;
 class PrivacyUseService;
 class RegionWatchService;
 class RemindersService;
 class ScreenshotService;
+class SecretStore;
 class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
@@ -86,6 +88,7 @@ class TimerService;
 class UsageService;
 class VolumeHUDService;
 class WeatherService;
+class WebSession;
 
 /// The island's state and the owner of the feature services. One lives as long as the process: it creates the
 /// services in a fixed order, connects their reports to itself, and switches them on and off with the modules.
@@ -234,6 +237,7 @@ public:
     AudioTapService& audio() { return *m_audio; }
     CalendarService& calendar() { return *m_calendar; }
     SessionsService& sessions() { return *m_sessions; }
+    PhonePushService& phonePush() { return *m_phonePush; }
     AgentInsightService& insight() { return *m_insight; }
     AskIslandService& ask() { return *m_ask; }
     UsageService& usage() { return *m_usage; }
@@ -463,6 +467,10 @@ private:
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    // The phone push and what it needs; it goes before them.
+    const std::unique_ptr<SecretStore> m_secrets;
+    const std::unique_ptr<WebSession> m_pushWeb;
+    const std::unique_ptr<PhonePushService> m_phonePush;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;

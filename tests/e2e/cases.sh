@@ -6,14 +6,19 @@ brimlet=$2
 
 root=$(mktemp -d /tmp/brimlet-e2e.XXXXXX)
 export HOME=$root XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config XDG_RUNTIME_DIR=$root/run
+# The user's session bus (and their keyring) stays out of reach: nothing listens here.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$root/run/no-bus
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 data=$XDG_DATA_HOME/Brimlet
 prefs=$XDG_CONFIG_HOME/Brimlet/preferences.json
 log=$root/brimlet.log
 pid=""
+# Daemons a case starts beside the app.
+daemons=()
 
 finish() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    for daemon in "${daemons[@]}"; do kill "$daemon" 2>/dev/null || true; done
     rm -rf "$root"
 }
 trap finish EXIT
@@ -219,6 +224,43 @@ leftovers)
     done
     [ "$(cat "$root/outside")" = keep ] || fail "a link was followed"
     stop
+    ;;
+secrets)
+    # A real keyring on the case's own bus holds phone-push credentials; the app reads them at start, holds a
+    # request, and crashes. Neither its output nor any file of ours may show them.
+    topic=kqTopicoDoCasoE2E_91
+    token=tk_TokenDoCasoE2E.77
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="$DBUS_SESSION_BUS_ADDRESS" --nofork \
+        >/dev/null 2>&1 &
+    daemons+=($!)
+    wait_for "[ -S $XDG_RUNTIME_DIR/bus ]" || fail "no session bus"
+    printf 'test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+        --control-directory="$root/keyring" >/dev/null 2>&1 &
+    daemons+=($!)
+    wait_for 'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q true' 10 || fail "no keyring"
+    printf '{"ntfy":{"server":"https://push.example.com","topic":"%s","token":"%s"}}' "$topic" "$token" |
+        secret-tool store --label=Brimlet service com.vardel.brimlet.phonepush.dev account credentials ||
+        fail "the credentials could not be stored"
+    mkdir -p "$(dirname "$prefs")"
+    echo '{"phonePushEnabled": true}' >"$prefs"
+    QT_LOGGING_RULES='*.debug=true' start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    echo '{"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp","tool_name":"Bash","tool_input":{"command":"ls"}}' |
+        "$(dirname "$brimlet")/brimlet-hook" >/dev/null 2>&1 &
+    daemons+=($!)
+    sleep 1
+    kill -SEGV "$pid"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -ne 0 ] || fail "brimlet did not crash"
+    for secret in "$topic" "$token"; do
+        ! grep -qF -- "$secret" "$log" || fail "the output shows a secret"
+        held=$(grep -rlF --exclude-dir=keyrings -- "$secret" "$root" || true)
+        [ -z "$held" ] || fail "files hold a secret: $held"
+    done
     ;;
 *)
     fail "unknown case $case_name"
