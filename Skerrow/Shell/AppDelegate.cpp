@@ -4,6 +4,7 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -13,7 +14,6 @@
 #include "Skerrow/Shell/IslandPanel.h"
 #include "Skerrow/Shell/IslandPanelPlacer.h"
 #include "Skerrow/Shell/UpdaterService.h"
-#include "SkerrowKit/Config/ConfigSyncPlan.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Island/CutoutShape.h"
@@ -248,15 +248,20 @@ void AppDelegate::launch()
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
     connect(&m_preferences, &PreferencesStore::changed, this, [this] {
         preferencesChanged();
-        configurationFileStep();
+        if (m_configSync) m_configSync->preferencesDidChange();
     });
 
     m_configSync = new ConfigSync(
-        SkerrowConfig::defaultURL(m_folders),
-        [model](const std::string& message) {
-            if (model) model->notice(message, true);
-        },
-        m_preferences.preferences(), this);
+        {.url = SkerrowConfig::defaultURL(m_folders),
+         .onError =
+             [model](const std::string& message) {
+                 if (model) model->notice(message, true);
+             },
+         .defaults = m_preferences.preferences(),
+         .scheduler = m_scheduler,
+         .watch = std::make_unique<InotifyFolderWatch>(),
+         .now = wallClock},
+        this);
     m_configSync->start();
     m_launched = true;
 }
@@ -296,16 +301,6 @@ void AppDelegate::preferencesChanged()
     if (ring != m_model->ringOn()) {
         m_model->setRingOn(ring);
         relayout();
-    }
-}
-
-void AppDelegate::configurationFileStep()
-{
-    if (!m_configSync) return;
-    const SkerrowConfig config(m_configSync->defaults());
-    if (ConfigSyncPlan::afterPreferences(m_configSync->snapshot(), config, m_configSync->pending(),
-                                         m_configSync->lastError().has_value()) == ConfigSyncPlan::Action::writeFile) {
-        m_configSync->writeFromDefaults();
     }
 }
 

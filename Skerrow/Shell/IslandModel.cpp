@@ -40,6 +40,7 @@
 #include "Skerrow/Shell/HotkeyService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Config/FocusNotice.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Design/WantedLevel.h"
@@ -526,6 +527,11 @@ void IslandModel::haptic()
 void IslandModel::report(std::string_view id, std::optional<ActivityItem> item)
 {
     m_presenter.report(id, std::move(item));
+}
+
+void IslandModel::focusChanged(bool on, const std::optional<std::string>& name)
+{
+    report(FocusNotice::activityID, FocusNotice::activity(on, name, now()));
 }
 
 void IslandModel::agentAlert(const AgentAlert& alert)

@@ -318,6 +318,8 @@ public:
     void refreshActivities();
     /// The card's open and dismiss actions.
     Q_INVOKABLE void dismissCard();
+    /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
+    void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(std::function<void(std::function<void()> finished)> body);
 

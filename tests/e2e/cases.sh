@@ -122,13 +122,17 @@ modules)
 migration)
     mkdir -p "$XDG_DATA_HOME/Skerrow" "$XDG_CONFIG_HOME/Skerrow"
     echo '{"version":1}' >"$XDG_DATA_HOME/Skerrow/config.json"
+    echo '[]' >"$XDG_DATA_HOME/Skerrow/notes.json"
     echo '{"islandSize":"large","module.agents":false}' >"$XDG_CONFIG_HOME/Skerrow/preferences.json"
     start --demo
-    [ ! -e "$data/config.json" ] || fail "--demo migrated the data folder"
+    [ ! -e "$data/notes.json" ] || fail "--demo migrated the data folder"
     ! grep -q legacyPreferencesMigrated "$prefs" 2>/dev/null || fail "--demo migrated the preferences"
     stop
+    # The demo run wrote its own configuration file, which the copy never replaces.
+    rm -f "$data"/config.json*
     start
-    wait_for "[ -f $data/config.json ]" || fail "the former data folder was not copied"
+    wait_for "[ -f $data/notes.json ]" || fail "the former data folder was not copied"
+    [ "$(cat "$data/config.json")" = '{"version":1}' ] || fail "the copied configuration changed: $(cat "$data/config.json")"
     python3 - "$prefs" <<'PY' || fail "preferences not migrated: $(cat "$prefs")"
 import json, sys
 prefs = json.load(open(sys.argv[1]))
@@ -198,6 +202,36 @@ editor)
     done
     ! ls "$(dirname "$prefs")" | grep -q corrupt || fail "an edit was set aside: $(ls "$(dirname "$prefs")")"
     grep -q '"islandSize": "large"' "$prefs" || fail "the edit was lost: $(cat "$prefs")"
+    stop
+    ;;
+config)
+    start
+    wait_for "[ -f $data/config.json ]" || fail "the configuration file was not written at launch"
+    # An editor's save: a new file renamed over the old one. Its values reach the preferences, and the file
+    # is not written back.
+    printf '{"version": 1, "openTab": "lastUsed"}\n' >"$data/config.json.edit"
+    mv "$data/config.json.edit" "$data/config.json"
+    wait_for "grep -q '\"openTabPreference\": *\"lastUsed\"' $prefs" || fail "the edit did not reach the preferences"
+    [ "$(cat "$data/config.json")" = '{"version": 1, "openTab": "lastUsed"}' ] || fail "the edit was written back"
+    ! ls -a "$data" | grep -q skerrow-backup || fail "a backup appeared without a write"
+    # A synced preference rewrites the file, with a backup.
+    set_preference hiddenTabs '"usage"'
+    wait_for "grep -q '\"usage\"' $data/config.json" || fail "the preference did not reach the file"
+    [ "$(ls -a "$data" | grep -c skerrow-backup)" -eq 1 ] || fail "not one backup: $(ls -a "$data")"
+    # Deleted, it comes back; invalid, one notice however often it is saved.
+    rm "$data/config.json"
+    wait_for "[ -f $data/config.json ]" || fail "the deleted file was not written again"
+    for save in 1 2; do
+        printf '{"version": 2}' >"$data/config.json.edit"
+        mv "$data/config.json.edit" "$data/config.json"
+        wait_for "grep -q 'config.json: ' $log" || fail "no notice for the invalid file"
+    done
+    [ "$(cat "$data/config.json")" = '{"version": 2}' ] || fail "the invalid file was written over"
+    # Mended, it is read again; by then both broken saves have been seen.
+    printf '{"version": 1, "openTab": "home"}' >"$data/config.json.edit"
+    mv "$data/config.json.edit" "$data/config.json"
+    wait_for "grep -q '\"openTabPreference\": *\"home\"' $prefs" || fail "the mended file did not reach the preferences"
+    [ "$(grep -c 'config.json: ' "$log")" -eq 1 ] || fail "not one notice: $(grep 'config.json: ' "$log")"
     stop
     ;;
 leftovers)

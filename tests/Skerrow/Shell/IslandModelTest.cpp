@@ -354,6 +354,34 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     EXPECT_FALSE(model->whatsNew());
 }
 
+TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)
+{
+    const auto model = makeModel();
+    const auto focus = [&]() -> std::optional<ActivityItem> {
+        const auto& items = model->activities().items();
+        const auto it = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == "focus"; });
+        if (it == items.end()) return std::nullopt;
+        return *it;
+    };
+    model->focusChanged(true, std::nullopt);
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Foco");
+    EXPECT_EQ(focus()->detail, "Ligado");
+
+    scheduler->advance(1);
+    model->focusChanged(false, "Trabalho");
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Trabalho");
+    EXPECT_EQ(focus()->detail, "Desligado");
+    EXPECT_EQ(std::count_if(model->activities().items().begin(), model->activities().items().end(),
+                            [](const auto& item) { return item.id == "focus"; }),
+              1);
+
+    scheduler->advance(3);
+    model->refreshActivities();
+    EXPECT_FALSE(focus());
+}
+
 TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
 {
     const auto model = makeModel();
