@@ -33,7 +33,7 @@ std::optional<std::string> readInput()
     char buffer[65536];
     bool tooLarge = false;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return std::nullopt;
         pollfd watched{STDIN_FILENO, POLLIN, 0};
         const int ready = ::poll(&watched, 1, static_cast<int>(left));
