@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 using namespace skerrow;
 
@@ -19,9 +20,9 @@ namespace {
 /// An event that waits for no decision gets its (empty) reply at once; a hung app must not stall the agent.
 constexpr std::chrono::milliseconds eventReplyWait{5000};
 
-/// All of stdin; nothing when it is larger than the app would take (the rest is still drained, so the agent's
-/// write never fails).
-std::optional<std::string> readInput()
+/// All of stdin; nothing when it is larger than `limit` (the rest is still drained, so the agent's write never
+/// fails).
+std::optional<std::string> readInput(std::size_t limit)
 {
     std::string input;
     char buffer[65536];
@@ -32,7 +33,7 @@ std::optional<std::string> readInput()
         if (got <= 0) break;
         if (tooLarge) continue;
         input.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<std::int64_t>(input.size()) > HookSocket::maxMessage) {
+        if (input.size() > limit) {
             tooLarge = true;
             input.clear();
         }
@@ -78,12 +79,25 @@ int main(int argc, char** argv)
     // An agent that stopped reading our output must not turn into a failed hook.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    // The other agents' modes arrive with their converters; until then they forward nothing.
+    const std::string path = HookSocket::path(UserFolders::fromEnvironment());
+
+    if (const HookHelper::AgentMode* agent = HookHelper::agentMode(mode)) {
+        const std::vector<std::string_view> arguments(argv + 2, argv + argc);
+        const auto payload = agent->payloadInLastArgument && !arguments.empty()
+                                 ? std::optional<std::string>(arguments.back())
+                                 : readInput(agent->maxInput);
+        const auto event = payload ? agent->event(arguments, *payload) : std::nullopt;
+        // Converted events never wait for a decision: the other agents' hooks only report.
+        if (const auto message = event ? HookHelper::message(*event, place()) : std::nullopt) {
+            HookClient::exchange(path, message->bytes, eventReplyWait);
+        }
+        print(agent->output);
+        return 0;
+    }
     if (!mode.empty() && mode != "--statusline") return 0;
 
-    const auto payload = readInput();
+    const auto payload = readInput(static_cast<std::size_t>(HookSocket::maxMessage));
     if (!payload) return 0;
-    const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
     if (mode == "--statusline") {
         // The app closes a report's connection at once; the summary does not depend on its answer.
