@@ -6,15 +6,13 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,20 +46,11 @@ std::vector<Mode> modes()
 
 int main(int argc, char** argv)
 {
-    // /bin/true ends without reading its stdin.
-    std::signal(SIGPIPE, SIG_IGN);
-    char pattern[] = "/tmp/bhm-XXXXXX";
-    const std::filesystem::path home = ::mkdtemp(pattern);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-
+    const BenchHome home;
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     MainScheduler scheduler;
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, [] {
-        return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
-    });
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
     service.start();
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
@@ -96,7 +85,6 @@ int main(int argc, char** argv)
         }
     }
     service.suspend();
-    std::filesystem::remove_all(home);
 
     bool met = true;
     std::printf("helper wall time per mode over %d runs (ms):\n", runs);

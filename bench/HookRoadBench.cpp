@@ -4,6 +4,7 @@
 //    within 1.5 x /bin/true plus one exchange;
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied.
 #include "HookHelper/HookClient.h"
+#include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
@@ -13,10 +14,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -43,20 +42,11 @@ std::string toolEvent(int client, int index)
 
 int main(int argc, char** argv)
 {
-    // /bin/true ends without reading its stdin.
-    std::signal(SIGPIPE, SIG_IGN);
-    char pattern[] = "/tmp/bhr-XXXXXX";
-    const std::filesystem::path home = ::mkdtemp(pattern);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-
+    const BenchHome home;
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     MainScheduler scheduler;
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, [] {
-        return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
-    });
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
     std::atomic<int> published{0};
     QObject::connect(&service, &SessionsService::sessionsChanged, [&published] { ++published; });
     service.start();
@@ -109,7 +99,6 @@ int main(int argc, char** argv)
         if (session.id.rfind("bench-", 0) == 0 && session.step != lastStep) allApplied = false;
     }
     service.suspend();
-    std::filesystem::remove_all(home);
 
     std::printf("helper wall time over %d runs (ms):\n", runs);
     std::printf("  /bin/true          median %7.3f  p95 %7.3f\n", trueRun.median, trueRun.p95);
