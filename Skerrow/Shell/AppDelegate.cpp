@@ -122,6 +122,8 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
+    // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
+    m_displayOptions = std::make_unique<DesktopDisplayOptions>();
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
         .defaults = m_preferences.preferences(),
         .folders = m_folders,
@@ -184,6 +186,7 @@ void AppDelegate::launch()
         QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
     };
 
+    connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
 
@@ -395,12 +398,7 @@ void AppDelegate::showOnboarding(bool activate)
     if (activate) m_onboardingWindow->requestActivate();
 }
 
-DisplayOptions& AppDelegate::displayOptions()
-{
-    // Read on first use: the desktop settings are asked once, and only when something animates.
-    if (!m_displayOptions) m_displayOptions = std::make_unique<DesktopDisplayOptions>();
-    return *m_displayOptions;
-}
+DisplayOptions& AppDelegate::displayOptions() { return *m_displayOptions; }
 
 // MARK: panel layout
 

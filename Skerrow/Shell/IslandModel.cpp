@@ -231,11 +231,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
     meetings().update();
     if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
 
-    handleLaunchArguments(launch, true);
     m_timer->onActivity = [this](std::optional<ActivityItem> item) { report(CountdownTimer::activityID, std::move(item)); };
     connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
     sessionsChanged(m_sessions->sessions());
-    handleLaunchArguments(launch, false);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
     pendingChanged(m_sessions->pendingPermissions());
 
@@ -317,18 +315,18 @@ void IslandModel::connectServices()
     };
 }
 
-void IslandModel::handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions)
+void IslandModel::islandShown()
 {
-    if (beforeSessions) {
-        if (const auto tab = launch.openTab) {
-            m_scheduler->schedule(openTabDelay, m_liveness.guard([this, tab = *tab] {
-                setTab(m_tabLayout.resolve(tab));
-                m_intent->open();
-            }));
-        }
-        if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
-        return;
+    if (m_shown) return;
+    m_shown = true;
+    const LaunchArguments launch = LaunchArguments::parse(m_arguments);
+    if (const auto tab = launch.openTab) {
+        m_scheduler->schedule(openTabDelay, m_liveness.guard([this, tab = *tab] {
+            setTab(m_tabLayout.resolve(tab));
+            m_intent->open();
+        }));
     }
+    if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
     if (const auto mood = launch.mood) {
         m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
             m_presenter.upsert(LaunchArguments::moodActivity(mood));
@@ -641,7 +639,11 @@ void IslandModel::connectActivities()
         emit islandSizePanelChanged(islandSizePanelName());
     };
 
-    m_cycle.open = [this] { m_intent->open(); };
+    m_cycle.open = [this] {
+        m_intent->open();
+        // An island already drawn open reports no new opening.
+        if (m_expanded) m_cycle.shellOpened();
+    };
     m_cycle.close = [this] { m_intent->close(); };
 }
 
@@ -758,6 +760,7 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
             emit expandedChanged(m_expanded = value);
         }
         whatsNewExpandedChanged();
+        if (value) m_cycle.shellOpened();
         if (opened) {
             // Its cooldown keeps a scroll that is still running from closing the island at once.
             m_bodyClose.noteOpened(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());

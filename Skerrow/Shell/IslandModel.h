@@ -282,6 +282,10 @@ public:
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
+    /// The island's first frame is on the screen: the launch arguments' timed actions count from here, so a slow
+    /// start does not eat their delays. Later calls do nothing.
+    void islandShown();
+
     // First open and what's new.
     void decideFirstOpen(bool isNewUser);
     void reopenFirstOpen();
@@ -367,7 +371,6 @@ private:
     Service* make();
 
     void connectServices();
-    void handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions);
     void applyModules(const ModuleSet& modules);
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
     void report(std::string_view id, std::optional<ActivityItem> item);
@@ -503,6 +506,7 @@ private:
     WhatsNewExposure m_whatsNewExposure;
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
+    bool m_shown = false;
     bool m_hotkeysPaused = false;
     PollingState m_polling;
     bool m_concealed = false;

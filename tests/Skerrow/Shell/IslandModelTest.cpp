@@ -231,6 +231,9 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
         SCOPED_TRACE("--abrir agenda opens Home a second later");
         const auto model = makeModel({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
         EXPECT_TRUE(model->editingHome());
+        scheduler->advance(3);
+        EXPECT_FALSE(model->expanded()) << "the delay counts from the island's first frame";
+        model->islandShown();
         scheduler->advance(0.99);
         EXPECT_FALSE(model->expanded());
         scheduler->advance(0.01);
@@ -241,6 +244,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
         SCOPED_TRACE("--abrir sessions while the agents module is off");
         preferences.set("module.agents", false);
         const auto model = makeModel({"--abrir", "sessions"});
+        model->islandShown();
         scheduler->advance(1);
         EXPECT_TRUE(model->expanded());
         EXPECT_EQ(model->tab(), IslandTab::home);
@@ -249,6 +253,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
     {
         SCOPED_TRACE("--abrir tray");
         const auto model = makeModel({"--abrir", "tray"});
+        model->islandShown();
         scheduler->advance(1);
         EXPECT_EQ(model->tab(), IslandTab::tray);
     }
@@ -257,6 +262,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
 TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
 {
     const auto model = makeModel({"--carinha", "approval"});
+    model->islandShown();
     const auto agents = [&] {
         for (const auto& item : model->activities().items()) {
             if (item.id == "agents") return std::optional<ActivityItem>(item);
@@ -280,6 +286,8 @@ TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
 TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 {
     const auto model = makeModel({"--abrir-fechar", "2"});
+    model->islandShown();
+    model->islandShown();  // the island shows only once
     std::vector<std::pair<double, bool>> changes;
     QObject::connect(model.get(), &IslandModel::expandedChanged,
                      [&](bool open) { changes.emplace_back(scheduler->now(), open); });
