@@ -63,7 +63,8 @@ int main(int argc, char** argv)
                 trueTimes.push_back(timedRun({"/bin/true"}, mode.input));
                 helperTimes.push_back(timedRun(mode.argv, mode.input));
                 const auto start = std::chrono::steady_clock::now();
-                HookClient::exchange(path, R"({"hook_event_name":"Stop","session_id":"wall"})", std::chrono::milliseconds(5000));
+                HookClient::exchange(path, R"({"hook_event_name":"Stop","session_id":"wall"})",
+                                     std::chrono::milliseconds(5000), std::chrono::milliseconds(5000));
                 exchangeTimes.push_back(milliseconds(std::chrono::steady_clock::now() - start));
             }
             trueRuns.push_back(summarise(trueTimes));

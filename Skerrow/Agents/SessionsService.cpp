@@ -2,9 +2,11 @@
 
 #include "Skerrow/Agents/PhonePushService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUuid>
 
@@ -13,6 +15,7 @@
 
 namespace skerrow {
 namespace {
+Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
 KeychainPeerKeyStore pairedKeyStore()
@@ -75,16 +78,26 @@ void SessionsService::start()
 {
     if (m_started) return;
     refreshInstalled();
+    const QPointer<SessionsService> service(this);
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
-        [service = QPointer<SessionsService>(this)](std::string message, std::shared_ptr<HookResponder> responder) {
+        [service](std::string message, std::shared_ptr<HookResponder> responder) {
             onMessage(service, std::move(message), std::move(responder));
+        },
+        [service](const std::shared_ptr<HookResponder>& responder) {
+            onMainThread([service, responder] {
+                if (service && service->m_started) service->releaseClosed(responder);
+            });
         });
     try {
         server->start();
         m_server = std::move(server);
     } catch (const std::exception& error) {
-        const std::string reason = describe(error).toStdString();
+        qCWarning(hooksLog, "not listening for hooks: %s", error.what());
+        // Someone else's folder: the helper refuses to talk to it too.
+        const std::string reason = dynamic_cast<const HookServer::UnsafeFolder*>(&error)
+                                       ? L("a pasta de dados não é só sua")
+                                       : describe(error).toStdString();
         setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason)));
     }
     m_started = true;
@@ -122,9 +135,13 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookR
     const Date now = m_clock();
     for (const auto& id : m_permissions.resolve(event)) replyAndForget(id, PermissionDecision::terminal);
     if (event.kind == ClaudeHookEvent::Kind::permissionRequest) {
+        const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
+        // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
+        if (unattended && !m_requestsShown) return;
         const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
         m_permissions.add(id, event, now);
         m_responders[id] = std::move(responder);
+        if (unattended) m_unattended.insert(id);
         startExpiryTimer();
     }
     const AgentAlertSettings settings(m_preferences.object(AgentAlertSettings::finishedKey),
@@ -148,8 +165,32 @@ void SessionsService::answer(const std::string& id, PermissionDecision decision)
     publish();
 }
 
+void SessionsService::setRequestsShown(bool shown)
+{
+    if (shown == m_requestsShown) return;
+    m_requestsShown = shown;
+    if (shown || m_unattended.empty()) return;
+    releaseRequests({m_unattended.begin(), m_unattended.end()});
+    publish();
+}
+
+void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& responder)
+{
+    const auto held = std::find_if(m_responders.begin(), m_responders.end(),
+                                   [&](const auto& entry) { return entry.second == responder; });
+    if (held == m_responders.end()) return;
+    releaseRequests({held->first});
+    publish();
+}
+
+void SessionsService::releaseRequests(const std::vector<std::string>& ids)
+{
+    for (const auto& id : m_permissions.release(ids)) replyAndForget(id, PermissionDecision::terminal);
+}
+
 void SessionsService::replyAndForget(const std::string& id, PermissionDecision decision)
 {
+    m_unattended.erase(id);
     const auto found = m_responders.find(id);
     if (found == m_responders.end()) return;
     const auto responder = std::move(found->second);
@@ -173,7 +214,7 @@ void SessionsService::expirePermissions()
     for (const auto& [id, responder] : m_responders) {
         if (responder->helperGone()) gone.push_back(id);
     }
-    for (const auto& id : m_permissions.release(gone)) replyAndForget(id, PermissionDecision::terminal);
+    releaseRequests(gone);
     for (const auto& id : m_permissions.expire(m_clock())) replyAndForget(id, PermissionDecision::terminal);
     std::set<std::string> waiting;
     for (const auto& request : m_permissions.pending) waiting.insert(request.id);
@@ -219,6 +260,7 @@ void SessionsService::suspend()
     m_started = false;
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
+    m_unattended.clear();
     m_permissions.pending.clear();
     cancel(m_expiryTimer);
     cancel(m_pruneTimer);

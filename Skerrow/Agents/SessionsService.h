@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ namespace skerrow {
 
 /// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
 /// session board, the waiting permission requests and the alerts, holds each request's connection until the user
-/// answers (or the request is settled, its helper gone, held too long, or the agents module switched off), and
+/// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
+/// shown for a run nobody answers in its terminal, or the agents module switched off), and
 /// publishes the merged sessions. Published values change only when they really change, each with its signal.
 class SessionsService : public QObject {
     Q_OBJECT
@@ -102,6 +104,11 @@ public:
     /// here; an unknown id does nothing.
     void answer(const std::string& id, PermissionDecision decision);
 
+    /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
+    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
+    /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
+    void setRequestsShown(bool shown);
+
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
 
@@ -132,6 +139,10 @@ private:
     /// Runs one action on the settings file and announces what it changed.
     void changeHooks(const std::function<void()>& action);
     void replyAndForget(const std::string& id, PermissionDecision decision);
+    /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
+    /// or the helper gave up).
+    void releaseClosed(const std::shared_ptr<HookResponder>& responder);
+    void releaseRequests(const std::vector<std::string>& ids);
 
     void startExpiryTimer();
     void expirePermissions();
@@ -158,6 +169,9 @@ private:
     AgentAlertTracker m_alerts;
     PermissionQueue m_permissions;
     std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
+    /// Waiting requests that nobody can answer in the terminal.
+    std::set<std::string> m_unattended;
+    bool m_requestsShown = false;
     CancelAction m_expiryTimer;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;

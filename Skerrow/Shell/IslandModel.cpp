@@ -123,7 +123,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_appBadge(new AppBadgeService(this)),
       m_notificationMirror(new NotificationMirrorService(this)),
       m_otp(new MessagesCodeService(this)),
-      m_github(new GitHubStatusService(this)),
+      m_github(new GitHubStatusService(*m_scheduler, m_now, this)),
       m_timer(new TimerService(this)),
       m_stayAwake(new StayAwakeService(this)),
       m_downloads(new DownloadsService(this)),

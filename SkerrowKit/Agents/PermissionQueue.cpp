@@ -51,6 +51,7 @@ std::vector<std::string> PermissionQueue::resolve(const ClaudeHookEvent& after)
     case Kind::sessionStart:
     case Kind::userPromptSubmit:
     case Kind::stop:
+    case Kind::stopFailure:
     case Kind::sessionEnd: return removeAll(pending, ofSession);
     case Kind::postToolUse:
     case Kind::postToolUseFailure: {

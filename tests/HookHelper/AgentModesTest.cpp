@@ -9,7 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 using namespace skerrow;
+using namespace std::chrono_literals;
 using test::ChildProcess;
 using test::FakeApp;
 
@@ -146,5 +149,33 @@ TEST(HelperAgentModes, withoutTheAppEveryModeEndsWithItsAnswer)
         ASSERT_TRUE(run.finish());
         EXPECT_EQ(run.exitCode(), 0);
         EXPECT_EQ(run.output(), mode.output);
+    }
+}
+
+TEST(HelperAgentModes, everyModeKeepsTheHelpersSafeguards)
+{
+    namespace fs = std::filesystem;
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        const std::string payload = test::readFixture(mode.fixture);
+        // The agent's own arguments only: Codex falls back to stdin without its notification argument.
+        std::vector<std::string> onStdin = {helper};
+        onStdin.insert(onStdin.end(), mode.arguments.begin(), mode.arguments.end());
+        test::TempHome home;
+        FakeApp app(std::nullopt);
+
+        ChildProcess::Options open;
+        open.keepInputOpen = true;
+        ChildProcess stuck(onStdin, payload, open);
+        ASSERT_TRUE(stuck.finish(10s)) << "the helper still waits for the end of its input";
+        EXPECT_EQ(stuck.exitCode(), 0);
+        EXPECT_EQ(stuck.output(), mode.output);
+
+        fs::permissions(home.dataFolder(), fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+        ChildProcess shared(argv(mode, payload), mode.payloadAsArgument ? "" : payload);
+        ASSERT_TRUE(shared.finish());
+        EXPECT_EQ(shared.exitCode(), 0);
+        EXPECT_EQ(shared.output(), mode.output);
+        EXPECT_EQ(app.count(), 0u);
     }
 }

@@ -140,7 +140,9 @@ bad-input)
     python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/brimlet/instance.sock"
     start --zzz --abrir banana --carinha
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
-    aside=$(ls "$(dirname "$prefs")" | grep corrupt) || fail "the unreadable preferences were not kept aside"
+    wait_for "ls $(dirname "$prefs") | grep -q corrupt" || fail "the unreadable preferences were not kept aside"
+    aside=$(ls "$(dirname "$prefs")" | grep corrupt)
+    [ -f "$prefs" ] || fail "the preferences file is missing after it was set aside"
     [ "$(cat "$(dirname "$prefs")/$aside")" = '{"islandSize": "large", broken' ] || fail "the kept file changed"
     for said in "not a JSON object" "argumento de início ignorado: --zzz" "argumento de início ignorado: banana" \
         "did not end cleanly"; do
@@ -150,11 +152,73 @@ bad-input)
     stop
     ;;
 quit)
+    for signal in TERM HUP; do
+        start
+        wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+        kill -$signal "$pid"
+        status=0
+        wait "$pid" || status=$?
+        pid=""
+        [ "$status" -eq 0 ] || fail "brimlet ended with $status after SIG$signal"
+        [ ! -e "$data/hook.sock" ] || fail "SIG$signal left the hook socket"
+        [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "SIG$signal left the instance socket"
+    done
+    ;;
+x-lost)
+    # A display of its own, so that this case can end it.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+    xvfb=$!
+    wait_for "[ -s $root/display ]" || fail "no display"
+    export DISPLAY=:$(cat "$root/display")
     start
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    kill -TERM "$xvfb"
+    wait "$xvfb" || true
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -ne 0 ] || fail "brimlet said it ended well without its display"
+    [ ! -e "$data/hook.sock" ] || fail "the lost display left the hook socket"
+    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "the lost display left the instance socket"
+    ;;
+editor)
+    start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    # Saved in place, as a shell redirect does: the file is truncated, then written.
+    for round in 1 2 3 4 5; do
+        printf '{"islandSize": "large", "module.agents": false}\n' >"$prefs"
+        wait_for "[ ! -e $data/hook.sock ]" || fail "round $round: switching the agents off kept the hook socket"
+        printf '{"islandSize": "large", "module.agents": true}\n' >"$prefs"
+        wait_for "[ -S $data/hook.sock ]" || fail "round $round: switching the agents on did not bring it back"
+    done
+    ! ls "$(dirname "$prefs")" | grep -q corrupt || fail "an edit was set aside: $(ls "$(dirname "$prefs")")"
+    grep -q '"islandSize": "large"' "$prefs" || fail "the edit was lost: $(cat "$prefs")"
     stop
-    [ ! -e "$data/hook.sock" ] || fail "quit left the hook socket"
-    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "quit left the instance socket"
+    ;;
+leftovers)
+    # Temporary files of writers killed mid-write, old and fresh, ours and not.
+    claude=$HOME/.claude
+    mkdir -p "$(dirname "$prefs")" "$data" "$claude"
+    for stale in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5" "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5"; do
+        echo '{"half' >"$stale"
+        touch -d '-2 hours' "$stale"
+    done
+    echo '{"half' >"$data/.tray.json.tmp-f6g7h8i9j0"
+    echo keep >"$root/outside"
+    ln -s "$root/outside" "$claude/.settings.json.tmp-k1l2m3n4o5"
+    touch -h -d '-2 hours' "$claude/.settings.json.tmp-k1l2m3n4o5"
+    start
+    for gone in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5"; do
+        [ ! -e "$gone" ] || fail "a stale temporary file was left: $gone"
+    done
+    for kept in "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5" "$data/.tray.json.tmp-f6g7h8i9j0" \
+        "$claude/.settings.json.tmp-k1l2m3n4o5"; do
+        [ -e "$kept" ] || [ -L "$kept" ] || fail "a file that is not a stale temporary of ours was removed: $kept"
+    done
+    [ "$(cat "$root/outside")" = keep ] || fail "a link was followed"
+    stop
     ;;
 *)
     fail "unknown case $case_name"

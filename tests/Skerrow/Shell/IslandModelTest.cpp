@@ -10,12 +10,11 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include "tests/support/CategoryLog.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
-
-#include <QMutex>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,41 +24,6 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The module pass's log lines, in order, while it lives.
-class ModuleLog {
-public:
-    ModuleLog()
-    {
-        instance = this;
-        m_previous = qInstallMessageHandler(record);
-    }
-    ~ModuleLog()
-    {
-        qInstallMessageHandler(m_previous);
-        instance = nullptr;
-    }
-    std::vector<std::string> lines() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_lines;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (instance && context.category && std::string_view(context.category) == "com.vardel.brimlet.modules") {
-            QMutexLocker lock(&instance->m_lock);
-            instance->m_lines.push_back(message.toStdString());
-        }
-        if (instance && instance->m_previous) instance->m_previous(type, context, message);
-    }
-
-    static inline ModuleLog* instance = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_lock;
-    std::vector<std::string> m_lines;
-};
 
 class IslandModelTest : public testing::Test {
 protected:
@@ -98,7 +62,7 @@ std::vector<std::string> serviceNames(const QObject& model)
 
 TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
 {
-    ModuleLog log;
+    test::CategoryLog log("com.vardel.brimlet.modules");
     const auto model = makeModel();
     EXPECT_EQ(serviceNames(*model),
               (std::vector<std::string>{
@@ -133,7 +97,7 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThe
 TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
 {
     preferences.set("module.agents", false);
-    ModuleLog log;
+    test::CategoryLog log("com.vardel.brimlet.modules");
     const auto model = makeModel();
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
     EXPECT_FALSE(model->sessions().isStarted());

@@ -1,6 +1,5 @@
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/LoginItemState.h"
-#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Config/UpdaterConfig.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -122,15 +121,4 @@ TEST(FirstOpenState, anUnknownStoredStatusIsDismissed)
     EXPECT_EQ(FirstOpenState::fromStored("completed").status, FirstOpenState::Status::completed);
     EXPECT_EQ(FirstOpenState::fromStored("Pending").status, FirstOpenState::Status::dismissed);
     EXPECT_EQ(FirstOpenState::fromStored(std::nullopt).status, FirstOpenState::Status::dismissed);
-}
-
-TEST(ConfigSyncPlan, writesOnlyWhenTheFileIsQuietValidAndBehind)
-{
-    const MemoryPreferences defaults;
-    const SkerrowConfig config(defaults);
-    using A = ConfigSyncPlan::Action;
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, false), A::writeFile);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(config, config, false, false), A::none);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, true, false), A::none);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, true), A::none);
 }
