@@ -18,14 +18,15 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace skerrow;
 
 namespace {
 
-/// All of stdin; nothing when it is larger than the app would take (the rest is still drained, so the agent's
-/// write never fails), and nothing when it has not ended within `HookHelper::inputWait`.
-std::optional<std::string> readInput()
+/// All of stdin; nothing when it is larger than `limit` (the rest is still drained, so the agent's write never
+/// fails), and nothing when it has not ended within `HookHelper::inputWait`.
+std::optional<std::string> readInput(std::size_t limit)
 {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + HookHelper::inputWait;
@@ -45,7 +46,7 @@ std::optional<std::string> readInput()
         if (got <= 0) break;
         if (tooLarge) continue;
         input.append(buffer, static_cast<std::size_t>(got));
-        if (static_cast<std::int64_t>(input.size()) > HookSocket::maxMessage) {
+        if (input.size() > limit) {
             tooLarge = true;
             input.clear();
         }
@@ -122,12 +123,26 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (mode == "config") return runConfigCommand(argc, argv);
-    // The other agents' modes arrive with their converters; until then they forward nothing.
+    const std::string path = HookSocket::path(UserFolders::fromEnvironment());
+
+    if (const HookHelper::AgentMode* agent = HookHelper::agentMode(mode)) {
+        const std::vector<std::string_view> arguments(argv + 2, argv + argc);
+        const auto payload = agent->payloadInLastArgument && !arguments.empty()
+                                 ? std::optional<std::string>(arguments.back())
+                                 : readInput(agent->maxInput);
+        const auto event = payload ? agent->event(arguments, *payload) : std::nullopt;
+        // Converted events never wait for a decision: the other agents' hooks only report.
+        if (const auto message = event ? HookHelper::message(*event, place()) : std::nullopt) {
+            const auto waits = HookHelper::waits(false);
+            HookClient::exchange(path, message->bytes, waits.send, waits.reply);
+        }
+        print(agent->output);
+        return 0;
+    }
     if (!mode.empty() && mode != "--statusline") return 0;
 
-    const auto payload = readInput();
+    const auto payload = readInput(static_cast<std::size_t>(HookSocket::maxMessage));
     if (!payload) return 0;
-    const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
     if (mode == "--statusline") {
         // The app closes a report's connection at once; the summary does not depend on its answer.

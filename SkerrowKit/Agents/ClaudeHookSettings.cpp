@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/PathComponents.h"
+#include "SkerrowKit/Support/ShellQuote.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <nlohmann/json.hpp>
@@ -13,40 +14,16 @@ namespace {
 
 using nlohmann::json;
 
-std::string quoted(std::string_view path)
-{
-    std::string out = "'";
-    for (char c : path) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
-    }
-    out += '\'';
-    return out;
-}
-
-bool isOurs(std::string_view command)
-{
-    const std::string name = lastPathComponent(firstShellWord(command));
-    return std::find(markers.begin(), markers.end(), name) != markers.end();
-}
-
 bool isOursEntry(const json& entry)
 {
     const auto found = entry.find("command");
     return found != entry.end() && found->is_string() && isOurs(found->get_ref<const std::string&>());
 }
 
-bool isArrayOfObjects(const json& value)
-{
-    return value.is_array() && std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_object(); });
-}
-
 bool isToolEvent(std::string_view event)
 {
     return std::find(toolEvents.begin(), toolEvents.end(), event) != toolEvents.end();
 }
-
-std::string written(const json& root) { return prettyJSON(root) + "\n"; }
 
 /// Every hook entry of the group form, wherever the shape holds.
 template <typename Visit>
@@ -78,11 +55,22 @@ json ourGroup(std::string_view event, std::string_view command)
 
 }  // namespace
 
-std::string command(std::string_view binaryPath) { return quoted(binaryPath) + " 2>/dev/null || true"; }
+bool isOurs(std::string_view command)
+{
+    const std::string name = lastPathComponent(firstShellWord(command));
+    return std::find(markers.begin(), markers.end(), name) != markers.end();
+}
+
+bool isArrayOfObjects(const json& value)
+{
+    return value.is_array() && std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_object(); });
+}
+
+std::string command(std::string_view binaryPath) { return singleQuoted(binaryPath) + " 2>/dev/null || true"; }
 
 std::string statusLineCommand(std::string_view binaryPath)
 {
-    return quoted(binaryPath) + " --statusline 2>/dev/null || true";
+    return singleQuoted(binaryPath) + " --statusline 2>/dev/null || true";
 }
 
 std::string firstShellWord(std::string_view command)
@@ -129,7 +117,7 @@ json editable(const Bytes& bytes)
     return *root;
 }
 
-json removeOurs(const json& hooks)
+json filterHooks(const json& hooks, const std::function<std::optional<json>(const json&)>& keep)
 {
     json result = json::object();
     for (const auto& [event, value] : hooks.items()) {
@@ -138,26 +126,61 @@ json removeOurs(const json& hooks)
             continue;
         }
         json kept = json::array();
-        for (const auto& group : value) {
-            const auto entries = group.find("hooks");
-            if (entries == group.end() || !isArrayOfObjects(*entries) ||
-                std::none_of(entries->begin(), entries->end(), isOursEntry)) {
-                kept.push_back(group);
-                continue;
-            }
-            json others = json::array();
-            for (const auto& entry : *entries) {
-                if (!isOursEntry(entry)) others.push_back(entry);
-            }
-            if (others.empty()) continue;
-            json filtered = group;
-            filtered["hooks"] = std::move(others);
-            kept.push_back(std::move(filtered));
+        for (const auto& element : value) {
+            if (auto kept_ = keep(element)) kept.push_back(std::move(*kept_));
         }
         if (!kept.empty()) result[event] = std::move(kept);
     }
     return result;
 }
+
+json removeOurs(const json& hooks)
+{
+    return filterHooks(hooks, [](const json& group) -> std::optional<json> {
+        const auto entries = group.find("hooks");
+        if (entries == group.end() || !isArrayOfObjects(*entries) ||
+            std::none_of(entries->begin(), entries->end(), isOursEntry)) {
+            return group;
+        }
+        json others = json::array();
+        for (const auto& entry : *entries) {
+            if (!isOursEntry(entry)) others.push_back(entry);
+        }
+        if (others.empty()) return std::nullopt;
+        json filtered = group;
+        filtered["hooks"] = std::move(others);
+        return filtered;
+    });
+}
+
+json hooksWithoutOurs(const json& root, json (*remove)(const json&))
+{
+    const auto hooks = root.find("hooks");
+    return remove(hooks != root.end() && hooks->is_object() ? *hooks : json::object());
+}
+
+void takeOursOut(json& root, json (*remove)(const json&))
+{
+    const auto hooks = root.find("hooks");
+    if (hooks == root.end() || !hooks->is_object()) return;
+    json rest = remove(*hooks);
+    if (rest.empty()) root.erase("hooks");
+    else root["hooks"] = std::move(rest);
+}
+
+void putFirst(json& hooks, std::span<const std::string_view> names, const json& ours)
+{
+    for (std::string_view event : names) {
+        const std::string name(event);
+        json list = json::array({ours});
+        if (hooks.contains(name) && isArrayOfObjects(hooks[name])) {
+            for (const auto& element : hooks[name]) list.push_back(element);
+        }
+        hooks[name] = std::move(list);
+    }
+}
+
+std::string written(const json& root) { return prettyJSON(root) + "\n"; }
 
 bool isInstalled(const Bytes& bytes)
 {
@@ -217,8 +240,7 @@ std::string preview(std::string_view command)
 std::string install(const Bytes& into, std::string_view command)
 {
     json root = editable(into);
-    const auto existing = root.find("hooks");
-    json hooks = removeOurs(existing != root.end() && existing->is_object() ? *existing : json::object());
+    json hooks = hooksWithoutOurs(root, removeOurs);
     for (std::string_view event : events) {
         const std::string name(event);
         json groups = hooks.contains(name) && isArrayOfObjects(hooks[name]) ? hooks[name] : json::array();
@@ -232,12 +254,7 @@ std::string install(const Bytes& into, std::string_view command)
 std::string uninstall(const Bytes& from)
 {
     json root = editable(from);
-    const auto hooks = root.find("hooks");
-    if (hooks != root.end() && hooks->is_object()) {
-        json rest = removeOurs(*hooks);
-        if (rest.empty()) root.erase("hooks");
-        else root["hooks"] = std::move(rest);
-    }
+    takeOursOut(root, removeOurs);
     return written(root);
 }
 

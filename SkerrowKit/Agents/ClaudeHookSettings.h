@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,6 +97,23 @@ nlohmann::json editable(const Bytes& bytes);
 nlohmann::json removeOurs(const nlohmann::json& hooks);
 /// The first word of a shell command line as the shell sees it, quotes and escapes removed.
 std::string firstShellWord(std::string_view command);
+/// Whether a hook command is ours: its first shell word names a file called one of `markers`.
+bool isOurs(std::string_view command);
+/// An array whose every element is an object (an empty one included).
+bool isArrayOfObjects(const nlohmann::json& value);
+/// Each member of a "hooks" object that is an array of objects, its elements through `keep` (nothing drops one);
+/// a member left empty goes, members of other types stay as they are.
+nlohmann::json filterHooks(const nlohmann::json& hooks,
+                           const std::function<std::optional<nlohmann::json>(const nlohmann::json&)>& keep);
+/// The root's "hooks" object through `remove`; an empty object when it has none, or one of another type.
+nlohmann::json hooksWithoutOurs(const nlohmann::json& root, nlohmann::json (*remove)(const nlohmann::json&));
+/// The root's "hooks" object through `remove`, and gone when nothing is left; a "hooks" of another type stays.
+void takeOursOut(nlohmann::json& root, nlohmann::json (*remove)(const nlohmann::json&));
+/// `ours` first under each of `names`, before what was there when that is an array of objects (anything else
+/// there is replaced).
+void putFirst(nlohmann::json& hooks, std::span<const std::string_view> names, const nlohmann::json& ours);
+/// How every edit writes the file: pretty JSON, keys sorted, "/" unescaped, one final line feed.
+std::string written(const nlohmann::json& root);
 
 }  // namespace ClaudeHookSettings
 }  // namespace skerrow

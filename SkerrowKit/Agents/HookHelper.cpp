@@ -1,7 +1,12 @@
 #include "SkerrowKit/Agents/HookHelper.h"
 
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/CodexNotify.h"
+#include "SkerrowKit/Agents/CopilotHooks.h"
+#include "SkerrowKit/Agents/CursorHooks.h"
+#include "SkerrowKit/Agents/GeminiHooks.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
@@ -9,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -51,6 +57,27 @@ std::optional<std::int64_t> number(std::string_view field)
 
 /// Ancestors looked at beyond the helper itself.
 constexpr int maxAncestors = 32;
+
+using Arguments = std::vector<std::string_view>;
+
+/// Gemini's converter has no bound of its own; its payloads are read as far as the other agents' are.
+constexpr std::size_t geminiMaxInput = CursorHooks::maxPayload;
+
+constexpr std::array<AgentMode, 5> agentModes = {{
+    {CodexNotify::flag, static_cast<std::size_t>(HookSocket::maxMessage), true,
+     [](const Arguments&, std::string_view payload) { return CodexNotify::hookEvent(payload); }, ""},
+    {CopilotHooks::flag, CopilotHooks::maxPayload, false,
+     [](const Arguments& arguments, std::string_view payload) {
+         return CopilotHooks::hookEvent(arguments.empty() ? std::string_view() : arguments.front(), payload);
+     },
+     ""},
+    {CursorHooks::flag, CursorHooks::maxPayload, false,
+     [](const Arguments&, std::string_view payload) { return CursorHooks::hookEvent(payload); }, CursorHooks::output},
+    {GeminiHooks::flag, geminiMaxInput, false,
+     [](const Arguments&, std::string_view payload) { return GeminiHooks::hookEvent(payload); }, GeminiHooks::output},
+    {OpenCodePlugin::flag, OpenCodePlugin::maxPayload, false,
+     [](const Arguments&, std::string_view payload) { return OpenCodePlugin::hookEvent(payload); }, ""},
+}};
 
 }  // namespace
 
@@ -121,6 +148,14 @@ std::string output(bool waitsForDecision, std::string_view reply)
 {
     if (!waitsForDecision) return {};
     return PermissionDecisions::hookOutput(PermissionDecisions::fromReply(reply)).value_or(std::string());
+}
+
+const AgentMode* agentMode(std::string_view flag)
+{
+    for (const AgentMode& mode : agentModes) {
+        if (mode.flag == flag) return &mode;
+    }
+    return nullptr;
 }
 
 std::string statusLineOutput(std::string_view report)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skerrow {
 
@@ -70,6 +72,22 @@ std::string output(bool waitsForDecision, std::string_view reply);
 
 /// What `--statusline` prints for a status-line report: the rate limits' summary, or nothing.
 std::string statusLineOutput(std::string_view report);
+
+/// How the helper serves an agent other than Claude Code, chosen by the flag its hook command passes.
+struct AgentMode {
+    std::string_view flag;
+    /// The largest payload the agent's converter takes: a larger stdin is drained and nothing is sent.
+    std::size_t maxInput;
+    /// Codex hands its notification as the last argument; stdin is read only without one.
+    bool payloadInLastArgument;
+    /// The hook event for the payload, given the arguments after the flag; nothing to send.
+    std::optional<std::string> (*event)(const std::vector<std::string_view>& arguments, std::string_view payload);
+    /// What the agent reads on stdout whatever happened, so that it goes on.
+    std::string_view output;
+};
+
+/// The mode of a flag; nothing for every other argument.
+const AgentMode* agentMode(std::string_view flag);
 
 }  // namespace HookHelper
 

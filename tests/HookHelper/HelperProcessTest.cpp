@@ -1,11 +1,10 @@
-#include "Skerrow/Agents/HookServer.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/HookHelper/FakeApp.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -15,42 +14,12 @@
 using namespace skerrow;
 using namespace std::chrono_literals;
 using test::ChildProcess;
+using test::FakeApp;
+using test::socketPath;
 
 namespace {
 
 const std::string helper = BRIMLET_HOOK_PATH;
-
-std::string socketPath() { return HookSocket::path(UserFolders::fromEnvironment()); }
-
-/// A stand-in for the app: a real hook server whose answer the test chooses.
-class FakeApp {
-public:
-    explicit FakeApp(std::optional<PermissionDecision> answer)
-        : m_server(socketPath(), HookSocket::maxMessage, "skerrow.hooks",
-                   [this, answer](std::string message, std::shared_ptr<HookResponder> responder) {
-                       {
-                           std::lock_guard guard(m_lock);
-                           m_messages.push_back(std::move(message));
-                           m_arrived.notify_all();
-                       }
-                       if (answer) responder->reply(*answer);
-                   })
-    {
-        m_server.start();
-    }
-    std::string message(std::size_t index = 0)
-    {
-        std::unique_lock guard(m_lock);
-        m_arrived.wait_for(guard, 5s, [&] { return m_messages.size() > index; });
-        return index < m_messages.size() ? m_messages[index] : std::string();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_arrived;
-    std::vector<std::string> m_messages;
-    HookServer m_server;
-};
 
 std::string permissionPayload()
 {

@@ -1,0 +1,77 @@
+#include "Skerrow/Agents/AgentHookService.h"
+
+#include "Skerrow/Agents/AgentSettingsFile.h"
+
+#include "SkerrowKit/Support/Localization.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skerrow {
+namespace {
+
+bool isExecutableFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+AgentHookContext AgentHookContext::forApplication(UserFolders folders)
+{
+    return {
+        std::move(folders),
+        (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString(),
+        [] { return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()}; },
+        [](const std::string& path) { return ::access(path.c_str(), W_OK) == 0; },
+    };
+}
+
+AgentHookService::AgentHookService(AgentHookContext context, QObject* parent)
+    : QObject(parent), m_context(std::move(context))
+{
+}
+
+bool AgentHookService::canInstall() const
+{
+    return isExecutableFile(m_context.helperPath) && isFolder(agentFolder());
+}
+
+void AgentHookService::setLastError(std::optional<std::string_view> text)
+{
+    const QString value = text ? QString::fromStdString(L(*text)) : QString();
+    if (value == m_lastError) return;
+    m_lastError = value;
+    emit lastErrorChanged(m_lastError);
+}
+
+void AgentHookService::editSettings(const AgentSettingsFile& file,
+                                    const std::function<std::string(const std::optional<std::string>&)>& edit,
+                                    std::optional<std::string_view> unreadableText, std::string_view failureText)
+{
+    using Outcome = AgentSettingsFile::Outcome;
+    const AgentSettingsFile::Read current = file.read();
+    if (current.outcome != Outcome::contents && !(unreadableText && current.outcome == Outcome::missing)) {
+        if (unreadableText) setLastError(*unreadableText);
+        return;
+    }
+    try {
+        const auto old = current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes) : std::nullopt;
+        file.write(current, edit(old), true);
+        setLastError(std::nullopt);
+    } catch (...) {
+        setLastError(failureText);
+    }
+}
+
+}  // namespace skerrow

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Skerrow/Agents/AgentHookService.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// A settings file of an agent that holds the user's own settings beside our hook (Codex's, Cursor's, Gemini's),
+/// as the services read and write it: its link resolved afresh on every call, so the file behind a link is
+/// read, backed up beside itself and replaced, and a broken link is never replaced.
+class AgentSettingsFile {
+public:
+    enum class Outcome { missing, unreadable, contents };
+    struct Read {
+        Outcome outcome = Outcome::missing;
+        std::string bytes;
+    };
+
+    /// `relative` to the home, e.g. ".cursor/hooks.json"; backups are named after its file name.
+    AgentSettingsFile(const AgentHookContext& context, std::string_view relative);
+
+    /// A broken or looping link, a folder or anything else that cannot be read whole is `unreadable`.
+    Read read() const;
+    /// The folder of the file behind the link.
+    std::string folder() const;
+    /// Replaces the file as `current` read it with `bytes`, keeping its mode, behind a backup of the read bytes
+    /// when `backUp` and there were any. Bytes equal to the read ones are not written again: a repeated edit
+    /// leaves the file and its backups as they are. Throws when the file may not be replaced, when the backup
+    /// cannot be made and when the write fails; nothing changes then.
+    void write(const Read& current, std::string_view bytes, bool backUp) const;
+
+private:
+    /// Empty for a link that leads nowhere.
+    std::string resolved() const;
+
+    const AgentHookContext& m_context;
+    std::string m_path;
+    std::string m_backupPrefix;
+};
+
+}  // namespace skerrow

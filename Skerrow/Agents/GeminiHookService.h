@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Skerrow/Agents/AgentHookService.h"
+
+#include <QString>
+
+namespace skerrow {
+
+/// Connects Gemini CLI: our hook group first under each of its hooks in "~/.gemini/settings.json", behind a
+/// backup of the file as it was. Gemini's own switch of its hooks is only read.
+class GeminiHookService : public AgentHookService {
+    Q_OBJECT
+    Q_PROPERTY(skerrow::GeminiHookService::State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString installPreview READ installPreview CONSTANT)
+
+public:
+    enum class State { notConnected, connected, outdated, unsupported, disabledInGemini };
+    Q_ENUM(State)
+
+    explicit GeminiHookService(AgentHookContext context, QObject* parent = nullptr);
+
+    State state() const { return m_state; }
+    /// The entries installing adds, for the settings window to show first.
+    QString installPreview() const;
+
+    void refresh() override;
+    void install() override;
+    void uninstall() override;
+
+signals:
+    void stateChanged(skerrow::GeminiHookService::State state);
+
+protected:
+    std::string agentFolder() const override;
+
+private:
+    State m_state = State::notConnected;
+};
+
+}  // namespace skerrow

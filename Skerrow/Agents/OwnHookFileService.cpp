@@ -1,0 +1,92 @@
+#include "Skerrow/Agents/OwnHookFileService.h"
+
+#include "SkerrowKit/Agents/ConfigFileMode.h"
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include <cerrno>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace skerrow {
+namespace {
+
+/// Creates the folder and every missing one above it with `mode`.
+bool createFolders(const std::string& path, mode_t mode)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !createFolders(path.substr(0, slash), mode)) return false;
+    if (::mkdir(path.c_str(), mode) != 0 && errno != EEXIST) return false;
+    ::chmod(path.c_str(), mode);  // mkdir obeys the umask
+    return true;
+}
+
+std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+}  // namespace
+
+OwnHookFileService::OwnHookFileService(const Kind& kind, AgentHookContext context, QObject* parent)
+    : AgentHookService(std::move(context), parent), m_kind(kind)
+{
+}
+
+std::string OwnHookFileService::path() const { return directory() + "/" + std::string(m_kind.fileName); }
+
+std::string OwnHookFileService::agentFolder() const { return parentOf(directory()); }
+
+void OwnHookFileService::refresh()
+{
+    const std::string file = path();
+    struct stat info {};
+    State state = State::notOurs;
+    if (::lstat(file.c_str(), &info) != 0) {
+        state = errno == ENOENT ? State::notConnected : State::notOurs;
+    } else if (!S_ISLNK(info.st_mode)) {
+        // A link is not ours even when it leads to a file of ours: we would replace what it points to.
+        const FileRead content = readWholeFile(file);
+        const std::optional<std::string> bytes = content.readable ? std::optional(content.bytes) : std::nullopt;
+        if (content.readable && m_kind.isOurs(bytes)) {
+            state = m_kind.isUpToDate(bytes, m_context.helperPath) ? State::connected : State::outdated;
+        }
+    }
+    publishState(this, m_state, state, &OwnHookFileService::stateChanged);
+}
+
+void OwnHookFileService::install()
+{
+    refresh();
+    if (m_state == State::notOurs) {
+        setLastError(m_kind.foreignFileText);
+        return;
+    }
+    if (m_state == State::connected) {
+        setLastError(std::nullopt);  // already the current file: nothing to write
+        return;
+    }
+    const std::string file = path();
+    struct stat info {};
+    const bool exists = ::stat(file.c_str(), &info) == 0;
+    const bool written = createFolders(directory(), 0700) && (!exists || m_context.mayReplace(file)) &&
+                         !writeFileAtomically(file, m_kind.contents(m_context.helperPath),
+                                              ConfigFileMode::mode(exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt));
+    setLastError(written ? std::nullopt : std::optional(m_kind.writeFailureText));
+    refresh();
+}
+
+void OwnHookFileService::uninstall()
+{
+    refresh();
+    if (m_state != State::connected && m_state != State::outdated) return;
+    const std::string file = path();
+    const FileRead content = readWholeFile(file);
+    if (!content.readable || !m_kind.isOurs(content.bytes)) {
+        refresh();
+        return;
+    }
+    setLastError(::unlink(file.c_str()) == 0 ? std::nullopt : std::optional(m_kind.deleteFailureText));
+    refresh();
+}
+
+}  // namespace skerrow

@@ -1,0 +1,138 @@
+#include "SkerrowKit/Agents/CopilotHooks.h"
+
+#include "SkerrowKit/Agents/HookPayload.h"
+#include "SkerrowKit/Support/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace skerrow::CopilotHooks {
+namespace {
+
+using nlohmann::json;
+using Kind = ClaudeHookEvent::Kind;
+
+/// Where our helper lies beside the app; any folder counts.
+constexpr std::string_view helperSuffix = "/brimlet-hook";
+
+const std::map<std::string_view, Kind>& kinds()
+{
+    static const std::map<std::string_view, Kind> table = {
+        {"sessionStart", Kind::sessionStart},
+        {"sessionEnd", Kind::sessionEnd},
+        {"userPromptSubmitted", Kind::userPromptSubmit},
+        {"agentStop", Kind::stop},
+        {"preToolUse", Kind::preToolUse},
+        {"postToolUse", Kind::postToolUse},
+        {"postToolUseFailure", Kind::postToolUseFailure},
+        {"preCompact", Kind::preCompact},
+        {"notification", Kind::notification},
+        {"subagentStop", Kind::subagentStop},
+    };
+    return table;
+}
+
+const HookPayload::ToolNames& tools()
+{
+    static const HookPayload::ToolNames table = {
+        {"bash", "Bash"}, {"shell", "Bash"}, {"edit", "Edit"},  {"create", "Write"},
+        {"view", "Read"}, {"glob", "Glob"},  {"grep", "Grep"},  {"web_fetch", "WebFetch"},
+    };
+    return table;
+}
+
+bool isOurHook(const json& hook)
+{
+    if (!hook.is_object()) return false;
+    const auto env = hook.find("env");
+    if (env == hook.end() || !env->is_object() ||
+        !std::all_of(env->begin(), env->end(), [](const json& v) { return v.is_string(); })) {
+        return false;
+    }
+    const std::string* marker = HookPayload::text(*env, "BRIMLET_HOOK");
+    const auto args = hook.find("args");
+    const std::string* exec = HookPayload::text(hook, "exec");
+    return marker && *marker == "1" && args != hook.end() && args->is_array() && !args->empty() &&
+           std::all_of(args->begin(), args->end(), [](const json& v) { return v.is_string(); }) &&
+           args->front() == flag && exec && exec->ends_with(helperSuffix);
+}
+
+/// The tool's arguments: an object, or the JSON text of one.
+std::optional<json> toolArguments(const json& payload)
+{
+    const auto args = payload.find("toolArgs");
+    if (args == payload.end()) return std::nullopt;
+    if (args->is_string()) return parseJSONObject(args->get_ref<const std::string&>());
+    if (args->is_object()) return *args;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string configFile(std::string_view binaryPath)
+{
+    json hooks = json::object();
+    for (std::string_view event : events) {
+        hooks[std::string(event)] = json::array({{
+            {"type", "command"},
+            {"exec", binaryPath},
+            {"args", json::array({flag, event})},
+            {"timeoutSec", 5},
+            {"env", {{"BRIMLET_HOOK", "1"}}},
+        }});
+    }
+    try {
+        return prettyJSON({{"version", 1}, {"hooks", std::move(hooks)}});
+    } catch (...) {
+        return {};
+    }
+}
+
+bool isOurs(const std::optional<std::string>& bytes)
+{
+    const auto root = bytes ? parseJSONObject(*bytes) : std::nullopt;
+    if (!root) return false;
+    const auto hooks = root->find("hooks");
+    if (hooks == root->end() || !hooks->is_object() || hooks->empty()) return false;
+    return std::all_of(hooks->begin(), hooks->end(), [](const json& list) {
+        return list.is_array() && !list.empty() && std::all_of(list.begin(), list.end(), isOurHook);
+    });
+}
+
+bool isUpToDate(const std::optional<std::string>& bytes, std::string_view binaryPath)
+{
+    const auto current = bytes ? parseJSON(*bytes) : std::nullopt;
+    const auto expected = parseJSON(configFile(binaryPath));
+    return current && expected && *current == *expected;
+}
+
+std::optional<std::string> hookEvent(std::string_view name, std::string_view payload)
+{
+    const auto kind = kinds().find(name);
+    if (kind == kinds().end() || payload.size() > maxPayload) return std::nullopt;
+    const auto root = parseJSONObject(payload);
+    if (!root) return std::nullopt;
+    const std::string* session = HookPayload::text(*root, "sessionId");
+    const auto id = session ? HookPayload::strictID(*session) : std::nullopt;
+    if (!id) return std::nullopt;
+    const std::string* cwd = HookPayload::text(*root, "cwd");
+    json event = HookPayload::event(kind->second, sessionPrefix, *id, cwd ? *cwd : std::string());
+
+    if (const std::string* toolName = HookPayload::text(*root, "toolName")) {
+        const auto arguments = toolArguments(*root);
+        const std::string* command = arguments ? HookPayload::text(*arguments, "command") : nullptr;
+        // "path" when it is there at all, of whatever type; "file_path" only without it.
+        const std::string* file = !arguments            ? nullptr
+                                  : arguments->contains("path") ? HookPayload::text(*arguments, "path")
+                                                                 : HookPayload::text(*arguments, "file_path");
+        HookPayload::setTool(event, tools(), *toolName, command, file);
+    }
+    if (kind->second == ClaudeHookEvent::Kind::notification) HookPayload::setMessage(event, *root);
+    return HookPayload::serialized(event);
+}
+
+bool isCopilot(std::string_view sessionID) { return sessionID.starts_with(sessionPrefix); }
+
+}  // namespace skerrow::CopilotHooks

@@ -1,0 +1,574 @@
+#include "Skerrow/Agents/CodexHookService.h"
+#include "Skerrow/Agents/CopilotHookService.h"
+#include "Skerrow/Agents/CursorHookService.h"
+#include "Skerrow/Agents/GeminiHookService.h"
+#include "Skerrow/Agents/OpenCodePluginService.h"
+#include "SkerrowKit/Agents/CodexConfig.h"
+#include "SkerrowKit/Agents/CopilotHooks.h"
+#include "SkerrowKit/Agents/CursorHooks.h"
+#include "SkerrowKit/Agents/GeminiHookSettings.h"
+#include "SkerrowKit/Agents/OpenCodePlugin.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+
+using namespace skerrow;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+const Date now{1773065127};  // 2026-03-09T14:05:27Z
+const std::string stamp = "2026-03-09T14-05-27Z";
+
+/// A temporary home with an executable helper, and the context every service gets: a fixed clock and a write
+/// check that refuses the files a test marks read-only (the tests may run as root, who may write anything).
+struct Home {
+    test::TempHome home;
+    fs::path root = home.path();
+    std::string helper = (root / "bin" / "brimlet-hook").string();
+    std::set<std::string> readOnly;
+    std::optional<std::string> savedCopilotHome;
+
+    Home()
+    {
+        test::writeFile(helper, "#!/bin/sh\nexit 0\n");
+        ::chmod(helper.c_str(), 0755);
+        // Copilot's folder is the default one unless a test moves it.
+        if (const char* copilotHome = std::getenv("COPILOT_HOME")) savedCopilotHome = copilotHome;
+        ::unsetenv("COPILOT_HOME");
+    }
+    ~Home()
+    {
+        if (savedCopilotHome) ::setenv("COPILOT_HOME", savedCopilotHome->c_str(), 1);
+    }
+    Home(const Home&) = delete;
+    Home& operator=(const Home&) = delete;
+
+    AgentHookContext context()
+    {
+        return {UserFolders::fromEnvironment(), helper, [] { return now; },
+                [this](const std::string& path) { return readOnly.count(path) == 0; }};
+    }
+
+    /// Every entry below `folder` with its kind, mode, link target and contents: what "nothing changed" compares.
+    std::string snapshot(const fs::path& folder) const
+    {
+        std::string out;
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            struct stat info {};
+            ::lstat(entry->path().c_str(), &info);
+            out += entry->path().string() + " " + std::to_string(info.st_mode) + "\n";
+            if (entry->is_symlink()) out += "-> " + fs::read_symlink(entry->path()).string() + "\n";
+            else if (entry->is_regular_file()) out += test::readFile(entry->path()) + "\n";
+        }
+        return out;
+    }
+};
+
+std::vector<std::string> backups(const fs::path& folder, const std::string& name)
+{
+    std::vector<std::string> names = test::namesIn(folder);
+    std::erase_if(names, [&](const std::string& entry) { return !entry.starts_with(name + ".skerrow-backup-"); });
+    return names;
+}
+
+/// One agent whose file holds the user's own settings beside our hook, as the table tests drive it.
+struct MergeAgent {
+    const char* name;
+    std::string relative;
+    std::function<std::unique_ptr<AgentHookService>(AgentHookContext)> make;
+    std::function<int(const AgentHookService&)> state;
+    int unsupported;
+    std::string unreadable;      ///< install of a file that cannot be read
+    std::string refused;         ///< install of a file the editor cannot understand
+    std::string installFailed;   ///< install into a read-only file
+    std::string uninstallFailed; ///< uninstall of a read-only file
+    std::string broken;          ///< contents the editor refuses
+};
+
+template <typename Service>
+MergeAgent mergeAgent(const char* name, std::string relative, int unsupported, std::string unreadable,
+                      std::string refused, std::string installFailed, std::string uninstallFailed, std::string broken)
+{
+    return {name,
+            std::move(relative),
+            [](AgentHookContext context) { return std::make_unique<Service>(std::move(context)); },
+            [](const AgentHookService& service) { return static_cast<int>(static_cast<const Service&>(service).state()); },
+            unsupported,
+            std::move(unreadable),
+            std::move(refused),
+            std::move(installFailed),
+            std::move(uninstallFailed),
+            std::move(broken)};
+}
+
+std::vector<MergeAgent> mergeAgents()
+{
+    const std::string cursorFailed =
+        "Não deu para ligar: o hooks.json do Cursor não é um JSON válido ou não pôde ser gravado. Nada foi alterado.";
+    const std::string geminiFailed =
+        "Não deu para ligar: o settings.json do Gemini não é um JSON válido ou não pôde ser gravado. Nada foi "
+        "alterado.";
+    return {
+        mergeAgent<CodexHookService>(
+            "Codex", ".codex/config.toml", static_cast<int>(CodexConfig::State::unsupported),
+            "Não deu para ler o config.toml do Codex com segurança. Nada foi alterado.",
+            "O config.toml do Codex tem um formato que o Brimlet não edita com segurança. Nada foi alterado.",
+            "Não deu para gravar o config.toml do Codex. Nada foi alterado.",
+            "Não deu para desligar: o config.toml não pôde ser gravado.", "model = \"o3\"\nnotify = [\n"),
+        mergeAgent<CursorHookService>("Cursor", ".cursor/hooks.json",
+                                      static_cast<int>(CursorHookService::State::unsupported),
+                                      "Não deu para ler o hooks.json do Cursor com segurança. Nada foi alterado.",
+                                      cursorFailed, cursorFailed,
+                                      "Não deu para desligar: o hooks.json do Cursor não pôde ser gravado.",
+                                      "{\"version\": 1, \"hooks\": {\"stop\": [}"),
+        mergeAgent<GeminiHookService>("Gemini", ".gemini/settings.json",
+                                      static_cast<int>(GeminiHookService::State::unsupported),
+                                      "Não deu para ler o settings.json do Gemini com segurança. Nada foi alterado.",
+                                      geminiFailed, geminiFailed,
+                                      "Não deu para desligar: o settings.json do Gemini não pôde ser gravado.",
+                                      "{\"theme\": \"GitHub\",}"),
+    };
+}
+
+}  // namespace
+
+TEST(CodexHookService, connectsThroughOneLineAndGivesTheFileBackByteForByte)
+{
+    Home h;
+    const fs::path config = h.root / ".codex" / "config.toml";
+    const std::string user = test::readFixture("Agents/codex/config.toml");
+    test::writeFile(config, user);
+    ::chmod(config.c_str(), 0644);
+    CodexHookService service(h.context());
+    std::vector<CodexConfig::State> states;
+    QObject::connect(&service, &CodexHookService::stateChanged, [&](CodexConfig::State s) { states.push_back(s); });
+    service.refresh();
+    EXPECT_EQ(service.state(), CodexConfig::State::notConnected);
+    EXPECT_TRUE(service.canInstall());
+
+    service.install();
+    EXPECT_EQ(test::readFile(config), CodexConfig::line(h.helper) + "\n" + user);
+    EXPECT_EQ(test::modeOf(config), 0644u);
+    EXPECT_EQ(backups(config.parent_path(), "config.toml"), std::vector<std::string>{"config.toml.skerrow-backup-" + stamp});
+    EXPECT_EQ(test::readFile(config.parent_path() / ("config.toml.skerrow-backup-" + stamp)), user);
+    EXPECT_EQ(test::modeOf(config.parent_path() / ("config.toml.skerrow-backup-" + stamp)), 0644u);
+    EXPECT_EQ(service.state(), CodexConfig::State::connected);
+    EXPECT_TRUE(service.lastError().isEmpty());
+    EXPECT_EQ(states, std::vector<CodexConfig::State>{CodexConfig::State::connected});
+
+    const std::string once = h.snapshot(h.root / ".codex");
+    service.install();
+    EXPECT_EQ(h.snapshot(h.root / ".codex"), once) << "installing twice changes nothing, backups included";
+
+    service.uninstall();
+    EXPECT_EQ(test::readFile(config), user);
+    EXPECT_EQ(backups(config.parent_path(), "config.toml").size(), 1u) << "taking the line out makes no backup";
+    EXPECT_EQ(service.state(), CodexConfig::State::notConnected);
+}
+
+TEST(CodexHookService, aNewOrEmptyConfigurationGetsNoBackup)
+{
+    for (const bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "empty file" : "no file");
+        Home h;
+        const fs::path config = h.root / ".codex" / "config.toml";
+        fs::create_directories(config.parent_path());
+        if (exists) {
+            test::writeFile(config, "");
+            ::chmod(config.c_str(), 0640);
+        }
+        CodexHookService service(h.context());
+        EXPECT_TRUE(service.canInstall());
+        service.install();
+        EXPECT_EQ(test::readFile(config), CodexConfig::preview(h.helper));
+        EXPECT_EQ(test::modeOf(config), exists ? 0640u : 0600u);
+        EXPECT_TRUE(backups(config.parent_path(), "config.toml").empty());
+        EXPECT_EQ(service.state(), CodexConfig::State::connected);
+    }
+}
+
+TEST(CodexHookService, anotherProgramsNotifyAndTextThatIsNoUtf8AreLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::string contents;
+        CodexConfig::State state;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"another notify", "notify = [\"notify-send\", \"Codex\"]\n", CodexConfig::State::otherNotify,
+         "Outro programa já usa o notify do Codex (só cabe um). Nada foi alterado."},
+        {"Windows line ends", "model = \"o3\"\r\n", CodexConfig::State::unsupported,
+         "O config.toml do Codex tem um formato que o Brimlet não edita com segurança. Nada foi alterado."},
+        {"a byte-order mark", "\xEF\xBB\xBFmodel = \"o3\"\n", CodexConfig::State::unsupported,
+         "Não deu para ler o config.toml do Codex com segurança. Nada foi alterado."},
+        {"not UTF-8", "model = \"\xC3\x28\"\n", CodexConfig::State::unsupported,
+         "Não deu para ler o config.toml do Codex com segurança. Nada foi alterado."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home h;
+        const fs::path config = h.root / ".codex" / "config.toml";
+        test::writeFile(config, c.contents);
+        CodexHookService service(h.context());
+        service.refresh();
+        EXPECT_EQ(service.state(), c.state);
+        const std::string before = h.snapshot(h.root / ".codex");
+        service.install();
+        EXPECT_EQ(service.lastError().toStdString(), c.error);
+        service.uninstall();
+        EXPECT_EQ(service.lastError().toStdString(), c.error) << "an uninstall with nothing to do keeps the error";
+        EXPECT_EQ(h.snapshot(h.root / ".codex"), before);
+    }
+}
+
+TEST(AgentHookServices, filesThatCannotBeReadUnderstoodOrWrittenStayAsTheyAre)
+{
+    using Text = std::function<std::string(const MergeAgent&)>;
+    struct BadInput {
+        const char* name;
+        std::function<void(const fs::path&, const MergeAgent&)> make;
+        Text installText;
+        /// An uninstall that has nothing to do keeps the error of the install before it.
+        Text uninstallText;
+        bool readOnly = false;
+    };
+    const auto unreadable = [](const MergeAgent& a) { return a.unreadable; };
+    const BadInput inputs[] = {
+        {"contents it refuses", [](const fs::path& p, const MergeAgent& a) { test::writeFile(p, a.broken); },
+         [](const MergeAgent& a) { return a.refused; },
+         // Codex's line editor finds no line of ours to take out; the JSON editors fail to parse.
+         [](const MergeAgent& a) { return a.relative.ends_with(".toml") ? a.refused : a.uninstallFailed; }},
+        {"a link to nowhere",
+         [](const fs::path& p, const MergeAgent&) {
+             fs::create_directories(p.parent_path());
+             fs::create_symlink("/nonexistent/dotfiles/settings", p);
+         },
+         unreadable, unreadable},
+        {"a link to itself",
+         [](const fs::path& p, const MergeAgent&) {
+             fs::create_directories(p.parent_path());
+             fs::create_symlink(p.filename(), p);
+         },
+         unreadable, unreadable},
+        {"a folder in its place", [](const fs::path& p, const MergeAgent&) { fs::create_directories(p / "x"); },
+         unreadable, unreadable},
+        {"a read-only file holding an older hook of ours",
+         [](const fs::path& p, const MergeAgent&) { fs::create_directories(p.parent_path()); },
+         [](const MergeAgent& a) { return a.installFailed; }, [](const MergeAgent& a) { return a.uninstallFailed; },
+         true},
+    };
+    for (const MergeAgent& agent : mergeAgents()) {
+        for (const BadInput& input : inputs) {
+            SCOPED_TRACE(std::string(agent.name) + ": " + input.name);
+            Home h;
+            const fs::path file = h.root / agent.relative;
+            input.make(file, agent);
+            if (input.readOnly) {
+                AgentHookContext older = h.context();
+                older.helperPath = (h.root / "older" / "brimlet-hook").string();
+                agent.make(older)->install();
+                h.readOnly.insert(file.string());
+            }
+            auto service = agent.make(h.context());
+            const std::string before = h.snapshot(h.root);
+            service->install();
+            EXPECT_EQ(service->lastError().toStdString(), input.installText(agent));
+            service->uninstall();
+            EXPECT_EQ(service->lastError().toStdString(), input.uninstallText(agent));
+            EXPECT_EQ(h.snapshot(h.root), before);
+            EXPECT_EQ(agent.state(*service) == agent.unsupported, !input.readOnly);
+        }
+    }
+}
+
+TEST(AgentHookServices, aLinkedFileIsEditedBehindItsLinkWithBackupsBesideIt)
+{
+    for (const MergeAgent& agent : mergeAgents()) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        const fs::path file = h.root / agent.relative;
+        const fs::path target = h.root / "dotfiles" / file.filename();
+        test::writeFile(target, file.extension() == ".toml" ? "model = \"o3\"\n" : "{\"theme\": \"x\"}\n");
+        fs::create_directories(file.parent_path());
+        fs::create_symlink("../dotfiles/" + file.filename().string(), file);
+
+        auto service = agent.make(h.context());
+        EXPECT_TRUE(service->canInstall());
+        service->install();
+        EXPECT_TRUE(service->lastError().isEmpty()) << service->lastError().toStdString();
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(backups(target.parent_path(), file.filename()).size(), 1u);
+        EXPECT_TRUE(backups(file.parent_path(), file.filename()).empty());
+        EXPECT_NE(test::readFile(target).find("brimlet-hook"), std::string::npos);
+    }
+}
+
+TEST(CursorHookService, keepsEveryForeignEntryAndTheFilesMode)
+{
+    Home h;
+    const fs::path file = h.root / ".cursor" / "hooks.json";
+    // The user's file as our writer lays it out, so that it can come back byte for byte.
+    const std::string user = CursorHooks::uninstall(test::readFixture("Agents/cursor/hooks.json"));
+    test::writeFile(file, user);
+    ::chmod(file.c_str(), 0640);
+    CursorHookService service(h.context());
+    service.refresh();
+    EXPECT_EQ(service.state(), CursorHookService::State::notConnected);
+
+    service.install();
+    EXPECT_EQ(service.state(), CursorHookService::State::connected);
+    EXPECT_EQ(test::readFile(file), CursorHooks::install(user, h.helper));
+    EXPECT_EQ(test::modeOf(file), 0640u);
+    EXPECT_EQ(backups(file.parent_path(), "hooks.json"), std::vector<std::string>{"hooks.json.skerrow-backup-" + stamp});
+    const std::string once = h.snapshot(h.root / ".cursor");
+    service.install();
+    EXPECT_EQ(h.snapshot(h.root / ".cursor"), once);
+
+    // Moving the app leaves an outdated entry that the next install replaces.
+    AgentHookContext moved = h.context();
+    moved.helperPath = (h.root / "moved" / "brimlet-hook").string();
+    CursorHookService elsewhere(moved);
+    elsewhere.refresh();
+    EXPECT_EQ(elsewhere.state(), CursorHookService::State::outdated);
+
+    service.uninstall();
+    EXPECT_EQ(test::readFile(file), user);
+    EXPECT_EQ(backups(file.parent_path(), "hooks.json").size(), 2u) << "uninstall backs up too";
+    EXPECT_EQ(service.state(), CursorHookService::State::notConnected);
+
+    // A file of a foreign shape reads as unsupported.
+    test::writeFile(file, R"({"hooks": []})");
+    service.refresh();
+    EXPECT_EQ(service.state(), CursorHookService::State::unsupported);
+    test::writeFile(file, "[]");
+    service.refresh();
+    EXPECT_EQ(service.state(), CursorHookService::State::unsupported);
+}
+
+TEST(CursorHookService, anEmptyFileIsBackedUpBeforeItIsFilled)
+{
+    Home h;
+    const fs::path file = h.root / ".cursor" / "hooks.json";
+    test::writeFile(file, "");
+    CursorHookService service(h.context());
+    service.refresh();
+    EXPECT_EQ(service.state(), CursorHookService::State::notConnected);
+    service.install();
+    EXPECT_EQ(service.state(), CursorHookService::State::connected);
+    EXPECT_EQ(test::readFile(file.parent_path() / ("hooks.json.skerrow-backup-" + stamp)), "");
+}
+
+TEST(GeminiHookService, keepsTheUsersSettingsAndReadsGeminisOwnSwitch)
+{
+    Home h;
+    const fs::path file = h.root / ".gemini" / "settings.json";
+    const std::string user = GeminiHookSettings::uninstall(test::readFixture("Agents/gemini/settings.json"));
+    test::writeFile(file, user);
+    ::chmod(file.c_str(), 0604);
+    GeminiHookService service(h.context());
+    EXPECT_EQ(service.installPreview().toStdString(),
+              GeminiHookSettings::preview(GeminiHookSettings::command(h.helper)));
+
+    service.install();
+    EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+    EXPECT_EQ(test::readFile(file), GeminiHookSettings::install(user, GeminiHookSettings::command(h.helper)));
+    EXPECT_EQ(test::modeOf(file), 0604u);
+    EXPECT_EQ(backups(file.parent_path(), "settings.json").size(), 1u);
+
+    json switchedOff = json::parse(test::readFile(file));
+    switchedOff["hooksConfig"]["disabled"] = {"brimlet"};
+    test::writeFile(file, switchedOff.dump());
+    service.refresh();
+    EXPECT_EQ(service.state(), GeminiHookService::State::disabledInGemini);
+
+    test::writeFile(file, GeminiHookSettings::install(user, GeminiHookSettings::command(h.helper)));
+    service.uninstall();
+    EXPECT_EQ(test::readFile(file), user);
+    EXPECT_EQ(service.state(), GeminiHookService::State::notConnected);
+}
+
+TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
+{
+    struct Agent {
+        const char* name;
+        std::function<std::unique_ptr<OwnHookFileService>(AgentHookContext)> make;
+        fs::path folder;  ///< relative to the home
+        std::string fileName;
+        std::function<std::string(const std::string&)> contents;
+    };
+    const Agent agents[] = {
+        {"Copilot", [](AgentHookContext c) { return std::make_unique<CopilotHookService>(std::move(c)); },
+         ".copilot/hooks", "brimlet.json", [](const std::string& helper) { return CopilotHooks::configFile(helper); }},
+        {"OpenCode", [](AgentHookContext c) { return std::make_unique<OpenCodePluginService>(std::move(c)); },
+         "config/opencode/plugins", "brimlet.js",
+         [](const std::string& helper) { return OpenCodePlugin::source(helper); }},
+    };
+    using State = OwnHookFileService::State;
+    for (const Agent& agent : agents) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        const fs::path folder = h.root / agent.folder;
+        const fs::path file = folder / agent.fileName;
+        auto service = agent.make(h.context());
+        EXPECT_EQ(service->directory(), folder.string());
+        EXPECT_FALSE(service->canInstall()) << "the agent's folder is not there";
+        fs::create_directories(folder.parent_path());
+        EXPECT_TRUE(service->canInstall());
+
+        service->uninstall();
+        EXPECT_FALSE(fs::exists(folder)) << "nothing to remove, nothing done";
+        service->install();
+        EXPECT_TRUE(service->lastError().isEmpty());
+        EXPECT_EQ(test::readFile(file), agent.contents(h.helper));
+        EXPECT_EQ(test::modeOf(folder), 0700u);
+        EXPECT_EQ(test::modeOf(file), 0600u);
+        EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{agent.fileName});
+        EXPECT_EQ(service->state(), State::connected);
+        const std::string once = h.snapshot(folder);
+        service->install();
+        EXPECT_EQ(h.snapshot(folder), once);
+
+        AgentHookContext moved = h.context();
+        moved.helperPath = (h.root / "moved" / "brimlet-hook").string();
+        auto elsewhere = agent.make(moved);
+        elsewhere->refresh();
+        EXPECT_EQ(elsewhere->state(), State::outdated);
+        elsewhere->install();
+        EXPECT_EQ(test::readFile(file), agent.contents(moved.helperPath));
+
+        service->uninstall();
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(test::namesIn(folder).empty());
+        EXPECT_EQ(service->state(), State::notConnected);
+    }
+}
+
+TEST(AgentHookServices, aFileOfOurNameThatIsNotOursIsNeverTouched)
+{
+    struct Agent {
+        const char* name;
+        std::function<std::unique_ptr<OwnHookFileService>(AgentHookContext)> make;
+        fs::path file;
+        std::string foreign, writeFailed;
+    };
+    const Agent agents[] = {
+        {"Copilot", [](AgentHookContext c) { return std::make_unique<CopilotHookService>(std::move(c)); },
+         ".copilot/hooks/brimlet.json",
+         "Já existe um ~/.copilot/hooks/brimlet.json que não é do Brimlet. Nada foi alterado.",
+         "Não deu para gravar o arquivo de hooks do Copilot. Nada foi alterado."},
+        {"OpenCode", [](AgentHookContext c) { return std::make_unique<OpenCodePluginService>(std::move(c)); },
+         "config/opencode/plugins/brimlet.js",
+         "Já existe um ~/.config/opencode/plugins/brimlet.js que não é do Brimlet. Nada foi alterado.",
+         "Não deu para gravar o plugin do OpenCode. Nada foi alterado."},
+    };
+    struct BadInput {
+        const char* name;
+        std::function<void(Home&, const fs::path&)> make;
+    };
+    const BadInput inputs[] = {
+        {"another tool's file", [](Home&, const fs::path& p) { test::writeFile(p, "{\"hooks\": {}}\n"); }},
+        {"not JSON or not UTF-8", [](Home&, const fs::path& p) { test::writeFile(p, "// brimlet-plugin v1 \xff{"); }},
+        {"a link to our own text",
+         [](Home& h, const fs::path& p) {
+             test::writeFile(h.root / "elsewhere", OpenCodePlugin::source(h.helper));
+             fs::create_directories(p.parent_path());
+             fs::create_symlink(h.root / "elsewhere", p);
+         }},
+        {"a link to nowhere",
+         [](Home&, const fs::path& p) {
+             fs::create_directories(p.parent_path());
+             fs::create_symlink("/nonexistent", p);
+         }},
+        {"a folder in its place", [](Home&, const fs::path& p) { fs::create_directories(p / "x"); }},
+    };
+    for (const Agent& agent : agents) {
+        for (const BadInput& input : inputs) {
+            SCOPED_TRACE(std::string(agent.name) + ": " + input.name);
+            Home h;
+            input.make(h, h.root / agent.file);
+            auto service = agent.make(h.context());
+            const std::string before = h.snapshot(h.root);
+            service->install();
+            EXPECT_EQ(service->lastError().toStdString(), agent.foreign);
+            EXPECT_EQ(service->state(), OwnHookFileService::State::notOurs);
+            service->uninstall();
+            EXPECT_EQ(service->lastError().toStdString(), agent.foreign) << "uninstall does nothing";
+            EXPECT_EQ(h.snapshot(h.root), before);
+        }
+        SCOPED_TRACE(std::string(agent.name) + ": our file, read-only");
+        Home h;
+        auto service = agent.make(h.context());
+        service->install();
+        h.readOnly.insert((h.root / agent.file).string());
+        AgentHookContext moved = h.context();
+        moved.helperPath = (h.root / "moved" / "brimlet-hook").string();
+        auto elsewhere = agent.make(moved);
+        const std::string before = h.snapshot(h.root);
+        elsewhere->install();
+        EXPECT_EQ(elsewhere->lastError().toStdString(), agent.writeFailed);
+        EXPECT_EQ(h.snapshot(h.root), before);
+        EXPECT_EQ(elsewhere->state(), OwnHookFileService::State::outdated);
+        // Deleting needs the folder, not the file, to be writable: a read-only file of ours still goes.
+        elsewhere->uninstall();
+        EXPECT_TRUE(elsewhere->lastError().isEmpty());
+        EXPECT_EQ(elsewhere->state(), OwnHookFileService::State::notConnected);
+    }
+}
+
+TEST(CopilotHookService, copilotHomeMovesTheFolderOnlyWhenItIsAbsolute)
+{
+    Home h;
+    CopilotHookService service(h.context());
+    EXPECT_EQ(service.directory(), (h.root / ".copilot" / "hooks").string());
+    ::setenv("COPILOT_HOME", (h.root / "copilot-home").c_str(), 1);
+    EXPECT_EQ(service.directory(), (h.root / "copilot-home" / "hooks").string());
+    for (const char* ignored : {"copilot", ""}) {
+        ::setenv("COPILOT_HOME", ignored, 1);
+        EXPECT_EQ(service.directory(), (h.root / ".copilot" / "hooks").string()) << ignored;
+    }
+    EXPECT_EQ(service.preview().toStdString(), CopilotHooks::configFile(h.helper));
+}
+
+TEST(AgentHookServices, connectingNeedsAnExecutableHelper)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool canInstall;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, false},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p); }, false},
+        {"not executable", [](const fs::path& p) { test::writeFile(p, "x"); }, false},
+        {"executable",
+         [](const fs::path& p) {
+             test::writeFile(p, "x");
+             ::chmod(p.c_str(), 0700);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home h;
+        for (const char* folder : {".codex", ".cursor", ".gemini", ".copilot", "config/opencode"}) {
+            fs::create_directories(h.root / folder);
+        }
+        AgentHookContext context = h.context();
+        context.helperPath = (h.root / "app" / "brimlet-hook").string();
+        c.make(context.helperPath);
+        EXPECT_EQ(CodexHookService(context).canInstall(), c.canInstall);
+        EXPECT_EQ(CursorHookService(context).canInstall(), c.canInstall);
+        EXPECT_EQ(GeminiHookService(context).canInstall(), c.canInstall);
+        EXPECT_EQ(CopilotHookService(context).canInstall(), c.canInstall);
+        EXPECT_EQ(OpenCodePluginService(context).canInstall(), c.canInstall);
+    }
+}
