@@ -127,7 +127,10 @@ void LocalHttpsServer::respond(QSslSocket* socket)
     case Behaviour::drip: {
         socket->write(head(status, 1'000'000, extraHeaders));
         auto* timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        connect(timer, &QTimer::timeout, socket, [socket] {
+            // The client may have given up and closed before the socket is reaped.
+            if (socket->isOpen()) socket->write("x");
+        });
         timer->start(100);
         break;
     }
@@ -136,6 +139,7 @@ void LocalHttpsServer::respond(QSslSocket* socket)
         auto sent = std::make_shared<qint64>(0);
         const QByteArray body(chunk, 'x');
         const auto more = [socket, sent, body] {
+            if (!socket->isOpen()) return;
             if (socket->encryptedBytesToWrite() + socket->bytesToWrite() > 4 * chunk || *sent >= floodLimit) return;
             socket->write(body);
             *sent += chunk;
