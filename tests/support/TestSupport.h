@@ -44,6 +44,9 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 bool equalJSON(std::string_view actual, std::string_view expected);
 
+/// `inner` inside `levels` arrays, each alternate one an object member: the shape of hostile deep input.
+std::string nestedJSON(int levels, std::string_view inner = "0");
+
 /// Matches a text that parses to the same JSON value as `expected`.
 MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
 {

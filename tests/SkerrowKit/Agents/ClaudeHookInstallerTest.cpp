@@ -188,6 +188,8 @@ TEST(ClaudeHookInstaller, filesItCannotUnderstandOrReadAreLeftExactlyAsTheyAre)
         {"not JSON", [](const fs::path& p) { test::writeFile(p, "{\"model\": \"opus\",,}"); }, installFailed},
         {"a top-level array", [](const fs::path& p) { test::writeFile(p, "[{\"model\": \"opus\"}]\n"); },
          installFailed},
+        {"nested too deeply",
+         [](const fs::path& p) { test::writeFile(p, "{\"hooks\":" + test::nestedJSON(30000) + "}"); }, installFailed},
         {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "x"); }, unreadable},
         {"a link to nowhere", [](const fs::path& p) {
              fs::create_directories(p.parent_path());
