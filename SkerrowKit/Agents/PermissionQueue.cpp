@@ -1,5 +1,7 @@
 #include "SkerrowKit/Agents/PermissionQueue.h"
 
+#include "SkerrowKit/Agents/PermissionRisk.h"
+
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
@@ -37,6 +39,7 @@ void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now
     if (request.project.empty()) request.project = L("Sessão");
     request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputJSON);
     request.diff = PermissionDiff::parse(request.tool, event.toolInputJSON);
+    request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
     request.terminalBundleID = event.terminalBundleID;
     request.createdAt = now;
