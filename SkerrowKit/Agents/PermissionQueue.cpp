@@ -13,17 +13,22 @@ namespace {
 
 constexpr std::string_view unnamedTool = "ferramenta";
 
-/// Removes the requests that match, keeping the others in order, and returns the removed ids in order.
+/// Removes the requests that match in place, keeping the others in order, and returns the removed ids in order.
+/// Nothing is copied: the requests that stay are moved up over the gaps.
 std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
                                    const std::function<bool(const PendingPermission&)>& matches)
 {
     std::vector<std::string> ids;
-    std::vector<PendingPermission> kept;
-    for (auto& request : pending) {
-        if (matches(request)) ids.push_back(request.id);
-        else kept.push_back(std::move(request));
+    auto kept = pending.begin();
+    for (auto request = pending.begin(); request != pending.end(); ++request) {
+        if (matches(*request)) {
+            ids.push_back(std::move(request->id));
+            continue;
+        }
+        if (kept != request) *kept = std::move(*request);
+        ++kept;
     }
-    pending = std::move(kept);
+    pending.erase(kept, pending.end());
     return ids;
 }
 

@@ -172,8 +172,12 @@ std::string_view withoutQuotesAtEnds(std::string_view piece)
 std::vector<std::string_view> wordViews(std::string_view segment)
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < segment.size(); ++at) {
+        count += !blank(segment[at]) && (at == 0 || blank(segment[at - 1]));
+    }
     std::vector<std::string_view> out;
-    out.reserve(segment.size() / 2 + 1);  // the most words it can hold: no copying as the list grows
+    out.reserve(count);  // no copying as the list grows
     std::size_t at = 0;
     while (at < segment.size()) {
         while (at < segment.size() && blank(segment[at])) ++at;
