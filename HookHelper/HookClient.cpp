@@ -4,6 +4,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -13,11 +14,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// A full listen backlog makes a connect wait; the app serves one connection at a time, a few seconds each at worst.
-constexpr std::chrono::milliseconds connectWait{3000};
+/// A full listen backlog makes a connect fail at once: try again this often until the send wait is over.
 constexpr std::chrono::milliseconds connectRetry{5};
-/// The app reads a message within two seconds once it takes the connection; waiting in its backlog comes first.
-constexpr std::chrono::milliseconds sendWait{10000};
 
 class Socket {
 public:
@@ -33,29 +31,48 @@ public:
 
 int millisecondsUntil(Clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    // Rounded up: a wait cut to whole milliseconds must not end before its deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
 /// Waits for the events; false at the deadline or on an error.
-bool await(int fd, short events, std::optional<Clock::time_point> deadline)
+bool await(int fd, short events, Clock::time_point deadline)
 {
     for (;;) {
         pollfd watched{fd, events, 0};
-        const int ready = ::poll(&watched, 1, deadline ? millisecondsUntil(*deadline) : -1);
+        const int ready = ::poll(&watched, 1, millisecondsUntil(deadline));
         if (ready > 0) return true;
-        if (ready == 0) return false;
-        if (errno != EINTR) return false;
+        if (ready == 0 && Clock::now() >= deadline) return false;
+        if (ready < 0 && errno != EINTR) return false;
     }
 }
 
-bool connectTo(int fd, const std::string& path)
+/// The folder holding the socket is ours alone: a real folder (not a link), our owner, mode 0700.
+bool ownFolder(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 0777) == 0700;
+}
+
+/// The process on the other end runs as this user.
+bool ownPeer(int fd)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer &&
+           peer.uid == ::getuid();
+}
+
+bool connectTo(int fd, const std::string& path, Clock::time_point deadline)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.data(), path.size());
-    const auto deadline = Clock::now() + connectWait;
     for (;;) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
         if (errno == EINTR) continue;
@@ -65,9 +82,8 @@ bool connectTo(int fd, const std::string& path)
     }
 }
 
-bool sendAll(int fd, std::string_view bytes)
+bool sendAll(int fd, std::string_view bytes, Clock::time_point deadline)
 {
-    const auto deadline = Clock::now() + sendWait;
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (sent > 0) {
@@ -86,14 +102,18 @@ bool sendAll(int fd, std::string_view bytes)
 }  // namespace
 
 std::optional<std::string> exchange(const std::string& path, std::string_view message,
-                                    std::optional<std::chrono::milliseconds> replyWait)
+                                    std::chrono::milliseconds sendWait, std::chrono::milliseconds replyWait)
 {
+    const auto start = Clock::now();
+    if (!ownFolder(path)) return std::nullopt;
     Socket socket;
-    if (socket.fd < 0 || !connectTo(socket.fd, path) || !sendAll(socket.fd, message)) return std::nullopt;
+    if (socket.fd < 0 || !connectTo(socket.fd, path, start + sendWait) || !ownPeer(socket.fd) ||
+        !sendAll(socket.fd, message, start + sendWait)) {
+        return std::nullopt;
+    }
     ::shutdown(socket.fd, SHUT_WR);
 
-    std::optional<Clock::time_point> deadline;
-    if (replyWait) deadline = Clock::now() + *replyWait;
+    const auto deadline = start + replyWait;
     std::string reply;
     char buffer[256];
     for (;;) {

@@ -1,34 +1,47 @@
 // brimlet-hook: run by the coding agents with a hook event on stdin. It forwards the event to the app and prints
 // only the documents an agent acts on; whatever goes wrong, it exits 0 without holding the agent up.
+// "brimlet-hook config ..." is the user's command on the configuration file instead, with its own exit codes.
 #include "HookHelper/HookClient.h"
+#include "SkerrowKit/Config/ConfigCommand.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Agents/HookHelper.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/TerminalEnvironment.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace skerrow;
 
 namespace {
 
-/// An event that waits for no decision gets its (empty) reply at once; a hung app must not stall the agent.
-constexpr std::chrono::milliseconds eventReplyWait{5000};
-
 /// All of stdin; nothing when it is larger than the app would take (the rest is still drained, so the agent's
-/// write never fails).
+/// write never fails), and nothing when it has not ended within `HookHelper::inputWait`.
 std::optional<std::string> readInput()
 {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + HookHelper::inputWait;
     std::string input;
     char buffer[65536];
     bool tooLarge = false;
     for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return std::nullopt;
+        pollfd watched{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
+        if (ready == 0) return std::nullopt;
         const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (got <= 0) break;
         if (tooLarge) continue;
         input.append(buffer, static_cast<std::size_t>(got));
@@ -41,10 +54,10 @@ std::optional<std::string> readInput()
     return input;
 }
 
-void print(std::string_view text)
+void print(std::string_view text, int fd = STDOUT_FILENO)
 {
     while (!text.empty()) {
-        const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+        const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -58,17 +71,47 @@ std::optional<std::string> environment(const std::string& name)
     return std::string(value);
 }
 
+std::optional<int> processID(const std::optional<std::string>& text)
+{
+    if (!text) return std::nullopt;
+    int pid = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), pid);
+    if (error != std::errc{} || end != text->data() + text->size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+/// A process's stat text, only for a process of our own user.
+std::optional<std::string> ownProcessStat(int pid)
+{
+    const std::string folder = "/proc/" + std::to_string(pid);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || info.st_uid != ::getuid()) return std::nullopt;
+    auto text = readWholeFile(folder + "/stat");
+    if (!text.readable) return std::nullopt;
+    return std::move(text.bytes);
+}
+
 HookHelper::Place place()
 {
     HookHelper::Place place;
     place.terminal = TerminalEnvironment::bundleID(environment);
     if (const auto stat = readWholeFile("/proc/self/stat"); stat.readable) {
-        place.tty = HookHelper::controllingTTY(stat.bytes);
+        place.tty = HookHelper::sessionTTY(stat.bytes, processID(environment("CLAUDE_PID")), ownProcessStat);
     }
     if (auto entrypoint = environment("CLAUDE_CODE_ENTRYPOINT"); entrypoint && !entrypoint->empty()) {
         place.entrypoint = std::move(entrypoint);
     }
     return place;
+}
+
+int runConfigCommand(int argc, char** argv)
+{
+    const Date now{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
+    const auto result = ConfigCommand::run(std::vector<std::string>(argv + 2, argv + argc),
+                                           SkerrowConfig::defaultURL(UserFolders::fromEnvironment()), now);
+    if (!result.output.empty()) print(result.output + "\n");
+    if (!result.error.empty()) print(result.error + "\n", STDERR_FILENO);
+    return result.code;
 }
 
 }  // namespace
@@ -78,6 +121,7 @@ int main(int argc, char** argv)
     // An agent that stopped reading our output must not turn into a failed hook.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "config") return runConfigCommand(argc, argv);
     // The other agents' modes arrive with their converters; until then they forward nothing.
     if (!mode.empty() && mode != "--statusline") return 0;
 
@@ -87,16 +131,17 @@ int main(int argc, char** argv)
 
     if (mode == "--statusline") {
         // The app closes a report's connection at once; the summary does not depend on its answer.
-        HookClient::exchange(path, *payload, eventReplyWait);
+        const auto waits = HookHelper::waits(false);
+        HookClient::exchange(path, *payload, waits.send, waits.reply);
         print(HookHelper::statusLineOutput(*payload));
         return 0;
     }
 
     const auto message = HookHelper::message(*payload, place());
     if (!message) return 0;
-    const auto reply = HookClient::exchange(
-        path, message->bytes,
-        message->waitsForDecision ? std::nullopt : std::optional<std::chrono::milliseconds>(eventReplyWait));
+    // Past its wait the helper ends with nothing printed, and the agent's own dialog decides.
+    const auto waits = HookHelper::waits(message->waitsForDecision);
+    const auto reply = HookClient::exchange(path, message->bytes, waits.send, waits.reply);
     if (reply) print(HookHelper::output(message->waitsForDecision, *reply));
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DescriptorLimit.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SingleInstance.h"
+#include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
@@ -16,6 +19,8 @@
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
@@ -42,11 +47,25 @@ void migrateLegacyIdentity(const skerrow::UserFolders& folders, const std::vecto
     LegacyMigration::migrateFolder(parent + std::string(LegacyMigration::oldFolderName), dataFolder);
 }
 
+/// Removes the temporary files that our writers leave when they are killed mid-write: in our own folders, and
+/// those of the agent's settings file beside it. Runs before anything of ours writes.
+void removeLeftoverTemporaries(const skerrow::UserFolders& folders)
+{
+    using namespace skerrow;
+    const Date now{static_cast<double>(std::time(nullptr))};
+    constexpr TimeInterval minimumAge = 60;
+    removeStaleTemporaries(folders.configFolder(), std::nullopt, now, minimumAge);
+    removeStaleTemporaries(folders.dataFolder(), std::nullopt, now, minimumAge);
+    removeStaleTemporaries(folders.home + "/.claude", "settings.json", now, minimumAge);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace skerrow;
+    // Before anything opens descriptors: the hook sockets size their connection caps from it.
+    DescriptorLimit::raise();
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
@@ -67,6 +86,9 @@ int main(int argc, char* argv[])
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
     const UserFolders folders = UserFolders::fromEnvironment();
+    // Qt ends the process with exit() when the X connection breaks; the sockets go then too.
+    const SocketsAtExit sockets({instance.socketPath().toStdString(), HookSocket::path(folders)});
+    removeLeftoverTemporaries(folders);
     PreferencesStore preferences(folders.configFolder() + "/preferences.json");
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
 

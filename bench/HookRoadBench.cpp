@@ -1,7 +1,7 @@
 // The hook road end to end, run by hand (build/bench/bench/HookRoadBench):
 // 1. the helper's whole-process wall time for a non-permission event against a running sessions service, median
-//    and p95 over 300 runs, beside /bin/true and one in-process exchange on the same socket; the goal is a median
-//    within 1.5 x /bin/true plus one exchange;
+//    and p95 over 300 runs, beside /bin/true and one in-process exchange on the same socket, run in turn so that
+//    both see the same machine; the goal is a median within 1.5 x that of /bin/true;
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied.
 #include "HookHelper/HookClient.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
             trueTimes.push_back(timedRun("/bin/true", stop));
             helperTimes.push_back(timedRun(BRIMLET_HOOK_PATH, stop));
             const auto start = Clock::now();
-            HookClient::exchange(path, stop, std::chrono::milliseconds(5000));
+            HookClient::exchange(path, stop, std::chrono::milliseconds(5000), std::chrono::milliseconds(5000));
             exchangeTimes.push_back(milliseconds(Clock::now() - start));
         }
         trueRun = summarise(trueTimes);
@@ -130,7 +130,8 @@ int main(int argc, char** argv)
         for (int client = 0; client < clients; ++client) {
             senders.emplace_back([client, &path] {
                 for (int index = 0; index < eventsPerClient; ++index) {
-                    if (!HookClient::exchange(path, toolEvent(client, index), std::chrono::milliseconds(10000))) {
+                    if (!HookClient::exchange(path, toolEvent(client, index), std::chrono::milliseconds(10000),
+                                              std::chrono::milliseconds(10000))) {
                         std::fprintf(stderr, "client %d: event %d not delivered\n", client, index);
                     }
                 }
@@ -159,8 +160,8 @@ int main(int argc, char** argv)
     std::printf("  /bin/true          median %7.3f  p95 %7.3f\n", trueRun.median, trueRun.p95);
     std::printf("  one exchange       median %7.3f  p95 %7.3f\n", exchange.median, exchange.p95);
     std::printf("  brimlet-hook Stop  median %7.3f  p95 %7.3f\n", helperRun.median, helperRun.p95);
-    const double goal = 1.5 * trueRun.median + exchange.median;
-    std::printf("  goal: median <= %.3f ms: %s\n", goal, helperRun.median <= goal ? "met" : "NOT met");
+    const double ratio = helperRun.median / trueRun.median;
+    std::printf("  goal: median <= 1.5 x /bin/true: %.2f x, %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     const int events = clients * eventsPerClient;
     std::printf("throughput: %d events from %d clients in %.3f s (%.0f events/s), %s\n", events, clients,
                 throughputSeconds, events / throughputSeconds, allApplied ? "all applied" : "EVENTS LOST");

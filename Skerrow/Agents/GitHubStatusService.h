@@ -1,38 +1,93 @@
 #pragma once
 
+#include "Skerrow/Platform/BoundedProcess.h"
 #include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/GitHubStatus.h"
+#include "SkerrowKit/Agents/GitHubStatusBook.h"
+#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Date.h"
 
 #include <QObject>
+#include <QThreadPool>
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace skerrow {
 
-/// The pull-request and CI badges of the sessions. Reads no repository yet.
+/// The pull-request and CI badges of the sessions on this machine: while started, and while the island is open or
+/// some local session works, it runs the GitHub command-line tool once per due session folder (two runs at most,
+/// each folder at most once per interval) with a clean environment and hard limits, and publishes one badge per
+/// folder. Lives on the main thread; the runs block threads of its own pool.
 class GitHubStatusService : public QObject {
     Q_OBJECT
 
 public:
-    /// Created stopped.
-    explicit GitHubStatusService(QObject* parent = nullptr) : QObject(parent) {}
+    /// How the tool is found and how long one run may take; the defaults are the real ones. The lookup is a fixed
+    /// list of places, never PATH.
+    struct Tool {
+        std::function<std::optional<std::string>()> locate = [] { return GitHubStatus::binary(); };
+        TimeInterval timeout = GitHubStatus::timeout;
+    };
 
-    std::function<bool()> isIslandOpen;
+    /// Created stopped, with the real tool. `scheduler` paces the polls; `clock` gives the current time.
+    GitHubStatusService(Scheduling& scheduler, std::function<Date()> clock, QObject* parent = nullptr);
+    GitHubStatusService(Scheduling& scheduler, std::function<Date()> clock, Tool tool, QObject* parent = nullptr);
+    /// Stops the runs still under way and waits for them.
+    ~GitHubStatusService() override;
 
-    /// The service refreshes its badges after each change.
-    void setSessions(std::vector<AgentSession> sessions)
-    {
-        m_sessions = std::move(sessions);
-        refresh();
-    }
-    void refresh() {}
-    void start() { m_started = true; }
-    void stop() { m_started = false; }
-    bool isStarted() const { return m_started; }
+    /// Set by the island model.
+    std::function<bool()> isIslandOpen = [] { return false; };
+
+    /// Takes the whole current list and refreshes.
+    void setSessions(std::vector<AgentSession> sessions);
+    /// Starts the runs that are due now; called on every session change and whenever the island opens.
+    void refresh();
+    /// Polls every interval from now on, refreshing at once; a second start changes nothing.
+    void start();
+    /// Forgets every badge and check; runs under way end unrecorded.
+    void stop();
+    bool isStarted() const { return m_enabled; }
+
+    /// Folder to badge, only for folders that have one.
+    const std::map<std::string, GitHubStatus::Badge>& badges() const { return m_badges; }
+    /// Nothing for a session of another machine.
+    std::optional<GitHubStatus::Badge> badge(const AgentSession& session) const;
+    /// Folders whose run is under way since the last start.
+    std::size_t runsUnderWay() const { return m_book.inFlight.size(); }
+
+signals:
+    /// Only when some folder's badge really changed.
+    void badgesChanged(const std::map<std::string, skerrow::GitHubStatus::Badge>& badges);
 
 private:
+    void scheduleTick();
+    void finish(const std::string& folder, const GitHubStatus::Outcome& outcome, Date started,
+                std::uint64_t generation);
+    /// What the tool gets of this process's environment, with its prompts, colours and notices turned off.
+    static std::map<std::string, std::string> environment();
+    static GitHubStatus::Outcome run(BoundedProcess::Request request, const BoundedProcess::Cancellation& cancellation);
+
+    Scheduling& m_scheduler;
+    const std::function<Date()> m_clock;
+    const Tool m_tool;
+
+    std::map<std::string, GitHubStatus::Badge> m_badges;
+    GitHubStatusBook m_book;
     std::vector<AgentSession> m_sessions;
-    bool m_started = false;
+    std::optional<CancelAction> m_timer;
+    bool m_enabled = false;
+    /// Counts the stops, so a run begun before one is never recorded in the book that came after it.
+    std::uint64_t m_generation = 0;
+
+    BoundedProcess::Cancellation m_cancellation;
+    QThreadPool m_runs;
+    Liveness m_liveness;
 };
 
 }  // namespace skerrow

@@ -1,16 +1,17 @@
 #include "Skerrow/Agents/HookServer.h"
 
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -22,10 +23,8 @@ namespace {
 
 constexpr std::size_t readBufferSize = 16384;
 constexpr int listenBacklog = 16;
-/// A single read that waits longer than this gives the connection up.
-constexpr std::chrono::milliseconds idleLimit{1000};
-/// The whole message must arrive within this.
-constexpr std::chrono::milliseconds messageDeadline{2000};
+/// Out of descriptors, accepting waits this long before it tries again rather than spinning.
+constexpr std::chrono::milliseconds acceptPause{50};
 
 /// The umask is process-wide: our servers change it one at a time.
 std::mutex umaskLock;
@@ -33,6 +32,49 @@ std::mutex umaskLock;
 [[noreturn]] void throwPosix(int error)
 {
     throw std::system_error(error != 0 ? error : EIO, std::generic_category());
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+/// The folder must be a real folder of ours with mode 0700, checked and fixed on the folder itself (not
+/// through a link); throws `UnsafeFolder` with the reason otherwise.
+void requireOwnFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        throw HookServer::UnsafeFolder(folder + " is not a folder of its own (" + std::strerror(errno) + ")");
+    }
+    struct stat info {};
+    std::string problem;
+    if (::fstat(fd, &info) != 0) {
+        problem = std::string("cannot be read (") + std::strerror(errno) + ")";
+    } else if (info.st_uid != ::getuid()) {
+        problem = "belongs to user " + std::to_string(info.st_uid);
+    } else if ((info.st_mode & 0777) != 0700 && (::fchmod(fd, 0700) != 0 || ::fstat(fd, &info) != 0 ||
+                                                  (info.st_mode & 0777) != 0700)) {
+        problem = "cannot be made private (mode 0700)";
+    }
+    ::close(fd);
+    if (!problem.empty()) throw HookServer::UnsafeFolder(folder + " " + problem);
+}
+
+std::uint64_t descriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
+    return limit.rlim_cur;
+}
+
+int millisecondsFrom(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point then)
+{
+    if (then <= now) return 0;
+    // Rounded up: waking a little early would only poll again at once.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(then - now).count();
+    return static_cast<int>(std::min<std::int64_t>(left, 60'000));
 }
 
 }  // namespace
@@ -49,8 +91,18 @@ void HookResponder::reply(PermissionDecision decision)
 bool HookResponder::helperGone() const
 {
     std::lock_guard lock(m_lock);
-    if (m_done || m_peerPID <= 0) return false;
+    if (m_done) return false;
+    if (m_peerClosed) return true;
+    if (m_peerPID <= 0) return false;
     return ::kill(m_peerPID, 0) != 0 && errno == ESRCH;
+}
+
+bool HookResponder::peerClosed()
+{
+    std::lock_guard lock(m_lock);
+    if (m_done) return false;
+    m_peerClosed = true;
+    return true;
 }
 
 void HookResponder::finish(std::string_view word)
@@ -62,14 +114,18 @@ void HookResponder::finish(std::string_view word)
     if (!word.empty()) {
         [[maybe_unused]] const auto ignored = ::send(m_fd, word.data(), word.size(), MSG_NOSIGNAL);
     }
+    // The server's watch holds a second descriptor of the connection: the shutdown ends it for the peer now.
+    ::shutdown(m_fd, SHUT_RDWR);
     ::close(m_fd);
 }
 
-HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage)
+HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage,
+                       ClosedHandler onPeerClosed)
     : m_path(std::move(path)),
       m_maxMessage(maxMessage),
       m_threadName(std::move(threadName)),
-      m_onMessage(std::move(onMessage))
+      m_onMessage(std::move(onMessage)),
+      m_onPeerClosed(std::move(onPeerClosed))
 {
 }
 
@@ -77,13 +133,12 @@ HookServer::~HookServer() { stop(); }
 
 void HookServer::start()
 {
-    const auto slash = m_path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : m_path.substr(0, slash));
+    const std::string folder = folderOf(m_path);
     if (const auto error = createFolder(folder, 0700)) throw std::runtime_error(error.message);
-    ::chmod(folder.c_str(), 0700);
+    requireOwnFolder(folder);
     ::unlink(m_path.c_str());
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) throwPosix(errno);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -108,6 +163,7 @@ void HookServer::start()
         ::close(fd);
         throwPosix(error);
     }
+    m_maxConnections = HookSocket::maxConnections(descriptorLimit());
     m_listener = fd;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
@@ -125,56 +181,138 @@ void HookServer::stop()
     ::close(m_wakeRead);
     ::close(m_wakeWrite);
     m_wakeRead = m_wakeWrite = -1;
+    for (const auto& reading : m_reading) ::close(reading.fd);
+    for (const auto& watch : m_watching) ::close(watch.fd);
+    m_reading.clear();
+    m_watching.clear();
     ::unlink(m_path.c_str());
 }
 
 void HookServer::serve()
 {
+    std::optional<Clock::time_point> acceptResumes;
+    std::vector<pollfd> watched;
     for (;;) {
-        pollfd watched[2] = {{m_listener, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        if (::poll(watched, 2, -1) < 0) {
+        auto now = Clock::now();
+        giveUpLate(now);
+        if (acceptResumes && now >= *acceptResumes) acceptResumes.reset();
+
+        // Wake pipe, listener, connections being read, then handed-out connections (only their close counts).
+        watched.clear();
+        watched.push_back({m_wakeRead, POLLIN, 0});
+        watched.push_back({acceptResumes ? -1 : m_listener, POLLIN, 0});
+        for (const auto& reading : m_reading) watched.push_back({reading.fd, POLLIN, 0});
+        for (const auto& watch : m_watching) watched.push_back({watch.fd, 0, 0});
+        if (::poll(watched.data(), watched.size(), nextTimeout(now, acceptResumes)) < 0) {
             if (errno == EINTR) continue;
             return;
         }
-        if (watched[1].revents != 0) return;
-        if ((watched[0].revents & POLLIN) && !acceptOne()) return;
+        if (watched[0].revents != 0) return;
+        now = Clock::now();
+
+        const pollfd* readingEvents = watched.data() + 2;
+        const auto closed = takeClosed(readingEvents + m_reading.size());
+        readReady(readingEvents, now);
+        if (m_onPeerClosed) {
+            for (const auto& responder : closed) m_onPeerClosed(responder);
+        }
+        if ((watched[1].revents & POLLIN) && !acceptOne(now)) acceptResumes = now + acceptPause;
     }
 }
 
-bool HookServer::acceptOne()
+std::vector<std::shared_ptr<HookResponder>> HookServer::takeClosed(const pollfd* events)
 {
-    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return true;
+    std::vector<std::shared_ptr<HookResponder>> unanswered;
+    std::vector<Watch> still;
+    for (std::size_t index = 0; index < m_watching.size(); ++index) {
+        Watch& watch = m_watching[index];
+        if (events[index].revents == 0) {
+            still.push_back(std::move(watch));
+            continue;
+        }
+        if (auto responder = watch.responder.lock(); responder && responder->peerClosed()) {
+            unanswered.push_back(std::move(responder));
+        }
+        ::close(watch.fd);
+    }
+    m_watching = std::move(still);
+    return unanswered;
+}
+
+void HookServer::readReady(const pollfd* events, Clock::time_point now)
+{
+    std::vector<Reading> still, ended;
+    for (std::size_t index = 0; index < m_reading.size(); ++index) {
+        Reading& reading = m_reading[index];
+        switch (events[index].revents != 0 ? readSome(reading, now) : ReadOutcome::more) {
+        case ReadOutcome::more: still.push_back(std::move(reading)); break;
+        case ReadOutcome::ended: ended.push_back(std::move(reading)); break;
+        case ReadOutcome::givenUp: ::close(reading.fd); break;
+        }
+    }
+    m_reading = std::move(still);
+    for (auto& reading : ended) deliver(std::move(reading));
+}
+
+bool HookServer::acceptOne(Clock::time_point now)
+{
+    const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    // Without a descriptor the connection stays pending and the listener readable.
+    if (fd < 0) return errno != EMFILE && errno != ENFILE && errno != ENOBUFS && errno != ENOMEM;
     ucred peer{};
     socklen_t length = sizeof peer;
     const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer;
-    auto responder = std::make_shared<HookResponder>(fd, known ? peer.pid : 0);
-    // A peer of another user, or one we cannot tell, is closed before a single byte is read.
-    if (!known || peer.uid != ::getuid()) return true;
-
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + messageDeadline;
-    std::string message;
-    char buffer[readBufferSize];
-    while (static_cast<std::int64_t>(message.size()) <= m_maxMessage) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return true;
-        pollfd watched[2] = {{fd, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
-        const int ready = ::poll(watched, 2, static_cast<int>(std::min(left, idleLimit).count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return true;
-        if (watched[1].revents != 0) return false;
-        // Silent for a whole second (or the deadline came first): give up.
-        if (ready == 0) return true;
-        const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return true;
-        if (got == 0) break;
-        message.append(buffer, static_cast<std::size_t>(got));
+    // A peer of another user, or one we cannot tell, is closed before a single byte is read; so is the newest
+    // connection beyond the cap: its helper reads the empty reply.
+    if (!known || peer.uid != ::getuid() || m_reading.size() + m_watching.size() >= m_maxConnections) {
+        ::close(fd);
+        return true;
     }
-    if (message.empty() || static_cast<std::int64_t>(message.size()) > m_maxMessage) return true;
-    m_onMessage(std::move(message), std::move(responder));
+    m_reading.push_back({fd, peer.pid, now + HookSocket::readDeadline, now + HookSocket::idleLimit, {}});
     return true;
+}
+
+HookServer::ReadOutcome HookServer::readSome(Reading& reading, Clock::time_point now)
+{
+    char buffer[readBufferSize];
+    const ssize_t got = ::recv(reading.fd, buffer, sizeof buffer, 0);
+    if (got < 0) return errno == EINTR || errno == EAGAIN ? ReadOutcome::more : ReadOutcome::givenUp;
+    if (got == 0) return ReadOutcome::ended;
+    reading.message.append(buffer, static_cast<std::size_t>(got));
+    if (static_cast<std::int64_t>(reading.message.size()) > m_maxMessage) return ReadOutcome::givenUp;
+    reading.idleUntil = now + HookSocket::idleLimit;
+    return ReadOutcome::more;
+}
+
+void HookServer::deliver(Reading reading)
+{
+    if (reading.message.empty()) {
+        ::close(reading.fd);
+        return;
+    }
+    const int watchFD = ::fcntl(reading.fd, F_DUPFD_CLOEXEC, 0);
+    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID);
+    if (watchFD >= 0) m_watching.push_back({responder, watchFD});
+    m_onMessage(std::move(reading.message), std::move(responder));
+}
+
+void HookServer::giveUpLate(Clock::time_point now)
+{
+    std::erase_if(m_reading, [now](const Reading& reading) {
+        if (now < reading.deadline && now < reading.idleUntil) return false;
+        ::close(reading.fd);
+        return true;
+    });
+}
+
+int HookServer::nextTimeout(Clock::time_point now, std::optional<Clock::time_point> resume) const
+{
+    std::optional<Clock::time_point> next = resume;
+    for (const auto& reading : m_reading) {
+        const auto late = std::min(reading.deadline, reading.idleUntil);
+        if (!next || late < *next) next = late;
+    }
+    return next ? millisecondsFrom(now, *next) : -1;
 }
 
 }  // namespace skerrow

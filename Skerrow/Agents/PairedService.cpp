@@ -1,9 +1,11 @@
 #include "Skerrow/Agents/PairedService.h"
 
+#include "SkerrowKit/Config/ModuleCost.h"
+
 namespace skerrow {
 
 PairedService::PairedService(KeychainPeerKeyStore store, const Preferences& preferences)
-    : m_store(std::move(store)), m_enabled(preferences.boolean(enabledKey).value_or(false))
+    : m_store(std::move(store)), m_enabled(preferences.boolean(PairedSharing::enabledKey).value_or(false))
 {
 }
 

@@ -21,8 +21,6 @@ struct KeychainPeerKeyStore {
 /// the sessions service drives, opens nothing and receives no sessions.
 class PairedService {
 public:
-    static constexpr std::string_view enabledKey = "pairedSharingEnabled";
-
     PairedService(KeychainPeerKeyStore store, const Preferences& preferences);
 
     const KeychainPeerKeyStore& store() const { return m_store; }

@@ -1,10 +1,12 @@
 #include "Skerrow/Agents/SessionsService.h"
 
-#include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Platform/KeychainScope.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QUuid>
 
@@ -15,16 +17,10 @@
 
 namespace skerrow {
 namespace {
+Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
-KeychainPeerKeyStore pairedKeyStore()
-{
-#if BRIMLET_DISTRIBUTION
-    return {"com.vardel.brimlet.paired", "peers"};
-#else
-    return {"com.vardel.brimlet.paired.dev", "peers"};
-#endif
-}
+KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
 
 QString describe(const std::exception& error)
 {
@@ -77,16 +73,26 @@ void SessionsService::start()
 {
     if (m_started) return;
     refreshInstalled();
+    const QPointer<SessionsService> service(this);
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
-        [service = QPointer<SessionsService>(this)](std::string message, std::shared_ptr<HookResponder> responder) {
+        [service](std::string message, std::shared_ptr<HookResponder> responder) {
             onMessage(service, std::move(message), std::move(responder));
+        },
+        [service](const std::shared_ptr<HookResponder>& responder) {
+            onMainThread([service, responder] {
+                if (service && service->m_started) service->releaseClosed(responder);
+            });
         });
     try {
         server->start();
         m_server = std::move(server);
     } catch (const std::exception& error) {
-        const std::string reason = describe(error).toStdString();
+        qCWarning(hooksLog, "not listening for hooks: %s", error.what());
+        // Someone else's folder: the helper refuses to talk to it too.
+        const std::string reason = dynamic_cast<const HookServer::UnsafeFolder*>(&error)
+                                       ? L("a pasta de dados não é só sua")
+                                       : describe(error).toStdString();
         setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason)));
     }
     m_started = true;
@@ -128,9 +134,13 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookR
         pendingChanged = true;
     }
     if (event.kind == ClaudeHookEvent::Kind::permissionRequest) {
+        const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
+        // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
+        if (unattended && !m_requestsShown) return;
         const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
         m_permissions.add(id, event, now);
         m_responders[id] = std::move(responder);
+        if (unattended) m_unattended.insert(id);
         startExpiryTimer();
         pendingChanged = true;
     }
@@ -159,8 +169,32 @@ void SessionsService::answer(std::string id, PermissionDecision decision)
     publishPending();
 }
 
+void SessionsService::setRequestsShown(bool shown)
+{
+    if (shown == m_requestsShown) return;
+    m_requestsShown = shown;
+    if (shown || m_unattended.empty()) return;
+    if (releaseRequests({m_unattended.begin(), m_unattended.end()})) publishPending();
+}
+
+void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& responder)
+{
+    const auto held = std::find_if(m_responders.begin(), m_responders.end(),
+                                   [&](const auto& entry) { return entry.second == responder; });
+    if (held == m_responders.end()) return;
+    if (releaseRequests({held->first})) publishPending();
+}
+
+bool SessionsService::releaseRequests(const std::vector<std::string>& ids)
+{
+    const std::vector<std::string> released = m_permissions.release(ids);
+    for (const auto& id : released) replyAndForget(id, PermissionDecision::terminal);
+    return !released.empty();
+}
+
 void SessionsService::replyAndForget(const std::string& id, PermissionDecision decision)
 {
+    m_unattended.erase(id);
     const auto found = m_responders.find(id);
     if (found == m_responders.end()) return;
     const auto responder = std::move(found->second);
@@ -184,11 +218,7 @@ void SessionsService::expirePermissions()
     for (const auto& [id, responder] : m_responders) {
         if (responder->helperGone()) gone.push_back(id);
     }
-    bool changed = false;
-    for (const auto& id : m_permissions.release(gone)) {
-        replyAndForget(id, PermissionDecision::terminal);
-        changed = true;
-    }
+    bool changed = releaseRequests(gone);
     for (const auto& id : m_permissions.expire(m_clock())) {
         replyAndForget(id, PermissionDecision::terminal);
         changed = true;
@@ -205,7 +235,7 @@ void SessionsService::expirePermissions()
         for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
     }
     if (m_permissions.pending.empty()) cancel(m_expiryTimer);
-    PhonePushService::shared().tick(m_permissions.pending);
+    emit expiryChecked(m_permissions.pending);
     if (changed) publishPending();
 }
 
@@ -241,6 +271,7 @@ void SessionsService::suspend()
     m_started = false;
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
+    m_unattended.clear();
     const bool hadPending = !m_permissions.pending.empty();
     m_permissions.pending.clear();
     cancel(m_expiryTimer);

@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,7 +34,8 @@ namespace skerrow {
 
 /// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
 /// session board, the waiting permission requests and the alerts, holds each request's connection until the user
-/// answers (or the request is settled, its helper gone, held too long, or the agents module switched off), and
+/// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
+/// shown for a run nobody answers in its terminal, or the agents module switched off), and
 /// publishes the merged sessions. Published values change only when they really change, each with its signal.
 class SessionsService : public QObject {
     Q_OBJECT
@@ -103,6 +105,11 @@ public:
     /// here; an unknown id does nothing. The id is taken by value: it may name the very request it removes.
     void answer(std::string id, PermissionDecision decision);
 
+    /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
+    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
+    /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
+    void setRequestsShown(bool shown);
+
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
 
@@ -122,6 +129,9 @@ signals:
     void hooksUpToDateChanged(bool hooksUpToDate);
     void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
     void hooksErrorChanged(const QString& hooksError);
+    /// After every expiry check of the waiting requests, with those still waiting (none on the check that
+    /// emptied them): the phone push's tick.
+    void expiryChecked(const std::vector<skerrow::PendingPermission>& pending);
 
 private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
@@ -139,6 +149,11 @@ private:
     /// Runs one action on the settings file and announces what it changed.
     void changeHooks(const std::function<void()>& action);
     void replyAndForget(const std::string& id, PermissionDecision decision);
+    /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
+    /// or the helper gave up).
+    void releaseClosed(const std::shared_ptr<HookResponder>& responder);
+    /// Whether any of them was still waiting.
+    bool releaseRequests(const std::vector<std::string>& ids);
 
     void startExpiryTimer();
     void expirePermissions();
@@ -166,6 +181,9 @@ private:
     AgentAlertTracker m_alerts;
     PermissionQueue m_permissions;
     std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
+    /// Waiting requests that nobody can answer in the terminal.
+    std::set<std::string> m_unattended;
+    bool m_requestsShown = false;
     CancelAction m_expiryTimer;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;

@@ -1,11 +1,17 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QProcess>
-#include <QStandardPaths>
+
+#include <vector>
+
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace skerrow {
 namespace {
@@ -62,11 +68,70 @@ void DisplayOptions::setReduceTransparency(bool on)
     emit changed();
 }
 
+/// The GNOME settings we watch, each with its change handler; GIO delivers the changes on the main thread's
+/// GLib context, which Qt's event loop runs.
+struct DesktopDisplayOptions::GnomeSettings {
+    struct Watch {
+        DesktopDisplayOptions* owner;
+        QString group;
+        QString key;
+        GSettings* settings = nullptr;
+        gulong handler = 0;
+    };
+    std::vector<std::unique_ptr<Watch>> watches;
+
+    ~GnomeSettings()
+    {
+        for (const auto& watch : watches) {
+            g_signal_handler_disconnect(watch->settings, watch->handler);
+            g_object_unref(watch->settings);
+        }
+    }
+
+    static void changed(GSettings* settings, const char* key, gpointer data)
+    {
+        auto* watch = static_cast<Watch*>(data);
+        GVariant* value = g_settings_get_value(settings, key);
+        if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
+            watch->owner->gnomeSettingChanged(watch->group, watch->key, g_variant_get_boolean(value));
+        }
+        g_variant_unref(value);
+    }
+
+    /// Watches `group`/`key` when this machine has that schema and key; a missing schema would abort GIO.
+    void watch(DesktopDisplayOptions* owner, const QString& group, const QString& key)
+    {
+        GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+        if (!source) return;
+        const QByteArray schemaID = group.toUtf8();
+        const QByteArray keyName = key.toUtf8();
+        GSettingsSchema* schema = g_settings_schema_source_lookup(source, schemaID.constData(), TRUE);
+        if (!schema) return;
+        const bool known = g_settings_schema_has_key(schema, keyName.constData());
+        g_settings_schema_unref(schema);
+        if (!known) return;
+
+        auto added = std::make_unique<Watch>(Watch{owner, group, key});
+        added->settings = g_settings_new(schemaID.constData());
+        // GIO reports a key's changes only once it was read with a handler connected: connect, then read.
+        added->handler = g_signal_connect(added->settings, ("changed::" + keyName).constData(),
+                                          G_CALLBACK(&GnomeSettings::changed), added.get());
+        changed(added->settings, keyName.constData(), added.get());
+        watches.push_back(std::move(added));
+    }
+};
+
 DesktopDisplayOptions::DesktopDisplayOptions(QDBusConnection bus, QObject* parent)
-    : DisplayOptions(parent), m_bus(std::move(bus))
+    : DisplayOptions(parent), m_bus(std::move(bus)), m_gnome(std::make_unique<GnomeSettings>())
 {
-    readGSettings(readPortal());
+    for (const auto& setting : watched) {
+        // The appearance namespace is the portal's own, not a GNOME schema.
+        if (setting.group != appearanceGroup) m_gnome->watch(this, setting.group, setting.key);
+    }
+    askPortal();
 }
+
+DesktopDisplayOptions::~DesktopDisplayOptions() = default;
 
 void DesktopDisplayOptions::apply(const QString& group, const QString& key, const QVariant& value)
 {
@@ -83,6 +148,12 @@ void DesktopDisplayOptions::apply(const QString& group, const QString& key, cons
     setIncreaseContrast(m_gnomeHighContrast || m_portalHighContrast);
 }
 
+void DesktopDisplayOptions::gnomeSettingChanged(const QString& group, const QString& key, bool value)
+{
+    if (m_portalKeys.contains(group + QLatin1Char('/') + key)) return;
+    apply(group, key, value);
+}
+
 void DesktopDisplayOptions::portalSettingChanged(const QDBusMessage& message)
 {
     const auto arguments = message.arguments();
@@ -90,47 +161,39 @@ void DesktopDisplayOptions::portalSettingChanged(const QDBusMessage& message)
     apply(arguments[0].toString(), arguments[1].toString(), unwrapped(arguments[2]));
 }
 
-QStringList DesktopDisplayOptions::readPortal()
+void DesktopDisplayOptions::askPortal()
 {
-    QStringList answered;
-    if (!m_bus.isConnected() || !m_bus.interface()) return answered;
-    // Only a portal that already runs: we never start one through bus activation.
-    const QDBusReply<bool> running = m_bus.interface()->isServiceRegistered(portalService);
-    if (!running.isValid() || !running.value()) return answered;
-
-    // The signal is taken only from the portal's own bus name.
-    m_bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                  SLOT(portalSettingChanged(QDBusMessage)));
-    for (const auto& setting : watched) {
-        auto call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface, QStringLiteral("Read"));
-        call.setAutoStartService(false);
-        call << setting.group << setting.key;
-        const QDBusMessage reply = m_bus.call(call, QDBus::Block, 2000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) continue;
-        apply(setting.group, setting.key, unwrapped(reply.arguments().constFirst()));
-        answered << setting.group + QLatin1Char('/') + setting.key;
-    }
-    return answered;
+    if (!m_bus.isConnected()) return;
+    // Only a portal that already runs: asking for its owner never starts one through bus activation.
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                               QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    call << portalService;
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        finished->deleteLater();
+        const QDBusPendingReply<QString> owner = *finished;
+        if (owner.isError() || owner.value().isEmpty()) return;
+        readPortal(owner.value());
+    });
 }
 
-void DesktopDisplayOptions::readGSettings(const QStringList& skip)
+void DesktopDisplayOptions::readPortal(const QString& owner)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (program.isEmpty()) return;
+    // The signal is taken only from the portal's own connection.
+    m_bus.connect(owner, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+                  SLOT(portalSettingChanged(QDBusMessage)));
     for (const auto& setting : watched) {
-        // The appearance namespace is the portal's own, not a GNOME schema.
-        if (setting.group == appearanceGroup || skip.contains(setting.group + QLatin1Char('/') + setting.key)) continue;
-        QProcess process;
-        process.start(program, {QStringLiteral("get"), setting.group, setting.key});
-        if (!process.waitForFinished(2000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            process.kill();
-            process.waitForFinished(500);
-            continue;
-        }
-        const QString text = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-        if (text == QLatin1String("true") || text == QLatin1String("false")) {
-            apply(setting.group, setting.key, text == QLatin1String("true"));
-        }
+        auto call = QDBusMessage::createMethodCall(owner, portalPath, portalInterface, QStringLiteral("Read"));
+        call.setAutoStartService(false);
+        call << setting.group << setting.key;
+        auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, setting](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            const QDBusMessage reply = finished->reply();
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+            m_portalKeys.insert(setting.group + QLatin1Char('/') + setting.key);
+            apply(setting.group, setting.key, unwrapped(reply.arguments().constFirst()));
+        });
     }
 }
 

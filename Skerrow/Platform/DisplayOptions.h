@@ -3,7 +3,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
-#include <QStringList>
+#include <QSet>
+#include <QString>
+
+#include <memory>
 
 namespace skerrow {
 
@@ -32,13 +35,15 @@ private:
     bool m_reduceTransparency = false;
 };
 
-/// The options from the desktop settings: the settings portal on the session bus when it runs (and its
-/// change signal); what it does not answer, one read of the GNOME settings through `gsettings`. No desktop setting stands for
-/// reduced transparency, so it stays off.
+/// The options from the desktop settings, read at start without waiting on anything outside the process: the
+/// GNOME settings through GIO (in-process, with their change signals), then the settings portal on the session
+/// bus when it runs, asked asynchronously; a key the portal answers follows the portal from then on. No desktop
+/// setting stands for reduced transparency, so it stays off.
 class DesktopDisplayOptions : public DisplayOptions {
     Q_OBJECT
 public:
     explicit DesktopDisplayOptions(QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+    ~DesktopDisplayOptions() override;
 
     /// Applies one desktop setting by its namespace and key; settings of no interest are ignored.
     void apply(const QString& group, const QString& key, const QVariant& value);
@@ -48,11 +53,17 @@ public slots:
     void portalSettingChanged(const QDBusMessage& message);
 
 private:
-    /// The settings the portal answered, as "group/key".
-    QStringList readPortal();
-    void readGSettings(const QStringList& skip);
+    struct GnomeSettings;
+
+    void askPortal();
+    void readPortal(const QString& owner);
+    /// A GNOME setting read or changed; ignored once the portal speaks for the key.
+    void gnomeSettingChanged(const QString& group, const QString& key, bool value);
 
     QDBusConnection m_bus;
+    std::unique_ptr<GnomeSettings> m_gnome;
+    /// The settings the portal answered, as "group/key".
+    QSet<QString> m_portalKeys;
     bool m_gnomeHighContrast = false;
     bool m_portalHighContrast = false;
 };

@@ -1,26 +1,43 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 
+#include "Skerrow/Platform/MainScheduler.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaObject>
-#include <QDir>
 
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(preferencesLog, "com.vardel.brimlet.preferences")
+
+void logWriteError(const JsonFilePreferences& store)
+{
+    if (!store.lastWriteError().empty()) {
+        qCWarning(preferencesLog, "could not save the preferences: %s", store.lastWriteError().c_str());
+    }
 }
+}  // namespace
 
 PreferencesStore::PreferencesStore(const std::string& path, QObject* parent)
-    : QObject(parent), m_store(std::make_unique<JsonFilePreferences>(path))
+    : PreferencesStore(path, std::make_shared<MainScheduler>(), parent)
 {
-    if (const auto& aside = m_store->setAside()) {
-        qCWarning(preferencesLog, "the preferences file was not a JSON object; kept it as %s and started empty",
-                  aside->c_str());
-    }
-    m_observer = m_store->observe([this](const std::vector<std::string>& keys) {
-        if (!m_store->lastWriteError().empty()) {
-            qCWarning(preferencesLog, "could not save the preferences: %s", m_store->lastWriteError().c_str());
+}
+
+PreferencesStore::PreferencesStore(const std::string& path, std::shared_ptr<Scheduling> scheduler, QObject* parent)
+    : QObject(parent), m_store(std::make_unique<JsonFilePreferences>(path)), m_scheduler(std::move(scheduler))
+{
+    m_store->onSetAside = [](const JsonFilePreferences::SetAside& aside) {
+        if (aside.path.empty()) {
+            qCWarning(preferencesLog, "the preferences file is not a JSON object and could not be kept aside (%s); "
+                                      "left it as it is", aside.failure.c_str());
+        } else {
+            qCWarning(preferencesLog, "the preferences file was not a JSON object; kept it as %s and wrote the "
+                                      "current preferences in its place", aside.path.c_str());
         }
+    };
+    m_observer = m_store->observe([this](const std::vector<std::string>& keys) {
+        logWriteError(*m_store);
         QStringList names;
         for (const auto& key : keys) names << QString::fromStdString(key);
         QMetaObject::invokeMethod(
@@ -34,9 +51,14 @@ PreferencesStore::PreferencesStore(const std::string& path, QObject* parent)
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &PreferencesStore::fileEvent);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &PreferencesStore::fileEvent);
     watch();
+    if (m_store->outOfDate()) readWhenQuiet();  // an invalid file may be one being written right now
 }
 
-PreferencesStore::~PreferencesStore() { m_store->unobserve(m_observer); }
+PreferencesStore::~PreferencesStore()
+{
+    if (m_cancelReload) m_cancelReload();
+    m_store->unobserve(m_observer);
+}
 
 void PreferencesStore::watch()
 {
@@ -53,8 +75,23 @@ void PreferencesStore::watch()
 
 void PreferencesStore::fileEvent()
 {
-    m_store->reloadIfChanged();
     watch();
+    // Our own writes leave the store up to date and wait for nothing.
+    if (m_store->outOfDate()) readWhenQuiet();
+}
+
+void PreferencesStore::readWhenQuiet()
+{
+    if (m_cancelReload) m_cancelReload();
+    m_cancelReload = m_scheduler->schedule(quietTime, m_alive.guard([this] { reload(); }));
+}
+
+void PreferencesStore::reload()
+{
+    m_cancelReload = nullptr;
+    const auto result = m_store->reload();
+    if (result == JsonFilePreferences::Reload::setAside) logWriteError(*m_store);
+    if (result == JsonFilePreferences::Reload::unsettled) readWhenQuiet();
 }
 
 }  // namespace skerrow

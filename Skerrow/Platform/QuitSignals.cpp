@@ -11,6 +11,9 @@ namespace {
 
 int pipeEnds[2] = {-1, -1};
 
+/// Interrupt, terminate, and the hang-up of a closed terminal or session: each ends the app cleanly.
+constexpr int quitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void onSignal(int number)
 {
     const unsigned char byte = static_cast<unsigned char>(number);
@@ -31,14 +34,12 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (const int number : quitSignals) ::sigaction(number, &action, nullptr);
 }
 
 QuitSignals::~QuitSignals()
 {
-    ::signal(SIGINT, SIG_DFL);
-    ::signal(SIGTERM, SIG_DFL);
+    for (const int number : quitSignals) ::signal(number, SIG_DFL);
 }
 
 }  // namespace skerrow

@@ -6,7 +6,7 @@ class QSocketNotifier;
 
 namespace skerrow {
 
-/// Turns SIGINT and SIGTERM into an ordinary quit of the application, so that the quit sequence runs and the
+/// Turns SIGINT, SIGTERM and SIGHUP into an ordinary quit of the application, so that the quit sequence runs and the
 /// sockets are removed. The signal handler only writes to a pipe; the quit happens on the main loop.
 class QuitSignals : public QObject {
     Q_OBJECT

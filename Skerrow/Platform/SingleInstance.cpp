@@ -11,6 +11,9 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QThread>
+#include <QTimer>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -88,19 +91,36 @@ void SingleInstance::accept()
             socket->deleteLater();
             continue;
         }
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > maxMessage) {
-                qCWarning(instanceLog, "dropped an oversized launch message");
-                socket->abort();
-            }
+        if (m_open >= maxConnections) {
+            qCWarning(instanceLog, "refused a launch message: %d connections are open already", m_open);
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] { --m_open; });
+        // Empty once the message is given up: too large, or not ended within the deadline.
+        auto buffer = std::make_shared<std::optional<QByteArray>>(QByteArray());
+        const auto giveUp = [socket, buffer](const char* why) {
+            qCWarning(instanceLog, "dropped a launch message %s", why);
+            buffer->reset();
+            socket->abort();
+            socket->deleteLater();
+        };
+        connect(socket, &QLocalSocket::readyRead, this, [socket, buffer, giveUp] {
+            if (!*buffer) return;
+            (*buffer)->append(socket->readAll());
+            if ((*buffer)->size() > maxMessage) giveUp("that was too large");
+        });
+        QTimer::singleShot(messageDeadlineMs, socket, [buffer, giveUp] {
+            if (*buffer) giveUp("that did not end in time");
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
             socket->deleteLater();
-            if (buffer->size() > maxMessage) return;
-            const QJsonDocument document = QJsonDocument::fromJson(*buffer);
+            if (!*buffer) return;
+            (*buffer)->append(socket->readAll());
+            if ((*buffer)->size() > maxMessage) return;
+            const QJsonDocument document = QJsonDocument::fromJson(**buffer);
             const QJsonValue list = document.object().value(QStringLiteral("arguments"));
             if (!list.isArray()) return;
             QStringList arguments;

@@ -32,6 +32,10 @@ public:
 
     /// The largest message a peer may send.
     static constexpr qint64 maxMessage = 64 * 1024;
+    /// Connections open at once; a newer one is closed at once. A launch sends one message and goes.
+    static constexpr int maxConnections = 32;
+    /// A connection that has not ended its message within this is closed, so silent ones cannot fill the cap.
+    static constexpr int messageDeadlineMs = 5000;
 
 signals:
     /// Another launch of the program, with its arguments (the program path first).
@@ -43,6 +47,7 @@ private:
     QString m_folder;
     int m_lock = -1;
     QLocalServer* m_server = nullptr;
+    int m_open = 0;
 };
 
 }  // namespace skerrow

@@ -4,6 +4,7 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -15,7 +16,6 @@
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
-#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
@@ -122,6 +122,8 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
+    // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
+    m_displayOptions = std::make_unique<DesktopDisplayOptions>();
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
         .defaults = m_preferences.preferences(),
         .folders = m_folders,
@@ -184,6 +186,7 @@ void AppDelegate::launch()
         QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
     };
 
+    connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
 
@@ -245,15 +248,20 @@ void AppDelegate::launch()
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
     connect(&m_preferences, &PreferencesStore::changed, this, [this] {
         preferencesChanged();
-        configurationFileStep();
+        if (m_configSync) m_configSync->preferencesDidChange();
     });
 
     m_configSync = new ConfigSync(
-        SkerrowConfig::defaultURL(m_folders),
-        [model](const std::string& message) {
-            if (model) model->notice(message, true);
-        },
-        m_preferences.preferences(), this);
+        {.url = SkerrowConfig::defaultURL(m_folders),
+         .onError =
+             [model](const std::string& message) {
+                 if (model) model->notice(message, true);
+             },
+         .defaults = m_preferences.preferences(),
+         .scheduler = m_scheduler,
+         .watch = std::make_unique<InotifyFolderWatch>(),
+         .now = wallClock},
+        this);
     m_configSync->start();
     m_launched = true;
 }
@@ -293,16 +301,6 @@ void AppDelegate::preferencesChanged()
     if (ring != m_model->ringOn()) {
         m_model->setRingOn(ring);
         relayout();
-    }
-}
-
-void AppDelegate::configurationFileStep()
-{
-    if (!m_configSync) return;
-    const SkerrowConfig config(m_configSync->defaults());
-    if (ConfigSyncPlan::afterPreferences(m_configSync->snapshot(), config, m_configSync->pending(),
-                                         m_configSync->lastError().has_value()) == ConfigSyncPlan::Action::writeFile) {
-        m_configSync->writeFromDefaults();
     }
 }
 
@@ -395,12 +393,7 @@ void AppDelegate::showOnboarding(bool activate)
     if (activate) m_onboardingWindow->requestActivate();
 }
 
-DisplayOptions& AppDelegate::displayOptions()
-{
-    // Read on first use: the desktop settings are asked once, and only when something animates.
-    if (!m_displayOptions) m_displayOptions = std::make_unique<DesktopDisplayOptions>();
-    return *m_displayOptions;
-}
+DisplayOptions& AppDelegate::displayOptions() { return *m_displayOptions; }
 
 // MARK: panel layout
 

@@ -54,6 +54,8 @@ public:
     IslandModel& model() { return *m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
     bool launched() const { return m_launched; }
+    /// The sync of the configuration file, from launch on.
+    ConfigSync* configSync() const { return m_configSync; }
 
     /// The launch sequence: the panel, the hooks, the observers, and a second later the first-run decisions.
     void launch();
@@ -70,7 +72,6 @@ public:
 
 private:
     void preferencesChanged();
-    void configurationFileStep();
     void firstRunDecision();
     void installMainMenu(QWindow& window);
     DisplayOptions& displayOptions();

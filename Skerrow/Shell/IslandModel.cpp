@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/IslandModel.h"
 
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -32,11 +33,14 @@
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/BackgroundService.h"
 #include "Skerrow/Shell/HotkeyService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Config/FocusNotice.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Design/WantedLevel.h"
@@ -112,6 +116,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_audio(new AudioTapService(this)),
       m_calendar(new CalendarService(this)),
       m_sessions(new SessionsService(m_defaults, m_folders, *m_scheduler, m_now, this)),
+      m_secrets(std::make_unique<LibsecretStore>()),
+      m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
+      m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
       m_insight(new AgentInsightService(this)),
       m_ask(new AskIslandService(this)),
       m_usage(new UsageService(this)),
@@ -123,7 +130,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_appBadge(new AppBadgeService(this)),
       m_notificationMirror(new NotificationMirrorService(this)),
       m_otp(new MessagesCodeService(this)),
-      m_github(new GitHubStatusService(this)),
+      m_github(new GitHubStatusService(*m_scheduler, m_now, this)),
       m_timer(new TimerService(this)),
       m_stayAwake(new StayAwakeService(this)),
       m_downloads(new DownloadsService(this)),
@@ -203,6 +210,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     deniedChanged(m_media->denied());
 
     m_sessions->onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
+    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
     m_insight->start(*m_sessions);
     m_plan->setSuspended(!m_modules.isEnabled(AppModule::usage));
     m_plan->start();
@@ -231,11 +239,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
     meetings().update();
     if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
 
-    handleLaunchArguments(launch, true);
     m_timer->onActivity = [this](std::optional<ActivityItem> item) { report(CountdownTimer::activityID, std::move(item)); };
     connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
     sessionsChanged(m_sessions->sessions());
-    handleLaunchArguments(launch, false);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
     pendingChanged(m_sessions->pendingPermissions());
 
@@ -317,18 +323,18 @@ void IslandModel::connectServices()
     };
 }
 
-void IslandModel::handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions)
+void IslandModel::islandShown()
 {
-    if (beforeSessions) {
-        if (const auto tab = launch.openTab) {
-            m_scheduler->schedule(openTabDelay, m_liveness.guard([this, tab = *tab] {
-                setTab(m_tabLayout.resolve(tab));
-                m_intent->open();
-            }));
-        }
-        if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
-        return;
+    if (m_shown) return;
+    m_shown = true;
+    const LaunchArguments launch = LaunchArguments::parse(m_arguments);
+    if (const auto tab = launch.openTab) {
+        m_scheduler->schedule(openTabDelay, m_liveness.guard([this, tab = *tab] {
+            setTab(m_tabLayout.resolve(tab));
+            m_intent->open();
+        }));
     }
+    if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
     if (const auto mood = launch.mood) {
         m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
             m_presenter.upsert(LaunchArguments::moodActivity(mood));
@@ -523,6 +529,11 @@ void IslandModel::report(std::string_view id, std::optional<ActivityItem> item)
     m_presenter.report(id, std::move(item));
 }
 
+void IslandModel::focusChanged(bool on, const std::optional<std::string>& name)
+{
+    report(FocusNotice::activityID, FocusNotice::activity(on, name, now()));
+}
+
 void IslandModel::agentAlert(const AgentAlert& alert)
 {
     const Date at = now();
@@ -653,7 +664,11 @@ void IslandModel::connectActivities()
         emit islandSizePanelChanged(islandSizePanelName());
     };
 
-    m_cycle.open = [this] { m_intent->open(); };
+    m_cycle.open = [this] {
+        m_intent->open();
+        // An island already drawn open reports no new opening.
+        if (m_expanded) m_cycle.shellOpened();
+    };
     m_cycle.close = [this] { m_intent->close(); };
 }
 
@@ -769,6 +784,7 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
             emit expandedChanged(m_expanded = value);
         }
         whatsNewExpandedChanged();
+        if (value) m_cycle.shellOpened();
         if (opened) {
             // Its cooldown keeps a scroll that is still running from closing the island at once.
             m_bodyClose.noteOpened(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());

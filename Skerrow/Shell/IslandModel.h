@@ -72,12 +72,14 @@ class MeetingService;
 class MessagesCodeService;
 class NotificationMirrorService;
 class OnboardingModel;
+class PhonePushService;
 class PlanUsageService;
 class Preferences;
 class PrivacyUseService;
 class RegionWatchService;
 class RemindersService;
 class ScreenshotService;
+class SecretStore;
 class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
@@ -86,6 +88,7 @@ class TimerService;
 class UsageService;
 class VolumeHUDService;
 class WeatherService;
+class WebSession;
 
 /// The island's state and the owner of the feature services. One lives as long as the process: it creates the
 /// services in a fixed order, connects their reports to itself, and switches them on and off with the modules.
@@ -234,6 +237,7 @@ public:
     AudioTapService& audio() { return *m_audio; }
     CalendarService& calendar() { return *m_calendar; }
     SessionsService& sessions() { return *m_sessions; }
+    PhonePushService& phonePush() { return *m_phonePush; }
     AgentInsightService& insight() { return *m_insight; }
     AskIslandService& ask() { return *m_ask; }
     UsageService& usage() { return *m_usage; }
@@ -282,6 +286,10 @@ public:
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
+    /// The island's first frame is on the screen: the launch arguments' timed actions count from here, so a slow
+    /// start does not eat their delays. Later calls do nothing.
+    void islandShown();
+
     // First open and what's new.
     void decideFirstOpen(bool isNewUser);
     void reopenFirstOpen();
@@ -310,6 +318,8 @@ public:
     void refreshActivities();
     /// The card's open and dismiss actions.
     Q_INVOKABLE void dismissCard();
+    /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
+    void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(std::function<void(std::function<void()> finished)> body);
 
@@ -367,7 +377,6 @@ private:
     Service* make();
 
     void connectServices();
-    void handleLaunchArguments(const LaunchArguments& launch, bool beforeSessions);
     void applyModules(const ModuleSet& modules);
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
     void report(std::string_view id, std::optional<ActivityItem> item);
@@ -460,6 +469,10 @@ private:
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    // The phone push and what it needs; it goes before them.
+    const std::unique_ptr<SecretStore> m_secrets;
+    const std::unique_ptr<WebSession> m_pushWeb;
+    const std::unique_ptr<PhonePushService> m_phonePush;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
@@ -503,6 +516,7 @@ private:
     WhatsNewExposure m_whatsNewExposure;
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
+    bool m_shown = false;
     bool m_hotkeysPaused = false;
     PollingState m_polling;
     bool m_concealed = false;

@@ -3,10 +3,14 @@
 #include "Skerrow/Platform/X11WindowHints.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QQuickItem>
 
 namespace skerrow {
 namespace {
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
 constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                        Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }  // namespace
@@ -17,6 +21,16 @@ IslandPanel::IslandPanel()
     setColor(Qt::transparent);
     setResizeMode(QQuickView::SizeRootObjectToView);
     setTitle(QStringLiteral("Brimlet"));
+    // Swaps are told from the render thread; the note reaches the panel's own thread. The view's start-up
+    // drawing, which readies the renderer, does not count as the island's first frame.
+    connect(this, &QQuickWindow::frameSwapped, this, [this] {
+        if (m_firstFrameDrawn) return;
+        const QVariant ready = rootObject() ? rootObject()->property("ready") : QVariant();
+        if (ready.isValid() && !ready.toBool()) return;
+        m_firstFrameDrawn = true;
+        qCDebug(islandLog, "first frame");
+        emit firstFrameSwapped();
+    }, Qt::QueuedConnection);
 }
 
 void IslandPanel::setKeyboardAllowed(bool allowed)

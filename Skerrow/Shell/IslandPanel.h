@@ -28,12 +28,20 @@ public:
 
     /// Shows the panel with its workspace hints and raises it.
     void present();
+    /// Whether the island's first frame has reached the screen.
+    bool firstFrameDrawn() const { return m_firstFrameDrawn; }
+
+signals:
+    /// Once, when the island's first frame has reached the screen, after the view's start-up drawing (a view
+    /// with a `ready` property is waited for): from here on the renderer holds up nothing it has drawn before.
+    void firstFrameSwapped();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool m_keyboardAllowed = false;
+    bool m_firstFrameDrawn = false;
     QRect m_islandRect;
 };
 

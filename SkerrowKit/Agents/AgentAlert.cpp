@@ -149,6 +149,13 @@ std::optional<AgentAlert> AgentAlertTracker::apply(const ClaudeHookEvent& event,
         turn.lastToolFailed = false;
         turn.notified = true;
         break;
+    case EventKind::stopFailure:
+        // The turn ended on the model service's error: that is the failure, however the tools went.
+        candidate = AgentAlert::Kind::failed;
+        turn.startedAt.reset();
+        turn.lastToolFailed = false;
+        turn.notified = true;
+        break;
     case EventKind::sessionEnd:
         break;
     }

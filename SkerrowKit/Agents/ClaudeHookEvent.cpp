@@ -11,9 +11,9 @@
 namespace skerrow {
 namespace {
 
-constexpr std::array<std::string_view, 11> rawValues = {
+constexpr std::array<std::string_view, 12> rawValues = {
     "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse", "PostToolUseFailure", "Notification",
-    "Stop", "SubagentStop", "PreCompact", "SessionEnd", "PermissionRequest",
+    "Stop", "SubagentStop", "PreCompact", "SessionEnd", "PermissionRequest", "StopFailure",
 };
 
 bool hasOnlyFiniteNumbers(const nlohmann::json& value)
@@ -87,6 +87,13 @@ std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
     if (event.kind == Kind::userPromptSubmit) event.prompt = text(*object, "prompt");
     event.permissionMode = text(*object, "permission_mode");
     event.notificationType = text(*object, "notification_type");
+    event.agentID = text(*object, "agent_id");
+    if (const auto response = object->find("tool_response"); response != object->end() && response->is_object()) {
+        if (!event.agentID) event.agentID = text(*response, "agentId");
+        const auto async = response->find("isAsync");
+        event.launchedInBackground = (async != response->end() && async->is_boolean() && async->get<bool>()) ||
+                                     text(*response, "status") == "async_launched";
+    }
     return event;
 }
 

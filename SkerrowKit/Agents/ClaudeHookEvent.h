@@ -26,14 +26,16 @@ struct ClaudeHookEvent {
         preCompact,
         sessionEnd,
         permissionRequest,
+        /// The turn ended on an error of the agent's model service instead of `stop`.
+        stopFailure,
     };
-    static constexpr std::array<Kind, 11> allKinds = {
+    static constexpr std::array<Kind, 12> allKinds = {
         Kind::sessionStart, Kind::userPromptSubmit, Kind::preToolUse, Kind::postToolUse,
         Kind::postToolUseFailure, Kind::notification, Kind::stop, Kind::subagentStop,
-        Kind::preCompact, Kind::sessionEnd, Kind::permissionRequest,
+        Kind::preCompact, Kind::sessionEnd, Kind::permissionRequest, Kind::stopFailure,
     };
     static std::string_view rawValue(Kind kind);
-    /// Exactly the eleven raw values, letter case included.
+    /// Exactly the twelve raw values, letter case included.
     static std::optional<Kind> kindFromRawValue(std::string_view raw);
 
     /// Keys the hook helper adds to the agent's payload.
@@ -61,6 +63,12 @@ struct ClaudeHookEvent {
     std::optional<std::string> prompt;
     std::optional<std::string> permissionMode;
     std::optional<std::string> notificationType;
+    /// The agent's own id of a subagent: "agent_id" of a subagent's events, or the "agentId" of the response to
+    /// the tool call that started it.
+    std::optional<std::string> agentID;
+    /// The tool's response says the call returned with its work still running in the background ("isAsync"
+    /// true, or "status" "async_launched"), as a subagent the agent chose to background.
+    bool launchedInBackground = false;
 
     /// The event one socket message carries, or nothing when the bytes are no hook event. Never throws.
     static std::optional<ClaudeHookEvent> parse(std::string_view bytes);

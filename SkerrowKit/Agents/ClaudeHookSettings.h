@@ -23,9 +23,9 @@ using Bytes = std::optional<std::string>;
 inline constexpr std::string_view marker = "brimlet-hook";
 /// The current helper name first, then the one older versions installed.
 inline constexpr std::array<std::string_view, 2> markers = {"brimlet-hook", "skerrow-hook"};
-inline constexpr std::array<std::string_view, 11> events = {
+inline constexpr std::array<std::string_view, 12> events = {
     "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse", "PostToolUseFailure", "Notification",
-    "Stop",         "SubagentStop",     "PreCompact", "SessionEnd",  "PermissionRequest",
+    "Stop",         "SubagentStop",     "PreCompact", "SessionEnd",  "PermissionRequest",  "StopFailure",
 };
 /// The events whose group gets a "matcher".
 inline constexpr std::array<std::string_view, 4> toolEvents = {"PreToolUse", "PostToolUse", "PostToolUseFailure",
@@ -60,7 +60,7 @@ std::string statusLineCommand(std::string_view binaryPath);
 
 /// Whether any hook entry under any member of "hooks" is ours.
 bool isInstalled(const Bytes& bytes);
-/// Whether each of the eleven events has an entry whose command is exactly `command`.
+/// Whether each of the events has an entry whose command is exactly `command`.
 bool isUpToDate(const Bytes& bytes, std::string_view command);
 StatusLineState statusLineState(const Bytes& bytes);
 /// The newest backup (greatest name) that holds none of our entries.

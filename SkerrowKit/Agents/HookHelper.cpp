@@ -1,7 +1,9 @@
 #include "SkerrowKit/Agents/HookHelper.h"
 
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
+#include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Support/Json.h"
 
@@ -9,6 +11,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace skerrow::HookHelper {
 namespace {
@@ -18,33 +22,82 @@ constexpr unsigned ptsMajor = 136;
 constexpr unsigned consoleMajor = 4;
 constexpr unsigned consoleMinors = 64;
 
+/// The first `count` fields after the command name, which is in parentheses and may hold spaces and
+/// parentheses itself: fields count from the last ")". Fewer when the text ends sooner.
+std::vector<std::string_view> statFields(std::string_view procStat, int count)
+{
+    std::vector<std::string_view> fields;
+    const auto close = procStat.rfind(')');
+    if (close == std::string_view::npos) return fields;
+    std::string_view rest = procStat.substr(close + 1);
+    while (static_cast<int>(fields.size()) < count) {
+        const auto start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        rest = rest.substr(start);
+        const auto end = rest.find(' ');
+        fields.push_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
+    }
+    return fields;
+}
+
+std::optional<std::int64_t> number(std::string_view field)
+{
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
+    return value;
+}
+
+/// Ancestors looked at beyond the helper itself.
+constexpr int maxAncestors = 32;
+
 }  // namespace
 
 std::optional<std::string> controllingTTY(std::string_view procSelfStat)
 {
-    // The command name in parentheses may hold spaces and parentheses itself: fields count from the last ")".
-    const auto close = procSelfStat.rfind(')');
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view rest = procSelfStat.substr(close + 1);
     // After the name: state, ppid, pgrp, session, tty_nr.
-    std::string_view field;
-    for (int index = 0; index < 5; ++index) {
-        const auto start = rest.find_first_not_of(' ');
-        if (start == std::string_view::npos) return std::nullopt;
-        rest = rest.substr(start);
-        const auto end = rest.find(' ');
-        field = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end);
-    }
-    std::int64_t device = 0;
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), device);
-    if (error != std::errc{} || end != field.data() + field.size() || device <= 0) return std::nullopt;
-    const auto encoded = static_cast<std::uint64_t>(device);
+    const auto fields = statFields(procSelfStat, 5);
+    if (fields.size() < 5) return std::nullopt;
+    const auto device = number(fields[4]);
+    if (!device || *device <= 0) return std::nullopt;
+    const auto encoded = static_cast<std::uint64_t>(*device);
     const unsigned major = (encoded >> 8) & 0xfff;
     const std::uint64_t minor = (encoded & 0xff) | ((encoded >> 12) & 0xfff00);
     if (major == ptsMajor) return "/dev/pts/" + std::to_string(minor);
     if (major == consoleMajor && minor > 0 && minor < consoleMinors) return "/dev/tty" + std::to_string(minor);
     return std::nullopt;
+}
+
+std::optional<int> parentPID(std::string_view procStat)
+{
+    const auto fields = statFields(procStat, 2);
+    if (fields.size() < 2) return std::nullopt;
+    const auto parent = number(fields[1]);
+    if (!parent || *parent < 0 || *parent > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*parent);
+}
+
+std::optional<std::string> sessionTTY(std::string_view procSelfStat, std::optional<int> agentPID,
+                                      const ProcessStatReader& read)
+{
+    if (auto own = controllingTTY(procSelfStat)) return own;
+    auto parent = parentPID(procSelfStat);
+    for (int step = 0; step < maxAncestors && parent && *parent > 1; ++step) {
+        const auto stat = read(*parent);
+        if (!stat) return std::nullopt;
+        if (auto tty = controllingTTY(*stat)) return tty;
+        if (agentPID && *parent == *agentPID) return std::nullopt;
+        parent = parentPID(*stat);
+    }
+    return std::nullopt;
+}
+
+Waits waits(bool waitsForDecision)
+{
+    if (!waitsForDecision) return {HookSocket::readDeadline, HookSocket::readDeadline};
+    const auto hold = std::chrono::milliseconds(static_cast<std::int64_t>(PermissionQueue::holdFor * 1000));
+    return {HookSocket::readDeadline, hold + decisionMargin};
 }
 
 std::optional<Message> message(std::string_view payload, const Place& place)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +23,36 @@ struct Place {
 /// The device of the controlling terminal from the text of /proc/self/stat ("/dev/pts/3", "/dev/tty2");
 /// nothing without one. The helper's stdin is the payload pipe, so its own tty says nothing.
 std::optional<std::string> controllingTTY(std::string_view procSelfStat);
+
+/// The parent's process id from the text of a /proc/<pid>/stat; nothing when it cannot be read.
+std::optional<int> parentPID(std::string_view procStat);
+
+/// The /proc/<pid>/stat text of a process of the same user; nothing for another user's or a gone process.
+using ProcessStatReader = std::function<std::optional<std::string>(int pid)>;
+
+/// The terminal of the session that ran the helper. Agents run their hooks without a controlling terminal, so
+/// after the helper's own this walks up its ancestors to the first one that has one, never past the agent's own
+/// process (`agentPID`, from the agent's environment) and never past init, a process `read` does not give, or
+/// 32 steps.
+std::optional<std::string> sessionTTY(std::string_view procSelfStat, std::optional<int> agentPID,
+                                      const ProcessStatReader& read);
+
+/// How long the helper reads its stdin: an agent that never closes it gets nothing sent and exit 0.
+inline constexpr std::chrono::milliseconds inputWait{3000};
+/// Added to the app's hold time before a waiting helper gives up: the app's expiry check runs every 5 seconds.
+inline constexpr std::chrono::milliseconds decisionMargin{10000};
+
+/// How long one exchange with the app may take, counted from its start.
+struct Waits {
+    /// Connecting and writing the whole message.
+    std::chrono::milliseconds send;
+    /// Until the reply has ended.
+    std::chrono::milliseconds reply;
+    bool operator==(const Waits&) const = default;
+};
+/// The waits follow the app's own limits: an ordinary event never longer than the server's read deadline; a
+/// permission request sends within that and waits for the answer the app's hold time plus `decisionMargin`.
+Waits waits(bool waitsForDecision);
 
 struct Message {
     std::string bytes;

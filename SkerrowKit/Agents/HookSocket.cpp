@@ -1,9 +1,16 @@
 #include "SkerrowKit/Agents/HookSocket.h"
 
+#include <algorithm>
+
 namespace skerrow::HookSocket {
 
 std::string directory(const UserFolders& home) { return home.dataFolder(); }
 
 std::string path(const UserFolders& home) { return directory(home) + "/hook.sock"; }
+
+std::size_t maxConnections(std::uint64_t descriptorLimit)
+{
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(descriptorLimit / 8, 8, 1024));
+}
 
 }  // namespace skerrow::HookSocket

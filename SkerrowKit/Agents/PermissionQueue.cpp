@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace skerrow {
 namespace {
@@ -59,6 +60,7 @@ std::vector<std::string> PermissionQueue::resolve(const ClaudeHookEvent& after)
     case Kind::sessionStart:
     case Kind::userPromptSubmit:
     case Kind::stop:
+    case Kind::stopFailure:
     case Kind::sessionEnd: return removeAll(pending, ofSession);
     case Kind::postToolUse:
     case Kind::postToolUseFailure: {
@@ -92,9 +94,9 @@ bool PermissionQueue::remove(std::string_view id)
 
 std::vector<std::string> PermissionQueue::release(const std::vector<std::string>& ids)
 {
-    return removeAll(pending, [&](const PendingPermission& request) {
-        return std::find(ids.begin(), ids.end(), request.id) != ids.end();
-    });
+    // Many helpers may go at once: each request is looked up, not compared with every id.
+    const std::unordered_set<std::string_view> listed(ids.begin(), ids.end());
+    return removeAll(pending, [&](const PendingPermission& request) { return listed.count(request.id) > 0; });
 }
 
 std::vector<std::string> PermissionQueue::expire(Date now)

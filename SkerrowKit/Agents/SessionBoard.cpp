@@ -228,8 +228,9 @@ void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
         break;
     }
     case Kind::stop:
+    case Kind::stopFailure:
         session.state = AgentState::idle;
-        session.step = readyStep();
+        session.step = event.kind == Kind::stop ? readyStep() : L("Parou com erro");
         session.currentFile.reset();
         endForegroundSubagents(session, now);
         break;

@@ -59,6 +59,8 @@ SessionOrigin origin(const std::optional<std::string>& bundleID, const std::opti
     return origin(bundleID);
 }
 
+bool asksItsUser(const std::optional<std::string>& entrypoint) { return !entrypoint || !entrypoint->starts_with("sdk-"); }
+
 std::optional<std::string> label(SessionOrigin origin)
 {
     switch (origin) {

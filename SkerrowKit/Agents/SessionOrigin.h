@@ -23,6 +23,11 @@ SessionOrigin origin(const std::optional<std::string>& bundleID);
 /// An entrypoint beginning with "remote", in any case, makes the session remote whatever its application.
 SessionOrigin origin(const std::optional<std::string>& bundleID, const std::optional<std::string>& entrypoint);
 
+/// Whether the agent can put a permission request to its user itself: not in a run nobody answers, which the
+/// entrypoint tells: "sdk-cli" for Claude Code's print mode, "sdk-" and the language for its SDKs. Without an
+/// entrypoint it can.
+bool asksItsUser(const std::optional<std::string>& entrypoint);
+
 /// Nothing for `unknown`.
 std::optional<std::string> label(SessionOrigin origin);
 std::optional<std::string> detail(SessionOrigin origin);

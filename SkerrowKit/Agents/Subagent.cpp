@@ -86,23 +86,35 @@ void Subagent::track(std::vector<Subagent>& list, const ClaudeHookEvent& event, 
         const auto found = std::find_if(list.begin(), list.end(),
                                         [&](const Subagent& s) { return s.id == *event.toolUseID; });
         if (found == list.end() || found->endedAt || found->background) return;
+        // The agent backgrounded it on its own: it runs until its stop.
+        if (event.launchedInBackground) {
+            found->background = true;
+            found->agentID = event.agentID;
+            return;
+        }
         found->state = event.kind == Kind::postToolUse ? State::done : State::failed;
         found->endedAt = now;
         trim(list);
         return;
     }
     case Kind::subagentStop: {
+        const auto unended = [&list](auto matches) -> Subagent* {
+            const auto found = std::find_if(list.begin(), list.end(),
+                                            [&](const Subagent& s) { return !s.endedAt && matches(s); });
+            return found == list.end() ? nullptr : &*found;
+        };
         Subagent* chosen = nullptr;
         if (event.toolUseID) {
-            const auto found = std::find_if(list.begin(), list.end(), [&](const Subagent& s) {
-                return s.id == *event.toolUseID && !s.endedAt;
-            });
-            if (found != list.end()) chosen = &*found;
-        } else if (event.agentType) {
-            for (auto& s : list) {
-                if (s.state != State::running || s.type != *event.agentType) continue;
-                if (chosen) return;  // more than one: no way to tell which stopped
-                chosen = &s;
+            chosen = unended([&](const Subagent& s) { return s.id == *event.toolUseID; });
+        } else {
+            if (event.agentID) chosen = unended([&](const Subagent& s) { return s.agentID == event.agentID; });
+            if (!chosen && event.agentType) {
+                for (auto& s : list) {
+                    if (s.state != State::running || s.type != *event.agentType) continue;
+                    if (s.agentID && event.agentID && *s.agentID != *event.agentID) continue;  // another one
+                    if (chosen) return;  // more than one: no way to tell which stopped
+                    chosen = &s;
+                }
             }
         }
         if (!chosen) return;

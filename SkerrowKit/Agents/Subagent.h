@@ -33,6 +33,8 @@ struct Subagent {
     std::optional<Date> endedAt;
     /// Its tool call returns at once, so only its stop event ends it.
     bool background = false;
+    /// The agent's own id of it, once its call returned in the background; its stop names it.
+    std::optional<std::string> agentID;
 
     /// Seconds until it ended, or until now while it runs; never below 0.
     TimeInterval duration(Date now) const;

@@ -60,6 +60,19 @@ std::string_view symbol(AppModule module) { return row(module).symbol; }
 
 bool defaultOn(AppModule module) { return row(module).defaultOn; }
 
+bool needsPermission(AppModule module)
+{
+    switch (module) {
+    case AppModule::tray:
+    case AppModule::timer:
+    case AppModule::shortcuts:
+    case AppModule::ask:
+    case AppModule::volumeHUD:
+    case AppModule::battery: return false;
+    default: return true;
+    }
+}
+
 std::string storageKey(AppModule module)
 {
     const Row& r = row(module);

@@ -17,15 +17,16 @@ void HoverIntent::hoverChanged(bool inside)
         if (openDelay > 0) {
             // A second entry keeps the first deadline.
             if (m_cancelOpen) return;
-            if (!m_priming) {
-                m_priming = true;
-                if (onPrimingChange) onPrimingChange(true);
-            }
+            // The delay starts before anyone hears of the priming, so their work never lengthens it.
             m_cancelOpen = m_scheduler->schedule(openDelay, m_liveness.guard([this] {
                 m_cancelOpen = nullptr;
                 endPriming();
                 becomeExpanded(true);
             }));
+            if (!m_priming) {
+                m_priming = true;
+                if (onPrimingChange) onPrimingChange(true);
+            }
         } else {
             becomeExpanded(true);
         }

@@ -8,7 +8,8 @@
 namespace skerrow {
 
 /// Opens and closes the island a given number of times, for watching and measuring the motion: each round is
-/// `closedFor` seconds closed, then `openFor` seconds open.
+/// `closedFor` seconds closed, then `openFor` seconds open. The open phase counts from the moment the shell is
+/// drawn open, not from the request, so a late step lengthens the round instead of running open and close together.
 class OpenCloseCycle {
 public:
     static constexpr double closedFor = 0.35;
@@ -23,9 +24,13 @@ public:
 
     /// Below 1 does nothing.
     void start(int remaining);
+    /// The shell is drawn open; a round waiting for it starts its open phase now. Later calls do nothing.
+    void shellOpened();
 
 private:
     std::shared_ptr<Scheduling> m_scheduler;
+    /// Rounds left, counting the one whose open waits for the shell; 0 when none waits.
+    int m_waitingRounds = 0;
     Liveness m_liveness;
 };
 

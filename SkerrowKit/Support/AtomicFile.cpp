@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -25,13 +26,34 @@ std::string folderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+constexpr std::string_view suffixAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t suffixLength = 10;
+constexpr std::string_view temporaryMark = ".tmp-";
+
 std::string randomSuffix()
 {
     static thread_local std::mt19937_64 generator{std::random_device{}()};
-    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string out;
-    for (int i = 0; i < 10; ++i) out.push_back(alphabet[generator() % (sizeof alphabet - 1)]);
+    for (std::size_t i = 0; i < suffixLength; ++i) out.push_back(suffixAlphabet[generator() % suffixAlphabet.size()]);
     return out;
+}
+
+/// The name of a temporary file for `name`: ".<name>.tmp-" and the random suffix.
+std::string temporaryName(std::string_view name, std::string_view suffix)
+{
+    return "." + std::string(name) + std::string(temporaryMark) + std::string(suffix);
+}
+
+/// Whether `entry` is a temporary name of ours, for `target` when one is given.
+bool isTemporaryName(std::string_view entry, std::optional<std::string_view> target)
+{
+    if (entry.size() < 1 + temporaryMark.size() + suffixLength + 1 || entry.front() != '.') return false;
+    const std::string_view suffix = entry.substr(entry.size() - suffixLength);
+    if (suffix.find_first_not_of(suffixAlphabet) != std::string_view::npos) return false;
+    const std::string_view rest = entry.substr(1, entry.size() - 1 - suffixLength);
+    if (!rest.ends_with(temporaryMark)) return false;
+    const std::string_view name = rest.substr(0, rest.size() - temporaryMark.size());
+    return !name.empty() && (!target || name == *target);
 }
 
 FileStamp stampOf(const struct stat& info)
@@ -50,7 +72,7 @@ FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mo
     std::string temporary;
     FileError created{"cannot create a temporary file beside " + target, EEXIST};
     for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
-        temporary = folder + "/." + name + ".tmp-" + randomSuffix();
+        temporary = folder + "/" + temporaryName(name, randomSuffix());
         created = createFileExclusively(temporary, bytes, mode);
     }
     if (created) return created;
@@ -178,6 +200,36 @@ FileError createFolder(const std::string& path, mode_t mode)
     }
     ::chmod(path.c_str(), mode);  // mkdir obeys the umask; the folder gets exactly the wanted mode
     return {};
+}
+
+int removeStaleTemporaries(const std::string& folder, std::optional<std::string_view> target, Date now,
+                           TimeInterval minimumAge)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return 0;
+    struct stat own {};
+    if (::fstat(descriptor, &own) != 0 || own.st_uid != ::geteuid()) {
+        ::close(descriptor);
+        return 0;
+    }
+    DIR* listing = ::fdopendir(descriptor);
+    if (!listing) {
+        ::close(descriptor);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(entry->d_name, target)) continue;
+        struct stat info {};
+        if (::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        // A writer that is still at work has touched its file a moment ago.
+        const Date written{static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9};
+        if (now - written < minimumAge) continue;
+        if (::unlinkat(descriptor, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 }  // namespace skerrow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Support/Date.h"
+
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -38,6 +40,13 @@ inline constexpr int fileChangedSinceRead = ESTALE;
 /// `fileChangedSinceRead`.
 FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
                                          const FileStamp& asRead);
+
+/// Removes what `writeFileAtomically` leaves behind when its process dies mid-write: the temporary files in
+/// `folder` (only those for the file named `target`, when given) that are regular files of this user, last written
+/// `minimumAge` or more before `now`. Follows no link, the folder's own included, and leaves a folder of another
+/// user alone. Returns how many it removed.
+int removeStaleTemporaries(const std::string& folder, std::optional<std::string_view> target, Date now,
+                           TimeInterval minimumAge);
 
 /// Creates a new file holding `bytes` and flushes it to disk. Exclusive: fails with EEXIST when anything, a link
 /// included, bears the name. The file has exactly `mode` (the umask's default when absent) before any byte is

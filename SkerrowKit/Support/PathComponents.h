@@ -9,4 +9,9 @@ namespace skerrow {
 /// a path of only slashes gives "/", and the empty path gives "".
 std::string lastPathComponent(std::string_view path);
 
+/// The path the way the agents' home platform standardises it: a leading "~" or "~/" becomes `home`, empty and
+/// "." components go, and in an absolute path ".." takes the component before it away (never above "/"); no
+/// trailing "/" is left except for "/" itself. The file system is not asked, so links stay as written.
+std::string standardizedPath(std::string_view path, std::string_view home);
+
 }  // namespace skerrow

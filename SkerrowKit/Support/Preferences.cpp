@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,30 @@ namespace skerrow {
 namespace {
 
 constexpr const char* dataTag = "$data";
+
+/// The values a file holds: none when it is missing, nothing when it is no JSON object.
+std::optional<nlohmann::json> valuesIn(const FileRead& file)
+{
+    if (!file.exists) return nlohmann::json::object();
+    if (!file.readable) return std::nullopt;
+    return parseJSONObject(file.bytes);
+}
+
+/// The keys whose values differ between two objects, sorted.
+std::vector<std::string> changedKeys(const nlohmann::json& before, const nlohmann::json& after)
+{
+    std::set<std::string> keys;
+    for (const auto& [key, value] : before.items()) keys.insert(key);
+    for (const auto& [key, value] : after.items()) keys.insert(key);
+    std::vector<std::string> changed;
+    for (const auto& key : keys) {
+        const auto was = before.find(key);
+        const auto is = after.find(key);
+        const bool same = (was == before.end()) == (is == after.end()) && (was == before.end() || *was == *is);
+        if (!same) changed.push_back(key);
+    }
+    return changed;
+}
 
 }  // namespace
 
@@ -115,9 +140,22 @@ std::vector<std::string> MemoryPreferences::store(const PreferenceBatch& batch)
     return changed;
 }
 
+/// The file's content with its stamps before and after the read.
+struct JsonFilePreferences::Snapshot {
+    FileRead file;
+    Stamp before;
+    Stamp after;
+};
+
 JsonFilePreferences::JsonFilePreferences(std::string path) : m_path(std::move(path))
 {
-    m_values = load();
+    const Snapshot now = snapshot();
+    if (auto values = valuesIn(now.file)) {
+        m_values = std::move(*values);
+        m_stamp = now.before;
+    } else {
+        m_invalid = now.after;
+    }
 }
 
 JsonFilePreferences::Stamp JsonFilePreferences::currentStamp() const
@@ -128,55 +166,93 @@ JsonFilePreferences::Stamp JsonFilePreferences::currentStamp() const
                  static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-nlohmann::json JsonFilePreferences::load()
+JsonFilePreferences::Snapshot JsonFilePreferences::snapshot() const
 {
-    m_stamp = currentStamp();
-    const FileRead file = readWholeFile(m_path);
-    if (!file.exists) return nlohmann::json::object();
-    if (file.readable) {
-        if (auto values = parseJSONObject(file.bytes)) return *values;
+    Snapshot out;
+    out.before = currentStamp();
+    out.file = readWholeFile(m_path);
+    out.after = currentStamp();
+    return out;
+}
+
+bool JsonFilePreferences::outOfDate() const { return m_invalid || currentStamp() != m_stamp; }
+
+JsonFilePreferences::Reload JsonFilePreferences::reload()
+{
+    if (!outOfDate()) return Reload::unchanged;
+    const Snapshot now = snapshot();
+    if (now.before != now.after) return Reload::unsettled;  // written to while we read
+    if (auto fresh = valuesIn(now.file)) {
+        m_stamp = now.before;
+        m_invalid.reset();
+        const auto changed = changedKeys(m_values, *fresh);
+        m_values = std::move(*fresh);
+        if (!changed.empty()) notify(changed);
+        return Reload::loaded;
     }
-    // Keep what the user had under another name; the store starts empty.
+    // Invalid and untouched since the last read ended: whoever wrote it is done.
+    if (m_invalid == now.before) {
+        if (keepAside(now.file)) save();
+        return Reload::setAside;
+    }
+    m_invalid = now.after;
+    return Reload::unsettled;
+}
+
+bool JsonFilePreferences::keepAside(const FileRead& file)
+{
     const std::string stamp = backupStamp(Date{static_cast<double>(std::time(nullptr))});
-    for (int counter = 1; counter < 1000; ++counter) {
-        std::string aside = m_path + ".corrupt-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "");
-        if (::access(aside.c_str(), F_OK) == 0) continue;
-        if (::rename(m_path.c_str(), aside.c_str()) == 0) m_setAside = aside;
-        break;
+    SetAside report;
+    for (int counter = 1; counter < 1000 && report.path.empty() && report.failure.empty(); ++counter) {
+        const std::string aside = m_path + ".corrupt-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "");
+        // A second name for the same file: a writer still holding it open writes on into the copy we keep.
+        if (::linkat(AT_FDCWD, m_path.c_str(), AT_FDCWD, aside.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            report.path = aside;
+        } else if (errno != EEXIST) {
+            // Where the file system has no links, a copy of what was read serves.
+            const FileError error = file.readable ? createFileExclusively(aside, file.bytes, 0600)
+                                                  : FileError{"cannot read " + m_path, EACCES};
+            if (!error) report.path = aside;
+            else if (error.code != EEXIST) report.failure = error.message;
+        }
     }
-    m_stamp = currentStamp();
-    return nlohmann::json::object();
+    if (report.path.empty() && report.failure.empty()) report.failure = "no free name beside " + m_path;
+    if (onSetAside) onSetAside(report);
+    if (report.path.empty()) return false;
+    m_invalid.reset();
+    return true;
 }
 
-bool JsonFilePreferences::reloadIfChanged()
+void JsonFilePreferences::save()
 {
-    if (currentStamp() == m_stamp) return false;
-    nlohmann::json fresh = load();
-    std::set<std::string> keys;
-    for (const auto& [key, value] : m_values.items()) keys.insert(key);
-    for (const auto& [key, value] : fresh.items()) keys.insert(key);
-    std::vector<std::string> changed;
-    for (const auto& key : keys) {
-        const auto before = m_values.find(key);
-        const auto after = fresh.find(key);
-        const bool same = (before == m_values.end()) == (after == fresh.end()) &&
-                          (before == m_values.end() || *before == *after);
-        if (!same) changed.push_back(key);
-    }
-    m_values = std::move(fresh);
-    if (!changed.empty()) notify(changed);
-    return !changed.empty();
-}
-
-std::vector<std::string> JsonFilePreferences::store(const PreferenceBatch& batch)
-{
-    auto changed = MemoryPreferences::store(batch);
-    if (changed.empty()) return changed;
     const std::string folder = m_path.substr(0, m_path.rfind('/'));
     FileError error = createFolder(folder, 0700);
     if (!error) error = writeFileAtomically(m_path, prettyJSON(m_values) + "\n", 0600);
     m_lastWriteError = error.message;
     m_stamp = currentStamp();
+}
+
+std::vector<std::string> JsonFilePreferences::store(const PreferenceBatch& batch)
+{
+    const nlohmann::json before = m_values;
+    bool keptAside = false;
+    if (outOfDate()) {
+        const Snapshot now = snapshot();
+        if (auto fresh = valuesIn(now.file)) {
+            m_values = std::move(*fresh);
+            m_stamp = now.before;
+            m_invalid.reset();
+        } else if (keepAside(now.file)) {
+            keptAside = true;
+        } else {
+            MemoryPreferences::store(batch);
+            m_lastWriteError = "the preferences file is not a JSON object and could not be set aside";
+            return changedKeys(before, m_values);
+        }
+    }
+    MemoryPreferences::store(batch);
+    auto changed = changedKeys(before, m_values);
+    if (!changed.empty() || keptAside) save();
     return changed;
 }
 

@@ -12,6 +12,8 @@
 
 namespace skerrow {
 
+struct FileRead;
+
 /// Several writes applied together: a value to store, or nothing to remove the key.
 using PreferenceBatch = std::map<std::string, std::optional<nlohmann::json>>;
 
@@ -70,23 +72,44 @@ protected:
     nlohmann::json m_values = nlohmann::json::object();
 };
 
-/// Preferences kept in one JSON file, written atomically with mode 0600 after every change. A file that is not a
-/// JSON object is set aside under a ".corrupt-<stamp>" name and the store starts empty; nothing is deleted.
+/// Preferences kept in one JSON file, written atomically with mode 0600 after every change. Another program may
+/// edit the file meanwhile, also in place, so a read can meet it half written: a file that is not a JSON object
+/// keeps the current values until it has stayed the same from one read to the next. Then it is set aside under a
+/// ".corrupt-<stamp>" name and the current values are written in its place; nothing is deleted.
 class JsonFilePreferences : public MemoryPreferences {
 public:
+    /// What `reload` found.
+    enum class Reload {
+        unchanged,  ///< the file is as the store last read or wrote it
+        loaded,     ///< its values are the store's now (a missing file holds none)
+        unsettled,  ///< it changed while being read, or is newly invalid: read again after a quiet time
+        setAside,   ///< it stayed invalid and was dealt with (see `onSetAside`)
+    };
+    /// A file that stayed invalid: where it was set aside, or why it could not be (then it stays as it is and
+    /// nothing is written over it).
+    struct SetAside {
+        std::string path;
+        std::string failure;
+    };
+
+    /// Reads the file; an invalid one leaves the store empty until `reload` finds it settled.
     explicit JsonFilePreferences(std::string path);
 
     const std::string& path() const { return m_path; }
-    /// Where an unreadable file was set aside at load, if one was.
-    const std::optional<std::string>& setAside() const { return m_setAside; }
     /// The reason of the last failed write, empty after a good one.
     const std::string& lastWriteError() const { return m_lastWriteError; }
 
-    /// Reads the file again when another process changed it, and announces the keys that differ.
-    /// Returns whether anything changed.
-    bool reloadIfChanged();
+    /// Whether the file may differ from what the store last read or wrote, so that `reload` has work.
+    bool outOfDate() const;
+    /// Reads the file again after another program changed it, and announces the keys that differ. The caller
+    /// calls it once the file has been quiet for a while, and again after a while when it answers `unsettled`.
+    Reload reload();
+
+    /// Told of every file that stayed invalid.
+    std::function<void(const SetAside&)> onSetAside;
 
 protected:
+    /// Takes in an outside change not read yet before writing, so that the write does not undo it.
     std::vector<std::string> store(const PreferenceBatch& batch) override;
 
 private:
@@ -96,14 +119,17 @@ private:
         long long modifiedNanoseconds = 0;
         bool operator==(const Stamp&) const = default;
     };
+    struct Snapshot;
     Stamp currentStamp() const;
-    nlohmann::json load();
+    Snapshot snapshot() const;
+    /// Keeps the invalid file under another name; false when it could not.
+    bool keepAside(const FileRead& file);
+    void save();
 
     std::string m_path;
-    std::optional<std::string> m_setAside;
     std::string m_lastWriteError;
-    Stamp m_stamp;
+    Stamp m_stamp;  ///< the file as the store last read or wrote it
+    std::optional<Stamp> m_invalid;  ///< an invalid file not set aside yet, as the last read left it
 };
-
 
 }  // namespace skerrow

@@ -6,14 +6,19 @@ brimlet=$2
 
 root=$(mktemp -d /tmp/brimlet-e2e.XXXXXX)
 export HOME=$root XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config XDG_RUNTIME_DIR=$root/run
+# The user's session bus (and their keyring) stays out of reach: nothing listens here.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$root/run/no-bus
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 data=$XDG_DATA_HOME/Brimlet
 prefs=$XDG_CONFIG_HOME/Brimlet/preferences.json
 log=$root/brimlet.log
 pid=""
+# Daemons a case starts beside the app.
+daemons=()
 
 finish() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    for daemon in "${daemons[@]}"; do kill "$daemon" 2>/dev/null || true; done
     rm -rf "$root"
 }
 trap finish EXIT
@@ -117,13 +122,17 @@ modules)
 migration)
     mkdir -p "$XDG_DATA_HOME/Skerrow" "$XDG_CONFIG_HOME/Skerrow"
     echo '{"version":1}' >"$XDG_DATA_HOME/Skerrow/config.json"
+    echo '[]' >"$XDG_DATA_HOME/Skerrow/notes.json"
     echo '{"islandSize":"large","module.agents":false}' >"$XDG_CONFIG_HOME/Skerrow/preferences.json"
     start --demo
-    [ ! -e "$data/config.json" ] || fail "--demo migrated the data folder"
+    [ ! -e "$data/notes.json" ] || fail "--demo migrated the data folder"
     ! grep -q legacyPreferencesMigrated "$prefs" 2>/dev/null || fail "--demo migrated the preferences"
     stop
+    # The demo run wrote its own configuration file, which the copy never replaces.
+    rm -f "$data"/config.json*
     start
-    wait_for "[ -f $data/config.json ]" || fail "the former data folder was not copied"
+    wait_for "[ -f $data/notes.json ]" || fail "the former data folder was not copied"
+    [ "$(cat "$data/config.json")" = '{"version":1}' ] || fail "the copied configuration changed: $(cat "$data/config.json")"
     python3 - "$prefs" <<'PY' || fail "preferences not migrated: $(cat "$prefs")"
 import json, sys
 prefs = json.load(open(sys.argv[1]))
@@ -140,7 +149,9 @@ bad-input)
     python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/brimlet/instance.sock"
     start --zzz --abrir banana --carinha
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
-    aside=$(ls "$(dirname "$prefs")" | grep corrupt) || fail "the unreadable preferences were not kept aside"
+    wait_for "ls $(dirname "$prefs") | grep -q corrupt" || fail "the unreadable preferences were not kept aside"
+    aside=$(ls "$(dirname "$prefs")" | grep corrupt)
+    [ -f "$prefs" ] || fail "the preferences file is missing after it was set aside"
     [ "$(cat "$(dirname "$prefs")/$aside")" = '{"islandSize": "large", broken' ] || fail "the kept file changed"
     for said in "not a JSON object" "argumento de início ignorado: --zzz" "argumento de início ignorado: banana" \
         "did not end cleanly"; do
@@ -150,11 +161,140 @@ bad-input)
     stop
     ;;
 quit)
+    for signal in TERM HUP; do
+        start
+        wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+        kill -$signal "$pid"
+        status=0
+        wait "$pid" || status=$?
+        pid=""
+        [ "$status" -eq 0 ] || fail "brimlet ended with $status after SIG$signal"
+        [ ! -e "$data/hook.sock" ] || fail "SIG$signal left the hook socket"
+        [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "SIG$signal left the instance socket"
+    done
+    ;;
+x-lost)
+    # A display of its own, so that this case can end it.
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
+    xvfb=$!
+    wait_for "[ -s $root/display ]" || fail "no display"
+    export DISPLAY=:$(cat "$root/display")
     start
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    kill -TERM "$xvfb"
+    wait "$xvfb" || true
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -ne 0 ] || fail "brimlet said it ended well without its display"
+    [ ! -e "$data/hook.sock" ] || fail "the lost display left the hook socket"
+    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "the lost display left the instance socket"
+    ;;
+editor)
+    start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    # Saved in place, as a shell redirect does: the file is truncated, then written.
+    for round in 1 2 3 4 5; do
+        printf '{"islandSize": "large", "module.agents": false}\n' >"$prefs"
+        wait_for "[ ! -e $data/hook.sock ]" || fail "round $round: switching the agents off kept the hook socket"
+        printf '{"islandSize": "large", "module.agents": true}\n' >"$prefs"
+        wait_for "[ -S $data/hook.sock ]" || fail "round $round: switching the agents on did not bring it back"
+    done
+    ! ls "$(dirname "$prefs")" | grep -q corrupt || fail "an edit was set aside: $(ls "$(dirname "$prefs")")"
+    grep -q '"islandSize": "large"' "$prefs" || fail "the edit was lost: $(cat "$prefs")"
     stop
-    [ ! -e "$data/hook.sock" ] || fail "quit left the hook socket"
-    [ ! -e "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "quit left the instance socket"
+    ;;
+config)
+    start
+    wait_for "[ -f $data/config.json ]" || fail "the configuration file was not written at launch"
+    # An editor's save: a new file renamed over the old one. Its values reach the preferences, and the file
+    # is not written back.
+    printf '{"version": 1, "openTab": "lastUsed"}\n' >"$data/config.json.edit"
+    mv "$data/config.json.edit" "$data/config.json"
+    wait_for "grep -q '\"openTabPreference\": *\"lastUsed\"' $prefs" || fail "the edit did not reach the preferences"
+    [ "$(cat "$data/config.json")" = '{"version": 1, "openTab": "lastUsed"}' ] || fail "the edit was written back"
+    ! ls -a "$data" | grep -q skerrow-backup || fail "a backup appeared without a write"
+    # A synced preference rewrites the file, with a backup.
+    set_preference hiddenTabs '"usage"'
+    wait_for "grep -q '\"usage\"' $data/config.json" || fail "the preference did not reach the file"
+    [ "$(ls -a "$data" | grep -c skerrow-backup)" -eq 1 ] || fail "not one backup: $(ls -a "$data")"
+    # Deleted, it comes back; invalid, one notice however often it is saved.
+    rm "$data/config.json"
+    wait_for "[ -f $data/config.json ]" || fail "the deleted file was not written again"
+    for save in 1 2; do
+        printf '{"version": 2}' >"$data/config.json.edit"
+        mv "$data/config.json.edit" "$data/config.json"
+        wait_for "grep -q 'config.json: ' $log" || fail "no notice for the invalid file"
+    done
+    [ "$(cat "$data/config.json")" = '{"version": 2}' ] || fail "the invalid file was written over"
+    # Mended, it is read again; by then both broken saves have been seen.
+    printf '{"version": 1, "openTab": "home"}' >"$data/config.json.edit"
+    mv "$data/config.json.edit" "$data/config.json"
+    wait_for "grep -q '\"openTabPreference\": *\"home\"' $prefs" || fail "the mended file did not reach the preferences"
+    [ "$(grep -c 'config.json: ' "$log")" -eq 1 ] || fail "not one notice: $(grep 'config.json: ' "$log")"
+    stop
+    ;;
+leftovers)
+    # Temporary files of writers killed mid-write, old and fresh, ours and not.
+    claude=$HOME/.claude
+    mkdir -p "$(dirname "$prefs")" "$data" "$claude"
+    for stale in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5" "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5"; do
+        echo '{"half' >"$stale"
+        touch -d '-2 hours' "$stale"
+    done
+    echo '{"half' >"$data/.tray.json.tmp-f6g7h8i9j0"
+    echo keep >"$root/outside"
+    ln -s "$root/outside" "$claude/.settings.json.tmp-k1l2m3n4o5"
+    touch -h -d '-2 hours' "$claude/.settings.json.tmp-k1l2m3n4o5"
+    start
+    for gone in "$(dirname "$prefs")/.preferences.json.tmp-a1b2c3d4e5" "$data/.config.json.tmp-a1b2c3d4e5" \
+        "$claude/.settings.json.tmp-a1b2c3d4e5"; do
+        [ ! -e "$gone" ] || fail "a stale temporary file was left: $gone"
+    done
+    for kept in "$claude/.other.json.tmp-a1b2c3d4e5" "$data/notes.tmp-a1b2c3d4e5" "$data/.tray.json.tmp-f6g7h8i9j0" \
+        "$claude/.settings.json.tmp-k1l2m3n4o5"; do
+        [ -e "$kept" ] || [ -L "$kept" ] || fail "a file that is not a stale temporary of ours was removed: $kept"
+    done
+    [ "$(cat "$root/outside")" = keep ] || fail "a link was followed"
+    stop
+    ;;
+secrets)
+    # A real keyring on the case's own bus holds phone-push credentials; the app reads them at start, holds a
+    # request, and crashes. Neither its output nor any file of ours may show them.
+    topic=kqTopicoDoCasoE2E_91
+    token=tk_TokenDoCasoE2E.77
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+    dbus-daemon --config-file=/usr/share/dbus-1/session.conf --address="$DBUS_SESSION_BUS_ADDRESS" --nofork \
+        >/dev/null 2>&1 &
+    daemons+=($!)
+    wait_for "[ -S $XDG_RUNTIME_DIR/bus ]" || fail "no session bus"
+    printf 'test-password' | gnome-keyring-daemon --foreground --unlock --components=secrets \
+        --control-directory="$root/keyring" >/dev/null 2>&1 &
+    daemons+=($!)
+    wait_for 'dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q true' 10 || fail "no keyring"
+    printf '{"ntfy":{"server":"https://push.example.com","topic":"%s","token":"%s"}}' "$topic" "$token" |
+        secret-tool store --label=Brimlet service com.vardel.brimlet.phonepush.dev account credentials ||
+        fail "the credentials could not be stored"
+    mkdir -p "$(dirname "$prefs")"
+    echo '{"phonePushEnabled": true}' >"$prefs"
+    QT_LOGGING_RULES='*.debug=true' start
+    wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
+    echo '{"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp","tool_name":"Bash","tool_input":{"command":"ls"}}' |
+        "$(dirname "$brimlet")/brimlet-hook" >/dev/null 2>&1 &
+    daemons+=($!)
+    sleep 1
+    kill -SEGV "$pid"
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -ne 0 ] || fail "brimlet did not crash"
+    for secret in "$topic" "$token"; do
+        ! grep -qF -- "$secret" "$log" || fail "the output shows a secret"
+        held=$(grep -rlF --exclude-dir=keyrings -- "$secret" "$root" || true)
+        [ -z "$held" ] || fail "files hold a secret: $held"
+    done
     ;;
 *)
     fail "unknown case $case_name"

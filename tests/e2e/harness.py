@@ -95,14 +95,17 @@ class App:
 
         return wait_for(find, timeout, f"log line /{pattern}/")
 
-    def panel(self, timeout=10):
-        """The id of the island panel: the largest window of the process on the screen."""
+    def panel(self, timeout=20):
+        """The id of the island panel, once its first frame is on the screen: the renderer's start-up work (a
+        slow first frame that holds the app's main thread) is done before a test times anything."""
         def find():
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
                                  capture_output=True, text=True).stdout.split()
             return out[0] if out else None
 
-        return wait_for(find, timeout, "the island window")
+        window = wait_for(find, timeout, "the island window")
+        self.first_frame, _ = self.wait_log(r"^first frame$", timeout)
+        return window
 
     def close(self):
         if self.process.poll() is None:

@@ -74,7 +74,7 @@ def hover(binary):
 
 
 def open_on_tray(binary):
-    """"--abrir tray" opens on Tray after a second; after a close the tab goes back to Home, or stays with the
+    """"--abrir tray" opens on Tray a second after the island first shows; after a close the tab goes back to Home, or stays with the
     open-tab preference "lastUsed"."""
     for preference, returns in ((None, True), ("lastUsed", False)):
         preferences = {} if preference is None else {"openTabPreference": preference}
@@ -82,7 +82,8 @@ def open_on_tray(binary):
             window = app.panel()
             tab, _ = app.wait_log(r"^tab=tray$")
             opened, _ = app.wait_log(r"^expanded=1$")
-            check(0.9 <= tab <= 1.5, f"--abrir opened at {tab:.3f} s")
+            after = tab - app.first_frame
+            check(0.9 <= after <= 1.5, f"--abrir opened {after:.3f} s after the first frame")
             check(opened >= tab, "the tab is chosen before the island opens")
             wait_shape(window, (0, 0, 780, 300), "open island")
             pointer(960, 10)
@@ -159,7 +160,8 @@ def activity(binary):
         window = app.panel()
         wait_shape(window, (284, 0, 212, 31), "closed island")
         panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=5)
-        check(1.3 <= panel_at <= 2.5, f"the activity came at {panel_at:.3f} s")
+        after = panel_at - app.first_frame
+        check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")
         check(visible_at >= panel_at, "the room comes before the wings")
         wait_shape(window, (212, 0, 356, 31), "island with wings")

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,9 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::string input
     for (auto& text : environmentTexts) envp.push_back(text.data());
     envp.push_back(nullptr);
 
-    int in[2], out[2];
+    int in[2], out[2], err[2] = {-1, -1};
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    if (options.captureErrorOutput && ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     int terminalSlave = -1;
     if (options.withTerminal) {
         char name[64];
@@ -54,14 +56,23 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::string input
         }
         ::dup2(in[0], STDIN_FILENO);
         ::dup2(out[1], STDOUT_FILENO);
+        if (err[1] >= 0) ::dup2(err[1], STDERR_FILENO);
+        if (options.fileSizeLimit) {
+            const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the child
+        }
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(in[0]);
     ::close(out[1]);
+    if (err[1] >= 0) ::close(err[1]);
+    m_stderr = err[0];
     if (terminalSlave >= 0) ::close(terminalSlave);
     m_stdout = out[0];
-    m_writer = std::thread([fd = in[1], input = std::move(input)] {
+    if (options.keepInputOpen) m_stdin = in[1];
+    m_writer = std::thread([fd = in[1], close = !options.keepInputOpen, input = std::move(input)] {
         std::size_t done = 0;
         while (done < input.size()) {
             const ssize_t wrote = ::write(fd, input.data() + done, input.size() - done);
@@ -69,7 +80,7 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::string input
             if (wrote <= 0) break;
             done += static_cast<std::size_t>(wrote);
         }
-        ::close(fd);
+        if (close) ::close(fd);
     });
 }
 
@@ -80,7 +91,9 @@ ChildProcess::~ChildProcess()
         ::waitpid(m_pid, nullptr, 0);
     }
     if (m_writer.joinable()) m_writer.join();
+    if (m_stdin >= 0) ::close(m_stdin);
     if (m_stdout >= 0) ::close(m_stdout);
+    if (m_stderr >= 0) ::close(m_stderr);
     if (m_terminalFD >= 0) ::close(m_terminalFD);
 }
 
@@ -115,14 +128,18 @@ void ChildProcess::kill()
 
 void ChildProcess::collect()
 {
-    char buffer[4096];
-    for (;;) {
-        pollfd watched{m_stdout, POLLIN, 0};
-        if (::poll(&watched, 1, 0) <= 0) return;
-        const ssize_t got = ::read(m_stdout, buffer, sizeof buffer);
-        if (got <= 0) return;
-        m_output.append(buffer, static_cast<std::size_t>(got));
-    }
+    const auto drain = [](int fd, std::string& into) {
+        char buffer[4096];
+        for (;;) {
+            pollfd watched{fd, POLLIN, 0};
+            if (::poll(&watched, 1, 0) <= 0) return;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got <= 0) return;
+            into.append(buffer, static_cast<std::size_t>(got));
+        }
+    };
+    drain(m_stdout, m_output);
+    if (m_stderr >= 0) drain(m_stderr, m_errorOutput);
 }
 
 }  // namespace skerrow::test

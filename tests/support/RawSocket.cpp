@@ -69,6 +69,14 @@ bool RawSocket::closedWithin(std::chrono::milliseconds wait)
     return reply && reply->empty();
 }
 
+bool RawSocket::stillOpen() const
+{
+    pollfd watched{m_fd, POLLIN, 0};
+    if (::poll(&watched, 1, 0) == 0) return true;
+    char byte = 0;
+    return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
 std::optional<std::string> RawSocket::exchange(const std::string& path, std::string_view message,
                                                std::chrono::milliseconds wait)
 {

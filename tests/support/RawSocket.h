@@ -26,6 +26,8 @@ public:
     std::optional<std::string> readToEnd(std::chrono::milliseconds wait = std::chrono::milliseconds(5000));
     /// Whether the server closed the connection within `wait`, without reading anything from it.
     bool closedWithin(std::chrono::milliseconds wait);
+    /// Whether the server keeps the connection open at this moment; reads nothing.
+    bool stillOpen() const;
 
     /// Connects, writes the message, half-closes and reads the reply.
     static std::optional<std::string> exchange(const std::string& path, std::string_view message,

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace skerrow::test {
 
@@ -77,6 +79,22 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes)
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+InPlaceEditor::InPlaceEditor(const std::filesystem::path& path)
+    : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
+{
+    EXPECT_GE(m_fd, 0) << "cannot open " << path;
+}
+
+InPlaceEditor::~InPlaceEditor()
+{
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+void InPlaceEditor::write(std::string_view bytes)
+{
+    EXPECT_EQ(::write(m_fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
 unsigned modeOf(const std::filesystem::path& path)
 {
     struct stat info {};
@@ -93,6 +111,16 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder)
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool processEnded(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    // The state follows the name, which is in parentheses and may hold any character.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
 }
 
 bool equalJSON(std::string_view actual, std::string_view expected)

@@ -37,10 +37,28 @@ private:
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
+/// An editor that saves in place: opening truncates the file (creating it when missing), then each `write` adds a
+/// piece through the same descriptor, as `printf … > file` and many editors do.
+class InPlaceEditor {
+public:
+    explicit InPlaceEditor(const std::filesystem::path& path);
+    ~InPlaceEditor();
+    InPlaceEditor(const InPlaceEditor&) = delete;
+    InPlaceEditor& operator=(const InPlaceEditor&) = delete;
+
+    void write(std::string_view bytes);
+
+private:
+    int m_fd = -1;
+};
+
 /// The permission bits of a file (its link's target), 0 when there is none.
 unsigned modeOf(const std::filesystem::path& path);
 /// The names in a folder, sorted; empty when it cannot be listed.
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
+/// Whether a process has ended: it is gone, or only waits to be reaped by whoever adopted it.
+bool processEnded(int pid);
 
 bool equalJSON(std::string_view actual, std::string_view expected);
 

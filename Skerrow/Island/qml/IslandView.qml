@@ -11,6 +11,20 @@ Item {
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.
     property bool interactive: true
+    // The island can be timed: its start-up drawing is done.
+    readonly property bool ready: warmUp.done
+
+    // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
+    IslandWarmUp {
+        id: warmUp
+        wanted: root.interactive
+        x: root.islandRect.x
+        y: root.islandRect.y
+        width: root.islandRect.width
+        height: root.islandRect.height
+        shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
+        openSize: root.model ? root.model.openSize : Qt.size(780, 300)
+    }
 
     IslandPlaceholder {
         x: root.islandRect.x

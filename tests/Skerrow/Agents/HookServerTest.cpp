@@ -4,9 +4,11 @@
 #include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -60,6 +62,22 @@ protected:
     test::TempHome home;
     Inbox inbox;
     std::unique_ptr<HookServer> server;
+};
+
+/// Lowers the soft descriptor limit while it lives, so a server started meanwhile has a small cap.
+class LowerDescriptorLimit {
+public:
+    explicit LowerDescriptorLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = soft;
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+    }
+    ~LowerDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+
+private:
+    rlimit m_saved{};
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -261,4 +279,135 @@ TEST_F(HookServerTest, aGoneHelperIsToldFromARunningOne)
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     EXPECT_TRUE(responder->helperGone());
+}
+
+TEST_F(HookServerTest, silentAndTricklingClientsHoldUpNoOtherConnection)
+{
+    startServer();
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(std::make_unique<RawSocket>(socketPath()));
+        ASSERT_TRUE(silent.back()->connected());
+    }
+    RawSocket trickling(socketPath());
+    ASSERT_TRUE(trickling.connected());
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        while (!done && trickling.send("x")) std::this_thread::sleep_for(300ms);
+    });
+
+    // Served one after another, the event would wait a second for each silent client, which would be closed
+    // by then; served side by side, it is answered while every slow client is still open.
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "normal"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    for (auto& client : silent) EXPECT_TRUE(client->stillOpen());
+    EXPECT_TRUE(trickling.stillOpen());
+
+    // Their own limits still hold: each is closed without its message reaching anyone.
+    for (auto& client : silent) EXPECT_TRUE(client->closedWithin(5s));
+    EXPECT_TRUE(trickling.closedWithin(5s));
+    done = true;
+    writer.join();
+    EXPECT_EQ(inbox.messages, std::vector<std::string>{"normal"});
+}
+
+TEST_F(HookServerTest, beyondTheCapTheNewestConnectionGetsTheEmptyReply)
+{
+    const LowerDescriptorLimit limit(128);
+    inbox.keep = true;
+    startServer();
+    const std::size_t cap = server->maxConnections();
+    ASSERT_EQ(cap, HookSocket::maxConnections(128));
+    std::vector<std::unique_ptr<RawSocket>> held;
+    for (std::size_t i = 0; i < cap; ++i) {
+        held.push_back(std::make_unique<RawSocket>(socketPath()));
+        held.back()->send("held");
+        held.back()->halfClose();
+    }
+    ASSERT_TRUE(inbox.waitFor(cap));
+
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "one too many"), "");
+    EXPECT_TRUE(held.back()->stillOpen()) << "the held ones stay";
+
+    // An answered connection frees its place.
+    inbox.kept[0]->reply(PermissionDecision::allow);
+    EXPECT_EQ(held[0]->readToEnd(), "allow");
+    RawSocket later(socketPath());
+    later.send("later");
+    later.halfClose();
+    ASSERT_TRUE(inbox.waitFor(cap + 1));
+    EXPECT_EQ(inbox.messages.back(), "later");
+    EXPECT_EQ(std::count(inbox.messages.begin(), inbox.messages.end(), "one too many"), 0);
+}
+
+TEST_F(HookServerTest, aHeldConnectionClosedByItsHelperIsReportedAtOnce)
+{
+    inbox.keep = true;
+    std::mutex lock;
+    std::condition_variable reported;
+    std::vector<std::shared_ptr<HookResponder>> closed;
+    server = std::make_unique<HookServer>(socketPath(), HookSocket::maxMessage, "skerrow.hooks", inbox.handler(),
+                                          [&](const std::shared_ptr<HookResponder>& responder) {
+                                              std::lock_guard guard(lock);
+                                              closed.push_back(responder);
+                                              reported.notify_all();
+                                          });
+    server->start();
+    const auto waitForReports = [&](std::size_t count) {
+        std::unique_lock guard(lock);
+        return reported.wait_for(guard, 5s, [&] { return closed.size() >= count; });
+    };
+    const auto send = [&](std::size_t count) {
+        auto client = std::make_unique<RawSocket>(socketPath());
+        client->send("held");
+        client->halfClose();
+        EXPECT_TRUE(inbox.waitFor(count));
+        return client;
+    };
+
+    send(1).reset();  // its helper ends, unanswered
+    ASSERT_TRUE(waitForReports(1));
+    EXPECT_EQ(closed[0], inbox.kept[0]);
+    EXPECT_TRUE(closed[0]->helperGone());
+
+    // Answered or dropped by the owner, a connection is not reported when it closes.
+    auto answered = send(2);
+    inbox.kept[1]->reply(PermissionDecision::deny);
+    EXPECT_EQ(answered->readToEnd(), "deny");
+    answered.reset();
+    auto dropped = send(3);
+    inbox.kept.pop_back();
+    EXPECT_EQ(dropped->readToEnd(), "");
+    dropped.reset();
+    send(4).reset();
+    ASSERT_TRUE(waitForReports(2));
+    EXPECT_EQ(closed.size(), 2u);
+    EXPECT_EQ(closed[1], inbox.kept.back());
+}
+
+TEST_F(HookServerTest, aFolderThatIsNotOursAloneIsRefusedAndNothingListens)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = home.dataFolder();
+    const auto expectRefused = [&](const char* situation) {
+        SCOPED_TRACE(situation);
+        HookServer refused(socketPath(), HookSocket::maxMessage, "skerrow.hooks", inbox.handler());
+        EXPECT_THROW(refused.start(), HookServer::UnsafeFolder);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(socketPath())));
+    };
+
+    const fs::path elsewhere = home.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    fs::create_directories(folder.parent_path());
+    fs::create_directory_symlink(elsewhere, folder);
+    expectRefused("a link to a folder of ours");
+    EXPECT_TRUE(test::namesIn(elsewhere).empty());
+    fs::remove(folder);
+
+    if (::getuid() != 0) return;
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    expectRefused("a folder of another user");
 }

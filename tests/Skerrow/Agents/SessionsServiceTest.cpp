@@ -396,16 +396,39 @@ TEST_F(SessionsServiceTest, alertsOfTheEventsReachTheIslandModel)
     EXPECT_EQ(alerts[0].sessionID, "s1");
 }
 
-TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownAndTheServiceGoesOn)
+TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownLoggedAndTheServiceGoesOn)
 {
-    const std::string deep = (home.path() / std::string(100, 'd')).string();
-    ::setenv("XDG_DATA_HOME", deep.c_str(), 1);
-    MemoryPreferences otherPreferences;
-    SessionsService tooDeep(otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; });
-    tooDeep.start();
-    EXPECT_EQ(tooDeep.lastError().toStdString(), "Não deu para abrir o canal dos hooks (File name too long).");
-    EXPECT_TRUE(tooDeep.isStarted());
-    tooDeep.suspend();
+    // A data folder that is a link: whoever owns where it points could put their own socket there.
+    const auto elsewhere = home.path() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::permissions(elsewhere, std::filesystem::perms::owner_all);
+    std::filesystem::create_directories(home.path() / "linked");
+    std::filesystem::create_directory_symlink(elsewhere, home.path() / "linked" / "Brimlet");
+    struct Case {
+        const char* name;
+        std::string dataHome;
+        std::string shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"path too long", (home.path() / std::string(100, 'd')).string(), "File name too long", "File name too long"},
+        {"data folder is a link", (home.path() / "linked").string(), "a pasta de dados não é só sua",
+         "is not a folder of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+        MemoryPreferences otherPreferences;
+        SessionsService other(otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; });
+        other.start();
+        EXPECT_EQ(other.lastError().toStdString(), "Não deu para abrir o canal dos hooks (" + c.shown + ").");
+        EXPECT_TRUE(other.isStarted());
+        const QStringList warnings = test::takeWarnings();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(c.logged)) << warnings[0].toStdString();
+        other.suspend();
+    }
+    EXPECT_TRUE(test::namesIn(elsewhere).empty()) << "nothing was put where the link points";
 }
 
 TEST_F(SessionsServiceTest, pairedMacsUseTheDevelopmentKeychainName)
@@ -502,4 +525,74 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
     test::AllocationCount answering;
     service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
     EXPECT_LT(answering.bytes(), 64u << 10);
+}
+
+TEST_F(SessionsServiceTest, aRequestAnsweredInTheTerminalIsDroppedAtOnce)
+{
+    service.start();
+    auto child = waitingHelper(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
+    // The agent ends the helper as soon as the user answers in its own dialog.
+    child->kill();
+    ASSERT_TRUE(child->finish());
+    // No expiry tick runs: the closed connection alone takes the request away.
+    EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().empty(); }));
+    EXPECT_EQ(scheduler.now(), 0);
+}
+
+TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslandShowsRequests)
+{
+    service.start();
+    const auto startedAs = [](const char* entrypoint) {
+        ChildProcess::Options options;
+        options.environment = {{"CLAUDE_CODE_ENTRYPOINT", entrypoint}};
+        return options;
+    };
+    const std::string printMode = test::readFixture("claude-code/events/PermissionRequest/p_ask_empty.Bash.json");
+    const std::string interactive =
+        test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json");
+
+    // Print mode has no dialog of its own: with no island to show it, the request is handed back at once, so
+    // the run refuses the tool now instead of after the whole hold time.
+    ChildProcess unshown({helper}, printMode, startedAs("sdk-cli"));
+    finish(unshown);
+    EXPECT_EQ(unshown.output(), "");
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_EQ(scheduler.pending(), 1u) << "no expiry timer, only the prune timer";
+
+    service.setRequestsShown(true);
+    auto shown = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, printMode, startedAs("sdk-cli"));
+    ASSERT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() == 1; }));
+    auto inTerminal = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, interactive, startedAs("cli"));
+    ASSERT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() == 2; }));
+
+    // Hidden again: the print-mode request goes back; the interactive one keeps waiting beside its dialog.
+    service.setRequestsShown(false);
+    finish(*shown);
+    EXPECT_EQ(shown->output(), "");
+    ASSERT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_EQ(service.pendingPermissions()[0].sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
+    EXPECT_TRUE(inTerminal->running());
+    service.answer(service.pendingPermissions()[0].id, PermissionDecision::allow);
+    finish(*inTerminal);
+    EXPECT_EQ(inTerminal->output(), allowOutput);
+}
+
+TEST_F(SessionsServiceTest, aFailedTurnShowsAtOnce)
+{
+    std::vector<AgentAlert> alerts;
+    service.onAlert = [&alerts](const AgentAlert& alert) { alerts.push_back(alert); };
+    service.start();
+    const std::string id = "97251de4-98e3-4f1e-91dd-ee9d97aa9081";
+    EXPECT_EQ(exchange(event("UserPromptSubmit", id.c_str(), R"(,"prompt":"oi")")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session(id); }));
+    EXPECT_TRUE(service.isWorking());
+
+    auto failed = runHelper(test::readFixture("claude-code/events/StopFailure/i_apierror.authentication_failed.json"));
+    finish(*failed);
+    EXPECT_EQ(failed->output(), "");
+    ASSERT_TRUE(test::waitUntil([&] { return !service.isWorking(); }));
+    EXPECT_EQ(session(id)->state, AgentState::idle);
+    EXPECT_EQ(session(id)->step, "Parou com erro");
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, AgentAlert::Kind::failed);
 }

@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace skerrow;
 using namespace skerrow::test;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,24 +52,31 @@ QDBusMessage settingChanged(const QString& group, const QString& key, const QVar
 
 }  // namespace
 
-TEST(DesktopDisplayOptions, readsTheGnomeSettingsWithoutAPortal)
+namespace {
+const char* const contrastOnMotionOff = "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
+                                        "[org/gnome/desktop/interface]\nenable-animations=false\n";
+}  // namespace
+
+TEST(DesktopDisplayOptions, readsTheGnomeSettingsInProcessAndFollowsTheirChanges)
 {
     TempHome home;
     qputenv("GSETTINGS_BACKEND", "keyfile");
+    const fs::path keyfile = home.path() / "config" / "glib-2.0" / "settings" / "keyfile";
+    writeFile(keyfile, contrastOnMotionOff);
+    // No program is started for the read: with nothing to run on the path, the settings still arrive, and at once.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString((home.path() / "empty").string()));
     const QDBusConnection noBus(QStringLiteral("no bus"));
-    {
-        DesktopDisplayOptions options(noBus);
-        EXPECT_FALSE(options.increaseContrast());
-        EXPECT_FALSE(options.reduceMotion());
-        EXPECT_FALSE(options.reduceTransparency());
-    }
-    writeFile(home.path() / "config" / "glib-2.0" / "settings" / "keyfile",
-              "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
-              "[org/gnome/desktop/interface]\nenable-animations=false\n");
     DesktopDisplayOptions options(noBus);
+    qputenv("PATH", path);
     EXPECT_TRUE(options.increaseContrast());
     EXPECT_TRUE(options.reduceMotion());
     EXPECT_FALSE(options.reduceTransparency());
+
+    QSignalSpy changes(&options, &DisplayOptions::changed);
+    writeFile(keyfile, "[org/gnome/desktop/interface]\nenable-animations=true\n");
+    EXPECT_TRUE(waitUntil([&] { return !options.reduceMotion() && !options.increaseContrast(); }));
+    EXPECT_GE(changes.count(), 1);
     qunsetenv("GSETTINGS_BACKEND");
 }
 
@@ -92,18 +101,26 @@ TEST(DesktopDisplayOptions, followsTheSettingsPortalAndOnlyIt)
     QDBusConnection clientBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
     // The high-contrast key the portal does not know is read from the GNOME settings instead.
     qputenv("GSETTINGS_BACKEND", "keyfile");
-    writeFile(home.path() / "config" / "glib-2.0" / "settings" / "keyfile",
-              "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
-              "[org/gnome/desktop/interface]\nenable-animations=true\n");
+    const fs::path keyfile = home.path() / "config" / "glib-2.0" / "settings" / "keyfile";
+    writeFile(keyfile, "[org/gnome/desktop/a11y/interface]\nhigh-contrast=true\n\n"
+                       "[org/gnome/desktop/interface]\nenable-animations=true\n");
     DesktopDisplayOptions options(clientBus);
-    qunsetenv("GSETTINGS_BACKEND");
-    EXPECT_TRUE(options.reduceMotion());  // the portal's answer, not the keyfile's
+    EXPECT_FALSE(options.reduceMotion()) << "the GNOME settings at once; the portal answers later";
     EXPECT_TRUE(options.increaseContrast());
+    EXPECT_TRUE(waitUntil([&] { return options.reduceMotion(); }));  // the portal's answer, not the keyfile's
 
     QSignalSpy changes(&options, &DisplayOptions::changed);
     ASSERT_TRUE(portalBus.send(
         settingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), true)));
     EXPECT_TRUE(waitUntil([&] { return !options.reduceMotion(); }));
+
+    // The portal speaks for the keys it answered: a change of the same key in the GNOME settings is not taken,
+    // one of a key it does not know is.
+    writeFile(keyfile, "[org/gnome/desktop/a11y/interface]\nhigh-contrast=false\n\n"
+                       "[org/gnome/desktop/interface]\nenable-animations=false\n");
+    EXPECT_TRUE(waitUntil([&] { return !options.increaseContrast(); }));
+    EXPECT_FALSE(options.reduceMotion());
+    qunsetenv("GSETTINGS_BACKEND");
 
     // The same signal from anyone but the portal is ignored.
     QDBusConnection stranger = QDBusConnection::connectToBus(bus.address(), QStringLiteral("stranger"));
@@ -111,7 +128,7 @@ TEST(DesktopDisplayOptions, followsTheSettingsPortalAndOnlyIt)
         settingChanged(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("enable-animations"), false)));
     QTest::qWait(300);
     EXPECT_FALSE(options.reduceMotion());
-    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.count(), 2) << "the portal's change and the GNOME contrast";
 
     QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
     QDBusConnection::disconnectFromBus(QStringLiteral("client"));

@@ -68,6 +68,37 @@ TEST_F(SingleInstanceTest, garbageAndOversizedMessagesAreIgnored)
     test::takeWarnings();  // the oversized one is logged
 }
 
+TEST_F(SingleInstanceTest, silentConnectionsCannotShutOutTheNextLaunch)
+{
+    SingleInstance first(folder);
+    ASSERT_TRUE(first.claim());
+    QSignalSpy spy(&first, &SingleInstance::launched);
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < SingleInstance::maxConnections; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(first.socketPath());
+        ASSERT_TRUE(silent.back()->waitForConnected(1000));
+    }
+    const auto connected = [](const QLocalSocket& socket) { return socket.state() == QLocalSocket::ConnectedState; };
+
+    // The newest beyond the cap is closed at once; the others are closed at their deadline.
+    QLocalSocket newest;
+    newest.connectToServer(first.socketPath());
+    ASSERT_TRUE(newest.waitForConnected(1000));
+    ASSERT_TRUE(test::waitUntil([&] { return !connected(newest); }));
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [&](const auto& socket) { return connected(*socket); }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return std::none_of(silent.begin(), silent.end(), [&](const auto& s) { return connected(*s); }); },
+        SingleInstance::messageDeadlineMs * 3));
+
+    SingleInstance second(folder);
+    bool forwarded = false;
+    QMetaObject::invokeMethod(&second, [&] { forwarded = second.forward({"/usr/bin/brimlet"}); }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
+    EXPECT_TRUE(forwarded);
+    EXPECT_EQ(test::takeWarnings().size(), SingleInstance::maxConnections + 1);
+}
+
 TEST_F(SingleInstanceTest, aPeerOfAnotherUserIsRefused)
 {
     if (::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";

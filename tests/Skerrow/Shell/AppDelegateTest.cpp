@@ -4,10 +4,13 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -125,6 +128,31 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     EXPECT_EQ(store->preferences().boolean("onboardingSeen"), false);
     EXPECT_EQ(later->onboardingWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
+{
+    const auto delegate = launch();
+    const fs::path file = home.dataFolder() / "config.json";
+    ASSERT_TRUE(fs::exists(file)) << "written from the preferences at launch";
+    ASSERT_NE(delegate->configSync(), nullptr);
+    Preferences& preferences = store->preferences();
+
+    // An editor's save: a new file renamed over the old one.
+    test::writeFile(home.dataFolder() / ".config.json.new", R"({"version": 1, "openTab": "lastUsed"})");
+    fs::rename(home.dataFolder() / ".config.json.new", file);
+    ASSERT_TRUE(test::waitUntil([&] { return preferences.string("openTabPreference") == "lastUsed"; }));
+    EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
+
+    preferences.set("hiddenTabs", "usage");
+    ASSERT_TRUE(test::waitUntil([&] { return SkerrowConfig::load(file.string()).hiddenTabs.size() == 1; }));
+    EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 1u);
+    EXPECT_TRUE(delegate->configSync()->hasBackup());
+
+    delegate->configSync()->undo();
+    ASSERT_TRUE(test::waitUntil([&] { return preferences.string("hiddenTabs") == ""; }));
+    EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
+    EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
 }
 
 TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)

@@ -10,12 +10,11 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include "tests/support/CategoryLog.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
-
-#include <QMutex>
 
 #include <algorithm>
 #include <filesystem>
@@ -25,41 +24,6 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The module pass's log lines, in order, while it lives.
-class ModuleLog {
-public:
-    ModuleLog()
-    {
-        instance = this;
-        m_previous = qInstallMessageHandler(record);
-    }
-    ~ModuleLog()
-    {
-        qInstallMessageHandler(m_previous);
-        instance = nullptr;
-    }
-    std::vector<std::string> lines() const
-    {
-        QMutexLocker lock(&m_lock);
-        return m_lines;
-    }
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (instance && context.category && std::string_view(context.category) == "com.vardel.brimlet.modules") {
-            QMutexLocker lock(&instance->m_lock);
-            instance->m_lines.push_back(message.toStdString());
-        }
-        if (instance && instance->m_previous) instance->m_previous(type, context, message);
-    }
-
-    static inline ModuleLog* instance = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_lock;
-    std::vector<std::string> m_lines;
-};
 
 class IslandModelTest : public testing::Test {
 protected:
@@ -98,7 +62,7 @@ std::vector<std::string> serviceNames(const QObject& model)
 
 TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
 {
-    ModuleLog log;
+    test::CategoryLog log("com.vardel.brimlet.modules");
     const auto model = makeModel();
     EXPECT_EQ(serviceNames(*model),
               (std::vector<std::string>{
@@ -133,7 +97,7 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThe
 TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
 {
     preferences.set("module.agents", false);
-    ModuleLog log;
+    test::CategoryLog log("com.vardel.brimlet.modules");
     const auto model = makeModel();
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
     EXPECT_FALSE(model->sessions().isStarted());
@@ -237,6 +201,9 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
         SCOPED_TRACE("--abrir agenda opens Home a second later");
         const auto model = makeModel({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
         EXPECT_TRUE(model->editingHome());
+        scheduler->advance(3);
+        EXPECT_FALSE(model->expanded()) << "the delay counts from the island's first frame";
+        model->islandShown();
         scheduler->advance(0.99);
         EXPECT_FALSE(model->expanded());
         scheduler->advance(0.01);
@@ -247,6 +214,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
         SCOPED_TRACE("--abrir sessions while the agents module is off");
         preferences.set("module.agents", false);
         const auto model = makeModel({"--abrir", "sessions"});
+        model->islandShown();
         scheduler->advance(1);
         EXPECT_TRUE(model->expanded());
         EXPECT_EQ(model->tab(), IslandTab::home);
@@ -255,6 +223,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
     {
         SCOPED_TRACE("--abrir tray");
         const auto model = makeModel({"--abrir", "tray"});
+        model->islandShown();
         scheduler->advance(1);
         EXPECT_EQ(model->tab(), IslandTab::tray);
     }
@@ -263,6 +232,7 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
 TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
 {
     const auto model = makeModel({"--carinha", "approval"});
+    model->islandShown();
     const auto agents = [&] {
         for (const auto& item : model->activities().items()) {
             if (item.id == "agents") return std::optional<ActivityItem>(item);
@@ -286,6 +256,8 @@ TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
 TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 {
     const auto model = makeModel({"--abrir-fechar", "2"});
+    model->islandShown();
+    model->islandShown();  // the island shows only once
     std::vector<std::pair<double, bool>> changes;
     QObject::connect(model.get(), &IslandModel::expandedChanged,
                      [&](bool open) { changes.emplace_back(scheduler->now(), open); });
@@ -386,6 +358,34 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     model->intent().close();
     scheduler->advance(0);
     EXPECT_FALSE(model->whatsNew());
+}
+
+TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)
+{
+    const auto model = makeModel();
+    const auto focus = [&]() -> std::optional<ActivityItem> {
+        const auto& items = model->activities().items();
+        const auto it = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == "focus"; });
+        if (it == items.end()) return std::nullopt;
+        return *it;
+    };
+    model->focusChanged(true, std::nullopt);
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Foco");
+    EXPECT_EQ(focus()->detail, "Ligado");
+
+    scheduler->advance(1);
+    model->focusChanged(false, "Trabalho");
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Trabalho");
+    EXPECT_EQ(focus()->detail, "Desligado");
+    EXPECT_EQ(std::count_if(model->activities().items().begin(), model->activities().items().end(),
+                            [](const auto& item) { return item.id == "focus"; }),
+              1);
+
+    scheduler->advance(3);
+    model->refreshActivities();
+    EXPECT_FALSE(focus());
 }
 
 TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)

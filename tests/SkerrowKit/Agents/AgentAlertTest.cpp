@@ -116,6 +116,20 @@ TEST(AgentAlert, failedToolEndsTheTurnWithAnError)
     EXPECT_EQ(feed(event(Kind::stop), t0 + 30), AlertKind::finished);
 }
 
+TEST(AgentAlert, aTurnEndedByTheModelServicesErrorFailsAtOnce)
+{
+    Feed feed;
+    feed(prompt("x"), t0);
+    feed(event(Kind::postToolUse), t0 + 1);
+    EXPECT_EQ(feed(event(Kind::stopFailure), t0 + 2), AlertKind::failed);
+    // The failure ended the turn: a stop after it says nothing more.
+    EXPECT_EQ(feed(event(Kind::stop), t0 + 3), std::nullopt);
+    // Also without a turn seen to start, and switched off like any failure alert.
+    EXPECT_EQ(feed(event(Kind::stopFailure, "s2"), t0 + 4), AlertKind::failed);
+    feed.settings.failed = false;
+    EXPECT_EQ(feed(event(Kind::stopFailure, "s3"), t0 + 5), std::nullopt);
+}
+
 TEST(AgentAlert, needsYouOncePerWait)
 {
     struct Step {

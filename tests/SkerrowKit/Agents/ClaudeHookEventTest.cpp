@@ -30,6 +30,7 @@ TEST(ClaudeHookEvent, kindRawValuesRoundTripAndKeepTheirCase)
     }
     EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::postToolUseFailure), "PostToolUseFailure");
     EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::permissionRequest), "PermissionRequest");
+    EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::stopFailure), "StopFailure");
     for (const char* raw : {"stop", "STOP", "Stop ", "", "PostToolBatch", "SubagentStart"}) {
         SCOPED_TRACE(raw);
         EXPECT_FALSE(ClaudeHookEvent::kindFromRawValue(raw));
@@ -126,11 +127,42 @@ TEST(ClaudeHookEvent, nestingUpToTheReadersLimitIsAccepted)
     EXPECT_FALSE(event->toolInputJSON.empty());
 }
 
+TEST(ClaudeHookEvent, realSubagentEventsCarryTheAgentsIdAndABackgroundLaunch)
+{
+    struct Case {
+        const char* fixture;
+        Kind kind;
+        std::optional<std::string> agentID;
+        bool launchedInBackground;
+    };
+    const Case cases[] = {
+        {"PostToolUse/i_manual_subagent.Agent.json", Kind::postToolUse, "a5b6751e16cf37690", true},
+        {"PostToolUse/p_subagent.Agent.json", Kind::postToolUse, "a3d1b7642a7dee8f8", false},
+        {"PostToolUse/p_list.Bash.json", Kind::postToolUse, std::nullopt, false},
+        {"SubagentStop/i_manual_subagent.agent_type-general-purpose.json", Kind::subagentStop, "a5b6751e16cf37690",
+         false},
+        {"StopFailure/i_apierror.authentication_failed.json", Kind::stopFailure, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto event = ClaudeHookEvent::parse(test::readFixture(std::string("claude-code/events/") + c.fixture));
+        ASSERT_TRUE(event);
+        EXPECT_EQ(event->kind, c.kind);
+        EXPECT_EQ(event->agentID, c.agentID);
+        EXPECT_EQ(event->launchedInBackground, c.launchedInBackground);
+    }
+    const auto onlyStatus = ClaudeHookEvent::parse(
+        R"({"hook_event_name":"PostToolUse","session_id":"s1","tool_response":{"status":"async_launched"}})");
+    ASSERT_TRUE(onlyStatus);
+    EXPECT_TRUE(onlyStatus->launchedInBackground);
+}
+
 TEST(ClaudeHookEvent, optionalKeysOfTheWrongTypeCountAsAbsent)
 {
     const auto event = ClaudeHookEvent::parse(R"({"hook_event_name":"Notification","session_id":"s1","cwd":7,
         "tool_name":["Bash"],"message":null,"skerrow_terminal":1,"skerrow_tty":true,"skerrow_entrypoint":{},
-        "tool_use_id":2,"agent_type":false,"permission_mode":3,"notification_type":[]})");
+        "tool_use_id":2,"agent_type":false,"permission_mode":3,"notification_type":[],"agent_id":4,
+        "tool_response":{"isAsync":"true","status":1,"agentId":5}})");
     ASSERT_TRUE(event);
     EXPECT_EQ(*event, bare(Kind::notification, "s1"));
 }

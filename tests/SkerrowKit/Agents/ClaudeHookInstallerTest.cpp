@@ -79,7 +79,7 @@ TEST(ClaudeHookInstaller, installingKeepsTheUsersFileBehindABackupAndUndoesClean
     EXPECT_EQ(installed["hooks"]["Stop"][0], otherStop);
     EXPECT_EQ(installed["hooks"]["Stop"][1]["hooks"][0]["command"], f.command());
     EXPECT_EQ(installed["hooks"]["PermissionRequest"][0]["hooks"][0]["timeout"], 150);
-    EXPECT_EQ(installed["hooks"].size(), 11u);
+    EXPECT_EQ(installed["hooks"].size(), ClaudeHookSettings::events.size());
     EXPECT_TRUE(f.installer.hooksInstalled());
     EXPECT_TRUE(f.installer.hooksUpToDate());
     EXPECT_EQ(f.installer.hooksError(), std::nullopt);

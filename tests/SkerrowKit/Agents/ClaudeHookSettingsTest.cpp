@@ -25,6 +25,7 @@ json ourHooks(const std::string& command)
         {"SessionStart", plain},  {"UserPromptSubmit", plain}, {"PreToolUse", tool},     {"PostToolUse", tool},
         {"PostToolUseFailure", tool}, {"Notification", plain}, {"Stop", plain},          {"SubagentStop", plain},
         {"PreCompact", plain},    {"SessionEnd", plain},       {"PermissionRequest", permission},
+        {"StopFailure", plain},
     };
 }
 
@@ -80,7 +81,7 @@ TEST(ClaudeHookSettings, firstShellWordReadsLikeTheShell)
     }
 }
 
-TEST(ClaudeHookSettings, installIntoNothingWritesExactlyOurElevenGroups)
+TEST(ClaudeHookSettings, installIntoNothingWritesExactlyOurGroups)
 {
     for (const Settings::Bytes& empty : {Settings::Bytes(), Settings::Bytes(""), Settings::Bytes(" \n\t\r\n")}) {
         const std::string written = Settings::install(empty, ours);
@@ -140,6 +141,23 @@ TEST(ClaudeHookSettings, installReplacesOlderEntriesOfOursInsteadOfAddingASecond
     const std::string updated = Settings::install(legacy.dump(), ours);
     EXPECT_EQ(parsed(updated), json({{"hooks", ourHooks(ours)}}));
     EXPECT_TRUE(Settings::isUpToDate(updated, ours));
+}
+
+TEST(ClaudeHookSettings, anInstallWithoutTheFailedTurnHookIsBroughtUpToDateAndNothingElseMoves)
+{
+    // What earlier versions wrote: every event but StopFailure, beside another tool's Stop hook.
+    const json other = {{"hooks", json::array({{{"command", "/usr/local/bin/notify-done"}, {"type", "command"}}})}};
+    json earlier = parsed(Settings::install(std::nullopt, ours));
+    earlier["hooks"].erase("StopFailure");
+    earlier["hooks"]["Stop"].insert(earlier["hooks"]["Stop"].begin(), other);
+    EXPECT_TRUE(Settings::isInstalled(earlier.dump()));
+    EXPECT_FALSE(Settings::isUpToDate(earlier.dump(), ours));
+
+    const json updated = parsed(Settings::install(earlier.dump(), ours));
+    EXPECT_TRUE(Settings::isUpToDate(updated.dump(), ours));
+    json expected = earlier;
+    expected["hooks"]["StopFailure"] = ourHooks(ours)["StopFailure"];
+    EXPECT_EQ(updated, expected);
 }
 
 TEST(ClaudeHookSettings, installReplacesOnlyWhatItMustWriteTo)

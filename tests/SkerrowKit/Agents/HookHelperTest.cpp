@@ -1,5 +1,8 @@
 #include "SkerrowKit/Agents/HookHelper.h"
 
+#include "SkerrowKit/Agents/ClaudeHookSettings.h"
+#include "SkerrowKit/Agents/HookSocket.h"
+
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +29,72 @@ TEST(HookHelper, controllingTTYFromProcStat)
         SCOPED_TRACE(c.stat);
         EXPECT_EQ(HookHelper::controllingTTY(c.stat), c.tty);
     }
+}
+
+TEST(HookHelper, parentFromProcStat)
+{
+    EXPECT_EQ(HookHelper::parentPID("4242 (a) b) S 4200 4242 4100 34816"), 4200);
+    EXPECT_EQ(HookHelper::parentPID("1 (init) S 0 1 1 0"), 0);
+    for (const char* stat : {"4242 (x) S", "4242 (x) S -3 1", "4242 (x) S 12a 1", "garbage"}) {
+        SCOPED_TRACE(stat);
+        EXPECT_FALSE(HookHelper::parentPID(stat));
+    }
+}
+
+TEST(HookHelper, sessionTTYWalksUpToTheAgentsProcess)
+{
+    // helper 40 <- sh 30 <- agent 20 <- shell 10 <- init; 8 belongs to another user.
+    const auto stat = [](int pid, int parent, int tty) {
+        return std::to_string(pid) + " (p) S " + std::to_string(parent) + " 1 1 " + std::to_string(tty) + " 1";
+    };
+    constexpr int pts3 = (136 << 8) | 3;
+    constexpr int pts7 = (136 << 8) | 7;
+    struct Case {
+        const char* name;
+        std::map<int, std::string> processes;
+        std::optional<int> agent;
+        std::optional<std::string> tty;
+    };
+    const Case cases[] = {
+        {"the agent's terminal", {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}, {10, stat(10, 1, pts7)}}, 20,
+         "/dev/pts/3"},
+        {"the nearest without the agent's pid", {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}}, std::nullopt,
+         "/dev/pts/3"},
+        {"never above the agent", {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}}, 20,
+         std::nullopt},
+        {"an agent pid off the chain", {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}}, 99,
+         "/dev/pts/7"},
+        {"another user's process ends the walk", {{30, stat(30, 8, 0)}, {7, stat(7, 1, pts7)}}, std::nullopt,
+         std::nullopt},
+        {"init ends the walk", {{30, stat(30, 1, 0)}, {1, stat(1, 0, pts7)}}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = [&](int pid) -> std::optional<std::string> {
+            const auto found = c.processes.find(pid);
+            return found == c.processes.end() ? std::nullopt : std::optional(found->second);
+        };
+        EXPECT_EQ(HookHelper::sessionTTY(stat(40, 30, 0), c.agent, read), c.tty);
+    }
+    // The helper's own terminal comes first; a loop of parents ends after a bounded walk.
+    EXPECT_EQ(HookHelper::sessionTTY(stat(40, 30, pts7), 30, [](int) { return std::nullopt; }), "/dev/pts/7");
+    int reads = 0;
+    EXPECT_FALSE(HookHelper::sessionTTY(stat(40, 30, 0), std::nullopt, [&](int) {
+        ++reads;
+        return std::optional(stat(30, 30, 0));
+    }));
+    EXPECT_EQ(reads, 32);
+}
+
+TEST(HookHelper, waitsFollowTheAppsOwnLimits)
+{
+    using namespace std::chrono_literals;
+    EXPECT_EQ(HookHelper::waits(false), (HookHelper::Waits{2s, 2s}));
+    EXPECT_EQ(HookHelper::waits(false).reply, HookSocket::readDeadline);
+    // The hold time plus a margin for the expiry tick, and still well inside the agent's own 150-second timeout.
+    EXPECT_EQ(HookHelper::waits(true), (HookHelper::Waits{2s, 110s}));
+    EXPECT_LT(HookHelper::waits(true).reply, std::chrono::seconds(ClaudeHookSettings::permissionTimeout));
+    EXPECT_EQ(HookHelper::inputWait, 3s);
 }
 
 TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)

@@ -16,3 +16,14 @@ TEST(HookSocket, socketLivesInTheDataFolder)
     EXPECT_EQ(HookSocket::path(xdg), "/x/data/Brimlet/hook.sock");
     EXPECT_EQ(std::filesystem::path(HookSocket::path(xdg)).parent_path().string(), HookSocket::directory(xdg));
 }
+
+TEST(HookSocket, connectionsStayWellBelowTheDescriptorLimit)
+{
+    const std::pair<std::uint64_t, std::size_t> cases[] = {
+        {0, 8}, {64, 8}, {128, 16}, {1024, 128}, {8192, 1024}, {1u << 20, 1024},
+    };
+    for (const auto& [limit, connections] : cases) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(HookSocket::maxConnections(limit), connections);
+    }
+}

@@ -54,7 +54,7 @@ TEST(PermissionQueue, addKeepsArrivalOrderAndDuplicates)
 
 TEST(PermissionQueue, sessionEventsSettleEveryRequestOfTheirSession)
 {
-    for (const char* kind : {"SessionStart", "UserPromptSubmit", "Stop", "SessionEnd"}) {
+    for (const char* kind : {"SessionStart", "UserPromptSubmit", "Stop", "StopFailure", "SessionEnd"}) {
         SCOPED_TRACE(kind);
         PermissionQueue queue;
         queue.add("s1", permission("S", "Bash", ls), start);

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,7 @@ TEST(SessionBoard, eachKindSetsStateStepAndReason)
         {"other notification type", withMessage(Kind::notification, "Hi", "auth_success"), AgentState::waiting, "Hi",
          WaitReason::answer},
         {"stop", hookEvent(Kind::stop), AgentState::idle, "Pronto", std::nullopt},
+        {"turn failed", hookEvent(Kind::stopFailure), AgentState::idle, "Parou com erro", std::nullopt},
         {"subagent stop", hookEvent(Kind::subagentStop), AgentState::working, "Pensando…", std::nullopt},
         {"compaction", hookEvent(Kind::preCompact), AgentState::working, "Compactando o contexto", std::nullopt},
         {"permission request", hookEvent(Kind::permissionRequest, "s1", "Bash"), AgentState::waiting,
@@ -394,4 +396,27 @@ TEST(SessionBoard, waitReasonRules)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SessionBoard::waitReason(c.event, c.previous), c.expected);
     }
+}
+
+TEST(SessionBoard, aSubagentTheAgentBackgroundedRunsPastTheTurnUntilItsOwnStop)
+{
+    // The real interactive run: the Agent call returns at once with the subagent launched in the background.
+    const char* run[] = {
+        "PreToolUse/i_manual_subagent.Agent.json",
+        "PostToolUse/i_manual_subagent.Agent.json",
+        "Stop/i_manual_subagent.json",
+        "SubagentStop/i_manual_subagent.agent_type-general-purpose.json",
+    };
+    SessionBoard board;
+    std::vector<Subagent::State> states;
+    for (std::size_t index = 0; index < std::size(run); ++index) {
+        const auto event = ClaudeHookEvent::parse(test::readFixture(std::string("claude-code/events/") + run[index]));
+        ASSERT_TRUE(event) << run[index];
+        board.apply(*event, t0 + static_cast<double>(index));
+        ASSERT_EQ(only(board).subagents.size(), 1u);
+        states.push_back(only(board).subagents[0].state);
+    }
+    using State = Subagent::State;
+    EXPECT_EQ(states, (std::vector<State>{State::running, State::running, State::running, State::done}));
+    EXPECT_EQ(only(board).subagents[0].endedAt, t0 + 3);
 }

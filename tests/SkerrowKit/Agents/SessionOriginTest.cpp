@@ -39,6 +39,18 @@ TEST(SessionOrigin, fromBundleAndEntrypoint)
     EXPECT_FALSE(SessionOrigins::detail(SessionOrigin::unknown));
 }
 
+TEST(SessionOrigin, onlyRunsOfTheSDKsCannotAskTheirUser)
+{
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, true}, {"cli", true}, {"claude-desktop", true}, {"remote", true},
+        {"sdk-cli", false},   {"sdk-ts", false}, {"sdk-py", false},   {"SDK-cli", true}, {"sdk", true},
+    };
+    for (const auto& [entrypoint, asks] : cases) {
+        SCOPED_TRACE(entrypoint.value_or("-"));
+        EXPECT_EQ(SessionOrigins::asksItsUser(entrypoint), asks);
+    }
+}
+
 TEST(SessionMessage, targetIsALocalSession)
 {
     const auto make = [](std::string id, std::optional<std::string> host) {

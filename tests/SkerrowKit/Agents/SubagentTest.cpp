@@ -139,6 +139,42 @@ TEST(Subagent, stopByAgentTypeNeedsExactlyOneRunningMatch)
     EXPECT_EQ(other[0].state, State::running);
 }
 
+TEST(Subagent, aCallThatReturnsInTheBackgroundRunsUntilTheStopOfItsAgent)
+{
+    const auto launched = [](const std::string& id, const std::string& agentID) {
+        auto event = toolReturn(Kind::postToolUse, id);
+        event.launchedInBackground = true;
+        event.agentID = agentID;
+        return event;
+    };
+    const auto stopOf = [](const std::string& agentID) {
+        auto event = subagentStop(std::nullopt, "general-purpose");
+        event.agentID = agentID;
+        return event;
+    };
+    std::vector<Subagent> list;
+    for (const char* id : {"a", "b", "c"}) Subagent::track(list, start(id, {{"subagent_type", "general-purpose"}}), t0);
+    Subagent::track(list, launched("a", "agent-a"), t0 + 1);
+    Subagent::track(list, launched("b", "agent-b"), t0 + 1);
+    EXPECT_EQ(list[0].state, State::running);
+    EXPECT_TRUE(list[0].background);
+    EXPECT_EQ(list[0].agentID, "agent-a");
+
+    // Three of one type run: the agent's id tells which one stopped.
+    Subagent::track(list, stopOf("agent-b"), t0 + 5);
+    EXPECT_EQ(list[1].state, State::done);
+    EXPECT_EQ(list[0].state, State::running);
+    EXPECT_EQ(list[2].state, State::running);
+
+    // The stop of a subagent never seen starting ends none that is known to be another.
+    Subagent::track(list, toolReturn(Kind::postToolUse, "c"), t0 + 6);
+    Subagent::track(list, stopOf("agent-x"), t0 + 7);
+    EXPECT_EQ(list[0].state, State::running);
+    Subagent::track(list, stopOf("agent-a"), t0 + 8);
+    EXPECT_EQ(list[0].state, State::done);
+    EXPECT_EQ(list[0].endedAt, t0 + 8);
+}
+
 TEST(Subagent, limitsKeepTwentyFinishedAndFiftyRunning)
 {
     std::vector<Subagent> list;

@@ -1,8 +1,12 @@
+#include "SkerrowKit/Config/EventAccess.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/FocusNotice.h"
 #include "SkerrowKit/Config/LoginItemState.h"
-#include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Config/SettingsPreview.h"
+#include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Config/UpdaterConfig.h"
 #include "SkerrowKit/Config/WhatsNew.h"
+#include "SkerrowKit/Island/ActivityQueue.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -124,13 +128,110 @@ TEST(FirstOpenState, anUnknownStoredStatusIsDismissed)
     EXPECT_EQ(FirstOpenState::fromStored(std::nullopt).status, FirstOpenState::Status::dismissed);
 }
 
-TEST(ConfigSyncPlan, writesOnlyWhenTheFileIsQuietValidAndBehind)
+TEST(Support, theDonationPageIsAnHttpsAddressOfTheHandle)
 {
-    const MemoryPreferences defaults;
-    const SkerrowConfig config(defaults);
-    using A = ConfigSyncPlan::Action;
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, false), A::writeFile);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(config, config, false, false), A::none);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, true, false), A::none);
-    EXPECT_EQ(ConfigSyncPlan::afterPreferences(std::nullopt, config, false, true), A::none);
+    EXPECT_EQ(Support::coffeeHandle, "brimlet");
+    EXPECT_TRUE(Support::coffeeURL().starts_with("https://"));
+    EXPECT_TRUE(Support::coffeeURL().ends_with("/brimlet"));
+}
+
+TEST(EventAccess, onlyNotDeterminedAndFullAccessAreTold)
+{
+    using A = EventAccess;
+    using Step = EventAccesses::Step;
+    struct Case {
+        int status;
+        A access;
+        Step allow;
+    };
+    const Case cases[] = {
+        {0, A::notDetermined, Step::ask}, {3, A::granted, Step::none},      {1, A::denied, Step::openSettings},
+        {2, A::denied, Step::openSettings}, {4, A::denied, Step::openSettings}, {7, A::denied, Step::openSettings},
+        {-1, A::denied, Step::openSettings},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(EventAccesses::fromStatus(c.status), c.access);
+        EXPECT_EQ(EventAccesses::allowStep(c.status), c.allow);
+    }
+    EXPECT_EQ(EventAccesses::afterRequest(true, 0), A::granted);
+    EXPECT_EQ(EventAccesses::afterRequest(false, 0), A::notDetermined);
+    EXPECT_EQ(EventAccesses::afterRequest(true, 2), A::denied) << "the status wins over the answer";
+    EXPECT_EQ(EventAccesses::afterRequest(false, 3), A::granted);
+    EXPECT_EQ(EventAccesses::afterAsk(false, 0), Step::openSettings);
+    EXPECT_EQ(EventAccesses::afterAsk(true, 0), Step::none);
+    EXPECT_EQ(EventAccesses::afterAsk(false, 2), Step::none) << "a refusal in the prompt opens no settings";
+}
+
+TEST(PrivacyPane, exactAnchorsAndBothAddressForms)
+{
+    EXPECT_EQ(PrivacyPanes::fromRawValue("Privacy_Calendars"), PrivacyPane::calendars);
+    EXPECT_EQ(PrivacyPanes::fromRawValue("Privacy_Reminders"), PrivacyPane::reminders);
+    EXPECT_EQ(PrivacyPanes::fromRawValue("privacy_calendars"), std::nullopt);
+    EXPECT_EQ(PrivacyPanes::fromRawValue(""), std::nullopt);
+    EXPECT_EQ(PrivacyPanes::url(PrivacyPane::calendars),
+              "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Calendars");
+    EXPECT_EQ(PrivacyPanes::legacyURL(PrivacyPane::reminders),
+              "x-apple.systempreferences:com.apple.preference.security?Privacy_Reminders");
+}
+
+TEST(FocusNotice, aThreeSecondDeviceNoticeThatTheNextOneReplaces)
+{
+    const Date t{1'700'000'000};
+    const ActivityItem on = FocusNotice::activity(true, std::nullopt, t);
+    EXPECT_EQ(on.id, "focus");
+    EXPECT_EQ(on.kind, ActivityKind::device);
+    EXPECT_EQ(on.title, "Foco");
+    EXPECT_EQ(on.detail, "Ligado");
+    EXPECT_EQ(on.symbol, "moon.fill");
+    EXPECT_EQ(on.tone, ActivityTone::neutral);
+    EXPECT_EQ(on.expires, t + 3);
+    EXPECT_FALSE(on.wide);
+    EXPECT_EQ(on.progress, std::nullopt);
+    EXPECT_EQ(on.card, std::nullopt);
+    EXPECT_FALSE(on.vice);
+    EXPECT_EQ(on.sequence, 0);
+
+    const ActivityItem off = FocusNotice::activity(false, "Trabalho", t);
+    EXPECT_EQ(off.title, "Trabalho");
+    EXPECT_EQ(off.detail, "Desligado");
+    EXPECT_EQ(off.symbol, "moon");
+
+    ActivityQueue queue;
+    queue.upsert(ActivityItem("other", ActivityKind::media, "x"));
+    queue.upsert(on);
+    const auto position = queue.items().size();
+    queue.upsert(off);
+    ASSERT_EQ(queue.items().size(), position);
+    EXPECT_EQ(queue.items().back().title, "Trabalho");
+}
+
+TEST(SettingsPreview, fitsWidthAndHeightWithoutEnlarging)
+{
+    EXPECT_EQ(SettingsPreview::maxHeight, 190);
+    struct Case {
+        const char* name;
+        Size content;
+        double width;
+        double height;
+        double scale;
+    };
+    const Case cases[] = {
+        {"width bound", {760, 240}, 380, 190, 0.5},
+        {"height bound", {760, 380}, 760, 190, 0.5},
+        {"never enlarged", {300, 100}, 600, 190, 1},
+        {"no content height", {300, 0}, 600, 190, 0},
+        {"no width", {300, 100}, 0, 190, 0},
+        {"negative height", {300, 100}, 600, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(SettingsPreview::scale(c.content, c.width, c.height), c.scale);
+        EXPECT_EQ(SettingsPreview::scaledSize(c.content, c.width, c.height),
+                  (Size{c.content.width * c.scale, c.content.height * c.scale}));
+    }
+    for (const char* shown : {"now", "tabs", "appearance"}) EXPECT_TRUE(SettingsPreview::isShown(shown)) << shown;
+    for (const char* hidden : {"general", "agents", "Now", "", "tabs "}) {
+        EXPECT_FALSE(SettingsPreview::isShown(hidden)) << hidden;
+    }
 }

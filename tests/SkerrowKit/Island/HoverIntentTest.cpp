@@ -109,6 +109,19 @@ TEST(HoverIntent, twoEntriesWithinTheOpenDelayOpenOnceAfterTheFirst)
     EXPECT_EQ(f.events, (Events{"priming@0", "primed off@90", "open@90"}));
 }
 
+TEST(HoverIntent, theOpenDelayCountsFromTheEntryNotFromTheWorkOfThePrimingListener)
+{
+    Fixture f;
+    f->openDelay = 0.09;
+    // A listener whose work takes 0.2 s of the clock, as a slow first read of a setting would.
+    f->onPrimingChange = [&](bool on) {
+        f.record(on ? "priming" : "primed off");
+        if (on) f.clock->advance(0.2);
+    };
+    f->hoverChanged(true);
+    EXPECT_EQ(f.events, (Events{"priming@0", "primed off@90", "open@90"}));
+}
+
 TEST(HoverIntent, entryWithoutDelayOpensAtOnceWithoutPriming)
 {
     for (double delay : {0.0, -1.0}) {

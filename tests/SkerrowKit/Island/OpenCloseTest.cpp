@@ -268,17 +268,38 @@ TEST(IslandSizeChange, quickChangesEndWithTheLastSizeAndNeverDrawLargerThanTheWi
     }
 }
 
-TEST(OpenCloseCycle, eachRoundIsClosedThenOpenForTheirTimes)
+TEST(OpenCloseCycle, eachRoundIsClosedThenOpenForTheirTimesCountedFromTheShellDrawnOpen)
 {
+    // How long after each open request the shell is drawn open: at once, or late behind a slow frame.
+    for (const double shellLag : {0.0, 0.3}) {
+        SCOPED_TRACE(shellLag);
+        auto clock = std::make_shared<ManualScheduler>();
+        OpenCloseCycle cycle(clock);
+        Events events;
+        cycle.open = [&] {
+            events.push_back("open@" + std::to_string(ms(*clock)));
+            clock->schedule(shellLag, [&] {
+                events.push_back("shell@" + std::to_string(ms(*clock)));
+                cycle.shellOpened();
+                cycle.shellOpened();  // a second report changes nothing
+            });
+        };
+        cycle.close = [&] { events.push_back("close@" + std::to_string(ms(*clock))); };
+        cycle.start(2);
+        clock->advance(10);
+        const long lag = static_cast<long>(shellLag * 1000);
+        EXPECT_EQ(events, (Events{"open@350", "shell@" + std::to_string(350 + lag), "close@" + std::to_string(800 + lag),
+                                  "open@" + std::to_string(1150 + lag), "shell@" + std::to_string(1150 + 2 * lag),
+                                  "close@" + std::to_string(1600 + 2 * lag)}));
+    }
+
     auto clock = std::make_shared<ManualScheduler>();
     OpenCloseCycle cycle(clock);
-    Events events;
-    cycle.open = [&] { events.push_back("open@" + std::to_string(ms(*clock))); };
-    cycle.close = [&] { events.push_back("close@" + std::to_string(ms(*clock))); };
-    cycle.start(3);
-    clock->advance(10);
-    EXPECT_EQ(events, (Events{"open@350", "close@800", "open@1150", "close@1600", "open@1950", "close@2400"}));
-
+    int closes = 0;
+    cycle.close = [&] { ++closes; };
+    cycle.shellOpened();
+    clock->advance(1);
+    EXPECT_EQ(closes, 0) << "a shell opened by the user starts no round";
     for (int count : {0, -2}) {
         cycle.start(count);
         EXPECT_EQ(clock->pending(), 0u) << count;

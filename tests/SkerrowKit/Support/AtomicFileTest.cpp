@@ -2,9 +2,15 @@
 
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace skerrow;
 namespace fs = std::filesystem;
@@ -134,4 +140,90 @@ TEST(AtomicFile, aFileChangedSinceItWasReadIsNotReplaced)
     fs::remove(file);
     EXPECT_FALSE(writeFileAtomicallyIfUnchanged(file, "ours", 0600, nothing));
     EXPECT_EQ(test::readFile(file), "ours");
+}
+
+TEST(AtomicFile, aWriterKilledMidWriteLeavesATemporaryThatTheSweepRemovesOnceStale)
+{
+    test::TempHome home;
+    const fs::path folder = home.path() / "Brimlet";
+    test::writeFile(folder / "preferences.json", "{}");
+    // The file size limit stops the writer with SIGXFSZ after its first byte, as a kill would.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0}, oneByte{1, 1};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &oneByte);
+        writeFileAtomically(folder / "preferences.json", R"({"a": 1})", 0600);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    const auto names = test::namesIn(folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with(".preferences.json.tmp-"));
+
+    const Date now{static_cast<double>(std::time(nullptr))};
+    EXPECT_EQ(removeStaleTemporaries(folder, std::nullopt, now, 60), 0);  // its writer may still be at work
+    EXPECT_EQ(removeStaleTemporaries(folder, std::nullopt, now + 61, 60), 1);
+    EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(test::readFile(folder / "preferences.json"), "{}");
+}
+
+TEST(AtomicFile, theSweepRemovesOnlyTheWritersOwnRegularFiles)
+{
+    test::TempHome home;
+    const fs::path folder = home.path() / ".claude";
+    const fs::path outside = home.path() / "outside.json";
+    test::writeFile(outside, "keep");
+    const std::vector<std::string> removed = {".settings.json.tmp-a1b2c3d4e5"};
+    const std::vector<std::string> kept = {
+        "settings.json",
+        ".settings.json.tmp-A1B2C3D4E5",    // not the writer's alphabet
+        ".settings.json.tmp-a1b2c3",        // nor its length
+        ".settings.json.tmp-a1b2c3d4e5x",
+        "settings.json.tmp-a1b2c3d4e5",     // not hidden
+        ".other.json.tmp-a1b2c3d4e5",       // another file's, when only settings.json is swept
+        ".tmp-a1b2c3d4e5",
+    };
+    for (const auto& name : removed) test::writeFile(folder / name, "x");
+    for (const auto& name : kept) test::writeFile(folder / name, "x");
+    fs::create_symlink(outside, folder / ".settings.json.tmp-link000000");
+    fs::create_directory(folder / ".settings.json.tmp-folder0000");
+
+    const Date later{static_cast<double>(std::time(nullptr)) + 3600};
+    EXPECT_EQ(removeStaleTemporaries(folder, "settings.json", later, 60), 1);
+    std::vector<std::string> expected = kept;
+    expected.push_back(".settings.json.tmp-folder0000");
+    expected.push_back(".settings.json.tmp-link000000");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(test::namesIn(folder), expected);
+    EXPECT_EQ(test::readFile(outside), "keep");
+
+    // Without a file name every temporary of the writer goes, and a folder reached through a link is not swept.
+    const fs::path linked = home.path() / "linked";
+    fs::create_directory_symlink(folder, linked);
+    EXPECT_EQ(removeStaleTemporaries(linked, std::nullopt, later, 60), 0);
+    EXPECT_EQ(removeStaleTemporaries(folder, std::nullopt, later, 60), 1);
+    EXPECT_FALSE(fs::exists(folder / ".other.json.tmp-a1b2c3d4e5"));
+    EXPECT_EQ(removeStaleTemporaries(home.path() / "missing", std::nullopt, later, 60), 0);
+}
+
+TEST(AtomicFile, theSweepLeavesWhatBelongsToAnotherUser)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    test::TempHome home;
+    const fs::path folder = home.path() / "Brimlet";
+    const fs::path theirs = folder / ".config.json.tmp-a1b2c3d4e5";
+    test::writeFile(theirs, "x");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    const Date later{static_cast<double>(std::time(nullptr)) + 3600};
+    EXPECT_EQ(removeStaleTemporaries(folder, std::nullopt, later, 60), 0);
+
+    const fs::path theirFolder = home.path() / "theirs";
+    test::writeFile(theirFolder / ".config.json.tmp-a1b2c3d4e5", "x");
+    ASSERT_EQ(::chown(theirFolder.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(removeStaleTemporaries(theirFolder, std::nullopt, later, 60), 0);
+    EXPECT_TRUE(fs::exists(theirs));
 }

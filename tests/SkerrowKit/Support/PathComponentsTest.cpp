@@ -22,3 +22,27 @@ TEST(PathComponents, lastComponent)
         EXPECT_EQ(lastPathComponent(path), expected);
     }
 }
+
+TEST(PathComponents, standardized)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"/", "/"},
+        {"//a//b/", "/a/b"},
+        {"/a/./b/.", "/a/b"},
+        {"/a/b/../c", "/a/c"},
+        {"/a/b/..", "/a"},
+        {"/../..", "/"},
+        {"/a/../../b", "/b"},
+        {"~", "/home/u"},
+        {"~/src/", "/home/u/src"},
+        {"~/../x", "/home/x"},
+        {"~other/x", "~other/x"},
+        {"a/./b/../c/", "a/b/../c"},
+        {"/a/~/b", "/a/~/b"},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(standardizedPath(path, "/home/u"), expected);
+    }
+}

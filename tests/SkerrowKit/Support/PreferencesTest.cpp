@@ -83,7 +83,7 @@ TEST_F(FilePreferencesTest, writesAnOwnerOnlyFileThatANewProcessReadsWithItsType
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-TEST_F(FilePreferencesTest, aFileThatIsNoJSONObjectIsSetAsideNotDeleted)
+TEST_F(FilePreferencesTest, aFileThatStaysNoJSONObjectIsSetAsideAndReplacedNotDeleted)
 {
     const std::string tooDeep = "{\"a\":" + test::nestedJSON(20000) + "}";
     const std::vector<std::string> unreadable = {"{not json", "[1,2,3]", tooDeep};
@@ -91,20 +91,95 @@ TEST_F(FilePreferencesTest, aFileThatIsNoJSONObjectIsSetAsideNotDeleted)
         SCOPED_TRACE(bytes.substr(0, 20));
         test::writeFile(file, bytes);
         JsonFilePreferences preferences(file);
+        std::vector<JsonFilePreferences::SetAside> reports;
+        preferences.onSetAside = [&](const auto& report) { reports.push_back(report); };
         EXPECT_TRUE(preferences.keys().empty());
-        ASSERT_TRUE(preferences.setAside());
-        EXPECT_EQ(test::readFile(*preferences.setAside()), bytes);
-        EXPECT_FALSE(fs::exists(file));
-        preferences.set("a", 1);
-        EXPECT_TRUE(fs::exists(file));
-        fs::remove(file);
+        EXPECT_TRUE(preferences.outOfDate());
+        EXPECT_EQ(test::readFile(file), bytes);  // it may be half written: left alone at first
+
+        EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::setAside);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].failure, "");
+        EXPECT_EQ(test::readFile(reports[0].path), bytes);
+        EXPECT_THAT(test::readFile(file), test::EqualsJSON("{}"));  // the main file is never missing
+        EXPECT_FALSE(preferences.outOfDate());
+        EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unchanged);
     }
     // Corrupt files set aside within one second do not overwrite each other.
     std::size_t asideCount = 0;
-    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-        asideCount += entry.path().filename().string().find(".corrupt-") != std::string::npos;
-    }
+    for (const auto& name : test::namesIn(file.parent_path())) asideCount += name.find(".corrupt-") != std::string::npos;
     EXPECT_EQ(asideCount, unreadable.size());
+}
+
+TEST_F(FilePreferencesTest, aFileSavedInPlaceKeepsTheValuesUntilItIsWhole)
+{
+    JsonFilePreferences preferences(file);
+    preferences.apply({{"module.agents", true}, {"kept", 1}});
+    std::vector<std::vector<std::string>> announced;
+    preferences.observe([&](const auto& keys) { announced.push_back(keys); });
+    bool setAside = false;
+    preferences.onSetAside = [&](const auto&) { setAside = true; };
+
+    // Truncated, then written in two pieces, with a read after each step.
+    test::InPlaceEditor editor(file);
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unsettled);
+    editor.write(R"({"kept": 1, "module.)");
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unsettled);
+    EXPECT_EQ(preferences.object("module.agents"), true);
+    EXPECT_TRUE(announced.empty());
+    editor.write(R"(agents": false})");
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::loaded);
+
+    EXPECT_EQ(announced, (std::vector<std::vector<std::string>>{{"module.agents"}}));
+    EXPECT_EQ(preferences.object("module.agents"), false);
+    EXPECT_FALSE(setAside);
+    EXPECT_EQ(test::namesIn(file.parent_path()), std::vector<std::string>{"preferences.json"});
+    EXPECT_EQ(test::readFile(file), R"({"kept": 1, "module.agents": false})");
+}
+
+TEST_F(FilePreferencesTest, aWriterThatOutlastsTheSettlingWritesIntoTheFileSetAside)
+{
+    JsonFilePreferences preferences(file);
+    preferences.set("kept", 1);
+    std::string aside;
+    preferences.onSetAside = [&](const auto& report) { aside = report.path; };
+
+    test::InPlaceEditor editor(file);
+    editor.write(R"({"kept": )");
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unsettled);
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::setAside);
+    editor.write("2}");
+
+    EXPECT_EQ(test::readFile(aside), R"({"kept": 2})");
+    EXPECT_THAT(test::readFile(file), test::EqualsJSON(R"({"kept": 1})"));
+    EXPECT_EQ(preferences.object("kept"), 1);
+}
+
+TEST_F(FilePreferencesTest, aWriteTakesInWhatTheFileGotFromOutsideFirst)
+{
+    {
+        JsonFilePreferences preferences(file);
+        preferences.apply({{"kept", 1}, {"replaced", 1}});
+        std::vector<std::string> announced;
+        preferences.observe([&](const auto& keys) { announced = keys; });
+        // Edited from outside, and written by the store before it read the edit.
+        test::writeFile(file, R"({"kept": 1, "replaced": 2, "added": true})");
+        preferences.set("own", "x");
+        EXPECT_THAT(test::readFile(file),
+                    test::EqualsJSON(R"({"kept": 1, "replaced": 2, "added": true, "own": "x"})"));
+        EXPECT_EQ(announced, (std::vector<std::string>{"added", "own", "replaced"}));
+    }
+    {
+        // An invalid file that a write meets is set aside before it is replaced.
+        test::writeFile(file, "{half");
+        JsonFilePreferences preferences(file);
+        std::string aside;
+        preferences.onSetAside = [&](const auto& report) { aside = report.path; };
+        preferences.set("own", 1);
+        EXPECT_EQ(test::readFile(aside), "{half");
+        EXPECT_THAT(test::readFile(file), test::EqualsJSON(R"({"own": 1})"));
+        EXPECT_FALSE(preferences.outOfDate());
+    }
 }
 
 TEST_F(FilePreferencesTest, anOutsideEditIsReadAgainAndAnnounced)
@@ -115,18 +190,19 @@ TEST_F(FilePreferencesTest, anOutsideEditIsReadAgainAndAnnounced)
     std::vector<std::string> announced;
     preferences.observe([&](const auto& keys) { announced = keys; });
 
-    EXPECT_FALSE(preferences.reloadIfChanged());
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unchanged);
     test::writeFile(file, R"({"kept": 1, "module.agents": false, "added": "x"})");
-    EXPECT_TRUE(preferences.reloadIfChanged());
+    EXPECT_TRUE(preferences.outOfDate());
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::loaded);
     EXPECT_EQ(announced, (std::vector<std::string>{"added", "module.agents"}));
-    EXPECT_EQ(preferences.boolean("module.agents"), false);
-    EXPECT_FALSE(preferences.reloadIfChanged());
+    EXPECT_EQ(preferences.object("module.agents"), false);
+    EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unchanged);
 }
 
 TEST_F(FilePreferencesTest, aMissingFileStartsEmptyWithNothingSetAside)
 {
     JsonFilePreferences preferences(file);
     EXPECT_TRUE(preferences.keys().empty());
-    EXPECT_FALSE(preferences.setAside());
+    EXPECT_FALSE(preferences.outOfDate());
     EXPECT_FALSE(fs::exists(file));
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include <QObject>
+
+#include <string>
+
+class QSocketNotifier;
+
+namespace skerrow {
+
+/// Tells when anything in one folder changes: an entry created, written, touched, renamed in or out, removed.
+/// Says nothing about what changed; the listener looks for itself. Stays on the folder it was given, even when
+/// that folder is renamed or removed.
+class FolderWatch : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// Starts reporting the folder's changes, once per object; the reason when it cannot watch it.
+    virtual FileError watch(const std::string& folder) = 0;
+
+signals:
+    /// Some change, or a burst of them, happened.
+    void changed();
+};
+
+/// The kernel's folder watch (inotify), read on the main loop.
+class InotifyFolderWatch : public FolderWatch {
+    Q_OBJECT
+
+public:
+    using FolderWatch::FolderWatch;
+    ~InotifyFolderWatch() override;
+
+    FileError watch(const std::string& folder) override;
+
+private:
+    void drain();
+
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,17 @@
+#include "Skerrow/Settings/DiagnosticsCopy.h"
+
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace skerrow {
+
+void copyDiagnosticsReport(const Preferences& defaults, const std::string& home)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(QString::fromStdString(DiagnosticsCollector::report(defaults, home)));
+}
+
+}  // namespace skerrow

@@ -1,0 +1,115 @@
+#include "SkerrowKit/Config/ModuleCost.h"
+
+#include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Support/Localization.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+
+namespace skerrow {
+namespace {
+
+using Reading = PollingPolicy::Reading;
+
+/// The most frequent of the readings that still run at rest; idle when none does.
+ModuleCost atRest(std::initializer_list<Reading> readings)
+{
+    const PollingPolicy rest;
+    std::optional<double> shortest;
+    for (const Reading reading : readings) {
+        const auto interval = rest.interval(reading);
+        if (interval.isStopped()) continue;
+        shortest = std::min(shortest.value_or(*interval.seconds), *interval.seconds);
+    }
+    return shortest ? ModuleCost::polls(*shortest) : ModuleCost::idle();
+}
+
+std::string decimalMark(std::string_view locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(icu::Locale(std::string(locale).c_str()), status);
+    if (U_FAILURE(status)) return ".";
+    std::string mark;
+    symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(mark);
+    return mark.empty() ? "." : mark;
+}
+
+}  // namespace
+
+ModuleCost ModuleCost::of(AppModule module, bool codexSessions, bool pairedSharing)
+{
+    switch (module) {
+    case AppModule::media: return atRest({Reading::media});
+    case AppModule::usage: return atRest({Reading::planUsage, Reading::codexUsage});
+    case AppModule::agents: {
+        const ModuleCost cost = codexSessions
+                                    ? atRest({Reading::sessionsPrune, Reading::sessionsDiscovery, Reading::codexSessions})
+                                    : atRest({Reading::sessionsPrune, Reading::sessionsDiscovery});
+        if (cost.kind == Kind::polls && pairedSharing) return pollsAndLocalNetwork(cost.interval);
+        return cost;
+    }
+    case AppModule::bluetooth: return atRest({Reading::accessoryBattery});
+    case AppModule::weather: return atRest({Reading::weather});
+    case AppModule::clipboard: return polls(0.5);
+    case AppModule::appBadge: return polls(3);
+    case AppModule::messagesCode: return polls(5);
+    case AppModule::github: return polls(120);
+    case AppModule::notifications: return polls(2);
+    default: return idle();
+    }
+}
+
+std::string ModuleCost::label() const
+{
+    switch (kind) {
+    case Kind::polls: return L("Em repouso: a cada %@", duration(interval, AppLocale::current()));
+    case Kind::pollsAndLocalNetwork:
+        return L("Em repouso: a cada %@ e escuta na rede local", duration(interval, AppLocale::current()));
+    case Kind::idle: return L("Nada em repouso");
+    }
+    return L("Nada em repouso");
+}
+
+std::string ModuleCost::duration(double seconds, std::string_view locale)
+{
+    if (seconds >= 60 && std::fmod(seconds, 60) == 0) {
+        return L("%ld min", static_cast<long long>(seconds / 60));
+    }
+    std::string number = formatted("%g", {seconds});
+    if (const auto point = number.find('.'); point != std::string::npos) number.replace(point, 1, decimalMark(locale));
+    // The number takes the locale's mark; the rest of the localised format stays as it is.
+    std::string format = L("%g s");
+    if (const auto at = format.find("%g"); at != std::string::npos) format.replace(at, 2, "%@");
+    return formatted(format, {number});
+}
+
+int ModuleTally::enabledCount(const ModuleSet& modules)
+{
+    return static_cast<int>(std::count_if(AppModules::allCases.begin(), AppModules::allCases.end(),
+                                          [&](AppModule module) { return modules.flag(module); }));
+}
+
+std::map<AppModule, bool> ModuleTally::allOn(const ModuleSet& modules)
+{
+    std::map<AppModule, bool> flags;
+    for (const AppModule module : AppModules::allCases) {
+        flags[module] = !AppModules::needsPermission(module) || modules.flag(module);
+    }
+    return flags;
+}
+
+std::map<AppModule, bool> ModuleTally::allOff()
+{
+    std::map<AppModule, bool> flags;
+    for (const AppModule module : AppModules::allCases) flags[module] = false;
+    return flags;
+}
+
+}  // namespace skerrow
