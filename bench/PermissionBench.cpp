@@ -7,7 +7,7 @@
 
 using namespace skerrow;
 
-// The approval pane classifies a request each time it draws it: a long compound line of the kind agents write.
+// A request is classified once, when it enters the queue: a long compound line of the kind agents write.
 static void assessCompoundLine(benchmark::State& state)
 {
     const std::string pieces[] = {
@@ -36,3 +36,18 @@ static void previewLongWrite(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
 }
 BENCHMARK(previewLongWrite);
+
+// The shapes that once made the classifier read the rest of the line again at every nesting level: each of
+// them should cost about what the compound line above costs per byte.
+static void assessWorstShapes(benchmark::State& state)
+{
+    static const char* const shapes[] = {"bash -c ", "eval ", "sh -c 'bash -c ", "find . -exec ", "env nice -n 5 ",
+                                         "'' ", "> ", "&>", "git status && ls -la | grep x; "};
+    const std::string shape = shapes[state.range(0)];
+    std::string line;
+    while (line.size() < (1 << 20)) line += shape;
+    state.SetLabel(shape);
+    for (auto _ : state) benchmark::DoNotOptimize(PermissionRisk::shell(line));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(assessWorstShapes)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);

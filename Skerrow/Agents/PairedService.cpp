@@ -16,6 +16,6 @@ void PairedService::stop()
     if (onRemoteChange) onRemoteChange({});
 }
 
-void PairedService::localSessionsChanged(const std::vector<AgentSession>&) {}
+void PairedService::localSessionsChanged(std::span<const AgentSession>) {}
 
 }  // namespace skerrow

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ public:
     /// Stops everything and reports an empty list of received sessions.
     void stop();
     /// The local sessions to offer to paired machines; the placeholder offers nothing.
-    void localSessionsChanged(const std::vector<AgentSession>& sessions);
+    void localSessionsChanged(std::span<const AgentSession> sessions);
 
     /// The sessions received from paired machines; called on the main thread whenever they may have changed.
     std::function<void(const std::vector<AgentSession>&)> onRemoteChange;

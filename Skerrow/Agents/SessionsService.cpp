@@ -10,7 +10,9 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <algorithm>
 #include <set>
+#include <span>
 #include <system_error>
 
 namespace skerrow {
@@ -126,7 +128,11 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, std::s
 void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder)
 {
     const Date now = m_clock();
-    for (const auto& id : m_permissions.resolve(event)) replyAndForget(id, PermissionDecision::terminal);
+    bool pendingChanged = false;
+    for (const auto& id : m_permissions.resolve(event)) {
+        replyAndForget(id, PermissionDecision::terminal);
+        pendingChanged = true;
+    }
     if (event.kind == ClaudeHookEvent::Kind::permissionRequest) {
         const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
         // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
@@ -136,6 +142,7 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookR
         m_responders[id] = std::move(responder);
         if (unattended) m_unattended.insert(id);
         startExpiryTimer();
+        pendingChanged = true;
     }
     const AgentAlertSettings settings(m_preferences.object(AgentAlertSettings::finishedKey),
                                       m_preferences.object(AgentAlertSettings::failedKey),
@@ -144,18 +151,22 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookR
     // No frontmost application is known here yet, so no alert is held back for it.
     const std::optional<std::string> frontmostBundleID;
     if (const auto alert = m_alerts.apply(event, now, settings, frontmostBundleID); alert && onAlert) onAlert(*alert);
+    std::optional<std::pair<AgentState, Date>> before;
+    if (const AgentSession* session = m_board.session(event.sessionID)) before = {session->state, session->updatedAt};
     m_board.apply(event, now);
-    publish();
+    publishSession(event.sessionID, before);
+    publishFlags();
+    if (pendingChanged) publishPending();
 }
 
-void SessionsService::answer(const std::string& id, PermissionDecision decision)
+void SessionsService::answer(std::string id, PermissionDecision decision)
 {
     const auto& pending = m_permissions.pending;
     const auto request = std::find_if(pending.begin(), pending.end(), [&id](const auto& p) { return p.id == id; });
     if (decision == PermissionDecision::allow && (request == pending.end() || !request->canApproveHere())) return;
     if (!m_permissions.remove(id)) return;
     replyAndForget(id, decision);
-    publish();
+    publishPending();
 }
 
 void SessionsService::setRequestsShown(bool shown)
@@ -163,8 +174,7 @@ void SessionsService::setRequestsShown(bool shown)
     if (shown == m_requestsShown) return;
     m_requestsShown = shown;
     if (shown || m_unattended.empty()) return;
-    releaseRequests({m_unattended.begin(), m_unattended.end()});
-    publish();
+    if (releaseRequests({m_unattended.begin(), m_unattended.end()})) publishPending();
 }
 
 void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& responder)
@@ -172,13 +182,14 @@ void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& respon
     const auto held = std::find_if(m_responders.begin(), m_responders.end(),
                                    [&](const auto& entry) { return entry.second == responder; });
     if (held == m_responders.end()) return;
-    releaseRequests({held->first});
-    publish();
+    if (releaseRequests({held->first})) publishPending();
 }
 
-void SessionsService::releaseRequests(const std::vector<std::string>& ids)
+bool SessionsService::releaseRequests(const std::vector<std::string>& ids)
 {
-    for (const auto& id : m_permissions.release(ids)) replyAndForget(id, PermissionDecision::terminal);
+    const std::vector<std::string> released = m_permissions.release(ids);
+    for (const auto& id : released) replyAndForget(id, PermissionDecision::terminal);
+    return !released.empty();
 }
 
 void SessionsService::replyAndForget(const std::string& id, PermissionDecision decision)
@@ -207,18 +218,25 @@ void SessionsService::expirePermissions()
     for (const auto& [id, responder] : m_responders) {
         if (responder->helperGone()) gone.push_back(id);
     }
-    releaseRequests(gone);
-    for (const auto& id : m_permissions.expire(m_clock())) replyAndForget(id, PermissionDecision::terminal);
-    std::set<std::string> waiting;
-    for (const auto& request : m_permissions.pending) waiting.insert(request.id);
-    std::vector<std::string> strays;
-    for (const auto& [id, responder] : m_responders) {
-        if (!waiting.count(id)) strays.push_back(id);
+    bool changed = releaseRequests(gone);
+    for (const auto& id : m_permissions.expire(m_clock())) {
+        replyAndForget(id, PermissionDecision::terminal);
+        changed = true;
     }
-    for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
+    // Every request leaves the queue through one of the ways above, each with its reply; a responder left over
+    // would hold its agent until the helper gave up.
+    if (m_responders.size() > m_permissions.pending.size()) {
+        std::set<std::string> waiting;
+        for (const auto& request : m_permissions.pending) waiting.insert(request.id);
+        std::vector<std::string> strays;
+        for (const auto& [id, responder] : m_responders) {
+            if (!waiting.count(id)) strays.push_back(id);
+        }
+        for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
+    }
     if (m_permissions.pending.empty()) cancel(m_expiryTimer);
     emit expiryChecked(m_permissions.pending);
-    publish();
+    if (changed) publishPending();
 }
 
 void SessionsService::schedulePrune()
@@ -254,6 +272,7 @@ void SessionsService::suspend()
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
     m_unattended.clear();
+    const bool hadPending = !m_permissions.pending.empty();
     m_permissions.pending.clear();
     cancel(m_expiryTimer);
     cancel(m_pruneTimer);
@@ -265,16 +284,18 @@ void SessionsService::suspend()
         emit rateLimitsChanged(m_rateLimits);
     }
     publish();
+    if (hadPending) publishPending();
 }
 
 void SessionsService::publish()
 {
     // Discovered and Codex-log sessions join the hook sessions here once their scans exist.
-    std::vector<AgentSession> local = m_board.ordered();
-    m_paired.localSessionsChanged(local);
-    std::vector<AgentSession> published = std::move(local);
+    std::vector<AgentSession> published = m_board.ordered();
+    const std::size_t localCount = published.size();
+    m_paired.localSessionsChanged(std::span(published).first(localCount));
     for (auto& session : AgentSession::byAttention(m_remoteSessions)) published.push_back(std::move(session));
 
+    m_localCount = localCount;
     if (published != m_sessions) {
         m_sessions = std::move(published);
         emit sessionsChanged(m_sessions);
@@ -282,6 +303,60 @@ void SessionsService::publish()
     std::set<std::string> ids;
     for (const auto& session : m_sessions) ids.insert(session.id);
     m_alerts.prune(ids);
+    publishFlags();
+}
+
+void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
+{
+    const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
+    const AgentSession* after = m_board.session(id);
+    auto old = local().end();
+    if (before) {
+        // Where the published copy stands: the list is in the board's order, so it is found by its place in it.
+        old = std::lower_bound(local().begin(), local().end(), *before, [&](const AgentSession& s, const auto& key) {
+            if (s.state != key.first) return s.state < key.first;
+            if (s.updatedAt != key.second) return s.updatedAt > key.second;
+            return s.id < id;
+        });
+        if (old != local().end() && old->id != id) old = local().end();
+    }
+    const bool wasListed = old != local().end();
+    // Only this session can have left the published list, and only it can have joined the alert tracker.
+    if (!after && std::none_of(m_sessions.begin() + static_cast<std::ptrdiff_t>(m_localCount), m_sessions.end(),
+                               [&](const AgentSession& s) { return s.id == id; })) {
+        m_alerts.forget(id);
+    }
+    if (wasListed && after && *old == *after) return;
+
+    const auto begin = m_sessions.begin();
+    if (wasListed && after) {
+        // Moved to its new place, shifting only the sessions it passes.
+        auto at = begin + (old - local().begin());
+        *at = *after;
+        const auto localEnd = begin + static_cast<std::ptrdiff_t>(m_localCount);
+        const auto left = std::lower_bound(begin, at, *at, SessionBoard::before);
+        if (left != at) {
+            std::rotate(left, at, at + 1);
+        } else {
+            const auto right = std::lower_bound(at + 1, localEnd, *at, SessionBoard::before);
+            std::rotate(at, at + 1, right);
+        }
+    } else if (wasListed) {
+        m_sessions.erase(begin + (old - local().begin()));
+        --m_localCount;
+    } else if (after) {
+        const auto localEnd = begin + static_cast<std::ptrdiff_t>(m_localCount);
+        m_sessions.insert(std::lower_bound(begin, localEnd, *after, SessionBoard::before), *after);
+        ++m_localCount;
+    } else {
+        return;
+    }
+    m_paired.localSessionsChanged(local());
+    emit sessionsChanged(m_sessions);
+}
+
+void SessionsService::publishFlags()
+{
     if (m_board.needsAttention() != m_needsAttention) {
         m_needsAttention = !m_needsAttention;
         emit needsAttentionChanged(m_needsAttention);
@@ -290,11 +365,9 @@ void SessionsService::publish()
         m_isWorking = !m_isWorking;
         emit isWorkingChanged(m_isWorking);
     }
-    if (m_permissions.pending != m_pendingPermissions) {
-        m_pendingPermissions = m_permissions.pending;
-        emit pendingPermissionsChanged(m_pendingPermissions);
-    }
 }
+
+void SessionsService::publishPending() { emit pendingPermissionsChanged(m_permissions.pending); }
 
 void SessionsService::changeHooks(const std::function<void()>& action)
 {

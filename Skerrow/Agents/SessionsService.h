@@ -27,6 +27,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace skerrow {
@@ -61,7 +62,7 @@ public:
     bool needsAttention() const { return m_needsAttention; }
     bool isWorking() const { return m_isWorking; }
     /// Oldest first.
-    const std::vector<PendingPermission>& pendingPermissions() const { return m_pendingPermissions; }
+    const std::vector<PendingPermission>& pendingPermissions() const { return m_permissions.pending; }
     /// The latest status-line report.
     const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
     /// The last error to show the user; empty when there was none.
@@ -101,8 +102,8 @@ public:
     void setPolicy(const PollingPolicy& policy);
 
     /// The user's decision on a waiting request. An allow is refused (silently) unless the request may be approved
-    /// here; an unknown id does nothing.
-    void answer(const std::string& id, PermissionDecision decision);
+    /// here; an unknown id does nothing. The id is taken by value: it may name the very request it removes.
+    void answer(std::string id, PermissionDecision decision);
 
     /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
     /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
@@ -137,7 +138,13 @@ private:
     static void onMessage(const QPointer<SessionsService>& service, std::string message,
                           std::shared_ptr<HookResponder> responder);
     void handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder);
+    /// Everything published anew from the board, the remote sessions and the queue.
     void publish();
+    /// After one event: only its session moves in the published list, so the cost does not grow with the
+    /// number of sessions. `before` is the state and time by which the session stood in the order before it.
+    void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
+    void publishFlags();
+    void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.
     void changeHooks(const std::function<void()>& action);
@@ -145,7 +152,8 @@ private:
     /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
     /// or the helper gave up).
     void releaseClosed(const std::shared_ptr<HookResponder>& responder);
-    void releaseRequests(const std::vector<std::string>& ids);
+    /// Whether any of them was still waiting.
+    bool releaseRequests(const std::vector<std::string>& ids);
 
     void startExpiryTimer();
     void expirePermissions();
@@ -157,10 +165,11 @@ private:
     Scheduling& m_scheduler;
     const std::function<Date()> m_clock;
 
+    /// The board's sessions in its order, then the remote ones.
     std::vector<AgentSession> m_sessions;
+    std::size_t m_localCount = 0;
     bool m_needsAttention = false;
     bool m_isWorking = false;
-    std::vector<PendingPermission> m_pendingPermissions;
     std::optional<RateLimits> m_rateLimits;
     QString m_lastError;
 

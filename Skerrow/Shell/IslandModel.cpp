@@ -562,10 +562,22 @@ void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
 {
     updatePolling(std::nullopt, !pending.empty());
     permissionsChanged(pending);
-    std::set<std::string> ids;
-    for (const auto& request : pending) ids.insert(request.id);
-    if (ManualHide::revealForRequest(m_lastPendingIDs, ids) && onPermissionArrived) onPermissionArrived();
-    m_lastPendingIDs = std::move(ids);
+    if (pending.empty()) {
+        m_seenPendingIDs.clear();
+        return;
+    }
+    // Requests only ever join at the end of the queue, so a new one is a last request not seen before: only the
+    // new ones are read, however many wait.
+    const bool arrived = ManualHide::revealForRequest(m_seenPendingIDs, {pending.back().id});
+    for (auto request = pending.rbegin(); request != pending.rend() && m_seenPendingIDs.insert(request->id).second;
+         ++request) {
+    }
+    // The ids of requests that left go now and then, so the set stays about as large as the queue.
+    if (m_seenPendingIDs.size() > 2 * pending.size() + 16) {
+        m_seenPendingIDs.clear();
+        for (const auto& request : pending) m_seenPendingIDs.insert(request.id);
+    }
+    if (arrived && onPermissionArrived) onPermissionArrived();
 }
 
 void IslandModel::refreshActivities() { m_presenter.refresh(); }
@@ -681,9 +693,8 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
 {
-    std::vector<std::string> ids;
-    for (const auto& request : pending) ids.push_back(request.id);
-    m_permissions.changed(ids, m_expanded, now());
+    m_permissions.changed(pending.empty() ? std::nullopt : std::optional(pending.front().id), pending.size(), m_expanded,
+                          now());
     applyHotkeys(!pending.empty());
 }
 

@@ -520,7 +520,8 @@ private:
     bool m_hotkeysPaused = false;
     PollingState m_polling;
     bool m_concealed = false;
-    std::set<std::string> m_lastPendingIDs;
+    /// The waiting requests seen so far (and a few that left since), to tell a new one.
+    std::set<std::string> m_seenPendingIDs;
     bool m_presentingPanel = false;
     bool m_awaitingPermission = false;
     QTimer* m_dayTimer = nullptr;

@@ -74,6 +74,8 @@ public:
                                     const std::optional<std::string>& frontmostBundleID);
     /// Forgets the sessions that are no longer listed.
     void prune(const std::set<std::string>& keeping);
+    /// Forgets one session that is no longer listed.
+    void forget(const std::string& sessionID) { m_turns.erase(sessionID); }
     std::size_t trackedCount() const { return m_turns.size(); }
 
     bool operator==(const AgentAlertTracker&) const = default;

@@ -16,31 +16,6 @@ constexpr std::array<std::string_view, 12> rawValues = {
     "Stop", "SubagentStop", "PreCompact", "SessionEnd", "PermissionRequest", "StopFailure",
 };
 
-/// The reader refuses deeper documents, as the agents' home platform does; it also keeps the recursive writer
-/// far from the end of the stack.
-constexpr int maxNesting = 512;
-
-bool nestsTooDeeply(std::string_view bytes)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : bytes) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxNesting) return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 bool hasOnlyFiniteNumbers(const nlohmann::json& value)
 {
     std::vector<const nlohmann::json*> pending{&value};
@@ -76,7 +51,7 @@ std::optional<ClaudeHookEvent::Kind> ClaudeHookEvent::kindFromRawValue(std::stri
 
 std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
 {
-    if (nestsTooDeeply(bytes)) return std::nullopt;
+    // Deeper documents than the shared limit are refused there, as the agents' home platform does.
     const auto object = parseJSONObject(bytes);
     if (!object) return std::nullopt;
 

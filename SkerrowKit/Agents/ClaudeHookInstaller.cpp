@@ -47,8 +47,9 @@ struct ClaudeHookInstaller::SettingsFile {
     SettingsFileWriter writer;
 };
 
-ClaudeHookInstaller::ClaudeHookInstaller(std::string home, std::string helperPath)
-    : m_home(std::move(home)), m_helperPath(std::move(helperPath))
+ClaudeHookInstaller::ClaudeHookInstaller(std::string home, std::string helperPath,
+                                         SettingsFileWriter::WritableCheck writable)
+    : m_home(std::move(home)), m_helperPath(std::move(helperPath)), m_writable(std::move(writable))
 {
 }
 
@@ -57,7 +58,7 @@ ClaudeHookInstaller::SettingsFile ClaudeHookInstaller::settingsFile() const
     const std::string path = m_home + "/.claude/settings.json";
     const std::string target = resolvedLinkTarget(path);
     const std::string resolved = target.empty() ? path : target;
-    return SettingsFile{resolved, target.empty(), SettingsFileWriter(resolved, std::string(backupPrefix))};
+    return SettingsFile{resolved, target.empty(), SettingsFileWriter(resolved, std::string(backupPrefix), m_writable)};
 }
 
 bool ClaudeHookInstaller::canInstall() const
@@ -71,10 +72,11 @@ std::string ClaudeHookInstaller::hooksPreview() const
     return ClaudeHookSettings::preview(ClaudeHookSettings::command(m_helperPath));
 }
 
-Bytes ClaudeHookInstaller::read(const SettingsFile& file) const
+Bytes ClaudeHookInstaller::read(const SettingsFile& file, FileStamp* asRead) const
 {
     // A broken link is something that exists and cannot be read: writing there would replace the link.
-    const FileRead content = file.broken ? FileRead{true, false, {}} : readWholeFile(file.path);
+    const FileRead content = file.broken ? FileRead{true, false, {}, {}} : readWholeFile(file.path);
+    if (asRead) *asRead = content.stamp;
     return ClaudeHookSettings::load(content.exists, [&] {
         if (!content.readable) throw Failure::unreadable;
         return content.bytes;
@@ -89,13 +91,21 @@ void ClaudeHookInstaller::backup(const SettingsFile& file, const Bytes& bytes, D
         if (const FileError error = createFolder(folder, 0700)) throw std::runtime_error(error.message);
         return;
     }
+    // A file the user keeps read-only is not ours to replace: nothing is written, not even a backup.
+    file.writer.requireWritable();
     file.writer.backUp(*bytes, file.writer.permissions(), now);
     file.writer.pruneBackups();
 }
 
-void ClaudeHookInstaller::save(const SettingsFile& file, const std::string& bytes) const
+bool ClaudeHookInstaller::save(const SettingsFile& file, const std::string& bytes, const FileStamp& asRead) const
 {
-    file.writer.replace(bytes, file.writer.permissions());
+    try {
+        file.writer.replace(bytes, file.writer.permissions(), asRead);
+        return true;
+    } catch (const SettingsFileWriter::Failure& failure) {
+        if (failure.kind == SettingsFileWriter::Failure::Kind::changedSinceRead) return false;
+        throw;
+    }
 }
 
 void ClaudeHookInstaller::setLastError(const std::optional<std::string>& text) const
@@ -126,22 +136,27 @@ void ClaudeHookInstaller::refreshInstalled()
 void ClaudeHookInstaller::applyEdit(Date now, const std::function<std::string(const Bytes&)>& edit) const
 {
     const SettingsFile file = settingsFile();
-    ClaudeHookSettings::applyEdit([&] { return read(file); }, edit, [&](const Bytes& bytes) { backup(file, bytes, now); },
-                                  [&](const std::string& bytes) { save(file, bytes); });
+    // The agent itself rewrites its settings: the version last read is the one that must still be there at the
+    // rename, or the edit starts again from what the file holds now.
+    FileStamp lastRead;
+    ClaudeHookSettings::applyEdit([&] { return read(file, &lastRead); }, edit,
+                                  [&](const Bytes& bytes) { backup(file, bytes, now); },
+                                  [&](const std::string& bytes) { return save(file, bytes, lastRead); });
 }
 
 bool ClaudeHookInstaller::rewrite(Date now, const std::function<std::string(const Bytes&)>& edit) const
 {
     const SettingsFile file = settingsFile();
     Bytes bytes;
+    FileStamp asRead;
     try {
-        bytes = read(file);
+        bytes = read(file, &asRead);
     } catch (...) {
     }
     if (!bytes) return false;
     const std::string edited = edit(bytes);
     backup(file, bytes, now);
-    save(file, edited);
+    if (!save(file, edited, asRead)) throw Failure::changedDuringEdit;
     return true;
 }
 
@@ -186,9 +201,10 @@ void ClaudeHookInstaller::restoreBackup(const std::string& backupPath, Date now)
     try {
         const FileRead old = readWholeFile(backupPath);
         if (!old.readable) throw Failure::unreadable;
-        const Bytes current = read(file);
+        FileStamp asRead;
+        const Bytes current = read(file, &asRead);
         backup(file, current, now);
-        save(file, old.bytes);
+        if (!save(file, old.bytes, asRead)) throw Failure::changedDuringEdit;
         setHooksError(std::nullopt);
     } catch (...) {
         setHooksError(L("Não deu para restaurar o backup. O settings.json não foi alterado."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Agents/ClaudeHookSettings.h"
+#include "SkerrowKit/Agents/SettingsFileWriter.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <functional>
@@ -17,8 +18,10 @@ namespace skerrow {
 /// Synchronous; every action ends by refreshing the flags from the file as it is afterwards.
 class ClaudeHookInstaller {
 public:
-    /// `helperPath` is where the hook helper should be; the written commands run it.
-    ClaudeHookInstaller(std::string home, std::string helperPath);
+    /// `helperPath` is where the hook helper should be; the written commands run it. `writable` tells whether an
+    /// existing settings file may be written: a read-only one is reported and left exactly as it is.
+    ClaudeHookInstaller(std::string home, std::string helperPath,
+                        SettingsFileWriter::WritableCheck writable = SettingsFileWriter::writableByUser);
 
     /// Receives every value the service's last error takes from here: the status-line failures, and each change
     /// of `hooksError` (unless it stays absent).
@@ -48,9 +51,11 @@ public:
 private:
     struct SettingsFile;
     SettingsFile settingsFile() const;
-    ClaudeHookSettings::Bytes read(const SettingsFile& file) const;
+    /// The file's bytes; `asRead` gets the version they are of.
+    ClaudeHookSettings::Bytes read(const SettingsFile& file, FileStamp* asRead = nullptr) const;
     void backup(const SettingsFile& file, const ClaudeHookSettings::Bytes& bytes, Date now) const;
-    void save(const SettingsFile& file, const std::string& bytes) const;
+    /// False, writing nothing, when the file is no longer the version `asRead`.
+    bool save(const SettingsFile& file, const std::string& bytes, const FileStamp& asRead) const;
     /// The edit through the re-read check, behind a backup; throws what fails.
     void applyEdit(Date now, const std::function<std::string(const ClaudeHookSettings::Bytes&)>& edit) const;
     /// One read, then the backup and the edited bytes; false without writing when there is nothing to read.
@@ -60,6 +65,7 @@ private:
 
     std::string m_home;
     std::string m_helperPath;
+    SettingsFileWriter::WritableCheck m_writable;
     bool m_hooksInstalled = false;
     bool m_hooksUpToDate = false;
     ClaudeHookSettings::StatusLineState m_statusLine = ClaudeHookSettings::StatusLineState::none;

@@ -284,17 +284,15 @@ Bytes load(bool exists, const std::function<std::string()>& read)
 }
 
 void applyEdit(const std::function<Bytes()>& read, const std::function<std::string(const Bytes&)>& edit,
-               const std::function<void(const Bytes&)>& backup, const std::function<void(const std::string&)>& save)
+               const std::function<void(const Bytes&)>& backup, const std::function<bool(const std::string&)>& save)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Bytes before = read();
         const std::string edited = edit(before);
         const Bytes after = read();
-        if (before == after) {
-            backup(before);
-            save(edited);
-            return;
-        }
+        if (before != after) continue;
+        backup(before);
+        if (save(edited)) return;
     }
     throw Failure::changedDuringEdit;
 }

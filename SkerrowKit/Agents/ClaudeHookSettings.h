@@ -80,10 +80,11 @@ std::string uninstallStatusLine(const Bytes& from);
 Bytes load(bool exists, const std::function<std::string()>& read);
 
 /// Reads, edits and reads again; only when both reads agree is `backup` given the first read and then `save`
-/// the edited bytes. Up to three attempts, then `Failure::changedDuringEdit` with nothing backed up or saved.
-/// Errors of the four functions pass through unchanged.
+/// the edited bytes. `save` answers false when the file changed after all before it could be replaced (and then
+/// wrote nothing): that attempt is over too. Up to three attempts, then `Failure::changedDuringEdit` with
+/// nothing saved. Errors of the four functions pass through unchanged.
 void applyEdit(const std::function<Bytes()>& read, const std::function<std::string(const Bytes&)>& edit,
-               const std::function<void(const Bytes&)>& backup, const std::function<void(const std::string&)>& save);
+               const std::function<void(const Bytes&)>& backup, const std::function<bool(const std::string&)>& save);
 
 /// Shared with the other agents' JSON editors.
 ///

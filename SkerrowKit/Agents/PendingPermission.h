@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkerrowKit/Agents/CommandRisk.h"
 #include "SkerrowKit/Agents/PermissionDiff.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -30,6 +31,8 @@ struct PendingPermission {
     std::string tool;
     std::string detail;
     std::optional<PermissionDiff> diff;
+    /// What the request would do, classified once when it arrives rather than each time it is drawn.
+    std::optional<CommandRisk> risk;
     /// The tool, a line feed and the input JSON: what a later tool event of the same request carries.
     std::string signature;
     std::optional<std::string> terminalBundleID;

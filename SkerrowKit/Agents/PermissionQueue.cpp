@@ -1,27 +1,35 @@
 #include "SkerrowKit/Agents/PermissionQueue.h"
 
+#include "SkerrowKit/Agents/PermissionRisk.h"
+
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 namespace skerrow {
 namespace {
 
 constexpr std::string_view unnamedTool = "ferramenta";
 
-/// Removes the requests that match, keeping the others in order, and returns the removed ids in order.
+/// Removes the requests that match in place, keeping the others in order, and returns the removed ids in order.
+/// Nothing is copied: the requests that stay are moved up over the gaps.
 std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
                                    const std::function<bool(const PendingPermission&)>& matches)
 {
     std::vector<std::string> ids;
-    std::vector<PendingPermission> kept;
-    for (auto& request : pending) {
-        if (matches(request)) ids.push_back(request.id);
-        else kept.push_back(std::move(request));
+    auto kept = pending.begin();
+    for (auto request = pending.begin(); request != pending.end(); ++request) {
+        if (matches(*request)) {
+            ids.push_back(std::move(request->id));
+            continue;
+        }
+        if (kept != request) *kept = std::move(*request);
+        ++kept;
     }
-    pending = std::move(kept);
+    pending.erase(kept, pending.end());
     return ids;
 }
 
@@ -37,6 +45,7 @@ void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now
     if (request.project.empty()) request.project = L("Sessão");
     request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputJSON);
     request.diff = PermissionDiff::parse(request.tool, event.toolInputJSON);
+    request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
     request.terminalBundleID = event.terminalBundleID;
     request.createdAt = now;
@@ -85,9 +94,9 @@ bool PermissionQueue::remove(std::string_view id)
 
 std::vector<std::string> PermissionQueue::release(const std::vector<std::string>& ids)
 {
-    return removeAll(pending, [&](const PendingPermission& request) {
-        return std::find(ids.begin(), ids.end(), request.id) != ids.end();
-    });
+    // Many helpers may go at once: each request is looked up, not compared with every id.
+    const std::unordered_set<std::string_view> listed(ids.begin(), ids.end());
+    return removeAll(pending, [&](const PendingPermission& request) { return listed.count(request.id) > 0; });
 }
 
 std::vector<std::string> PermissionQueue::expire(Date now)

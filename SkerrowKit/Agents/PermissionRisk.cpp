@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <span>
 #include <system_error>
 #include <unordered_map>
@@ -21,11 +23,7 @@ namespace skerrow::PermissionRisk {
 namespace {
 
 using WordSet = std::unordered_set<std::string_view>;
-using Args = std::span<const std::string>;
-
-/// Shells inside shells (bash -c, eval, find -exec) are followed this deep; a deeper line is not classified,
-/// so no command line, however long, can exhaust the stack or take quadratic time.
-constexpr int maxNesting = 32;
+using Args = std::span<const std::string_view>;
 
 const WordSet adminWords{"sudo", "su", "doas", "pkexec"};
 const WordSet wrappers{"env", "nohup", "time", "command", "nice", "exec", "xargs", "builtin", "caffeinate", "timeout"};
@@ -125,8 +123,11 @@ bool found(const icu::RegexPattern* pattern, const icu::UnicodeString& text)
 
 icu::UnicodeString withoutBenignRedirects(icu::UnicodeString line)
 {
-    for (const auto& pattern : patterns().benignRedirects) {
-        if (!pattern) continue;
+    // Every pattern needs its first character; a line without it is left unread by that pattern.
+    constexpr std::array<char16_t, 4> needs{u'>', u'&', u'>', u'<'};
+    for (std::size_t index = 0; index < needs.size(); ++index) {
+        const auto& pattern = patterns().benignRedirects[index];
+        if (!pattern || line.indexOf(needs[index]) < 0) continue;
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(line, status));
         if (U_FAILURE(status)) continue;
@@ -160,18 +161,202 @@ bool isAssignment(std::string_view word)
     return equals != std::string_view::npos && equals != 0 && !startsWith(word, "-") && !startsWith(word, "/");
 }
 
-std::string joined(Args args)
+std::string_view withoutQuotesAtEnds(std::string_view piece)
 {
-    std::string out;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0) out += ' ';
-        out += args[i];
+    const auto first = piece.find_first_not_of("\"'");
+    if (first == std::string_view::npos) return {};
+    return piece.substr(first, piece.find_last_not_of("\"'") - first + 1);
+}
+
+/// The words of a segment, as views into it.
+std::vector<std::string_view> wordViews(std::string_view segment)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < segment.size(); ++at) {
+        count += !blank(segment[at]) && (at == 0 || blank(segment[at - 1]));
+    }
+    std::vector<std::string_view> out;
+    out.reserve(count);  // no copying as the list grows
+    std::size_t at = 0;
+    while (at < segment.size()) {
+        while (at < segment.size() && blank(segment[at])) ++at;
+        if (at == segment.size()) break;
+        const std::size_t start = at;
+        while (at < segment.size() && !blank(segment[at])) ++at;
+        out.push_back(withoutQuotesAtEnds(segment.substr(start, at - start)));
     }
     return out;
 }
 
-std::optional<CommandRisk> shellLine(std::string_view line, int depth);
-std::optional<CommandRisk> assessWords(Args words, int depth);
+/// White space at the start or the end of a text, read one scalar at a time so that only what goes is read.
+/// Invalid UTF-8 stops the reading; the lines read here went through ICU, which leaves none.
+std::string_view withoutLeadingSpaces(std::string_view word)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+    const auto length = static_cast<int32_t>(word.size());
+    int32_t at = 0;
+    while (at < length) {
+        int32_t next = at;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !TextUnits::isWhitespace(static_cast<char32_t>(c))) break;
+        at = next;
+    }
+    return word.substr(static_cast<std::size_t>(at));
+}
+
+std::string_view withoutTrailingSpaces(std::string_view word)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
+    auto end = static_cast<int32_t>(word.size());
+    while (end > 0) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, 0, previous, c);
+        if (c < 0 || !TextUnits::isWhitespace(static_cast<char32_t>(c))) break;
+        end = previous;
+    }
+    return word.substr(0, static_cast<std::size_t>(end));
+}
+
+/// The segments of a line, as views into it: cut at the list, pipe, substitution and grouping characters, each
+/// without the white space at its ends, empty ones dropped.
+std::vector<std::string_view> segmentViews(std::string_view line)
+{
+    const auto separates = [](char c) {
+        return c == ';' || c == '&' || c == '|' || c == '\n' || c == '`' || c == '(' || c == ')';
+    };
+    std::vector<std::string_view> out;
+    out.reserve(1 + static_cast<std::size_t>(std::count_if(line.begin(), line.end(), separates)));
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        if (at < line.size() && !separates(line[at])) continue;
+        const std::string_view segment = withoutTrailingSpaces(withoutLeadingSpaces(line.substr(start, at - start)));
+        if (!segment.empty()) out.push_back(segment);
+        start = at + 1;
+    }
+    return out;
+}
+
+/// A segment's words and, built on first use, what find asks of any stretch of them in constant time, so a chain
+/// of finds running finds reads the words once.
+class WordList {
+public:
+    explicit WordList(std::vector<std::string_view> words) : m_words(std::move(words)) {}
+
+    std::size_t size() const { return m_words.size(); }
+    std::string_view operator[](std::size_t at) const { return m_words[at]; }
+    Args slice(std::size_t begin, std::size_t end) const { return Args(m_words).subspan(begin, end - begin); }
+
+    /// Whether a word of [begin, end) is "-delete".
+    bool anyDelete(std::size_t begin, std::size_t end) const
+    {
+        index();
+        return begin < end && m_deletesBefore[end] > m_deletesBefore[begin];
+    }
+    /// The first ";" or "+" of [begin, end), or `end`.
+    std::size_t terminator(std::size_t begin, std::size_t end) const
+    {
+        index();
+        return std::min(m_nextTerminator[std::min(begin, end)], end);
+    }
+
+private:
+    void index() const
+    {
+        if (!m_deletesBefore.empty()) return;
+        const std::size_t count = m_words.size();
+        m_deletesBefore.assign(count + 1, 0);
+        m_nextTerminator.assign(count + 1, count);
+        for (std::size_t at = 0; at < count; ++at) {
+            m_deletesBefore[at + 1] = m_deletesBefore[at] + (m_words[at] == "-delete" ? 1 : 0);
+        }
+        for (std::size_t at = count; at-- > 0;) {
+            m_nextTerminator[at] = m_words[at] == ";" || m_words[at] == "+" ? at : m_nextTerminator[at + 1];
+        }
+    }
+
+    std::vector<std::string_view> m_words;
+    mutable std::vector<std::size_t> m_deletesBefore;
+    mutable std::vector<std::size_t> m_nextTerminator;
+};
+
+/// The stretch [begin, end) of a word list that one command reads. A nested shell line is read as text again and
+/// loses the white space at its ends, so its first and last words may read shorter than the list holds them.
+struct Range {
+    Range(const WordList* list, std::size_t begin, std::size_t end) : list(list), begin(begin), end(end) {}
+    explicit Range(const WordList& all) : Range(&all, 0, all.size()) {}
+
+    const WordList* list;
+    std::size_t begin;
+    std::size_t end;
+    std::optional<std::string_view> first;
+    std::optional<std::string_view> last;
+
+    std::string_view operator[](std::size_t at) const
+    {
+        if (at == begin && first) return *first;
+        if (at + 1 == end && last) return *last;
+        return (*list)[at];
+    }
+
+    /// [from, to) for a from past `begin`; the last word keeps the reading it has here.
+    Range sub(std::size_t from, std::size_t to) const
+    {
+        Range out(list, from, to);
+        if (from < to && to == end) (to - from == 1 ? out.first : out.last) = (*this)[to - 1];
+        return out;
+    }
+
+    bool anyDelete(std::size_t from) const
+    {
+        if (from >= end) return false;
+        return list->anyDelete(from, end - 1) || (*this)[end - 1] == "-delete";
+    }
+
+    std::size_t terminator(std::size_t from) const
+    {
+        if (from >= end) return end;
+        const std::size_t found = list->terminator(from, end - 1);
+        if (found < end - 1) return found;
+        const std::string_view lastWord = (*this)[end - 1];
+        return lastWord == ";" || lastWord == "+" ? end - 1 : end;
+    }
+
+    /// The words joined with single spaces, as a nested shell line is written.
+    std::string joined(std::size_t from) const
+    {
+        std::string out;
+        for (std::size_t at = from; at < end; ++at) {
+            if (at > from) out += ' ';
+            out += (*this)[at];
+        }
+        return out;
+    }
+};
+
+/// A nested shell line past the first, read from its words instead of again as text: the white space at its ends
+/// goes (words of nothing but white space vanish), then the quotes at the ends of its first and last words.
+/// Only what goes is read, so a chain of shells in shells reads its line once.
+Range trimmedLine(const Range& line)
+{
+    std::size_t begin = line.begin;
+    std::size_t end = line.end;
+    std::string_view first;
+    while (begin < end && (first = withoutLeadingSpaces(line[begin])).empty()) ++begin;
+    if (begin == end) return Range(line.list, begin, begin);
+    std::string_view last;
+    while (end - 1 > begin && (last = withoutTrailingSpaces(line[end - 1])).empty()) --end;
+    Range out(line.list, begin, end);
+    if (end - begin == 1) {
+        out.first = withoutQuotesAtEnds(withoutTrailingSpaces(first));
+    } else {
+        out.first = withoutQuotesAtEnds(first);
+        out.last = withoutQuotesAtEnds(last);
+    }
+    return out;
+}
 
 std::optional<CommandRisk> git(Args args)
 {
@@ -184,17 +369,17 @@ std::optional<CommandRisk> git(Args args)
     const Args rest = args.subspan(at + 1);
     WordSet flags;
     bool hasOperand = false;
-    for (const auto& arg : rest) {
+    for (const auto arg : rest) {
         if (startsWith(arg, "-")) flags.insert(arg);
         else hasOperand = true;
     }
     const auto anyFlag = [&](const WordSet& set) {
         return std::any_of(flags.begin(), flags.end(), [&](std::string_view flag) { return has(set, flag); });
     };
-    const std::string_view first = rest.empty() ? std::string_view() : std::string_view(rest.front());
+    const std::string_view first = rest.empty() ? std::string_view() : rest.front();
 
     if (sub == "push") {
-        const bool forcedRefspec = std::any_of(rest.begin(), rest.end(), [](const std::string& arg) {
+        const bool forcedRefspec = std::any_of(rest.begin(), rest.end(), [](std::string_view arg) {
             return startsWith(arg, "+") && !startsWith(arg, "+-");
         });
         const bool lease = std::any_of(flags.begin(), flags.end(), [](std::string_view flag) {
@@ -238,50 +423,9 @@ std::optional<CommandRisk> git(Args args)
     return std::nullopt;
 }
 
-std::optional<CommandRisk> find(Args args, int depth)
+/// The class of a command that runs no other command from its words.
+std::optional<CommandRisk> plainCommand(std::string_view cmd, Args args)
 {
-    if (std::find(args.begin(), args.end(), "-delete") != args.end()) return CommandRisk::deletes;
-    const auto runner = std::find_if(args.begin(), args.end(), [](const std::string& arg) { return has(findRunners, arg); });
-    if (runner != args.end()) {
-        const auto start = runner + 1;
-        const auto end = std::find_if(start, args.end(), [](const std::string& arg) { return arg == ";" || arg == "+"; });
-        return assessWords(Args(start, end), depth + 1).value_or(CommandRisk::changesFiles);
-    }
-    const bool writes = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
-        return startsWith(arg, "-fprint") || arg == "-fls";
-    });
-    return writes ? CommandRisk::changesFiles : CommandRisk::readOnly;
-}
-
-std::optional<CommandRisk> assessWords(Args words, int depth)
-{
-    if (words.empty() || depth > maxNesting) return std::nullopt;
-    std::size_t at = 0;
-    for (;;) {
-        if (at >= words.size()) return std::nullopt;
-        if (isAssignment(words[at])) {
-            ++at;
-            continue;
-        }
-        const std::string name = lastPathComponent(words[at]);
-        if (has(adminWords, name)) return CommandRisk::admin;
-        if (!has(wrappers, name)) break;
-        ++at;
-        while (at < words.size()
-               && (startsWith(words[at], "-") || contains(words[at], '=') || readsAsNumber(words[at]))) {
-            ++at;
-        }
-    }
-
-    const std::string cmd = lastPathComponent(words[at]);
-    const Args args = words.subspan(at + 1);
-
-    if (has(shells, cmd)) {
-        const auto dashC = std::find(args.begin(), args.end(), "-c");
-        if (dashC == args.end() || dashC + 1 == args.end()) return std::nullopt;
-        return shellLine(joined(Args(dashC + 1, args.end())), depth + 1);
-    }
-    if (cmd == "eval") return shellLine(joined(args), depth + 1);
     if (has(deleters, cmd)) {
         if (cmd != "diskutil") return CommandRisk::deletes;
         if (args.empty()) return std::nullopt;
@@ -293,14 +437,13 @@ std::optional<CommandRisk> assessWords(Args words, int depth)
     if (has(networkCommands, cmd)) return CommandRisk::network;
     if (const auto tool = packageNetwork.find(cmd); tool != packageNetwork.end()) {
         if (tool->second.empty()) return CommandRisk::network;
-        const auto sub = std::find_if(args.begin(), args.end(), [](const std::string& arg) { return !startsWith(arg, "-"); });
+        const auto sub = std::find_if(args.begin(), args.end(), [](std::string_view arg) { return !startsWith(arg, "-"); });
         if (sub != args.end() && has(tool->second, *sub)) return CommandRisk::network;
         return std::nullopt;
     }
     if (cmd == "git") return git(args);
-    if (cmd == "find") return find(args, depth);
     if (cmd == "sed") {
-        const bool inPlace = std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        const bool inPlace = std::any_of(args.begin(), args.end(), [](std::string_view arg) {
             return (startsWith(arg, "-") && !startsWith(arg, "--") && contains(arg, 'i')) || startsWith(arg, "--in-place");
         });
         return inPlace ? CommandRisk::changesFiles : CommandRisk::readOnly;
@@ -318,9 +461,98 @@ std::optional<CommandRisk> assessWords(Args words, int depth)
     return std::nullopt;
 }
 
-std::optional<CommandRisk> shellLine(std::string_view line, int depth)
+/// How deep a command sits in shell lines run by shells and eval: the line itself, the first line nested in it,
+/// or deeper.
+enum class Nesting { line, nestedLine, deeper };
+
+std::optional<CommandRisk> classifyLine(std::string_view line, Nesting nesting);
+
+/// The class of what one segment runs, following shells, eval and find's -exec down to the command that decides.
+/// A loop, not a recursion: each level reads only its own words before the next level's, and only the first
+/// nested shell line is read again as text, so no shape of line costs more than its length.
+std::optional<CommandRisk> segmentRisk(Range range, Nesting nesting)
 {
-    if (depth > maxNesting) return std::nullopt;
+    // Under a find, a command of no known class still changes files: find runs it on what it finds.
+    bool underFind = false;
+    const auto decided = [&](std::optional<CommandRisk> risk) {
+        return underFind && !risk ? std::optional(CommandRisk::changesFiles) : risk;
+    };
+    std::optional<WordList> deeperWords;
+    for (;;) {
+        std::size_t at = range.begin;
+        std::string name;
+        for (;;) {
+            if (at >= range.end) return decided(std::nullopt);
+            if (isAssignment(range[at])) {
+                ++at;
+                continue;
+            }
+            name = lastPathComponent(range[at]);
+            if (has(adminWords, name)) return decided(CommandRisk::admin);
+            if (!has(wrappers, name)) break;
+            ++at;
+            while (at < range.end &&
+                   (startsWith(range[at], "-") || contains(range[at], '=') || readsAsNumber(range[at]))) {
+                ++at;
+            }
+        }
+        const std::size_t args = at + 1;
+
+        if (has(shells, name) || name == "eval") {
+            std::size_t from = args;
+            if (name != "eval") {
+                while (from < range.end && range[from] != "-c") ++from;
+                if (from + 1 >= range.end) return decided(std::nullopt);  // a script file, or nothing to run
+                ++from;
+            }
+            if (nesting == Nesting::line) return decided(classifyLine(range.joined(from), Nesting::nestedLine));
+            Range nested = range.sub(from, range.end);
+            if (nesting == Nesting::nestedLine) {
+                // Read again as text the line loses its empty words; the words of the first nested line are
+                // exactly what its text holds, so nothing else changes.
+                bool anyEmpty = false;
+                for (std::size_t word = from; word < range.end && !anyEmpty; ++word) anyEmpty = range[word].empty();
+                if (anyEmpty) {
+                    std::vector<std::string_view> words;
+                    for (std::size_t word = from; word < range.end; ++word) {
+                        if (!range[word].empty()) words.push_back(range[word]);
+                    }
+                    deeperWords.emplace(std::move(words));
+                    nested = Range(*deeperWords);
+                }
+                nesting = Nesting::deeper;
+            }
+            range = trimmedLine(nested);
+            continue;
+        }
+        if (name == "find") {
+            if (range.anyDelete(args)) return decided(CommandRisk::deletes);
+            std::size_t runner = args;
+            while (runner < range.end && !has(findRunners, range[runner])) ++runner;
+            if (runner < range.end) {
+                range = range.sub(runner + 1, range.terminator(runner + 1));
+                underFind = true;
+                continue;
+            }
+            bool writes = false;
+            for (std::size_t arg = args; arg < range.end && !writes; ++arg) {
+                writes = startsWith(range[arg], "-fprint") || range[arg] == "-fls";
+            }
+            return decided(writes ? CommandRisk::changesFiles : CommandRisk::readOnly);
+        }
+        // The list's own words serve unless this level reads its last one shorter.
+        if (args >= range.end || !range.last) {
+            return decided(plainCommand(name, range.list->slice(std::min(args, range.end), range.end)));
+        }
+        std::vector<std::string_view> words;
+        words.reserve(range.end - args);
+        for (std::size_t arg = args; arg < range.end; ++arg) words.push_back(range[arg]);
+        return decided(plainCommand(name, words));
+    }
+}
+
+std::optional<CommandRisk> classifyLine(std::string_view line, Nesting nesting)
+{
     const icu::UnicodeString text = unicode(line);
     const Patterns& p = patterns();
     if (found(p.downloader.get(), text) && found(p.runner.get(), text)) {
@@ -335,9 +567,9 @@ std::optional<CommandRisk> shellLine(std::string_view line, int depth)
         if (!highest || *highest < risk) highest = risk;
     };
     bool unknownCommand = false;
-    for (const auto& segment : segments(working)) {
-        const auto segmentWords = words(segment);
-        if (const auto risk = assessWords(segmentWords, depth)) collect(*risk);
+    for (const auto segment : segmentViews(working)) {
+        const WordList words(wordViews(segment));
+        if (const auto risk = segmentRisk(Range(words), nesting)) collect(*risk);
         else unknownCommand = true;
     }
     if (contains(working, '>')) collect(CommandRisk::changesFiles);
@@ -360,7 +592,7 @@ std::optional<CommandRisk> assess(std::string_view tool, std::string_view detail
     return std::nullopt;
 }
 
-std::optional<CommandRisk> shell(std::string_view line) { return shellLine(line, 0); }
+std::optional<CommandRisk> shell(std::string_view line) { return classifyLine(line, Nesting::line); }
 
 std::string command(std::string_view from)
 {
@@ -376,39 +608,14 @@ std::string command(std::string_view from)
 
 std::vector<std::string> segments(std::string_view line)
 {
-    std::vector<std::string> out;
-    std::string current;
-    const auto finish = [&] {
-        std::string segment = TextUnits::trimmedSpaces(current);
-        if (!segment.empty()) out.push_back(std::move(segment));
-        current.clear();
-    };
-    for (const char c : line) {
-        switch (c) {
-        case ';': case '&': case '|': case '\n': case '`': case '(': case ')': finish(); break;
-        default: current += c;
-        }
-    }
-    finish();
-    return out;
+    const auto views = segmentViews(line);
+    return {views.begin(), views.end()};
 }
 
 std::vector<std::string> words(std::string_view segment)
 {
-    std::vector<std::string> out;
-    std::size_t at = 0;
-    while (at < segment.size()) {
-        const auto start = segment.find_first_not_of(" \t", at);
-        if (start == std::string_view::npos) break;
-        auto end = segment.find_first_of(" \t", start);
-        if (end == std::string_view::npos) end = segment.size();
-        std::string_view piece = segment.substr(start, end - start);
-        const auto first = piece.find_first_not_of("\"'");
-        piece = first == std::string_view::npos ? std::string_view() : piece.substr(first, piece.find_last_not_of("\"'") - first + 1);
-        out.emplace_back(piece);
-        at = end;
-    }
-    return out;
+    const auto views = wordViews(segment);
+    return {views.begin(), views.end()};
 }
 
 }  // namespace skerrow::PermissionRisk

@@ -110,14 +110,61 @@ const std::string& SessionBoard::readyStep()
     return step;
 }
 
+SessionBoard::SessionBoard(const SessionBoard& other) : m_sessions(other.m_sessions) { reindex(); }
+
+SessionBoard& SessionBoard::operator=(const SessionBoard& other)
+{
+    if (this != &other) {
+        m_sessions = other.m_sessions;
+        reindex();
+    }
+    return *this;
+}
+
+void SessionBoard::reindex()
+{
+    m_order.clear();
+    m_waiting = 0;
+    m_working = 0;
+    for (const auto& [id, session] : m_sessions) list(session);
+}
+
+void SessionBoard::list(const AgentSession& session)
+{
+    m_order.insert(&session);
+    if (session.state == AgentState::waiting) ++m_waiting;
+    if (session.state == AgentState::working) ++m_working;
+}
+
+void SessionBoard::unlist(const AgentSession& session)
+{
+    m_order.erase(&session);
+    if (session.state == AgentState::waiting) --m_waiting;
+    if (session.state == AgentState::working) --m_working;
+}
+
+const AgentSession* SessionBoard::session(const std::string& id) const
+{
+    const auto found = m_sessions.find(id);
+    return found == m_sessions.end() ? nullptr : &found->second;
+}
+
+bool SessionBoard::before(const AgentSession& a, const AgentSession& b)
+{
+    if (a.state != b.state) return a.state < b.state;
+    if (a.updatedAt != b.updatedAt) return a.updatedAt > b.updatedAt;
+    return a.id < b.id;
+}
+
 void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
 {
     if (event.kind == Kind::sessionEnd) {
-        sessions.erase(event.sessionID);
+        remove(event.sessionID);
         return;
     }
-    auto [entry, created] = sessions.try_emplace(event.sessionID);
+    auto [entry, created] = m_sessions.try_emplace(event.sessionID);
     AgentSession& session = entry->second;
+    if (!created) unlist(session);
     if (created) {
         session.id = event.sessionID;
         session.cwd = event.cwd;
@@ -201,40 +248,35 @@ void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
     if (event.kind == Kind::postToolUse) applyToolActivity(session, event);
     session.waitReason =
         session.state == AgentState::waiting ? waitReason(event, session.waitReason) : std::nullopt;
+    list(session);
 }
 
 void SessionBoard::remove(std::string_view id)
 {
-    if (const auto found = sessions.find(std::string(id)); found != sessions.end()) sessions.erase(found);
+    const auto found = m_sessions.find(std::string(id));
+    if (found == m_sessions.end()) return;
+    unlist(found->second);
+    m_sessions.erase(found);
 }
 
 void SessionBoard::prune(Date now)
 {
-    std::erase_if(sessions, [&](const auto& entry) { return !(now - entry.second.updatedAt < staleAfter); });
+    for (auto entry = m_sessions.begin(); entry != m_sessions.end();) {
+        if (now - entry->second.updatedAt < staleAfter) {
+            ++entry;
+            continue;
+        }
+        unlist(entry->second);
+        entry = m_sessions.erase(entry);
+    }
 }
 
 std::vector<AgentSession> SessionBoard::ordered() const
 {
     std::vector<AgentSession> list;
-    list.reserve(sessions.size());
-    for (const auto& [id, session] : sessions) list.push_back(session);
-    std::stable_sort(list.begin(), list.end(), [](const AgentSession& a, const AgentSession& b) {
-        if (a.state != b.state) return a.state < b.state;
-        return a.updatedAt > b.updatedAt;
-    });
+    list.reserve(m_order.size());
+    for (const AgentSession* session : m_order) list.push_back(*session);
     return list;
-}
-
-bool SessionBoard::needsAttention() const
-{
-    return std::any_of(sessions.begin(), sessions.end(),
-                       [](const auto& entry) { return entry.second.state == AgentState::waiting; });
-}
-
-bool SessionBoard::isWorking() const
-{
-    return std::any_of(sessions.begin(), sessions.end(),
-                       [](const auto& entry) { return entry.second.state == AgentState::working; });
 }
 
 std::string SessionBoard::describe(const std::optional<std::string>& tool, const std::map<std::string, std::string>& input)

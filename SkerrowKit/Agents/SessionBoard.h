@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +14,23 @@
 namespace skerrow {
 
 /// The live state of every hook session, folded from its events. A plain value: the caller passes the time in.
-struct SessionBoard {
+/// It keeps its sessions in attention order as they change, so an event costs the same however many there are.
+class SessionBoard {
+public:
     /// Seconds of silence after which a session is pruned and its running subagents count as stale.
     static constexpr TimeInterval staleAfter = 1800;
     /// The step of a finished turn, "Pronto".
     static const std::string& readyStep();
 
+    SessionBoard() = default;
+    SessionBoard(const SessionBoard& other);
+    SessionBoard& operator=(const SessionBoard& other);
+    SessionBoard(SessionBoard&&) noexcept = default;
+    SessionBoard& operator=(SessionBoard&&) noexcept = default;
+
     /// Keyed by the session's id.
-    std::map<std::string, AgentSession> sessions;
+    const std::map<std::string, AgentSession>& sessions() const { return m_sessions; }
+    const AgentSession* session(const std::string& id) const;
 
     /// Accepts every event; `sessionEnd` removes its session.
     void apply(const ClaudeHookEvent& event, Date now);
@@ -28,10 +38,12 @@ struct SessionBoard {
     /// Keeps the sessions heard from less than `staleAfter` ago.
     void prune(Date now);
 
-    /// Waiting, then working, then idle; the latest update first within each.
+    /// Waiting, then working, then idle; the latest update first within each, then by id.
     std::vector<AgentSession> ordered() const;
-    bool needsAttention() const;
-    bool isWorking() const;
+    /// Whether `a` comes before `b` in `ordered`.
+    static bool before(const AgentSession& a, const AgentSession& b);
+    bool needsAttention() const { return m_waiting > 0; }
+    bool isWorking() const { return m_working > 0; }
 
     /// The sentence for a tool about to run.
     static std::string describe(const std::optional<std::string>& tool, const std::map<std::string, std::string>& input);
@@ -39,7 +51,22 @@ struct SessionBoard {
     static std::optional<std::string> oneLine(std::string_view text);
     static std::optional<WaitReason> waitReason(const ClaudeHookEvent& event, std::optional<WaitReason> previous);
 
-    bool operator==(const SessionBoard&) const = default;
+    bool operator==(const SessionBoard& other) const { return m_sessions == other.m_sessions; }
+
+private:
+    struct Before {
+        bool operator()(const AgentSession* a, const AgentSession* b) const { return before(*a, *b); }
+    };
+    /// Takes a session out of the order before it changes, and puts it back after.
+    void unlist(const AgentSession& session);
+    void list(const AgentSession& session);
+    void reindex();
+
+    std::map<std::string, AgentSession> m_sessions;
+    /// The sessions of the map in attention order; each entry points into the map, whose nodes never move.
+    std::set<const AgentSession*, Before> m_order;
+    std::size_t m_waiting = 0;
+    std::size_t m_working = 0;
 };
 
 }  // namespace skerrow

@@ -12,8 +12,10 @@
 
 namespace skerrow {
 
-SettingsFileWriter::SettingsFileWriter(std::string url, std::optional<std::string> backupPrefix)
-    : m_url(std::move(url))
+bool SettingsFileWriter::writableByUser(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+SettingsFileWriter::SettingsFileWriter(std::string url, std::optional<std::string> backupPrefix, WritableCheck writable)
+    : m_url(std::move(url)), m_writable(std::move(writable))
 {
     const auto slash = m_url.rfind('/');
     const auto nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -61,11 +63,22 @@ std::string SettingsFileWriter::backUp(std::string_view contents, std::optional<
     }
 }
 
-void SettingsFileWriter::replace(std::string_view contents, std::optional<mode_t> permissions) const
+void SettingsFileWriter::requireWritable() const
 {
-    if (const FileError error = writeFileAtomically(m_url, contents, ConfigFileMode::mode(permissions))) {
-        throw Failure(Failure::Kind::writeFailed, error.message);
+    if (::access(m_url.c_str(), F_OK) == 0 && !m_writable(m_url)) {
+        throw Failure(Failure::Kind::notWritable, m_url + " may not be written");
     }
+}
+
+void SettingsFileWriter::replace(std::string_view contents, std::optional<mode_t> permissions,
+                                 const std::optional<FileStamp>& asRead) const
+{
+    requireWritable();
+    const mode_t mode = ConfigFileMode::mode(permissions);
+    const FileError error =
+        asRead ? writeFileAtomicallyIfUnchanged(m_url, contents, mode, *asRead) : writeFileAtomically(m_url, contents, mode);
+    if (error.code == fileChangedSinceRead) throw Failure(Failure::Kind::changedSinceRead, error.message);
+    if (error) throw Failure(Failure::Kind::writeFailed, error.message);
 }
 
 void SettingsFileWriter::pruneBackups() const
@@ -75,11 +88,14 @@ void SettingsFileWriter::pruneBackups() const
     }
 }
 
-void SettingsFileWriter::write(std::string_view contents, const std::optional<std::string>& backingUp, Date now) const
+void SettingsFileWriter::write(std::string_view contents, const std::optional<std::string>& backingUp, Date now,
+                               const std::optional<FileStamp>& asRead) const
 {
+    requireWritable();
+    if (asRead && fileStamp(m_url) != *asRead) throw Failure(Failure::Kind::changedSinceRead, m_url + " changed");
     const std::optional<mode_t> old = permissions();
     if (backingUp) backUp(*backingUp, old, now);
-    replace(contents, old);
+    replace(contents, old, asRead);
     pruneBackups();
 }
 

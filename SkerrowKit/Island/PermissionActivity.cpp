@@ -4,23 +4,21 @@
 
 namespace skerrow {
 
-void PermissionActivity::changed(const std::vector<std::string>& ids, bool expanded, Date now)
+void PermissionActivity::changed(const std::optional<std::string>& firstID, std::size_t count, bool expanded, Date now)
 {
-    std::optional<std::string> first;
-    if (!ids.empty()) first = ids.front();
-    if (first != m_firstPendingID) {
-        m_firstPendingID = first;
+    if (firstID != m_firstPendingID) {
+        m_firstPendingID = firstID;
         m_firstPendingSince = now;
     }
 
     const bool was = m_attention;
-    m_attention = !ids.empty();
+    m_attention = count > 0;
     if (m_attention != was && onAttention) onAttention(m_attention);
     if (m_attention && !was && expanded && onShowHome) onShowHome();
 
     if (m_attention) {
         m_presenter.upsert(ActivityItem(std::string(ActivityIDs::permission), ActivityKind::permission,
-                                        std::to_string(ids.size())));
+                                        std::to_string(count)));
     } else {
         m_presenter.remove(ActivityIDs::permission);
     }

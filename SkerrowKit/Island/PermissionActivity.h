@@ -3,10 +3,10 @@
 #include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Support/Date.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace skerrow {
 
@@ -26,8 +26,8 @@ public:
     /// A first request arrived while the island is open: it turns to Home, where the approval card is.
     std::function<void()> onShowHome;
 
-    /// `ids` are the waiting requests in order; `expanded` whether the island is open now.
-    void changed(const std::vector<std::string>& ids, bool expanded, Date now);
+    /// The first of the `count` waiting requests, and whether the island is open now.
+    void changed(const std::optional<std::string>& firstID, std::size_t count, bool expanded, Date now);
 
 private:
     ActivityPresenter& m_presenter;

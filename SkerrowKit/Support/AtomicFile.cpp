@@ -56,6 +56,43 @@ bool isTemporaryName(std::string_view entry, std::optional<std::string_view> tar
     return !name.empty() && (!target || name == *target);
 }
 
+FileStamp stampOf(const struct stat& info)
+{
+    return FileStamp{true, static_cast<long long>(info.st_ino), static_cast<long long>(info.st_size),
+                     static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
+}
+
+FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mode, const FileStamp* asRead)
+{
+    const std::string target = resolvedLinkTarget(path);
+    if (target.empty()) return FileError{"dangling symlink " + path};
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+
+    std::string temporary;
+    FileError created{"cannot create a temporary file beside " + target, EEXIST};
+    for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
+        temporary = folder + "/" + temporaryName(name, randomSuffix());
+        created = createFileExclusively(temporary, bytes, mode);
+    }
+    if (created) return created;
+    // As late as can be: what another writer did while we worked is found here, not lost.
+    if (asRead && fileStamp(target) != *asRead) {
+        ::unlink(temporary.c_str());
+        return FileError{target + " changed since it was read", fileChangedSinceRead};
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return failure("cannot replace", target, error);
+    }
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -85,28 +122,20 @@ std::string resolvedLinkTarget(const std::string& path)
 
 FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode)
 {
-    const std::string target = resolvedLinkTarget(path);
-    if (target.empty()) return FileError{"dangling symlink " + path};
-    const std::string folder = folderOf(target);
-    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    return replaceFile(path, bytes, mode, nullptr);
+}
 
-    std::string temporary;
-    FileError created{"cannot create a temporary file beside " + target, EEXIST};
-    for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
-        temporary = folder + "/" + temporaryName(name, randomSuffix());
-        created = createFileExclusively(temporary, bytes, mode);
-    }
-    if (created) return created;
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return failure("cannot replace", target, error);
-    }
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return {};
+FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
+                                         const FileStamp& asRead)
+{
+    return replaceFile(path, bytes, mode, &asRead);
+}
+
+FileStamp fileStamp(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileStamp{};
+    return stampOf(info);
 }
 
 FileError createFileExclusively(const std::string& path, std::string_view bytes, std::optional<mode_t> mode)
@@ -137,6 +166,7 @@ FileRead readWholeFile(const std::string& path)
         return result;
     }
     result.exists = true;
+    if (struct stat info {}; ::fstat(fd, &info) == 0) result.stamp = stampOf(info);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

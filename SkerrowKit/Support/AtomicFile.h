@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/Date.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,10 +17,29 @@ struct FileError {
     explicit operator bool() const { return !message.empty(); }
 };
 
+/// One version of a file: a replaced file has another inode, one written in place another size or time.
+struct FileStamp {
+    bool exists = false;
+    long long inode = 0;
+    long long size = 0;
+    long long modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+/// The version of the file a path leads to (links followed); one that does not exist when nothing is there.
+FileStamp fileStamp(const std::string& path);
+
 /// Replaces the file at `path` with `bytes` so that a reader (or a crash) sees either the old or the new content,
 /// never a mix: a temporary file beside it, created exclusively with `mode` before any byte is written, flushed
 /// to disk, then renamed over the target. A symlink at `path` is left in place and its target is replaced.
 FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode);
+
+/// The error code of a replacement refused because the file is no longer the version it was read as.
+inline constexpr int fileChangedSinceRead = ESTALE;
+/// The same, but only while the file is still the version `asRead` (checked just before the rename, so another
+/// writer's change is never overwritten unseen); otherwise nothing is written and the error has the code
+/// `fileChangedSinceRead`.
+FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
+                                         const FileStamp& asRead);
 
 /// Removes what `writeFileAtomically` leaves behind when its process dies mid-write: the temporary files in
 /// `folder` (only those for the file named `target`, when given) that are regular files of this user, last written
@@ -38,6 +58,8 @@ struct FileRead {
     bool exists = false;
     bool readable = false;
     std::string bytes;
+    /// The version that was read, taken as the file was opened.
+    FileStamp stamp;
 };
 FileRead readWholeFile(const std::string& path);
 

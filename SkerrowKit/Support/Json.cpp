@@ -35,6 +35,29 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value)
     }
 }
 
+/// A scan of the brackets outside strings. For valid JSON the count is the nesting; text that is not JSON is
+/// refused by the parser anyway.
+bool nestsTooDeeply(std::string_view text)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxJSONNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::string dumpWith(const nlohmann::json& value, int indent)
 {
     return wholeNumbersAsIntegers(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -48,6 +71,7 @@ std::string compactJSON(const nlohmann::json& value) { return dumpWith(value, -1
 
 std::optional<nlohmann::json> parseJSON(std::string_view text)
 {
+    if (nestsTooDeeply(text)) return std::nullopt;
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;

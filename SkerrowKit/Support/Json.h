@@ -16,7 +16,12 @@ std::string prettyJSON(const nlohmann::json& value);
 /// The same rules without any white space.
 std::string compactJSON(const nlohmann::json& value);
 
-/// Parses text as JSON; nothing for text that is not JSON (never throws).
+/// The deepest nesting of arrays and objects read from outside (the top level counts as one). Every parse goes
+/// through the two functions below, so no value we hold is deeper, and no recursive copy, comparison or writer
+/// of one can run out of stack.
+inline constexpr int maxJSONNesting = 512;
+
+/// Parses text as JSON; nothing for text that is not JSON or nests deeper than `maxJSONNesting` (never throws).
 std::optional<nlohmann::json> parseJSON(std::string_view text);
 
 /// Parses text that must hold a JSON object; nothing for anything else.

@@ -125,16 +125,20 @@ TEST(HelperProcess, statusLineForwardsTheReportAndPrintsTheLimits)
     EXPECT_EQ(app.message(), report);
 }
 
-TEST(HelperProcess, anOversizedPayloadIsNotSent)
+TEST(HelperProcess, anOversizedOrTooDeepPayloadIsNotSent)
 {
     test::TempHome home;
     FakeApp app(PermissionDecision::allow);
-    std::string payload = permissionPayload();
-    payload.insert(payload.size() - 1, ",\"pad\":\"" + std::string(HookSocket::maxMessage, 'x') + "\"");
-    ChildProcess big({helper}, payload);
-    ASSERT_TRUE(big.finish());
-    EXPECT_EQ(big.exitCode(), 0);
-    EXPECT_EQ(big.output(), "");
+    std::string oversized = permissionPayload();
+    oversized.insert(oversized.size() - 1, ",\"pad\":\"" + std::string(HookSocket::maxMessage, 'x') + "\"");
+    std::string tooDeep = permissionPayload();
+    tooDeep.insert(tooDeep.size() - 1, ",\"pad\":" + test::nestedJSON(30000));
+    for (const std::string& payload : {oversized, tooDeep}) {
+        ChildProcess refused({helper}, payload);
+        ASSERT_TRUE(refused.finish());
+        EXPECT_EQ(refused.exitCode(), 0);
+        EXPECT_EQ(refused.output(), "");
+    }
 
     ChildProcess next({helper}, R"({"hook_event_name":"Stop","session_id":"after"})");
     ASSERT_TRUE(next.finish());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when the logic module or the hook helper reaches Qt: in an include, in an undefined symbol of the
-# built library, or in a shared library the helper loads.
+# built library, or in a shared library the helper loads. Also when JSON is parsed anywhere but through the
+# depth-limited reader of SkerrowKit/Support/Json.
 set -u
 root=$1 kit=$2 helper=$3
 status=0
@@ -10,6 +11,10 @@ if hits=$(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$root/Ske
 fi
 if hits=$(grep -rnE '#\s*include\s*"Skerrow/' "$root/SkerrowKit" "$root/HookHelper"); then
   echo "the logic module includes the application module:"; echo "$hits"; status=1
+fi
+if hits=$(grep -rnE '(json|nlohmann::json)::parse\(' "$root/SkerrowKit" "$root/Skerrow" "$root/HookHelper" \
+            | grep -v '^[^:]*/SkerrowKit/Support/Json\.cpp:'); then
+  echo "JSON parsed past the depth-limited parseJSON:"; echo "$hits"; status=1
 fi
 if hits=$(nm -C --undefined-only "$kit" 2>/dev/null | grep -E '\bQ[A-Z][A-Za-z]+(::|\()' | head); then
   if [ -n "$hits" ]; then echo "the logic library needs Qt symbols:"; echo "$hits"; status=1; fi

@@ -130,4 +130,16 @@ bool equalJSON(std::string_view actual, std::string_view expected)
     return a && b && *a == *b;
 }
 
+std::string nestedJSON(int levels, std::string_view inner)
+{
+    std::string open;
+    std::string close;
+    for (int level = 0; level < levels; ++level) {
+        open += level % 2 == 0 ? "[" : "{\"a\":";
+        close += level % 2 == 0 ? "]" : "}";
+    }
+    std::reverse(close.begin(), close.end());
+    return open + std::string(inner) + close;
+}
+
 }  // namespace skerrow::test

@@ -62,6 +62,9 @@ bool processEnded(int pid);
 
 bool equalJSON(std::string_view actual, std::string_view expected);
 
+/// `inner` inside `levels` arrays, each alternate one an object member: the shape of hostile deep input.
+std::string nestedJSON(int levels, std::string_view inner = "0");
+
 /// Matches a text that parses to the same JSON value as `expected`.
 MATCHER_P(EqualsJSON, expected, std::string("is JSON equal to ") + std::string(expected))
 {

@@ -1,6 +1,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -434,6 +435,96 @@ TEST_F(SessionsServiceTest, pairedMacsUseTheDevelopmentKeychainName)
 {
     EXPECT_EQ(service.paired().store().service, "com.vardel.brimlet.paired.dev");
     EXPECT_EQ(service.paired().store().account, "peers");
+}
+
+namespace {
+
+/// Sends each message on a connection of its own from another thread, while the service works.
+void sendAll(const std::string& path, const std::vector<std::string>& messages, const std::function<bool()>& taken)
+{
+    std::thread sender([&] {
+        for (const auto& message : messages) RawSocket::exchange(path, message);
+    });
+    EXPECT_TRUE(test::waitUntil(taken, 60000));
+    sender.join();
+}
+
+}  // namespace
+
+// What one event costs on the main thread, counted in heap allocations: the same with thousands of sessions on
+// the board as with ten, because nothing but the event's own session is copied, compared or moved far.
+TEST_F(SessionsServiceTest, anEventCostsTheSameWithThousandsOfSessions)
+{
+    if (!test::AllocationCount::available()) GTEST_SKIP() << "allocations are counted through the sanitizers";
+    service.start();
+    const auto flood = [&](int count) {
+        std::vector<std::string> messages;
+        for (int i = 0; i < count; ++i) messages.push_back(event("UserPromptSubmit", ("flood-" + std::to_string(i)).c_str()));
+        sendAll(socketPath(), messages, [&] { return service.sessions().size() >= static_cast<std::size_t>(count); });
+    };
+    const auto costOfOneEvent = [&](int round) {
+        const std::string message =
+            event("PreToolUse", "flood-5", R"(,"tool_name":"Bash","tool_input":{"command":"ls )" + std::to_string(round) + R"("})");
+        const int before = sessionsSignals;
+        test::AllocationCount count;
+        std::thread sender([&] { RawSocket::exchange(socketPath(), message); });
+        EXPECT_TRUE(test::waitUntil([&] { return sessionsSignals > before; }));
+        const std::size_t allocations = count.allocations();
+        sender.join();
+        return allocations;
+    };
+    flood(10);
+    costOfOneEvent(0);
+    const std::size_t few = costOfOneEvent(1);
+    flood(3000);
+    const std::size_t many = costOfOneEvent(2);
+    EXPECT_LT(many, few + 300);
+}
+
+// The same for waiting requests: a new one, and an answer, cost the same with hundreds waiting as with a few; a
+// request of a mebibyte costs a few times its size while it is taken, and nothing whenever another one changes.
+TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
+{
+    if (!test::AllocationCount::available()) GTEST_SKIP() << "allocations are counted through the sanitizers";
+    service.start();
+    std::vector<std::unique_ptr<RawSocket>> held;
+    const auto hold = [&](const std::string& message) {
+        const std::size_t before = service.pendingPermissions().size();
+        auto socket = std::make_unique<RawSocket>(socketPath());
+        socket->send(message);
+        socket->halfClose();
+        held.push_back(std::move(socket));
+        EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() > before; }, 30000));
+    };
+    const std::string request = event("PermissionRequest", "s1", R"(,"tool_name":"Bash","tool_input":{"command":")" +
+                                                                    std::string(1000, 'x') + R"(","timeout":1})");
+    const auto costs = [&] {
+        test::AllocationCount arrival;
+        hold(request);
+        const std::size_t arrived = arrival.allocations();
+        test::AllocationCount answer;
+        service.answer(service.pendingPermissions().back().id, PermissionDecision::deny);
+        return std::pair(arrived, answer.allocations());
+    };
+    for (int i = 0; i < 5; ++i) hold(request);
+    costs();
+    const auto few = costs();
+    while (held.size() < 300) hold(request);
+    const auto many = costs();
+    EXPECT_LT(many.first, few.first + 300);
+    EXPECT_LT(many.second, few.second + 50);
+
+    std::string command;
+    for (int word = 0; command.size() < (1 << 20) - 200; ++word) command += "echo " + std::to_string(word) + " && ";
+    const std::string large =
+        event("PermissionRequest", "s1", R"(,"tool_name":"Bash","tool_input":{"command":")" + command + R"(true"})");
+    test::AllocationCount taking;
+    hold(large);
+    EXPECT_LT(taking.peakBytes(), 12u << 20);
+    // Nothing else that waits pays for it: answering another request copies none of it.
+    test::AllocationCount answering;
+    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    EXPECT_LT(answering.bytes(), 64u << 10);
 }
 
 TEST_F(SessionsServiceTest, aRequestAnsweredInTheTerminalIsDroppedAtOnce)

@@ -179,14 +179,20 @@ TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
     const auto model = makeModel();
     int reveals = 0;
     model->onPermissionArrived = [&] { ++reveals; };
-    PendingPermission a, b;
+    PendingPermission a, b, c;
     a.id = "a";
     b.id = "b";
+    c.id = "c";
+    // Requests join the queue at its end and leave it anywhere.
     emit model->sessions().pendingPermissionsChanged({a, b});
     emit model->sessions().pendingPermissionsChanged({b});
     EXPECT_EQ(reveals, 1);
-    emit model->sessions().pendingPermissionsChanged({b, a});
+    emit model->sessions().pendingPermissionsChanged({b, c});
     EXPECT_EQ(reveals, 2);
+    emit model->sessions().pendingPermissionsChanged({c});
+    emit model->sessions().pendingPermissionsChanged({});
+    emit model->sessions().pendingPermissionsChanged({a});
+    EXPECT_EQ(reveals, 3);
 }
 
 TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)

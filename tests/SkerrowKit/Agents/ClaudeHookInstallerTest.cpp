@@ -35,10 +35,12 @@ struct Fixture {
     fs::path claude = home.path() / ".claude";
     fs::path settings = claude / "settings.json";
     std::string helper = (home.path() / "bin" / "brimlet-hook").string();
-    ClaudeHookInstaller installer{home.path().string(), helper};
+    ClaudeHookInstaller installer;
     std::vector<std::optional<std::string>> lastErrors;
 
-    Fixture()
+    /// `writable` stands for the system's access check, which says yes to anything when the tests run as root.
+    explicit Fixture(SettingsFileWriter::WritableCheck writable = SettingsFileWriter::writableByUser)
+        : installer(home.path().string(), helper, std::move(writable))
     {
         test::writeFile(helper, "#!/bin/sh\nexit 0\n");
         ::chmod(helper.c_str(), 0755);
@@ -188,6 +190,8 @@ TEST(ClaudeHookInstaller, filesItCannotUnderstandOrReadAreLeftExactlyAsTheyAre)
         {"not JSON", [](const fs::path& p) { test::writeFile(p, "{\"model\": \"opus\",,}"); }, installFailed},
         {"a top-level array", [](const fs::path& p) { test::writeFile(p, "[{\"model\": \"opus\"}]\n"); },
          installFailed},
+        {"nested too deeply",
+         [](const fs::path& p) { test::writeFile(p, "{\"hooks\":" + test::nestedJSON(30000) + "}"); }, installFailed},
         {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "x"); }, unreadable},
         {"a link to nowhere", [](const fs::path& p) {
              fs::create_directories(p.parent_path());
@@ -305,4 +309,59 @@ TEST(ClaudeHookInstaller, canInstallOnlyWithAnExecutableHelper)
         c.make();
         EXPECT_EQ(ClaudeHookInstaller(f.home.path(), (elsewhere / "brimlet-hook").string()).canInstall(), c.canInstall);
     }
+}
+
+// A settings file the user keeps read-only is reported as not writable, and nothing changes: neither the file nor
+// its folder, where not even a backup appears.
+TEST(ClaudeHookInstaller, aReadOnlySettingsFileIsLeftExactlyAsItIs)
+{
+    bool writable = true;
+    Fixture f([&](const std::string&) { return writable; });
+    writeUsersSettings(f.settings);
+    f.installer.installHooks(now);
+    ASSERT_TRUE(f.installer.hooksInstalled());
+    const auto snapshot = [&] {
+        std::string state;
+        for (const auto& name : test::namesIn(f.claude)) state += name + ":" + test::readFile(f.claude / name) + "\n";
+        return state;
+    };
+    writable = false;
+    const std::string before = snapshot();
+
+    f.installer.uninstallHooks(now + 1);
+    EXPECT_EQ(f.installer.hooksError(), "Não deu para desligar: o settings.json não pôde ser lido ou gravado.");
+    f.installer.installHooks(now + 2);
+    EXPECT_EQ(f.installer.hooksError(), installFailed);
+    f.installer.installStatusLine(now + 3);
+    EXPECT_EQ(f.lastErrors.back(),
+              "Não deu para ligar a status line: o settings.json não pôde ser lido ou gravado. Nada foi alterado.");
+    EXPECT_FALSE(f.installer.uninstallStatusLine(now + 4));
+    f.installer.restoreBackup((f.claude / backupName).string(), now + 5);
+    EXPECT_EQ(f.installer.hooksError(), "Não deu para restaurar o backup. O settings.json não foi alterado.");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(f.installer.hooksInstalled());
+}
+
+// The agent rewrites its own settings file at start: a change made while our edit is under way, even just before
+// the edited file would be renamed into place, is kept, and the edit is made again on top of it.
+TEST(ClaudeHookInstaller, anotherWritersChangeDuringTheEditIsKept)
+{
+    int checks = 0;
+    fs::path settings;
+    Fixture f([&](const std::string&) {
+        // The second check comes between the backup and the replacement: the agent writes then.
+        if (++checks == 2) test::writeFile(settings, R"({"model": "sonnet", "hooks": {"Stop": [)" + otherStop.dump() + "]}}\n");
+        return true;
+    });
+    settings = f.settings;
+    writeUsersSettings(f.settings);
+
+    f.installer.installHooks(now);
+    EXPECT_EQ(f.installer.hooksError(), std::nullopt);
+    const json installed = f.written();
+    EXPECT_EQ(installed["model"], "sonnet") << "the agent's own change survives";
+    EXPECT_EQ(installed["hooks"]["Stop"][0], otherStop);
+    EXPECT_TRUE(f.installer.hooksUpToDate());
+    EXPECT_EQ(test::readFile(f.claude / (backupName + "-2")).find("sonnet") != std::string::npos, true)
+        << "the version the edit was made on is the one backed up";
 }

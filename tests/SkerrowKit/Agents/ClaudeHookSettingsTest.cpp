@@ -277,7 +277,8 @@ TEST(ClaudeHookSettings, applyEditWritesOnlyWhatItEditedAndOnlyAfterTheBackup)
         int reads = 0, edits = 0;
         std::vector<std::string> order;
     };
-    const auto run = [](Calls& calls, std::function<Settings::Bytes(int)> reading, bool backupFails = false) {
+    const auto run = [](Calls& calls, std::function<Settings::Bytes(int)> reading, bool backupFails = false,
+                        int saveRefusals = 0) {
         Settings::applyEdit([&] { return reading(calls.reads++); },
                             [&](const Settings::Bytes& bytes) {
                                 ++calls.edits;
@@ -287,7 +288,10 @@ TEST(ClaudeHookSettings, applyEditWritesOnlyWhatItEditedAndOnlyAfterTheBackup)
                                 calls.order.push_back("backup " + bytes.value_or("none"));
                                 if (backupFails) throw std::runtime_error("full disk");
                             },
-                            [&](const std::string& bytes) { calls.order.push_back("save " + bytes); });
+                            [&](const std::string& bytes) {
+                                calls.order.push_back("save " + bytes);
+                                return saveRefusals-- <= 0;
+                            });
     };
 
     Calls restless;
@@ -305,6 +309,15 @@ TEST(ClaudeHookSettings, applyEditWritesOnlyWhatItEditedAndOnlyAfterTheBackup)
     run(settles, [](int n) { return n == 0 ? Settings::Bytes("a") : Settings::Bytes("b"); });
     EXPECT_EQ(settles.order, (std::vector<std::string>{"backup b", "save b+edit"}));
     EXPECT_EQ(settles.reads, 4);
+
+    // The file changed after all just before the rename: the save wrote nothing and the edit starts again.
+    Calls overtaken;
+    run(overtaken, [](int n) { return Settings::Bytes(n < 2 ? "a" : "b"); }, false, 1);
+    EXPECT_EQ(overtaken.order, (std::vector<std::string>{"backup a", "save a+edit", "backup b", "save b+edit"}));
+    Calls alwaysOvertaken;
+    EXPECT_EQ(failureOf([&] { run(alwaysOvertaken, [](int) { return Settings::Bytes("a"); }, false, 3); }),
+              Settings::Failure::changedDuringEdit);
+    EXPECT_EQ(alwaysOvertaken.edits, 3);
 
     Calls failing;
     EXPECT_THROW(run(failing, [](int) { return Settings::Bytes("x"); }, true), std::runtime_error);

@@ -146,7 +146,7 @@ private:
 
 void expectSound(const SessionBoard& board)
 {
-    for (const auto& [id, session] : board.sessions) {
+    for (const auto& [id, session] : board.sessions()) {
         ASSERT_EQ(id, session.id);
         ASSERT_FALSE(id.empty());
         ASSERT_FALSE(id.starts_with("vps:"));
@@ -205,7 +205,7 @@ TEST(Fuzz, randomAndMutatedPayloadsThroughParseAlertsAndBoard)
         if (round % 50 == 0) {
             board.prune(now);
             std::set<std::string> keeping;
-            for (const auto& [id, session] : board.sessions) keeping.insert(id);
+            for (const auto& [id, session] : board.sessions()) keeping.insert(id);
             tracker.prune(keeping);
             if (const auto indicator = AgentIndicator::make(board.ordered(), now)) indicator->activity();
         }

@@ -115,8 +115,10 @@ TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)
     EXPECT_FALSE(bare->waitsForDecision);
     EXPECT_EQ(nlohmann::json::parse(bare->bytes), nlohmann::json::parse(stop));
 
-    for (const char* payload : {"", "[1]", "{\"hook_event_name\":", "\"PermissionRequest\""}) {
-        SCOPED_TRACE(payload);
+    const std::string tooDeep =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_input":)" + test::nestedJSON(30000) + "}";
+    for (const std::string payload : {"", "[1]", "{\"hook_event_name\":", "\"PermissionRequest\"", tooDeep.c_str()}) {
+        SCOPED_TRACE(payload.substr(0, 80));
         EXPECT_FALSE(HookHelper::message(payload, {}));
     }
     EXPECT_FALSE(HookHelper::message(R"({"hook_event_name":"permissionrequest"})", {})->waitsForDecision);
@@ -154,4 +156,7 @@ TEST(HookHelper, statusLineOutputIsTheRateLimitSummary)
                   R"("seven_day":{"used_percentage":12.5}}})"),
               "5h 42% · 7d 13%");
     EXPECT_EQ(HookHelper::statusLineOutput(test::readFixture("claude-code/statusline/i_manual_allow.last.json")), "");
+    EXPECT_EQ(HookHelper::statusLineOutput(R"({"rate_limits":{"five_hour":{"used_percentage":41.6}},"x":)" +
+                                           test::nestedJSON(30000) + "}"),
+              "");
 }

@@ -57,6 +57,7 @@ TEST(PendingPermission, realBashRequestShowsItsBareCommand)
     EXPECT_EQ(pending.terminalBundleID, std::nullopt);
     EXPECT_EQ(pending.createdAt, now);
     EXPECT_TRUE(pending.canApproveHere());
+    EXPECT_EQ(pending.risk, CommandRisk::readOnly);
 
     EXPECT_EQ(addedFixture("p_write_empty.Bash.json").detail, "touch created-by-mock.txt");
 }
@@ -69,6 +70,7 @@ TEST(PendingPermission, realEditRequestCarriesItsDiff)
         "new_string":"hello edited","replace_all":false})"));
     ASSERT_TRUE(pending.diff);
     EXPECT_EQ(pending.diff->lines.size(), 3u);
+    EXPECT_EQ(pending.risk, CommandRisk::changesFiles);
 }
 
 TEST(PendingPermission, requestWithoutToolOrFolder)
@@ -82,6 +84,7 @@ TEST(PendingPermission, requestWithoutToolOrFolder)
     EXPECT_EQ(unnamed.title(), "Usar ferramenta");
     EXPECT_EQ(unnamed.diff, std::nullopt);
     EXPECT_EQ(unnamed.terminalBundleID, "org.gnome.Terminal");
+    EXPECT_EQ(unnamed.risk, std::nullopt);
 
     const PendingPermission bare = added(request({{"tool_name", "Bash"}}));
     EXPECT_EQ(bare.project, "Sessão");
@@ -91,6 +94,14 @@ TEST(PendingPermission, requestWithoutToolOrFolder)
 
     EXPECT_EQ(added(request({{"cwd", "/"}})).project, "/");
     EXPECT_EQ(added(request({{"cwd", "/work/proj/"}})).project, "proj");
+}
+
+TEST(PendingPermission, aBashRequestShownAsItsInputIsClassifiedByItsCommand)
+{
+    const PendingPermission pending = added(request(
+        {{"tool_name", "Bash"}, {"tool_input", {{"command", "git push --force"}, {"timeout", 60000}}}}));
+    EXPECT_EQ(parsed(pending.detail)["command"], "git push --force");
+    EXPECT_EQ(pending.risk, CommandRisk::rewritesHistory);
 }
 
 TEST(PendingPermission, titles)

@@ -1,10 +1,14 @@
 #include "SkerrowKit/Agents/PermissionRisk.h"
 
+#include "tests/support/AllocationCount.h"
+
 #include <unicode/regex.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -144,6 +148,11 @@ TEST(PermissionRisk, shellsAndEval)
         {"eval rm -rf x", deletes},
         {"eval", none},
         {"bash -c 'bash -c \"sudo ls\"'", admin},
+        // A line nested in a nested line is still read as text: white space at its ends goes, then the quotes at
+        // the ends of its first and last words.
+        {"bash -c \"bash -c '\u00A0rm x'\"", deletes},
+        {"bash -c bash -c find . -delete'\u2003'\u2003'", deletes},
+        {"bash -c bash -c '\u00A0' '\u00A0'", none},
     });
 }
 
@@ -350,14 +359,16 @@ TEST(PermissionRisk, totalOnAnyInput)
         {"\xC3", none},
     });
 
-    // A long compound line, and one nested far deeper than anyone writes: both end, without exhausting the stack.
+    // A long compound line, and ones nested far deeper than anyone writes: all end, without exhausting the stack,
+    // and the command at the bottom still decides.
     std::string longLine;
     while (longLine.size() < 200000) longLine += "git status && ls -la | grep x; ";
     EXPECT_EQ(PermissionRisk::shell(longLine), readOnly);
 
     std::string nested;
-    for (int i = 0; i < 20000; ++i) nested += "bash -c ";
-    EXPECT_EQ(PermissionRisk::shell(nested + "rm x"), none);
+    for (int i = 0; i < 20000; ++i) nested += i % 3 == 2 ? "eval " : "bash -c ";
+    EXPECT_EQ(PermissionRisk::shell(nested + "rm x"), deletes);
+    EXPECT_EQ(PermissionRisk::shell(nested + "frobnicate"), none);
     EXPECT_EQ(PermissionRisk::shell("bash -c bash -c bash -c rm x"), deletes);
 
     // Many downloads and pipes on one line without a separator: linear, not once per download word.
@@ -367,7 +378,8 @@ TEST(PermissionRisk, totalOnAnyInput)
 
     std::string finds;
     for (int i = 0; i < 20000; ++i) finds += "find . -exec ";
-    EXPECT_EQ(PermissionRisk::shell(finds + "rm {} +"), changesFiles);
+    EXPECT_EQ(PermissionRisk::shell(finds + "rm {} +"), deletes);
+    EXPECT_EQ(PermissionRisk::shell(finds + "frobnicate {} +"), changesFiles);
 }
 
 // A download piped into a shell is caught without a pattern of its own, because the shell after the pipe is
@@ -396,4 +408,189 @@ TEST(PermissionRisk, pipeIntoAShellIsAlwaysCaught)
         }
     }
     EXPECT_GT(matched, 100);
+}
+
+namespace {
+
+/// The rules of nesting read the plain way: every shell line nested by bash -c or eval is classified again as
+/// text, to any depth, with the few commands the generated lines use. Slow on deep nesting, but the standard the
+/// classifier must meet. `unsure` marks the one case it may answer otherwise: a line nested two shells deep that
+/// the redirect blanking changes, or that holds a download and a runner; only an earlier blanking that joined a
+/// redirection split by quotes can bring either about.
+class PlainReading {
+public:
+    std::optional<CommandRisk> line(std::string_view text, int depth = 0)
+    {
+        const icu::UnicodeString unicodeText = icu::UnicodeString::fromUTF8(std::string(text));
+        const bool downloads = found(m_downloader, unicodeText) && found(m_runner, unicodeText);
+        icu::UnicodeString blanked = unicodeText;
+        for (const auto& pattern : m_benign) {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(blanked, status));
+            blanked = matcher->replaceAll(u" ", status);
+        }
+        if (depth >= 2 && (downloads || blanked != unicodeText)) unsure = true;
+        if (downloads) return runsDownloaded;
+        std::string working;
+        blanked.toUTF8String(working);
+        std::optional<CommandRisk> highest;
+        bool unknown = false;
+        for (const auto& segment : PermissionRisk::segments(working)) {
+            const auto risk = words(PermissionRisk::words(segment), depth);
+            if (!risk) unknown = true;
+            else if (!highest || *highest < *risk) highest = risk;
+        }
+        if (working.find('>') != std::string::npos && (!highest || *highest < changesFiles)) highest = changesFiles;
+        if (highest == readOnly && unknown) return none;
+        return highest;
+    }
+
+    bool unsure = false;
+
+private:
+    std::optional<CommandRisk> words(const std::vector<std::string>& words, int depth)
+    {
+        std::size_t at = 0;
+        std::string name;
+        for (;;) {
+            if (at >= words.size()) return none;
+            const std::string& word = words[at];
+            const auto equals = word.find('=');
+            if (equals != std::string::npos && equals != 0 && word[0] != '-' && word[0] != '/') {
+                ++at;
+                continue;
+            }
+            name = word.substr(word.rfind('/') == std::string::npos ? 0 : word.rfind('/') + 1);
+            if (name == "sudo") return admin;
+            if (name != "env" && name != "nohup" && name != "timeout" && name != "nice") break;
+            ++at;
+            while (at < words.size() && (words[at].starts_with('-') || words[at].find('=') != std::string::npos ||
+                                         words[at] == "30" || words[at] == "5")) {
+                ++at;
+            }
+        }
+        const std::vector<std::string> args(words.begin() + static_cast<long>(at) + 1, words.end());
+        const auto joined = [](auto begin, auto end) {
+            std::string out;
+            for (auto word = begin; word != end; ++word) out += (word == begin ? "" : " ") + *word;
+            return out;
+        };
+        if (name == "bash" || name == "sh") {
+            const auto dashC = std::find(args.begin(), args.end(), "-c");
+            if (dashC == args.end() || dashC + 1 == args.end()) return none;
+            return line(joined(dashC + 1, args.end()), depth + 1);
+        }
+        if (name == "eval") return line(joined(args.begin(), args.end()), depth + 1);
+        if (name == "find") {
+            if (std::find(args.begin(), args.end(), "-delete") != args.end()) return deletes;
+            const auto runner = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+                return a == "-exec" || a == "-execdir";
+            });
+            if (runner != args.end()) {
+                const auto end = std::find_if(runner + 1, args.end(), [](const std::string& a) { return a == ";" || a == "+"; });
+                return this->words({runner + 1, end}, depth).value_or(changesFiles);
+            }
+            const bool writes = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("-fprint"); });
+            return writes ? changesFiles : readOnly;
+        }
+        if (name == "rm") return deletes;
+        if (name == "ls" || name == "cat") return readOnly;
+        if (name == "chmod") return permissions;
+        if (name == "ssh" || name == "curl") return network;
+        if (name == "mv") return changesFiles;
+        return none;
+    }
+
+    static std::unique_ptr<icu::RegexPattern> compile(const char* pattern)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::RegexPattern>(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, status));
+    }
+    static bool found(const std::unique_ptr<icu::RegexPattern>& pattern, const icu::UnicodeString& text)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(text, status));
+        return matcher->find(0, status);
+    }
+
+    std::unique_ptr<icu::RegexPattern> m_downloader = compile(R"(\b(curl|wget)\b)");
+    std::unique_ptr<icu::RegexPattern> m_runner = compile(R"(\b((ba|z|da)?sh|eval|source|python3?|perl|ruby|node)\b)");
+    std::unique_ptr<icu::RegexPattern> m_benign[4] = {compile(R"(\d?>&\d)"), compile(R"(&>\s*/dev/null)"),
+                                                      compile(R"(\d?>>?\s*/dev/null)"), compile(R"(<<?-?\s*\S+)")};
+};
+
+}  // namespace
+
+// Past the first nested line the classifier reads nested shells from their words, once, instead of again as
+// text: on lines of every shape it must answer as the plain reading does.
+TEST(PermissionRisk, nestedLinesReadFromTheirWordsAgreeWithThePlainReading)
+{
+    const std::vector<std::string> vocabulary = {
+        "bash", "sh", "-c", "-c", "eval", "find", ".", "-exec", "-execdir", ";", "+", "-delete", "-fprint", "rm",
+        "ls", "cat", "chmod", "ssh", "mv", "frob", "sudo", "env", "FOO=1", "timeout", "30", "nice", "-n", "5", ">",
+        "2>&1", "/dev/null", ">/dev/null", "<", "<<EOF", "&&", "|", "$(", ")", "curl", "python", "x", "''", "\"\"",
+        "\u00A0", "\u2003rm", "ls\u00A0",
+    };
+    const std::vector<std::string> openers = {"bash -c", "sh -c", "eval", "find . -exec", "bash -x -c", "env sh -c"};
+    const std::vector<std::string> fillers = {"FOO=1", "timeout 30", "nice -n 5", "x", "''", "\u00A0", ">", "-c"};
+    std::mt19937 random(20260309);
+    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    int compared = 0;
+    for (int round = 0; round < 6000; ++round) {
+        // Mostly shells in shells, a few levels deep, each level with some words before its opener.
+        std::vector<std::string> pieces;
+        const std::size_t levels = pick(6);
+        for (std::size_t level = 0; level < levels; ++level) {
+            for (std::size_t i = pick(3); i > 0; --i) pieces.push_back(fillers[pick(fillers.size())]);
+            pieces.push_back(openers[pick(openers.size())]);
+        }
+        for (std::size_t i = 1 + pick(8); i > 0; --i) pieces.push_back(vocabulary[pick(vocabulary.size())]);
+        std::string line;
+        for (std::string word : pieces) {
+            for (std::size_t decorations = pick(3); decorations > 0; --decorations) {
+                switch (pick(6)) {
+                case 0: word = "'" + word + "'"; break;
+                case 1: word = "\"" + word; break;
+                case 2: word += "'"; break;
+                case 3: word = "\u00A0" + word; break;
+                case 4: word += "\u2003"; break;
+                default: break;
+                }
+            }
+            line += word + (pick(6) == 0 ? "\t" : pick(6) == 0 ? "  " : " ");
+        }
+        PlainReading plain;
+        const auto expected = plain.line(line);
+        if (plain.unsure) continue;
+        ++compared;
+        const auto actual = PermissionRisk::shell(line);
+        ASSERT_EQ(actual, expected) << line << "\n" << describe(actual) << " instead of " << describe(expected);
+    }
+    EXPECT_GT(compared, 5000);
+}
+
+// The work is linear in the line's length whatever its shape: shells in shells, eval in eval and finds running
+// finds cost about what an ordinary compound line of the same length costs, and twice the line twice the work.
+// Counted in bytes allocated, which grow with every character read again.
+TEST(PermissionRisk, workIsLinearInTheLengthWhateverTheShape)
+{
+    if (!test::AllocationCount::available()) GTEST_SKIP() << "allocations are counted through the sanitizers";
+    const auto repeated = [](std::string_view piece, std::size_t length) {
+        std::string line;
+        while (line.size() < length) line += piece;
+        return line;
+    };
+    const auto cost = [](const std::string& line) {
+        test::AllocationCount count;
+        PermissionRisk::shell(line);
+        return count.bytes();
+    };
+    constexpr std::size_t length = 64 * 1024;
+    const std::size_t ordinary = cost(repeated("git status && ls -la | grep x > out; ", length));
+    for (const char* shape : {"bash -c ", "sh -c 'bash -c ", "eval ", "find . -exec ", "env nice -n 5 ", "'' ", "> "}) {
+        SCOPED_TRACE(shape);
+        const std::size_t once = cost(repeated(shape, length));
+        EXPECT_LT(once, 4 * ordinary);
+        EXPECT_LT(cost(repeated(shape, 4 * length)), 5 * once);
+    }
 }

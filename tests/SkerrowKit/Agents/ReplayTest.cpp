@@ -132,8 +132,8 @@ TEST(Replay, realTurnThroughAlertsAndBoard)
         if (index == std::size(expected)) break;
         const Expected& e = expected[index];
         EXPECT_EQ(event.has_value(), index != 9 && index != 14);
-        ASSERT_EQ(board.sessions.count(e.session), 1u);
-        const AgentSession& session = board.sessions.at(e.session);
+        ASSERT_EQ(board.sessions().count(e.session), 1u);
+        const AgentSession& session = board.sessions().at(e.session);
         EXPECT_EQ(session.state, e.state);
         EXPECT_EQ(session.step, e.step);
         EXPECT_EQ(session.waitReason, e.reason);
@@ -155,8 +155,8 @@ TEST(Replay, realTurnThroughAlertsAndBoard)
     }
 
     // The last line ended the first session; the waiting one is left.
-    ASSERT_EQ(board.sessions.size(), 1u);
-    EXPECT_EQ(board.sessions.begin()->first, B);
+    ASSERT_EQ(board.sessions().size(), 1u);
+    EXPECT_EQ(board.sessions().begin()->first, B);
     const auto indicator = AgentIndicator::make(board.ordered(), lines.back().time);
     ASSERT_TRUE(indicator);
     EXPECT_EQ(indicator->summary(), "1 sessão \u00B7 1 esperando você");
@@ -173,7 +173,7 @@ TEST(Replay, firstSessionCarriesWhatTheHelperAdded)
             board.apply(*event, lines[index].time);
         }
     }
-    const AgentSession& session = board.sessions.at(A);
+    const AgentSession& session = board.sessions().at(A);
     EXPECT_EQ(session.project(), "shop-api");
     EXPECT_EQ(session.lastPrompt, "Corrija o bug do login");
     EXPECT_EQ(session.startedAt, Date{1'800'000'099});

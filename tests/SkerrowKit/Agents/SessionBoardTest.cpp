@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 using namespace skerrow;
 using Kind = ClaudeHookEvent::Kind;
 using test::hookEvent;
@@ -33,8 +36,8 @@ ClaudeHookEvent edit(Kind kind, const std::string& path, const std::string& old,
 
 const AgentSession& only(const SessionBoard& board)
 {
-    EXPECT_EQ(board.sessions.size(), 1u);
-    return board.sessions.begin()->second;
+    EXPECT_EQ(board.sessions().size(), 1u);
+    return board.sessions().begin()->second;
 }
 
 }  // namespace
@@ -190,18 +193,18 @@ TEST(SessionBoard, sessionEndRemovesOnlyItsSession)
 {
     SessionBoard board;
     board.apply(hookEvent(Kind::sessionEnd, "nobody"), t0);
-    EXPECT_TRUE(board.sessions.empty());
+    EXPECT_TRUE(board.sessions().empty());
     board.apply(hookEvent(Kind::permissionRequest, "s1", "Bash"), t0);
     board.apply(hookEvent(Kind::sessionStart, "s2"), t0);
     const SessionBoard before = board;
     board.apply(hookEvent(Kind::sessionEnd, "nobody"), t0 + 1);
     EXPECT_EQ(board, before);
     board.apply(hookEvent(Kind::sessionEnd, "s1"), t0 + 1);
-    EXPECT_EQ(board.sessions.count("s1"), 0u);
-    EXPECT_EQ(board.sessions.count("s2"), 1u);
+    EXPECT_EQ(board.sessions().count("s1"), 0u);
+    EXPECT_EQ(board.sessions().count("s2"), 1u);
     board.remove("s2");
     board.remove("s2");
-    EXPECT_TRUE(board.sessions.empty());
+    EXPECT_TRUE(board.sessions().empty());
 }
 
 TEST(SessionBoard, editAskedForAndDone)
@@ -303,9 +306,9 @@ TEST(SessionBoard, longSilenceMakesRunningSubagentsStaleAndPruneDropsTheSession)
 
     SessionBoard kept = board;
     kept.prune(t0 + SessionBoard::staleAfter - 1);
-    EXPECT_EQ(kept.sessions.size(), 1u);
+    EXPECT_EQ(kept.sessions().size(), 1u);
     kept.prune(t0 + SessionBoard::staleAfter);
-    EXPECT_TRUE(kept.sessions.empty());
+    EXPECT_TRUE(kept.sessions().empty());
 
     SessionBoard quiet = board;
     quiet.apply(hookEvent(Kind::notification), t0 + SessionBoard::staleAfter - 1);
@@ -335,6 +338,37 @@ TEST(SessionBoard, orderAndSummaries)
     std::vector<std::string> ids;
     for (const auto& session : board.ordered()) ids.push_back(session.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"wait-old", "work-new", "work-old", "idle-new"}));
+}
+
+// The board keeps its order as sessions change; checked against sorting every session afresh after each step
+// of a random run of events, removals, prunes and copies.
+TEST(SessionBoard, theOrderKeptAsSessionsChangeIsTheOrderOfAllOfThem)
+{
+    const Kind kinds[] = {Kind::sessionStart, Kind::userPromptSubmit, Kind::preToolUse, Kind::notification,
+                          Kind::stop, Kind::permissionRequest, Kind::postToolUse, Kind::sessionEnd};
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    SessionBoard board;
+    Date now = t0;
+    for (int step = 0; step < 3000; ++step) {
+        now += static_cast<double>(pick(3)) * 7;  // equal times too, so the id decides
+        const std::string id = "s" + std::to_string(pick(40));
+        switch (pick(20)) {
+        case 0: board.remove(id); break;
+        case 1: board.prune(now); break;
+        case 2: board = SessionBoard(board); break;
+        default: board.apply(hookEvent(kinds[pick(std::size(kinds))], id), now);
+        }
+        std::vector<AgentSession> sorted;
+        for (const auto& [key, session] : board.sessions()) sorted.push_back(session);
+        std::sort(sorted.begin(), sorted.end(), SessionBoard::before);
+        ASSERT_EQ(board.ordered(), sorted) << "step " << step;
+        const auto count = [&](AgentState state) {
+            return std::any_of(sorted.begin(), sorted.end(), [&](const auto& s) { return s.state == state; });
+        };
+        ASSERT_EQ(board.needsAttention(), count(AgentState::waiting));
+        ASSERT_EQ(board.isWorking(), count(AgentState::working));
+    }
 }
 
 TEST(SessionBoard, waitReasonRules)

@@ -156,3 +156,37 @@ TEST(SettingsFileWriter, aKilledWriterLeavesTheOldOrTheNewFile)
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
 }
+
+// A file the user may not write is left alone, backups included; one another writer changed since the caller
+// read it keeps that change. (The access check is handed in: the tests may run as root, who may write anything.)
+TEST(SettingsFileWriter, aReadOnlyOrChangedFileIsNotReplaced)
+{
+    test::TempHome home;
+    const fs::path file = home.path() / "hooks.json";
+    test::writeFile(file, "old");
+    const SettingsFileWriter readOnly(file.string(), std::nullopt, [](const std::string&) { return false; });
+    try {
+        readOnly.write("new", std::string("old"), now);
+        FAIL() << "a read-only file was replaced";
+    } catch (const SettingsFileWriter::Failure& failure) {
+        EXPECT_EQ(failure.kind, SettingsFileWriter::Failure::Kind::notWritable);
+    }
+    EXPECT_EQ(test::readFile(file), "old");
+    EXPECT_EQ(test::namesIn(home.path()), (std::vector<std::string>{"hooks.json", "run"}));
+    // The check is of an existing file: a new one is created.
+    SettingsFileWriter((home.path() / "new.json").string(), std::nullopt, [](const std::string&) { return false; })
+        .write("{}", std::nullopt, now);
+    EXPECT_EQ(test::readFile(home.path() / "new.json"), "{}");
+
+    const FileStamp asRead = readWholeFile(file).stamp;
+    test::writeFile(file, "theirs");
+    try {
+        SettingsFileWriter(file.string()).write("new", std::string("old"), now, asRead);
+        FAIL() << "another writer's change was overwritten";
+    } catch (const SettingsFileWriter::Failure& failure) {
+        EXPECT_EQ(failure.kind, SettingsFileWriter::Failure::Kind::changedSinceRead);
+    }
+    EXPECT_EQ(test::readFile(file), "theirs");
+    SettingsFileWriter(file.string()).write("new", std::string("theirs"), now, readWholeFile(file).stamp);
+    EXPECT_EQ(test::readFile(file), "new");
+}

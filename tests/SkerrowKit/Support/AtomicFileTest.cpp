@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,6 +95,51 @@ TEST(AtomicFile, exclusiveCreationNeverTouchesWhatIsThere)
     ::umask(previous);
     EXPECT_EQ(test::readFile(home.path() / "fresh"), "bytes");
     EXPECT_EQ(test::modeOf(home.path() / "fresh"), 0644u);
+}
+
+// Another writer's version of the file, in place or by rename, stops the replacement just before its rename.
+TEST(AtomicFile, aFileChangedSinceItWasReadIsNotReplaced)
+{
+    test::TempHome home;
+    const fs::path file = home.path() / "settings.json";
+    const auto namesBeside = [&] { return test::namesIn(home.path()); };
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [] {}, "ours"},
+        {"written in place", [&] { test::writeFile(file, "theirs, longer"); }, "theirs, longer"},
+        {"replaced by a rename", [&] {
+             test::writeFile(home.path() / "other", "thei");
+             fs::rename(home.path() / "other", file);
+         },
+         "thei"},
+        {"removed", [&] { fs::remove(file); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(file, "mine");
+        const FileRead read = readWholeFile(file);
+        EXPECT_EQ(read.stamp, fileStamp(file));
+        c.meanwhile();
+        const FileError error = writeFileAtomicallyIfUnchanged(file, "ours", 0600, read.stamp);
+        EXPECT_EQ(error.code, c.expected == "ours" ? 0 : fileChangedSinceRead);
+        EXPECT_EQ(fs::exists(file) ? test::readFile(file) : "", c.expected);
+        EXPECT_EQ(namesBeside(), fs::exists(file) ? (std::vector<std::string>{"run", "settings.json"})
+                                                  : std::vector<std::string>{"run"})
+            << "no temporary file is left";
+    }
+
+    // A file that was absent when read may be created only while it still is.
+    const FileStamp nothing = readWholeFile(file).stamp;
+    EXPECT_FALSE(nothing.exists);
+    test::writeFile(file, "theirs");
+    EXPECT_EQ(writeFileAtomicallyIfUnchanged(file, "ours", 0600, nothing).code, fileChangedSinceRead);
+    fs::remove(file);
+    EXPECT_FALSE(writeFileAtomicallyIfUnchanged(file, "ours", 0600, nothing));
+    EXPECT_EQ(test::readFile(file), "ours");
 }
 
 TEST(AtomicFile, aWriterKilledMidWriteLeavesATemporaryThatTheSweepRemovesOnceStale)

@@ -1,8 +1,8 @@
 #include "SkerrowKit/Support/Json.h"
 
-#include <nlohmann/json.hpp>
+#include "tests/support/TestSupport.h"
 
-#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace skerrow;
 
@@ -36,4 +36,18 @@ TEST(Json, parsingNeverThrows)
     EXPECT_TRUE(parseJSONObject("{\"a\":1}"));
     EXPECT_FALSE(parseJSONObject("[1]"));
     EXPECT_FALSE(parseJSONObject("true"));
+}
+
+TEST(Json, nestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack)
+{
+    const auto deepest = parseJSON(test::nestedJSON(maxJSONNesting));
+    ASSERT_TRUE(deepest);
+    EXPECT_EQ(*parseJSON(compactJSON(*deepest)), *deepest) << "a value at the limit copies and writes whole";
+    EXPECT_FALSE(parseJSON(test::nestedJSON(maxJSONNesting + 1)));
+    EXPECT_FALSE(parseJSONObject("{\"a\":" + test::nestedJSON(maxJSONNesting) + "}"));
+    EXPECT_FALSE(parseJSON(test::nestedJSON(30000)));
+
+    // Brackets inside strings are text, after an escaped quote and an escaped backslash too.
+    const std::string text = R"("[{\"[{\\)" + std::string(600, '[') + R"(")";
+    EXPECT_TRUE(parseJSON(test::nestedJSON(maxJSONNesting, text)));
 }

@@ -85,8 +85,10 @@ TEST_F(FilePreferencesTest, writesAnOwnerOnlyFileThatANewProcessReadsWithItsType
 
 TEST_F(FilePreferencesTest, aFileThatStaysNoJSONObjectIsSetAsideAndReplacedNotDeleted)
 {
-    for (const std::string bytes : {"{not json", "[1,2,3]"}) {
-        SCOPED_TRACE(bytes);
+    const std::string tooDeep = "{\"a\":" + test::nestedJSON(20000) + "}";
+    const std::vector<std::string> unreadable = {"{not json", "[1,2,3]", tooDeep};
+    for (const std::string& bytes : unreadable) {
+        SCOPED_TRACE(bytes.substr(0, 20));
         test::writeFile(file, bytes);
         JsonFilePreferences preferences(file);
         std::vector<JsonFilePreferences::SetAside> reports;
@@ -103,10 +105,10 @@ TEST_F(FilePreferencesTest, aFileThatStaysNoJSONObjectIsSetAsideAndReplacedNotDe
         EXPECT_FALSE(preferences.outOfDate());
         EXPECT_EQ(preferences.reload(), JsonFilePreferences::Reload::unchanged);
     }
-    // Two corrupt files set aside within one second do not overwrite each other.
-    int asideCount = 0;
+    // Corrupt files set aside within one second do not overwrite each other.
+    std::size_t asideCount = 0;
     for (const auto& name : test::namesIn(file.parent_path())) asideCount += name.find(".corrupt-") != std::string::npos;
-    EXPECT_EQ(asideCount, 2);
+    EXPECT_EQ(asideCount, unreadable.size());
 }
 
 TEST_F(FilePreferencesTest, aFileSavedInPlaceKeepsTheValuesUntilItIsWhole)
