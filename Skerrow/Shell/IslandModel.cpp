@@ -244,7 +244,11 @@ IslandModel::IslandModel(Context context, QObject* parent)
     sessionsChanged(m_sessions->sessions());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
     pendingChanged(m_sessions->pendingPermissions());
+}
 
+void IslandModel::startServices()
+{
+    if (m_servicesLive) return;
     m_servicesLive = true;
     qCDebug(modulesLog, "módulos: serviços ativos");
     applyModules(m_modules);

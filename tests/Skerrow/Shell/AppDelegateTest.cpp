@@ -155,6 +155,21 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
 }
 
+// An agent's request that comes in during start-up must not meet a window still being built.
+TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
+{
+    const fs::path socket = home.dataFolder() / "hook.sock";
+    AppDelegate delegate({*store, UserFolders::fromEnvironment(), notifications, {"/usr/bin/brimlet"}, workspace,
+                          std::make_shared<MainScheduler>()});
+    EXPECT_FALSE(fs::exists(socket));
+    EXPECT_FALSE(delegate.model().sessions().isStarted());
+    delegate.launch();
+    ASSERT_NE(delegate.panel(), nullptr);
+    EXPECT_TRUE(delegate.panel()->isVisible());
+    EXPECT_TRUE(fs::exists(socket));
+    delegate.quit();
+}
+
 TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
 {
     auto delegate = launch();

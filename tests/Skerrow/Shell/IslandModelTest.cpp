@@ -30,7 +30,7 @@ protected:
     std::unique_ptr<IslandModel> makeModel(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        return std::make_unique<IslandModel>(IslandModel::Context{
+        auto model = std::make_unique<IslandModel>(IslandModel::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -38,6 +38,8 @@ protected:
             .arguments = std::move(arguments),
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
+        model->startServices();
+        return model;
     }
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
