@@ -688,11 +688,11 @@ void IslandModel::refreshGlance() {}
 
 void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 {
-    const auto working = std::count_if(sessions.begin(), sessions.end(),
-                                       [](const AgentSession& s) { return s.state == AgentState::working; });
-    const bool needsYou = std::any_of(sessions.begin(), sessions.end(),
-                                      [](const AgentSession& s) { return s.state == AgentState::waiting; });
-    m_presenter.setWantedStars(WantedLevel::stars(static_cast<int>(working), needsYou, std::nullopt));
+    // The stars are part of the season look and stand only beside the agents' indicator.
+    const Date at = now();
+    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
+                       AgentIndicator::make(sessions, at).has_value();
+    m_presenter.setWantedStars(shown ? WantedLevel::stars(sessions, std::nullopt) : 0);
 }
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
