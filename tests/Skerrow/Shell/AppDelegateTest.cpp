@@ -1,13 +1,16 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/IslandModel.h"
-#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -35,8 +38,17 @@ protected:
                                         std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        auto* services = new ServiceGraph({.defaults = store->preferences(),
+                                           .folders = UserFolders::fromEnvironment(),
+                                           .notifications = notifications,
+                                           .scheduler = scheduler,
+                                           .arguments = arguments,
+                                           .now = wallClock});
         auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace, std::move(scheduler)});
+            *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
+            std::move(scheduler), displayOptions});
+        // The services go with the delegate, after its panel, as they do at the end of a run.
+        services->setParent(delegate.get());
         delegate->launch();
         return delegate;
     }
@@ -54,6 +66,7 @@ protected:
         std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
     AppNotifications notifications;
     WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
 };
 
 struct WorkspaceSignal {
@@ -135,8 +148,7 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     const auto delegate = launch();
     const fs::path file = home.dataFolder() / "config.json";
     ASSERT_TRUE(fs::exists(file)) << "written from the preferences at launch";
-    ASSERT_NE(delegate->configSync(), nullptr);
-    Preferences& preferences = store->preferences();
+        Preferences& preferences = store->preferences();
 
     // An editor's save: a new file renamed over the old one.
     test::writeFile(home.dataFolder() / ".config.json.new", R"({"version": 1, "openTab": "lastUsed"})");
@@ -147,9 +159,9 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     preferences.set("hiddenTabs", "usage");
     ASSERT_TRUE(test::waitUntil([&] { return SkerrowConfig::load(file.string()).hiddenTabs.size() == 1; }));
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 1u);
-    EXPECT_TRUE(delegate->configSync()->hasBackup());
+    EXPECT_TRUE(delegate->configSync().hasBackup());
 
-    delegate->configSync()->undo();
+    delegate->configSync().undo();
     ASSERT_TRUE(test::waitUntil([&] { return preferences.string("hiddenTabs") == ""; }));
     EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
