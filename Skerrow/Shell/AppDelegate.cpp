@@ -188,7 +188,7 @@ void AppDelegate::launch()
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.
-    m_model->startServices();
+    m_model.startServices();
 
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);

@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        return std::make_unique<ServiceGraph>(ServiceGraph::Context{
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -39,8 +39,8 @@ protected:
             .arguments = std::move(arguments),
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
-        model->startServices();
-        return model;
+        graph->island().startServices();
+        return graph;
     }
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
