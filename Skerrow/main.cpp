@@ -6,6 +6,7 @@
 #include "Skerrow/Platform/SingleInstance.h"
 #include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11KeyGrabs.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
@@ -95,7 +96,7 @@ int main(int argc, char* argv[])
     AppNotifications notifications;
     LinuxWorkspaceEvents workspace;
     AppDelegate delegate({preferences, folders, notifications, launchArguments, workspace,
-                          std::make_shared<MainScheduler>()});
+                          std::make_shared<MainScheduler>(), std::make_shared<X11KeyGrabs>()});
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);

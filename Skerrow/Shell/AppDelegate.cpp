@@ -1,10 +1,12 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -13,6 +15,7 @@
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
 #include "Skerrow/Shell/IslandPanelPlacer.h"
+#include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
@@ -20,6 +23,8 @@
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
+#include "SkerrowKit/Island/StatusMenu.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -43,6 +48,7 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(shellLog, "com.vardel.brimlet.shell")
+Q_LOGGING_CATEGORY(linkLog, "com.vardel.brimlet.links", QtInfoMsg)
 
 constexpr double firstRunDelay = 1.0;
 /// A switch of application or workspace settles after its notice arrives; concealment looks again then.
@@ -132,7 +138,9 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
         .arguments = m_arguments,
         .now = wallClock,
         .reduceMotion = [this] { return displayOptions().reduceMotion(); },
+        .keyGrabs = std::move(context.keyGrabs),
     });
+    open(LaunchArguments::parse(m_arguments).urls);
 }
 
 AppDelegate::~AppDelegate()
@@ -238,6 +246,11 @@ void AppDelegate::launch()
     m_model->onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
+    // Inside the island Control stands for the original's Command key.
+    m_panel->onKey = [model](int key, Qt::KeyboardModifiers modifiers) {
+        const auto code = KeyCodes::fromQtKey(key);
+        return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
+    };
     applyConcealment();
     connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
@@ -264,6 +277,7 @@ void AppDelegate::launch()
         this);
     m_configSync->start();
     m_launched = true;
+    open(std::exchange(m_pendingURLs, {}));
 }
 
 void AppDelegate::quit()
@@ -275,8 +289,28 @@ void AppDelegate::quit()
 
 void AppDelegate::reopen(const QStringList& arguments)
 {
+    std::vector<std::string> list;
+    for (const QString& argument : arguments) list.push_back(argument.toStdString());
+    const std::vector<std::string> urls = LaunchArguments::parse(list).urls;
+    if (!urls.empty()) {
+        open(urls);
+        return;
+    }
     qCInfo(shellLog, "Brimlet: aberto de novo (%s)", qPrintable(arguments.mid(1).join(QLatin1Char(' '))));
     openPreferences();
+}
+
+void AppDelegate::open(const std::vector<std::string>& urls)
+{
+    if (!m_launched) {
+        m_pendingURLs.insert(m_pendingURLs.end(), urls.begin(), urls.end());
+        return;
+    }
+    for (const std::string& url : urls) {
+        // The link itself stays out of the log: a note's text is the user's own.
+        if (const auto command = URLCommand::parse(url)) m_model->handle(*command);
+        else qCInfo(linkLog, "Brimlet: URL ignorada (%s)", URLCommand::rejectionReason(url).c_str());
+    }
 }
 
 // MARK: preferences
@@ -478,7 +512,21 @@ void AppDelegate::applyConcealmentTwice()
 
 void AppDelegate::updateStatusItem()
 {
-    // The status item arrives with the status menu.
+    if (!MenuBarIcon::isVisible(m_preferences.preferences().object(MenuBarIcon::storageKey))) {
+        m_statusItem.reset();
+        return;
+    }
+    if (m_statusItem) return;
+    StatusItem::Actions actions{
+        .openPreferences = [this] { openPreferences(); },
+        .checkForUpdates = nullptr,
+        .setManualHide = [this](std::optional<ManualHide> hide) { setManualHide(hide); },
+        .quit = [] { QCoreApplication::quit(); },
+        .hiddenNow = [this] { return hiddenNow(); },
+        .nextMeeting = [this] { return ManualHide::nextMeeting(m_model->calendar().upcoming(), wallClock()); },
+    };
+    if (m_updater && m_updater->hasController()) actions.checkForUpdates = [this] { m_updater->checkForUpdates(); };
+    m_statusItem = std::make_unique<StatusItem>(std::move(actions));
 }
 
 }  // namespace skerrow

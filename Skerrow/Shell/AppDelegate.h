@@ -22,10 +22,12 @@ namespace skerrow {
 class AppNotifications;
 class ConfigSync;
 class DisplayOptions;
+class KeyGrabs;
 class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
 class PreferencesStore;
+class StatusItem;
 class UpdaterService;
 class WorkspaceEvents;
 
@@ -45,6 +47,8 @@ public:
         WorkspaceEvents& workspace;
         /// Runs the delayed work of the delegate and its model; it must run none once the delegate is gone.
         std::shared_ptr<Scheduling> scheduler;
+        /// The desktop-wide key grabs of the hotkeys.
+        std::shared_ptr<KeyGrabs> keyGrabs;
     };
 
     /// Creates the island model, which starts the services of the enabled modules.
@@ -61,8 +65,13 @@ public:
     void launch();
     /// The quit sequence: stops the hook server, releases stay-awake and applies the tray's keep-on-quit rule.
     void quit();
-    /// The program was started again while it runs: the preferences window comes forward.
+    /// The program was started again while it runs: its links are opened, or without any the preferences
+    /// window comes forward.
     void reopen(const QStringList& arguments);
+    /// Opens "brimlet:" links in order; before the launch has finished they wait for its end.
+    void open(const std::vector<std::string>& urls);
+    /// The tray icon, while the preference shows it.
+    StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
     void showOnboarding(bool activate);
@@ -102,6 +111,8 @@ private:
     std::unique_ptr<DisplayOptions> m_displayOptions;
     UpdaterService* m_updater = nullptr;
     ConfigSync* m_configSync = nullptr;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::vector<std::string> m_pendingURLs;
     QPointer<QQuickView> m_preferencesWindow;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;

@@ -141,7 +141,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_bluetooth(new BluetoothService(this)),
       m_accessoryBattery(new AccessoryBatteryService(this)),
       m_background(new BackgroundService(this)),
-      m_hotkeys(new HotkeyService(this)),
+      m_hotkeys(new HotkeyService(context.keyGrabs ? context.keyGrabs : std::make_shared<NoKeyGrabs>(), this)),
       m_camera(new CameraService(this)),
       m_prompter(new TeleprompterService(this)),
       m_watch(new RegionWatchService(this)),
@@ -230,11 +230,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     connectServices();
 
     m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, [this](bool recording) {
-        m_hotkeysPaused = recording;
-        if (recording) m_hotkeys->apply({}, {});
-        else applyHotkeys(std::nullopt);
-    });
+    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
     applyHotkeys(std::nullopt);
     meetings().update();
     if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
@@ -922,15 +918,6 @@ void IslandModel::applyTouchMode()
     m_intent->closesOnExit = true;
 }
 
-void IslandModel::applyHotkeys(std::optional<bool>)
-{
-    // The global hotkeys arrive with their service.
-}
-
-void IslandModel::hotkeyPressed(HotkeyAction) {}
-
-bool IslandModel::keyPressed(int, bool) { return false; }
-
 // MARK: tray file
 
 std::string IslandModel::trayFile() const { return m_folders.dataFolder() + "/tray.json"; }
@@ -1061,7 +1048,18 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
     if (card == m_nowShowing) return;
     m_nowShowing = card;
     emit nowShowingChanged(m_nowShowing);
+    emit nowShowingNameChanged(nowShowingName());
     updateShown();
+}
+
+QString IslandModel::nowShowingName() const
+{
+    return m_nowShowing ? qtext(NowCards::rawValue(*m_nowShowing)) : QString();
+}
+
+void IslandModel::setNowShowingName(const QString& name)
+{
+    setNowShowing(NowCards::fromRawValue(name.toStdString()));
 }
 
 void IslandModel::setRingOn(bool on)

@@ -11,6 +11,7 @@
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
@@ -32,9 +33,11 @@
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Geometry.h"
 #include "SkerrowKit/Support/UserFolders.h"
+#include "Skerrow/Platform/KeyGrabs.h"
 
 #include <QObject>
 #include <QSizeF>
@@ -124,6 +127,9 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
     Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+    Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
+    Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
 
 public:
     /// What the model is built on; the application delegate passes its own.
@@ -138,6 +144,8 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
+        /// The desktop-wide key grabs of the hotkeys; none by default.
+        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -162,6 +170,9 @@ public:
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
+    QString nowShowingName() const;
+    /// An unknown name counts as none.
+    void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
     std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
     bool stripPanel() const { return m_stripPanel; }
@@ -329,8 +340,20 @@ public:
     /// Shows a notice under the tray; for now it only goes to the log.
     void notice(const std::string& text, bool failure);
 
-    // Keys (until the hotkeys arrive).
+    /// Carries out a "brimlet:" link.
+    void handle(const URLCommand& command);
+
+    // Keys.
+    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
+    void applyHotkeys(std::optional<bool> pending);
+    void hotkeyPressed(HotkeyAction action);
+    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
     bool keyPressed(int keyCode, bool command);
+    /// The text telling that nobody took a dictation request; empty for none.
+    QString dictationWarning() const { return m_dictationWarning; }
+    /// The dictate hotkey's request, for the Sessions tab's message field to take.
+    DictationRequest& dictationRequest() { return m_dictation; }
+    void dictationNotice();
 
 signals:
     void expandedChanged(bool expanded);
@@ -371,6 +394,8 @@ signals:
     void tabLayoutChanged(const skerrow::TabLayout& layout);
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    void dictationWarningChanged(const QString& warning);
+    void nowShowingNameChanged(const QString& card);
 
 private:
     template <typename Service>
@@ -413,8 +438,19 @@ private:
     void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void applyHotkeys(std::optional<bool> pending);
-    void hotkeyPressed(HotkeyAction action);
+    void carryOut(const URLCommand::Open& open);
+    void carryOut(const URLCommand::TimerStart& start);
+    void carryOut(const URLCommand::Awake& awake);
+    void carryOut(const URLCommand::Note& note);
+    void carryOut(const URLCommand::Focus& focus);
+    void carryOut(const URLCommand::Hide& hide);
+    void carryOut(const URLCommand::TimerStop&);
+    void carryOut(const URLCommand::Close&);
+    void carryOut(const URLCommand::Show&);
+    void hotkeyRecording(bool recording);
+    void answerFromKeyboard(bool allowing);
+    void dictate();
+    void setDictationWarning(const QString& warning);
     void loadTray();
     void saveTray();
     void deleteTrayFile();
@@ -518,6 +554,8 @@ private:
     bool m_prompterHeld = false;
     bool m_shown = false;
     bool m_hotkeysPaused = false;
+    DictationRequest m_dictation;
+    QString m_dictationWarning;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

@@ -30,7 +30,7 @@ protected:
     {
         delegate = std::make_unique<AppDelegate>(
             AppDelegate::Context{preferences, folders, notifications, {"brimlet"}, workspace,
-                                 std::make_shared<MainScheduler>()});
+                                 std::make_shared<MainScheduler>(), std::make_shared<NoKeyGrabs>()});
         delegate->launch();
         ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
