@@ -24,6 +24,9 @@ constexpr std::uint16_t matchedModifiers =
 constexpr std::array<std::uint16_t, 4> lockVariants = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
                                                        XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr std::uint8_t badAccess = 10;
+/// Auto-repeats follow each other far faster; a press this long after the last one is a new press even if the
+/// key's release went missing.
+constexpr std::uint32_t repeatGapMs = 1000;
 
 std::uint16_t modifierMask(const std::set<KeyCombo::Modifier>& modifiers)
 {
@@ -80,7 +83,8 @@ KeyGrabs::Grab X11KeyGrabs::grab(const KeyCombo& combo)
 
     std::array<xcb_void_cookie_t, lockVariants.size()> cookies{};
     for (std::size_t i = 0; i < lockVariants.size(); ++i) {
-        cookies[i] = xcb_grab_key_checked(m_connection, 1, m_root, grabbed.second | lockVariants[i], keycode,
+        // Not owner events: a press while our own window has the keyboard still reaches the root as a hotkey.
+        cookies[i] = xcb_grab_key_checked(m_connection, 0, m_root, grabbed.second | lockVariants[i], keycode,
                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     }
     std::optional<std::uint8_t> failure;
@@ -130,9 +134,18 @@ bool X11KeyGrabs::nativeEventFilter(const QByteArray& eventType, void* message, 
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
     if (key->event != m_root) return false;
+    if (type == XCB_KEY_RELEASE) {
+        const bool ours = m_down.erase(key->detail) > 0;
+        if (ours) m_lastRelease = {key->detail, key->time};
+        return ours;
+    }
     const auto found = m_grabbed.find({key->detail, static_cast<std::uint16_t>(key->state & matchedModifiers)});
     if (found == m_grabbed.end()) return false;
-    if (type == XCB_KEY_PRESS && onPress) {
+    const auto down = m_down.find(key->detail);
+    const bool repeat = (down != m_down.end() && key->time - down->second < repeatGapMs) ||
+                        m_lastRelease == std::pair(key->detail, key->time);
+    m_down[key->detail] = key->time;
+    if (!repeat && onPress) {
         const KeyCombo combo = found->second;
         onPress(combo);
     }

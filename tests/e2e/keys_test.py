@@ -72,6 +72,11 @@ def hotkeys():
         t = expanded(app, 1, after=t)
         key("alt+space")
         t = expanded(app, 0, after=t)
+        # Opened by its hotkey the island has the keyboard: Escape, typed as into any window, closes it.
+        key("alt+space")
+        t = expanded(app, 1, after=t)
+        key("Escape")
+        t = expanded(app, 0, after=t)
 
         request = ask(app, "p_ask_empty.Bash.json")
         wait_for(lambda: grabs("y", "n") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")

@@ -1,7 +1,9 @@
 #include "Skerrow/Platform/X11KeyGrabs.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,41 @@ TEST(X11KeyGrabsTest, aGrabbedCombinationIsPressedWithOrWithoutNumLock)
     EXPECT_FALSE(other.grabAlt(XK_space));
     grabs.release(optionSpace);
     EXPECT_TRUE(other.grabAlt(XK_space));
+}
+
+TEST(X11KeyGrabsTest, aCombinationHeldDownIsOnePressHoweverLongItRepeats)
+{
+    X11KeyGrabs grabs;
+    int pressed = 0;
+    grabs.onPress = [&](const KeyCombo&) { ++pressed; };
+    ASSERT_EQ(grabs.grab(optionSpace), KeyGrabs::Grab::taken);
+    xdotool({"keydown", "alt+space"});
+    ASSERT_TRUE(test::waitUntil([&] { return pressed == 1; }));
+    // Well past the server's repeat delay.
+    test::waitUntil([] { return false; }, 1500);
+    xdotool({"keyup", "alt+space"});
+    xdotool({"key", "alt+space"});
+    ASSERT_TRUE(test::waitUntil([&] { return pressed == 2; }));
+    test::waitUntil([] { return false; }, 200);
+    EXPECT_EQ(pressed, 2);
+}
+
+TEST(X11KeyGrabsTest, aCombinationPressedInOurOwnFocusedWindowIsStillAHotkey)
+{
+    X11KeyGrabs grabs;
+    int pressed = 0;
+    grabs.onPress = [&](const KeyCombo&) { ++pressed; };
+    ASSERT_EQ(grabs.grab(optionSpace), KeyGrabs::Grab::taken);
+    QWindow window;
+    window.resize(200, 100);
+    window.show();
+    window.requestActivate();
+    ASSERT_TRUE(test::waitUntil([&] { return QGuiApplication::focusWindow() == &window; }));
+
+    for (int i = 1; i <= 2; ++i) {
+        xdotool({"key", "alt+space"});
+        ASSERT_TRUE(test::waitUntil([&] { return pressed == i; })) << "press " << i;
+    }
 }
 
 TEST(X11KeyGrabsTest, aCombinationAnotherProgramHoldsIsRefusedAsItsOwn)
