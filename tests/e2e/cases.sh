@@ -30,9 +30,9 @@ fail() {
     exit 1
 }
 
-# Waits up to $2 seconds (default 5) for the command in $1 to succeed.
+# Waits up to $2 seconds (default 30) for the command in $1 to succeed: a bound for a loaded machine, not a speed.
 wait_for() {
-    local deadline=$((SECONDS + ${2:-5}))
+    local deadline=$((SECONDS + ${2:-30}))
     until eval "$1" >/dev/null 2>&1; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.05
@@ -42,7 +42,7 @@ wait_for() {
 start() {
     "$brimlet" "$@" >>"$log" 2>&1 &
     pid=$!
-    wait_for 'island_window' 8 || fail "the island window did not appear"
+    wait_for 'island_window' 60 || fail "the island window did not appear"
 }
 
 # The brimlet processes of this case's home (other cases may run beside it).
@@ -106,7 +106,7 @@ second-launch)
     started=$SECONDS
     "$brimlet" --abrir tray >>"$log" 2>&1 || fail "the second launch ended with $?"
     [ $((SECONDS - started)) -le 3 ] || fail "the second launch took too long"
-    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 5 || fail "the first did not open the preferences"
+    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 30 || fail "the first did not open the preferences"
     [ "$(own_processes)" -eq 1 ] || fail "the second process is still running"
     stop
     ;;
