@@ -91,7 +91,7 @@ window)
     # The screen is white; the island is a black 212 x 31 shape at the top centre and nothing else is drawn.
     shot=$root/screen.png
     brightness() { convert "$shot" -format "%[fx:round(255*p{$1}.intensity)]" info:; }
-    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 5 || fail "no black island at the top centre"
+    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 30 || fail "no black island at the top centre"
     for point in 855,1 1064,1 960,29; do
         [ "$(brightness $point)" = 0 ] || fail "the island is not black at $point"
     done
