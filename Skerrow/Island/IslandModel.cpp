@@ -235,7 +235,11 @@ IslandModel::IslandModel(Context context, QObject* parent)
     sessionsChanged(m_sessions->sessions());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
     pendingChanged(m_sessions->pendingPermissions());
+}
 
+void IslandModel::startServices()
+{
+    if (m_servicesLive) return;
     m_servicesLive = true;
     qCDebug(modulesLog, "módulos: serviços ativos");
     applyModules(m_modules);
@@ -649,7 +653,11 @@ void IslandModel::refreshGlance() {}
 
 void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 {
-    m_presenter.setWantedStars(SessionStars::stars(sessions, std::nullopt));
+    // The stars are part of the season look and stand only beside the agents' indicator.
+    const Date at = now();
+    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
+                       AgentIndicator::make(sessions, at).has_value();
+    m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, std::nullopt) : 0);
 }
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)

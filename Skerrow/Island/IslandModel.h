@@ -190,6 +190,9 @@ public:
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.

@@ -187,6 +187,8 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     relayout();
     m_panel->present();
+    // Only now the sockets accept: a request that arrives early finds the window made.
+    m_model.startServices();
 
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);

@@ -31,7 +31,7 @@ protected:
     std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        return std::make_unique<ServiceGraph>(ServiceGraph::Context{
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -39,6 +39,8 @@ protected:
             .arguments = std::move(arguments),
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
+        graph->island().startServices();
+        return graph;
     }
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
@@ -260,6 +262,41 @@ TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
     emit graph->sessions().sessionsChanged({});
     EXPECT_FALSE(agents());
     EXPECT_FALSE(model->activityVisible());
+}
+
+// A working agent lights a star in the left wing only while a season look is in force and its switch is on;
+// without them the closed island keeps the agents' indicator alone, in wings of 72.
+TEST_F(IslandModelTest, wantedStarsNeedTheSeasonLookAndItsSwitch)
+{
+    AgentSession working;
+    working.id = "s1";
+    working.state = AgentState::working;
+    struct Case {
+        const char* name;
+        nlohmann::json choice;
+        nlohmann::json theme;
+        int stars;
+        double wing;
+    };
+    const Case cases[] = {
+        {"vice look", "vice", nullptr, 1, 84},
+        {"christmas look", "christmas", true, 1, 84},
+        {"no season look", "off", true, 0, 72},
+        {"look switched off", "vice", false, 0, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.set("season.choice", c.choice);
+        if (c.theme.is_null()) preferences.remove("vice.theme");
+        else preferences.set("vice.theme", c.theme);
+        const auto graph = makeGraph();
+        IslandModel* const model = &graph->island();
+        working.updatedAt = Date{1'800'000'000 + scheduler->now()};
+        emit graph->sessions().sessionsChanged({working});
+        scheduler->advance(0);  // a wider layout is drawn one turn after its room
+        EXPECT_EQ(model->activityLayout().stars, c.stars);
+        EXPECT_EQ(model->activityWing(), c.wing);
+    }
 }
 
 TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)

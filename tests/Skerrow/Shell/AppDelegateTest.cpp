@@ -37,6 +37,14 @@ protected:
     std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {},
                                         std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
+        auto delegate = unlaunched(std::move(arguments), std::move(scheduler));
+        delegate->launch();
+        return delegate;
+    }
+
+    std::unique_ptr<AppDelegate> unlaunched(std::vector<std::string> arguments = {},
+                                            std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
+    {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
         auto* services = new ServiceGraph({.defaults = store->preferences(),
                                            .folders = UserFolders::fromEnvironment(),
@@ -49,7 +57,6 @@ protected:
             std::move(scheduler), displayOptions});
         // The services go with the delegate, after its panel, as they do at the end of a run.
         services->setParent(delegate.get());
-        delegate->launch();
         return delegate;
     }
 
@@ -165,6 +172,19 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     ASSERT_TRUE(test::waitUntil([&] { return preferences.string("hiddenTabs") == ""; }));
     EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
+}
+
+// An agent's request that comes in during start-up must not meet a window still being built.
+TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
+{
+    const fs::path socket = home.dataFolder() / "hook.sock";
+    const auto delegate = unlaunched();
+    EXPECT_FALSE(fs::exists(socket));
+    delegate->launch();
+    ASSERT_NE(delegate->panel(), nullptr);
+    EXPECT_TRUE(delegate->panel()->isVisible());
+    EXPECT_TRUE(fs::exists(socket));
+    delegate->quit();
 }
 
 TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
