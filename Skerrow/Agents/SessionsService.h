@@ -166,6 +166,7 @@ private:
     /// number of sessions. `before` is the state and time by which the session stood in the order before it.
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
+    void announceSessions();
     void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.

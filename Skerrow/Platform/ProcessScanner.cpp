@@ -87,15 +87,15 @@ std::optional<SessionDiscovery::Process> process(int root, const char* name, uid
 
     const auto exe = linkAt(root, folder + "/exe");
     if (!exe) return std::nullopt;
-    const auto statBytes = readAt(root, folder + "/stat", maxStat);
-    const auto stat = statBytes ? ProcFiles::stat(*statBytes) : std::nullopt;
-    if (!stat) return std::nullopt;
-
     SessionDiscovery::Process found;
     found.pid = static_cast<std::int32_t>(pid);
     found.executablePath = ProcFiles::executablePath(*exe);
     if (const auto line = readAt(root, folder + "/cmdline", maxCommandLine)) found.args = ProcFiles::commandLine(*line);
     if (!SessionDiscovery::isClaudeCode(found)) return std::nullopt;
+    // Only the agents' status is read: most processes are something else.
+    const auto statBytes = readAt(root, folder + "/stat", maxStat);
+    const auto stat = statBytes ? ProcFiles::stat(*statBytes) : std::nullopt;
+    if (!stat) return std::nullopt;
 
     const auto cwd = linkAt(root, folder + "/cwd");
     if (!cwd || cwd->empty()) return std::nullopt;
