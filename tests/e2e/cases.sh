@@ -85,6 +85,7 @@ found-sessions)
     # transcript is where the agent keeps it.
     mkdir -p "$root/bin" "$root/work"
     cp /bin/sleep "$root/bin/claude"
+    git -C "$root/work" init -q -b feature/e2e
     session=5b7c2d0e-found
     transcripts=$HOME/.claude/projects/$(printf '%s' "$root/work" | tr -c 'A-Za-z0-9' '-')
     mkdir -p "$transcripts" && echo '{}' >"$transcripts/$session.jsonl"
@@ -98,7 +99,9 @@ found-sessions)
     touch -d '1 minute ago' "$codex_day/rollout.jsonl"
     export QT_LOGGING_RULES="com.vardel.brimlet.sessions.debug=true"
     start --abrir sessions
-    wait_for "sessions_now | grep -q ' $session idle discovered;'" 60 || fail "the running agent was not found"
+    wait_for "sessions_now | grep -q ' $session idle discovered'" 60 || fail "the running agent was not found"
+    wait_for "sessions_now | grep -q ' $session idle discovered branch=feature/e2e;'" 20 ||
+        fail "the git branch of its folder was not shown"
     kill "$agent"
     wait_for "! sessions_now | grep -q ' $session '" 60 || fail "the ended agent stayed"
     ! grep -q 'codex-c0dex-e2e' "$log" || fail "Codex logs read while switched off"
