@@ -124,8 +124,8 @@ public:
     HookServer* vpsServer() const { return m_vpsServer.get(); }
 
     /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
-    /// is a tmux pane gets that pane selected. When a terminal tab was to be chosen and none could be, `lastError`
-    /// says so.
+    /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
+    /// terminal tab was to be chosen and neither could be done, `lastError` says so.
     void jump(const TerminalJump::Target& target);
 
     /// Set by the island model; called with every alert the events raise.
