@@ -91,7 +91,8 @@ static void readAThousandCodexLogs(benchmark::State& state)
     const fs::path root = fs::path(std::getenv("HOME")) / ".codex" / "sessions";
     const std::string line = R"({"type":"response_item","payload":{"type":"message","text":"lorem ipsum dolor"}})" "\n";
     for (int i = 0; i < 1000; ++i) {
-        std::string bytes = R"({"type":"session_meta","payload":{"id":"s)" + std::to_string(i) + R"(","cwd":"/w/p"}})" "\n";
+        std::string bytes =
+            R"({"type":"session_meta","payload":{"id":"s)" + std::to_string(i) + R"(","cwd":"/w/p"}})" "\n";
         const std::size_t size = std::size_t{4096} << (i % 9);
         while (bytes.size() < size) bytes += line;
         bytes += R"({"type":"event_msg","payload":{"type":"task_complete"}})" "\n";
@@ -99,7 +100,8 @@ static void readAThousandCodexLogs(benchmark::State& state)
         write(root / days[i % 2] / ("rollout-" + std::to_string(i) + ".jsonl"), bytes);
     }
     for (auto _ : state) {
-        const auto sessions = CodexSessionLog::sessions(CodexSessionScanner::scan(std::getenv("HOME"), now, calendar), now);
+        const auto files = CodexSessionScanner::scan(std::getenv("HOME"), now, calendar);
+        const auto sessions = CodexSessionLog::sessions(files, now);
         benchmark::DoNotOptimize(sessions);
     }
 }

@@ -102,8 +102,8 @@ public:
         message.type = atom("_NET_ACTIVE_WINDOW");
         message.data.data32[0] = 2;  // asked for by the user, through a pager-like tool
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(m_connection, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
+        const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_send_event(m_connection, 0, m_root, mask, reinterpret_cast<const char*>(&message));
         xcb_flush(m_connection);
     }
 

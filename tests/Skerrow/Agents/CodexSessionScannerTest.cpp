@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string header(const std::string& id) { return R"({"type":"session_meta","payload":{"id":")" + id + R"(","cwd":"/w"}})" "\n"; }
+std::string header(const std::string& id)
+{
+    return R"({"type":"session_meta","payload":{"id":")" + id + R"(","cwd":"/w"}})" "\n";
+}
 
 const std::string started = R"({"type":"event_msg","payload":{"type":"task_started"}})" "\n";
 
@@ -93,7 +96,10 @@ TEST_F(CodexSessionScannerTest, followsNoLinkAndWaitsOnNoPipe)
 
 TEST_F(CodexSessionScannerTest, readsNoMoreLogsThanFiveSessionsNeed)
 {
-    for (int i = 0; i < 8; ++i) log(day(i % 3), "s" + std::to_string(i) + ".jsonl", header("s" + std::to_string(i)), 100 + i);
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        log(day(i % 3), id + ".jsonl", header(id), 100 + i);
+    }
     // Two newer logs of one session count once; a newest log without a header counts for none.
     log(day(0), "s0-resumed.jsonl", header("s0"), 50);
     log(day(0), "headerless.jsonl", "{}\n", 1);
