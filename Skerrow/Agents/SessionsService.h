@@ -4,8 +4,8 @@
 #include "Skerrow/Agents/PairedService.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
@@ -16,6 +16,7 @@
 #include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
@@ -43,7 +44,7 @@ namespace skerrow {
 /// Beside the hook sessions it publishes the agent processes and Codex logs found while the island is open, the
 /// sessions of paired machines and those the remote bridge forwards, and gives local sessions their git place.
 /// Scans and git reads run on its own threads; their results are taken on the main thread.
-class SessionsService : public QObject {
+class SessionsService : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
@@ -100,9 +101,11 @@ public:
     Q_INVOKABLE void uninstallStatusLine();
 
     /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
-    void start();
+    void start() override;
     /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
-    void suspend();
+    void suspend() override;
+    /// The same as `suspend()`: nothing of the sessions runs while they are off.
+    void stop() override { suspend(); }
     bool isStarted() const { return m_started; }
 
     const PollingPolicy& policy() const { return m_policy; }
