@@ -127,8 +127,8 @@ public:
     HookServer* vpsServer() const { return m_vpsServer.get(); }
 
     /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
-    /// is a tmux pane gets that pane selected. When a terminal tab was to be chosen and none could be, `lastError`
-    /// says so.
+    /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
+    /// terminal tab was to be chosen and neither could be done, `lastError` says so.
     void jump(const TerminalJump::Target& target);
 
     /// Set by the island model; called with every alert the events raise.
@@ -169,6 +169,7 @@ private:
     /// number of sessions. `before` is the state and time by which the session stood in the order before it.
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
+    void announceSessions();
     void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.
