@@ -390,3 +390,23 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     EXPECT_FALSE(service.needsAttention());
     EXPECT_FALSE(service.isWorking());
 }
+
+TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndTriedAgainWhenSwitchedOnAgain)
+{
+    service.start();
+    const fs::path socket = service.vpsSocketPath();
+    fs::create_directories(socket / "in-the-way");
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_TRUE(service.lastError().startsWith(QString::fromUtf8("Não deu para abrir o canal do VPS (")))
+        << service.lastError().toStdString();
+    EXPECT_FALSE(service.vpsServer());
+    EXPECT_EQ(test::takeWarnings().size(), 1);
+
+    fs::remove_all(socket);
+    preferences.set("unrelated", 1);
+    EXPECT_FALSE(service.vpsServer()) << "still remembered as on";
+    preferences.set(VPSBridge::enabledKey, false);
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_TRUE(service.vpsServer());
+    test::expectOwnerOnlySocket(socket);
+}
