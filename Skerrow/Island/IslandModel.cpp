@@ -220,11 +220,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     connectServices();
 
     m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, [this](bool recording) {
-        m_hotkeysPaused = recording;
-        if (recording) m_hotkeys->apply({}, {});
-        else applyHotkeys(std::nullopt);
-    });
+    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
     applyHotkeys(std::nullopt);
     m_meetings->update();
     if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
@@ -890,15 +886,6 @@ void IslandModel::applyTouchMode()
     m_intent->closesOnExit = true;
 }
 
-void IslandModel::applyHotkeys(std::optional<bool>)
-{
-    // The global hotkeys arrive with their service.
-}
-
-void IslandModel::hotkeyPressed(HotkeyAction) {}
-
-bool IslandModel::keyPressed(int, bool) { return false; }
-
 // MARK: tray file
 
 std::string IslandModel::trayFile() const { return m_folders.dataFolder() + "/tray.json"; }
@@ -1029,7 +1016,18 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
     if (card == m_nowShowing) return;
     m_nowShowing = card;
     emit nowShowingChanged(m_nowShowing);
+    emit nowShowingNameChanged(nowShowingName());
     updateShown();
+}
+
+QString IslandModel::nowShowingName() const
+{
+    return m_nowShowing ? qtext(NowCards::rawValue(*m_nowShowing)) : QString();
+}
+
+void IslandModel::setNowShowingName(const QString& name)
+{
+    setNowShowing(NowCards::fromRawValue(name.toStdString()));
 }
 
 void IslandModel::setRingOn(bool on)
