@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
@@ -12,10 +13,9 @@
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
