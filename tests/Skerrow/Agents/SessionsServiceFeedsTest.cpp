@@ -410,3 +410,16 @@ TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndT
     EXPECT_TRUE(service.vpsServer());
     test::expectOwnerOnlySocket(socket);
 }
+
+TEST_F(SessionsServiceFeedsTest, remoteSessionsArePrunedWithTheHookBoard)
+{
+    service.start();
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_EQ(test::RawSocket::exchange(service.vpsSocketPath(), R"({"hook_event_name":"Stop","session_id":"r1"})"),
+              "");
+    ASSERT_TRUE(test::waitUntil([&] { return hasSession("vps:r1"); }));
+    scheduler.advance(1740);
+    EXPECT_TRUE(hasSession("vps:r1"));
+    scheduler.advance(60);
+    EXPECT_FALSE(hasSession("vps:r1")) << "silent for 30 minutes";
+}
