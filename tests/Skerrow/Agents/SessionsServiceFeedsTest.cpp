@@ -238,7 +238,11 @@ TEST_F(SessionsServiceFeedsTest, theGitPlaceOfASessionsFolderIsReadAndKeptFiftee
     scheduler.advance(1);
     sendHookEvent(event);
     ASSERT_TRUE(test::waitUntil([&] { return session("g1")->gitPlace->branch == "feature/x"; }));
-    EXPECT_EQ(published, (std::vector<std::string>{"main", "feature/x"})) << "the old place while the new one is read";
+    // The event may be published with the old place while the new one is read, or together with it when the read
+    // is quick; never with nothing in between.
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.back(), "feature/x");
+    for (std::size_t i = 0; i + 1 < published.size(); ++i) EXPECT_EQ(published[i], "main") << i;
 }
 
 TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAnswers)
