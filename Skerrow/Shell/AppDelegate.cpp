@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -124,6 +125,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 {
     // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
     m_displayOptions = std::make_unique<DesktopDisplayOptions>();
+    m_theme = std::make_unique<Theme>(m_preferences.preferences(), *m_displayOptions);
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
         .defaults = m_preferences.preferences(),
         .folders = m_folders,

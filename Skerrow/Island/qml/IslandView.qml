@@ -1,4 +1,5 @@
 import QtQuick
+import "chrome"
 
 // The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
 // the island occupies.
@@ -40,7 +41,6 @@ Item {
         priming: root.model ? root.model.priming : false
         expanded: root.model ? root.model.expanded : false
         contentVisible: root.model ? root.model.contentVisible : false
-        pageTitle: root.model ? root.model.tabTitle : ""
         sizeMotion: root.model ? root.model.sizeMotion : 0
         contentMotion: root.model ? root.model.contentMotion : 0
         interactive: root.interactive
@@ -48,5 +48,30 @@ Item {
         onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
         onClicked: { if (root.model) root.model.clickOpen() }
         onCardDismissed: { if (root.model) root.model.dismissCard() }
+    }
+
+    // The open island's tab strip, pages, drop zones and footer, inside the open outline.
+    OpenIsland {
+        objectName: "openIsland"
+        visible: root.model !== null && root.model.expanded
+        x: root.islandRect.x + (root.islandRect.width - width) / 2
+        y: root.islandRect.y
+        width: root.model ? root.model.openSize.width : 0
+        height: root.model ? root.model.openSize.height : 0
+        model: root.model
+        enabled: root.interactive
+    }
+
+    // Files can be dragged onto the island whether it is open or closed.
+    IslandDropTarget {
+        objectName: "dropTarget"
+        readonly property bool open: root.model !== null && root.model.expanded
+        enabled: root.interactive && root.model !== null
+        x: root.islandRect.x + (root.islandRect.width - width) / 2
+        y: root.islandRect.y
+        width: !root.model ? 0 : open ? root.model.openSize.width
+                                      : root.model.shellSize.width + (root.model.activityVisible ? 2 * root.model.layoutWing : 0)
+        height: !root.model ? 0 : open ? root.model.openSize.height : root.model.shellSize.height
+        model: root.model
     }
 }
