@@ -1219,4 +1219,21 @@ void IslandModel::drop(const QList<QUrl>& urls)
     setTrayEntries(m_tray.entries());
 }
 
+void IslandModel::requestKeyboard(bool wanted)
+{
+    if (onKeyboardFocus) onKeyboardFocus(wanted);
+}
+
+void IslandModel::closeFromPage()
+{
+    m_intent->close();
+    setPinned(false);
+}
+
+void IslandModel::holdOpen(bool hold)
+{
+    if (hold) m_intent->hold();
+    else m_intent->release(hovering());
+}
+
 }  // namespace skerrow

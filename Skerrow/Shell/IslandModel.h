@@ -312,7 +312,7 @@ public:
     void reopenFirstOpen();
     void finishFirstOpen(bool completed);
     void decideWhatsNew(std::string_view current, bool isNewInstall);
-    void dismissWhatsNew();
+    Q_INVOKABLE void dismissWhatsNew();
 
     // Open and close.
     /// The pointer entered (true) or left the island.
@@ -357,6 +357,14 @@ public:
     Q_INVOKABLE void dragMoved(double x, double y, double islandWidth);
     /// The dropped items: only existing local files go on, to the zone under the pointer or the tray.
     Q_INVOKABLE void drop(const QList<QUrl>& urls);
+    // What the pages may ask of the island.
+    /// A page wants the keyboard (true) or gives it back.
+    Q_INVOKABLE void requestKeyboard(bool wanted);
+    /// Closes the island at once and unpins it.
+    Q_INVOKABLE void closeFromPage();
+    /// Holds the island open (true) while a page needs it, or lets it go.
+    Q_INVOKABLE void holdOpen(bool hold);
+    Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
     /// Expires old items and lays the wings out again.

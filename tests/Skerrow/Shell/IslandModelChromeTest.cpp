@@ -194,3 +194,32 @@ TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
     EXPECT_FALSE(model->trayEnabled());
     EXPECT_FALSE(model->visibleTabNames().contains("tray"));
 }
+
+TEST_F(IslandModelChromeTest, pagesCanHoldCloseAndAskForTheKeyboard)
+{
+    const auto model = makeModel();
+    std::vector<bool> keyboard;
+    model->onKeyboardFocus = [&](bool wanted) { keyboard.push_back(wanted); };
+    model->requestKeyboard(true);
+    model->requestKeyboard(false);
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
+
+    model->holdOpen(true);
+    scheduler->advance(0);
+    EXPECT_TRUE(model->expanded()) << "a hold opens at once";
+    model->hoverChanged(true);
+    model->hoverChanged(false);
+    scheduler->advance(2);
+    EXPECT_TRUE(model->expanded()) << "held: leaving does not close";
+    model->holdOpen(false);
+    scheduler->advance(2);
+    EXPECT_FALSE(model->expanded());
+
+    open(*model);
+    model->togglePin();
+    EXPECT_TRUE(model->pinned());
+    model->closeFromPage();
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+    EXPECT_FALSE(model->pinned());
+}
