@@ -125,7 +125,6 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 {
     // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
     m_displayOptions = std::make_unique<DesktopDisplayOptions>();
-    m_theme = std::make_unique<Theme>(m_preferences.preferences(), *m_displayOptions);
     m_model = std::make_unique<IslandModel>(IslandModel::Context{
         .defaults = m_preferences.preferences(),
         .folders = m_folders,
@@ -135,6 +134,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
         .now = wallClock,
         .reduceMotion = [this] { return displayOptions().reduceMotion(); },
     });
+    m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
 }
 
 AppDelegate::~AppDelegate()
@@ -190,7 +190,7 @@ void AppDelegate::launch()
 
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // The panel follows the model's open state, wings and sizes.
     const auto layoutNow = [this] {

@@ -97,12 +97,11 @@ private:
     const std::vector<std::string> m_arguments;
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
-    // Before the panel, whose QML draws with the theme: they outlive it.
-    std::unique_ptr<DisplayOptions> m_displayOptions;
-    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandModel> m_model;
+    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
+    std::unique_ptr<DisplayOptions> m_displayOptions;
     UpdaterService* m_updater = nullptr;
     ConfigSync* m_configSync = nullptr;
     QPointer<QQuickView> m_preferencesWindow;

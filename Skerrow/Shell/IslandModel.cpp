@@ -1040,7 +1040,11 @@ void IslandModel::scheduleDayChange()
     m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
 }
 
-void IslandModel::setPinned(bool pinned) { publish(this, m_pinned, pinned, &IslandModel::pinnedChanged); }
+void IslandModel::setPinned(bool pinned)
+{
+    if (pinned != m_pinned) qCDebug(islandLog, "pinned=%d", pinned);
+    publish(this, m_pinned, pinned, &IslandModel::pinnedChanged);
+}
 
 void IslandModel::setEditingHome(bool editing)
 {

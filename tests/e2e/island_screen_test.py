@@ -212,7 +212,7 @@ def chrome(binary):
 
         # On Tray the right cluster is pin, assistant and preferences.
         run("xdotool", "mousemove", str(pin), str(row), "click", "1")
-        time.sleep(0.3)
+        app.wait_log(r"^pinned=1$")
         pointer(960, 700)
         out, _ = app.wait_log(r"^hover out$")
         # Well past the close delay.

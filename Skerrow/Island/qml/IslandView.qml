@@ -15,6 +15,22 @@ Item {
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
 
+    // The pointer is over the island while it is over the island's body or, open, over the strip and pages on
+    // top of it, whose buttons take the hover from the body. Told once the pointer has settled in one of them.
+    property bool bodyHovered: false
+    readonly property bool pointerInside: interactive && (bodyHovered || openIsland.hovered)
+    property bool toldInside: false
+    onPointerInsideChanged: settle.restart()
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: {
+            if (root.pointerInside === root.toldInside) return
+            root.toldInside = root.pointerInside
+            if (root.model) root.model.hoverChanged(root.pointerInside)
+        }
+    }
+
     // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
     IslandWarmUp {
         id: warmUp
@@ -45,21 +61,32 @@ Item {
         contentMotion: root.model ? root.model.contentMotion : 0
         interactive: root.interactive
 
-        onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
+        onHoverChanged: inside => { root.bodyHovered = inside }
         onClicked: { if (root.model) root.model.clickOpen() }
         onCardDismissed: { if (root.model) root.model.dismissCard() }
     }
 
-    // The open island's tab strip, pages, drop zones and footer, inside the open outline.
+    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Drawn unseen in the
+    // first frame, so that the first open only shows what is ready; hidden while closed, so that nothing of it
+    // takes the pointer from the closed island.
     OpenIsland {
+        id: openIsland
         objectName: "openIsland"
-        visible: root.model !== null && root.model.expanded
+        property bool drawnOnce: false
+        visible: root.model !== null && (root.model.expanded || !drawnOnce)
+        opacity: root.model && root.model.expanded ? 1 : 0
         x: root.islandRect.x + (root.islandRect.width - width) / 2
         y: root.islandRect.y
         width: root.model ? root.model.openSize.width : 0
         height: root.model ? root.model.openSize.height : 0
         model: root.model
         enabled: root.interactive
+
+        Connections {
+            target: openIsland.Window.window
+            enabled: !openIsland.drawnOnce
+            function onFrameSwapped() { openIsland.drawnOnce = true }
+        }
     }
 
     // Files can be dragged onto the island whether it is open or closed.

@@ -36,10 +36,8 @@ QQuickItem* findItem(QQuickItem* root, const char* name)
     return found;
 }
 
-/// What the test QML imports: the island's C++ types and the folders of its views.
-const QByteArray imports = "import QtQuick\nimport Skerrow.Island\nimport \"qrc:/Skerrow/Island/qml\"\n"
-                           "import \"qrc:/Skerrow/Island/qml/chrome\"\nimport \"qrc:/Skerrow/Island/qml/pages\"\n"
-                           "import \"qrc:/Skerrow/Island/qml/sessions\"\n";
+/// What the test QML imports: the island's module.
+const QByteArray imports = "import QtQuick\nimport Skerrow.Island\n";
 
 class ChromeTest : public testing::Test {
 protected:
@@ -103,7 +101,7 @@ TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
         ASSERT_TRUE(show(type));
         QTest::qWait(20);
     }
-    for (const char* type : {"TabPill { tabs: fake.tabs; selected: fake.tab }", "AppBadgeView { item: fake.appBadge }",
+    for (const char* type : {"TabPill { tabs: fake.tabs; selected: fake.tab }", "AppBadgeView { title: \"12\" }",
                              "Lens {}", "UsageGauge { arc: 0.5; hasValue: true }"}) {
         SCOPED_TRACE(type);
         ASSERT_TRUE(harness.show(imports + type));
@@ -364,3 +362,38 @@ TEST_F(ChromeTest, realFilesDraggedOntoTheIslandReachTheModel)
     QCoreApplication::sendEvent(window, &leave);
     EXPECT_EQ(model.calls.last(), "dragTargetChanged 0");
 }
+
+TEST_F(ChromeTest, theClosedIslandFeelsThePointerThroughTheUnseenChrome)
+{
+    model.expanded = false;
+    model.contentVisible = false;
+    QQuickItem* root = show("IslandView", {}, 780, 300);
+    ASSERT_TRUE(root);
+    QQuickWindow* window = &harness.window();
+    QTest::mouseMove(window, QPoint(390, 10));
+    QTest::mouseMove(window, QPoint(391, 10));
+    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 1"); }));
+    QTest::mouseMove(window, QPoint(391, 200));
+    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 0"); }));
+}
+
+TEST_F(ChromeTest, thePointerOverTheStripsButtonsIsStillOverTheIsland)
+{
+    QQuickItem* root = show("IslandView", {}, 780, 300);
+    ASSERT_TRUE(root);
+    QQuickWindow* window = &harness.window();
+    QTest::mouseMove(window, QPoint(390, 150));
+    QTest::mouseMove(window, QPoint(391, 150));
+    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 1"); }));
+    model.calls.clear();
+    for (const char* name : {"control-pin", "control-preferences", "tab-tray", "control-homeEdit"}) {
+        QQuickItem* item = findItem(root, name);
+        ASSERT_TRUE(item);
+        QTest::mouseMove(window, centreOf(item));
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseMove(window, QPoint(390, 150));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.calls.contains("hoverChanged 0")) << model.calls.join(", ").toStdString();
+}
+

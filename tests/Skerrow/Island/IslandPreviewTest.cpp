@@ -49,7 +49,7 @@ TEST_F(IslandPreviewTest, theViewFitsTheIslandAndIgnoresThePointer)
 {
     QQuickView view;
     view.setInitialProperties({{"model", QVariant::fromValue<QObject*>(&model)}});
-    view.setSource(QUrl("qrc:/Skerrow/Island/qml/IslandPreview.qml"));
+    view.setSource(QUrl("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandPreview.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.rootObject()->setWidth(422);
     view.resize(422, 240);

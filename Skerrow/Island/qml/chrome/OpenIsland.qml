@@ -12,8 +12,13 @@ Item {
     readonly property bool contentVisible: model ? model.contentVisible : false
     readonly property real stripHeight: model ? model.collapsedSize.height : 28
 
+    // The pointer is anywhere over the open island, its buttons included.
+    readonly property bool hovered: visible && hover.hovered
+
     IslandEnvironment.reveal: contentVisible
     IslandEnvironment.touchMode: model && model.touchMode ? true : false
+
+    HoverHandler { id: hover }
 
     TabStrip {
         id: strip

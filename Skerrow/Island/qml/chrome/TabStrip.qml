@@ -105,8 +105,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     implicitHeight: 28
                     contentItem: AppBadgeView {
-                        item: strip.appBadge
-                        iconSize: 18
+                        title: strip.appBadge ? strip.appBadge.title : ""
                     }
                     IslandHelp { text: strip.appBadge ? strip.appBadge.detail : ""; below: true }
                 }
