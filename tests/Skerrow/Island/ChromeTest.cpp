@@ -91,7 +91,7 @@ TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
 {
     // The placeholders of pages not built here, and every view of the open island; the test fails on any warning.
     const char* const types[] = {
-        "IslandView", "OpenIsland", "TabStrip", "OpenContent", "StatusFooter", "DropZonesOverlay", "HomeBranch",
+        "OpenIsland", "TabStrip", "OpenContent", "StatusFooter", "DropZonesOverlay", "HomeBranch",
         "PageSlot", "IslandDropTarget", "TrayView", "ClipboardView", "SessionsPage", "UsageView", "TimerView",
         "ShortcutsView", "NowView", "FirstOpenCard", "WhatsNewCard", "HomeEditFooter", "AskIslandView",
         "OneTimeCodeBanner",
@@ -324,7 +324,7 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
 
 TEST_F(ChromeTest, realFilesDraggedOntoTheIslandReachTheModel)
 {
-    QQuickItem* root = show("IslandView", {}, 780, 300);
+    QQuickItem* root = show("IslandDropTarget", {}, 780, 300);
     ASSERT_TRUE(root);
     QDir folder(QString::fromStdString(home.path().string()));
     const QString first = folder.filePath("notas.txt");
@@ -362,38 +362,3 @@ TEST_F(ChromeTest, realFilesDraggedOntoTheIslandReachTheModel)
     QCoreApplication::sendEvent(window, &leave);
     EXPECT_EQ(model.calls.last(), "dragTargetChanged 0");
 }
-
-TEST_F(ChromeTest, theClosedIslandFeelsThePointerThroughTheUnseenChrome)
-{
-    model.expanded = false;
-    model.contentVisible = false;
-    QQuickItem* root = show("IslandView", {}, 780, 300);
-    ASSERT_TRUE(root);
-    QQuickWindow* window = &harness.window();
-    QTest::mouseMove(window, QPoint(390, 10));
-    QTest::mouseMove(window, QPoint(391, 10));
-    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 1"); }));
-    QTest::mouseMove(window, QPoint(391, 200));
-    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 0"); }));
-}
-
-TEST_F(ChromeTest, thePointerOverTheStripsButtonsIsStillOverTheIsland)
-{
-    QQuickItem* root = show("IslandView", {}, 780, 300);
-    ASSERT_TRUE(root);
-    QQuickWindow* window = &harness.window();
-    QTest::mouseMove(window, QPoint(390, 150));
-    QTest::mouseMove(window, QPoint(391, 150));
-    ASSERT_TRUE(test::waitUntil([&] { return model.calls.contains("hoverChanged 1"); }));
-    model.calls.clear();
-    for (const char* name : {"control-pin", "control-preferences", "tab-tray", "control-homeEdit"}) {
-        QQuickItem* item = findItem(root, name);
-        ASSERT_TRUE(item);
-        QTest::mouseMove(window, centreOf(item));
-        QCoreApplication::processEvents();
-    }
-    QTest::mouseMove(window, QPoint(390, 150));
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(model.calls.contains("hoverChanged 0")) << model.calls.join(", ").toStdString();
-}
-

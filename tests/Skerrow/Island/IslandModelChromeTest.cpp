@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/CategoryLog.h"
@@ -11,12 +12,9 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+#include "tests/Skerrow/Island/TestIsland.h"
+
 #include <filesystem>
-
-#include <QtQml/qqmlextensionplugin.h>
-
-// The island's views draw with the design module; every test of this binary that shows them needs it.
-Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 
 using namespace skerrow;
 namespace fs = std::filesystem;
@@ -28,9 +26,9 @@ protected:
     IslandModelChromeTest() { QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true"); }
     ~IslandModelChromeTest() override { QLoggingCategory::setFilterRules({}); }
 
-    std::unique_ptr<IslandModel> makeModel()
+    test::TestIsland makeModel()
     {
-        return std::make_unique<IslandModel>(IslandModel::Context{
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -38,6 +36,8 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
+        graph->island().startServices();
+        return {std::move(graph)};
     }
 
     /// Opens the island as the pointer would.
