@@ -26,6 +26,7 @@ class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
 class PreferencesStore;
+class SettingsWindow;
 class UpdaterService;
 class WorkspaceEvents;
 
@@ -65,9 +66,12 @@ public:
     void reopen(const QStringList& arguments);
 
     void openPreferences();
+    /// Opens the preferences on a section by its raw value ("agents", "modules"…).
+    void openPreferencesSection(const QString& section);
     void showOnboarding(bool activate);
 
-    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* preferencesWindow() const;
+    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -102,7 +106,7 @@ private:
     std::unique_ptr<DisplayOptions> m_displayOptions;
     UpdaterService* m_updater = nullptr;
     ConfigSync* m_configSync = nullptr;
-    QPointer<QQuickView> m_preferencesWindow;
+    SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;
