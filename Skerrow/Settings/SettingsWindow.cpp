@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Settings/AboutPaneModel.h"
+#include "Skerrow/Settings/AgentsPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
@@ -85,6 +86,13 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     PreferencesStore& store = m_context.preferences;
     m_model->setPaneFactory(PreferencesView::Section::tabs,
                             [&store](QObject* parent) { return new TabsPaneModel(store, parent); });
+    m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
+        return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),
+                                    .sessions = m_context.sessions,
+                                    .phonePush = m_context.phonePush,
+                                    .hooks = AgentHookContext::forApplication(m_context.folders)},
+                                   parent);
+    });
     m_model->setPaneFactory(PreferencesView::Section::about, [this](QObject* parent) {
         return new AboutPaneModel(
             {.defaults = m_context.preferences.preferences(),

@@ -16,8 +16,10 @@ namespace skerrow {
 
 class AppNotifications;
 class DisplayOptions;
+class PhonePushService;
 class PreferencesStore;
 class PreferencesViewModel;
+class SessionsService;
 class SettingsPreferences;
 class Theme;
 
@@ -32,6 +34,8 @@ public:
         UserFolders folders;
         AppNotifications& notifications;
         DisplayOptions& displayOptions;
+        SessionsService& sessions;
+        PhonePushService& phonePush;
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.
         QObject* preview = nullptr;

@@ -228,6 +228,8 @@ void AppDelegate::launch()
          .folders = m_folders,
          .notifications = m_notifications,
          .displayOptions = displayOptions(),
+         .sessions = m_model->sessions(),
+         .phonePush = m_model->phonePush(),
          .scheduler = m_scheduler,
          .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
                                            [this] { return displayOptions().reduceMotion(); })},

@@ -1,3 +1,5 @@
+#include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -6,6 +8,7 @@
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 
+#include "tests/support/MemorySecretStore.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -58,6 +61,8 @@ protected:
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
             .displayOptions = options,
+            .sessions = sessions,
+            .phonePush = phonePush,
             .scheduler = scheduler,
             .preview = new IslandPreviewModel(store, scheduler, {1920, 1080}, [] { return false; })});
     }
@@ -81,6 +86,11 @@ protected:
     AppNotifications notifications;
     DisplayOptions options;
     std::shared_ptr<MainScheduler> scheduler = std::make_shared<MainScheduler>();
+    std::function<Date()> clock = [] { return Date{1'800'000'000}; };
+    SessionsService sessions{store.preferences(), UserFolders::fromEnvironment(), *scheduler, clock};
+    test::MemorySecretStore secrets;
+    WebSession web{PhonePushService::webConfiguration()};
+    PhonePushService phonePush{store.preferences(), secrets, web, clock};
     std::unique_ptr<SettingsWindow> window;
 };
 
