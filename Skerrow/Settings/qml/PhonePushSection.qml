@@ -60,6 +60,7 @@ Column {
         SettingsField {
             visible: fields.provider === 0
             width: fields.fieldWidth
+            objectName: "field-server"
             label: qsTr("Servidor (https)")
             text: section.model ? section.model.server : ""
             onEdited: text => section.model.server = text
@@ -67,6 +68,7 @@ Column {
         SettingsField {
             visible: fields.provider === 0
             width: fields.fieldWidth
+            objectName: "field-topic"
             label: qsTr("Tópico (é a senha: quem souber lê os avisos)")
             text: section.model ? section.model.topic : ""
             onEdited: text => section.model.topic = text
@@ -80,6 +82,7 @@ Column {
             visible: fields.provider === 0
             width: fields.fieldWidth
             secret: true
+            objectName: "field-ntfyToken"
             label: qsTr("Token (opcional; vai para este servidor)")
             text: section.model ? section.model.ntfyToken : ""
             onEdited: text => section.model.ntfyToken = text
@@ -88,6 +91,7 @@ Column {
             visible: fields.provider === 1
             width: fields.fieldWidth
             secret: true
+            objectName: "field-pushoverUser"
             label: qsTr("Chave do usuário")
             text: section.model ? section.model.pushoverUser : ""
             onEdited: text => section.model.pushoverUser = text
@@ -96,6 +100,7 @@ Column {
             visible: fields.provider === 1
             width: fields.fieldWidth
             secret: true
+            objectName: "field-pushoverToken"
             label: qsTr("Token do app")
             text: section.model ? section.model.pushoverToken : ""
             onEdited: text => section.model.pushoverToken = text
@@ -104,6 +109,7 @@ Column {
             visible: fields.provider !== 0 && fields.provider !== 1
             width: fields.fieldWidth
             secret: true
+            objectName: "field-botToken"
             label: qsTr("Token do bot")
             text: section.model ? section.model.botToken : ""
             onEdited: text => section.model.botToken = text
@@ -111,6 +117,7 @@ Column {
         SettingsField {
             visible: fields.provider !== 0 && fields.provider !== 1
             width: fields.fieldWidth
+            objectName: "field-chat"
             label: qsTr("Chat id")
             text: section.model ? section.model.chat : ""
             onEdited: text => section.model.chat = text
