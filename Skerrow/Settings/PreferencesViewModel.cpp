@@ -4,10 +4,13 @@
 #include "SkerrowKit/Config/SettingsPreview.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace skerrow {
 namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -85,7 +88,9 @@ void PreferencesViewModel::pick(Section section)
     m_selection.pick(section);
     // The same section keeps its page and the page's state.
     if (section != before.section) makePane();
-    if (m_selection != before) emit sectionChanged();
+    if (m_selection == before) return;
+    emit sectionChanged();
+    qCDebug(settingsLog, "section=%s", PreferencesView::rawValue(section).data());
 }
 
 void PreferencesViewModel::takePending()

@@ -16,6 +16,7 @@
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLoggingCategory>
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +27,8 @@
 
 namespace skerrow {
 namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
 constexpr int openFadeMs = 220;
 constexpr int closeFadeMs = 150;
@@ -165,6 +168,7 @@ void SettingsWindow::open()
     fade->setEndValue(1.0);
     fade->setEasingCurve(openCurve());
     fade->start(QAbstractAnimation::DeleteWhenStopped);
+    qCDebug(settingsLog, "preferences shown");
 }
 
 void SettingsWindow::openSection(const QString& section)
