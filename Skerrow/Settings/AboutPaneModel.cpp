@@ -5,6 +5,7 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PlatformTexts.h"
 
 #include <QVariantMap>
 
@@ -26,13 +27,20 @@ QString AboutPaneModel::name() const
 
 QString AboutPaneModel::versionLine() const
 {
-    return QString::fromStdString(L("Versão %@ · macOS 14 ou mais novo", DiagnosticsCollector::appVersion()));
+    return QString::fromStdString(L(PlatformTexts::here("Versão %@ · macOS 14 ou mais novo"), DiagnosticsCollector::appVersion()));
 }
 
 QString AboutPaneModel::updatesHelp() const
 {
     return QString::fromStdString(L("Esta cópia não tem atualização automática. Baixe a versão nova em") + " " +
                                   Support::websiteDomain() + ".");
+}
+
+QString AboutPaneModel::diagnosticsHelp() const
+{
+    return QString::fromStdString(L(PlatformTexts::here(
+        "Versão, macOS, módulos ligados e o custo deles. Só copia para a área de transferência; nada é enviado. Sem "
+        "tokens, mensagens, agenda nem a sua pasta pessoal.")));
 }
 
 QVariantList AboutPaneModel::links() const

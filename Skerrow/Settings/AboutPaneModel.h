@@ -25,6 +25,7 @@ class AboutPaneModel : public QObject {
     Q_PROPERTY(QString name READ name CONSTANT)
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
     Q_PROPERTY(QString updatesHelp READ updatesHelp CONSTANT)
+    Q_PROPERTY(QString diagnosticsHelp READ diagnosticsHelp CONSTANT)
     /// True for 2 seconds after the report was copied.
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
     /// [{title, url}]: the source page, the privacy document and the issue tracker.
@@ -51,6 +52,7 @@ public:
     QString name() const;
     QString versionLine() const;
     QString updatesHelp() const;
+    QString diagnosticsHelp() const;
     bool copied() const { return m_copied; }
     QVariantList links() const;
 

@@ -12,6 +12,8 @@
 #include "SkerrowKit/Agents/CursorHooks.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PlatformTexts.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QClipboard>
@@ -281,6 +283,12 @@ QStringList AgentsPaneModel::refreshTitles() const
         titles << QString::fromStdString(UsageRefreshIntervals::title(interval));
     }
     return titles;
+}
+
+QString AgentsPaneModel::planUsageHelp() const
+{
+    return QString::fromStdString(L(PlatformTexts::here(
+        "Lê o login do Claude Code no Keychain e consulta só a Anthropic. Não guarda nem renova o login.")));
 }
 
 QString AgentsPaneModel::codexRemoteHelp() const { return QString::fromStdString(PlanUsageSettings::codexRemoteHelp()); }

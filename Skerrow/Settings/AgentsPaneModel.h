@@ -44,6 +44,7 @@ class AgentsPaneModel : public QObject {
     /// The choices of the plan usage refresh, in seconds, and their titles.
     Q_PROPERTY(QVariantList refreshChoices READ refreshChoices CONSTANT)
     Q_PROPERTY(QStringList refreshTitles READ refreshTitles CONSTANT)
+    Q_PROPERTY(QString planUsageHelp READ planUsageHelp CONSTANT)
     Q_PROPERTY(QString codexRemoteHelp READ codexRemoteHelp CONSTANT)
     Q_PROPERTY(QString codexRemoteConfirmation READ codexRemoteConfirmation CONSTANT)
     /// The remote bridge's hook script and the hooks settings to copy to the server; empty while this build has
@@ -72,6 +73,7 @@ public:
     QStringList minimumTurnTitles() const;
     QVariantList refreshChoices() const;
     QStringList refreshTitles() const;
+    QString planUsageHelp() const;
     QString codexRemoteHelp() const;
     QString codexRemoteConfirmation() const;
     QString bridgeScript() const;

@@ -98,7 +98,7 @@ SettingsForm {
         SettingsRow {
             width: parent.width
             title: qsTr("Copiar diagnóstico")
-            help: qsTr("Versão, macOS, módulos ligados e o custo deles. Só copia para a área de transferência; nada é enviado. Sem tokens, mensagens, agenda nem a sua pasta pessoal.")
+            help: page.pane ? page.pane.diagnosticsHelp : ""
             SettingsButton {
                 objectName: "copyDiagnostics"
                 text: page.pane && page.pane.copied ? qsTr("Copiado") : qsTr("Copiar")

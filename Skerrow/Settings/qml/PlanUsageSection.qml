@@ -27,7 +27,7 @@ SettingsGroup {
     SettingsRow {
         width: parent.width
         title: qsTr("% do plano pela conta do Claude")
-        help: qsTr("Lê o login do Claude Code no Keychain e consulta só a Anthropic. Não guarda nem renova o login.")
+        help: section.pane ? section.pane.planUsageHelp : ""
         SettingsSwitch {
             objectName: "switch-planUsageEnabled"
             text: qsTr("% do plano pela conta do Claude")

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Skerrow.Design
 
-// A labelled text field of a settings row; a secret one shows dots. Its text is shown and kept as typed.
-Item {
+// A labelled text field of a settings row, the label above it; a secret one shows dots. Its text is shown and
+// kept as typed.
+Column {
     id: field
 
     property string label
@@ -13,44 +14,46 @@ Item {
 
     signal edited(string text)
 
-    implicitHeight: Math.max(caption.implicitHeight, input.implicitHeight) + 12
+    spacing: 4
+    topPadding: 6
+    bottomPadding: 6
 
     Text {
-        id: caption
-        anchors.left: parent.left
-        anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, parent.width * 0.45)
+        width: field.width
         text: field.label
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         font: Theme.font.body
         color: Theme.palette.text
     }
-    TextField {
-        id: input
-        objectName: "field"
-        anchors.left: caption.right
-        anchors.leftMargin: 12
-        anchors.right: extra.left
-        anchors.rightMargin: extra.width > 0 ? 8 : 0
-        anchors.verticalCenter: parent.verticalCenter
-        echoMode: field.secret ? TextInput.Password : TextInput.Normal
-        selectByMouse: true
-        font: Theme.font.body
-        color: Theme.palette.text
-        Accessible.name: field.label
-        onTextEdited: field.edited(text)
-        background: Rectangle {
-            implicitHeight: 26
-            radius: 6
-            color: "#38383b"
-            border.color: input.activeFocus ? Theme.palette.accent : "#4a4a4e"
+    Item {
+        width: field.width
+        height: input.implicitHeight
+
+        TextField {
+            id: input
+            objectName: "field"
+            anchors.left: parent.left
+            anchors.right: extra.left
+            anchors.rightMargin: extra.width > 0 ? 8 : 0
+            echoMode: field.secret ? TextInput.Password : TextInput.Normal
+            selectByMouse: true
+            font: Theme.font.body
+            color: Theme.palette.text
+            Accessible.name: field.label
+            onTextEdited: field.edited(text)
+            background: Rectangle {
+                implicitHeight: 26
+                radius: 6
+                color: "#38383b"
+                border.color: input.activeFocus ? Theme.palette.accent : "#4a4a4e"
+            }
         }
-    }
-    Row {
-        id: extra
-        anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        Row {
+            id: extra
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+        }
     }
 }

@@ -255,7 +255,7 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     EXPECT_EQ(makePane("com.vardel.brimlet")->name(), "Brimlet");
     EXPECT_EQ(makePane("com.vardel.brimlet.devx")->name(), "Brimlet");
     EXPECT_EQ(about->versionLine(),
-              QString::fromStdString("Versão " + std::string(DiagnosticsCollector::appVersion()) + " · macOS 14 ou mais novo"));
+              QString::fromStdString("Versão " + std::string(DiagnosticsCollector::appVersion()) + " · Linux"));
     EXPECT_EQ(about->updatesHelp().toStdString(),
               "Esta cópia não tem atualização automática. Baixe a versão nova em " + Support::websiteDomain() + ".");
 
