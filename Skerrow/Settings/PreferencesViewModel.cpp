@@ -16,7 +16,8 @@ QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static
 
 }  // namespace
 
-PreferencesViewModel::PreferencesViewModel(SettingsPreferences& preferences, QObject* preview, QObject* parent)
+PreferencesViewModel::PreferencesViewModel(SettingsPreferences& preferences, IslandPreviewModel* preview,
+                                           QObject* parent)
     : QObject(parent), m_preferences(preferences), m_preview(preview)
 {
 }

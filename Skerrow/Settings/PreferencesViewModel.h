@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Island/IslandPreviewModel.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 
 #include <QObject>
@@ -33,15 +34,15 @@ class PreferencesViewModel : public QObject {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QVariantList groups READ groups NOTIFY queryChanged)
     Q_PROPERTY(skerrow::SettingsPreferences* preferences READ preferences CONSTANT)
-    Q_PROPERTY(QObject* preview READ preview CONSTANT)
+    Q_PROPERTY(skerrow::IslandPreviewModel* preview READ preview CONSTANT)
 
 public:
     using Section = PreferencesView::Section;
     /// Makes the model of a section's page, owned by `parent`.
     using PaneFactory = std::function<QObject*(QObject* parent)>;
 
-    /// `preview` is the island preview's model, shown above three of the pages.
-    PreferencesViewModel(SettingsPreferences& preferences, QObject* preview, QObject* parent = nullptr);
+    /// `preview` is the island preview's model, shown above three of the pages; may be null.
+    PreferencesViewModel(SettingsPreferences& preferences, IslandPreviewModel* preview, QObject* parent = nullptr);
 
     /// The pages that have a model of their own.
     void setPaneFactory(Section section, PaneFactory factory);
@@ -59,7 +60,7 @@ public:
     /// The sidebar as the search leaves it: [{heading, sections: [{id, title, symbol, tile}]}].
     QVariantList groups() const;
     SettingsPreferences* preferences() const { return &m_preferences; }
-    QObject* preview() const { return m_preview; }
+    IslandPreviewModel* preview() const { return m_preview; }
 
     /// Every change of section goes through here, also from the sidebar.
     Q_INVOKABLE void pick(const QString& section);
@@ -83,7 +84,7 @@ private:
     void makePane();
 
     SettingsPreferences& m_preferences;
-    QObject* m_preview;
+    IslandPreviewModel* m_preview;
     std::map<Section, PaneFactory> m_factories;
     PreferencesView::Selection m_selection;
     QString m_query;

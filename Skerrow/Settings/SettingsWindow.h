@@ -16,6 +16,7 @@ namespace skerrow {
 
 class AppNotifications;
 class DisplayOptions;
+class IslandPreviewModel;
 class PhonePushService;
 class PreferencesStore;
 class PreferencesViewModel;
@@ -38,7 +39,7 @@ public:
         PhonePushService& phonePush;
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.
-        QObject* preview = nullptr;
+        IslandPreviewModel* preview = nullptr;
     };
 
     explicit SettingsWindow(Context context, QObject* parent = nullptr);

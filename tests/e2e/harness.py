@@ -61,6 +61,7 @@ class App:
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         self.binary = binary
+        # For other processes of the same user beside the app: its helper, a second launch.
         self.env = env
         self.lines = []
         self.lock = threading.Lock()

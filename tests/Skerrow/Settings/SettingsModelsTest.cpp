@@ -1,4 +1,6 @@
+#include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Settings/AboutPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
@@ -83,7 +85,7 @@ TEST_F(SettingsModelsTest, typingSelectsTheOnlySectionThatMatches)
 
 TEST_F(SettingsModelsTest, eachChangeOfSectionMakesAFreshPageModel)
 {
-    QObject preview;
+    IslandPreviewModel preview(store, std::make_shared<MainScheduler>(), {1920, 1080}, [] { return false; });
     PreferencesViewModel model(settingsPrefs, &preview);
     int made = 0;
     model.setPaneFactory(Section::tabs, [&](QObject* parent) {
