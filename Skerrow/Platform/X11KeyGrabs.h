@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -35,6 +36,8 @@ private:
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
     _XCBKeySymbols* m_symbols = nullptr;
+    /// Caps Lock and Num Lock, alone and together, as modifier bits of this keymap.
+    std::array<std::uint16_t, 4> m_lockVariants{};
     std::map<Grabbed, KeyCombo> m_grabbed;
     /// Grabbed keys down now, with the server time of their last press or repeat.
     std::map<std::uint8_t, std::uint32_t> m_down;
