@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace skerrow {
 namespace {
@@ -129,6 +130,24 @@ KeyGrabs::Grab X11KeyGrabs::grab(const KeyCombo& combo)
     return Grab::taken;
 }
 
+void X11KeyGrabs::grabAgain()
+{
+    // The keys may sit on other key codes now, and Num Lock on another modifier.
+    std::vector<KeyCombo> combos;
+    for (const auto& [grabbed, combo] : m_grabbed) {
+        ungrab(grabbed);
+        combos.push_back(combo);
+    }
+    m_grabbed.clear();
+    m_down.clear();
+    const std::uint16_t numLock = numLockMask(m_connection, m_symbols);
+    m_lockVariants = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+    for (const KeyCombo& combo : combos) {
+        if (grab(combo) != Grab::taken) qCWarning(grabLog, "lost %s with the new keyboard map", combo.stored().c_str());
+    }
+    xcb_flush(m_connection);
+}
+
 void X11KeyGrabs::release(const KeyCombo& combo)
 {
     for (auto it = m_grabbed.begin(); it != m_grabbed.end(); ++it) {
@@ -153,7 +172,9 @@ bool X11KeyGrabs::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_MAPPING_NOTIFY) {
-        xcb_refresh_keyboard_mapping(m_symbols, static_cast<xcb_mapping_notify_event_t*>(message));
+        auto* notify = static_cast<xcb_mapping_notify_event_t*>(message);
+        xcb_refresh_keyboard_mapping(m_symbols, notify);
+        if (notify->request != XCB_MAPPING_POINTER) grabAgain();
         return false;
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;

@@ -101,6 +101,20 @@ TEST(X11KeyGrabsTest, numLockCountsOnWhicheverModifierTheKeymapPutsIt)
     EXPECT_TRUE(test::waitUntil([&] { return pressed == 1; }));
 }
 
+TEST(X11KeyGrabsTest, aNewKeyboardMapMovesTheGrabWithItsKey)
+{
+    X11KeyGrabs grabs;
+    std::vector<std::string> pressed;
+    grabs.onPress = [&](const KeyCombo& combo) { pressed.push_back(combo.stored()); };
+    ASSERT_EQ(grabs.grab(optionY), KeyGrabs::Grab::taken);
+    // Y and Z change places, as on a German keyboard.
+    runTool(QStringLiteral("xmodmap"), {"-e", "keycode 29 = z Z", "-e", "keycode 52 = y Y"});
+    ASSERT_TRUE(test::waitUntil([] { return !OtherProgram().grabAlt(XK_y); })) << "Y grabbed where it is now";
+    EXPECT_TRUE(OtherProgram().grabAlt(XK_z)) << "the key Y left is free";
+    xdotool({"key", "alt+y"});
+    EXPECT_TRUE(test::waitUntil([&] { return pressed.size() == 1; }));
+}
+
 TEST(X11KeyGrabsTest, aCombinationHeldDownIsOnePressHoweverLongItRepeats)
 {
     X11KeyGrabs grabs;
