@@ -64,9 +64,9 @@ def answer(process, timeout=10):
 
 
 def hotkeys():
-    with start(preferences={"hotkey.dictate": "option+9"}) as app:
-        # Only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
-        check(grabs("space", "y", "n", "v") == {"space", "v"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
+    with start() as app:
+        # By default only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
+        check(grabs("space", "y", "n", "v") == {"space"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
         t = -1
         key("alt+space")
         t = expanded(app, 1, after=t)
@@ -79,12 +79,17 @@ def hotkeys():
         t = expanded(app, 0, after=t)
 
         request = ask(app, "p_ask_empty.Bash.json")
-        wait_for(lambda: grabs("y", "n") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
+        wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
         request.kill()
         wait_for(lambda: not grabs("y", "n"), 10, "approve and deny let go once the request is gone")
 
+    with start(preferences={"hotkey.dictate": "option+9"}) as app:
+        check(grabs("space", "v") == {"space", "v"}, "the dictate key set by the user is grabbed")
     with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
+        request = ask(app, "p_ask_empty.Bash.json")
+        time.sleep(1.0)
         check(grabs("space", "y", "n", "v") == {"space"}, "the agents module off grabs no agent key")
+        request.kill()
 
     # A toggle moved onto Alt+Y takes it from approve, which comes later.
     with start(preferences={"hotkey.toggleIsland": "option+16"}) as app:
