@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
 #include "SkerrowKit/Island/Scheduling.h"
@@ -22,22 +21,24 @@ namespace skerrow {
 class AppNotifications;
 class ConfigSync;
 class DisplayOptions;
-class KeyGrabs;
 class IslandModel;
 class IslandPanel;
+class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
+class ServiceGraph;
 class StatusItem;
-class UpdaterService;
 class WorkspaceEvents;
 
-/// The running application: it owns the island model, the island panel and the program's windows, fills the
-/// process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
+/// The running application: it shows the composition root's island in its panel, owns the program's windows,
+/// fills the process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
 class AppDelegate : public QObject {
     Q_OBJECT
 
 public:
     struct Context {
+        /// Every service and the island model.
+        ServiceGraph& services;
         PreferencesStore& preferences;
         UserFolders folders;
         AppNotifications& notifications;
@@ -45,21 +46,19 @@ public:
         std::vector<std::string> arguments;
         /// Wake, workspace and activation changes of the desktop.
         WorkspaceEvents& workspace;
-        /// Runs the delayed work of the delegate and its model; it must run none once the delegate is gone.
+        /// Runs the delayed work of the delegate; it must run none once the delegate is gone.
         std::shared_ptr<Scheduling> scheduler;
-        /// The desktop-wide key grabs of the hotkeys.
-        std::shared_ptr<KeyGrabs> keyGrabs;
+        DisplayOptions& displayOptions;
     };
 
-    /// Creates the island model, which starts the services of the enabled modules.
     explicit AppDelegate(Context context, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    IslandModel& model() { return *m_model; }
+    IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
     bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
-    ConfigSync* configSync() const { return m_configSync; }
+    ConfigSync& configSync() const;
 
     /// The launch sequence: the panel, the hooks, the observers, and a second later the first-run decisions.
     void launch();
@@ -85,8 +84,6 @@ private:
     void installMainMenu(QWindow& window);
     DisplayOptions& displayOptions();
 
-    // The island panel's layout.
-    void layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice);
     void relayout();
     /// Undocks the island on its current screen and glides it back under the notch.
     void returnToNotch();
@@ -99,18 +96,18 @@ private:
     bool hiddenNow() const;
     void updateStatusItem();
 
+    ServiceGraph& m_services;
+    IslandModel& m_model;
     PreferencesStore& m_preferences;
     const UserFolders m_folders;
     AppNotifications& m_notifications;
     const std::vector<std::string> m_arguments;
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
-    std::unique_ptr<IslandModel> m_model;
+    DisplayOptions& m_displayOptions;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
-    std::unique_ptr<DisplayOptions> m_displayOptions;
-    UpdaterService* m_updater = nullptr;
-    ConfigSync* m_configSync = nullptr;
+    std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
     QPointer<QQuickView> m_preferencesWindow;

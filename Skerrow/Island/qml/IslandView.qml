@@ -1,4 +1,5 @@
 import QtQuick
+import Skerrow.Island
 
 // The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
 // the island occupies.
@@ -6,7 +7,7 @@ Item {
     id: root
 
     // The island model it draws.
-    property var model: null
+    property IslandModel model: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.

@@ -1,13 +1,16 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/IslandModel.h"
-#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
@@ -37,18 +40,27 @@ protected:
     std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {},
                                         std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
-        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        auto delegate = make(std::move(arguments), std::move(scheduler));
+        auto delegate = unlaunched(std::move(arguments), std::move(scheduler));
         delegate->launch();
         return delegate;
     }
 
-    std::unique_ptr<AppDelegate> make(std::vector<std::string> arguments,
-                                      std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
+    std::unique_ptr<AppDelegate> unlaunched(std::vector<std::string> arguments = {},
+                                            std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
-        return std::make_unique<AppDelegate>(AppDelegate::Context{*store, UserFolders::fromEnvironment(),
-                                                                  notifications, std::move(arguments), workspace,
-                                                                  std::move(scheduler), std::make_shared<NoKeyGrabs>()});
+        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        auto* services = new ServiceGraph({.defaults = store->preferences(),
+                                           .folders = UserFolders::fromEnvironment(),
+                                           .notifications = notifications,
+                                           .scheduler = scheduler,
+                                           .arguments = arguments,
+                                           .now = wallClock});
+        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
+            *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
+            std::move(scheduler), displayOptions});
+        // The services go with the delegate, after its panel, as they do at the end of a run.
+        services->setParent(delegate.get());
+        return delegate;
     }
 
     // The offscreen platform cannot shape or fade windows, and says so each time.
@@ -64,6 +76,7 @@ protected:
         std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
     AppNotifications notifications;
     WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
 };
 
 struct WorkspaceSignal {
@@ -145,8 +158,7 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     const auto delegate = launch();
     const fs::path file = home.dataFolder() / "config.json";
     ASSERT_TRUE(fs::exists(file)) << "written from the preferences at launch";
-    ASSERT_NE(delegate->configSync(), nullptr);
-    Preferences& preferences = store->preferences();
+        Preferences& preferences = store->preferences();
 
     // An editor's save: a new file renamed over the old one.
     test::writeFile(home.dataFolder() / ".config.json.new", R"({"version": 1, "openTab": "lastUsed"})");
@@ -157,12 +169,25 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     preferences.set("hiddenTabs", "usage");
     ASSERT_TRUE(test::waitUntil([&] { return SkerrowConfig::load(file.string()).hiddenTabs.size() == 1; }));
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 1u);
-    EXPECT_TRUE(delegate->configSync()->hasBackup());
+    EXPECT_TRUE(delegate->configSync().hasBackup());
 
-    delegate->configSync()->undo();
+    delegate->configSync().undo();
     ASSERT_TRUE(test::waitUntil([&] { return preferences.string("hiddenTabs") == ""; }));
     EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
+}
+
+// An agent's request that comes in during start-up must not meet a window still being built.
+TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
+{
+    const fs::path socket = home.dataFolder() / "hook.sock";
+    const auto delegate = unlaunched();
+    EXPECT_FALSE(fs::exists(socket));
+    delegate->launch();
+    ASSERT_NE(delegate->panel(), nullptr);
+    EXPECT_TRUE(delegate->panel()->isVisible());
+    EXPECT_TRUE(fs::exists(socket));
+    delegate->quit();
 }
 
 TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
@@ -242,7 +267,7 @@ TEST_F(AppDelegateTest, anotherApplicationOrWorkspaceConcealsAtOnceAndAgainWhenS
 
 TEST_F(AppDelegateTest, linksGivenAtLaunchRunInOrderOnceItHasFinished)
 {
-    const auto delegate = make({"/usr/bin/brimlet", "brimlet://close", "brimlet://open?tab=tray", "--demo"});
+    const auto delegate = unlaunched({"brimlet://close", "brimlet://open?tab=tray", "--demo"});
     EXPECT_FALSE(delegate->model().intent().expanded());
     delegate->launch();
     EXPECT_TRUE(delegate->model().intent().expanded()) << "the later link runs last";

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "Skerrow/Island/IslandServices.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
@@ -22,25 +23,25 @@
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandPointer.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
-#include "SkerrowKit/Island/MediaActivity.h"
-#include "SkerrowKit/Island/OpenCloseCycle.h"
-#include "SkerrowKit/Island/OpenCloseSequence.h"
-#include "SkerrowKit/Island/PermissionActivity.h"
-#include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Island/MediaActivity.h"
 #include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/OpenCloseCycle.h"
+#include "SkerrowKit/Island/OpenCloseSequence.h"
+#include "SkerrowKit/Island/PermissionActivity.h"
 #include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/TabLayout.h"
 #include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Geometry.h"
 #include "SkerrowKit/Support/UserFolders.h"
-#include "Skerrow/Platform/KeyGrabs.h"
 
 #include <QObject>
 #include <QSizeF>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <functional>
@@ -54,49 +55,15 @@ class QTimer;
 
 namespace skerrow {
 
-class AccessoryBatteryService;
-class AgentInsightService;
-class AppBadgeService;
 class AppNotifications;
-class AskIslandService;
-class AudioTapService;
-class BackgroundService;
-class BatteryService;
-class BluetoothService;
-class CalendarService;
-class CameraService;
-class ClipboardService;
-class CodexUsageService;
-class DownloadsService;
-class GitHubStatusService;
-class HotkeyService;
-class MediaService;
-class MeetingService;
-class MessagesCodeService;
-class NotificationMirrorService;
-class OnboardingModel;
-class PhonePushService;
-class PlanUsageService;
 class Preferences;
-class PrivacyUseService;
-class RegionWatchService;
-class RemindersService;
-class ScreenshotService;
-class SecretStore;
-class SessionsService;
-class ShortcutsService;
-class StayAwakeService;
-class TeleprompterService;
-class TimerService;
-class UsageService;
-class VolumeHUDService;
-class WeatherService;
-class WebSession;
 
-/// The island's state and the owner of the feature services. One lives as long as the process: it creates the
-/// services in a fixed order, connects their reports to itself, and switches them on and off with the modules.
+/// The island's state. It connects the services' reports to the island and switches the services on and off with
+/// the modules; the composition root owns the services and hands them in.
 class IslandModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the one island model.")
     Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
     Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
     Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
@@ -132,8 +99,9 @@ class IslandModel : public QObject {
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
 
 public:
-    /// What the model is built on; the application delegate passes its own.
+    /// What the model is built on; the composition root passes its own.
     struct Context {
+        IslandServices services;
         Preferences& defaults;
         UserFolders folders;
         AppNotifications& notifications;
@@ -144,8 +112,6 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
-        /// The desktop-wide key grabs of the hotkeys; none by default.
-        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -232,6 +198,9 @@ public:
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -242,43 +211,7 @@ public:
     TraySettings traySettings() const;
     HoverIntent& intent() { return *m_intent; }
 
-    // The services, in the order they are made.
     TrayStore& tray() { return m_tray; }
-    MediaService& media() { return *m_media; }
-    AudioTapService& audio() { return *m_audio; }
-    CalendarService& calendar() { return *m_calendar; }
-    SessionsService& sessions() { return *m_sessions; }
-    PhonePushService& phonePush() { return *m_phonePush; }
-    AgentInsightService& insight() { return *m_insight; }
-    AskIslandService& ask() { return *m_ask; }
-    UsageService& usage() { return *m_usage; }
-    PlanUsageService& plan() { return *m_plan; }
-    CodexUsageService& codex() { return *m_codex; }
-    BatteryService& battery() { return *m_battery; }
-    VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
-    PrivacyUseService& privacyUse() { return *m_privacyUse; }
-    AppBadgeService& appBadge() { return *m_appBadge; }
-    NotificationMirrorService& notificationMirror() { return *m_notificationMirror; }
-    MessagesCodeService& otp() { return *m_otp; }
-    GitHubStatusService& github() { return *m_github; }
-    TimerService& timer() { return *m_timer; }
-    StayAwakeService& stayAwake() { return *m_stayAwake; }
-    DownloadsService& downloads() { return *m_downloads; }
-    RemindersService& reminders() { return *m_reminders; }
-    ScreenshotService& screenshots() { return *m_screenshots; }
-    ClipboardService& clipboard() { return *m_clipboard; }
-    WeatherService& weather() { return *m_weather; }
-    BluetoothService& bluetooth() { return *m_bluetooth; }
-    AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
-    BackgroundService& background() { return *m_background; }
-    HotkeyService& hotkeys() { return *m_hotkeys; }
-    CameraService& camera() { return *m_camera; }
-    TeleprompterService& prompter() { return *m_prompter; }
-    RegionWatchService& watch() { return *m_watch; }
-    ShortcutsService& shortcuts() { return *m_shortcuts; }
-    /// Made on first use.
-    MeetingService& meetings();
-    OnboardingModel& onboarding();
 
     // Hooks the application delegate fills at launch; until then they do nothing.
     std::function<void()> openPreferences = [] {};
@@ -492,24 +425,18 @@ private:
     TabLayout m_tabLayout;
     ModuleSet m_modules;
     bool m_servicesLive = false;
-    std::optional<CancelAction> m_mediaTask;
     std::optional<CancelAction> m_codexTimer;
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
     std::optional<ActivityItem> m_appBadgeItem;
 
-    // The services, in the order they are made; each is a child of the model.
     TrayStore m_tray;
+    // The services, owned by the composition root.
     MediaService* const m_media;
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
-    // The phone push and what it needs; it goes before them.
-    const std::unique_ptr<SecretStore> m_secrets;
-    const std::unique_ptr<WebSession> m_pushWeb;
-    const std::unique_ptr<PhonePushService> m_phonePush;
-    AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
@@ -536,6 +463,7 @@ private:
     TeleprompterService* const m_prompter;
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
+    MeetingService* const m_meetings;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;
@@ -545,8 +473,6 @@ private:
     ActivityPresenter m_presenter;
     MediaActivity m_mediaActivity;
     PermissionActivity m_permissions;
-    MeetingService* m_meetings = nullptr;
-    OnboardingModel* m_onboarding = nullptr;
 
     std::optional<WhatsNewRelease> m_whatsNew;
     WhatsNewExposure m_whatsNewExposure;

@@ -1,5 +1,5 @@
 // The "brimlet:" links, carried out by the island model through its services.
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Island/IslandModel.h"
 
 #include "Skerrow/Features/Notes/QuickNoteStore.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"

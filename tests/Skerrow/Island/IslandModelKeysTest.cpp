@@ -1,7 +1,8 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/HotkeyService.h"
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/FakeKeyGrabs.h"
@@ -39,9 +40,9 @@ std::string bashRequest(const std::string& session, const std::string& command)
 
 class IslandModelKeysTest : public testing::Test {
 protected:
-    std::unique_ptr<IslandModel> makeModel()
+    IslandModel* makeModel()
     {
-        auto model = std::make_unique<IslandModel>(IslandModel::Context{
+        graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -50,6 +51,8 @@ protected:
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
             .keyGrabs = grabs,
         });
+        IslandModel* model = &graph->island();
+        model->startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         return model;
     }
@@ -57,11 +60,11 @@ protected:
     /// A helper holding one request open on the hook socket, as brimlet-hook does.
     std::unique_ptr<test::RawSocket> ask(IslandModel& model, const std::string& message)
     {
-        const std::size_t before = model.sessions().pendingPermissions().size();
+        const std::size_t before = graph->sessions().pendingPermissions().size();
         auto helper = std::make_unique<test::RawSocket>((home.dataFolder() / "hook.sock").string());
         EXPECT_TRUE(helper->send(message));
         helper->halfClose();
-        EXPECT_TRUE(test::waitUntil([&] { return model.sessions().pendingPermissions().size() == before + 1; }));
+        EXPECT_TRUE(test::waitUntil([&] { return graph->sessions().pendingPermissions().size() == before + 1; }));
         return helper;
     }
 
@@ -82,6 +85,7 @@ protected:
     std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     std::shared_ptr<test::FakeKeyGrabs> grabs = std::make_shared<test::FakeKeyGrabs>();
     std::vector<bool> keyboard;
+    std::unique_ptr<ServiceGraph> graph;
 };
 
 }  // namespace
@@ -94,14 +98,14 @@ TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndThe
     request.id = "r1";
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
-    emit model->sessions().pendingPermissionsChanged({request});
+    emit graph->sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9", "option+16", "option+45"}));
-    emit model->sessions().pendingPermissionsChanged({});
+    emit graph->sessions().pendingPermissionsChanged({});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
     preferences.set("module.agents", false);
     model->applyPreferences();
-    emit model->sessions().pendingPermissionsChanged({request});
+    emit graph->sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, Held{"option+49"});
 }
 
@@ -113,9 +117,9 @@ TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsA
     const auto model = makeModel();
     PendingPermission request;
     request.id = "r1";
-    emit model->sessions().pendingPermissionsChanged({request});
+    emit graph->sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+16", "option+command+22"}));
-    EXPECT_EQ(model->hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
+    EXPECT_EQ(graph->hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
 
     grabs->press("option+16");
     EXPECT_TRUE(model->intent().expanded());
@@ -133,7 +137,7 @@ TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOne
     model->applyPreferences();
     PendingPermission request;
     request.id = "r1";
-    emit model->sessions().pendingPermissionsChanged({request});
+    emit graph->sessions().pendingPermissionsChanged({request});
     EXPECT_TRUE(grabs->takeCalls().empty()) << "nothing is grabbed while a combination is recorded";
 
     emit notifications.hotkeyRecording(false);
@@ -224,7 +228,7 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
 
     grabs->press("option+45");
     EXPECT_EQ(first->readToEnd(), "deny");
-    ASSERT_TRUE(test::waitUntil([&] { return model->sessions().pendingPermissions().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return graph->sessions().pendingPermissions().size() == 1; }));
     scheduler->advance(0.3);
     grabs->press("option+45");
     EXPECT_TRUE(second->stillOpen()) << "the card has been in view for long, but this request only for 0.3 s";

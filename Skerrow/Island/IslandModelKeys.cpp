@@ -1,11 +1,11 @@
 // The island model's keyboard: the global hotkeys it registers and its reactions to them, the keys typed into
 // the open island, and the dictation hand-shake with the Sessions tab.
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Island/IslandModel.h"
 
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/HotkeyService.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "SkerrowKit/Island/HotkeyApproval.h"
 #include "SkerrowKit/Island/HotkeyValidation.h"
 #include "SkerrowKit/Island/KeyboardNav.h"

@@ -1,7 +1,8 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         preferences.set("hiddenTabs", "tray");
-        model = std::make_unique<IslandModel>(IslandModel::Context{
+        graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -31,6 +32,8 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{start + scheduler->now()}; },
         });
+        model = &graph->island();
+        model->startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         model->onManualHide = [this](std::optional<ManualHide> hide) { hides.push_back(hide); };
     }
@@ -46,7 +49,8 @@ protected:
     MemoryPreferences preferences;
     AppNotifications notifications;
     std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
-    std::unique_ptr<IslandModel> model;
+    std::unique_ptr<ServiceGraph> graph;
+    IslandModel* model = nullptr;
     std::vector<bool> keyboard;
     std::vector<std::optional<ManualHide>> hides;
 };
@@ -92,11 +96,11 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
 
     scheduler->advance(10);
     follow("brimlet://awake?minutes=30");
-    EXPECT_EQ(model->stayAwake().mode().kind, StayAwakeMode::Kind::until);
-    EXPECT_EQ(model->stayAwake().mode().end, Date{start + 10 + 1800});
-    EXPECT_EQ(model->stayAwake().mode().hours, 0);
+    EXPECT_EQ(graph->stayAwake().mode().kind, StayAwakeMode::Kind::until);
+    EXPECT_EQ(graph->stayAwake().mode().end, Date{start + 10 + 1800});
+    EXPECT_EQ(graph->stayAwake().mode().hours, 0);
     follow("brimlet://awake?minutes=OFF");
-    EXPECT_EQ(model->stayAwake().mode(), StayAwakeMode::off());
+    EXPECT_EQ(graph->stayAwake().mode(), StayAwakeMode::off());
 
     // Stopping the countdown is not gated by the timer module.
     preferences.set("module.timer", false);
@@ -105,10 +109,10 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
     running.state.phase = CountdownTimer::Phase::running;
     running.state.end = Date{start + 600};
     running.cycle = CountdownTimer::Cycle{};
-    model->timer().setTimer(running);
+    graph->timer().setTimer(running);
     follow("brimlet://timer/stop");
-    EXPECT_EQ(model->timer().timer().state, CountdownTimer::State::idle());
-    EXPECT_FALSE(model->timer().timer().cycle);
+    EXPECT_EQ(graph->timer().timer().state, CountdownTimer::State::idle());
+    EXPECT_FALSE(graph->timer().timer().cycle);
 
     follow("brimlet://focus?state=on&name=Trabalho");
     const auto& items = model->activities().items();

@@ -1,4 +1,4 @@
-#include "Skerrow/Shell/HotkeyService.h"
+#include "Skerrow/Keys/HotkeyService.h"
 
 #include "Skerrow/Platform/KeyGrabs.h"
 #include "SkerrowKit/Support/Localization.h"

@@ -1,4 +1,4 @@
-#include "Skerrow/Shell/HotkeyService.h"
+#include "Skerrow/Keys/HotkeyService.h"
 
 #include "tests/support/CategoryLog.h"
 #include "tests/support/FakeKeyGrabs.h"
