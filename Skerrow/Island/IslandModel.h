@@ -12,6 +12,7 @@
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"

@@ -457,9 +457,7 @@ void AppDelegate::updateStatusItem()
         .hiddenNow = [this] { return hiddenNow(); },
         .nextMeeting = [this] { return ManualHide::nextMeeting(m_services.calendar().upcoming(), wallClock()); },
     };
-    if (m_services.updater().hasController()) {
-        actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
-    }
+    if (m_services.updater().hasController()) actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
     m_statusItem = std::make_unique<StatusItem>(std::move(actions));
 }
 

@@ -87,7 +87,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_bluetooth(make<BluetoothService>()),
       m_accessoryBattery(make<AccessoryBatteryService>()),
       m_background(make<BackgroundService>()),
-      m_hotkeys(make<HotkeyService>(context.keyGrabs ? context.keyGrabs : std::make_shared<NoKeyGrabs>())),
+      m_hotkeys(make<HotkeyService>(std::move(context.keyGrabs))),
       m_camera(make<CameraService>()),
       m_prompter(make<TeleprompterService>()),
       m_watch(make<RegionWatchService>()),

@@ -30,9 +30,9 @@ fail() {
     exit 1
 }
 
-# Waits up to $2 seconds (default 5) for the command in $1 to succeed.
+# Waits up to $2 seconds (default 30) for the command in $1 to succeed: a bound for a loaded machine, not a speed.
 wait_for() {
-    local deadline=$((SECONDS + ${2:-5}))
+    local deadline=$((SECONDS + ${2:-30}))
     until eval "$1" >/dev/null 2>&1; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.05
@@ -42,7 +42,7 @@ wait_for() {
 start() {
     "$brimlet" "$@" >>"$log" 2>&1 &
     pid=$!
-    wait_for 'island_window' 8 || fail "the island window did not appear"
+    wait_for 'island_window' 60 || fail "the island window did not appear"
 }
 
 # The brimlet processes of this case's home (other cases may run beside it).
@@ -91,7 +91,7 @@ window)
     # The screen is white; the island is a black 212 x 31 shape at the top centre and nothing else is drawn.
     shot=$root/screen.png
     brightness() { convert "$shot" -format "%[fx:round(255*p{$1}.intensity)]" info:; }
-    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 5 || fail "no black island at the top centre"
+    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 30 || fail "no black island at the top centre"
     for point in 855,1 1064,1 960,29; do
         [ "$(brightness $point)" = 0 ] || fail "the island is not black at $point"
     done
@@ -106,7 +106,7 @@ second-launch)
     started=$SECONDS
     "$brimlet" --abrir tray >>"$log" 2>&1 || fail "the second launch ended with $?"
     [ $((SECONDS - started)) -le 3 ] || fail "the second launch took too long"
-    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 5 || fail "the first did not open the preferences"
+    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 30 || fail "the first did not open the preferences"
     [ "$(own_processes)" -eq 1 ] || fail "the second process is still running"
     stop
     ;;

@@ -1,8 +1,8 @@
 #include "Skerrow/Agents/SessionsService.h"
-#include "Skerrow/Island/IslandModel.h"
-#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "tests/Skerrow/Island/TestIsland.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/FakeKeyGrabs.h"
@@ -40,9 +40,9 @@ std::string bashRequest(const std::string& session, const std::string& command)
 
 class IslandModelKeysTest : public testing::Test {
 protected:
-    IslandModel* makeModel()
+    test::TestIsland makeModel()
     {
-        graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
+        test::TestIsland model{std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -50,21 +50,20 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
             .keyGrabs = grabs,
-        });
-        IslandModel* model = &graph->island();
+        })};
         model->startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         return model;
     }
 
     /// A helper holding one request open on the hook socket, as brimlet-hook does.
-    std::unique_ptr<test::RawSocket> ask(IslandModel& model, const std::string& message)
+    std::unique_ptr<test::RawSocket> ask(const test::TestIsland& model, const std::string& message)
     {
-        const std::size_t before = graph->sessions().pendingPermissions().size();
+        const std::size_t before = model.services().sessions().pendingPermissions().size();
         auto helper = std::make_unique<test::RawSocket>((home.dataFolder() / "hook.sock").string());
         EXPECT_TRUE(helper->send(message));
         helper->halfClose();
-        EXPECT_TRUE(test::waitUntil([&] { return graph->sessions().pendingPermissions().size() == before + 1; }));
+        EXPECT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == before + 1; }));
         return helper;
     }
 
@@ -85,7 +84,6 @@ protected:
     std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     std::shared_ptr<test::FakeKeyGrabs> grabs = std::make_shared<test::FakeKeyGrabs>();
     std::vector<bool> keyboard;
-    std::unique_ptr<ServiceGraph> graph;
 };
 
 }  // namespace
@@ -98,14 +96,14 @@ TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndThe
     request.id = "r1";
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
-    emit graph->sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9", "option+16", "option+45"}));
-    emit graph->sessions().pendingPermissionsChanged({});
+    emit model.services().sessions().pendingPermissionsChanged({});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
     preferences.set("module.agents", false);
     model->applyPreferences();
-    emit graph->sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, Held{"option+49"});
 }
 
@@ -117,9 +115,9 @@ TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsA
     const auto model = makeModel();
     PendingPermission request;
     request.id = "r1";
-    emit graph->sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+16", "option+command+22"}));
-    EXPECT_EQ(graph->hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
+    EXPECT_EQ(model.services().hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
 
     grabs->press("option+16");
     EXPECT_TRUE(model->intent().expanded());
@@ -137,7 +135,7 @@ TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOne
     model->applyPreferences();
     PendingPermission request;
     request.id = "r1";
-    emit graph->sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().pendingPermissionsChanged({request});
     EXPECT_TRUE(grabs->takeCalls().empty()) << "nothing is grabbed while a combination is recorded";
 
     emit notifications.hotkeyRecording(false);
@@ -181,7 +179,7 @@ TEST_F(IslandModelKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
 TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInViewLongEnough)
 {
     const auto model = makeModel();
-    const auto helper = ask(*model, fixture("p_ask_empty.Bash.json"));
+    const auto helper = ask(model, fixture("p_ask_empty.Bash.json"));
 
     // Closed: the press brings the request on screen and answers nothing.
     grabs->press("option+16");
@@ -206,7 +204,7 @@ TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInVi
 TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApproveOnlyShows)
 {
     const auto model = makeModel();
-    const auto helper = ask(*model, bashRequest("s1", std::string(500, 'x')));
+    const auto helper = ask(model, bashRequest("s1", std::string(500, 'x')));
     showApprovalCard(*model);
     scheduler->advance(1);
 
@@ -221,14 +219,14 @@ TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApprov
 TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswersIt)
 {
     const auto model = makeModel();
-    const auto first = ask(*model, bashRequest("s1", "ls"));
-    const auto second = ask(*model, bashRequest("s2", "pwd"));
+    const auto first = ask(model, bashRequest("s1", "ls"));
+    const auto second = ask(model, bashRequest("s2", "pwd"));
     showApprovalCard(*model);
     scheduler->advance(1);
 
     grabs->press("option+45");
     EXPECT_EQ(first->readToEnd(), "deny");
-    ASSERT_TRUE(test::waitUntil([&] { return graph->sessions().pendingPermissions().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == 1; }));
     scheduler->advance(0.3);
     grabs->press("option+45");
     EXPECT_TRUE(second->stillOpen()) << "the card has been in view for long, but this request only for 0.3 s";

@@ -1,8 +1,8 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
-#include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "tests/Skerrow/Island/TestIsland.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         preferences.set("hiddenTabs", "tray");
-        graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
+        model.graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -32,7 +32,6 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{start + scheduler->now()}; },
         });
-        model = &graph->island();
         model->startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         model->onManualHide = [this](std::optional<ManualHide> hide) { hides.push_back(hide); };
@@ -49,8 +48,7 @@ protected:
     MemoryPreferences preferences;
     AppNotifications notifications;
     std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
-    std::unique_ptr<ServiceGraph> graph;
-    IslandModel* model = nullptr;
+    test::TestIsland model;
     std::vector<bool> keyboard;
     std::vector<std::optional<ManualHide>> hides;
 };
@@ -96,11 +94,11 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
 
     scheduler->advance(10);
     follow("brimlet://awake?minutes=30");
-    EXPECT_EQ(graph->stayAwake().mode().kind, StayAwakeMode::Kind::until);
-    EXPECT_EQ(graph->stayAwake().mode().end, Date{start + 10 + 1800});
-    EXPECT_EQ(graph->stayAwake().mode().hours, 0);
+    EXPECT_EQ(model.services().stayAwake().mode().kind, StayAwakeMode::Kind::until);
+    EXPECT_EQ(model.services().stayAwake().mode().end, Date{start + 10 + 1800});
+    EXPECT_EQ(model.services().stayAwake().mode().hours, 0);
     follow("brimlet://awake?minutes=OFF");
-    EXPECT_EQ(graph->stayAwake().mode(), StayAwakeMode::off());
+    EXPECT_EQ(model.services().stayAwake().mode(), StayAwakeMode::off());
 
     // Stopping the countdown is not gated by the timer module.
     preferences.set("module.timer", false);
@@ -109,10 +107,10 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
     running.state.phase = CountdownTimer::Phase::running;
     running.state.end = Date{start + 600};
     running.cycle = CountdownTimer::Cycle{};
-    graph->timer().setTimer(running);
+    model.services().timer().setTimer(running);
     follow("brimlet://timer/stop");
-    EXPECT_EQ(graph->timer().timer().state, CountdownTimer::State::idle());
-    EXPECT_FALSE(graph->timer().timer().cycle);
+    EXPECT_EQ(model.services().timer().timer().state, CountdownTimer::State::idle());
+    EXPECT_FALSE(model.services().timer().timer().cycle);
 
     follow("brimlet://focus?state=on&name=Trabalho");
     const auto& items = model->activities().items();

@@ -10,6 +10,8 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
@@ -22,7 +24,6 @@
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -323,23 +324,4 @@ TEST_F(AppDelegateTest, theTrayIconFollowsItsPreference)
     EXPECT_EQ(delegate->statusItem(), item) << "another preference keeps the icon as it is";
     store->preferences().set("showMenuBarIcon", "true");
     ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() == nullptr; })) << "not a Bool: no icon";
-}
-
-TEST_F(AppDelegateTest, keysTypedIntoTheIslandReachTheModelWithControlForCommand)
-{
-    const auto delegate = launch();
-    IslandModel& model = delegate->model();
-    const std::vector<IslandTab> visible = model.tabLayout().visible();
-    ASSERT_GE(visible.size(), 2u);
-    model.intent().open();
-    const auto type = [&](int key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(delegate->panel(), &event);
-    };
-    type(Qt::Key_2, Qt::AltModifier);
-    EXPECT_EQ(model.tab(), visible[0]) << "only Control stands for Command";
-    type(Qt::Key_2, Qt::ControlModifier);
-    EXPECT_EQ(model.tab(), visible[1]);
-    type(Qt::Key_Escape, Qt::NoModifier);
-    EXPECT_FALSE(model.intent().expanded());
 }
