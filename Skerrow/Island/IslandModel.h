@@ -285,8 +285,9 @@ public:
     bool keyPressed(int keyCode, bool command);
     /// The text telling that nobody took a dictation request; empty for none.
     QString dictationWarning() const { return m_dictationWarning; }
-    /// The dictate hotkey's request, for the Sessions tab's message field to take.
-    DictationRequest& dictationRequest() { return m_dictation; }
+    /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
+    /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
+    Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
     void dictationNotice();
 
 signals:
@@ -329,6 +330,8 @@ signals:
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
     void dictationWarningChanged(const QString& warning);
+    /// The dictate hotkey asked the Sessions tab's message field to listen.
+    void dictateRequested();
     void nowShowingNameChanged(const QString& card);
 
 private:
