@@ -1017,6 +1017,7 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
 {
     if (card == m_nowShowing) return;
     m_nowShowing = card;
+    qCDebug(islandLog, "nowShowing=%s", card ? NowCards::rawValue(*card).data() : "none");
     emit nowShowingChanged(m_nowShowing);
     emit nowShowingNameChanged(nowShowingName());
     updateShown();

@@ -109,6 +109,15 @@ def conflict():
         holder.wait(timeout=5)
 
 
+def press_once_shown(app, combo, after):
+    """Presses the combination once the approval card has been in view for longer than the arm delay, as the
+    app's own log times it."""
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=after)
+    wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+    key(combo)
+    return shown
+
+
 def approve_and_deny():
     with start() as app:
         request = ask(app, "p_ask_empty.Bash.json")
@@ -116,21 +125,15 @@ def approve_and_deny():
         # Closed: the press opens the island on the request and answers nothing.
         key("alt+y")
         t = expanded(app, 1, after=-1)
-        app.wait_log(r"^contentVisible=1$", timeout=10)
-        time.sleep(1.0)
-        check(request.poll() is None, "the first press answered the request")
-        # In view for longer than the arm delay: the next press answers.
-        key("alt+y")
+        shown = press_once_shown(app, "alt+y", after=t)
         check(answer(request) == ALLOW, "the helper did not print the allow document")
+        answered, _ = app.wait_log(r"^Brimlet: pedido permitido pelo teclado$")
+        check(answered > shown + 0.6, "the press on the closed island answered the request")
 
         request = ask(app, "p_write_empty.Bash.json")
         wait_for(lambda: "n" in grabs("n"), 10, "deny grabbed")
-        # Open already, on Home: the request has been first for a while once the card shows it.
-        time.sleep(1.0)
-        key("alt+n")
-        if request.poll() is None:
-            time.sleep(1.0)
-            key("alt+n")
+        # Open already, on Home: the card shows the new request, and once it has been there a while, deny.
+        press_once_shown(app, "alt+n", after=shown)
         check(answer(request) == DENY, "the helper did not print the deny document")
 
 
