@@ -157,6 +157,50 @@ void HomeModel::postponeMeeting()
     recompute();
 }
 
+namespace {
+
+std::optional<HomeWidget> widgetNamed(const QString& name)
+{
+    return HomeWidgetInfo::fromRawValue(name.toStdString());
+}
+
+}  // namespace
+
+void HomeModel::write(const PreferenceBatch& batch)
+{
+    m_preferences.apply(batch);
+}
+
+void HomeModel::moveCard(const QString& widget, int col, int row)
+{
+    const auto which = widgetNamed(widget);
+    if (!which) return;
+    const IslandSize size = m_layout.islandSize;
+    write(m_layout.edit([&](HomeGrid& grid) { grid.move(*which, col, row, size); }));
+}
+
+void HomeModel::resizeCard(const QString& widget, int w, int h)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || w < 1 || h < 1) return;
+    const IslandSize size = m_layout.islandSize;
+    write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(*which, {w, h}, size); }));
+}
+
+void HomeModel::removeCard(const QString& widget)
+{
+    if (const auto which = widgetNamed(widget)) write(m_layout.remove(*which));
+}
+
+void HomeModel::toggleWidget(const QString& widget)
+{
+    const auto which = widgetNamed(widget);
+    if (!which) return;
+    HomeWidgets widgets = m_layout.widgets();
+    widgets.toggle(*which);
+    write(m_layout.setWidgets(widgets));
+}
+
 void HomeModel::freezeLayout()
 {
     // The grid does not jump while the user looks at it: an idle player stays out until the next opening.

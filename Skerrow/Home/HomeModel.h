@@ -123,6 +123,12 @@ public:
 
     /// Hides the imminent meeting for five minutes.
     Q_INVOKABLE void postponeMeeting();
+    // Edit operations: each writes the grid (and the enabled list where it changes) back to the preferences.
+    Q_INVOKABLE void moveCard(const QString& widget, int col, int row);
+    Q_INVOKABLE void resizeCard(const QString& widget, int w, int h);
+    Q_INVOKABLE void removeCard(const QString& widget);
+    Q_INVOKABLE void toggleWidget(const QString& widget);
+
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
 
@@ -137,6 +143,7 @@ signals:
     void calendarAllowRequested();
 
 private:
+    void write(const PreferenceBatch& batch);
     void freezeLayout();
     void readPreferences();
     void recompute();

@@ -228,7 +228,8 @@ TEST_F(NowViewTest, theIdlePlayerAtOpeningKeepsMusicOutUntilTheNextOpening)
     island->setProperty("expanded", false);
     ASSERT_TRUE(test::waitUntil([&] { return model.measured() && !visible("homeCard_music"); }));
     std::vector<std::optional<NowCard>> told;
-    QObject::connect(&model, &HomeModel::showingChanged, [&](auto showing) { told.push_back(showing); });
+    QObject listener;  // ends the connection with the test, before the view leaves the screen
+    QObject::connect(&model, &HomeModel::showingChanged, &listener, [&](auto showing) { told.push_back(showing); });
 
     model.setMedia(true, false);
     EXPECT_FALSE(model.slot(HomeWidget::music)->placed()) << "a track that starts while open does not jump the grid";
@@ -239,4 +240,28 @@ TEST_F(NowViewTest, theIdlePlayerAtOpeningKeepsMusicOutUntilTheNextOpening)
     EXPECT_EQ(model.showing(), NowCard::music);
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.back(), NowCard::music);
+}
+
+TEST_F(NowViewTest, editsWriteTheGridAndTheListBackToThePreferences)
+{
+    ASSERT_TRUE(show());
+    model.moveCard("timer", 3, 1);
+    auto stored = [&] { return GridNotation::texts(HomeGrid::fromStored(prefs().string("homeGrid"))->items); };
+    EXPECT_NE(std::find(stored().begin(), stored().end(), "timer 1x1@3,1"), stored().end());
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").y() > 0; })) << "the view follows";
+
+    model.removeCard("agents");
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage");
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_agents"); }));
+
+    model.toggleWidget("weather");
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage,weather");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_weather"); }));
+    EXPECT_EQ(prefs().boolean("homeCustomized"), true);
+
+    // A name from nowhere changes nothing.
+    const auto before = prefs().string("homeGrid");
+    model.moveCard("nothing", 0, 0);
+    model.removeCard("");
+    EXPECT_EQ(prefs().string("homeGrid"), before);
 }
