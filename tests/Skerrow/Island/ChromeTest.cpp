@@ -259,6 +259,32 @@ TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
     EXPECT_FALSE(findItem(root, "firstOpenCard")->isVisible()) << "editing shows the grid";
 }
 
+TEST_F(ChromeTest, underReduceMotionANewPageOnlyFades)
+{
+    harness.options().setReduceMotion(true);
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    model.selectTab("timer");
+    QQuickItem* timer = findItem(root, "page-timer");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->parentItem()->property("dx").toDouble(), 0) << "no slide";
+    EXPECT_LT(timer->parentItem()->opacity(), 1) << "a fade";
+}
+
+TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
+{
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* panel = findItem(root, "askPanel");
+    model.set("askOpen", true);
+    ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
+    model.set("askEnabled", false);
+    EXPECT_FALSE(model.askOpen) << "switching the assistant off closes its panel";
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
+    model.set("askEnabled", true);
+    EXPECT_FALSE(model.askOpen) << "and switching it on opens nothing";
+}
+
 TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
 {
     QQuickItem* root = show("OpenContent", {}, 748, 240);
@@ -293,6 +319,16 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
 
     model.selectTab("clipboard");
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "Clipboard never shows a footer";
+
+    // Home's edit footer shows only while its grid is edited, in place of the status strip.
+    model.selectTab("home");
+    model.set("editingHome", true);
+    QQuickItem* edit = findItem(root, "homeEditFooter");
+    ASSERT_TRUE(test::waitUntil([&] { return edit->opacity() == 1 && !status->isVisible(); }));
+    model.set("firstOpenStatus", "pending");
+    EXPECT_EQ(edit->opacity(), 1) << "even with the first-open card pending";
+    model.set("editingHome", false);
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "the pending card shows no footer";
 }
 
 TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
