@@ -127,6 +127,22 @@ TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
     EXPECT_EQ(model.tabDirection, -1) << "a move to the left";
 }
 
+TEST_F(ChromeTest, anIconUnderThePointerBrightensAndNamesItsTab)
+{
+    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    QQuickItem* root = showPill();
+    ASSERT_TRUE(root);
+    QQuickWindow* window = &harness.window();
+    QTest::mouseMove(window, centreOf(root, {83, 16}));
+    QTest::mouseMove(window, centreOf(root, {84, 16}));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "clipboard"; }));
+    QQuickItem* bubble = findItem(findItem(root, "tab-clipboard"), "helpBubble");
+    ASSERT_TRUE(test::waitUntil([&] { return bubble->isVisible(); }, 4000)) << "its name in a help bubble";
+    // Straight onto the next icon: it takes over.
+    QTest::mouseMove(window, centreOf(root, {115, 16}));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "sessions"; }));
+}
+
 TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
 {
     model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};

@@ -60,6 +60,17 @@ Item {
         color: Theme.palette.card
     }
 
+    // Press, slide and release in the pill's own coordinates; a click is a press released in place. Under the
+    // icons, so that their hover and help bubbles see the pointer; the icons take no presses.
+    MouseArea {
+        anchors.fill: parent
+        property real startX: 0
+        onPressed: mouse => { startX = mouse.x }
+        onPositionChanged: mouse => pill.dragTo(mouse.x, mouse.x - startX)
+        onReleased: mouse => pill.pickAt(mouse.x)
+        onCanceled: pill.dragX = NaN
+    }
+
     // The lens: it follows `lensX` with its springs, and stretches by the distance still to go.
     Item {
         id: lensSlot
@@ -158,15 +169,5 @@ Item {
             }
             // qmllint enable unqualified
         }
-    }
-
-    // Press, slide and release in the pill's own coordinates; a click is a press released in place.
-    MouseArea {
-        anchors.fill: parent
-        property real startX: 0
-        onPressed: mouse => { startX = mouse.x }
-        onPositionChanged: mouse => pill.dragTo(mouse.x, mouse.x - startX)
-        onReleased: mouse => pill.pickAt(mouse.x)
-        onCanceled: pill.dragX = NaN
     }
 }
