@@ -19,6 +19,8 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
+// Off unless asked for: one line per change of the published list, for following the app from outside.
+Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
 KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
@@ -29,6 +31,16 @@ QString describe(const std::exception& error)
         return QString::fromStdString(posix->code().message());
     }
     return QString::fromStdString(error.what());
+}
+
+const char* stateName(AgentState state)
+{
+    switch (state) {
+    case AgentState::waiting: return "waiting";
+    case AgentState::working: return "working";
+    case AgentState::idle: return "idle";
+    }
+    return "";
 }
 
 /// Why a socket could not be opened, for the user.
@@ -359,6 +371,7 @@ void SessionsService::suspend()
 
 void SessionsService::publish()
 {
+    dropFixture();
     std::vector<AgentSession> published = localSessions();
     const std::size_t localCount = published.size();
     m_paired.localSessionsChanged(std::span(published).first(localCount));
@@ -371,7 +384,7 @@ void SessionsService::publish()
     m_localCount = localCount;
     if (published != m_sessions) {
         m_sessions = std::move(published);
-        emit sessionsChanged(m_sessions);
+        announceSessions();
     }
     std::set<std::string> ids;
     for (const auto& session : m_sessions) ids.insert(session.id);
@@ -381,8 +394,9 @@ void SessionsService::publish()
 
 void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
 {
-    // Found sessions may stand for this one, or stop doing so: the whole list is merged again.
-    if (hasFeedSessions()) return publish();
+    // Found sessions may stand for this one, or stop doing so, and demonstration data goes: the whole list is
+    // published again.
+    if (hasFeedSessions() || m_fixture) return publish();
     const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
     std::optional<AgentSession> fresh;
     if (const AgentSession* session = m_board.session(id)) {
@@ -432,6 +446,22 @@ void SessionsService::publishSession(const std::string& id, std::optional<std::p
         return;
     }
     m_paired.localSessionsChanged(local());
+    announceSessions();
+}
+
+void SessionsService::announceSessions()
+{
+    if (sessionsLog().isDebugEnabled()) {
+        std::string line;
+        for (const auto& session : m_sessions) {
+            line += " " + session.id + " " + stateName(session.state);
+            if (session.isDiscovered) line += " discovered";
+            if (session.remoteHost) line += " remote=" + *session.remoteHost;
+            if (session.gitPlace && session.gitPlace->branch) line += " branch=" + *session.gitPlace->branch;
+            line += ";";
+        }
+        qCDebug(sessionsLog, "sessions:%s", line.c_str());
+    }
     emit sessionsChanged(m_sessions);
 }
 
@@ -447,10 +477,49 @@ void SessionsService::publishFlags()
     }
 }
 
-void SessionsService::publishPending() { emit pendingPermissionsChanged(m_permissions.pending); }
+void SessionsService::publishPending()
+{
+    m_fixture.reset();
+    emit pendingPermissionsChanged(m_permissions.pending);
+}
+
+void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<ClaudeHookEvent>& pending,
+                                   std::optional<RateLimits> rateLimits, bool hooksInstalled)
+{
+    const bool installed = this->hooksInstalled();
+    const bool upToDate = hooksUpToDate();
+    PermissionQueue queue;
+    const Date now = m_clock();
+    for (std::size_t i = 0; i < pending.size(); ++i) queue.add("foto-" + std::to_string(i), pending[i], now);
+    m_fixture = Fixture{std::move(queue.pending), hooksInstalled};
+    m_sessions = std::move(sessions);
+    m_localCount = m_sessions.size();
+    announceSessions();
+    emit pendingPermissionsChanged(m_fixture->pending);
+    m_rateLimits = std::move(rateLimits);
+    emit rateLimitsChanged(m_rateLimits);
+    if (hooksInstalled != installed) emit hooksInstalledChanged(hooksInstalled);
+    if (hooksInstalled != upToDate) emit hooksUpToDateChanged(hooksInstalled);
+    const auto any = [this](AgentState state) {
+        return std::any_of(m_sessions.begin(), m_sessions.end(), [state](const auto& s) { return s.state == state; });
+    };
+    if (any(AgentState::waiting) != m_needsAttention) emit needsAttentionChanged(m_needsAttention = !m_needsAttention);
+    if (any(AgentState::working) != m_isWorking) emit isWorkingChanged(m_isWorking = !m_isWorking);
+}
+
+void SessionsService::dropFixture()
+{
+    if (!m_fixture) return;
+    const Fixture shown = std::move(*m_fixture);
+    m_fixture.reset();
+    if (shown.pending != m_permissions.pending) emit pendingPermissionsChanged(m_permissions.pending);
+    if (shown.hooks != hooksInstalled()) emit hooksInstalledChanged(hooksInstalled());
+    if (shown.hooks != hooksUpToDate()) emit hooksUpToDateChanged(hooksUpToDate());
+}
 
 void SessionsService::changeHooks(const std::function<void()>& action)
 {
+    dropFixture();
     const bool installed = hooksInstalled();
     const bool upToDate = hooksUpToDate();
     const auto line = statusLine();
