@@ -172,6 +172,18 @@ TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
     EXPECT_FALSE(root->property("wasDragged").toBool());
 }
 
+TEST_F(ChromeTest, theLensTakesTheShapeOfTheSeasonLook)
+{
+    QQuickItem* root = harness.show(imports + "Lens { width: 32; height: 26 }", 32, 26);
+    ASSERT_TRUE(root);
+    QQuickItem* shape = findItem(root, "lensShape");
+    const std::pair<const char*, double> looks[] = {{"vice", 4}, {"christmas", 13}, {"off", 13}};
+    for (const auto& [look, radius] : looks) {
+        harness.preferences().set("season.choice", look);
+        EXPECT_EQ(shape->property("radius").toDouble(), radius) << look;
+    }
+}
+
 TEST_F(ChromeTest, aNarrowIslandPutsTabsBehindTheOverflowButton)
 {
     model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};

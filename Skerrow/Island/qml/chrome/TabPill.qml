@@ -137,6 +137,7 @@ Item {
                     anchors.centerIn: parent
                     width: 14
                     height: 14
+                    Accessible.ignored: true
                     name: IslandChrome.tabSymbol(icon.modelData)
                     pointSize: Theme.font.chrome.pixelSize
                     color: icon.bright ? Theme.palette.text : Theme.palette.text2
