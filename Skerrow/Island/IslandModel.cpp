@@ -248,6 +248,8 @@ void IslandModel::startServices()
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
+    // The hotkeys outlive the model in the composition root.
+    m_hotkeys->onPress = nullptr;
 }
 
 void IslandModel::connectServices()
@@ -1024,6 +1026,7 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
 {
     if (card == m_nowShowing) return;
     m_nowShowing = card;
+    qCDebug(islandLog, "nowShowing=%s", card ? NowCards::rawValue(*card).data() : "none");
     emit nowShowingChanged(m_nowShowing);
     emit nowShowingNameChanged(nowShowingName());
     updateShown();

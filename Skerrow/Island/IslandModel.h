@@ -338,8 +338,9 @@ public:
     bool keyPressed(int keyCode, bool command);
     /// The text telling that nobody took a dictation request; empty for none.
     QString dictationWarning() const { return m_dictationWarning; }
-    /// The dictate hotkey's request, for the Sessions tab's message field to take.
-    DictationRequest& dictationRequest() { return m_dictation; }
+    /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
+    /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
+    Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
     void dictationNotice();
 
 signals:
@@ -384,6 +385,8 @@ signals:
     void hoverZoneChanged();
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
+    /// The dictate hotkey asked the Sessions tab's message field to listen.
+    void dictateRequested();
     void nowShowingNameChanged(const QString& card);
 
 private:

@@ -27,6 +27,7 @@ class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
+class SettingsWindow;
 class StatusItem;
 class Theme;
 class WorkspaceEvents;
@@ -74,9 +75,12 @@ public:
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
+    /// Opens the preferences on a section by its raw value ("agents", "modules"…).
+    void openPreferencesSection(const QString& section);
     void showOnboarding(bool activate);
 
-    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* preferencesWindow() const;
+    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -113,7 +117,7 @@ private:
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
-    QPointer<QQuickView> m_preferencesWindow;
+    SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;
