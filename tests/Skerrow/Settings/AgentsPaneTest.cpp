@@ -376,3 +376,35 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
         ADD_FAILURE() << warning.toStdString();
     }
 }
+
+TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
+{
+    harness.open("agents");
+    Preferences& preferences = harness.preferences();
+    QQuickItem* page = harness.page();
+    EXPECT_FALSE(findItem(page, "bridgeDetails")->isVisible());
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "bridgeDetails")->isVisible(); }));
+
+    const fs::path marker = home() / "ran";
+    const QString hosts[] = {
+        QString("u@h x; touch %1").arg(QString::fromStdString(marker.string())),
+        "$(touch " + QString::fromStdString(marker.string()) + ")\n\"'",
+        QString(10000, QChar('h')),
+    };
+    for (const QString& typed : hosts) {
+        QQuickItem* field = findItem(page, "field-vpsHost");
+        QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, typed));
+        EXPECT_EQ(preferences.string("vpsBridgeHost"), typed.toStdString()) << "stored as typed";
+        ASSERT_TRUE(waitUntil([&] { return findItem(field, "field")->property("text").toString() == typed; }));
+        EXPECT_FALSE(findItem(page, "copyTunnel")->isEnabled());
+    }
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, "/home/u/../x"));
+    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/../x");
+    EXPECT_FALSE(fs::exists(marker)) << "nothing typed was run";
+
+    // Off hides the fields and keeps their values.
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(page, "bridgeDetails")->isVisible(); }));
+    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/../x");
+}
