@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,14 +63,27 @@ int openFolder(int parent, const std::string& relative)
     return current;
 }
 
-std::optional<CodexSessionLog::File> read(int folder, const char* name, Date now)
+/// A recent log, listed but not read yet.
+struct Candidate {
+    std::shared_ptr<const Descriptor> folder;
+    std::string name;
+    Date modified;
+};
+
+std::optional<Date> modified(int folder, const char* name)
 {
-    const Descriptor fd(::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return Date{static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9};
+}
+
+std::optional<CodexSessionLog::File> read(const Candidate& candidate)
+{
+    const Descriptor fd(::openat(candidate.folder->get(), candidate.name.c_str(),
+                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!fd) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    const Date modified{static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9};
-    if (!(now - modified < CodexSessionLog::recentWindow)) return std::nullopt;
     auto head = readRange(fd.get(), 0, CodexSessionLog::headBytes);
     if (!head || head->empty()) return std::nullopt;
     std::string tail;
@@ -79,7 +94,33 @@ std::optional<CodexSessionLog::File> read(int folder, const char* name, Date now
                                : 0;
         tail = readRange(fd.get(), from, CodexSessionLog::tailBytes).value_or("");
     }
-    return CodexSessionLog::File{modified, std::move(*head), std::move(tail)};
+    return CodexSessionLog::File{candidate.modified, std::move(*head), std::move(tail)};
+}
+
+/// The recent logs of every day folder, today's first and each folder in listing order.
+std::vector<Candidate> recentLogs(int root, Date now, const Calendar& calendar)
+{
+    std::vector<Candidate> logs;
+    const std::string extension = "." + std::string(CodexSessionLog::extension);
+    for (const auto& day : CodexSessionLog::dayFolders(now, calendar)) {
+        auto folder = std::make_shared<const Descriptor>(openFolder(root, day));
+        if (!*folder) continue;
+        const int listed = ::dup(folder->get());
+        DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+        if (!entries) {
+            if (listed >= 0) ::close(listed);
+            continue;
+        }
+        while (const dirent* entry = ::readdir(entries)) {
+            const std::string_view name = entry->d_name;
+            if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
+            const auto time = modified(folder->get(), entry->d_name);
+            if (!time || !(now - *time < CodexSessionLog::recentWindow)) continue;
+            logs.push_back({folder, std::string(name), *time});
+        }
+        ::closedir(entries);
+    }
+    return logs;
 }
 
 }  // namespace
@@ -90,21 +131,17 @@ std::vector<CodexSessionLog::File> scan(const std::string& home, Date now, const
     const std::string rootPath = home + "/" + std::string(CodexSessionLog::rootFolder);
     const Descriptor root(::open(rootPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root) return files;
-    const std::string extension = "." + std::string(CodexSessionLog::extension);
-    for (const auto& day : CodexSessionLog::dayFolders(now, calendar)) {
-        const int folder = openFolder(root.get(), day);
-        if (folder < 0) continue;
-        DIR* entries = ::fdopendir(folder);
-        if (!entries) {
-            ::close(folder);
-            continue;
-        }
-        while (const dirent* entry = ::readdir(entries)) {
-            const std::string_view name = entry->d_name;
-            if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
-            if (auto file = read(::dirfd(entries), entry->d_name, now)) files.push_back(std::move(*file));
-        }
-        ::closedir(entries);
+    std::vector<Candidate> logs = recentLogs(root.get(), now, calendar);
+    // The order in which the sessions are built; the logs past the fifth session are never needed.
+    std::stable_sort(logs.begin(), logs.end(), [](const auto& a, const auto& b) { return a.modified > b.modified; });
+    std::set<std::string> sessions;
+    for (const auto& log : logs) {
+        auto file = read(log);
+        if (!file) continue;
+        const auto session = CodexSessionLog::session(*file, now);
+        if (!session || !sessions.insert(session->id).second) continue;
+        files.push_back(std::move(*file));
+        if (sessions.size() == CodexSessionLog::limit) break;
     }
     return files;
 }

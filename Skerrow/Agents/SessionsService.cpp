@@ -19,6 +19,8 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
+// Off unless asked for: one line per change of the published list, for following the app from outside.
+Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
 KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
@@ -29,6 +31,16 @@ QString describe(const std::exception& error)
         return QString::fromStdString(posix->code().message());
     }
     return QString::fromStdString(error.what());
+}
+
+const char* stateName(AgentState state)
+{
+    switch (state) {
+    case AgentState::waiting: return "waiting";
+    case AgentState::working: return "working";
+    case AgentState::idle: return "idle";
+    }
+    return "";
 }
 
 /// Why a socket could not be opened, for the user.
@@ -371,7 +383,7 @@ void SessionsService::publish()
     m_localCount = localCount;
     if (published != m_sessions) {
         m_sessions = std::move(published);
-        emit sessionsChanged(m_sessions);
+        announceSessions();
     }
     std::set<std::string> ids;
     for (const auto& session : m_sessions) ids.insert(session.id);
@@ -432,6 +444,22 @@ void SessionsService::publishSession(const std::string& id, std::optional<std::p
         return;
     }
     m_paired.localSessionsChanged(local());
+    announceSessions();
+}
+
+void SessionsService::announceSessions()
+{
+    if (sessionsLog().isDebugEnabled()) {
+        std::string line;
+        for (const auto& session : m_sessions) {
+            line += " " + session.id + " " + stateName(session.state);
+            if (session.isDiscovered) line += " discovered";
+            if (session.remoteHost) line += " remote=" + *session.remoteHost;
+            if (session.gitPlace && session.gitPlace->branch) line += " branch=" + *session.gitPlace->branch;
+            line += ";";
+        }
+        qCDebug(sessionsLog, "sessions:%s", line.c_str());
+    }
     emit sessionsChanged(m_sessions);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
@@ -12,10 +13,9 @@
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
@@ -127,8 +127,8 @@ public:
     HookServer* vpsServer() const { return m_vpsServer.get(); }
 
     /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
-    /// is a tmux pane gets that pane selected. When a terminal tab was to be chosen and none could be, `lastError`
-    /// says so.
+    /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
+    /// terminal tab was to be chosen and neither could be done, `lastError` says so.
     void jump(const TerminalJump::Target& target);
 
     /// Set by the island model; called with every alert the events raise.
@@ -169,6 +169,7 @@ private:
     /// number of sessions. `before` is the state and time by which the session stood in the order before it.
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
+    void announceSessions();
     void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.

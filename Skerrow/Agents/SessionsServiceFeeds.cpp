@@ -170,7 +170,8 @@ void SessionsService::jump(const TerminalJump::Target& target)
         QMetaObject::invokeMethod(
             this,
             [this, focused, choseTab = std::holds_alternative<TerminalJump::Script>(action)] {
-                // No terminal here can be told to pick a tab; when no tmux pane could stand in, the user hears why.
+                // No terminal here can be told to pick a tab; when neither a tmux pane nor the terminal's window
+                // could stand in, the user hears why.
                 if (!focused && choseTab) {
                     setLastError(QString::fromStdString(L(
                         "Sem permissão para escolher a aba no %@. Ative em Ajustes do Sistema > Privacidade > "
@@ -186,7 +187,11 @@ void SessionsService::jump(const TerminalJump::Target& target)
 bool SessionsService::focusTerminal(const TerminalJump::Target& target)
 {
     const auto tty = target.tty ? TerminalJump::validTTY(*target.tty) : std::nullopt;
-    return tty && TerminalFocus::selectTmuxPane(*tty);
+    if (!tty) return false;
+    // A pane shown by a tmux client: the client's terminal is the window to bring forward.
+    const TerminalFocus::TmuxSelection tmux = TerminalFocus::selectTmuxPane(*tty);
+    const bool raised = TerminalFocus::raiseTerminalWindow(tmux.clientTerminal.value_or(*tty));
+    return tmux.selected || raised;
 }
 
 }  // namespace skerrow

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
+#include "SkerrowKit/Support/PathComponents.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,15 +88,18 @@ std::optional<SessionDiscovery::Process> process(int root, const char* name, uid
 
     const auto exe = linkAt(root, folder + "/exe");
     if (!exe) return std::nullopt;
-    const auto statBytes = readAt(root, folder + "/stat", maxStat);
-    const auto stat = statBytes ? ProcFiles::stat(*statBytes) : std::nullopt;
-    if (!stat) return std::nullopt;
-
     SessionDiscovery::Process found;
     found.pid = static_cast<std::int32_t>(pid);
     found.executablePath = ProcFiles::executablePath(*exe);
+    // Only the script runtime needs its arguments to tell: any other program is decided by its path alone.
+    const bool runtime = lastPathComponent(found.executablePath) == "node";
+    if (!runtime && !SessionDiscovery::isClaudeBinary(found.executablePath, {})) return std::nullopt;
     if (const auto line = readAt(root, folder + "/cmdline", maxCommandLine)) found.args = ProcFiles::commandLine(*line);
     if (!SessionDiscovery::isClaudeCode(found)) return std::nullopt;
+    // Only the agents' status is read: most processes are something else.
+    const auto statBytes = readAt(root, folder + "/stat", maxStat);
+    const auto stat = statBytes ? ProcFiles::stat(*statBytes) : std::nullopt;
+    if (!stat) return std::nullopt;
 
     const auto cwd = linkAt(root, folder + "/cwd");
     if (!cwd || cwd->empty()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Config/PreferencesSection.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>

@@ -34,18 +34,6 @@ std::string decoded(std::string_view bytes)
     return TextUnits::utf8(TextUnits::scalars(bytes));
 }
 
-AgentSession session(const Meta& meta, const File& file, bool working)
-{
-    AgentSession session;
-    session.id = "codex-" + meta.id;
-    session.cwd = meta.cwd;
-    session.state = working ? AgentState::working : AgentState::idle;
-    session.step = working ? L("Trabalhando") : SessionBoard::readyStep();
-    session.startedAt = file.modified;
-    session.updatedAt = file.modified;
-    return session;
-}
-
 }  // namespace
 
 std::vector<std::string> dayFolders(Date now, const Calendar& calendar)
@@ -117,6 +105,24 @@ std::optional<bool> turnRunning(std::string_view tail)
     return std::nullopt;
 }
 
+std::optional<AgentSession> session(const File& file, Date now)
+{
+    const auto header = meta(file.head);
+    // Its id stays free: an older log of the same session may still count.
+    if (!header || header->cwd.empty()) return std::nullopt;
+    const TimeInterval age = now - file.modified;
+    const std::optional<bool> running = turnRunning(file.tail);
+    const bool working = (running == true && age < runningWindow) || (!running && age < activeWindow);
+    AgentSession session;
+    session.id = "codex-" + header->id;
+    session.cwd = header->cwd;
+    session.state = working ? AgentState::working : AgentState::idle;
+    session.step = working ? L("Trabalhando") : SessionBoard::readyStep();
+    session.startedAt = file.modified;
+    session.updatedAt = file.modified;
+    return session;
+}
+
 std::vector<AgentSession> sessions(std::vector<File> files, Date now)
 {
     std::erase_if(files, [now](const File& file) { return !(now - file.modified < recentWindow); });
@@ -124,13 +130,9 @@ std::vector<AgentSession> sessions(std::vector<File> files, Date now)
     std::vector<AgentSession> result;
     std::set<std::string> seen;
     for (const auto& file : files) {
-        const auto header = meta(file.head);
-        if (!header || header->cwd.empty()) continue;
-        if (!seen.insert(header->id).second) continue;
-        const TimeInterval age = now - file.modified;
-        const std::optional<bool> running = turnRunning(file.tail);
-        const bool working = (running == true && age < runningWindow) || (!running && age < activeWindow);
-        result.push_back(session(*header, file, working));
+        auto found = session(file, now);
+        if (!found || !seen.insert(found->id).second) continue;
+        result.push_back(std::move(*found));
         if (result.size() == limit) break;
     }
     return result;

@@ -65,7 +65,11 @@ std::optional<Meta> meta(std::string_view head);
 /// Whether the last turn marker of the tail starts a turn (true) or ends one (false); nothing without markers.
 std::optional<bool> turnRunning(std::string_view tail);
 
-/// At most `limit` sessions, the newest log first, one per session id.
+/// The session one log gives: nothing without a usable header or a working folder.
+std::optional<AgentSession> session(const File& file, Date now);
+
+/// At most `limit` sessions, the newest log first, one per session id: of several logs of one session only the
+/// newest counts.
 std::vector<AgentSession> sessions(std::vector<File> files, Date now);
 
 /// The first JSON string value of `key` in the text, unescaped.

@@ -55,12 +55,13 @@ std::optional<Stat> stat(std::string_view bytes)
         if (end > at) fields.push_back(bytes.substr(at, end - at));
         at = end;
     }
-    // Field 3 (state) is fields[0]; tty_nr is field 7, starttime field 22.
+    // Field 3 (state) is fields[0]; ppid is field 4, tty_nr field 7, starttime field 22.
     if (fields.size() < 20) return std::nullopt;
+    const auto parent = number<std::int32_t>(fields[1]);
     const auto tty = number<std::int64_t>(fields[4]);
     const auto start = number<std::uint64_t>(fields[19]);
-    if (!tty || !start) return std::nullopt;
-    return Stat{*tty, *start};
+    if (!parent || !tty || !start) return std::nullopt;
+    return Stat{*parent, *tty, *start};
 }
 
 std::optional<std::string> ttyPath(std::int64_t ttyNumber)

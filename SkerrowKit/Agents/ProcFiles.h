@@ -14,6 +14,7 @@ namespace ProcFiles {
 
 /// The fields of "/proc/<pid>/stat" the scan uses.
 struct Stat {
+    std::int32_t parentID = 0;
     /// The controlling terminal's device number; 0 for none.
     std::int64_t ttyNumber = 0;
     /// Clock ticks from boot to the process's start.

@@ -231,10 +231,14 @@ TEST_F(SessionsServiceFeedsTest, theGitPlaceOfASessionsFolderIsReadAndKeptFiftee
     sendHookEvent(event);
     EXPECT_FALSE(test::waitUntil([&] { return session("g1")->gitPlace->branch != "main"; }, 300))
         << "read again within 15 s";
+    std::vector<std::string> published;
+    QObject::connect(&service, &SessionsService::sessionsChanged, [&](const std::vector<AgentSession>& sessions) {
+        published.push_back(sessions.at(0).gitPlace->branch.value_or(""));
+    });
     scheduler.advance(1);
     sendHookEvent(event);
-    EXPECT_EQ(session("g1")->gitPlace->branch, "main") << "the old place while the new one is read";
     ASSERT_TRUE(test::waitUntil([&] { return session("g1")->gitPlace->branch == "feature/x"; }));
+    EXPECT_EQ(published, (std::vector<std::string>{"main", "feature/x"})) << "the old place while the new one is read";
 }
 
 TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAnswers)
@@ -272,10 +276,15 @@ TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAn
 
     const std::string stop = R"({"hook_event_name":"Stop","session_id":"big","cwd":"/x","message":")";
     runScript(stop + std::string(65537 - stop.size() - 2, 'a') + "\"}");  // dropped by the script
+    const std::string over = R"({"hook_event_name":"Stop","session_id":"over","cwd":"/x","message":")";
+    EXPECT_EQ(test::RawSocket::exchange(socket, over + std::string(65537 - over.size() - 2, 'a') + "\"}").value_or(""),
+              "")
+        << "over the cap: given up by the socket";
     EXPECT_EQ(test::RawSocket::exchange(socket, R"({"hook_event_name":"Stop","session_id":"direct","cwd":"/x"})"),
               "") << "closed without a reply";
     ASSERT_TRUE(test::waitUntil([&] { return hasSession("vps:direct"); }));
     EXPECT_FALSE(hasSession("vps:big"));
+    EXPECT_FALSE(hasSession("vps:over"));
     std::vector<std::string> order;
     for (const auto& s : service.sessions()) order.push_back(s.id);
     EXPECT_EQ(order, (std::vector<std::string>{"local", "vps:abc-1", "vps:direct"})) << "after the local ones";

@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Settings/AgentsPaneModel.h"
+#include "SkerrowKit/Agents/VPSBridge.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
@@ -10,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -403,8 +406,23 @@ TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
     EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/../x");
     EXPECT_FALSE(fs::exists(marker)) << "nothing typed was run";
 
+    // The script and the hooks copy with nothing filled in; the tunnel once both values are usable.
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHost"), "edited", Q_ARG(QString, ""));
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, ""));
+    click(findItem(page, "copyScript"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), VPSBridge::linuxScript());
+    click(findItem(page, "copyHooks"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), VPSBridge::hooksJSON());
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHost"), "edited", Q_ARG(QString, "u@h.example"));
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, "/home/u/"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "copyTunnel")->isEnabled(); }));
+    click(findItem(page, "copyTunnel"));
+    const std::string tunnel = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(tunnel, VPSBridge::tunnelCommand("u@h.example", "/home/u/", harness.sessions().vpsSocketPath()));
+    EXPECT_NE(tunnel.find("'/home/u/.brimlet/hook.sock:"), std::string::npos) << "one slash: " << tunnel;
+
     // Off hides the fields and keeps their values.
     click(findItem(page, "switch-vpsBridgeEnabled"));
     ASSERT_TRUE(waitUntil([&] { return !findItem(page, "bridgeDetails")->isVisible(); }));
-    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/../x");
+    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/");
 }

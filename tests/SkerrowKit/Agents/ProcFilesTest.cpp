@@ -22,10 +22,10 @@ TEST(ProcFiles, statFields)
 {
     const std::string plain = "4242 (claude) S 1 4242 4242 34817 4242 4194560 1 0 0 0 5 1 0 0 20 0 11 0 987654 "
                               "123 456\n";
-    EXPECT_EQ(ProcFiles::stat(plain), (ProcFiles::Stat{34817, 987654}));
+    EXPECT_EQ(ProcFiles::stat(plain), (ProcFiles::Stat{1, 34817, 987654}));
     // A program may call itself anything, blanks and parentheses included.
     const std::string odd = "7 (a) b (c) S 1 7 7 0 7 0 0 0 0 0 0 0 0 0 20 0 1 0 55 1 2\n";
-    EXPECT_EQ(ProcFiles::stat(odd), (ProcFiles::Stat{0, 55}));
+    EXPECT_EQ(ProcFiles::stat(odd), (ProcFiles::Stat{1, 0, 55}));
     EXPECT_EQ(ProcFiles::stat("7 (claude) S 1 7 7 34817"), std::nullopt);
     EXPECT_EQ(ProcFiles::stat("7 (claude) S 1 7 7 x 7 0 0 0 0 0 0 0 0 0 20 0 1 0 55"), std::nullopt);
     EXPECT_EQ(ProcFiles::stat("no parenthesis"), std::nullopt);
