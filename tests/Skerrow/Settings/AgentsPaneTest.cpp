@@ -426,3 +426,22 @@ TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
     ASSERT_TRUE(waitUntil([&] { return !findItem(page, "bridgeDetails")->isVisible(); }));
     EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/");
 }
+
+TEST_F(AgentsPaneTest, anAgentSheetWithNothingToShowCannotConnect)
+{
+    QQuickView& view = harness.open("agents");
+    QObject* sheet = harness.page()->findChild<QObject*>("previewSheet");
+    ASSERT_TRUE(sheet);
+    const std::string config = readFile(home() / ".codex" / "config.toml");
+    sheet->setProperty("agent", "codex");
+    sheet->setProperty("preview", "");
+    sheet->setProperty("connectAlwaysEnabled", false);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(waitUntil([&] { return find("sheetConnect") && find("sheetConnect")->isVisible(); }));
+    EXPECT_FALSE(find("sheetConnect")->isEnabled());
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(sheet->property("opened").toBool()) << "Return does nothing";
+    EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), config);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->property("opened").toBool(); }));
+}
