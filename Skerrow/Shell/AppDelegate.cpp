@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/IslandModel.h"
@@ -83,6 +84,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_displayOptions(context.displayOptions),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
+    m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
     open(LaunchArguments::parse(m_arguments).urls);
 }
 
@@ -145,7 +147,7 @@ void AppDelegate::launch()
 
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)}});
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.

@@ -29,6 +29,7 @@ class PreferencesStore;
 class ServiceGraph;
 class SettingsWindow;
 class StatusItem;
+class Theme;
 class WorkspaceEvents;
 
 /// The running application: it shows the composition root's island in its panel, owns the program's windows,
@@ -109,6 +110,8 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
+    // The island's views draw with it: it outlives the panel.
+    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
