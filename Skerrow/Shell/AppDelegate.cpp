@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -8,8 +9,12 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11WindowHints.h"
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandPaths.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/IslandFaceFeed.h"
 #include "Skerrow/Shell/IslandModel.h"
 #include "Skerrow/Shell/IslandPanel.h"
 #include "Skerrow/Shell/IslandPanelPlacer.h"
@@ -133,6 +138,9 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
         .now = wallClock,
         .reduceMotion = [this] { return displayOptions().reduceMotion(); },
     });
+    m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
+    m_face = std::make_unique<IslandFace>(m_preferences.preferences(), m_theme.get());
+    feedFace(*m_face, *m_model);
 }
 
 AppDelegate::~AppDelegate()
@@ -187,8 +195,17 @@ void AppDelegate::launch()
     };
 
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
-    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
+    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())},
+                                   {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
+    // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
+    m_placer->shape = [this](const QRect& island) {
+        if (compositorRunning()) return QRegion(island);
+        const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
+                                                double(island.height())});
+        return IslandPaths::region(shape);
+    };
+    connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // The panel follows the model's open state, wings and sizes.
     const auto layoutNow = [this] {

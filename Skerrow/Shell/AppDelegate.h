@@ -22,10 +22,12 @@ namespace skerrow {
 class AppNotifications;
 class ConfigSync;
 class DisplayOptions;
+class IslandFace;
 class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
 class PreferencesStore;
+class Theme;
 class UpdaterService;
 class WorkspaceEvents;
 
@@ -97,6 +99,8 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     std::unique_ptr<IslandModel> m_model;
+    std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<IslandFace> m_face;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<DisplayOptions> m_displayOptions;

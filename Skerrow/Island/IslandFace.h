@@ -1,0 +1,149 @@
+#pragma once
+
+// Qt first: moc cannot parse <compare> when it comes before Qt's own headers.
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include "Skerrow/Design/ThemeMotion.h"
+
+#include "SkerrowKit/Island/ActivityLayout.h"
+#include "SkerrowKit/Island/IslandFrame.h"
+#include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/Support/Geometry.h"
+
+#include <array>
+#include <optional>
+
+namespace skerrow {
+
+class Preferences;
+class Theme;
+
+/// What the island's face draws, worked out from the island's state, the look and the preferences it reads
+/// ("noNotchBarStyle", "miniNotchSize", "miniNotchBorder", "season.closedSnow"): the frame with
+/// its corners and outline, the fill, the handle or the side tab, and the permission pill. The views only lay
+/// these out; whoever owns the state hands it in through the setters.
+class IslandFace : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
+    Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY changed)
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
+    Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY changed)
+    Q_PROPERTY(QSizeF size READ size NOTIFY changed)
+    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY changed)
+    Q_PROPERTY(QSizeF shellSize READ shellSize NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius NOTIFY changed)
+    Q_PROPERTY(qreal topRadius READ topRadius NOTIFY changed)
+    Q_PROPERTY(int outlineRole READ outlineRole NOTIFY changed)
+    Q_PROPERTY(qreal outlineOpacity READ outlineOpacity NOTIFY changed)
+    Q_PROPERTY(qreal outlineWidth READ outlineWidth NOTIFY changed)
+    Q_PROPERTY(bool pendingPermissions READ pendingPermissions NOTIFY changed)
+    Q_PROPERTY(bool barVisible READ barVisible NOTIFY changed)
+    Q_PROPERTY(bool handleVisible READ handleVisible NOTIFY changed)
+    Q_PROPERTY(QSizeF handleSize READ handleSize NOTIFY changed)
+    Q_PROPERTY(qreal handleRadius READ handleRadius NOTIFY changed)
+    Q_PROPERTY(int handleBorder READ handleBorder NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeAnimation* widthAnimation READ widthAnimation NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeAnimation* heightAnimation READ heightAnimation NOTIFY changed)
+    Q_PROPERTY(int heightDelay READ heightDelay NOTIFY changed)
+    Q_PROPERTY(qreal fillBody READ fillBody NOTIFY changed)
+    Q_PROPERTY(bool topBand READ topBand NOTIFY changed)
+    Q_PROPERTY(qreal editDim READ editDim NOTIFY changed)
+    Q_PROPERTY(int sky READ sky NOTIFY changed)
+    Q_PROPERTY(bool seasonStroke READ seasonStroke NOTIFY changed)
+    Q_PROPERTY(int seasonLayer READ seasonLayer NOTIFY changed)
+    Q_PROPERTY(QString dockEdge READ dockEdge NOTIFY changed)
+    Q_PROPERTY(bool showsDock READ showsDock NOTIFY changed)
+    Q_PROPERTY(bool permissionPill READ permissionPill NOTIFY changed)
+    Q_PROPERTY(QString permissionText READ permissionText CONSTANT)
+    Q_PROPERTY(QString dockLabel READ dockLabel CONSTANT)
+    Q_PROPERTY(QString openActionName READ openActionName CONSTANT)
+public:
+    /// Outline colours, in `IslandFrame::OutlineRole` order.
+    enum Role { Clear, Accent, Warning, Text, Ring };
+    Q_ENUM(Role)
+    /// The season decoration over the island: none, the open island's snow, the closed island's snow.
+    enum SeasonLayer { NoLayer, FrontLayer, ClosedLayer };
+    Q_ENUM(SeasonLayer)
+
+    IslandFace(Preferences& preferences, Theme* theme, QObject* parent = nullptr);
+    ~IslandFace() override;
+
+    // The island's state, as its owner publishes it.
+    void setFrame(const IslandFrame::Input& input);
+    void setPanelOpen(bool open);
+    void setContentVisible(bool visible);
+    void setDockEdge(std::optional<DockEdge> edge);
+    void setEditing(bool editing);
+    void setAwaitingPermission(bool awaiting);
+    void setWantedMax(bool wantedMax);
+    const IslandFrame::Input& frame() const { return m_frame; }
+
+    bool expanded() const { return m_frame.expanded; }
+    bool contentVisible() const { return m_contentVisible; }
+    bool panelOpen() const { return m_panelOpen; }
+    bool activityVisible() const { return m_frame.activityVisible; }
+    QSizeF size() const;
+    QSizeF openSize() const { return {m_frame.open.width, m_frame.open.height}; }
+    QSizeF shellSize() const { return {m_frame.shell.width, m_frame.shell.height}; }
+    qreal radius() const { return IslandFrame::corners(input()).bottom; }
+    qreal topRadius() const { return IslandFrame::corners(input()).top; }
+    int outlineRole() const { return static_cast<int>(IslandFrame::outline(input()).role); }
+    qreal outlineOpacity() const { return IslandFrame::outline(input()).opacity; }
+    qreal outlineWidth() const { return IslandFrame::outline(input()).width; }
+    bool pendingPermissions() const { return m_frame.pendingPermissions; }
+    bool barVisible() const { return IslandFrame::barVisible(input()); }
+    bool handleVisible() const { return IslandFrame::handleVisible(input()); }
+    QSizeF handleSize() const;
+    qreal handleRadius() const;
+    int handleBorder() const;
+    ThemeAnimation* widthAnimation() const { return motion(IslandFrame::widthMotion(input())); }
+    ThemeAnimation* heightAnimation() const { return motion(IslandFrame::heightMotion(input())); }
+    /// Milliseconds.
+    int heightDelay() const;
+    qreal fillBody() const { return fill().body; }
+    bool topBand() const { return fill().topBand; }
+    qreal editDim() const { return fill().editDim; }
+    int sky() const { return static_cast<int>(fill().sky); }
+    bool seasonStroke() const { return fill().seasonStroke; }
+    int seasonLayer() const;
+    QString dockEdge() const;
+    bool showsDock() const { return m_dockEdge && !m_panelOpen && !m_frame.expanded; }
+    bool permissionPill() const { return m_frame.expanded && m_awaitingPermission; }
+    QString permissionText() const;
+    QString dockLabel() const;
+    QString openActionName() const;
+
+    /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
+    IslandOutline::Rounded windowShape(const Rect& island) const;
+
+signals:
+    void changed();
+
+private:
+    /// The frame's input with the look's and the preferences' parts.
+    IslandFrame::Input input() const;
+    IslandFrame::Fill fill() const;
+    void readPreferences();
+    ThemeAnimation* motion(IslandFrame::Motion motion) const;
+
+    Preferences& m_preferences;
+    Theme* m_theme;
+    int m_observer = 0;
+    IslandFrame::Input m_frame;
+    bool m_panelOpen = false;
+    bool m_contentVisible = false;
+    std::optional<DockEdge> m_dockEdge;
+    bool m_editing = false;
+    bool m_awaitingPermission = false;
+    bool m_wantedMax = false;
+    NoNotchBarStyle m_barStyle = NoNotchBarStyle::handle;
+    std::optional<std::string> m_miniNotchSize;
+    std::optional<std::string> m_miniNotchBorder;
+    bool m_closedSnow = false;
+    /// In `IslandFrame::Motion` order.
+    std::array<ThemeAnimation*, 4> m_motions;
+};
+
+}  // namespace skerrow

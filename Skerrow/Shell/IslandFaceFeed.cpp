@@ -1,0 +1,61 @@
+#include "Skerrow/Shell/IslandFaceFeed.h"
+
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Shell/IslandModel.h"
+
+namespace skerrow {
+namespace {
+
+Size size(const QSizeF& size) { return {size.width(), size.height()}; }
+
+void update(IslandFace& face, IslandModel& model)
+{
+    const ActivityLayout& layout = model.activityLayout();
+    IslandFrame::Input in;
+    in.expanded = model.expanded();
+    in.priming = model.priming();
+    in.closing = model.closing();
+    in.activityVisible = model.activityVisible();
+    in.hasNotch = model.hasNotch();
+    in.ringOn = model.ringOn();
+    in.dropTargeted = model.dropTargeted();
+    in.pendingPermissions = !model.sessions().pendingPermissions().empty();
+    in.cutout = model.cutoutShape();
+    in.wing = layout.wing();
+    in.shell = size(model.shellSize());
+    in.open = size(model.openSize());
+    in.layoutCard = layout.cardShape();
+    face.setFrame(in);
+    face.setPanelOpen(model.panelOpen());
+    face.setContentVisible(model.contentVisible());
+    face.setDockEdge(model.dockEdge());
+    face.setEditing(model.editingHome() && model.tab() == IslandTab::home);
+    face.setAwaitingPermission(model.awaitingPermission());
+    face.setWantedMax(layout.stars >= 5);
+}
+
+}  // namespace
+
+void feedFace(IslandFace& face, IslandModel& model)
+{
+    const auto refresh = [&face, &model] { update(face, model); };
+    for (const auto signal : {&IslandModel::expandedChanged, &IslandModel::primingChanged,
+                              &IslandModel::closingChanged, &IslandModel::activityVisibleChanged,
+                              &IslandModel::hasNotchChanged, &IslandModel::ringOnChanged,
+                              &IslandModel::dropTargetedChanged, &IslandModel::panelOpenChanged,
+                              &IslandModel::contentVisibleChanged, &IslandModel::editingHomeChanged,
+                              &IslandModel::awaitingPermissionChanged}) {
+        QObject::connect(&model, signal, &face, refresh);
+    }
+    QObject::connect(&model, &IslandModel::cutoutShapeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::activityLayoutChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::shellSizeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::openSizeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
+    QObject::connect(&model.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
+    refresh();
+}
+
+}  // namespace skerrow
