@@ -2,7 +2,11 @@
 
 #include "Skerrow/Design/Theme.h"
 #include "SkerrowKit/Design/SeasonLook.h"
+#include "SkerrowKit/Design/ViceLook.h"
+#include "SkerrowKit/Features/Notifications/NotificationBody.h"
 #include "SkerrowKit/Island/MiniNotch.h"
+#include "SkerrowKit/Island/TimerEdge.h"
+#include "SkerrowKit/Island/WingForm.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -38,6 +42,13 @@ Motion::Animation sizeFade()
     return {.name = "sizeFade", .curve = Motion::Curve::easeInOut, .spring = {}, .duration = 0.15};
 }
 
+constexpr std::array<const char*, 15> formNames = {
+    "attention", "generic", "volume", "code", "alert", "usageAlert", "screenshot", "notification",
+    "privacy", "appBadge", "timer", "agents", "battery", "weather", "nothing",
+};
+
+QString text(const std::string& value) { return QString::fromStdString(value); }
+
 template <typename T>
 bool assign(T& member, const T& value)
 {
@@ -48,9 +59,13 @@ bool assign(T& member, const T& value)
 
 }  // namespace
 
-IslandFace::IslandFace(Preferences& preferences, Theme* theme, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_theme(theme)
+IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_theme(theme), m_clock(std::move(clock))
 {
+    if (!m_clock) m_clock = [] { return Theme::systemNow(); };
+    m_timerTick.setInterval(1000);
+    connect(&m_timerTick, &QTimer::timeout, this, &IslandFace::timerChanged);
+    updateWings();
     QEasingCurve quick;
     quick.setCustomType(closeQuickCurve);
     const auto named = [this](std::string_view name) {
@@ -76,6 +91,7 @@ IslandFace::IslandFace(Preferences& preferences, Theme* theme, QObject* parent)
         for (const auto signal : {&Theme::lookChanged, &Theme::reduceMotionChanged, &Theme::reduceTransparencyChanged}) {
             connect(m_theme, signal, this, &IslandFace::changed);
         }
+        connect(m_theme, &Theme::lookChanged, this, &IslandFace::updateWings);
     }
 }
 
@@ -92,7 +108,9 @@ void IslandFace::readPreferences()
 
 void IslandFace::setFrame(const IslandFrame::Input& input)
 {
-    if (assign(m_frame, input)) emit changed();
+    if (!assign(m_frame, input)) return;
+    emit changed();
+    updateWings();
 }
 
 void IslandFace::setPanelOpen(bool open)
@@ -188,6 +206,192 @@ QString IslandFace::dockEdge() const
     if (!m_dockEdge) return {};
     const auto raw = DockEdges::rawValue(*m_dockEdge);
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+void IslandFace::setLayout(const ActivityLayout& layout)
+{
+    if (assign(m_layout, layout)) updateWings();
+}
+
+void IslandFace::setPendingCount(int count)
+{
+    if (assign(m_pendingCount, count)) updateWings();
+}
+
+void IslandFace::setStayAwake(bool holding)
+{
+    if (assign(m_stayAwake, holding)) updateWings();
+}
+
+void IslandFace::setNowPlaying(const std::optional<NowPlaying>& nowPlaying)
+{
+    if (assign(m_nowPlaying, nowPlaying)) updateWings();
+}
+
+void IslandFace::setLevels(const std::vector<float>& levels)
+{
+    QVariantList list;
+    for (const float level : levels) list.append(std::clamp(static_cast<double>(level), 0.0, 1.0));
+    if (list == m_levels) return;
+    m_levels = list;
+    emit levelsChanged();
+}
+
+void IslandFace::setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch)
+{
+    if (timer == m_timer && stopwatch == m_stopwatch) return;
+    m_timer = timer;
+    m_stopwatch = stopwatch;
+    updateTimer();
+}
+
+void IslandFace::updateTimer()
+{
+    const bool shows = TimerEdge::progress(m_timer, m_stopwatch, m_clock()).has_value();
+    if (shows && !m_timerTick.isActive()) m_timerTick.start();
+    if (!shows) m_timerTick.stop();
+    emit timerChanged();
+}
+
+qreal IslandFace::timerFraction() const
+{
+    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_clock());
+    return progress ? progress->fraction : -1;
+}
+
+bool IslandFace::timerDimmed() const
+{
+    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_clock());
+    return progress && progress->dimmed;
+}
+
+QVariantList IslandFace::edgeBars(qreal width, qreal wing, qreal fraction) const
+{
+    QVariantList out;
+    if (fraction < 0) return out;
+    for (const auto& bar : TimerEdge::bars(width, TimerEdge::inset, std::max(width - 2 * wing, 0.0), fraction)) {
+        out.append(QVariantMap{{"x", bar.x}, {"length", bar.length}, {"filled", bar.filled}});
+    }
+    return out;
+}
+
+QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
+{
+    const WingForm form = WingForms::form(item.kind);
+    const auto texts = WingForms::texts(item);
+    const std::string symbol = item.symbol.value_or("");
+    QVariantMap map{
+        {"id", text(item.id)},
+        {"form", QString::fromLatin1(formNames.at(static_cast<std::size_t>(form)))},
+        {"title", text(item.title)},
+        {"detail", text(item.detail.value_or(""))},
+        {"hasDetail", item.detail.has_value() && !item.detail->empty()},
+        {"symbol", text(symbol)},
+        {"tone", static_cast<int>(item.tone)},
+        {"tooltip", text(texts.tooltip)},
+        {"label", text(texts.label.value_or(""))},
+        {"hasLabel", texts.label.has_value()},
+        {"room", room},
+    };
+    switch (form) {
+    case WingForm::attention: map["count"] = m_pendingCount; break;
+    case WingForm::volume:
+        map["level"] = std::clamp(item.progress.value_or(0), 0.0, 1.0);
+        if (symbol.empty()) map["symbol"] = QStringLiteral("speaker.wave.2.fill");
+        break;
+    case WingForm::privacy:
+        map["mic"] = symbol.find("mic.fill") != std::string::npos;
+        map["camera"] = symbol.find("video.fill") != std::string::npos;
+        break;
+    case WingForm::notification:
+        map["hasCard"] = item.card.has_value();
+        break;
+    case WingForm::agents: {
+        const AgentMood mood = WingForms::mood(item.tone);
+        const auto badge = AgentMoods::badge(mood);
+        const QString badgeText = badge ? text(L(*badge)) : QString();
+        double countWidth = 0;
+        std::optional<double> badgeWidth;
+        if (m_theme && !item.title.empty()) countWidth = m_theme->wing()->width(text(item.title), m_theme->wing()->countFont());
+        if (m_theme && badge) badgeWidth = m_theme->wing()->width(badgeText, m_theme->wing()->labelFont());
+        const auto fit = WingForms::agentsFit(room, countWidth, badgeWidth);
+        const auto raw = AgentMoods::rawValue(mood);
+        map["mood"] = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+        map["moodTone"] = static_cast<int>(AgentMoods::tone(mood));
+        map["badge"] = badgeText;
+        map["showBadge"] = fit.badge;
+        map["showCount"] = fit.count;
+        break;
+    }
+    default: break;
+    }
+    if (item.card) {
+        map["header"] = text(item.card->header);
+        map["body"] = text(item.card->body);
+    } else {
+        map["header"] = text(item.title);
+        map["body"] = QString();
+    }
+    map["vice"] = item.vice;
+    return map;
+}
+
+void IslandFace::updateWings()
+{
+    const double wing = m_layout.wing();
+    const double side = WingForms::sideRoom(wing);
+    QVariantMap wings{
+        {"wing", wing},
+        {"sideRoom", side},
+        {"stars", m_layout.stars},
+        {"hidesBars", m_layout.hidesBars},
+        {"cup", m_stayAwake},
+        {"cupLabel", text(L("Mac acordado"))},
+        {"nowPlaying", m_nowPlaying.has_value()},
+        {"isPlaying", m_nowPlaying && m_nowPlaying->isPlaying},
+    };
+    if (m_layout.left && m_layout.left->kind == ActivityKind::media && m_nowPlaying) {
+        wings["left"] = itemMap(*m_layout.left, side);
+    }
+    if (m_layout.usage) wings["usage"] = itemMap(*m_layout.usage, side);
+    if (m_layout.face) wings["face"] = itemMap(*m_layout.face, side);
+    if (m_layout.right) {
+        wings["right"] = itemMap(*m_layout.right, WingForms::rightRoom(side, m_stayAwake, m_layout.face.has_value()));
+    }
+    if (m_layout.stars > 0) {
+        wings["starsLabel"] = text(L("%ld de %ld estrelas de procurado", static_cast<long>(m_layout.stars), 5L));
+    }
+    QVariantMap card;
+    if (const auto item = m_layout.cardItem(); item && IslandFrame::card(m_frame)) {
+        card = itemMap(*item, 0);
+        const bool phone = ViceLook::isOn(ViceLook::phoneCardKey, m_preferences, m_clock(), Calendar::current());
+        card["form"] = item->vice ? QStringLiteral("vice") : phone ? QStringLiteral("phone") : QStringLiteral("standard");
+        const std::string body = item->card ? item->card->body : "";
+        if (item->vice) {
+            const std::string header = item->card ? item->card->header : item->title;
+            card["label"] = text(body.empty() ? header : header + ", " + body);
+        } else {
+            card["label"] = text(item->detail && !item->detail->empty() ? *item->detail : item->title);
+        }
+        card["nowText"] = text(L("agora"));
+        const auto voice = NotificationBody::voice(body);
+        card["voice"] = voice.has_value();
+        card["voiceText"] = text(voice && voice->durationText() ? *voice->durationText() : L("Mensagem de voz"));
+    }
+    if (wings == m_wings && card == m_card) return;
+    m_wings = wings;
+    m_card = card;
+    emit wingsChanged();
+}
+
+void IslandFace::openCard()
+{
+    if (!m_card.isEmpty() && onOpenCard) onOpenCard();
+}
+
+void IslandFace::dismissCard()
+{
+    if (!m_card.isEmpty() && onDismissCard) onDismissCard();
 }
 
 QString IslandFace::permissionText() const { return QString::fromStdString(L("Aguardando permissão…")); }

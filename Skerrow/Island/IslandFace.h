@@ -7,13 +7,21 @@
 
 #include "Skerrow/Design/ThemeMotion.h"
 
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/IslandFrame.h"
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Support/Geometry.h"
 
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace skerrow {
 
@@ -59,6 +67,12 @@ class IslandFace : public QObject {
     Q_PROPERTY(QString permissionText READ permissionText CONSTANT)
     Q_PROPERTY(QString dockLabel READ dockLabel CONSTANT)
     Q_PROPERTY(QString openActionName READ openActionName CONSTANT)
+    // The closed island's wings.
+    Q_PROPERTY(QVariantMap wings READ wings NOTIFY wingsChanged)
+    Q_PROPERTY(QVariantMap card READ card NOTIFY wingsChanged)
+    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged)
+    Q_PROPERTY(qreal timerFraction READ timerFraction NOTIFY timerChanged)
+    Q_PROPERTY(bool timerDimmed READ timerDimmed NOTIFY timerChanged)
 public:
     /// Outline colours, in `IslandFrame::OutlineRole` order.
     enum Role { Clear, Accent, Warning, Text, Ring };
@@ -67,7 +81,7 @@ public:
     enum SeasonLayer { NoLayer, FrontLayer, ClosedLayer };
     Q_ENUM(SeasonLayer)
 
-    IslandFace(Preferences& preferences, Theme* theme, QObject* parent = nullptr);
+    IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock = {}, QObject* parent = nullptr);
     ~IslandFace() override;
 
     // The island's state, as its owner publishes it.
@@ -79,6 +93,14 @@ public:
     void setAwaitingPermission(bool awaiting);
     void setWantedMax(bool wantedMax);
     const IslandFrame::Input& frame() const { return m_frame; }
+    void setLayout(const ActivityLayout& layout);
+    /// Waiting approval requests, for the attention badge.
+    void setPendingCount(int count);
+    void setStayAwake(bool holding);
+    void setNowPlaying(const std::optional<NowPlaying>& nowPlaying);
+    /// The audio bars' levels, 0...1 each; empty without a signal.
+    void setLevels(const std::vector<float>& levels);
+    void setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch);
 
     bool expanded() const { return m_frame.expanded; }
     bool contentVisible() const { return m_contentVisible; }
@@ -115,11 +137,32 @@ public:
     QString dockLabel() const;
     QString openActionName() const;
 
+    /// The slots `left`, `usage`, `right` and `face` (each a map of what its view draws, or absent), `stars`,
+    /// `hidesBars`, `wing`, `sideRoom`, `cup`, `nowPlaying`, `isPlaying` and `cover`.
+    QVariantMap wings() const { return m_wings; }
+    /// The notification card under the notch (empty without one): its texts and its `form`, "vice", "phone" or
+    /// "standard".
+    QVariantMap card() const { return m_card; }
+    /// The card's actions; each hands the current card to its hook.
+    Q_INVOKABLE void openCard();
+    Q_INVOKABLE void dismissCard();
+    std::function<void()> onOpenCard;
+    std::function<void()> onDismissCard;
+    QVariantList levels() const { return m_levels; }
+    /// The lit share of the timer edge; -1 for no bars.
+    qreal timerFraction() const;
+    bool timerDimmed() const;
+    /// The timer edge's bars for the drawing's width, each {x, length, filled}.
+    Q_INVOKABLE QVariantList edgeBars(qreal width, qreal wing, qreal fraction) const;
+
     /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
     IslandOutline::Rounded windowShape(const Rect& island) const;
 
 signals:
     void changed();
+    void wingsChanged();
+    void levelsChanged();
+    void timerChanged();
 
 private:
     /// The frame's input with the look's and the preferences' parts.
@@ -127,6 +170,9 @@ private:
     IslandFrame::Fill fill() const;
     void readPreferences();
     ThemeAnimation* motion(IslandFrame::Motion motion) const;
+    void updateWings();
+    QVariantMap itemMap(const ActivityItem& item, double room) const;
+    void updateTimer();
 
     Preferences& m_preferences;
     Theme* m_theme;
@@ -144,6 +190,18 @@ private:
     bool m_closedSnow = false;
     /// In `IslandFrame::Motion` order.
     std::array<ThemeAnimation*, 4> m_motions;
+    std::function<Date()> m_clock;
+    ActivityLayout m_layout;
+    int m_pendingCount = 0;
+    bool m_stayAwake = false;
+    std::optional<NowPlaying> m_nowPlaying;
+    QVariantMap m_wings;
+    QVariantMap m_card;
+    QVariantList m_levels;
+    CountdownTimer m_timer;
+    Stopwatch m_stopwatch;
+    /// The timer edge moves once a second while it shows.
+    QTimer m_timerTick;
 };
 
 }  // namespace skerrow

@@ -1,6 +1,9 @@
 #include "Skerrow/Shell/IslandFaceFeed.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Shell/IslandModel.h"
 
@@ -33,6 +36,11 @@ void update(IslandFace& face, IslandModel& model)
     face.setEditing(model.editingHome() && model.tab() == IslandTab::home);
     face.setAwaitingPermission(model.awaitingPermission());
     face.setWantedMax(layout.stars >= 5);
+    face.setLayout(layout);
+    face.setPendingCount(static_cast<int>(model.sessions().pendingPermissions().size()));
+    face.setStayAwake(model.stayAwake().isHolding());
+    face.setNowPlaying(model.media().nowPlaying());
+    face.setTimer(model.timer().timer(), model.timer().stopwatch());
 }
 
 }  // namespace
@@ -40,6 +48,9 @@ void update(IslandFace& face, IslandModel& model)
 void feedFace(IslandFace& face, IslandModel& model)
 {
     const auto refresh = [&face, &model] { update(face, model); };
+    // The card's open action activates nothing here: no application can be brought forward by its identifier.
+    face.onOpenCard = [&model] { model.dismissCard(); };
+    face.onDismissCard = [&model] { model.dismissCard(); };
     for (const auto signal : {&IslandModel::expandedChanged, &IslandModel::primingChanged,
                               &IslandModel::closingChanged, &IslandModel::activityVisibleChanged,
                               &IslandModel::hasNotchChanged, &IslandModel::ringOnChanged,
@@ -55,6 +66,10 @@ void feedFace(IslandFace& face, IslandModel& model)
     QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
     QObject::connect(&model.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
+    QObject::connect(&model.stayAwake(), &StayAwakeService::modeChanged, &face, refresh);
+    QObject::connect(&model.media(), &MediaService::nowPlayingChanged, &face, refresh);
+    QObject::connect(&model.timer(), &TimerService::timerChanged, &face, refresh);
+    QObject::connect(&model.timer(), &TimerService::stopwatchChanged, &face, refresh);
     refresh();
 }
 

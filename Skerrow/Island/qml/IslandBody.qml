@@ -118,6 +118,49 @@ Item {
             }
         }
 
+        // The closed island's activities: the wings, and under them the notification card.
+        Item {
+            id: closed
+            objectName: "closedActivities"
+            anchors.fill: parent
+            readonly property var card: root.face ? root.face.card : ({})
+            readonly property bool hasCard: card.form !== undefined
+            readonly property bool viceCard: card.form === "vice"
+            opacity: root.face && !root.face.expanded && root.face.activityVisible ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: frame.fadeDuration; easing: frame.fade.easing }
+            }
+
+            // The banner's sky stands in for the wings behind a season banner.
+            IslandShape {
+                objectName: "bannerSky"
+                anchors.fill: parent
+                visible: closed.viceCard
+                radius: 22
+                topRadius: root.face ? root.face.topRadius : 0
+                fill: Theme.palette.viceBannerSky.orFlat(Theme.palette.viceSkyMid)
+            }
+            ActivityView {
+                objectName: "activityView"
+                width: parent.width
+                height: closed.hasCard && root.face ? root.face.shellSize.height : parent.height
+                face: root.face
+                opacity: closed.viceCard ? 0 : 1
+            }
+            NotificationCardView {
+                objectName: "notificationCard"
+                visible: closed.hasCard
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: root.face ? root.face.shellSize.height : 0
+                width: closed.viceCard ? parent.width : 380
+                height: Math.max(parent.height - y, 0)
+                card: closed.card
+                onOpen: if (root.face) root.face.openCard()
+                onDismiss: if (root.face) root.face.dismissCard()
+            }
+        }
+
         // The open content: the pages take this place.
         Item {
             objectName: "openContent"
