@@ -5,6 +5,7 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QQuickItem>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -53,9 +54,47 @@ protected:
         return in;
     }
 
+    /// Closed with wings of 72 points and the layout's card, shown.
+    void showLayout(const ActivityLayout& layout, double wing = 72)
+    {
+        IslandFrame::Input in = closed();
+        in.activityVisible = true;
+        in.wing = wing;
+        in.layoutCard = layout.cardShape();
+        face.setFrame(in);
+        face.setLayout(layout);
+    }
+
+    /// Mid-July 2027: no season look by the calendar.
+    Date now{1'815'652'800};
     test::DesignHarness harness;
-    IslandFace face{harness.preferences(), &harness.theme()};
+    IslandFace face{harness.preferences(), &harness.theme(), [this] { return now; }};
 };
+
+ActivityItem activity(ActivityKind kind, std::string title, std::optional<std::string> detail = std::nullopt,
+                      std::optional<std::string> symbol = std::nullopt, ActivityTone tone = ActivityTone::neutral)
+{
+    return {"id-" + std::to_string(static_cast<int>(kind)), kind, std::move(title), std::move(detail),
+            std::move(symbol), tone};
+}
+
+ActivityLayout rightOnly(ActivityItem item)
+{
+    return ActivityLayout(std::nullopt, std::nullopt, std::move(item), std::nullopt);
+}
+
+/// Sends a press, moves and a release at fractional points, as a pointer does.
+void drag(QQuickWindow& window, QPointF from, const std::vector<QPointF>& through)
+{
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (const QPointF& at : through) send(QEvent::MouseMove, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, through.empty() ? from : through.back(), Qt::NoButton);
+    QCoreApplication::processEvents();
+}
 
 bool isMagenta(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) > 200; }
 bool isBlack(QRgb pixel) { return qRed(pixel) < 20 && qGreen(pixel) < 20 && qBlue(pixel) < 20; }
@@ -207,4 +246,173 @@ TEST_F(IslandFaceTest, theWindowShapeFollowsTheRoundedOutline)
     EXPECT_FALSE(region.contains(QPoint(1, 30))) << "round bottom corners";
     EXPECT_FALSE(region.contains(QPoint(210, 30)));
     EXPECT_TRUE(region.contains(QPoint(106, 30)));
+}
+
+TEST_F(IslandFaceTest, eachActivityKindTakesItsFormWithItsTexts)
+{
+    using K = ActivityKind;
+    struct Row {
+        ActivityItem item;
+        const char* form;
+        const char* tooltip;
+        const char* label;
+    };
+    const Row rows[] = {
+        {activity(K::otp, "123456", "Banco"), "code", "Banco", "Banco. 123456"},
+        {activity(K::hud, "40%", "Volume"), "volume", "40% Volume", "40% Volume"},
+        {activity(K::privacy, "Câmera e microfone", "em uso por Zoom", "mic.fill,video.fill"), "privacy",
+         "Câmera e microfone. em uso por Zoom", "Câmera e microfone. em uso por Zoom"},
+        {activity(K::weather, "21°", std::nullopt, "cloud.sun.fill"), "weather", "Clima", ""},
+        {activity(K::timerRunning, "04:59"), "timer", "Timer", ""},
+        {activity(K::presence, "x"), "nothing", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        showLayout(rightOnly(row.item));
+        const QVariantMap right = face.wings().value("right").toMap();
+        EXPECT_EQ(right.value("form").toString(), row.form);
+        EXPECT_EQ(right.value("tooltip").toString(), QString::fromUtf8(row.tooltip));
+        EXPECT_EQ(right.value("label").toString(), QString::fromUtf8(row.label));
+    }
+}
+
+TEST_F(IslandFaceTest, theRightWingShrinksForTheCupAndBesideAFaceItem)
+{
+    // A timer and a face item: wings of 72 + 24 points, a side room of 74.
+    ActivityLayout layout = rightOnly(activity(ActivityKind::timerRunning, "04:59"));
+    layout.face = activity(ActivityKind::presence, "");
+    face.setStayAwake(true);
+    showLayout(layout);
+    const QVariantMap wings = face.wings();
+    EXPECT_EQ(wings.value("sideRoom").toDouble(), 74);
+    EXPECT_EQ(wings.value("right").toMap().value("room").toDouble(), 24) << "(74 - 26) / 2";
+    EXPECT_EQ(wings.value("face").toMap().value("room").toDouble(), 74);
+    EXPECT_TRUE(wings.value("cup").toBool());
+}
+
+TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
+{
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+
+    // Two waiting approvals: the dot and their number.
+    face.setPendingCount(2);
+    showLayout(rightOnly(activity(ActivityKind::permission, "")));
+    QQuickItem* dot = findItem(root, "attentionDot");
+    ASSERT_TRUE(dot && test::waitUntil([&] { return dot->isVisible(); }));
+
+    // The microphone's dot comes before the camera's, 8 points apart.
+    showLayout(rightOnly(activity(ActivityKind::privacy, "Câmera e microfone", std::nullopt, "video.fill,mic.fill")));
+    QQuickItem* mic = findItem(root, "micDot");
+    QQuickItem* camera = findItem(root, "cameraDot");
+    ASSERT_TRUE(mic && camera && test::waitUntil([&] { return mic->isVisible() && camera->x() > 0; }));
+    EXPECT_EQ(camera->x() - (mic->x() + mic->width()), 8);
+
+    // An approval in the narrowest wing keeps its glyph; the badge does not fit.
+    showLayout(rightOnly(activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning)));
+    const QVariantMap agents = face.wings().value("right").toMap();
+    EXPECT_EQ(agents.value("mood").toString(), "approval");
+    EXPECT_FALSE(agents.value("showBadge").toBool());
+    EXPECT_TRUE(agents.value("showCount").toBool());
+    ActivityItem wide = activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning);
+    wide.wide = true;
+    showLayout(rightOnly(wide));
+    EXPECT_TRUE(face.wings().value("right").toMap().value("showBadge").toBool()) << "a wide wing has room for it";
+    QQuickItem* badge = findItem(root, "agentsBadge");
+    ASSERT_TRUE(badge && test::waitUntil([&] { return badge->isVisible(); }));
+
+    // A long title stays in its side, however long and odd.
+    const std::string odd = "\u200F\u202E" + std::string(10000, 'W') + "\u200B";
+    showLayout(rightOnly(activity(ActivityKind::meeting, odd, odd)));
+    QQuickItem* side = findItem(root, "rightSide");
+    ASSERT_TRUE(side && test::waitUntil([&] { return side->width() > 0; }));
+    const double room = face.wings().value("sideRoom").toDouble();
+    EXPECT_LE(side->width(), room);
+    QQuickItem* wing = findItem(root, "rightWing");
+    EXPECT_LE(wing->width(), room);
+}
+
+TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
+{
+    CountdownTimer timer;
+    timer.state.phase = CountdownTimer::Phase::running;
+    timer.state.total = 120;
+    timer.state.end = now + 60;
+    face.setTimer(timer, {});
+    EXPECT_DOUBLE_EQ(face.timerFraction(), 0.5);
+    EXPECT_FALSE(face.timerDimmed());
+    const QVariantList bars = face.edgeBars(300, 72, face.timerFraction());
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_EQ(bars[0].toMap().value("filled").toDouble(), 36);
+    EXPECT_EQ(bars[1].toMap().value("filled").toDouble(), 0);
+
+    timer.state.phase = CountdownTimer::Phase::paused;
+    timer.state.remaining = 30;
+    face.setTimer(timer, {});
+    EXPECT_DOUBLE_EQ(face.timerFraction(), 0.25);
+    EXPECT_TRUE(face.timerDimmed());
+    face.setTimer({}, {});
+    EXPECT_EQ(face.timerFraction(), -1);
+    EXPECT_TRUE(face.edgeBars(300, 72, face.timerFraction()).isEmpty()) << "no empty tracks without a timer";
+
+    // On screen, along the bottom of the activity row.
+    face.setTimer(timer, {});
+    showLayout(rightOnly(activity(ActivityKind::timerRunning, "00:30")));
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+    QQuickItem* left = findItem(root, "leftBar");
+    ASSERT_TRUE(left && test::waitUntil([&] { return left->isVisible(); }));
+    EXPECT_EQ(left->x(), 18);
+}
+
+TEST_F(IslandFaceTest, theCardOpensOnATapAndLeavesOnASwipeUp)
+{
+    int opened = 0;
+    int dismissed = 0;
+    face.onOpenCard = [&] { ++opened; };
+    face.onDismissCard = [&] { ++dismissed; };
+    ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
+    item.card = NotificationCard{"Ana", "Oi, tudo bem?"};
+    showLayout(rightOnly(item));
+    EXPECT_EQ(face.card().value("form").toString().toStdString(), "standard");
+    EXPECT_EQ(face.size(), QSizeF(380, 28 + 53));
+
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(card && card->isVisible());
+    const QPointF middle = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+
+    drag(harness.window(), middle, {middle + QPointF(0, -6), middle + QPointF(0, -12)});
+    EXPECT_EQ(dismissed, 0) << "exactly 12 points up stays";
+    drag(harness.window(), middle, {middle + QPointF(0, -6), middle + QPointF(0, -12.5)});
+    EXPECT_EQ(dismissed, 1);
+    drag(harness.window(), middle, {middle + QPointF(0, 11), middle + QPointF(0, 30)});
+    drag(harness.window(), middle, {middle + QPointF(-30, 0)});
+    EXPECT_EQ(dismissed, 1) << "down or sideways does nothing";
+    EXPECT_EQ(opened, 0);
+    drag(harness.window(), middle, {});
+    EXPECT_EQ(opened, 1) << "a tap opens";
+}
+
+TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)
+{
+    const std::string header = "\u202E\u200B" + std::string(10000, 'M');
+    std::string body;
+    for (int line = 0; line < 5; ++line) body += "linha " + std::to_string(line) + " " + std::string(80, 'x') + "\n";
+    ActivityItem item = activity(ActivityKind::notification, "<b>Ana</b>", "<b>Ana</b>");
+    item.card = NotificationCard{header, body};
+    showLayout(rightOnly(item));
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* title = findItem(root, "cardHeader");
+    QQuickItem* now = findItem(root, "cardNow");
+    QQuickItem* text = findItem(root, "cardBody");
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(title && now && text && card);
+    EXPECT_EQ(card->width(), 380);
+    EXPECT_LE(title->x() + title->width(), now->x()) << "\"agora\" stays at the end of the header line";
+    EXPECT_GT(now->width(), 0);
+    EXPECT_EQ(text->property("lineCount").toInt(), 2) << "five lines cut to two";
+    EXPECT_EQ(title->property("textFormat").toInt(), 0) << "plain text, never rich";
 }
