@@ -168,6 +168,23 @@ IslandFrame::Fill IslandFace::fill() const
     });
 }
 
+ThemeStyle IslandFace::skyFill() const
+{
+    using Sky = IslandFrame::Fill::Sky;
+    const auto colour = [](const Palette::Color& c) { return ThemePalette::color(c); };
+    switch (fill().sky) {
+    case Sky::christmas:
+        return ThemeStyle(ThemeStyle::TopToBottom,
+                          {colour(Palette::xmasSkyTop), colour(Palette::xmasSkyMid), colour(Palette::xmasSkyLow)},
+                          {0, 0.55, 1});
+    case Sky::vice: return m_theme ? m_theme->palette()->viceSky() : ThemeStyle();
+    case Sky::wanted:
+        return ThemeStyle(ThemeStyle::TopToBottom, {colour(Palette::viceSkyMid), colour(Palette::viceSkyLow)}, {0, 1});
+    case Sky::none: break;
+    }
+    return {};
+}
+
 QSizeF IslandFace::size() const
 {
     const Size drawn = IslandFrame::size(input());

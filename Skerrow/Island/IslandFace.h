@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Skerrow/Design/ThemeMotion.h"
+#include "Skerrow/Design/ThemePalette.h"
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
@@ -59,6 +60,7 @@ class IslandFace : public QObject {
     Q_PROPERTY(bool topBand READ topBand NOTIFY changed)
     Q_PROPERTY(qreal editDim READ editDim NOTIFY changed)
     Q_PROPERTY(int sky READ sky NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeStyle skyFill READ skyFill NOTIFY changed)
     Q_PROPERTY(bool seasonStroke READ seasonStroke NOTIFY changed)
     Q_PROPERTY(int seasonLayer READ seasonLayer NOTIFY changed)
     Q_PROPERTY(QString dockEdge READ dockEdge NOTIFY changed)
@@ -128,6 +130,8 @@ public:
     bool topBand() const { return fill().topBand; }
     qreal editDim() const { return fill().editDim; }
     int sky() const { return static_cast<int>(fill().sky); }
+    /// The season sky of the fill: christmas's three stops, the vice sky, or the closed island's wanted sky.
+    ThemeStyle skyFill() const;
     bool seasonStroke() const { return fill().seasonStroke; }
     int seasonLayer() const;
     QString dockEdge() const;

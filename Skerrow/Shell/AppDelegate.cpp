@@ -4,6 +4,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PreferencesStore.h"
@@ -141,6 +142,8 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
     m_face = std::make_unique<IslandFace>(m_preferences.preferences(), m_theme.get());
     feedFace(*m_face, *m_model);
+    m_chime = std::make_unique<Chime>();
+    m_model->onBannerSound = [this] { m_chime->play(); };
 }
 
 AppDelegate::~AppDelegate()

@@ -20,6 +20,7 @@
 namespace skerrow {
 
 class AppNotifications;
+class Chime;
 class ConfigSync;
 class DisplayOptions;
 class IslandFace;
@@ -101,6 +102,7 @@ private:
     std::unique_ptr<IslandModel> m_model;
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandFace> m_face;
+    std::unique_ptr<Chime> m_chime;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<DisplayOptions> m_displayOptions;

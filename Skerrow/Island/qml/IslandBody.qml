@@ -73,6 +73,7 @@ Item {
             topBand: root.face ? root.face.topBand : false
             editDim: root.face ? root.face.editDim : 0
             sky: root.face ? root.face.sky : 0
+            skyFill: root.face ? root.face.skyFill : undefined
             seasonStroke: root.face ? root.face.seasonStroke : false
             opacity: root.face && root.face.barVisible ? 1 : 0
             visible: opacity > 0
@@ -184,6 +185,17 @@ Item {
                 color: Theme.palette.text
                 font: Theme.font.title
             }
+        }
+
+        // The season layer: snow over the open island, and over the closed one with "season.closedSnow".
+        SeasonOverlay {
+            objectName: "seasonLayer"
+            anchors.fill: parent
+            visible: root.face ? root.face.seasonLayer !== 0 : false
+            active: visible
+            place: root.face && root.face.seasonLayer === 2 ? "closed" : "front"
+            radius: root.face ? root.face.radius : 0
+            topRadius: root.face ? root.face.topRadius : 0
         }
 
         PermissionPill {

@@ -14,6 +14,7 @@ Item {
     property real editDim: 0
     // IslandFrame::Fill::Sky: 0 none, 1 christmas, 2 vice, 3 the closed wanted sky.
     property int sky: 0
+    property var skyFill: undefined
     property bool seasonStroke: false
 
     IslandShape {
@@ -42,6 +43,62 @@ Item {
             NumberAnimation {
                 duration: Theme.reduceMotion ? 0 : Theme.motion.fast.duration
                 easing: Theme.motion.fast.easing
+            }
+        }
+    }
+
+    // The season sky: open, the look's sky with its decoration behind the content (and the vice horizon);
+    // closed at the top wanted level, the two-colour wanted sky.
+    IslandShape {
+        objectName: "seasonSky"
+        anchors.fill: parent
+        visible: root.sky !== 0 && root.skyFill !== undefined
+        radius: root.radius
+        topRadius: root.topRadius
+        fill: root.skyFill !== undefined ? root.skyFill : Theme.palette.flatStyle("transparent")
+    }
+    SeasonOverlay {
+        anchors.fill: parent
+        visible: root.sky === 1 || root.sky === 2
+        active: visible
+        place: "behind"
+        radius: root.radius
+        topRadius: root.topRadius
+    }
+    ViceHorizonScrim {
+        anchors.fill: parent
+        visible: root.sky === 2
+    }
+    IslandShape {
+        id: stroke
+        objectName: "seasonStroke"
+        // Comes in 0.3 s after it is wanted, fading, and goes at once.
+        anchors.fill: parent
+        radius: root.radius
+        topRadius: root.topRadius
+        stroke: Theme.palette.seasonStroke
+        strokeWidth: 1.5
+        opacity: 0
+        visible: opacity > 0
+        NumberAnimation {
+            id: strokeIn
+            target: stroke
+            property: "opacity"
+            to: 1
+            duration: Theme.reduceMotion ? 0 : Theme.motion.fade.duration
+            easing: Theme.motion.fade.easing
+        }
+        Timer {
+            interval: Theme.reduceMotion ? 0 : 300
+            running: root.seasonStroke
+            onTriggered: strokeIn.start()
+        }
+        Connections {
+            target: root
+            function onSeasonStrokeChanged() {
+                if (root.seasonStroke) return
+                strokeIn.stop()
+                stroke.opacity = 0
             }
         }
     }

@@ -53,6 +53,8 @@ IslandBody {
         readonly property bool topBand: false
         readonly property real editDim: 0
         readonly property int sky: 0
+        readonly property var skyFill: undefined
+        readonly property int seasonLayer: 0
         readonly property bool seasonStroke: false
         readonly property string dockEdge: ""
         readonly property bool showsDock: false
