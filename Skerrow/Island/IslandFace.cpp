@@ -4,6 +4,7 @@
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Features/Notifications/NotificationBody.h"
+#include "SkerrowKit/Features/Usage/UsageGlanceLook.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/TimerEdge.h"
 #include "SkerrowKit/Island/WingForm.h"
@@ -20,7 +21,7 @@ namespace {
 
 bool watched(const std::string& key)
 {
-    return key == NoNotchBarStyles::storageKey || key == MiniNotchSizes::storageKey ||
+    return key.starts_with("usageGlance") || key == ViceLook::phoneCardKey || key == NoNotchBarStyles::storageKey || key == MiniNotchSizes::storageKey ||
            key == MiniNotchBorders::storageKey || key == SeasonLooks::closedSnowKey;
 }
 
@@ -104,6 +105,7 @@ void IslandFace::readPreferences()
     m_miniNotchBorder = m_preferences.string(MiniNotchBorders::storageKey);
     m_closedSnow = SeasonLooks::closedSnowOn(m_preferences);
     emit changed();
+    updateWings();
 }
 
 void IslandFace::setFrame(const IslandFrame::Input& input)
@@ -245,6 +247,11 @@ void IslandFace::setNowPlaying(const std::optional<NowPlaying>& nowPlaying)
     if (assign(m_nowPlaying, nowPlaying)) updateWings();
 }
 
+void IslandFace::setGlance(const std::optional<UsageGlance>& glance)
+{
+    if (assign(m_glance, glance)) updateWings();
+}
+
 void IslandFace::setLevels(const std::vector<float>& levels)
 {
     QVariantList list;
@@ -370,7 +377,27 @@ void IslandFace::updateWings()
     if (m_layout.left && m_layout.left->kind == ActivityKind::media && m_nowPlaying) {
         wings["left"] = itemMap(*m_layout.left, side);
     }
-    if (m_layout.usage) wings["usage"] = itemMap(*m_layout.usage, side);
+    if (m_layout.usage && m_glance) {
+        const UsageGlanceSettings settings(m_preferences);
+        const auto entry = [&](const UsageGlanceLook::Entry& e) {
+            const double shown = UsageGlanceLook::shown(e.used, settings.display);
+            return QVariantMap{
+                {"kind", e.kind == UsageGlanceLook::Window::week ? QStringLiteral("week") : QStringLiteral("fiveHour")},
+                {"fraction", UsageGlanceLook::fraction(shown)},
+                {"text", QString::number(UsageGlanceLook::rounded(shown))},
+                {"tone", static_cast<int>(UsageGlanceLook::tone(e.used, settings.color))},
+            };
+        };
+        const auto all = UsageGlanceLook::entries(*m_glance);
+        QVariantList entries;
+        for (const auto& e : UsageGlanceLook::visible(all, settings.windows)) entries.append(entry(e));
+        QVariantMap glance{{"style", text(std::string(UsageGlanceOptions::rawValue(settings.style)))},
+                           {"entries", entries}};
+        if (const auto top = UsageGlanceLook::highest(UsageGlanceLook::visible(all, settings.windows))) {
+            glance["highest"] = entry(*top);
+        }
+        wings["glance"] = glance;
+    }
     if (m_layout.face) wings["face"] = itemMap(*m_layout.face, side);
     if (m_layout.right) {
         wings["right"] = itemMap(*m_layout.right, WingForms::rightRoom(side, m_stayAwake, m_layout.face.has_value()));

@@ -10,6 +10,7 @@
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/IslandFrame.h"
 #include "SkerrowKit/Island/SideDock.h"
@@ -103,6 +104,8 @@ public:
     /// The audio bars' levels, 0...1 each; empty without a signal.
     void setLevels(const std::vector<float>& levels);
     void setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch);
+    /// The plan usage of the glance; its look follows the "usageGlance…" preferences.
+    void setGlance(const std::optional<UsageGlance>& glance);
 
     bool expanded() const { return m_frame.expanded; }
     bool contentVisible() const { return m_contentVisible; }
@@ -142,7 +145,7 @@ public:
     QString openActionName() const;
 
     /// The slots `left`, `usage`, `right` and `face` (each a map of what its view draws, or absent), `stars`,
-    /// `hidesBars`, `wing`, `sideRoom`, `cup`, `nowPlaying`, `isPlaying` and `cover`.
+    /// `hidesBars`, `wing`, `sideRoom`, `cup`, `nowPlaying`, `isPlaying`, and `glance` (its `style` and `entries`).
     QVariantMap wings() const { return m_wings; }
     /// The notification card under the notch (empty without one): its texts and its `form`, "vice", "phone" or
     /// "standard".
@@ -199,6 +202,7 @@ private:
     int m_pendingCount = 0;
     bool m_stayAwake = false;
     std::optional<NowPlaying> m_nowPlaying;
+    std::optional<UsageGlance> m_glance;
     QVariantMap m_wings;
     QVariantMap m_card;
     QVariantList m_levels;

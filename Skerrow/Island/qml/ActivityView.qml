@@ -44,6 +44,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             levels: root.face ? root.face.levels : []
         }
+        UsageGlanceView {
+            objectName: "usageGlance"
+            visible: root.wings.glance !== undefined
+            anchors.verticalCenter: parent.verticalCenter
+            glance: root.wings.glance !== undefined ? root.wings.glance : ({})
+        }
         WantedStars {
             objectName: "wantedStars"
             visible: count > 0

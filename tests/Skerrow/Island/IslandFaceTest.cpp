@@ -416,3 +416,40 @@ TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)
     EXPECT_EQ(text->property("lineCount").toInt(), 2) << "five lines cut to two";
     EXPECT_EQ(title->property("textFormat").toInt(), 0) << "plain text, never rich";
 }
+
+TEST_F(IslandFaceTest, theUsageGlanceFollowsItsSettings)
+{
+    ActivityLayout layout(std::nullopt, activity(ActivityKind::usage, "Uso"), std::nullopt, std::nullopt);
+    face.setGlance(UsageGlance{42, 80});
+    showLayout(layout);
+    struct Row {
+        const char* style;
+        const char* display;
+        const char* windows;
+        std::vector<const char*> texts;
+        const char* highest;
+    };
+    const Row rows[] = {
+        {"numero", "usado", "ambas", {"42", "80"}, "80"},
+        {"anelComPorcentagem", "restante", "ambas", {"58", "20"}, "20"},
+        {"aneis", "usado", "cincoHoras", {"42"}, "42"},
+        {"barras", "usado", "auto", {"80"}, "80"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        harness.preferences().apply({{"usageGlanceStyle", row.style},
+                                     {"usageGlanceDisplay", row.display},
+                                     {"usageGlanceWindows", row.windows}});
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return face.wings().value("glance").toMap().value("style").toString() == row.style; }));
+        const QVariantMap glance = face.wings().value("glance").toMap();
+        const QVariantList entries = glance.value("entries").toList();
+        ASSERT_EQ(static_cast<std::size_t>(entries.size()), row.texts.size());
+        for (std::size_t i = 0; i < row.texts.size(); ++i) {
+            EXPECT_EQ(entries[static_cast<qsizetype>(i)].toMap().value("text").toString(), row.texts[i]);
+        }
+        EXPECT_EQ(glance.value("highest").toMap().value("text").toString(), row.highest);
+    }
+    face.setGlance(std::nullopt);
+    EXPECT_FALSE(face.wings().contains("glance")) << "no glance without usage figures";
+}
