@@ -71,6 +71,13 @@ void IslandShape::setStrokeWidth(qreal width)
     if (assign(m_strokeWidth, width)) emit changed();
 }
 
+void IslandShape::setPaintSize(const QSizeF& size)
+{
+    if (size.toSize() == textureSize()) return;
+    setTextureSize(size.toSize());
+    emit changed();
+}
+
 void IslandShape::paint(QPainter* painter)
 {
     const QRectF box(0, 0, width(), height());

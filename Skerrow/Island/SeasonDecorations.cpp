@@ -66,6 +66,13 @@ void SeasonDecoration::setTopRadius(qreal radius)
     if (assign(m_topRadius, radius)) emit changed();
 }
 
+void SeasonDecoration::setPaintSize(const QSizeF& size)
+{
+    if (size.toSize() == textureSize()) return;
+    setTextureSize(size.toSize());
+    emit changed();
+}
+
 void SeasonDecoration::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickPaintedItem::itemChange(change, value);

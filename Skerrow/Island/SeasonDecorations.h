@@ -19,6 +19,8 @@ class SeasonDecoration : public QQuickPaintedItem {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY changed)
+    /// Drawn at this size and stretched to the item's while it changes size; empty for the item's own.
+    Q_PROPERTY(QSizeF paintSize READ paintSize WRITE setPaintSize NOTIFY changed)
     /// Redraws so far; for tests and the benchmark.
     Q_PROPERTY(int frames READ frames)
 public:
@@ -33,6 +35,8 @@ public:
     qreal topRadius() const { return m_topRadius; }
     void setTopRadius(qreal radius);
     int frames() const { return m_frames.load(); }
+    QSizeF paintSize() const { return textureSize(); }
+    void setPaintSize(const QSizeF& size);
 
     void paint(QPainter* painter) override;
 

@@ -74,6 +74,7 @@ Item {
             editDim: root.face ? root.face.editDim : 0
             sky: root.face ? root.face.sky : 0
             skyFill: root.face ? root.face.skyFill : undefined
+            openSize: root.face ? root.face.openSize : Qt.size(0, 0)
             seasonStroke: root.face ? root.face.seasonStroke : false
             opacity: root.face && root.face.barVisible ? 1 : 0
             visible: opacity > 0
@@ -82,7 +83,7 @@ Item {
             }
         }
 
-        IslandShape {
+        IslandRect {
             objectName: "outline"
             anchors.fill: parent
             outline: true
@@ -194,6 +195,7 @@ Item {
             visible: root.face ? root.face.seasonLayer !== 0 : false
             active: visible
             place: root.face && root.face.seasonLayer === 2 ? "closed" : "front"
+            paintSize: root.face && root.face.seasonLayer === 1 ? root.face.openSize : Qt.size(0, 0)
             radius: root.face ? root.face.radius : 0
             topRadius: root.face ? root.face.topRadius : 0
         }

@@ -16,8 +16,11 @@ Item {
     property int sky: 0
     property var skyFill: undefined
     property bool seasonStroke: false
+    // The open island's size: its sky and decoration are drawn at it and stretched while the island grows or
+    // shrinks, so they are not drawn again on every frame of the animation.
+    property size openSize: Qt.size(0, 0)
 
-    IslandShape {
+    IslandRect {
         objectName: "fillBody"
         anchors.fill: parent
         radius: root.radius
@@ -31,7 +34,7 @@ Item {
         height: Math.min(44, parent.height)
         color: Qt.rgba(0, 0, 0, 0.96)
     }
-    IslandShape {
+    IslandRect {
         objectName: "editDim"
         anchors.fill: parent
         radius: root.radius
@@ -52,6 +55,7 @@ Item {
     IslandShape {
         objectName: "seasonSky"
         anchors.fill: parent
+        paintSize: root.sky === 3 ? Qt.size(0, 0) : root.openSize
         visible: root.sky !== 0 && root.skyFill !== undefined
         radius: root.radius
         topRadius: root.topRadius
@@ -62,6 +66,7 @@ Item {
         visible: root.sky === 1 || root.sky === 2
         active: visible
         place: "behind"
+        paintSize: root.openSize
         radius: root.radius
         topRadius: root.topRadius
     }

@@ -13,6 +13,8 @@ Item {
     // The island's corners, to which the decoration is cut.
     property real radius: 0
     property real topRadius: 0
+    // Drawn at this size and stretched to the item's while it changes size; empty for the item's own.
+    property size paintSize: Qt.size(0, 0)
 
     readonly property string season: Theme.season
 
@@ -21,6 +23,7 @@ Item {
     FrostHorizon {
         objectName: "frostHorizon"
         anchors.fill: parent
+        paintSize: root.paintSize
         visible: root.season === "christmas" && root.place === "behind"
         radius: root.radius
         topRadius: root.topRadius
@@ -31,6 +34,7 @@ Item {
     SnowfallLayer {
         objectName: "snowfall"
         anchors.fill: parent
+        paintSize: root.paintSize
         visible: root.season === "christmas" && root.place !== "behind"
         active: root.active && visible
         reduceMotion: Theme.reduceMotion
@@ -43,6 +47,7 @@ Item {
     ViceSkyOverlay {
         objectName: "viceSun"
         anchors.fill: parent
+        paintSize: root.paintSize
         visible: root.season === "vice" && root.place === "behind"
         active: root.active && visible
         reduceMotion: Theme.reduceMotion
