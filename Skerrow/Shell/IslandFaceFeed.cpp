@@ -5,15 +5,17 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/IslandFace.h"
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 
 namespace skerrow {
 namespace {
 
 Size size(const QSizeF& size) { return {size.width(), size.height()}; }
 
-void update(IslandFace& face, IslandModel& model)
+void update(IslandFace& face, ServiceGraph& services)
 {
+    IslandModel& model = services.island();
     const ActivityLayout& layout = model.activityLayout();
     IslandFrame::Input in;
     in.expanded = model.expanded();
@@ -23,7 +25,7 @@ void update(IslandFace& face, IslandModel& model)
     in.hasNotch = model.hasNotch();
     in.ringOn = model.ringOn();
     in.dropTargeted = model.dropTargeted();
-    in.pendingPermissions = !model.sessions().pendingPermissions().empty();
+    in.pendingPermissions = !services.sessions().pendingPermissions().empty();
     in.cutout = model.cutoutShape();
     in.wing = layout.wing();
     in.shell = size(model.shellSize());
@@ -37,17 +39,18 @@ void update(IslandFace& face, IslandModel& model)
     face.setAwaitingPermission(model.awaitingPermission());
     face.setWantedMax(layout.stars >= 5);
     face.setLayout(layout);
-    face.setPendingCount(static_cast<int>(model.sessions().pendingPermissions().size()));
-    face.setStayAwake(model.stayAwake().isHolding());
-    face.setNowPlaying(model.media().nowPlaying());
-    face.setTimer(model.timer().timer(), model.timer().stopwatch());
+    face.setPendingCount(static_cast<int>(services.sessions().pendingPermissions().size()));
+    face.setStayAwake(services.stayAwake().isHolding());
+    face.setNowPlaying(services.media().nowPlaying());
+    face.setTimer(services.timer().timer(), services.timer().stopwatch());
 }
 
 }  // namespace
 
-void feedFace(IslandFace& face, IslandModel& model)
+void feedFace(IslandFace& face, ServiceGraph& services)
 {
-    const auto refresh = [&face, &model] { update(face, model); };
+    IslandModel& model = services.island();
+    const auto refresh = [&face, &services] { update(face, services); };
     // The card's open action activates nothing here: no application can be brought forward by its identifier.
     face.onOpenCard = [&model] { model.dismissCard(); };
     face.onDismissCard = [&model] { model.dismissCard(); };
@@ -65,11 +68,11 @@ void feedFace(IslandFace& face, IslandModel& model)
     QObject::connect(&model, &IslandModel::openSizeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
-    QObject::connect(&model.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
-    QObject::connect(&model.stayAwake(), &StayAwakeService::modeChanged, &face, refresh);
-    QObject::connect(&model.media(), &MediaService::nowPlayingChanged, &face, refresh);
-    QObject::connect(&model.timer(), &TimerService::timerChanged, &face, refresh);
-    QObject::connect(&model.timer(), &TimerService::stopwatchChanged, &face, refresh);
+    QObject::connect(&services.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
+    QObject::connect(&services.stayAwake(), &StayAwakeService::modeChanged, &face, refresh);
+    QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
+    QObject::connect(&services.timer(), &TimerService::timerChanged, &face, refresh);
+    QObject::connect(&services.timer(), &TimerService::stopwatchChanged, &face, refresh);
     refresh();
 }
 

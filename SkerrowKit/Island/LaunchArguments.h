@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Agents/AgentMood.h"
-#include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Island/IslandTab.h"
 
 #include <optional>
@@ -26,6 +26,8 @@ struct LaunchArguments {
     std::optional<int> openCloseCount;
     /// "--carinha" and a mood's raw name.
     std::optional<AgentMood> mood;
+    /// The arguments that are URLs (they begin with a scheme and a colon), in order; the program opens them.
+    std::vector<std::string> urls;
     /// The arguments that had no effect, in order: unknown ones, repeated options and bad values.
     std::vector<std::string> setAside;
 

@@ -2,14 +2,13 @@ import QtQuick
 import Skerrow.Island
 
 // The island's root view, in the part of the panel the island occupies: the island's face drawn from the face
-// model, with hover, clicks and the card's actions going back to the island model. A copy without a face (the
-// settings preview) draws the plain island at the model's sizes.
+// model, with hover and clicks going back to the island model.
 Item {
     id: root
 
     // The island model it acts on.
-    property var model: null
-    // The IslandFace it draws; null for the plain drawing.
+    property IslandModel model: null
+    // The IslandFace it draws.
     property var face: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
@@ -17,6 +16,27 @@ Item {
     property bool interactive: true
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
+
+    // Until the Home page has its cards, a waiting request is what leads it; the model hears of it as the page
+    // would tell it, again after it asked for the request to be shown anew.
+    readonly property string homeLead: model && model.attention && model.tab === "home" && model.contentVisible
+                                       ? "approval" : ""
+    function reportHomeLead() {
+        if (root.interactive && root.model && root.model.nowShowing !== root.homeLead)
+            root.model.nowShowing = root.homeLead
+    }
+    onHomeLeadChanged: reportHomeLead()
+    Connections {
+        target: root.model
+        enabled: root.interactive
+        ignoreUnknownSignals: true
+        function onNowShowingNameChanged() { leadAgain.restart() }
+    }
+    Timer {
+        id: leadAgain
+        interval: 0
+        onTriggered: root.reportHomeLead()
+    }
 
     // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
     IslandWarmUp {
@@ -32,7 +52,6 @@ Item {
 
     IslandBody {
         objectName: "islandBody"
-        visible: root.face !== null
         x: root.islandRect.x
         y: root.islandRect.y
         width: root.islandRect.width
@@ -43,21 +62,5 @@ Item {
 
         onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
         onClicked: { if (root.model) root.model.clickOpen() }
-    }
-
-    IslandPlaceholder {
-        visible: root.face === null
-        x: root.islandRect.x
-        y: root.islandRect.y
-        width: root.islandRect.width
-        height: root.islandRect.height
-        shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
-        openSize: root.model ? root.model.openSize : Qt.size(780, 300)
-        expanded: root.model ? root.model.expanded : false
-        contentVisible: root.model ? root.model.contentVisible : false
-        pageTitle: root.model ? root.model.tabTitle : ""
-        sizeMotion: root.model ? root.model.sizeMotion : 0
-        contentMotion: root.model ? root.model.contentMotion : 0
-        interactive: false
     }
 }

@@ -1,0 +1,498 @@
+#pragma once
+
+#include "Skerrow/Island/IslandServices.h"
+#include "SkerrowKit/Agents/AgentAlert.h"
+#include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/WhatsNew.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Tray/TrayStore.h"
+#include "SkerrowKit/Features/Usage/PlanUsage.h"
+#include "SkerrowKit/Features/Usage/RateLimits.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
+#include "SkerrowKit/Island/ActivityLayout.h"
+#include "SkerrowKit/Island/ActivityPresenter.h"
+#include "SkerrowKit/Island/ActivityQueue.h"
+#include "SkerrowKit/Island/BodyCloseSwipe.h"
+#include "SkerrowKit/Island/CutoutShape.h"
+#include "SkerrowKit/Island/HotkeyAction.h"
+#include "SkerrowKit/Island/HoverIntent.h"
+#include "SkerrowKit/Island/IslandAnimation.h"
+#include "SkerrowKit/Island/IslandPointer.h"
+#include "SkerrowKit/Island/IslandSizeChange.h"
+#include "SkerrowKit/Island/IslandTab.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
+#include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Island/MediaActivity.h"
+#include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/OpenCloseCycle.h"
+#include "SkerrowKit/Island/OpenCloseSequence.h"
+#include "SkerrowKit/Island/PermissionActivity.h"
+#include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/URLCommand.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Geometry.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QTimer;
+
+namespace skerrow {
+
+class AppNotifications;
+class Preferences;
+
+/// The island's state. It connects the services' reports to the island and switches the services on and off with
+/// the modules; the composition root owns the services and hands them in.
+class IslandModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the one island model.")
+    Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
+    Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
+    Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
+    Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
+    Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
+    Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
+    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
+    Q_PROPERTY(bool editingHome READ editingHome NOTIFY editingHomeChanged)
+    Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
+    Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
+    Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
+    Q_PROPERTY(QSizeF collapsedSize READ collapsedSize NOTIFY collapsedSizeChanged)
+    Q_PROPERTY(QSizeF screenSize READ screenSize NOTIFY screenSizeChanged)
+    Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY hasNotchChanged)
+    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
+    Q_PROPERTY(QSizeF shellSize READ shellSize NOTIFY shellSizeChanged)
+    Q_PROPERTY(bool ringOn READ ringOn NOTIFY ringOnChanged)
+    Q_PROPERTY(bool activityPanel READ activityPanel NOTIFY activityPanelChanged)
+    Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY activityVisibleChanged)
+    Q_PROPERTY(double activityWing READ activityWing NOTIFY activityWingChanged)
+    Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
+    Q_PROPERTY(double layoutWing READ layoutWing NOTIFY activityLayoutChanged)
+    Q_PROPERTY(double cardHeight READ cardHeight NOTIFY activityLayoutChanged)
+    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
+    Q_PROPERTY(int contentMotion READ contentMotion NOTIFY contentMotionChanged)
+    Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
+    Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
+    Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
+    Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+    Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
+    Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
+
+public:
+    /// What the model is built on; the composition root passes its own.
+    struct Context {
+        IslandServices services;
+        Preferences& defaults;
+        UserFolders folders;
+        AppNotifications& notifications;
+        /// The main-thread clock of every delayed step.
+        std::shared_ptr<Scheduling> scheduler;
+        /// The process arguments, the program path first.
+        std::vector<std::string> arguments;
+        std::function<Date()> now;
+        /// The desktop's wish for reduced motion, read as each animated step starts.
+        std::function<bool()> reduceMotion = [] { return false; };
+    };
+
+    explicit IslandModel(Context context, QObject* parent = nullptr);
+    ~IslandModel() override;
+
+    // Published state.
+    bool expanded() const { return m_expanded; }
+    bool contentVisible() const { return m_contentVisible; }
+    bool priming() const { return m_priming; }
+    bool panelOpen() const { return m_panelOpen; }
+    bool closing() const { return m_closing; }
+    bool pinned() const { return m_pinned; }
+    void setPinned(bool pinned);
+    IslandTab tab() const { return m_tab; }
+    QString tabName() const;
+    QString tabTitle() const;
+    bool editingHome() const { return m_editingHome; }
+    void setEditingHome(bool editing);
+    bool homeGallery() const { return m_homeGallery; }
+    void setHomeGallery(bool shown);
+    bool askOpen() const { return m_askOpen; }
+    void setAskOpen(bool open);
+    const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
+    void setNowShowing(std::optional<NowCard> card);
+    QString nowShowingName() const;
+    /// An unknown name counts as none.
+    void setNowShowingName(const QString& name);
+    /// Since when the open island has shown the approval card on Home.
+    std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
+    bool stripPanel() const { return m_stripPanel; }
+    IslandSize islandSize() const { return m_sizes.drawn(); }
+    IslandSize islandSizePanel() const { return m_sizes.panel(); }
+    QString islandSizeName() const;
+    QString islandSizePanelName() const;
+    QSizeF collapsedSize() const { return m_collapsedSize; }
+    QSizeF screenSize() const { return m_screenSize; }
+    bool hasNotch() const { return m_hasNotch; }
+    CutoutShape cutoutShape() const { return m_cutoutShape; }
+    const std::optional<DockEdge>& dockEdge() const { return m_dockEdge; }
+    /// What the panel layout measured on the host screen; each is stored only when it changed, except the closed
+    /// size and the notch.
+    void setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
+                           std::optional<DockEdge> dockEdge);
+    double maxClosedWing() const { return m_presenter.maxClosedWing; }
+    /// A new room for the wings lays them out again on the next turn.
+    void setMaxClosedWing(double wing);
+    /// The open island at its drawn size.
+    QSizeF openSize() const;
+    /// The closed shell, grown for the ring around a real notch.
+    QSizeF shellSize() const;
+    bool ringOn() const { return m_ringOn; }
+    void setRingOn(bool on);
+    bool activityPanel() const { return m_presenter.panel(); }
+    bool activityVisible() const { return m_presenter.visible(); }
+    double activityWing() const { return m_presenter.wing(); }
+    bool activityCardPanel() const { return m_presenter.cardPanel(); }
+    const ActivityLayout& activityLayout() const { return m_presenter.layout(); }
+    /// The width of each wing as drawn; 0 without wings.
+    double layoutWing() const;
+    /// The notification card under the wings; 0 without one.
+    double cardHeight() const;
+    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
+    int contentMotion() const { return static_cast<int>(m_contentMotion); }
+    bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
+    bool attention() const { return m_permissions.attention(); }
+    const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
+    std::optional<Date> firstPendingSince() const { return m_permissions.firstPendingSince(); }
+    bool dropTargeted() const { return m_dropTargeted; }
+    bool awaitingPermission() const { return m_awaitingPermission; }
+    const FirstOpenState& firstOpen() const { return m_firstOpen; }
+    QString firstOpenStatus() const;
+    const std::optional<WhatsNewRelease>& whatsNew() const { return m_whatsNew; }
+    const ModuleSet& modules() const { return m_modules; }
+    const TabLayout& tabLayout() const { return m_tabLayout; }
+    const std::vector<TrayEntry>& trayEntries() const { return m_trayEntries; }
+    const std::optional<ActivityItem>& appBadgeItem() const { return m_appBadgeItem; }
+    const ActivityQueue& activities() const { return m_presenter.queue(); }
+
+    // State the model keeps for the other parts of the shell.
+    bool hovering() const { return m_pointer.hovering(); }
+    /// A move to another screen puts the island under the pointer.
+    void setHovering(bool inside) { m_pointer.setHovering(inside); }
+    bool dockDragging() const { return m_dockDragging; }
+    void setDockDragging(bool dragging) { m_dockDragging = dragging; }
+    BodyCloseSwipe& bodyClose() { return m_bodyClose; }
+    bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
+    bool openOnDrag() const { return m_openOnDrag; }
+    bool concealed() const { return m_concealed; }
+    /// Set by the concealment; the pollers hear of it at once.
+    void setConcealed(bool concealed);
+    const PollingPolicy& pollingPolicy() const { return m_polling.policy; }
+    bool presentingPanel() const { return m_presentingPanel; }
+    void setPresentingPanel(bool presenting) { m_presentingPanel = presenting; }
+    TraySettings traySettings() const;
+    HoverIntent& intent() { return *m_intent; }
+
+    TrayStore& tray() { return m_tray; }
+
+    // Hooks the application delegate fills at launch; until then they do nothing.
+    std::function<void()> openPreferences = [] {};
+    std::function<void()> returnToNotch = [] {};
+    std::function<void(bool)> onKeyboardFocus;
+    std::function<void(std::optional<ManualHide>)> onManualHide;
+    std::function<void()> onToggleManualHide;
+    std::function<void()> onPermissionArrived;
+    /// The season banner came on show with its sound allowed.
+    std::function<void()> onBannerSound;
+
+    /// Re-reads the preferences the model applies; runs at construction and on every preference change.
+    void applyPreferences();
+    /// Keeps the audio tap in step with the player and the wings; `nowPlaying` without a value reads the media
+    /// service's track.
+    void updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying = std::nullopt);
+    void setMirror(bool open, IslandTab place);
+    /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
+    void haptic();
+
+    /// The island's first frame is on the screen: the launch arguments' timed actions count from here, so a slow
+    /// start does not eat their delays. Later calls do nothing.
+    void islandShown();
+
+    // First open and what's new.
+    void decideFirstOpen(bool isNewUser);
+    void reopenFirstOpen();
+    void finishFirstOpen(bool completed);
+    void decideWhatsNew(std::string_view current, bool isNewInstall);
+    void dismissWhatsNew();
+
+    // Open and close.
+    /// The pointer entered (true) or left the island.
+    Q_INVOKABLE void hoverChanged(bool inside);
+    /// A click on the closed island: acts on the activity it lands on, then opens.
+    Q_INVOKABLE void clickOpen();
+    /// The pin button of the open island.
+    Q_INVOKABLE void togglePin();
+    /// A click outside the island closes it, pinned or not.
+    void clickedOutside();
+    /// Selects a tab; every assignment runs the tab rules, also one to the same tab.
+    void setTab(IslandTab tab);
+    /// Changes the open size in two phases, so the window never clips the island.
+    void setIslandSize(IslandSize size);
+    /// Shows or hides a tab for the first-open checklist; hiding the last visible tab is refused.
+    void setTabVisible(IslandTab tab, bool visible);
+
+    // Activities.
+    /// Expires old items and lays the wings out again.
+    void refreshActivities();
+    /// The card's open and dismiss actions.
+    Q_INVOKABLE void dismissCard();
+    /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
+    void focusChanged(bool on, const std::optional<std::string>& name);
+    /// Holds the island open while a system permission prompt runs.
+    void awaitPermission(std::function<void(std::function<void()> finished)> body);
+
+    // The tray file (until the tray arrives).
+    /// Applies the keep-on-quit rule.
+    void trayWillQuit();
+    /// Shows a notice under the tray; for now it only goes to the log.
+    void notice(const std::string& text, bool failure);
+
+    /// Carries out a "brimlet:" link.
+    void handle(const URLCommand& command);
+
+    // Keys.
+    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
+    void applyHotkeys(std::optional<bool> pending);
+    void hotkeyPressed(HotkeyAction action);
+    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
+    bool keyPressed(int keyCode, bool command);
+    /// The text telling that nobody took a dictation request; empty for none.
+    QString dictationWarning() const { return m_dictationWarning; }
+    /// The dictate hotkey's request, for the Sessions tab's message field to take.
+    DictationRequest& dictationRequest() { return m_dictation; }
+    void dictationNotice();
+
+signals:
+    void expandedChanged(bool expanded);
+    void contentVisibleChanged(bool contentVisible);
+    void primingChanged(bool priming);
+    void panelOpenChanged(bool panelOpen);
+    void pinnedChanged(bool pinned);
+    void tabChanged(const QString& tab);
+    void editingHomeChanged(bool editingHome);
+    void stripPanelChanged(bool stripPanel);
+    void islandSizeChanged(const QString& size);
+    void islandSizePanelChanged(const QString& size);
+    void collapsedSizeChanged(const QSizeF& size);
+    void ringOnChanged(bool ringOn);
+    void activityPanelChanged(bool activityPanel);
+    void activityVisibleChanged(bool activityVisible);
+    void activityWingChanged(double wing);
+    void activityCardPanelChanged(bool activityCardPanel);
+    void activityLayoutChanged(const skerrow::ActivityLayout& layout);
+    void attentionChanged(bool attention);
+    void dropTargetedChanged(bool dropTargeted);
+    void awaitingPermissionChanged(bool awaiting);
+    void firstOpenChanged(const QString& status);
+    void closingChanged(bool closing);
+    void homeGalleryChanged(bool shown);
+    void askOpenChanged(bool open);
+    void nowShowingChanged(const std::optional<skerrow::NowCard>& card);
+    void screenSizeChanged(const QSizeF& size);
+    void hasNotchChanged(bool hasNotch);
+    void cutoutShapeChanged(skerrow::CutoutShape shape);
+    void dockEdgeChanged(const std::optional<skerrow::DockEdge>& edge);
+    void openSizeChanged(const QSizeF& size);
+    void shellSizeChanged(const QSizeF& size);
+    void sizeMotionChanged(int motion);
+    void contentMotionChanged(int motion);
+    void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
+    void modulesChanged(const skerrow::ModuleSet& modules);
+    void tabLayoutChanged(const skerrow::TabLayout& layout);
+    void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
+    void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    void dictationWarningChanged(const QString& warning);
+    void nowShowingNameChanged(const QString& card);
+
+private:
+    template <typename Service>
+    Service* make();
+
+    void connectServices();
+    void applyModules(const ModuleSet& modules);
+    void updatePolling(std::optional<bool> open, std::optional<bool> pending);
+    void report(std::string_view id, std::optional<ActivityItem> item);
+    void agentAlert(const AgentAlert& alert);
+    void sessionsChanged(const std::vector<AgentSession>& sessions);
+    void pendingChanged(const std::vector<PendingPermission>& pending);
+    void startCodexTimer();
+    void scheduleDayChange();
+    void whatsNewExpandedChanged();
+    void setAwaitingPermission(bool awaiting);
+    void setFirstOpen(FirstOpenState::Status status);
+    void setWhatsNew(std::optional<WhatsNewRelease> release);
+    void setTrayEntries(std::vector<TrayEntry> entries);
+    void setExpanded(bool open);
+    void phaseAssigned(OpenCloseSequence::Field field, bool value, IslandAnimation animation);
+    void refreshAfterOpen();
+    void tabAfterClosing();
+    void cycleOpenClose(int remaining);
+    void runTabRules();
+    void updateShown();
+    void updateDrawnSizes();
+    void setSizeMotion(IslandAnimation motion);
+    void connectActivities();
+    void storeSeenVersion();
+    std::string trayFile() const;
+    Date now() const { return m_now(); }
+
+    // Activities and tray (minimal until those parts arrive).
+    void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
+    void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
+                       const std::vector<PlanUsage::Window>& codex);
+    void updateWantedStars(const std::vector<AgentSession>& sessions);
+    void permissionsChanged(const std::vector<PendingPermission>& pending);
+    void refreshGlance();
+    void updateStrip();
+    void applyTouchMode();
+    void carryOut(const URLCommand::Open& open);
+    void carryOut(const URLCommand::TimerStart& start);
+    void carryOut(const URLCommand::Awake& awake);
+    void carryOut(const URLCommand::Note& note);
+    void carryOut(const URLCommand::Focus& focus);
+    void carryOut(const URLCommand::Hide& hide);
+    void carryOut(const URLCommand::TimerStop&);
+    void carryOut(const URLCommand::Close&);
+    void carryOut(const URLCommand::Show&);
+    void hotkeyRecording(bool recording);
+    void answerFromKeyboard(bool allowing);
+    void dictate();
+    void setDictationWarning(const QString& warning);
+    void loadTray();
+    void saveTray();
+    void deleteTrayFile();
+
+    Preferences& m_defaults;
+    const UserFolders m_folders;
+    AppNotifications& m_notifications;
+    const std::shared_ptr<Scheduling> m_scheduler;
+    const std::vector<std::string> m_arguments;
+    const std::function<Date()> m_now;
+    const std::function<bool()> m_reduceMotion;
+
+    bool m_expanded = false;
+    bool m_contentVisible = false;
+    bool m_priming = false;
+    bool m_panelOpen = false;
+    bool m_closing = false;
+    bool m_pinned = false;
+    IslandTab m_tab = IslandTab::home;
+    bool m_editingHome;
+    bool m_homeGallery = false;
+    bool m_askOpen = false;
+    std::optional<NowCard> m_nowShowing;
+    std::optional<Date> m_sessionsShownSince;
+    bool m_dockDragging = false;
+    BodyCloseSwipe m_bodyClose;
+    bool m_stripPanel = false;
+    bool m_mediaDenied = false;
+    QSizeF m_collapsedSize{200, 28};
+    QSizeF m_screenSize{0, 0};
+    bool m_hasNotch = false;
+    CutoutShape m_cutoutShape = CutoutShape::none;
+    std::optional<DockEdge> m_dockEdge;
+    QSizeF m_openSize;
+    QSizeF m_shellSize;
+    IslandAnimation m_sizeMotion = IslandAnimation::none;
+    IslandAnimation m_contentMotion = IslandAnimation::none;
+    bool m_ringOn;
+    TabLayout m_tabLayout;
+    ModuleSet m_modules;
+    bool m_servicesLive = false;
+    std::optional<CancelAction> m_codexTimer;
+    bool m_openOnDrag = true;
+    std::vector<TrayEntry> m_trayEntries;
+    bool m_dropTargeted = false;
+    std::optional<ActivityItem> m_appBadgeItem;
+
+    TrayStore m_tray;
+    // The services, owned by the composition root.
+    MediaService* const m_media;
+    AudioTapService* const m_audio;
+    CalendarService* const m_calendar;
+    SessionsService* const m_sessions;
+    AskIslandService* const m_ask;
+    UsageService* const m_usage;
+    PlanUsageService* const m_plan;
+    CodexUsageService* const m_codex;
+    BatteryService* const m_battery;
+    VolumeHUDService* const m_volumeHUD;
+    PrivacyUseService* const m_privacyUse;
+    AppBadgeService* const m_appBadge;
+    NotificationMirrorService* const m_notificationMirror;
+    MessagesCodeService* const m_otp;
+    GitHubStatusService* const m_github;
+    TimerService* const m_timer;
+    StayAwakeService* const m_stayAwake;
+    DownloadsService* const m_downloads;
+    RemindersService* const m_reminders;
+    ScreenshotService* const m_screenshots;
+    ClipboardService* const m_clipboard;
+    WeatherService* const m_weather;
+    BluetoothService* const m_bluetooth;
+    AccessoryBatteryService* const m_accessoryBattery;
+    BackgroundService* const m_background;
+    HotkeyService* const m_hotkeys;
+    CameraService* const m_camera;
+    TeleprompterService* const m_prompter;
+    RegionWatchService* const m_watch;
+    ShortcutsService* const m_shortcuts;
+    MeetingService* const m_meetings;
+    const std::unique_ptr<HoverIntent> m_intent;
+    // The island's motion and activities, driven by the model's clock.
+    OpenCloseSequence m_openClose;
+    IslandSizeChange m_sizes;
+    OpenCloseCycle m_cycle;
+    IslandPointer m_pointer;
+    ActivityPresenter m_presenter;
+    MediaActivity m_mediaActivity;
+    PermissionActivity m_permissions;
+
+    std::optional<WhatsNewRelease> m_whatsNew;
+    WhatsNewExposure m_whatsNewExposure;
+    FirstOpenState m_firstOpen;
+    bool m_prompterHeld = false;
+    bool m_shown = false;
+    bool m_hotkeysPaused = false;
+    DictationRequest m_dictation;
+    QString m_dictationWarning;
+    PollingState m_polling;
+    bool m_concealed = false;
+    /// The waiting requests seen so far (and a few that left since), to tell a new one.
+    std::set<std::string> m_seenPendingIDs;
+    bool m_presentingPanel = false;
+    bool m_awaitingPermission = false;
+    QTimer* m_dayTimer = nullptr;
+    Liveness m_liveness;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,72 @@
+#include "Skerrow/Island/IslandPanel.h"
+
+#include "Skerrow/Platform/X11WindowHints.h"
+
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QQuickItem>
+
+namespace skerrow {
+namespace {
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
+constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                       Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+}  // namespace
+
+IslandPanel::IslandPanel()
+{
+    setFlags(panelFlags);
+    setColor(Qt::transparent);
+    setResizeMode(QQuickView::SizeRootObjectToView);
+    setTitle(QStringLiteral("Brimlet"));
+    // Swaps are told from the render thread; the note reaches the panel's own thread. The view's start-up
+    // drawing, which readies the renderer, does not count as the island's first frame.
+    connect(this, &QQuickWindow::frameSwapped, this, [this] {
+        if (m_firstFrameDrawn) return;
+        const QVariant ready = rootObject() ? rootObject()->property("ready") : QVariant();
+        if (ready.isValid() && !ready.toBool()) return;
+        m_firstFrameDrawn = true;
+        qCDebug(islandLog, "first frame");
+        emit firstFrameSwapped();
+    }, Qt::QueuedConnection);
+}
+
+void IslandPanel::setKeyboardAllowed(bool allowed)
+{
+    if (allowed == m_keyboardAllowed) return;
+    m_keyboardAllowed = allowed;
+    setFlag(Qt::WindowDoesNotAcceptFocus, !allowed);
+    if (allowed) requestActivate();
+}
+
+void IslandPanel::setIslandRect(const QRect& islandRect)
+{
+    m_islandRect = islandRect;
+    if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
+}
+
+void IslandPanel::present()
+{
+    if (isVisible()) {
+        raise();
+        return;
+    }
+    // A window that maps comes up in front; the hints go on before and again after.
+    create();
+    applyPanelHints(*this);
+    show();
+    applyPanelHints(*this);
+}
+
+void IslandPanel::keyPressEvent(QKeyEvent* event)
+{
+    if (onKey && onKey(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    QQuickView::keyPressEvent(event);
+}
+
+}  // namespace skerrow

@@ -1,0 +1,536 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/WeatherService.h"
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Agents/AgentAlert.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/CategoryLog.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace skerrow;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+class IslandModelTest : public testing::Test {
+protected:
+    std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = std::move(arguments),
+            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
+        });
+        graph->island().startServices();
+        return graph;
+    }
+
+    fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
+};
+
+std::vector<std::string> serviceNames(const QObject& graph)
+{
+    std::vector<std::string> names;
+    for (const QObject* child : graph.children()) {
+        const std::string name = child->metaObject()->className();
+        if (name.ends_with("Service")) names.push_back(name.substr(name.rfind(':') + 1));
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
+{
+    test::CategoryLog log("com.vardel.brimlet.modules");
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    EXPECT_EQ(serviceNames(*graph),
+              (std::vector<std::string>{
+                  "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
+                  "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
+                  "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
+                  "MessagesCodeService", "GitHubStatusService", "TimerService", "StayAwakeService",
+                  "DownloadsService", "RemindersService", "ScreenshotService", "ClipboardService", "WeatherService",
+                  "BluetoothService", "AccessoryBatteryService", "BackgroundService", "HotkeyService",
+                  "CameraService", "TeleprompterService", "RegionWatchService", "ShortcutsService",
+                  "MeetingService", "UpdaterService"}));
+
+    // One line per pass: the passes before the services are live start nothing; the pass after starts them.
+    const auto lines = log.lines();
+    const auto live = std::find(lines.begin(), lines.end(), "módulos: serviços ativos");
+    ASSERT_NE(live, lines.end());
+    ASSERT_NE(live, lines.begin());
+    for (auto line = lines.begin(); line != live; ++line) {
+        EXPECT_EQ(line->find(" start"), std::string::npos) << *line << " before the services are live";
+    }
+    ASSERT_EQ(lines.end() - live, 2);
+    EXPECT_EQ(*(live + 1), "módulos: startMedia activateCalendar startSessions resumePlanUsage startCodexTimer "
+                           "startBattery startVolumeHUD startPrivacyUse startAppBadge stopNotificationMirror "
+                           "stopMessagesCode stopGitHub");
+    EXPECT_TRUE(model->servicesLive());
+    EXPECT_TRUE(graph->sessions().isStarted());
+    EXPECT_TRUE(fs::exists(hookSocket()));
+    EXPECT_TRUE(graph->media().isActive());
+}
+
+TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
+{
+    preferences.set("module.agents", false);
+    test::CategoryLog log("com.vardel.brimlet.modules");
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
+    EXPECT_FALSE(graph->sessions().isStarted());
+    EXPECT_FALSE(fs::exists(hookSocket()));
+
+    preferences.set("module.agents", true);
+    model->applyPreferences();
+    EXPECT_TRUE(graph->sessions().isStarted());
+    EXPECT_TRUE(fs::exists(hookSocket()));
+
+    preferences.set("module.agents", false);
+    model->applyPreferences();
+    EXPECT_FALSE(graph->sessions().isStarted());
+    EXPECT_FALSE(fs::exists(hookSocket()));
+    EXPECT_EQ(graph->sessions().server(), nullptr);
+}
+
+TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaitingRequests)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    const auto expectEveryPoller = [&](const PollingPolicy& expected) {
+        EXPECT_EQ(model->pollingPolicy(), expected);
+        EXPECT_EQ(graph->media().policy(), expected);
+        EXPECT_EQ(graph->weather().policy(), expected);
+        EXPECT_EQ(graph->sessions().policy(), expected);
+        EXPECT_EQ(graph->plan().policy(), expected);
+        EXPECT_EQ(graph->accessoryBattery().policy(), expected);
+    };
+    {
+        SCOPED_TRACE("open");
+        model->intent().open();
+        expectEveryPoller({.islandOpen = true});
+    }
+    {
+        SCOPED_TRACE("a request waits");
+        PendingPermission request;
+        request.id = "r1";
+        emit graph->sessions().pendingPermissionsChanged({request});
+        // The request shows in the wings, a live activity of its own.
+        expectEveryPoller({.islandOpen = true, .liveActivity = true, .pendingRequest = true});
+        EXPECT_TRUE(model->attention());
+    }
+    {
+        SCOPED_TRACE("closed and concealed");
+        model->intent().close();
+        model->setConcealed(true);
+        expectEveryPoller({.concealed = true, .liveActivity = true, .pendingRequest = true});
+    }
+    {
+        SCOPED_TRACE("the request answered: every reading pauses");
+        emit graph->sessions().pendingPermissionsChanged({});
+        scheduler->advance(0.4);  // the wings give back their room
+        expectEveryPoller({.concealed = true});
+        EXPECT_TRUE(model->pollingPolicy().idleConcealed());
+    }
+}
+
+TEST_F(IslandModelTest, aRealRequestOnTheHookSocketPacesThePollersUntilTheAgentsAreSwitchedOff)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    test::RawSocket helper(hookSocket().string());
+    ASSERT_TRUE(helper.connected());
+    ASSERT_TRUE(helper.send(R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/proj",)"
+                            R"("tool_name":"Bash","tool_input":{"command":"ls -la"}})"));
+    helper.halfClose();
+    ASSERT_TRUE(test::waitUntil([&] { return model->pollingPolicy().pendingRequest; }));
+    EXPECT_TRUE(graph->sessions().policy().pendingRequest);
+    EXPECT_TRUE(model->attention());
+
+    preferences.set("module.agents", false);
+    model->applyPreferences();
+    EXPECT_FALSE(model->pollingPolicy().pendingRequest);
+    EXPECT_FALSE(model->attention());
+    EXPECT_EQ(helper.readToEnd(), "") << "the request goes back to the agent's terminal";
+}
+
+TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    int reveals = 0;
+    model->onPermissionArrived = [&] { ++reveals; };
+    PendingPermission a, b, c;
+    a.id = "a";
+    b.id = "b";
+    c.id = "c";
+    // Requests join the queue at its end and leave it anywhere.
+    emit graph->sessions().pendingPermissionsChanged({a, b});
+    emit graph->sessions().pendingPermissionsChanged({b});
+    EXPECT_EQ(reveals, 1);
+    emit graph->sessions().pendingPermissionsChanged({b, c});
+    EXPECT_EQ(reveals, 2);
+    emit graph->sessions().pendingPermissionsChanged({c});
+    emit graph->sessions().pendingPermissionsChanged({});
+    emit graph->sessions().pendingPermissionsChanged({a});
+    EXPECT_EQ(reveals, 3);
+}
+
+TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
+{
+    {
+        SCOPED_TRACE("--abrir agenda opens Home a second later");
+        const auto graph = makeGraph({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
+        IslandModel* const model = &graph->island();
+        EXPECT_TRUE(model->editingHome());
+        scheduler->advance(3);
+        EXPECT_FALSE(model->expanded()) << "the delay counts from the island's first frame";
+        model->islandShown();
+        scheduler->advance(0.99);
+        EXPECT_FALSE(model->expanded());
+        scheduler->advance(0.01);
+        EXPECT_TRUE(model->expanded());
+        EXPECT_EQ(model->tab(), IslandTab::home);
+    }
+    {
+        SCOPED_TRACE("--abrir sessions while the agents module is off");
+        preferences.set("module.agents", false);
+        const auto graph = makeGraph({"--abrir", "sessions"});
+        IslandModel* const model = &graph->island();
+        model->islandShown();
+        scheduler->advance(1);
+        EXPECT_TRUE(model->expanded());
+        EXPECT_EQ(model->tab(), IslandTab::home);
+        preferences.remove("module.agents");
+    }
+    {
+        SCOPED_TRACE("--abrir tray");
+        const auto graph = makeGraph({"--abrir", "tray"});
+        IslandModel* const model = &graph->island();
+        model->islandShown();
+        scheduler->advance(1);
+        EXPECT_EQ(model->tab(), IslandTab::tray);
+    }
+}
+
+TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
+{
+    const auto graph = makeGraph({"--carinha", "approval"});
+    IslandModel* const model = &graph->island();
+    model->islandShown();
+    const auto agents = [&] {
+        for (const auto& item : model->activities().items()) {
+            if (item.id == "agents") return std::optional<ActivityItem>(item);
+        }
+        return std::optional<ActivityItem>();
+    };
+    scheduler->advance(1.49);
+    EXPECT_FALSE(agents());
+    scheduler->advance(0.01);
+    ASSERT_TRUE(agents());
+    EXPECT_EQ(agents()->detail, "Agente pedindo aprovação");
+    EXPECT_EQ(agents()->tone, ActivityTone::warning);
+    EXPECT_TRUE(model->activityVisible());
+    EXPECT_TRUE(model->pollingPolicy().liveActivity);
+
+    emit graph->sessions().sessionsChanged({});
+    EXPECT_FALSE(agents());
+    EXPECT_FALSE(model->activityVisible());
+}
+
+// A working agent lights a star in the left wing only while a season look is in force and its switch is on;
+// without them the closed island keeps the agents' indicator alone, in wings of 72.
+TEST_F(IslandModelTest, wantedStarsNeedTheSeasonLookAndItsSwitch)
+{
+    AgentSession working;
+    working.id = "s1";
+    working.state = AgentState::working;
+    struct Case {
+        const char* name;
+        nlohmann::json choice;
+        nlohmann::json theme;
+        int stars;
+        double wing;
+    };
+    const Case cases[] = {
+        {"vice look", "vice", nullptr, 1, 84},
+        {"christmas look", "christmas", true, 1, 84},
+        {"no season look", "off", true, 0, 72},
+        {"look switched off", "vice", false, 0, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.set("season.choice", c.choice);
+        if (c.theme.is_null()) preferences.remove("vice.theme");
+        else preferences.set("vice.theme", c.theme);
+        const auto graph = makeGraph();
+        IslandModel* const model = &graph->island();
+        working.updatedAt = Date{1'800'000'000 + scheduler->now()};
+        emit graph->sessions().sessionsChanged({working});
+        scheduler->advance(0);  // a wider layout is drawn one turn after its room
+        EXPECT_EQ(model->activityLayout().stars, c.stars);
+        EXPECT_EQ(model->activityWing(), c.wing);
+    }
+}
+
+TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
+{
+    const auto graph = makeGraph({"--abrir-fechar", "2"});
+    IslandModel* const model = &graph->island();
+    model->islandShown();
+    model->islandShown();  // the island shows only once
+    std::vector<std::pair<double, bool>> changes;
+    QObject::connect(model, &IslandModel::expandedChanged,
+                     [&](bool open) { changes.emplace_back(scheduler->now(), open); });
+    scheduler->advance(5);
+    ASSERT_EQ(changes.size(), 4u);
+    const double times[] = {0.35, 0.8, 1.15, 1.6};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(changes[i].first, times[i], 1e-9);
+        EXPECT_EQ(changes[i].second, i % 2 == 0);
+    }
+    for (const double deadline : scheduler->deadlines()) EXPECT_GE(deadline, 60) << "only the services' timers are left";
+}
+
+TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    const auto codexTimerAt = [&](double deadline) {
+        const auto all = scheduler->deadlines();
+        return std::find(all.begin(), all.end(), deadline) != all.end();
+    };
+    EXPECT_TRUE(codexTimerAt(300));
+
+    CountdownTimer running;
+    running.state.phase = CountdownTimer::Phase::running;
+    running.state.total = 60;
+    running.cycle = CountdownTimer::Cycle{};
+    graph->timer().setTimer(running);
+
+    scheduler->advance(10);
+    preferences.apply({{"module.usage", false}, {"module.timer", false}, {"module.media", false}});
+    model->applyPreferences();
+    EXPECT_FALSE(codexTimerAt(300)) << "the Codex timer is gone";
+    EXPECT_EQ(graph->timer().timer(), CountdownTimer{});
+    EXPECT_FALSE(graph->media().isActive());
+    EXPECT_TRUE(graph->plan().isSuspended());
+
+    preferences.apply({{"module.usage", true}, {"module.timer", true}, {"module.media", true}});
+    model->applyPreferences();
+    EXPECT_TRUE(codexTimerAt(310)) << "a fresh timer, 300 s from now";
+    EXPECT_TRUE(graph->media().isActive());
+    EXPECT_FALSE(graph->plan().isSuspended());
+}
+
+TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    model->intent().open();
+    scheduler->advance(0);
+    model->setTab(IslandTab::clipboard);
+    preferences.set("hiddenTabs", "clipboard");
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::clipboard);
+
+    model->intent().close();
+    scheduler->advance(0);
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::home);
+
+    preferences.remove("hiddenTabs");
+    model->intent().open();
+    scheduler->advance(0);
+    model->setTab(IslandTab::clipboard);
+    preferences.set("module.clipboard", false);
+    model->applyPreferences();
+    EXPECT_EQ(model->tab(), IslandTab::home);
+    EXPECT_TRUE(model->tabLayout().isUnavailable(IslandTab::clipboard));
+}
+
+TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    EXPECT_EQ(model->firstOpenStatus(), "dismissed");
+    model->decideFirstOpen(true);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "pending");
+    model->finishFirstOpen(true);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "completed");
+    model->setEditingHome(true);
+    model->reopenFirstOpen();
+    scheduler->advance(0);
+    EXPECT_EQ(model->firstOpenStatus(), "pending");
+    EXPECT_FALSE(model->editingHome());
+    EXPECT_TRUE(model->expanded());
+    model->intent().close();
+
+    model->decideWhatsNew("0.1.0", true);
+    EXPECT_FALSE(model->whatsNew());
+    EXPECT_EQ(preferences.string("whatsNewSeenVersion"), "0.1.0");
+
+    preferences.remove("whatsNewSeenVersion");
+    model->decideWhatsNew("0.1.0", false);
+    ASSERT_TRUE(model->whatsNew());
+    EXPECT_EQ(model->whatsNew()->version, "0.1.0");
+    EXPECT_FALSE(preferences.string("whatsNewSeenVersion"));
+    model->intent().open();
+    scheduler->advance(0);
+    EXPECT_EQ(preferences.string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
+    EXPECT_TRUE(model->whatsNew());
+    model->intent().close();
+    scheduler->advance(0);
+    EXPECT_FALSE(model->whatsNew());
+}
+
+TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    const auto focus = [&]() -> std::optional<ActivityItem> {
+        const auto& items = model->activities().items();
+        const auto it = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == "focus"; });
+        if (it == items.end()) return std::nullopt;
+        return *it;
+    };
+    model->focusChanged(true, std::nullopt);
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Foco");
+    EXPECT_EQ(focus()->detail, "Ligado");
+
+    scheduler->advance(1);
+    model->focusChanged(false, "Trabalho");
+    ASSERT_TRUE(focus());
+    EXPECT_EQ(focus()->title, "Trabalho");
+    EXPECT_EQ(focus()->detail, "Desligado");
+    EXPECT_EQ(std::count_if(model->activities().items().begin(), model->activities().items().end(),
+                            [](const auto& item) { return item.id == "focus"; }),
+              1);
+
+    scheduler->advance(3);
+    model->refreshActivities();
+    EXPECT_FALSE(focus());
+}
+
+TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    const fs::path tray = home.dataFolder() / "tray.json";
+    test::writeFile(tray, "[]");
+    model->applyPreferences();
+    EXPECT_TRUE(fs::exists(tray));
+    model->trayWillQuit();
+    EXPECT_TRUE(fs::exists(tray));
+
+    preferences.set("trayKeepOnQuit", false);
+    model->applyPreferences();
+    EXPECT_FALSE(fs::exists(tray));
+    test::writeFile(tray, "[]");
+    model->trayWillQuit();
+    EXPECT_FALSE(fs::exists(tray));
+}
+
+TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
+{
+    auto graph = makeGraph();
+    IslandModel* model = &graph->island();
+    NotesBoardModel::onModal(true);
+    scheduler->advance(0);
+    EXPECT_TRUE(model->expanded());
+    NotesBoardModel::onModal(false);
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+
+    std::function<void()> finished;
+    model->awaitPermission([&](std::function<void()> done) { finished = std::move(done); });
+    scheduler->advance(0);
+    EXPECT_TRUE(model->expanded());
+    EXPECT_TRUE(model->awaitingPermission());
+    ASSERT_TRUE(test::waitUntil([&] { return bool(finished); }));
+    finished();
+    EXPECT_FALSE(model->awaitingPermission());
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+
+    graph.reset();
+    NotesBoardModel::onModal(true);  // the model is gone: nothing happens
+    finished();
+}
+
+TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
+{
+    struct Row {
+        const char* what;
+        json stored;
+        AgentAlert::Kind kind;
+        int chimes;
+    };
+    const Row rows[] = {
+        {"nothing stored", json::object(), AgentAlert::Kind::finished, 1},
+        {"kind none beats the older switch", {{"timerSoundKind", "none"}, {"timerSound", true}},
+         AgentAlert::Kind::finished, 0},
+        {"kind soft beats it too", {{"timerSoundKind", "soft"}, {"timerSound", false}}, AgentAlert::Kind::finished, 1},
+        {"only the older switch, off", {{"timerSound", false}}, AgentAlert::Kind::finished, 0},
+        {"a failed turn raises no banner", json::object(), AgentAlert::Kind::failed, 0},
+        {"nor does one waiting for the user", json::object(), AgentAlert::Kind::needsYou, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempHome home;
+        json values = row.stored;
+        values["season.choice"] = "vice";
+        MemoryPreferences preferences(values);
+        AppNotifications notifications;
+        const auto scheduler = std::make_shared<test::ManualScheduler>();
+        ServiceGraph graph(ServiceGraph::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = {"/usr/bin/brimlet"},
+            .now = [&scheduler] { return Date{1'800'000'000 + scheduler->now()}; },
+        });
+        IslandModel& model = graph.island();
+        int chimes = 0;
+        model.onBannerSound = [&] { ++chimes; };
+        AgentAlert alert;
+        alert.kind = row.kind;
+        alert.sessionID = "s1";
+        alert.project = "api";
+        alert.turnDuration = 150;
+        model.sessions().onAlert(alert);
+        scheduler->advance(0.1);
+        EXPECT_EQ(chimes, row.chimes);
+        const bool banner = model.activityLayout().cardItem() && model.activityLayout().cardItem()->vice;
+        EXPECT_EQ(banner, row.kind == AgentAlert::Kind::finished);
+    }
+}
