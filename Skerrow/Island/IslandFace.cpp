@@ -3,7 +3,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
-#include "SkerrowKit/Features/Notifications/NotificationBody.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceLook.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/TimerEdge.h"

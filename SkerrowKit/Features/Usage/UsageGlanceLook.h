@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
-#include "SkerrowKit/Island/ActivityKind.h"
+#include "SkerrowKit/Activity/ActivityKind.h"
 
 #include <optional>
 #include <vector>

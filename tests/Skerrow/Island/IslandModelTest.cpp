@@ -527,7 +527,7 @@ TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
         alert.sessionID = "s1";
         alert.project = "api";
         alert.turnDuration = 150;
-        model.sessions().onAlert(alert);
+        graph.sessions().onAlert(alert);
         scheduler->advance(0.1);
         EXPECT_EQ(chimes, row.chimes);
         const bool banner = model.activityLayout().cardItem() && model.activityLayout().cardItem()->vice;
