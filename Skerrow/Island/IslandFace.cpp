@@ -1,6 +1,7 @@
 #include "Skerrow/Island/IslandFace.h"
 
 #include "Skerrow/Design/Theme.h"
+#include "Skerrow/Island/AppIcons.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Activity/NotificationBody.h"
@@ -329,7 +330,9 @@ QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
         break;
     case WingForm::notification:
         map["hasCard"] = item.card.has_value();
+        map["icon"] = AppIcons::source(text(symbol));
         break;
+    case WingForm::appBadge: map["icon"] = AppIcons::source(text(symbol)); break;
     case WingForm::agents: {
         const AgentMood mood = WingForms::mood(item.tone);
         const auto badge = AgentMoods::badge(mood);

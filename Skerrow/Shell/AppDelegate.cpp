@@ -4,6 +4,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -207,6 +208,7 @@ void AppDelegate::launch()
         return IslandPaths::region(shape);
     };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
+    m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a

@@ -47,7 +47,16 @@ Item {
             height: 28
             radius: 7
             color: "transparent"
+            Image {
+                id: cardIcon
+                anchors.fill: parent
+                visible: status === Image.Ready
+                sourceSize.width: 56
+                sourceSize.height: 56
+                source: root.card.icon !== undefined ? root.card.icon : ""
+            }
             SymbolIcon {
+                visible: !cardIcon.visible
                 anchors.centerIn: parent
                 name: "bell.badge"
                 color: Theme.palette.accent

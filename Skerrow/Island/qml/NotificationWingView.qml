@@ -9,10 +9,23 @@ Row {
     property string title: ""
     property bool hasCard: false
     property real room: 50
+    // The posting application's icon, or empty for the bell.
+    property string icon: ""
 
     spacing: 4
 
+    Image {
+        id: appIcon
+        visible: status === Image.Ready
+        anchors.verticalCenter: parent.verticalCenter
+        width: 16
+        height: 16
+        sourceSize.width: 32
+        sourceSize.height: 32
+        source: root.icon
+    }
     SymbolIcon {
+        visible: !appIcon.visible
         anchors.verticalCenter: parent.verticalCenter
         name: "bell.badge"
         color: Theme.palette.accent

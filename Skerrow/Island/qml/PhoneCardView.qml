@@ -20,7 +20,16 @@ Item {
             height: 28
             radius: 14
             color: Theme.palette.surface
+            Image {
+                id: avatar
+                anchors.fill: parent
+                visible: status === Image.Ready
+                sourceSize.width: 56
+                sourceSize.height: 56
+                source: root.card.icon !== undefined ? root.card.icon : ""
+            }
             SymbolIcon {
+                visible: !avatar.visible
                 anchors.centerIn: parent
                 name: "bell.badge"
                 color: Theme.palette.accent

@@ -25,6 +25,7 @@ Item {
     readonly property string badge: item.badge !== undefined ? item.badge : ""
     readonly property bool showBadge: item.showBadge !== undefined ? item.showBadge : false
     readonly property bool showCount: item.showCount !== undefined ? item.showCount : false
+    readonly property string icon: item.icon !== undefined ? item.icon : ""
     readonly property string mood: item.mood !== undefined ? item.mood : "idle"
     readonly property int tone: item.tone !== undefined ? item.tone : 0
     readonly property real room: item.room !== undefined ? item.room : 50
@@ -92,6 +93,7 @@ Item {
             visible: root.form === "appBadge"
             anchors.verticalCenter: parent.verticalCenter
             title: root.title
+            icon: root.icon
         }
         NotificationWingView {
             visible: root.form === "notification"
@@ -99,6 +101,7 @@ Item {
             title: root.title
             hasCard: root.hasCard === true
             room: root.room
+            icon: root.icon
         }
 
         // Generic, alert and usage-alert rows: the tone disc, then the texts.

@@ -1,3 +1,4 @@
+#include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandPaths.h"
 
@@ -5,7 +6,11 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QQuickItem>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMouseEvent>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,7 +35,11 @@ Item {
 /// pixel the island leaves clear shows magenta.
 class IslandFaceTest : public testing::Test {
 protected:
-    IslandFaceTest() { harness.window().setColor(Qt::magenta); }
+    IslandFaceTest()
+    {
+        harness.window().setColor(Qt::magenta);
+        harness.engine().addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
+    }
 
     QQuickItem* show(int width = 800, int height = 340)
     {
@@ -452,4 +461,46 @@ TEST_F(IslandFaceTest, theUsageGlanceFollowsItsSettings)
     }
     face.setGlance(std::nullopt);
     EXPECT_FALSE(face.wings().contains("glance")) << "no glance without usage figures";
+}
+
+TEST_F(IslandFaceTest, aNotificationShowsItsApplicationsIconOnlyByAPlainIdentifier)
+{
+    // An entry and its icon in the data folder's applications.
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_TRUE(QDir().mkpath(applications));
+    const QString picture = QDir(applications).filePath("chat.png");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    QFile entry(QDir(applications).filePath("org.example.Chat.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chat\nIcon=" + picture.toUtf8() + "\n[Desktop Action x]\nIcon=other\n");
+    entry.close();
+
+    EXPECT_EQ(AppIcons::iconOf("org.example.Chat"), picture);
+    for (const char* id : {"../applications/org.example.Chat", "org.example.Chat/..", "", "org.unknown.App"}) {
+        EXPECT_TRUE(AppIcons::source(id).isEmpty()) << id;
+    }
+
+    ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
+    item.card = NotificationCard{"Ana", "Oi"};
+    showLayout(rightOnly(item));
+    EXPECT_EQ(face.card().value("icon").toString(), "image://appicon/org.example.Chat");
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(card);
+    // The card's icon, 28 points at its leading edge.
+    const QPointF icon = card->mapToScene(QPointF(16 + 14, 4 + 14));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QRgb pixel = harness.grab().pixel(icon.toPoint());
+        return qRed(pixel) > 200 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
+    }));
+
+    ActivityItem sneaky = item;
+    sneaky.symbol = "../applications/org.example.Chat";
+    showLayout(rightOnly(sneaky));
+    EXPECT_TRUE(face.card().value("icon").toString().isEmpty()) << "the bell stands in";
+    QFile::remove(entry.fileName());
+    QFile::remove(picture);
 }
