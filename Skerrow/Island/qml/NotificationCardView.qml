@@ -19,6 +19,29 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: card.label !== undefined ? card.label : ""
 
+    // A card comes in fading; the season's banner also grows from 0.9 at the top, unless motion is reduced.
+    transformOrigin: Item.Top
+    onVisibleChanged: if (visible) enter.restart()
+    ParallelAnimation {
+        id: enter
+        NumberAnimation {
+            target: root
+            property: "scale"
+            from: root.form === "vice" && !Theme.reduceMotion ? 0.9 : 1
+            to: 1
+            duration: Theme.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.card.duration
+            easing: Theme.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.card.easing
+        }
+        NumberAnimation {
+            target: root
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.fade.duration
+            easing: Theme.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.fade.easing
+        }
+    }
+
     ViceBannerView {
         objectName: "viceBanner"
         visible: root.form === "vice"
