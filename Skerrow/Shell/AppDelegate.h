@@ -29,6 +29,7 @@ class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
+class SettingsWindow;
 class StatusItem;
 class Theme;
 class WorkspaceEvents;
@@ -76,9 +77,12 @@ public:
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
+    /// Opens the preferences on a section by its raw value ("agents", "modules"…).
+    void openPreferencesSection(const QString& section);
     void showOnboarding(bool activate);
 
-    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* preferencesWindow() const;
+    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -108,6 +112,7 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
+    // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandFace> m_face;
     std::unique_ptr<Chime> m_chime;
@@ -116,7 +121,7 @@ private:
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
-    QPointer<QQuickView> m_preferencesWindow;
+    SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;

@@ -61,6 +61,9 @@ TEST_F(IslandPreviewTest, theViewFitsTheIslandAndIgnoresThePointer)
     auto* island = view.rootObject()->findChild<QQuickItem*>("scaledIsland");
     ASSERT_TRUE(island);
     EXPECT_EQ(QSizeF(island->width(), island->height()), QSizeF(390, 150)) << "the open island at half its size";
+    auto* pill = view.rootObject()->findChild<QQuickItem*>("tabPill");
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->property("tabs").toStringList(), model.tabs()) << "the user's tabs in the strip";
 
     // Hovering and clicking reach nothing: the preview has no island behind it to open.
     QTest::mouseMove(&view, QPoint(211, 60));
