@@ -46,20 +46,30 @@ UsageGlance glance(const RateLimits& limits)
     return glance;
 }
 
-std::vector<Row> rows(const std::vector<std::pair<std::string, std::optional<UsageGlance>>>& providers)
+std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& plan,
+                                                           const std::optional<RateLimits>& statusLine,
+                                                           const std::optional<UsageGlance>& codex)
+{
+    std::vector<std::pair<std::string, UsageGlance>> out;
+    if (plan) out.emplace_back("Claude", *plan);
+    else if (statusLine) out.emplace_back("Claude", glance(*statusLine));
+    if (codex) out.emplace_back("Codex", *codex);
+    return out;
+}
+
+std::vector<Row> rows(const std::vector<std::pair<std::string, UsageGlance>>& providers)
 {
     std::vector<Row> rows;
     for (const auto& [name, glance] : providers) {
-        if (!glance) continue;
-        if (auto shown = summary(*glance)) rows.push_back({name, std::move(*shown)});
+        if (auto shown = summary(glance)) rows.push_back({name, std::move(*shown)});
     }
     return rows;
 }
 
-double barWidth(double value, double track)
+double fill(double value)
 {
-    if (!std::isfinite(value)) value = 0;
-    return std::max(std::min(value, 100.0) * track / 100, minimumBar);
+    if (!std::isfinite(value)) return 0;
+    return std::clamp(value, 0.0, 100.0) / 100;
 }
 
 bool sideBySide(double width, double height) { return width > 3 * height; }

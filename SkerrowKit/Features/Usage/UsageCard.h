@@ -38,11 +38,17 @@ struct Row {
     Summary summary;
     bool operator==(const Row&) const = default;
 };
-/// The rows of the providers that have a summary, in the order given.
-std::vector<Row> rows(const std::vector<std::pair<std::string, std::optional<UsageGlance>>>& providers);
+/// Claude from its plan usage, else from the status line; then Codex. Providers without data are left out.
+std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& plan,
+                                                           const std::optional<RateLimits>& statusLine,
+                                                           const std::optional<UsageGlance>& codex);
 
-/// The filled width of a bar over a track: the value capped at 100 %, never under `minimumBar`.
-double barWidth(double value, double track);
+/// The rows of the providers that have a summary, in the order given.
+std::vector<Row> rows(const std::vector<std::pair<std::string, UsageGlance>>& providers);
+
+/// How much of its track a bar fills, 0 to 1: the value capped at 100 %, below 0 or not a number as 0. The
+/// bar is drawn at least `minimumBar` wide.
+double fill(double value);
 /// Rows sit side by side on a card more than three times as wide as it is high.
 bool sideBySide(double width, double height);
 

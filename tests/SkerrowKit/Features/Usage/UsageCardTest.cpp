@@ -50,20 +50,28 @@ TEST(UsageCard, rowsFromTheProvidersInOrder)
     EXPECT_EQ(claude.fiveHour, 12);
     EXPECT_EQ(claude.week, 42);
 
+    const auto rows = [](const std::optional<UsageGlance>& plan, const std::optional<RateLimits>& statusLine,
+                         const std::optional<UsageGlance>& codex) {
+        return UsageCard::rows(UsageCard::providers(plan, statusLine, codex));
+    };
     const std::vector<UsageCard::Row> both = {{"Claude", {"semana", 42}}, {"Codex", {"sessão", 7}}};
-    EXPECT_EQ(UsageCard::rows({{"Claude", claude}, {"Codex", glance(7, std::nullopt)}}), both);
+    EXPECT_EQ(rows(std::nullopt, limits, glance(7, std::nullopt)), both);
+    // The plan usage wins over the status line.
+    const std::vector<UsageCard::Row> plan = {{"Claude", {"sessão", 80}}};
+    EXPECT_EQ(rows(glance(80, std::nullopt), limits, std::nullopt), plan);
     const std::vector<UsageCard::Row> codex = {{"Codex", {"sessão", 7}}};
-    EXPECT_EQ(UsageCard::rows({{"Claude", std::nullopt}, {"Codex", glance(7, std::nullopt)}}), codex);
-    EXPECT_TRUE(UsageCard::rows({{"Claude", UsageGlance{}}, {"Codex", std::nullopt}}).empty());
+    EXPECT_EQ(rows(std::nullopt, std::nullopt, glance(7, std::nullopt)), codex);
+    // A provider whose glance has nothing usable gives no row.
+    EXPECT_TRUE(rows(UsageGlance{}, limits, std::nullopt).empty());
+    EXPECT_TRUE(rows(std::nullopt, std::nullopt, std::nullopt).empty());
 }
 
 TEST(UsageCard, barAndArrangement)
 {
     const struct {
-        double value, width;
-    } bars[] = {{0, 4}, {-3, 4}, {1, 4}, {50, 100}, {100, 200}, {130, 200}};
-    for (const auto& b : bars) EXPECT_DOUBLE_EQ(UsageCard::barWidth(b.value, 200), b.width) << b.value;
-    EXPECT_DOUBLE_EQ(UsageCard::barWidth(std::nan(""), 200), 4);
+        double value, fill;
+    } bars[] = {{0, 0}, {-3, 0}, {1, 0.01}, {50, 0.5}, {100, 1}, {130, 1}, {std::nan(""), 0}};
+    for (const auto& b : bars) EXPECT_DOUBLE_EQ(UsageCard::fill(b.value), b.fill) << b.value;
 
     EXPECT_TRUE(UsageCard::sideBySide(400, 120));
     EXPECT_FALSE(UsageCard::sideBySide(360, 120));
