@@ -40,6 +40,7 @@ ApprovalCardModel::~ApprovalCardModel()
 {
     cancel(m_cancelArming);
     cancel(m_cancelAge);
+    if (m_present && m_context.requestsShown) m_context.requestsShown(false);
 }
 
 void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending)
@@ -65,6 +66,14 @@ void ApprovalCardModel::setSessions(const std::vector<AgentSession>& sessions)
     const QString before = m_folder;
     updateFolder();
     if (m_folder != before) emit changed();
+}
+
+void ApprovalCardModel::setPresent(bool present)
+{
+    if (present == m_present) return;
+    m_present = present;
+    emit presentChanged();
+    if (m_context.requestsShown) m_context.requestsShown(present);
 }
 
 void ApprovalCardModel::setOnScreen(bool onScreen)

@@ -26,6 +26,9 @@ class ApprovalCardModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the approval card model.")
 
+    /// Set by the pane that holds the card while it is part of the island: a waiting request reaches the user
+    /// there, so the sessions service may hold requests that nobody can answer in a terminal.
+    Q_PROPERTY(bool present READ present WRITE setPresent NOTIFY presentChanged)
     /// Set by the view: the card is on screen. Arming and the age's count run only then.
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
 
@@ -61,6 +64,8 @@ public:
         std::string home;
         /// Hands the decision to the sessions service.
         std::function<void(std::string id, PermissionDecision decision)> answer;
+        /// Tells the sessions service whether the island shows the waiting requests.
+        std::function<void(bool shown)> requestsShown;
     };
 
     explicit ApprovalCardModel(Context context, QObject* parent = nullptr);
@@ -71,6 +76,8 @@ public:
     /// For the folder of the request's session.
     void setSessions(const std::vector<AgentSession>& sessions);
 
+    bool present() const { return m_present; }
+    void setPresent(bool present);
     bool onScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
 
@@ -102,6 +109,7 @@ public:
     Q_INVOKABLE void answer(const QString& id, const QString& decision);
 
 signals:
+    void presentChanged();
     void onScreenChanged();
     void changed();
     void ageChanged();
@@ -120,6 +128,7 @@ private:
     QString m_folder;
     QString m_age;
     QString m_command;
+    bool m_present = false;
     bool m_onScreen = false;
     bool m_armed = false;
     CancelAction m_cancelArming;

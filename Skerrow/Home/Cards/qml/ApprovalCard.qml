@@ -13,7 +13,15 @@ IslandCard {
 
     objectName: "approvalCard"
     tint: Qt.alpha(Theme.palette.timer, 0.3)
-    onModelChanged: if (model && requestID === "") requestID = model.requestID
+    onModelChanged: takeRequest()
+    Connections {
+        target: card.model
+        function onChanged() { card.takeRequest() }
+    }
+
+    function takeRequest() {
+        if (card.model && card.requestID === "") card.requestID = card.model.requestID
+    }
 
     Binding { target: card.model; property: "onScreen"; value: card.visible; when: card.model !== null }
     Component.onDestruction: if (model) model.onScreen = false
@@ -94,7 +102,8 @@ IslandCard {
             Text {
                 objectName: "approvalWants"
                 anchors.verticalCenter: parent.verticalCenter
-                width: header.width - project.width - more.width - Theme.font.iconM.pixelSize - 3 * header.spacing
+                width: header.width - Theme.font.iconM.pixelSize - project.width - 2 * header.spacing
+                       - (more.visible ? more.implicitWidth + header.spacing : 0)
                 text: card.model ? card.model.wants : ""
                 font: Theme.font.title
                 color: Theme.palette.text
@@ -107,7 +116,6 @@ IslandCard {
                 objectName: "approvalMore"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
-                width: visible ? implicitWidth : 0
                 text: card.model ? card.model.more : ""
                 font: CardText.tracked(Theme.font.caption)
                 color: Theme.palette.warning
