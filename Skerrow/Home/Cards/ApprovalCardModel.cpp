@@ -85,6 +85,14 @@ void ApprovalCardModel::setOnScreen(bool onScreen)
     updateAge();
 }
 
+void ApprovalCardModel::setCardShown(QObject* card, bool shown)
+{
+    if (!card) return;
+    if (shown) m_shownCards.insert(card);
+    else m_shownCards.erase(card);
+    setOnScreen(!m_shownCards.empty());
+}
+
 QString ApprovalCardModel::requestID() const { return m_request ? qt(m_request->id) : QString(); }
 QString ApprovalCardModel::project() const { return m_request ? qt(m_request->project) : QString(); }
 QString ApprovalCardModel::wants() const { return m_request ? qt(ApprovalPane::wants(*m_request)) : QString(); }

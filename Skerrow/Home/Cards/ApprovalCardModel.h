@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ class ApprovalCardModel : public QObject {
     /// Set by the pane that holds the card while it is part of the island: a waiting request reaches the user
     /// there, so the sessions service may hold requests that nobody can answer in a terminal.
     Q_PROPERTY(bool present READ present WRITE setPresent NOTIFY presentChanged)
-    /// Set by the view: the card is on screen. Arming and the age's count run only then.
-    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY onScreenChanged)
+    /// Some card of it is on screen. Arming and the age's count run only then.
+    Q_PROPERTY(bool onScreen READ onScreen NOTIFY onScreenChanged)
 
     Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     Q_PROPERTY(QString requestID READ requestID NOTIFY changed)
@@ -80,6 +81,8 @@ public:
     void setPresent(bool present);
     bool onScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
+    /// Each card says whether it is on screen; an old card that goes after the next one came counts no more.
+    Q_INVOKABLE void setCardShown(QObject* card, bool shown);
 
     bool waiting() const { return m_request.has_value(); }
     QString requestID() const;
@@ -129,6 +132,7 @@ private:
     QString m_age;
     QString m_command;
     bool m_present = false;
+    std::set<QObject*> m_shownCards;
     bool m_onScreen = false;
     bool m_armed = false;
     CancelAction m_cancelArming;

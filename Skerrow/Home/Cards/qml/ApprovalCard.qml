@@ -2,32 +2,29 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home.Cards
 
-// The approval card of the oldest waiting request, made anew for each request: what it would do, its risk, who
-// asked and when, and the three answers. Everything from outside is plain text.
+// The approval card of the oldest waiting request: what it would do, its risk, who asked and when, and the
+// three answers. Everything from outside is plain text.
 IslandCard {
     id: card
 
     property ApprovalCardModel model
-    // Taken once: the card answers only for the request it was made for.
-    property string requestID
 
     objectName: "approvalCard"
     tint: Qt.alpha(Theme.palette.timer, 0.3)
-    onModelChanged: takeRequest()
-    Connections {
-        target: card.model
-        function onChanged() { card.takeRequest() }
+
+    onModelChanged: report()
+    onVisibleChanged: report()
+    Component.onCompleted: report()
+    Component.onDestruction: if (model) model.setCardShown(card, false)
+
+    function report() {
+        if (card.model) card.model.setCardShown(card, card.visible)
     }
 
-    function takeRequest() {
-        if (card.model && card.requestID === "") card.requestID = card.model.requestID
-    }
-
-    Binding { target: card.model; property: "onScreen"; value: card.visible; when: card.model !== null }
-    Component.onDestruction: if (model) model.onScreen = false
-
+    // For the request shown now; one that just arrived is not armed yet, so a click meant for the one before
+    // answers nothing.
     function answer(decision) {
-        if (card.model) card.model.answer(card.requestID, decision)
+        if (card.model) card.model.answer(card.model.requestID, decision)
     }
 
     function toneColor(name) {

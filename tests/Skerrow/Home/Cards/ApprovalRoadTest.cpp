@@ -79,6 +79,8 @@ Item {
     /// In the card of the request shown now.
     void click(const char* name)
     {
+        // Drawn once, so that the new card is laid out where the pointer goes.
+        harness.grab();
         QQuickItem* item = drawn(name);
         ASSERT_TRUE(item);
         ASSERT_TRUE(item->isVisible()) << name;
@@ -117,8 +119,12 @@ Item {
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return Date{start + scheduler.now()}; },
                              .home = home.path().string(),
-                             .answer = [this](std::string id, PermissionDecision d) { service.answer(id, d); },
+                             .answer = [this](std::string id, PermissionDecision d) {
+                                 decisions.push_back(id + " " + std::string(PermissionDecisions::rawValue(d)));
+                                 service.answer(id, d);
+                             },
                              .requestsShown = [this](bool shown) { service.setRequestsShown(shown); }}};
+    std::vector<std::string> decisions;
     DesignHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -150,7 +156,7 @@ TEST_F(ApprovalRoadTest, eachPillGivesTheHelperItsDocument)
         EXPECT_TRUE(child->running());
         arm();
         click(c.pill);
-        EXPECT_EQ(finished(*child), c.output);
+        EXPECT_EQ(finished(*child), c.output) << testing::PrintToString(decisions);
         EXPECT_TRUE(waitUntil([&] { return !model.waiting(); }));
     }
 }

@@ -280,6 +280,7 @@ protected:
 
     void click(QQuickItem* item)
     {
+        harness.grab();
         const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
     }
