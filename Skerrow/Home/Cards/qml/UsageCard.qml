@@ -85,20 +85,23 @@ IslandCard {
                 }
                 IslandButton {
                     objectName: "usageSettings"
-                    leftPadding: 8
-                    rightPadding: 8
-                    topPadding: 3
-                    bottomPadding: 3
                     onClicked: if (card.model) card.model.openPreferences()
-                    background: Rectangle {
-                        radius: height / 2
-                        color: Theme.palette.cardStrong
-                    }
                     contentItem: Text {
+                        leftPadding: 8
+                        rightPadding: 8
+                        topPadding: 3
+                        bottomPadding: 3
                         text: card.model ? card.model.settingsTitle : ""
                         font: Theme.font.caption
                         color: Theme.palette.text
                         textFormat: Text.PlainText
+                        // The small button's capsule, under its title.
+                        Rectangle {
+                            anchors.fill: parent
+                            z: -1
+                            radius: height / 2
+                            color: Theme.palette.cardStrong
+                        }
                     }
                 }
             }
