@@ -16,6 +16,8 @@ namespace skerrow {
 
 class AccessoryBatteryService;
 class AgentInsightService;
+class AgentsCardModel;
+class ApprovalCardModel;
 class AppBadgeService;
 class AppNotifications;
 class AskIslandService;
@@ -51,6 +53,7 @@ class StayAwakeService;
 class TeleprompterService;
 class TimerService;
 class UpdaterService;
+class UsageCardModel;
 class UsageService;
 class VolumeHUDService;
 class WeatherService;
@@ -81,6 +84,10 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    /// The models of the Home cards that show the agents and their usage, fed from the services.
+    ApprovalCardModel& approvalCard() { return *m_approvalCard; }
+    AgentsCardModel& agentsCard() { return *m_agentsCard; }
+    UsageCardModel& usageCard() { return *m_usageCard; }
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -122,6 +129,8 @@ public:
     ConfigSync& configSync() { return *m_configSync; }
 
 private:
+    void makeCards();
+
     template <typename Service, typename... Arguments>
     Service* make(Arguments&&... arguments);
 
@@ -172,6 +181,10 @@ private:
     OnboardingModel* m_onboarding = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
+    // Children of the graph, made after the island model whose tab and preferences they open.
+    ApprovalCardModel* m_approvalCard = nullptr;
+    AgentsCardModel* m_agentsCard = nullptr;
+    UsageCardModel* m_usageCard = nullptr;
 };
 
 }  // namespace skerrow
