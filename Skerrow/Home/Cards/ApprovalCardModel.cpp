@@ -53,6 +53,7 @@ void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending
     if (!sameRequest) {
         m_request = std::move(first);
         m_command = m_request && !m_request->diff ? qt(ApprovalPane::commandText(*m_request)) : QString();
+        m_canAllow = m_request && m_request->canApproveHere();
         updateFolder();
         restartArming();
         updateAge();
@@ -139,7 +140,7 @@ void ApprovalCardModel::answer(const QString& id, const QString& decision)
 {
     const auto chosen = PermissionDecisions::fromRawValue(decision.toStdString());
     if (!chosen || !m_request || !m_armed || id.toStdString() != m_request->id) return;
-    if (*chosen == PermissionDecision::allow && !m_request->canApproveHere()) return;
+    if (*chosen == PermissionDecision::allow && !m_canAllow) return;
     // The service may publish at once and replace the request under us: hand it a copy of the id.
     if (m_context.answer) m_context.answer(m_request->id, *chosen);
 }

@@ -100,7 +100,7 @@ public:
     QString folder() const { return m_folder; }
     QString asked() const;
     QString age() const { return m_age; }
-    bool canAllow() const { return m_request && m_request->canApproveHere(); }
+    bool canAllow() const { return m_canAllow; }
     bool armed() const { return m_armed; }
     QString denyTitle() const;
     QString terminalTitle() const;
@@ -131,6 +131,8 @@ private:
     QString m_folder;
     QString m_age;
     QString m_command;
+    /// Counted once per request: a detail may be megabytes long.
+    bool m_canAllow = false;
     bool m_present = false;
     std::set<QObject*> m_shownCards;
     bool m_onScreen = false;
