@@ -139,6 +139,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_watch(&context.services.watch),
       m_shortcuts(&context.services.shortcuts),
       m_meetings(&context.services.meetings),
+      m_notes(&context.services.notes),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
       m_openClose(m_scheduler, m_reduceMotion),
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_defaults)),
@@ -311,7 +312,7 @@ void IslandModel::connectServices()
         report(id, std::move(item));
     };
 
-    NotesBoardModel::onModal = [model = QPointer<IslandModel>(this)](bool modal) {
+    m_notes->onModal = [model = QPointer<IslandModel>(this)](bool modal) {
         if (!model) return;
         if (modal) model->m_intent->hold();
         else model->m_intent->release(model->hovering());
@@ -667,7 +668,7 @@ void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pendi
     applyHotkeys(!pending.empty());
 }
 
-void IslandModel::awaitPermission(std::function<void(std::function<void()> finished)> body)
+void IslandModel::awaitPermission(PermissionGate::Body body)
 {
     m_intent->hold();
     setAwaitingPermission(true);
@@ -679,6 +680,20 @@ void IslandModel::awaitPermission(std::function<void(std::function<void()> finis
             model->setAwaitingPermission(model->m_intent->holds() > 0);
         });
     });
+}
+
+int IslandModel::presentPanel(const IslandPanelGate::Body& body)
+{
+    setPresentingPanel(true);
+    m_intent->close();
+    setPinned(false);
+    QPointer<IslandModel> model(this);
+    const int response = body();
+    if (model) {
+        setPresentingPanel(false);
+        m_intent->hoverChanged(hovering());
+    }
+    return response;
 }
 
 // MARK: open and close
@@ -1056,5 +1071,11 @@ QString IslandModel::tabTitle() const { return QString::fromStdString(IslandTabs
 QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(islandSize())); }
 QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(islandSizePanel())); }
 QString IslandModel::firstOpenStatus() const { return qtext(FirstOpenState::rawValue(m_firstOpen.status)); }
+
+std::string IslandModel::diagnosticsState() const
+{
+    return "tab=" + tabName().toStdString() + " size=" + islandSizeName().toStdString() +
+           " firstOpenCard=" + (m_firstOpen.status == FirstOpenState::Status::pending ? "true" : "false");
+}
 
 }  // namespace skerrow

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Skerrow/Island/IslandServices.h"
+#include "Skerrow/Platform/IslandPanelGate.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
@@ -58,7 +60,7 @@ class Preferences;
 
 /// The island's state. It connects the services' reports to the island and switches the services on and off with
 /// the modules; the composition root owns the services and hands them in.
-class IslandModel : public QObject {
+class IslandModel : public QObject, public PermissionGate, public IslandPanelGate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the one island model.")
@@ -175,6 +177,8 @@ public:
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
     QString firstOpenStatus() const;
+    /// The island's line of the diagnostics report.
+    std::string diagnosticsState() const;
     const std::optional<WhatsNewRelease>& whatsNew() const { return m_whatsNew; }
     const ModuleSet& modules() const { return m_modules; }
     const TabLayout& tabLayout() const { return m_tabLayout; }
@@ -257,7 +261,9 @@ public:
     /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
     void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
-    void awaitPermission(std::function<void(std::function<void()> finished)> body);
+    void awaitPermission(PermissionGate::Body body) override;
+    /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
+    int presentPanel(const IslandPanelGate::Body& body) override;
 
     // The tray file (until the tray arrives).
     /// Applies the keep-on-quit rule.
@@ -431,6 +437,7 @@ private:
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
+    NotesBoardModel* const m_notes;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;

@@ -18,6 +18,7 @@ class GitHubStatusService;
 class HotkeyService;
 class MediaService;
 class MeetingService;
+class NotesBoardModel;
 class MessagesCodeService;
 class NotificationMirrorService;
 class PlanUsageService;
@@ -67,6 +68,7 @@ struct IslandServices {
     RegionWatchService& watch;
     ShortcutsService& shortcuts;
     MeetingService& meetings;
+    NotesBoardModel& notes;
 };
 
 }  // namespace skerrow

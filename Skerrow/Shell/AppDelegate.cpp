@@ -9,7 +9,6 @@
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -35,7 +34,6 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 namespace skerrow {
@@ -120,13 +118,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 {
 }
 
-AppDelegate::~AppDelegate()
-{
-    // The hooks must not reach a delegate or model that is gone.
-    PermissionGate::run = [](PermissionGate::Body body) { body([] {}); };
-    IslandPanelGate::present = [](const IslandPanelGate::Body& body) { return body(); };
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
-}
+AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch()
 {
@@ -148,35 +140,12 @@ void AppDelegate::launch()
     });
 
     QPointer<AppDelegate> delegate(this);
-    QPointer<IslandModel> model(&m_model);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
-    };
-    DiagnosticsCollector::islandState = [model] {
-        if (!model) return std::string("unavailable");
-        return "tab=" + model->tabName().toStdString() + " size=" + model->islandSizeName().toStdString() +
-               " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
     };
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
-    IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
-        if (!model) return body();
-        model->setPresentingPanel(true);
-        model->intent().close();
-        model->setPinned(false);
-        const int response = body();
-        if (model) {
-            model->setPresentingPanel(false);
-            model->intent().hoverChanged(model->hovering());
-        }
-        return response;
-    };
-    PermissionGate::run = [model](PermissionGate::Body body) {
-        if (model) return model->awaitPermission(std::move(body));
-        QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
-    };
-
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));

@@ -16,6 +16,7 @@
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Media/VolumeHUDService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
 #include "Skerrow/Features/Notifications/BatteryService.h"
@@ -93,6 +94,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_watch(make<RegionWatchService>()),
       m_shortcuts(make<ShortcutsService>()),
       m_meetings(make<MeetingService>(*m_calendar)),
+      m_notes(make<NotesBoardModel>()),
       m_updater(make<UpdaterService>()),
       m_configSync(make<ConfigSync>(ConfigSync::Context{
           .url = SkerrowConfig::defaultURL(m_folders),
@@ -141,7 +143,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .prompter = *m_prompter,
                      .watch = *m_watch,
                      .shortcuts = *m_shortcuts,
-                     .meetings = *m_meetings},
+                     .meetings = *m_meetings,
+                     .notes = *m_notes},
         .defaults = m_defaults,
         .folders = m_folders,
         .notifications = context.notifications,

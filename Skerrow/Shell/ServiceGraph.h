@@ -33,6 +33,7 @@ class HotkeyService;
 class IslandModel;
 class MediaService;
 class MeetingService;
+class NotesBoardModel;
 class MessagesCodeService;
 class NotificationMirrorService;
 class OnboardingModel;
@@ -112,6 +113,7 @@ public:
     RegionWatchService& watch() { return *m_watch; }
     ShortcutsService& shortcuts() { return *m_shortcuts; }
     MeetingService& meetings() { return *m_meetings; }
+    NotesBoardModel& notes() { return *m_notes; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
     UpdaterService& updater() { return *m_updater; }
@@ -164,6 +166,7 @@ private:
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
+    NotesBoardModel* const m_notes;
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
     OnboardingModel* m_onboarding = nullptr;

@@ -462,10 +462,10 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 {
     auto graph = makeGraph();
     IslandModel* model = &graph->island();
-    NotesBoardModel::onModal(true);
+    graph->notes().onModal(true);
     scheduler->advance(0);
     EXPECT_TRUE(model->expanded());
-    NotesBoardModel::onModal(false);
+    graph->notes().onModal(false);
     scheduler->advance(1);
     EXPECT_FALSE(model->expanded());
 
@@ -481,6 +481,28 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
     EXPECT_FALSE(model->expanded());
 
     graph.reset();
-    NotesBoardModel::onModal(true);  // the model is gone: nothing happens
-    finished();
+    finished();  // the model is gone: nothing happens
+}
+
+TEST_F(IslandModelTest, aModalPanelRunsWithTheIslandClosedAndUnpinned)
+{
+    const auto graph = makeGraph();
+    IslandModel& model = graph->island();
+    model.intent().open();
+    model.togglePin();
+    scheduler->advance(0);
+    ASSERT_TRUE(model.expanded());
+    ASSERT_TRUE(model.pinned());
+
+    bool closedDuring = false;
+    const int response = model.presentPanel([&] {
+        closedDuring = model.presentingPanel() && !model.pinned();
+        scheduler->advance(1);
+        closedDuring = closedDuring && !model.expanded();
+        return 7;
+    });
+    EXPECT_EQ(response, 7);
+    EXPECT_TRUE(closedDuring);
+    EXPECT_FALSE(model.presentingPanel());
+    EXPECT_FALSE(model.pinned()) << "the panel leaves the island unpinned";
 }
