@@ -193,10 +193,6 @@ public:
     bool dockDragging() const { return m_dockDragging; }
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     BodyCloseSwipe& bodyClose() { return m_bodyClose; }
-    bool servicesLive() const { return m_servicesLive; }
-    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
-    /// once the island's window exists, so nothing that arrives meets a window still being built.
-    void startServices();
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -254,6 +250,12 @@ public:
     void setTabVisible(IslandTab tab, bool visible);
 
     // Activities.
+    /// A service's report: the item under `id`, or nothing to remove it.
+    void report(std::string_view id, std::optional<ActivityItem> item);
+    /// An item the queue keeps until it expires or is replaced.
+    void upsertActivity(const ActivityItem& item);
+    /// The app badge's item, also kept for the views.
+    void appBadgeReported(std::optional<ActivityItem> item);
     /// Expires old items and lays the wings out again.
     void refreshActivities();
     /// The card's open and dismiss actions.
@@ -265,13 +267,13 @@ public:
     /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
     int presentPanel(const IslandPanelGate::Body& body) override;
 
-    // The tray file (until the tray arrives).
+    // The tray file.
     /// Applies the keep-on-quit rule.
     void trayWillQuit();
-    /// Shows a notice under the tray; for now it only goes to the log.
+    /// A notice for the user; it goes to the log, as nothing under the tray shows notices.
     void notice(const std::string& text, bool failure);
 
-    // Keys (until the hotkeys arrive).
+    // Keys: none is handled.
     bool keyPressed(int keyCode, bool command);
 
 signals:
@@ -313,19 +315,17 @@ signals:
     void tabLayoutChanged(const skerrow::TabLayout& layout);
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    /// The polling policy changed from `old` to `pollingPolicy()`.
+    void pollingPolicyChanged(const skerrow::PollingPolicy& old);
 
 private:
     template <typename Service>
     Service* make();
 
-    void connectServices();
-    void applyModules(const ModuleSet& modules);
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
-    void report(std::string_view id, std::optional<ActivityItem> item);
     void agentAlert(const AgentAlert& alert);
     void sessionsChanged(const std::vector<AgentSession>& sessions);
     void pendingChanged(const std::vector<PendingPermission>& pending);
-    void startCodexTimer();
     void scheduleDayChange();
     void whatsNewExpandedChanged();
     void setAwaitingPermission(bool awaiting);
@@ -346,7 +346,7 @@ private:
     std::string trayFile() const;
     Date now() const { return m_now(); }
 
-    // Activities and tray (minimal until those parts arrive).
+    // Activities and tray.
     void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
     void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
                        const std::vector<PlanUsage::Window>& codex);
@@ -397,8 +397,6 @@ private:
     bool m_ringOn;
     TabLayout m_tabLayout;
     ModuleSet m_modules;
-    bool m_servicesLive = false;
-    std::optional<CancelAction> m_codexTimer;
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
@@ -414,28 +412,12 @@ private:
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
-    BatteryService* const m_battery;
-    VolumeHUDService* const m_volumeHUD;
-    PrivacyUseService* const m_privacyUse;
-    AppBadgeService* const m_appBadge;
-    NotificationMirrorService* const m_notificationMirror;
-    MessagesCodeService* const m_otp;
-    GitHubStatusService* const m_github;
     TimerService* const m_timer;
-    StayAwakeService* const m_stayAwake;
-    DownloadsService* const m_downloads;
     RemindersService* const m_reminders;
-    ScreenshotService* const m_screenshots;
-    ClipboardService* const m_clipboard;
-    WeatherService* const m_weather;
-    BluetoothService* const m_bluetooth;
-    AccessoryBatteryService* const m_accessoryBattery;
     BackgroundService* const m_background;
     HotkeyService* const m_hotkeys;
     CameraService* const m_camera;
     TeleprompterService* const m_prompter;
-    RegionWatchService* const m_watch;
-    ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
     NotesBoardModel* const m_notes;
     const std::unique_ptr<HoverIntent> m_intent;

@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// The global hotkeys. Grabs no key yet.
+/// The global hotkeys. Grabs no key.
 class HotkeyService : public QObject {
     Q_OBJECT
 

@@ -157,7 +157,7 @@ void AppDelegate::launch()
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.
-    m_model.startServices();
+    m_services.startServices();
 
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
@@ -209,7 +209,7 @@ void AppDelegate::preferencesChanged()
 {
     updateStatusItem();
     applyConcealment();
-    m_model.applyPreferences();
+    m_services.applyPreferences();
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);
@@ -379,7 +379,7 @@ void AppDelegate::applyConcealmentTwice()
 
 void AppDelegate::updateStatusItem()
 {
-    // The status item arrives with the status menu.
+    // There is no status item to update.
 }
 
 }  // namespace skerrow

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "SkerrowKit/Activity/ActivityItem.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
+#include "SkerrowKit/Island/ModulePass.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Scheduling.h"
+#include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
@@ -26,6 +32,7 @@ class CalendarService;
 class CameraService;
 class ClipboardService;
 class CodexUsageService;
+class CodexUsageTimer;
 class ConfigSync;
 class DownloadsService;
 class GitHubStatusService;
@@ -57,7 +64,8 @@ class WeatherService;
 class WebSession;
 
 /// The composition root: builds every service once, in a fixed order, hands each its neighbours and owns them
-/// all, then builds the island model on top of them. Nothing else constructs a service.
+/// all, then builds the island model on top of them and connects the services' reports to it. It also runs the
+/// module pass, which starts and stops the services with their modules. Nothing else constructs a service.
 class ServiceGraph : public QObject {
     Q_OBJECT
 
@@ -79,6 +87,14 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+
+    bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
+    /// Re-reads the preferences of the island and the services, and runs the module pass; at construction and on
+    /// every preference change.
+    void applyPreferences();
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -121,13 +137,27 @@ public:
     ConfigSync& configSync() { return *m_configSync; }
 
 private:
-    template <typename Service, typename... Arguments>
-    Service* make(Arguments&&... arguments);
+    template <typename Made, typename... Arguments>
+    Made* make(Arguments&&... arguments);
+    /// Puts a service in the module pass, after those put there before.
+    void switchWith(ModulePass::Row row, Service& service);
+    /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
+    /// its `activityID`, with nothing else to wire.
+    template <typename Feature>
+    Feature* plugIn(AppModule module, std::string_view name);
+
+    void connectReports();
+    void connectNeighbours();
+    void runModulePass();
+    void pollingChanged(const PollingPolicy& old);
 
     Preferences& m_defaults;
     const UserFolders m_folders;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::function<Date()> m_now;
+    std::vector<ModulePass::Row> m_passRows;
+    std::vector<Service*> m_passServices;
+    bool m_servicesLive = false;
 
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;
@@ -143,12 +173,12 @@ private:
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
+    CodexUsageTimer* const m_codexTimer;
     BatteryService* const m_battery;
     VolumeHUDService* const m_volumeHUD;
     PrivacyUseService* const m_privacyUse;
     AppBadgeService* const m_appBadge;
     NotificationMirrorService* const m_notificationMirror;
-    MessagesCodeService* const m_otp;
     GitHubStatusService* const m_github;
     TimerService* const m_timer;
     StayAwakeService* const m_stayAwake;
@@ -169,6 +199,8 @@ private:
     NotesBoardModel* const m_notes;
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
+    /// Plugged in with the module pass.
+    MessagesCodeService* m_otp = nullptr;
     OnboardingModel* m_onboarding = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;

@@ -1,6 +1,6 @@
 import QtQuick
 
-// A plain drawing of the island until its real views exist: the closed bar, its wings, a card under them and
+// A plain drawing of the island: the closed bar, its wings, a card under them and
 // the open island, each at the size the model computes, hanging from the top centre of the panel.
 Item {
     id: root

@@ -1,8 +1,8 @@
 import QtQuick
 import Skerrow.Island
 
-// The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
-// the island occupies.
+// The island's root view: a plain drawing of the island at the model's sizes, in the part of the panel the island
+// occupies.
 Item {
     id: root
 

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The settings window's content; its panes arrive with the settings.
+// The settings window's content: an empty page.
 Rectangle {
     color: "#1c1c1e"
 }
