@@ -8,6 +8,7 @@
 #include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11KeyGrabs.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -108,6 +109,7 @@ int main(int argc, char* argv[])
         .arguments = launchArguments,
         .now = wallClock,
         .reduceMotion = [&displayOptions] { return displayOptions.reduceMotion(); },
+        .keyGrabs = std::make_shared<X11KeyGrabs>(),
     });
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions});

@@ -74,6 +74,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_audio(&context.services.audio),
       m_calendar(&context.services.calendar),
       m_sessions(&context.services.sessions),
+      m_stayAwake(&context.services.stayAwake),
       m_ask(&context.services.ask),
       m_usage(&context.services.usage),
       m_plan(&context.services.plan),
@@ -168,11 +169,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     };
 
     m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, [this](bool recording) {
-        m_hotkeysPaused = recording;
-        if (recording) m_hotkeys->apply({}, {});
-        else applyHotkeys(std::nullopt);
-    });
+    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
     applyHotkeys(std::nullopt);
 
     connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
@@ -408,7 +405,18 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
     if (card == m_nowShowing) return;
     m_nowShowing = card;
     emit nowShowingChanged(m_nowShowing);
+    emit nowShowingNameChanged(nowShowingName());
     updateShown();
+}
+
+QString IslandModel::nowShowingName() const
+{
+    return m_nowShowing ? qtext(NowCards::rawValue(*m_nowShowing)) : QString();
+}
+
+void IslandModel::setNowShowingName(const QString& name)
+{
+    setNowShowing(NowCards::fromRawValue(name.toStdString()));
 }
 
 void IslandModel::setRingOn(bool on)

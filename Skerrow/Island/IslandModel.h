@@ -13,6 +13,8 @@
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
@@ -34,6 +36,7 @@
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Geometry.h"
@@ -94,6 +97,9 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
     Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+    Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
+    Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -133,6 +139,9 @@ public:
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
+    QString nowShowingName() const;
+    /// An unknown name counts as none.
+    void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
     std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
     bool stripPanel() const { return m_stripPanel; }
@@ -273,8 +282,20 @@ public:
     /// A notice for the user; it goes to the log, as nothing under the tray shows notices.
     void notice(const std::string& text, bool failure);
 
-    // Keys: none is handled.
+    /// Carries out a "brimlet:" link.
+    void handle(const URLCommand& command);
+
+    // Keys.
+    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
+    void applyHotkeys(std::optional<bool> pending);
+    void hotkeyPressed(HotkeyAction action);
+    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
     bool keyPressed(int keyCode, bool command);
+    /// The text telling that nobody took a dictation request; empty for none.
+    QString dictationWarning() const { return m_dictationWarning; }
+    /// The dictate hotkey's request, for the Sessions tab's message field to take.
+    DictationRequest& dictationRequest() { return m_dictation; }
+    void dictationNotice();
 
 signals:
     void expandedChanged(bool expanded);
@@ -317,11 +338,10 @@ signals:
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
     /// The polling policy changed from `old` to `pollingPolicy()`.
     void pollingPolicyChanged(const skerrow::PollingPolicy& old);
+    void dictationWarningChanged(const QString& warning);
+    void nowShowingNameChanged(const QString& card);
 
 private:
-    template <typename Service>
-    Service* make();
-
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
     void agentAlert(const AgentAlert& alert);
     void sessionsChanged(const std::vector<AgentSession>& sessions);
@@ -355,8 +375,19 @@ private:
     void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void applyHotkeys(std::optional<bool> pending);
-    void hotkeyPressed(HotkeyAction action);
+    void carryOut(const URLCommand::Open& open);
+    void carryOut(const URLCommand::TimerStart& start);
+    void carryOut(const URLCommand::Awake& awake);
+    void carryOut(const URLCommand::Note& note);
+    void carryOut(const URLCommand::Focus& focus);
+    void carryOut(const URLCommand::Hide& hide);
+    void carryOut(const URLCommand::TimerStop&);
+    void carryOut(const URLCommand::Close&);
+    void carryOut(const URLCommand::Show&);
+    void hotkeyRecording(bool recording);
+    void answerFromKeyboard(bool allowing);
+    void dictate();
+    void setDictationWarning(const QString& warning);
     void loadTray();
     void saveTray();
     void deleteTrayFile();
@@ -408,6 +439,7 @@ private:
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    StayAwakeService* const m_stayAwake;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
@@ -436,6 +468,8 @@ private:
     bool m_prompterHeld = false;
     bool m_shown = false;
     bool m_hotkeysPaused = false;
+    DictationRequest m_dictation;
+    QString m_dictationWarning;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

@@ -242,13 +242,5 @@ void IslandModel::applyTouchMode()
     m_intent->closesOnExit = true;
 }
 
-void IslandModel::applyHotkeys(std::optional<bool>)
-{
-    // The hotkey service grabs no key, so there is nothing to register.
-}
-
-void IslandModel::hotkeyPressed(HotkeyAction) {}
-
-bool IslandModel::keyPressed(int, bool) { return false; }
 
 }  // namespace skerrow

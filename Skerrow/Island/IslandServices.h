@@ -15,6 +15,7 @@ class NotesBoardModel;
 class PlanUsageService;
 class RemindersService;
 class SessionsService;
+class StayAwakeService;
 class TeleprompterService;
 class TimerService;
 class UsageService;
@@ -25,6 +26,7 @@ struct IslandServices {
     AudioTapService& audio;
     CalendarService& calendar;
     SessionsService& sessions;
+    StayAwakeService& stayAwake;
     AskIslandService& ask;
     UsageService& usage;
     PlanUsageService& plan;

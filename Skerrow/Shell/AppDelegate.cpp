@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -8,18 +9,23 @@
 #include "Skerrow/Island/IslandPanelPlacer.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Shell/StatusItem.h"
+#include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
+#include "SkerrowKit/Island/StatusMenu.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -39,6 +45,7 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(shellLog, "com.vardel.brimlet.shell")
+Q_LOGGING_CATEGORY(linkLog, "com.vardel.brimlet.links", QtInfoMsg)
 
 constexpr double firstRunDelay = 1.0;
 /// A switch of application or workspace settles after its notice arrives; concealment looks again then.
@@ -116,6 +123,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_displayOptions(context.displayOptions),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
+    open(LaunchArguments::parse(m_arguments).urls);
 }
 
 AppDelegate::~AppDelegate() = default;
@@ -173,6 +181,11 @@ void AppDelegate::launch()
     m_model.onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
+    // Inside the island Control stands for the original's Command key.
+    m_panel->onKey = [model = QPointer<IslandModel>(&m_model)](int key, Qt::KeyboardModifiers modifiers) {
+        const auto code = KeyCodes::fromQtKey(key);
+        return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
+    };
     applyConcealment();
     connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
@@ -188,6 +201,7 @@ void AppDelegate::launch()
 
     m_services.configSync().start();
     m_launched = true;
+    open(std::exchange(m_pendingURLs, {}));
 }
 
 void AppDelegate::quit()
@@ -199,8 +213,28 @@ void AppDelegate::quit()
 
 void AppDelegate::reopen(const QStringList& arguments)
 {
+    std::vector<std::string> list;
+    for (const QString& argument : arguments) list.push_back(argument.toStdString());
+    const std::vector<std::string> urls = LaunchArguments::parse(list).urls;
+    if (!urls.empty()) {
+        open(urls);
+        return;
+    }
     qCInfo(shellLog, "Brimlet: aberto de novo (%s)", qPrintable(arguments.mid(1).join(QLatin1Char(' '))));
     openPreferences();
+}
+
+void AppDelegate::open(const std::vector<std::string>& urls)
+{
+    if (!m_launched) {
+        m_pendingURLs.insert(m_pendingURLs.end(), urls.begin(), urls.end());
+        return;
+    }
+    for (const std::string& url : urls) {
+        // The link itself stays out of the log: a note's text is the user's own.
+        if (const auto command = URLCommand::parse(url)) m_model.handle(*command);
+        else qCInfo(linkLog, "Brimlet: URL ignorada (%s)", URLCommand::rejectionReason(url).c_str());
+    }
 }
 
 // MARK: preferences
@@ -379,7 +413,21 @@ void AppDelegate::applyConcealmentTwice()
 
 void AppDelegate::updateStatusItem()
 {
-    // There is no status item to update.
+    if (!MenuBarIcon::isVisible(m_preferences.preferences().object(MenuBarIcon::storageKey))) {
+        m_statusItem.reset();
+        return;
+    }
+    if (m_statusItem) return;
+    StatusItem::Actions actions{
+        .openPreferences = [this] { openPreferences(); },
+        .checkForUpdates = nullptr,
+        .setManualHide = [this](std::optional<ManualHide> hide) { setManualHide(hide); },
+        .quit = [] { QCoreApplication::quit(); },
+        .hiddenNow = [this] { return hiddenNow(); },
+        .nextMeeting = [this] { return ManualHide::nextMeeting(m_services.calendar().upcoming(), wallClock()); },
+    };
+    if (m_services.updater().hasController()) actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
+    m_statusItem = std::make_unique<StatusItem>(std::move(actions));
 }
 
 }  // namespace skerrow

@@ -27,6 +27,7 @@ class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
+class StatusItem;
 class WorkspaceEvents;
 
 /// The running application: it shows the composition root's island in its panel, owns the program's windows,
@@ -63,8 +64,13 @@ public:
     void launch();
     /// The quit sequence: stops the hook server, releases stay-awake and applies the tray's keep-on-quit rule.
     void quit();
-    /// The program was started again while it runs: the preferences window comes forward.
+    /// The program was started again while it runs: its links are opened, or without any the preferences
+    /// window comes forward.
     void reopen(const QStringList& arguments);
+    /// Opens "brimlet:" links in order; before the launch has finished they wait for its end.
+    void open(const std::vector<std::string>& urls);
+    /// The tray icon, while the preference shows it.
+    StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
     void showOnboarding(bool activate);
@@ -102,6 +108,8 @@ private:
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::vector<std::string> m_pendingURLs;
     QPointer<QQuickView> m_preferencesWindow;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;

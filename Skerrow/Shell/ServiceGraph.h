@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/KeyGrabs.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Island/ModulePass.h"
@@ -81,6 +82,8 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
+        /// The desktop-wide key grabs of the hotkeys; none by default.
+        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
     };
 
     explicit ServiceGraph(Context context, QObject* parent = nullptr);

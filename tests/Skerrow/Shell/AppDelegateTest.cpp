@@ -10,16 +10,21 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include "tests/support/CategoryLog.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -258,4 +263,83 @@ TEST_F(AppDelegateTest, anotherApplicationOrWorkspaceConcealsAtOnceAndAgainWhenS
     EXPECT_FALSE(panel.isVisible()) << "the first notice's second look was cancelled";
     clock->advance(0.5);
     EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(AppDelegateTest, linksGivenAtLaunchRunInOrderOnceItHasFinished)
+{
+    const auto delegate = unlaunched({"brimlet://close", "brimlet://open?tab=tray", "--demo"});
+    EXPECT_FALSE(delegate->model().intent().expanded());
+    delegate->launch();
+    EXPECT_TRUE(delegate->model().intent().expanded()) << "the later link runs last";
+    EXPECT_EQ(delegate->model().tab(), IslandTab::tray);
+}
+
+TEST_F(AppDelegateTest, aLaterLaunchHandsOverItsLinksAndTheRefusedOnesOnlySayWhy)
+{
+    const auto delegate = launch();
+    test::CategoryLog log("com.vardel.brimlet.links");
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://open"});
+    EXPECT_TRUE(delegate->model().intent().expanded());
+    EXPECT_TRUE(delegate->panel()->keyboardAllowed()) << "an open without a tab takes the keyboard";
+    delegate->reopen({"/usr/bin/brimlet", "BRIMLET:close", "brimlet://fly", "https://example.com/open?tab=tray",
+                      "brimlet://note?text=%ZZ"});
+    EXPECT_FALSE(delegate->model().intent().expanded());
+    EXPECT_EQ(delegate->preferencesWindow(), nullptr) << "a launch with links opens no window";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Brimlet: URL ignorada (ação desconhecida ou inválida)",
+                                                     "Brimlet: URL ignorada (esquema errado)",
+                                                     "Brimlet: URL ignorada (ação desconhecida ou inválida)"}));
+
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://hide?minutes=5"});
+    EXPECT_FALSE(delegate->panel()->isVisible());
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://show"});
+    EXPECT_TRUE(delegate->panel()->isVisible());
+}
+
+TEST_F(AppDelegateTest, aNoteLinkAppendsToTheQuickNoteOnlyWhenThereIsOne)
+{
+    const auto delegate = launch();
+    const fs::path note = home.dataFolder() / "nota.txt";
+    delegate->open({"brimlet://note?text=Oi"});
+    EXPECT_FALSE(fs::exists(note)) << "no note yet: nothing is created";
+
+    test::writeFile(note, "compras");
+    delegate->open({"brimlet://note?text=leite%20e%20p%C3%A3o+", "brimlet://note?text=%20%20"});
+    EXPECT_EQ(test::readFile(note), "compras\nleite e pão+");
+
+    test::writeFile(note, "\xff\xfe");
+    delegate->open({"brimlet://note?text=Oi"});
+    EXPECT_EQ(test::readFile(note), "\xff\xfe") << "a note that is not UTF-8 is left alone";
+}
+
+TEST_F(AppDelegateTest, theTrayIconFollowsItsPreference)
+{
+    const auto delegate = launch();
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    store->preferences().set("showMenuBarIcon", true);
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() != nullptr; }));
+    StatusItem* item = delegate->statusItem();
+    store->preferences().set("islandSize", "half");
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->model().islandSize() == IslandSize::half; }));
+    EXPECT_EQ(delegate->statusItem(), item) << "another preference keeps the icon as it is";
+    store->preferences().set("showMenuBarIcon", "true");
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() == nullptr; })) << "not a Bool: no icon";
+}
+
+TEST_F(AppDelegateTest, keysTypedIntoTheIslandReachTheModelWithControlForCommand)
+{
+    const auto delegate = launch();
+    IslandModel& model = delegate->model();
+    const std::vector<IslandTab> visible = model.tabLayout().visible();
+    ASSERT_GE(visible.size(), 2u);
+    model.intent().open();
+    const auto type = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(delegate->panel(), &event);
+    };
+    type(Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(model.tab(), visible[0]) << "only Control stands for Command";
+    type(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(model.tab(), visible[1]);
+    type(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(model.intent().expanded());
 }
