@@ -31,8 +31,6 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
-// What the island does, as it happens; the end-to-end tests follow it.
-Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
 constexpr double openTabDelay = 1.0;
 constexpr double moodDelay = 1.5;
@@ -439,6 +437,8 @@ void IslandModel::setTrayEntries(std::vector<TrayEntry> entries)
 
 QString IslandModel::tabName() const { return qtext(IslandTabs::rawValue(m_tab)); }
 QString IslandModel::tabTitle() const { return QString::fromStdString(IslandTabs::title(m_tab)); }
+QString IslandModel::sizeMotion() const { return qtext(IslandAnimations::rawValue(m_sizeMotion)); }
+QString IslandModel::contentMotion() const { return qtext(IslandAnimations::rawValue(m_contentMotion)); }
 QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(islandSize())); }
 QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(islandSizePanel())); }
 QString IslandModel::firstOpenStatus() const { return qtext(FirstOpenState::rawValue(m_firstOpen.status)); }

@@ -91,8 +91,8 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
     Q_PROPERTY(double layoutWing READ layoutWing NOTIFY activityLayoutChanged)
     Q_PROPERTY(double cardHeight READ cardHeight NOTIFY activityLayoutChanged)
-    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
-    Q_PROPERTY(int contentMotion READ contentMotion NOTIFY contentMotionChanged)
+    Q_PROPERTY(QString sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
+    Q_PROPERTY(QString contentMotion READ contentMotion NOTIFY contentMotionChanged)
     Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
@@ -176,8 +176,9 @@ public:
     double layoutWing() const;
     /// The notification card under the wings; 0 without one.
     double cardHeight() const;
-    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
-    int contentMotion() const { return static_cast<int>(m_contentMotion); }
+    /// The `IslandAnimation` names of the latest change of the outline, and of the pages.
+    QString sizeMotion() const;
+    QString contentMotion() const;
     bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
     bool attention() const { return m_permissions.attention(); }
     const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
@@ -329,8 +330,8 @@ signals:
     void dockEdgeChanged(const std::optional<skerrow::DockEdge>& edge);
     void openSizeChanged(const QSizeF& size);
     void shellSizeChanged(const QSizeF& size);
-    void sizeMotionChanged(int motion);
-    void contentMotionChanged(int motion);
+    void sizeMotionChanged(const QString& motion);
+    void contentMotionChanged(const QString& motion);
     void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
     void modulesChanged(const skerrow::ModuleSet& modules);
     void tabLayoutChanged(const skerrow::TabLayout& layout);

@@ -115,7 +115,10 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
     }
     case Field::contentVisible:
         if (value != m_contentVisible) {
-            if (animation != m_contentMotion) emit contentMotionChanged(static_cast<int>(m_contentMotion = animation));
+            if (animation != m_contentMotion) {
+                m_contentMotion = animation;
+                emit contentMotionChanged(contentMotion());
+            }
             qCDebug(islandLog, "contentVisible=%d", value);
             emit contentVisibleChanged(m_contentVisible = value);
         }
@@ -231,7 +234,7 @@ void IslandModel::setSizeMotion(IslandAnimation motion)
 {
     if (motion == m_sizeMotion) return;
     m_sizeMotion = motion;
-    emit sizeMotionChanged(static_cast<int>(motion));
+    emit sizeMotionChanged(sizeMotion());
 }
 
 void IslandModel::updateStrip() {}

@@ -52,8 +52,8 @@ Column {
                 expanded: root.model ? root.model.expanded : false
                 contentVisible: root.model ? root.model.contentVisible : false
                 pageTitle: root.model ? root.model.tabTitle : ""
-                sizeMotion: root.model ? root.model.sizeMotion : 0
-                contentMotion: root.model ? root.model.contentMotion : 0
+                sizeMotion: root.model ? root.model.sizeMotion : "none"
+                contentMotion: root.model ? root.model.contentMotion : "none"
             }
         }
     }

@@ -63,8 +63,8 @@ Item {
         expanded: root.model ? root.model.expanded : false
         contentVisible: root.model ? root.model.contentVisible : false
         pageTitle: root.model ? root.model.tabTitle : ""
-        sizeMotion: root.model ? root.model.sizeMotion : 0
-        contentMotion: root.model ? root.model.contentMotion : 0
+        sizeMotion: root.model ? root.model.sizeMotion : "none"
+        contentMotion: root.model ? root.model.contentMotion : "none"
         interactive: root.interactive
 
         onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }

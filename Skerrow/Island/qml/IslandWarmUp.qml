@@ -25,8 +25,8 @@ IslandPlaceholder {
     wing: 72
     cardHeight: look === 4 ? 60 : 0
     pageTitle: "Início"
-    sizeMotion: 1
-    contentMotion: 4
+    sizeMotion: "openSpring"
+    contentMotion: "contentIn"
 
     Connections {
         target: root.Window.window

@@ -113,7 +113,6 @@ TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
     preferences.set("module.agents", false);
     test::CategoryLog log("com.vardel.brimlet.modules");
     const auto graph = makeGraph();
-    IslandModel* const model = &graph->island();
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
     EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
@@ -332,7 +331,6 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 {
     const auto graph = makeGraph();
-    IslandModel* const model = &graph->island();
     const auto codexTimerAt = [&](double deadline) {
         const auto all = scheduler->deadlines();
         return std::find(all.begin(), all.end(), deadline) != all.end();
