@@ -336,6 +336,12 @@ TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
         return std::find(all.begin(), all.end(), deadline) != all.end();
     };
     EXPECT_TRUE(codexTimerAt(300));
+    // Another pass with the modules unchanged starts nothing twice.
+    graph->applyPreferences();
+    graph->startServices();
+    const auto all = scheduler->deadlines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), 300.0), 1) << "one Codex timer";
+    EXPECT_TRUE(graph->media().isRunning());
 
     CountdownTimer running;
     running.state.phase = CountdownTimer::Phase::running;
