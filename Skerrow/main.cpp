@@ -26,6 +26,7 @@
 
 #include <ctime>
 
+Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 

@@ -19,6 +19,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -31,6 +32,8 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
 constexpr double openTabDelay = 1.0;
 constexpr double moodDelay = 1.5;
@@ -73,6 +76,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_calendar(&context.services.calendar),
       m_sessions(&context.services.sessions),
       m_stayAwake(&context.services.stayAwake),
+      m_shortcuts(&context.services.shortcuts),
       m_ask(&context.services.ask),
       m_usage(&context.services.usage),
       m_plan(&context.services.plan),
@@ -140,6 +144,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     }
 
     connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
+    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::nowPlayingChanged);
     mediaChanged(m_media->nowPlaying());
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
@@ -179,6 +184,8 @@ IslandModel::IslandModel(Context context, QObject* parent)
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
+    // The hotkeys outlive the model in the composition root.
+    m_hotkeys->onPress = nullptr;
 }
 
 void IslandModel::islandShown()
@@ -378,7 +385,11 @@ void IslandModel::scheduleDayChange()
     m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
 }
 
-void IslandModel::setPinned(bool pinned) { publish(this, m_pinned, pinned, &IslandModel::pinnedChanged); }
+void IslandModel::setPinned(bool pinned)
+{
+    if (pinned != m_pinned) qCDebug(islandLog, "pinned=%d", pinned);
+    publish(this, m_pinned, pinned, &IslandModel::pinnedChanged);
+}
 
 void IslandModel::setEditingHome(bool editing)
 {
@@ -402,6 +413,7 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
 {
     if (card == m_nowShowing) return;
     m_nowShowing = card;
+    qCDebug(islandLog, "nowShowing=%s", card ? NowCards::rawValue(*card).data() : "none");
     emit nowShowingChanged(m_nowShowing);
     emit nowShowingNameChanged(nowShowingName());
     updateShown();

@@ -15,6 +15,7 @@ class NotesBoardModel;
 class PlanUsageService;
 class RemindersService;
 class SessionsService;
+class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
 class TimerService;
@@ -27,6 +28,7 @@ struct IslandServices {
     CalendarService& calendar;
     SessionsService& sessions;
     StayAwakeService& stayAwake;
+    ShortcutsService& shortcuts;
     AskIslandService& ask;
     UsageService& usage;
     PlanUsageService& plan;

@@ -27,7 +27,9 @@ class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
+class SettingsWindow;
 class StatusItem;
+class Theme;
 class WorkspaceEvents;
 
 /// The running application: it shows the composition root's island in its panel, owns the program's windows,
@@ -73,9 +75,12 @@ public:
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
+    /// Opens the preferences on a section by its raw value ("agents", "modules"…).
+    void openPreferencesSection(const QString& section);
     void showOnboarding(bool activate);
 
-    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* preferencesWindow() const;
+    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -105,12 +110,14 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
+    // The island's views draw with it: it outlives the panel.
+    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
-    QPointer<QQuickView> m_preferencesWindow;
+    SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;

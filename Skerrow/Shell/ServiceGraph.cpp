@@ -147,6 +147,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .calendar = *m_calendar,
                      .sessions = *m_sessions,
                      .stayAwake = *m_stayAwake,
+                     .shortcuts = *m_shortcuts,
                      .ask = *m_ask,
                      .usage = *m_usage,
                      .plan = *m_plan,
