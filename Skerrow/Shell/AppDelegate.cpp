@@ -14,6 +14,7 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
+#include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
@@ -86,6 +87,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_workspace(context.workspace),
       m_scheduler(std::move(context.scheduler)),
       m_displayOptions(context.displayOptions),
+      m_desktopWindows(context.desktopWindows),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -356,20 +358,50 @@ void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
     }
     if (m_cancelManualHideEnd) m_cancelManualHideEnd();
     m_cancelManualHideEnd = nullptr;
+    if (m_manualHide.hidden) {
+        m_model.intent().close();
+        m_model.setPinned(false);
+    }
     if (m_manualHide.until) {
-        m_cancelManualHideEnd = m_scheduler->schedule(*m_manualHide.until - now, [this] { applyConcealment(); });
+        // The end is a show like any other, so the hide state reads "shown" again afterwards.
+        m_cancelManualHideEnd = m_scheduler->schedule(std::max(0.0, *m_manualHide.until - now),
+                                                      [this] { setManualHide(std::nullopt); });
     }
     applyConcealment();
 }
 
+Concealment::Scene AppDelegate::concealmentScene()
+{
+    const Preferences& preferences = m_preferences.preferences();
+    Concealment::Scene scene{.settings = ConcealSettings::fromStored(
+                                 preferences.boolean(ConcealSettings::captureKey),
+                                 preferences.boolean(ConcealSettings::fullscreenKey),
+                                 preferences.string(ConcealSettings::allowedKey))};
+    if (!scene.settings.hideInFullscreen) return scene;
+    scene.windows = m_desktopWindows.fullscreenWindows();
+    scene.frontmostBundleID = m_desktopWindows.frontmostApplication();
+    scene.ownBundleID = m_desktopWindows.ownApplication();
+    const ScreenList screens = ScreenList::current();
+    if (screens.mainIndex) scene.primaryScreen = screens.frames[*screens.mainIndex].frame;
+    return scene;
+}
+
 void AppDelegate::applyConcealment()
 {
-    const bool hidden = hiddenNow();
+    // Screen captures cannot leave a window out on X11: "hideInCapture" is kept but changes nothing here.
+    const Concealment::Scene scene = concealmentScene();
+    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    std::optional<Rect> frame;
+    if (screen) frame = ScreenList::current().fromQt(screen->geometry());
+    const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();
     }
-    if (hidden != m_model.concealed()) m_model.setConcealed(hidden);
+    if (hidden != m_model.concealed()) {
+        m_model.setConcealed(hidden);
+        if (hidden && m_model.onKeyboardFocus) m_model.onKeyboardFocus(false);
+    }
 }
 
 void AppDelegate::applyConcealmentTwice()
