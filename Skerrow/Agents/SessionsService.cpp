@@ -418,6 +418,12 @@ void SessionsService::uninstallStatusLine()
     }
 }
 
+void SessionsService::jump(const TerminalJump::Target& target)
+{
+    setLastError({});
+    if (const auto error = bringToFront(target)) setLastError(QString::fromStdString(*error));
+}
+
 void SessionsService::setLastError(const QString& error)
 {
     if (error == m_lastError) return;

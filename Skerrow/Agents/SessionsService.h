@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "Skerrow/Platform/TerminalFocus.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
@@ -109,6 +110,11 @@ public:
     /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
     /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
     void setRequestsShown(bool shown);
+
+    /// Brings the session's terminal or editor to the front: clears `lastError` first and sets it when that fails.
+    void jump(const TerminalJump::Target& target);
+    /// How the jump is done; the desktop's own unless replaced.
+    std::function<std::optional<std::string>(const TerminalJump::Target&)> bringToFront = TerminalFocus::bringToFront;
 
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
