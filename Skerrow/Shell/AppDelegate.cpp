@@ -1,6 +1,11 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
+#include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/Theme.h"
+#include "Skerrow/Features/Assistant/AgentInsightService.h"
+#include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -143,6 +148,36 @@ AppDelegate::~AppDelegate()
     DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
 }
 
+void AppDelegate::makeSessionsPage()
+{
+    IslandModel& model = *m_model;
+    m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
+        .sessions = model.sessions(),
+        .github = model.github(),
+        .preferences = m_preferences.preferences(),
+        .scheduler = *m_scheduler,
+        .clock = wallClock,
+        .summary = [&model](const AgentSession& session) { return model.insight().summary(session); },
+        .runningProgram = QCoreApplication::applicationFilePath().toStdString(),
+        .home = m_folders.home,
+        .terminals = TerminalApps::fromEnvironment(),
+        .chooseFolder = FolderDialog::choose,
+    });
+    SessionsPageModel* page = m_sessionsPage.get();
+    connect(page, &SessionsPageModel::showApprovalRequested, this, [this] { m_model->setTab(IslandTab::home); });
+    connect(page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
+        if (m_model->onKeyboardFocus) m_model->onKeyboardFocus(wanted);
+    });
+    connect(page, &SessionsPageModel::holdOpenRequested, this, [this](bool hold) {
+        if (hold) m_model->intent().hold();
+        else m_model->intent().release(m_model->hovering());
+    });
+    connect(page, &SessionsPageModel::closeRequested, this, [this] {
+        m_model->intent().close();
+        m_model->setPinned(false);
+    });
+}
+
 void AppDelegate::launch()
 {
     m_updater = new UpdaterService(this);
@@ -186,8 +221,11 @@ void AppDelegate::launch()
         QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
     };
 
+    if (!m_theme) m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
+    makeSessionsPage();
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
-    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())}});
+    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())},
+                                   {QStringLiteral("sessionsPage"), QVariant::fromValue<QObject*>(m_sessionsPage.get())}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
 
     // The panel follows the model's open state, wings and sizes.

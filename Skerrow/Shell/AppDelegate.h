@@ -26,6 +26,8 @@ class IslandModel;
 class IslandPanel;
 class IslandPanelPlacer;
 class PreferencesStore;
+class SessionsPageModel;
+class Theme;
 class UpdaterService;
 class WorkspaceEvents;
 
@@ -71,6 +73,8 @@ public:
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
+    /// The Sessions tab's page, handed to the island's view.
+    void makeSessionsPage();
     void preferencesChanged();
     void firstRunDecision();
     void installMainMenu(QWindow& window);
@@ -97,6 +101,10 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     std::unique_ptr<IslandModel> m_model;
+    // Before the panel, after the model: the views go first, then the page, then the services it shows.
+    std::unique_ptr<SessionsPageModel> m_sessionsPage;
+    /// The island's colours and fonts; made before its views, gone after them.
+    std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<DisplayOptions> m_displayOptions;

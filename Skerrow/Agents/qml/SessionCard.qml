@@ -82,19 +82,21 @@ Item {
         anchors.fill: parent
         implicitHeight: plainColumn.implicitHeight + 4
 
+        // The state bar is the top of the fill, so the card's corners round it too.
         Rectangle {
+            id: plainFill
             objectName: "plainFill"
+            readonly property color fill: root.selected ? Theme.palette.cardStrong : Theme.palette.card
+            readonly property real barEnd: height > 0 ? 4 / height : 0
             anchors.fill: parent
             radius: 10
-            color: root.selected ? Theme.palette.cardStrong : Theme.palette.card
             border.width: root.selected ? 1.5 : 0
             border.color: root.stateColor
-            clip: true
-            Rectangle {
-                objectName: "stateBar"
-                anchors { left: parent.left; right: parent.right; top: parent.top }
-                height: 4
-                color: root.stateColor
+            gradient: Gradient {
+                GradientStop { position: 0; color: root.stateColor }
+                GradientStop { position: plainFill.barEnd; color: root.stateColor }
+                GradientStop { position: plainFill.barEnd + 0.0001; color: plainFill.fill }
+                GradientStop { position: 1; color: plainFill.fill }
             }
         }
 

@@ -11,6 +11,10 @@ Item {
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.
     property bool interactive: true
+    // The Sessions tab's page model; its page shows while the open island is on that tab.
+    property var sessionsPage: null
+    readonly property bool sessionsShown: interactive && sessionsPage !== null && model !== null && model.expanded
+                                          && model.tab === "sessions"
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
 
@@ -40,7 +44,7 @@ Item {
         priming: root.model ? root.model.priming : false
         expanded: root.model ? root.model.expanded : false
         contentVisible: root.model ? root.model.contentVisible : false
-        pageTitle: root.model ? root.model.tabTitle : ""
+        pageTitle: root.model && !root.sessionsShown ? root.model.tabTitle : ""
         sizeMotion: root.model ? root.model.sizeMotion : 0
         contentMotion: root.model ? root.model.contentMotion : 0
         interactive: root.interactive
@@ -48,5 +52,25 @@ Item {
         onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
         onClicked: { if (root.model) root.model.clickOpen() }
         onCardDismissed: { if (root.model) root.model.dismissCard() }
+    }
+
+    // Until the open island's page host arrives, the Sessions page lies over the open island's middle.
+    Loader {
+        id: sessions
+        objectName: "sessionsPageLoader"
+        readonly property size open: root.model ? root.model.openSize : Qt.size(780, 300)
+        x: root.islandRect.x + (root.islandRect.width - open.width) / 2 + 16
+        y: root.islandRect.y + 36
+        width: open.width - 32
+        height: open.height - 52
+        opacity: root.model && root.model.contentVisible ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+    onSessionsShownChanged: {
+        if (sessionsShown) {
+            sessions.setSource("qrc:/qt-project.org/imports/Skerrow/Agents/qml/SessionsPage.qml", { page: sessionsPage })
+        } else {
+            sessions.setSource("")
+        }
     }
 }
