@@ -9,6 +9,7 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 namespace skerrow {
 
 namespace {
+
+Q_LOGGING_CATEGORY(fieldLog, "com.vardel.brimlet.island")
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
@@ -205,7 +208,10 @@ void MessageFieldModel::send()
     SessionsService& sessions = m_page.context().sessions;
     sessions.jump(session->jumpTarget());
     // A refused jump keeps the text and the pin: the user may try again.
-    if (!sessions.lastError().isEmpty()) return;
+    if (!sessions.lastError().isEmpty()) {
+        qCDebug(fieldLog, "message kept: the jump was refused");
+        return;
+    }
     m_page.setChosenByUser(false);
     setText({});
     m_copied = true;

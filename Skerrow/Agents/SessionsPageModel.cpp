@@ -13,6 +13,7 @@
 #include "SkerrowKit/Support/DisplayLine.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QVariantList>
 
@@ -21,6 +22,9 @@
 namespace skerrow {
 
 namespace {
+
+// The island's own category: what its pages show is followed with the rest of it.
+Q_LOGGING_CATEGORY(pageLog, "com.vardel.brimlet.island")
 
 QString qtext(const std::string& text) { return QString::fromStdString(text); }
 QString shown(const std::string& text) { return qtext(DisplayLine::clean(text)); }
@@ -322,6 +326,9 @@ void SessionsPageModel::refresh()
     for (const auto& session : sessions) rows.append(rowFor(session, target, now));
     m_rows.setRows(rows);
 
+    if (pageMoved || count() != before) {
+        qCDebug(pageLog, "sessions page=%s rows=%d", qPrintable(m_page), count());
+    }
     if (pageMoved) emit pageChanged();
     emit connectChanged();
     if (count() != before) emit countChanged();

@@ -10,6 +10,8 @@ Column {
 
     property MessageFieldModel field: null
     property int focusToken: 0
+    // The sessions service's last error: a refused jump shows here, under the text it kept.
+    property string error
     readonly property var texts: field ? field.texts : ({})
 
     spacing: 4
@@ -232,6 +234,19 @@ Column {
         color: Theme.palette.text3
         wrapMode: Text.Wrap
         maximumLineCount: 2
+        textFormat: Text.PlainText
+    }
+    Text {
+        objectName: "error"
+        visible: text.length > 0
+        leftPadding: 16
+        width: root.width
+        text: root.error
+        font: Theme.font.caption
+        color: Theme.palette.danger
+        wrapMode: Text.Wrap
+        maximumLineCount: 2
+        elide: Text.ElideRight
         textFormat: Text.PlainText
     }
     Text {

@@ -207,6 +207,7 @@ Item {
                     width: parent.width
                     field: root.page ? root.page.field : null
                     focusToken: root.page ? root.page.focusToken : 0
+                    error: root.page ? root.page.lastError : ""
                 }
             }
         }

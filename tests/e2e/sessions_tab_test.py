@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""The Sessions tab of the real island, fed by the real Claude Code payloads piped through the real brimlet-hook:
+the connect card and its button, the waiting page, a session's row with its subagents, two sessions as cards, a
+waiting request that brings Home forward, the message field's copy to the X clipboard, and a jump to a terminal
+that was closed. Run by ctest under xvfb-run: sessions_tab_test.py <brimlet> <fixtures> <screenshots>."""
+
+import json
+import os
+import pty
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import App, Screenshot, check, run, wait_for  # noqa: E402
+
+# The open island of normal size hangs from the top centre of the 1920-point screen; the page lies in its middle.
+PAGE = (586, 36, 748, 248)
+
+
+class Steps:
+    def __init__(self, binary, fixtures, shots):
+        self.hook = os.path.join(os.path.dirname(binary), "brimlet-hook")
+        self.fixtures = fixtures
+        self.shots = shots
+        self.count = 0
+        self.helpers = []
+        os.makedirs(shots, exist_ok=True)
+
+    def env(self, app):
+        env = dict(os.environ)
+        env.update({"HOME": app.home, "XDG_CONFIG_HOME": app.config, "XDG_DATA_HOME": os.path.join(app.home, "data"),
+                    "XDG_RUNTIME_DIR": os.path.join(app.home, "run")})
+        env.pop("CLAUDE_PID", None)
+        return env
+
+    def payload(self, name):
+        with open(os.path.join(self.fixtures, "events", name), "rb") as f:
+            return f.read()
+
+    def pipe(self, app, name, wait=True, tty=None):
+        """The helper with that payload on its standard input, as Claude Code runs it."""
+        def own_terminal():
+            os.setsid()
+            if tty is not None:
+                os.close(os.open(tty, os.O_RDWR))
+        helper = subprocess.Popen([self.hook], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, env=self.env(app), preexec_fn=own_terminal)
+        helper.stdin.write(self.payload(name))
+        helper.stdin.close()
+        if wait:
+            check(helper.wait(timeout=10) == 0, f"the helper of {name} failed")
+        else:
+            self.helpers.append(helper)
+        return helper
+
+    def shot(self, what):
+        time.sleep(0.6)
+        self.count += 1
+        path = os.path.join(self.shots, f"{self.count:02d}-{what}.png")
+        run("import", "-window", "root", "-crop", "900x360+510+0", path)
+        return Screenshot()
+
+    def close(self):
+        for helper in self.helpers:
+            if helper.poll() is None:
+                helper.kill()
+                helper.wait()
+
+
+def click(x, y):
+    run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+
+def saturated(shot, x_from, x_to, y_from, y_to):
+    """The middle of the strongly coloured pixels in the box: the accent buttons and pills."""
+    found = []
+    for y in range(y_from, y_to, 2):
+        for x in range(x_from, x_to, 2):
+            r, g, b = shot.rgb(x, y)
+            if max(r, g, b) > 170 and max(r, g, b) - min(r, g, b) > 90:
+                found.append((x, y))
+    check(found, f"nothing coloured between ({x_from}, {y_from}) and ({x_to}, {y_to})")
+    xs = sorted(p[0] for p in found)
+    ys = sorted(p[1] for p in found)
+    return xs[len(xs) // 2], ys[len(ys) // 2]
+
+
+def clipboard(target=None):
+    args = ["xclip", "-selection", "clipboard", "-o"] + (["-t", target] if target else [])
+    return subprocess.run(args, capture_output=True, text=True, timeout=5).stdout
+
+
+def main(binary, fixtures, shots):
+    steps = Steps(binary, fixtures, shots)
+    x, y, w, h = PAGE
+    with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
+        try:
+            app.panel()
+            app.wait_log(r"^sessions page=connect rows=0$", 10)
+            app.wait_log(r"^tab=sessions$", 10)
+            # Not installed: the connect card; its button installs the hooks.
+            shot = steps.shot("connect")
+            click(*saturated(shot, x, x + w // 2, y, y + h))
+            settings = os.path.join(app.home, ".claude", "settings.json")
+            wait_for(lambda: os.path.exists(settings) and "brimlet-hook" in open(settings).read(), 5,
+                     "the hooks in settings.json")
+            app.wait_log(r"^sessions page=waiting rows=0$", 5)
+            steps.shot("waiting")
+
+            # One session that starts a subagent: a row with the subagent list.
+            steps.pipe(app, "PreToolUse/i_manual_subagent.Agent.json")
+            app.wait_log(r"^sessions page=list rows=1$", 5)
+            steps.pipe(app, "SubagentStart/i_manual_subagent.agent_type-general-purpose.json")
+            steps.shot("row-subagent-running")
+            steps.pipe(app, "SubagentStop/i_manual_subagent.agent_type-general-purpose.json")
+            steps.pipe(app, "Stop/i_manual_subagent.json")
+            steps.shot("row-subagent-done")
+
+            # The message field: the prepared text on the X clipboard, marked for clipboard managers.
+            click(x + 60, y + h - 17)
+            run("xdotool", "type", "--delay", "20", "  roda os testes  ")
+            run("xdotool", "key", "Return")
+            wait_for(lambda: clipboard() == "roda os testes", 5, "the message on the clipboard")
+            targets = clipboard("TARGETS").split()
+            check("org.nspasteboard.TransientType" in targets, f"no transient marker in {targets}")
+            check("x-kde-passwordManagerHint" in targets, f"no password-manager hint in {targets}")
+            check(clipboard("x-kde-passwordManagerHint") == "secret", "the hint says secret")
+            steps.shot("copied")
+
+            # A second session, from its start to a waiting request: two cards.
+            steps.pipe(app, "SessionStart/i_manual_nothing.compact.json")
+            app.wait_log(r"^sessions page=list rows=2$", 5)
+            steps.pipe(app, "UserPromptSubmit/i_manual_nothing.json")
+            steps.pipe(app, "PreToolUse/i_manual_nothing.Bash.json")
+            steps.shot("cards")
+            # A request that arrives while the island is open shows Home, whose approval card answers it.
+            mark = app.log()[-1][0]
+            steps.pipe(app, "PermissionRequest/i_manual_nothing.Bash.json", wait=False)
+            app.wait_log(r"^tab=home$", 5, after=mark)
+            steps.shot("request-home")
+        finally:
+            steps.close()
+
+    # A terminal that was closed: the jump says so, the text and the pin stay.
+    with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
+        try:
+            app.panel()
+            app.wait_log(r"^tab=sessions$", 10)
+            os.makedirs(os.path.join(app.home, ".claude"), exist_ok=True)
+            leader, follower = pty.openpty()
+            terminal = os.ttyname(follower)
+            steps.pipe(app, "SessionStart/i_manual_nothing.compact.json", tty=terminal)
+            app.wait_log(r"^sessions page=connectStrip rows=1$", 5)
+            os.close(follower)
+            os.close(leader)
+            wait_for(lambda: not os.path.exists(terminal), 5, "the terminal device gone")
+            shot = steps.shot("strip")
+            click(*saturated(shot, x + w // 2, x + w, y, y + 60))
+            app.wait_log(r"^sessions page=list rows=1$", 5)
+            click(x + 60, y + h - 17)
+            run("xdotool", "type", "--delay", "20", "oi")
+            run("xdotool", "key", "Return")
+            app.wait_log(r"^message kept: the jump was refused$", 5)
+            check(clipboard() == "oi", "the message is on the clipboard all the same")
+            steps.shot("terminal-gone")
+        finally:
+            steps.close()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1], sys.argv[2], sys.argv[3])
+    print("sessions tab ok")
