@@ -207,9 +207,9 @@ void SessionsPageModel::pageShown()
 
 void SessionsPageModel::tick() { refresh(); }
 
-double SessionsPageModel::cardWidth(double width) const
+double SessionsPageModel::cardWidth(double width, int count) const
 {
-    return SessionsLayout::cardWidth(width, m_sessions.sessions().size());
+    return SessionsLayout::cardWidth(width, std::size_t(std::max(count, 0)));
 }
 
 double SessionsPageModel::wheelHeight(double height, bool selected) const

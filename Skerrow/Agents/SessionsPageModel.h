@@ -108,7 +108,7 @@ public:
     Q_INVOKABLE void pageShown();
     /// The tab's clock ticked: ages and running times again.
     Q_INVOKABLE void tick();
-    Q_INVOKABLE double cardWidth(double width) const;
+    Q_INVOKABLE double cardWidth(double width, int count) const;
     Q_INVOKABLE double wheelHeight(double height, bool selected) const;
     /// A click on a card of this machine: the message field writes to it and takes the focus.
     Q_INVOKABLE void select(const QString& id);

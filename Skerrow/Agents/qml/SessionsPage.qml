@@ -145,6 +145,16 @@ Item {
                                 NumberAnimation { property: "opacity"; to: 0; duration: root.motion.duration }
                                 NumberAnimation { property: "scale"; to: Theme.reduceMotion ? 1 : 0.96; duration: root.motion.duration }
                             }
+                            move: Transition {
+                                NumberAnimation { property: "y"; duration: root.motion.duration }
+                                NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
+                                NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
+                            }
+                            displaced: Transition {
+                                NumberAnimation { property: "y"; duration: root.motion.duration }
+                                NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
+                                NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
+                            }
                         }
                         // The last tenth fades out.
                         Rectangle {
@@ -173,7 +183,7 @@ Item {
                             required property var model
                             readonly property var page: ListView.view.model.page
                             readonly property bool wheels: Theme.season === "vice"
-                            width: slot.page.cardWidth(ListView.view.width + 32)
+                            width: slot.page.cardWidth(ListView.view.width + 32, ListView.view.count)
                             height: ListView.view.height
                             SessionCard {
                                 width: slot.width
@@ -194,8 +204,16 @@ Item {
                             NumberAnimation { property: "opacity"; to: 0; duration: root.motion.duration }
                             NumberAnimation { property: "scale"; to: Theme.reduceMotion ? 1 : 0.96; duration: root.motion.duration }
                         }
+                        // A move can cut an arrival short: it finishes the fade and the scale too.
+                        move: Transition {
+                            NumberAnimation { property: "x"; duration: root.motion.duration }
+                            NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
+                            NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
+                        }
                         displaced: Transition {
                             NumberAnimation { property: "x"; duration: root.motion.duration }
+                            NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
+                            NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
                         }
                     }
                 }

@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/PermissionDecision.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -157,7 +158,7 @@ TEST_F(SessionsViewsTest, cardsAreSizedByTheStripAndAClickPicksTheSession)
     QList<QQuickItem*> found;
     collect(cards, "plainCard", found);
     ASSERT_EQ(found.size(), 2);
-    EXPECT_DOUBLE_EQ(found[0]->width(), page.cardWidth(780)) << "two cards share the strip";
+    EXPECT_DOUBLE_EQ(found[0]->width(), page.cardWidth(780, 2)) << "two cards share the strip";
     EXPECT_DOUBLE_EQ(found[0]->width(), 370) << "(780 - 2 × 16 - 8) / 2";
 
     // The second card, clicked: picked, and the field takes the focus token.
@@ -189,5 +190,94 @@ TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
     EXPECT_TRUE(input->property("text").toString().isEmpty());
     settle();
     EXPECT_TRUE(shown(item("copied")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, theConnectButtonInstallsTheHooksInTheHomeFolder)
+{
+    ASSERT_TRUE(show());
+    settle();
+    auto* button = item("connectButton");
+    ASSERT_TRUE(shown(button));
+    const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
+    EXPECT_NE(test::readFile(home.path() / ".claude" / "settings.json").find("brimlet-hook"), std::string::npos);
+    settle();
+    EXPECT_TRUE(shown(item("waitingPage")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
+{
+    page.installHooks();
+    const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+    const std::string request =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/loja","tool_name":"Bash",)"
+        R"("tool_input":{"command":"npm test\nnpm run lint","description":"Testes"}})";
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(show());
+    settle();
+    EXPECT_EQ(page.sessions()->rows().value(0).value("rowSubtitle"), "Pede aprovação: npm test");
+    QList<QQuickItem*> buttons;
+    collect(item("rows"), "showRequest", buttons);
+    ASSERT_EQ(buttons.size(), 1);
+    const QPointF middle = buttons[0]->mapToScene(QPointF(buttons[0]->width() / 2, buttons[0]->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    EXPECT_EQ(approvals, 1) << "the tab answers nothing itself";
+    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_TRUE(jumps.empty()) << "the pill's click is not the row's";
+
+    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
+    settle();
+    buttons.clear();
+    collect(item("rows"), "showRequest", buttons);
+    EXPECT_TRUE(buttons.isEmpty()) << "answered: the pill goes";
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, pickingACardHandsTheFocusToTheField)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    ASSERT_TRUE(show());
+    settle();
+    auto* input = item("textInput");
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->hasActiveFocus()) << "the first display never takes the focus";
+    QList<QQuickItem*> cards;
+    collect(item("cards"), "plainCard", cards);
+    ASSERT_EQ(cards.size(), 2);
+    const QPointF inSecond = cards[1]->mapToScene(QPointF(20, 20));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inSecond.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return input->hasActiveFocus(); }));
+    EXPECT_EQ(page.pinnedIDText(), page.sessions()->rows().value(1).value("id").toString());
+    EXPECT_TRUE(jumps.empty()) << "a card of this machine is picked, not jumped to";
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, arrivalsAndReorderingsEndFullyShown)
+{
+    page.installHooks();
+    ASSERT_TRUE(show());
+    // Each arrival goes first and moves the others while their own arrival still animates.
+    for (const char* id : {"s1", "s2", "s3"}) {
+        addSession(id, std::string("/tmp/") + id);
+        send(std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":")") + id +
+             R"(","cwd":"/tmp/x","prompt":"oi"})");
+    }
+    settle();
+    QList<QQuickItem*> cards;
+    collect(item("cards"), "plainCard", cards);
+    ASSERT_EQ(cards.size(), 3);
+    for (auto* card : cards) {
+        QQuickItem* slot = card->parentItem()->parentItem();
+        EXPECT_DOUBLE_EQ(slot->opacity(), 1);
+        EXPECT_DOUBLE_EQ(slot->scale(), 1);
+        EXPECT_DOUBLE_EQ(slot->width(), page.cardWidth(780, 3));
+    }
     expectNoWarnings();
 }
