@@ -38,15 +38,21 @@ class Steps:
         with open(os.path.join(self.fixtures, "events", name), "rb") as f:
             return f.read()
 
-    def pipe(self, app, name, wait=True, tty=None):
-        """The helper with that payload on its standard input, as Claude Code runs it."""
+    def pipe(self, app, name, wait=True, tty=None, cwd=None):
+        """The helper with that payload on its standard input, as Claude Code runs it; `cwd` puts the session in a
+        folder of the test."""
         def own_terminal():
             os.setsid()
             if tty is not None:
                 os.close(os.open(tty, os.O_RDWR))
         helper = subprocess.Popen([self.hook], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, env=self.env(app), preexec_fn=own_terminal)
-        helper.stdin.write(self.payload(name))
+        payload = self.payload(name)
+        if cwd is not None:
+            event = json.loads(payload)
+            event["cwd"] = cwd
+            payload = json.dumps(event).encode()
+        helper.stdin.write(payload)
         helper.stdin.close()
         if wait:
             check(helper.wait(timeout=10) == 0, f"the helper of {name} failed")
@@ -164,6 +170,43 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^message kept: the jump was refused$", 5)
             check(clipboard() == "oi", "the message is on the clipboard all the same")
             steps.shot("terminal-gone")
+        finally:
+            steps.close()
+
+
+    # New-agent mode: the shell line on the clipboard and a terminal started in the session's folder. The terminal
+    # is a stand-in on the search path that notes where it was started.
+    fake = os.path.join(shots, "bin")
+    os.makedirs(fake, exist_ok=True)
+    note = os.path.join(shots, "terminal-started-in")
+    if os.path.exists(note):
+        os.remove(note)
+    with open(os.path.join(fake, "x-terminal-emulator"), "w") as f:
+        f.write(f"#!/bin/sh\npwd > '{note}'\n")
+    os.chmod(os.path.join(fake, "x-terminal-emulator"), 0o755)
+    os.environ["PATH"] = fake + ":" + os.environ["PATH"]
+    with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
+        try:
+            app.panel()
+            app.wait_log(r"^tab=sessions$", 10)
+            folder = os.path.join(app.home, "shop-api")
+            os.makedirs(folder)
+            shot = steps.shot("connect-again")
+            click(*saturated(shot, x, x + w // 2, y, y + h))
+            app.wait_log(r"^sessions page=waiting rows=0$", 5)
+            steps.pipe(app, "SessionStart/i_manual_nothing.compact.json", cwd=folder)
+            app.wait_log(r"^sessions page=list rows=1$", 5)
+            click(x + 60, y + h - 17)
+            run("xdotool", "type", "--delay", "20", "corrige o login")
+            # The mode's button leaves the keyboard with the field.
+            click(x + w - 142, y + h - 17)
+            steps.shot("new-agent")
+            run("xdotool", "key", "Return")
+            command = f"cd '{folder}' && claude 'corrige o login'"
+            wait_for(lambda: clipboard() == command, 5, "the command on the clipboard")
+            wait_for(lambda: os.path.exists(note) and open(note).read() == folder + "\n", 5,
+                     "the terminal started in the session's folder")
+            steps.shot("new-agent-copied")
         finally:
             steps.close()
 

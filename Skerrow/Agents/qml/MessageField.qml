@@ -21,6 +21,8 @@ Column {
 
     component SmallButton: IslandButton {
         id: small
+        // A click leaves the keyboard with the text field.
+        focusPolicy: Qt.TabFocus
         property string symbol
         property color tint: Theme.palette.text3
         width: 28
@@ -30,6 +32,8 @@ Column {
 
     component Capsule: IslandButton {
         id: capsule
+        // A click leaves the keyboard with the text field.
+        focusPolicy: Qt.TabFocus
         property string title
         property string symbol
         property bool active: true
@@ -45,6 +49,8 @@ Column {
     // One agent of the picker.
     component Segment: IslandButton {
         id: segment
+        // A click leaves the keyboard with the text field.
+        focusPolicy: Qt.TabFocus
         property int index
         property MessageFieldModel field: null
         width: 220 / 3
@@ -186,6 +192,7 @@ Column {
             }
             IslandButton {
                 objectName: "folderButton"
+                focusPolicy: Qt.TabFocus
                 anchors.verticalCenter: parent.verticalCenter
                 height: 24
                 onClicked: root.field.chooseFolder()
