@@ -1,12 +1,16 @@
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DescriptorLimit.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SingleInstance.h"
 #include "Skerrow/Platform/SocketsAtExit.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11KeyGrabs.h"
 #include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
@@ -96,8 +100,21 @@ int main(int argc, char* argv[])
 
     AppNotifications notifications;
     LinuxWorkspaceEvents workspace;
-    AppDelegate delegate({preferences, folders, notifications, launchArguments, workspace,
-                          std::make_shared<MainScheduler>()});
+    // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
+    DesktopDisplayOptions displayOptions;
+    const auto scheduler = std::make_shared<MainScheduler>();
+    ServiceGraph services({
+        .defaults = preferences.preferences(),
+        .folders = folders,
+        .notifications = notifications,
+        .scheduler = scheduler,
+        .arguments = launchArguments,
+        .now = wallClock,
+        .reduceMotion = [&displayOptions] { return displayOptions.reduceMotion(); },
+        .keyGrabs = std::make_shared<X11KeyGrabs>(),
+    });
+    AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
+                          displayOptions});
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);

@@ -6,6 +6,7 @@
 #include "SkerrowKit/Agents/GitHubStatusBook.h"
 #include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 #include <QThreadPool>
@@ -24,7 +25,7 @@ namespace skerrow {
 /// some local session works, it runs the GitHub command-line tool once per due session folder (two runs at most,
 /// each folder at most once per interval) with a clean environment and hard limits, and publishes one badge per
 /// folder. Lives on the main thread; the runs block threads of its own pool.
-class GitHubStatusService : public QObject {
+class GitHubStatusService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -49,9 +50,9 @@ public:
     /// Starts the runs that are due now; called on every session change and whenever the island opens.
     void refresh();
     /// Polls every interval from now on, refreshing at once; a second start changes nothing.
-    void start();
+    void start() override;
     /// Forgets every badge and check; runs under way end unrecorded.
-    void stop();
+    void stop() override;
     bool isStarted() const { return m_enabled; }
 
     /// Folder to badge, only for folders that have one.

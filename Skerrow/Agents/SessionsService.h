@@ -5,8 +5,8 @@
 #include "Skerrow/Platform/TerminalFocus.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
@@ -16,6 +16,7 @@
 #include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ namespace skerrow {
 /// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
 /// shown for a run nobody answers in its terminal, or the agents module switched off), and
 /// publishes the merged sessions. Published values change only when they really change, each with its signal.
-class SessionsService : public QObject {
+class SessionsService : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
@@ -93,9 +94,11 @@ public:
     Q_INVOKABLE void uninstallStatusLine();
 
     /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
-    void start();
+    void start() override;
     /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
-    void suspend();
+    void suspend() override;
+    /// The same as `suspend()`: nothing of the sessions runs while they are off.
+    void stop() override { suspend(); }
     bool isStarted() const { return m_started; }
 
     const PollingPolicy& policy() const { return m_policy; }

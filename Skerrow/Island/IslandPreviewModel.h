@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -21,9 +22,11 @@ class Scheduling;
 
 /// What the small copy of the open island in the settings window shows: open on Home at the normal size, then
 /// the user's tabs, modules and island size, kept in step with the preferences while it is on screen. It reads
-/// as the island model does for the island view; it never touches the application's own island model.
+/// as the island model does for the island's drawing; it never touches the application's own island model.
 class IslandPreviewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The settings window makes its preview's model.")
     Q_PROPERTY(bool expanded READ shown CONSTANT)
     Q_PROPERTY(bool contentVisible READ shown CONSTANT)
     Q_PROPERTY(bool priming READ idle CONSTANT)

@@ -1,23 +1,25 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
-#include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
-#include "Skerrow/Features/Assistant/AgentInsightService.h"
-#include "Skerrow/Platform/FolderDialog.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Island/IslandPanelController.h"
+#include "Skerrow/Island/IslandPanelPlacer.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
-#include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
-#include "Skerrow/Shell/IslandModel.h"
-#include "Skerrow/Shell/IslandPanel.h"
-#include "Skerrow/Shell/IslandPanelPlacer.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
@@ -25,6 +27,8 @@
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
+#include "SkerrowKit/Island/StatusMenu.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -42,23 +46,16 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <algorithm>
-#include <chrono>
-
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(shellLog, "com.vardel.brimlet.shell")
+Q_LOGGING_CATEGORY(linkLog, "com.vardel.brimlet.links", QtInfoMsg)
 
 constexpr double firstRunDelay = 1.0;
 /// A switch of application or workspace settles after its notice arrives; concealment looks again then.
 constexpr double concealmentRecheckDelay = 0.7;
 constexpr int openFadeMs = 220;
 constexpr int closeFadeMs = 150;
-
-Date wallClock()
-{
-    return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()};
-}
 
 QEasingCurve openCurve()
 {
@@ -119,25 +116,18 @@ QQuickView* makeWindow(const QString& title, const QString& source, QSize size, 
 
 AppDelegate::AppDelegate(Context context, QObject* parent)
     : QObject(parent),
+      m_services(context.services),
+      m_model(context.services.island()),
       m_preferences(context.preferences),
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),
       m_arguments(std::move(context.arguments)),
       m_workspace(context.workspace),
       m_scheduler(std::move(context.scheduler)),
+      m_displayOptions(context.displayOptions),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
-    // Read at start, in-process: nothing waits on the desktop once the user moves the pointer.
-    m_displayOptions = std::make_unique<DesktopDisplayOptions>();
-    m_model = std::make_unique<IslandModel>(IslandModel::Context{
-        .defaults = m_preferences.preferences(),
-        .folders = m_folders,
-        .notifications = m_notifications,
-        .scheduler = m_scheduler,
-        .arguments = m_arguments,
-        .now = wallClock,
-        .reduceMotion = [this] { return displayOptions().reduceMotion(); },
-    });
+    open(LaunchArguments::parse(m_arguments).urls);
 }
 
 AppDelegate::~AppDelegate()
@@ -148,39 +138,24 @@ AppDelegate::~AppDelegate()
     DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
 }
 
-void AppDelegate::makeSessionsPage()
+void AppDelegate::connectSessionsPage(SessionsPageModel& page)
 {
-    IslandModel& model = *m_model;
-    m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
-        .sessions = model.sessions(),
-        .github = model.github(),
-        .preferences = m_preferences.preferences(),
-        .scheduler = *m_scheduler,
-        .clock = wallClock,
-        .summary = [&model](const AgentSession& session) { return model.insight().summary(session); },
-        .runningProgram = QCoreApplication::applicationFilePath().toStdString(),
-        .home = m_folders.home,
-        .terminals = TerminalApps::fromEnvironment(),
-        .chooseFolder = FolderDialog::choose,
+    connect(&page, &SessionsPageModel::showApprovalRequested, this, [this] { m_model.setTab(IslandTab::home); });
+    connect(&page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
+        if (m_model.onKeyboardFocus) m_model.onKeyboardFocus(wanted);
     });
-    SessionsPageModel* page = m_sessionsPage.get();
-    connect(page, &SessionsPageModel::showApprovalRequested, this, [this] { m_model->setTab(IslandTab::home); });
-    connect(page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
-        if (m_model->onKeyboardFocus) m_model->onKeyboardFocus(wanted);
+    connect(&page, &SessionsPageModel::holdOpenRequested, this, [this](bool hold) {
+        if (hold) m_model.intent().hold();
+        else m_model.intent().release(m_model.hovering());
     });
-    connect(page, &SessionsPageModel::holdOpenRequested, this, [this](bool hold) {
-        if (hold) m_model->intent().hold();
-        else m_model->intent().release(m_model->hovering());
-    });
-    connect(page, &SessionsPageModel::closeRequested, this, [this] {
-        m_model->intent().close();
-        m_model->setPinned(false);
+    connect(&page, &SessionsPageModel::closeRequested, this, [this] {
+        m_model.intent().close();
+        m_model.setPinned(false);
     });
 }
 
 void AppDelegate::launch()
 {
-    m_updater = new UpdaterService(this);
     m_panel = std::make_unique<IslandPanel>();
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
@@ -188,12 +163,19 @@ void AppDelegate::launch()
     m_placer->reduceMotion = [this] { return displayOptions().reduceMotion(); };
     m_placer->relayout = [this] { relayout(); };
     m_placer->orderFront = [this] {
-        if (!m_model->concealed()) m_panel->present();
+        if (!m_model.concealed()) m_panel->present();
     };
+    m_panelController = std::make_unique<IslandPanelController>(IslandPanelController::Context{
+        .model = m_model,
+        .panel = *m_panel,
+        .placer = *m_placer,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+    });
 
     QPointer<AppDelegate> delegate(this);
-    QPointer<IslandModel> model(m_model.get());
-    m_model->openPreferences = [delegate] {
+    QPointer<IslandModel> model(&m_model);
+    m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
     };
     DiagnosticsCollector::islandState = [model] {
@@ -201,7 +183,7 @@ void AppDelegate::launch()
         return "tab=" + model->tabName().toStdString() + " size=" + model->islandSizeName().toStdString() +
                " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
     };
-    m_model->returnToNotch = [delegate] {
+    m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
     IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
@@ -222,38 +204,12 @@ void AppDelegate::launch()
     };
 
     if (!m_theme) m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
-    makeSessionsPage();
-    connect(m_panel.get(), &IslandPanel::firstFrameSwapped, m_model.get(), &IslandModel::islandShown);
-    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(m_model.get())},
-                                   {QStringLiteral("sessionsPage"), QVariant::fromValue<QObject*>(m_sessionsPage.get())}});
+    connectSessionsPage(m_services.sessionsPage());
+    connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
+    m_panel->setInitialProperties(
+        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
+         {QStringLiteral("sessionsPage"), QVariant::fromValue<QObject*>(&m_services.sessionsPage())}});
     m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
-
-    // The panel follows the model's open state, wings and sizes.
-    const auto layoutNow = [this] {
-        layout(m_model->panelOpen(), m_model->activityPanel(), m_model->activityWing(), m_model->stripPanel(),
-               m_model->islandSizePanel());
-    };
-    for (const auto signal : {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged,
-                              &IslandModel::stripPanelChanged}) {
-        connect(m_model.get(), signal, this, layoutNow);
-    }
-    connect(m_model.get(), &IslandModel::activityWingChanged, this, layoutNow);
-    connect(m_model.get(), &IslandModel::activityCardPanelChanged, this,
-            [this] { m_scheduler->schedule(0, [this] { relayout(); }); });
-    connect(m_model.get(), &IslandModel::activityLayoutChanged, this,
-            [this, previous = std::optional<ActivityLayout::CardShape>()](const ActivityLayout& now) mutable {
-                const auto shape = now.cardShape();
-                if (previous && shape && *previous != *shape) {
-                    const bool shorter =
-                        IslandPanelLayout::cardHeight(shape) < IslandPanelLayout::cardHeight(previous);
-                    m_scheduler->schedule(shorter ? 0.4 : 0, [this] { relayout(); });
-                }
-                previous = shape;
-            });
-    for (const auto signal : {&IslandModel::attentionChanged, &IslandModel::dropTargetedChanged}) {
-        connect(m_model.get(), signal, this, [this, layoutNow] { m_scheduler->schedule(0, layoutNow); });
-    }
-    connect(m_model.get(), &IslandModel::islandSizePanelChanged, this, layoutNow);
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
@@ -261,20 +217,27 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     relayout();
     m_panel->present();
+    // Only now the sockets accept: a request that arrives early finds the window made.
+    m_model.startServices();
 
-    m_model->onManualHide = [delegate](std::optional<ManualHide> hide) {
+    m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
     };
-    m_model->onPermissionArrived = [delegate] {
+    m_model.onPermissionArrived = [delegate] {
         if (delegate && delegate->hiddenNow()) delegate->setManualHide(std::nullopt);
     };
-    m_model->onToggleManualHide = [delegate] {
+    m_model.onToggleManualHide = [delegate] {
         if (!delegate) return;
         if (delegate->hiddenNow()) delegate->setManualHide(std::nullopt);
         else delegate->setManualHide(ManualHide::untilShown());
     };
-    m_model->onKeyboardFocus = [delegate](bool allowed) {
+    m_model.onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
+    };
+    // Inside the island Control stands for the original's Command key.
+    m_panel->onKey = [model](int key, Qt::KeyboardModifiers modifiers) {
+        const auto code = KeyCodes::fromQtKey(key);
+        return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
     applyConcealment();
     connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
@@ -282,39 +245,49 @@ void AppDelegate::launch()
     updateStatusItem();
 
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
-    connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model->reopenFirstOpen(); });
+    connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
     connect(&m_preferences, &PreferencesStore::changed, this, [this] {
         preferencesChanged();
-        if (m_configSync) m_configSync->preferencesDidChange();
+        m_services.configSync().preferencesDidChange();
     });
 
-    m_configSync = new ConfigSync(
-        {.url = SkerrowConfig::defaultURL(m_folders),
-         .onError =
-             [model](const std::string& message) {
-                 if (model) model->notice(message, true);
-             },
-         .defaults = m_preferences.preferences(),
-         .scheduler = m_scheduler,
-         .watch = std::make_unique<InotifyFolderWatch>(),
-         .now = wallClock},
-        this);
-    m_configSync->start();
+    m_services.configSync().start();
     m_launched = true;
+    open(std::exchange(m_pendingURLs, {}));
 }
 
 void AppDelegate::quit()
 {
-    if (HookServer* server = m_model->sessions().server()) server->stop();
-    m_model->stayAwake().release();
-    m_model->trayWillQuit();
+    if (HookServer* server = m_services.sessions().server()) server->stop();
+    m_services.stayAwake().release();
+    m_model.trayWillQuit();
 }
 
 void AppDelegate::reopen(const QStringList& arguments)
 {
+    std::vector<std::string> list;
+    for (const QString& argument : arguments) list.push_back(argument.toStdString());
+    const std::vector<std::string> urls = LaunchArguments::parse(list).urls;
+    if (!urls.empty()) {
+        open(urls);
+        return;
+    }
     qCInfo(shellLog, "Brimlet: aberto de novo (%s)", qPrintable(arguments.mid(1).join(QLatin1Char(' '))));
     openPreferences();
+}
+
+void AppDelegate::open(const std::vector<std::string>& urls)
+{
+    if (!m_launched) {
+        m_pendingURLs.insert(m_pendingURLs.end(), urls.begin(), urls.end());
+        return;
+    }
+    for (const std::string& url : urls) {
+        // The link itself stays out of the log: a note's text is the user's own.
+        if (const auto command = URLCommand::parse(url)) m_model.handle(*command);
+        else qCInfo(linkLog, "Brimlet: URL ignorada (%s)", URLCommand::rejectionReason(url).c_str());
+    }
 }
 
 // MARK: preferences
@@ -323,7 +296,7 @@ void AppDelegate::preferencesChanged()
 {
     updateStatusItem();
     applyConcealment();
-    m_model->applyPreferences();
+    m_model.applyPreferences();
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);
@@ -334,10 +307,10 @@ void AppDelegate::preferencesChanged()
         relayout();
         applyConcealment();
     }
-    m_model->setIslandSize(ShellPreferences::islandSize(m_preferences.preferences()));
+    m_model.setIslandSize(ShellPreferences::islandSize(m_preferences.preferences()));
     const bool ring = ShellPreferences::notchRing(m_preferences.preferences());
-    if (ring != m_model->ringOn()) {
-        m_model->setRingOn(ring);
+    if (ring != m_model.ringOn()) {
+        m_model.setRingOn(ring);
         relayout();
     }
 }
@@ -346,16 +319,16 @@ void AppDelegate::firstRunDecision()
 {
     bool isNewInstall = false;
     if (!m_preferences.preferences().string(FirstOpenState::key)) {
-        OnboardingModel& onboarding = m_model->onboarding();
+        OnboardingModel& onboarding = m_services.onboarding();
         const bool newUser = onboarding.shouldOpenOnLaunch();
-        m_model->decideFirstOpen(newUser);
+        m_model.decideFirstOpen(newUser);
         if (newUser) {
             onboarding.progress.seen = true;
             onboarding.save();
         }
         isNewInstall = newUser;
     }
-    m_model->decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
+    m_model.decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
     if (LaunchArguments::parse(m_arguments).welcome) showOnboarding(false);
 }
 
@@ -385,7 +358,7 @@ void AppDelegate::openPreferences()
             new HideOnClose([this] { return displayOptions().reduceMotion(); }, m_preferencesWindow));
         installMainMenu(*m_preferencesWindow);
     }
-    m_model->sessions().refreshInstalled();
+    m_services.sessions().refreshInstalled();
     QQuickView& window = *m_preferencesWindow;
     if (window.isVisible()) {
         window.raise();
@@ -414,7 +387,7 @@ void AppDelegate::openPreferences()
 
 void AppDelegate::showOnboarding(bool activate)
 {
-    OnboardingModel& onboarding = m_model->onboarding();
+    OnboardingModel& onboarding = m_services.onboarding();
     if (!m_onboardingWindow) {
         m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
                                         QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"),
@@ -431,38 +404,15 @@ void AppDelegate::showOnboarding(bool activate)
     if (activate) m_onboardingWindow->requestActivate();
 }
 
-DisplayOptions& AppDelegate::displayOptions() { return *m_displayOptions; }
+DisplayOptions& AppDelegate::displayOptions() { return m_displayOptions; }
+
+ConfigSync& AppDelegate::configSync() const { return m_services.configSync(); }
 
 // MARK: panel layout
 
 void AppDelegate::relayout()
 {
-    layout(m_model->panelOpen(), m_model->activityPanel(), m_model->activityWing(), m_model->stripPanel(),
-           m_model->islandSizePanel());
-}
-
-void AppDelegate::layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice)
-{
-    if (!m_panel) return;
-    IslandPanelLayout::Input input;
-    input.panelOpen = panelOpen;
-    input.activity = activity;
-    input.wing = wing;
-    input.strip = strip;
-    input.sizeChoice = sizeChoice;
-    input.activityCard = m_model->activityCardPanel();
-    input.cardShape = m_model->activityLayout().cardShape();
-    input.ringOn = m_model->ringOn();
-    input.attention = m_model->attention();
-    input.dropTargeted = m_model->dropTargeted();
-    input.cutoutOverride = CutoutShapes::override(m_preferences.preferences().string(CutoutShapes::overrideKey));
-    const auto placement = m_placer->layout(input);
-    if (!placement) return;
-    const auto& result = placement->result;
-    m_model->setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
-                               result.dockEdge);
-    m_model->setMaxClosedWing(result.maxClosedWing);
-    m_panel->setIslandRect(placement->island);
+    if (m_panelController) m_panelController->relayout();
 }
 
 void AppDelegate::returnToNotch()
@@ -485,7 +435,7 @@ bool AppDelegate::hiddenNow() const
 void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
 {
     const Date now = wallClock();
-    if (!m_manualHide.set(hide, m_model->sessions().pendingPermissions().size(), now,
+    if (!m_manualHide.set(hide, m_services.sessions().pendingPermissions().size(), now,
                           Calendar::current().timeZoneIdentifier())) {
         return;
     }
@@ -504,7 +454,7 @@ void AppDelegate::applyConcealment()
         if (hidden) m_panel->hide();
         else m_panel->present();
     }
-    if (hidden != m_model->concealed()) m_model->setConcealed(hidden);
+    if (hidden != m_model.concealed()) m_model.setConcealed(hidden);
 }
 
 void AppDelegate::applyConcealmentTwice()
@@ -516,7 +466,21 @@ void AppDelegate::applyConcealmentTwice()
 
 void AppDelegate::updateStatusItem()
 {
-    // The status item arrives with the status menu.
+    if (!MenuBarIcon::isVisible(m_preferences.preferences().object(MenuBarIcon::storageKey))) {
+        m_statusItem.reset();
+        return;
+    }
+    if (m_statusItem) return;
+    StatusItem::Actions actions{
+        .openPreferences = [this] { openPreferences(); },
+        .checkForUpdates = nullptr,
+        .setManualHide = [this](std::optional<ManualHide> hide) { setManualHide(hide); },
+        .quit = [] { QCoreApplication::quit(); },
+        .hiddenNow = [this] { return hiddenNow(); },
+        .nextMeeting = [this] { return ManualHide::nextMeeting(m_services.calendar().upcoming(), wallClock()); },
+    };
+    if (m_services.updater().hasController()) actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
+    m_statusItem = std::make_unique<StatusItem>(std::move(actions));
 }
 
 }  // namespace skerrow

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
 #include "SkerrowKit/Island/Scheduling.h"
@@ -24,20 +23,24 @@ class ConfigSync;
 class DisplayOptions;
 class IslandModel;
 class IslandPanel;
+class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
+class ServiceGraph;
 class SessionsPageModel;
+class StatusItem;
 class Theme;
-class UpdaterService;
 class WorkspaceEvents;
 
-/// The running application: it owns the island model, the island panel and the program's windows, fills the
-/// process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
+/// The running application: it shows the composition root's island in its panel, owns the program's windows,
+/// fills the process-wide hooks at launch, re-applies the preferences when they change and runs the quit sequence.
 class AppDelegate : public QObject {
     Q_OBJECT
 
 public:
     struct Context {
+        /// Every service and the island model.
+        ServiceGraph& services;
         PreferencesStore& preferences;
         UserFolders folders;
         AppNotifications& notifications;
@@ -45,26 +48,31 @@ public:
         std::vector<std::string> arguments;
         /// Wake, workspace and activation changes of the desktop.
         WorkspaceEvents& workspace;
-        /// Runs the delayed work of the delegate and its model; it must run none once the delegate is gone.
+        /// Runs the delayed work of the delegate; it must run none once the delegate is gone.
         std::shared_ptr<Scheduling> scheduler;
+        DisplayOptions& displayOptions;
     };
 
-    /// Creates the island model, which starts the services of the enabled modules.
     explicit AppDelegate(Context context, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    IslandModel& model() { return *m_model; }
+    IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
     bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
-    ConfigSync* configSync() const { return m_configSync; }
+    ConfigSync& configSync() const;
 
     /// The launch sequence: the panel, the hooks, the observers, and a second later the first-run decisions.
     void launch();
     /// The quit sequence: stops the hook server, releases stay-awake and applies the tray's keep-on-quit rule.
     void quit();
-    /// The program was started again while it runs: the preferences window comes forward.
+    /// The program was started again while it runs: its links are opened, or without any the preferences
+    /// window comes forward.
     void reopen(const QStringList& arguments);
+    /// Opens "brimlet:" links in order; before the launch has finished they wait for its end.
+    void open(const std::vector<std::string>& urls);
+    /// The tray icon, while the preference shows it.
+    StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
     void showOnboarding(bool activate);
@@ -73,15 +81,13 @@ public:
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
-    /// The Sessions tab's page, handed to the island's view.
-    void makeSessionsPage();
+    /// Hands the Sessions page's requests on to the island.
+    void connectSessionsPage(SessionsPageModel& page);
     void preferencesChanged();
     void firstRunDecision();
     void installMainMenu(QWindow& window);
     DisplayOptions& displayOptions();
 
-    // The island panel's layout.
-    void layout(bool panelOpen, bool activity, double wing, bool strip, IslandSize sizeChoice);
     void relayout();
     /// Undocks the island on its current screen and glides it back under the notch.
     void returnToNotch();
@@ -94,22 +100,22 @@ private:
     bool hiddenNow() const;
     void updateStatusItem();
 
+    ServiceGraph& m_services;
+    IslandModel& m_model;
     PreferencesStore& m_preferences;
     const UserFolders m_folders;
     AppNotifications& m_notifications;
     const std::vector<std::string> m_arguments;
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
-    std::unique_ptr<IslandModel> m_model;
-    // Before the panel, after the model: the views go first, then the page, then the services it shows.
-    std::unique_ptr<SessionsPageModel> m_sessionsPage;
+    DisplayOptions& m_displayOptions;
     /// The island's colours and fonts; made before its views, gone after them.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
-    std::unique_ptr<DisplayOptions> m_displayOptions;
-    UpdaterService* m_updater = nullptr;
-    ConfigSync* m_configSync = nullptr;
+    std::unique_ptr<IslandPanelController> m_panelController;
+    std::unique_ptr<StatusItem> m_statusItem;
+    std::vector<std::string> m_pendingURLs;
     QPointer<QQuickView> m_preferencesWindow;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;

@@ -24,6 +24,19 @@ std::optional<int> positiveCount(std::string_view text)
     return value;
 }
 
+/// Begins with a scheme (RFC 3986: a letter, then letters, digits, "+", "-" or ".") and a colon.
+bool isURL(std::string_view text)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!letter(text[0])) return false;
+    for (const char c : text.substr(1, colon - 1)) {
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments)
@@ -63,7 +76,9 @@ LaunchArguments LaunchArguments::parse(const std::vector<std::string>& arguments
     out.openCloseCount = option(cycleOption, positiveCount);
     out.mood = option(moodOption, AgentMoods::fromRawValue);
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (!used.contains(i)) out.setAside.push_back(arguments[i]);
+        if (used.contains(i)) continue;
+        if (isURL(arguments[i])) out.urls.push_back(arguments[i]);
+        else out.setAside.push_back(arguments[i]);
     }
     return out;
 }

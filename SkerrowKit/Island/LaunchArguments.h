@@ -26,6 +26,8 @@ struct LaunchArguments {
     std::optional<int> openCloseCount;
     /// "--carinha" and a mood's raw name.
     std::optional<AgentMood> mood;
+    /// The arguments that are URLs (they begin with a scheme and a colon), in order; the program opens them.
+    std::vector<std::string> urls;
     /// The arguments that had no effect, in order: unknown ones, repeated options and bad values.
     std::vector<std::string> setAside;
 

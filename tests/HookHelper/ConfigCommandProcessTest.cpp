@@ -82,6 +82,29 @@ TEST(ConfigCommandProcess, printsResultsOnTheirStreamsWithTheirExitCodes)
     EXPECT_EQ(test::modeOf(home.dataFolder() / "config.json"), 0600u);
 }
 
+// A hand-made file nested past the reader's limit is an invalid file like any other, not a crash of the helper.
+TEST(ConfigCommandProcess, aFileNestedTooDeepIsInvalidAndLeftAlone)
+{
+    test::TempHome home;
+    const std::string deep = R"({"version": 1, "openTab": )" + test::nestedJSON(30000) + "}";
+    test::writeFile(home.dataFolder() / "config.json", deep);
+    const std::string notAnObject = "O arquivo precisa ser um objeto JSON, como {\"version\": 1}.\n";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"validate"}, {"get"}, {"set", "openTab", "home"}}) {
+        SCOPED_TRACE(words.front());
+        const Finished finished = config(words);
+        EXPECT_EQ(finished.code, 3);
+        EXPECT_EQ(finished.output, "");
+        EXPECT_EQ(finished.error, notAnObject);
+    }
+    EXPECT_EQ(test::readFile(home.dataFolder() / "config.json"), deep);
+    // A value given on the command line goes through the same reader.
+    test::writeFile(home.dataFolder() / "config.json", R"({"version": 1})");
+    const Finished deepValue = config({"set", "hiddenTabs", test::nestedJSON(30000)});
+    EXPECT_EQ(deepValue.code, 3);
+    EXPECT_EQ(test::readFile(home.dataFolder() / "config.json"), R"({"version": 1})");
+}
+
 TEST(ConfigCommandProcess, aLinkedFileKeepsItsLink)
 {
     test::TempHome home;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The end-to-end cases; each runs on its own X display (see run-under-xvfb.sh).
+# The end-to-end cases; each runs on its own X display (see tests/support/on-private-display.py).
 set -euo pipefail
 case_name=$1
 brimlet=$2
@@ -177,6 +177,7 @@ x-lost)
     # A display of its own, so that this case can end it.
     Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$root/display" 2>/dev/null &
     xvfb=$!
+    daemons+=("$xvfb")
     wait_for "[ -s $root/display ]" || fail "no display"
     export DISPLAY=:$(cat "$root/display")
     start

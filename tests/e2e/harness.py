@@ -60,6 +60,8 @@ class App:
             "ASAN_OPTIONS": "detect_leaks=0",
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        # For other processes of the same user beside the app: its helper, a second launch.
+        self.env = env
         self.lines = []
         self.lock = threading.Lock()
         self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,

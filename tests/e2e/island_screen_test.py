@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The island on a 1920 × 1080 screen without a notch, driven through the real binary: placement, opening on
 hover and closing, the launch arguments that open and cycle it, the island size, an activity in the wings, and
-display changes. Run by ctest under xvfb-run: island_screen_test.py <brimlet> <case>."""
+display changes. Run by ctest on a private display: island_screen_test.py <brimlet> <case>."""
 
 import json
 import os

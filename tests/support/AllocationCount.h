@@ -21,6 +21,8 @@ public:
     /// The largest sum of bytes held at once: what was allocated here and not yet freed (frees of memory taken
     /// before the count began lower it too).
     std::size_t peakBytes() const { return m_peak; }
+    /// What is held now of that sum: the memory the counted work kept.
+    long long heldBytes() const { return m_held; }
 
 private:
     friend void countAllocation(std::size_t size, bool freed);
@@ -30,6 +32,22 @@ private:
     std::size_t m_bytes = 0;
     long long m_held = 0;
     std::size_t m_peak = 0;
+};
+
+/// The same for every thread of the process at once, for work that passes between threads (a socket's reader
+/// and the main thread). One lives at a time.
+class ProcessAllocationCount {
+public:
+    ProcessAllocationCount();
+    ~ProcessAllocationCount();
+    ProcessAllocationCount(const ProcessAllocationCount&) = delete;
+    ProcessAllocationCount& operator=(const ProcessAllocationCount&) = delete;
+
+    std::size_t allocations() const;
+    std::size_t bytes() const;
+    /// The largest sum of bytes held at once by all threads together, as `AllocationCount::peakBytes`.
+    std::size_t peakBytes() const;
+    long long heldBytes() const;
 };
 
 }  // namespace skerrow::test

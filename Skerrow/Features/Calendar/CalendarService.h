@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -10,14 +11,15 @@
 namespace skerrow {
 
 /// The calendar's events. Reads no calendar yet: access stays undetermined and the list empty.
-class CalendarService : public QObject {
+class CalendarService : public QObject, public Service {
     Q_OBJECT
 
 public:
     explicit CalendarService(QObject* parent = nullptr) : QObject(parent) {}
 
-    /// Starts or stops following the calendar; reloads when it becomes active.
-    void setActive(bool active) { m_active = active; }
+    /// Follows its source while started.
+    void start() override { m_active = true; }
+    void stop() override { m_active = false; }
     bool isActive() const { return m_active; }
     /// When active, re-reads the access and the events around `now`.
     void reload(Date now) { (void)now; }

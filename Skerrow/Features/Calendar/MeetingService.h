@@ -3,6 +3,7 @@
 #include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -15,7 +16,7 @@ namespace skerrow {
 class CalendarService;
 
 /// Meeting alerts and the automatic meeting stopwatch, from the calendar's events. Raises nothing yet.
-class MeetingService : public QObject {
+class MeetingService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -25,7 +26,9 @@ public:
 
     /// Recomputes the meeting activity.
     void update() {}
-    void setActive(bool active) { m_active = active; }
+    /// Follows its source while started.
+    void start() override { m_active = true; }
+    void stop() override { m_active = false; }
     bool isActive() const { return m_active; }
 
     /// An activity id and its item, or nothing to remove it.

@@ -5,16 +5,18 @@
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Island/PollingPolicy.h"
 #include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
 #include <optional>
 #include <set>
+#include <utility>
 
 namespace skerrow {
 
 /// The playing track of the music players. Reads no player yet: its loop runs idle and nothing ever plays.
-class MediaService : public QObject {
+class MediaService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -22,14 +24,19 @@ public:
     explicit MediaService(QObject* parent = nullptr) : QObject(parent) {}
 
     bool isActive() const { return m_active; }
-    /// Set before the loop is started.
-    void setActive(bool active) { m_active = active; }
+    /// Whether the polling loop runs: from `start()` to `stop()`.
+    bool isRunning() const { return bool(m_cancelLoop); }
 
-    /// Starts the polling loop on the main thread; it runs until the returned action cancels it.
-    CancelAction run() { return [] {}; }
-    /// Ends the service's own work and clears the track; the service is inactive afterwards.
-    void shutDown()
+    /// Becomes active and starts the polling loop on the main thread; nothing while it runs.
+    void start() override
     {
+        m_active = true;
+        if (!m_cancelLoop) m_cancelLoop = runLoop();
+    }
+    /// Cancels the loop, ends the service's own work and clears the track; the service is inactive afterwards.
+    void stop() override
+    {
+        if (m_cancelLoop) std::exchange(m_cancelLoop, nullptr)();
         m_active = false;
         if (!m_nowPlaying) return;
         m_nowPlaying.reset();
@@ -52,7 +59,11 @@ signals:
     void deniedChanged(const std::set<skerrow::MediaSource>& denied);
 
 private:
+    /// The loop reads no player, so there is nothing to cancel.
+    CancelAction runLoop() { return [] {}; }
+
     bool m_active = false;
+    CancelAction m_cancelLoop;
     std::optional<NowPlaying> m_nowPlaying;
     std::set<MediaSource> m_denied;
     PollingPolicy m_policy;

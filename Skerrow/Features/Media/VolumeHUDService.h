@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -10,7 +11,7 @@
 namespace skerrow {
 
 /// The volume display of the output device. Listens to no device yet.
-class VolumeHUDService : public QObject {
+class VolumeHUDService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -20,9 +21,9 @@ public:
     std::function<bool()> isIslandOpen;
 
     /// Attaches to the default output device; nothing when started.
-    void start() { m_started = true; }
+    void start() override { m_started = true; }
     /// Detaches; nothing when stopped.
-    void stop() { m_started = false; }
+    void stop() override { m_started = false; }
     bool isStarted() const { return m_started; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 namespace skerrow {
 
 /// Badges of other applications. Linux has no badge tool, so nothing ever shows.
-class AppBadgeService : public QObject {
+class AppBadgeService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -21,9 +22,9 @@ public:
 
     std::function<void(std::optional<ActivityItem>)> onActivity;
 
-    void start() { m_started = true; }
+    void start() override { m_started = true; }
     /// Stops polling, forgets the badges and reports no item.
-    void stop()
+    void stop() override
     {
         m_started = false;
         if (onActivity) onActivity(std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 namespace skerrow {
 
 /// The internal battery's level and notices. Reads no power source yet, as on a machine without a battery.
-class BatteryService : public QObject {
+class BatteryService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -22,9 +23,9 @@ public:
     std::function<void(std::optional<ActivityItem>)> onLevel;
 
     /// Follows the power source; nothing when started or without an internal battery.
-    void start() {}
+    void start() override {}
     /// Stops following it and reports no level.
-    void stop()
+    void stop() override
     {
         if (onLevel) onLevel(std::nullopt);
     }

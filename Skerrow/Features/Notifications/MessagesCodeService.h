@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 namespace skerrow {
 
 /// Verification codes from text messages. Linux has no messages store to read, so nothing ever shows.
-class MessagesCodeService : public QObject {
+class MessagesCodeService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -21,9 +22,9 @@ public:
 
     std::function<void(std::optional<ActivityItem>)> onActivity;
 
-    void start() { m_started = true; }
+    void start() override { m_started = true; }
     /// Stops both timers and forgets the current code.
-    void stop() { m_started = false; }
+    void stop() override { m_started = false; }
     bool isStarted() const { return m_started; }
 
     /// There is no access setting to open on Linux: nothing happens.

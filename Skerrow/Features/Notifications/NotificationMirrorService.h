@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 namespace skerrow {
 
 /// The mirror of the desktop's notifications. Reads no notification yet.
-class NotificationMirrorService : public QObject {
+class NotificationMirrorService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -23,9 +24,9 @@ public:
     /// The activity asking for access to the notifications' store.
     std::function<void(const ActivityItem&)> onAccessNudge;
 
-    void start() { m_started = true; }
+    void start() override { m_started = true; }
     /// Stops polling and reports no item.
-    void stop()
+    void stop() override
     {
         m_started = false;
         if (onActivity) onActivity(std::nullopt);

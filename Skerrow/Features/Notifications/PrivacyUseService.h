@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -11,7 +12,7 @@
 namespace skerrow {
 
 /// Whether the camera or the microphone is in use. Follows no device yet.
-class PrivacyUseService : public QObject {
+class PrivacyUseService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -26,8 +27,8 @@ public:
     bool isStarted() const { return m_started; }
     /// Re-reads the camera state.
     void cameraChanged() {}
-    void start() { m_started = true; }
-    void stop() { m_started = false; }
+    void start() override { m_started = true; }
+    void stop() override { m_started = false; }
 
 private:
     bool m_started = false;

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -12,7 +13,7 @@ namespace skerrow {
 
 /// The countdown timer and the stopwatch. Keeps their values; the clock and the timer activity arrive with the
 /// timer.
-class TimerService : public QObject {
+class TimerService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -37,6 +38,17 @@ public:
     }
 
     std::function<void(std::optional<ActivityItem>)> onActivity;
+
+    /// The values wait for the user; nothing runs by itself.
+    void start() override {}
+    /// The countdown becomes idle with no pomodoro cycle; the stopwatch stays.
+    void stop() override
+    {
+        CountdownTimer timer = m_timer;
+        timer.state = CountdownTimer::State::idle();
+        timer.cycle.reset();
+        setTimer(timer);
+    }
 
     /// Refreshes the clock after a change and reports the timer activity.
     void update() {}

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
 
@@ -10,7 +11,7 @@
 namespace skerrow {
 
 /// The agents' plan usage from the web usage service. Fetches nothing yet.
-class PlanUsageService : public QObject {
+class PlanUsageService : public QObject, public Service {
     Q_OBJECT
 
 public:
@@ -19,14 +20,16 @@ public:
     const std::optional<PlanUsage>& usage() const { return m_usage; }
 
     bool isSuspended() const { return m_suspended; }
-    void setSuspended(bool suspended) { m_suspended = suspended; }
 
     const PollingPolicy& policy() const { return m_policy; }
     /// Re-plans the fetch timer.
     void setPolicy(const PollingPolicy& policy) { m_policy = policy; }
 
     /// Schedules by the policy's plan-usage interval and fetches.
-    void start() {}
+    void start() override { m_suspended = false; }
+    /// Fetches nothing until started again; the usage last read stays.
+    void suspend() override { m_suspended = true; }
+    void stop() override { m_suspended = true; }
 
 signals:
     void usageChanged(const std::optional<skerrow::PlanUsage>& usage);

@@ -1,12 +1,12 @@
 import QtQuick
+import Skerrow.Island
 
 // The open island as the current settings make it, scaled down to fit above a page of the settings window.
 // Nothing in it reacts to the pointer.
 Column {
     id: root
 
-    // An IslandPreviewModel.
-    property var model: null
+    property IslandPreviewModel model: null
     readonly property real maxHeight: 190
 
     leftPadding: 16
@@ -36,13 +36,24 @@ Column {
             height: frame.open.height * frame.factor
             anchors.horizontalCenter: parent.horizontalCenter
 
-            IslandView {
+            IslandPlaceholder {
                 width: frame.open.width
                 height: frame.open.height
                 scale: frame.factor
                 transformOrigin: Item.TopLeft
-                model: root.model
                 interactive: false
+
+                shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
+                openSize: frame.open
+                wing: root.model ? root.model.layoutWing : 0
+                wingsVisible: root.model ? root.model.activityVisible : false
+                cardHeight: root.model ? root.model.cardHeight : 0
+                priming: root.model ? root.model.priming : false
+                expanded: root.model ? root.model.expanded : false
+                contentVisible: root.model ? root.model.contentVisible : false
+                pageTitle: root.model ? root.model.tabTitle : ""
+                sizeMotion: root.model ? root.model.sizeMotion : 0
+                contentMotion: root.model ? root.model.contentMotion : 0
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import Skerrow.Island
 
 // The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
 // the island occupies.
@@ -6,7 +7,7 @@ Item {
     id: root
 
     // The island model it draws.
-    property var model: null
+    property IslandModel model: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.
@@ -17,6 +18,27 @@ Item {
                                           && model.tab === "sessions"
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
+
+    // Until the Home page has its cards, a waiting request is what leads it; the model hears of it as the page
+    // would tell it, again after it asked for the request to be shown anew.
+    readonly property string homeLead: model && model.attention && model.tab === "home" && model.contentVisible
+                                       ? "approval" : ""
+    function reportHomeLead() {
+        if (root.interactive && root.model && root.model.nowShowing !== root.homeLead)
+            root.model.nowShowing = root.homeLead
+    }
+    onHomeLeadChanged: reportHomeLead()
+    Connections {
+        target: root.model
+        enabled: root.interactive
+        ignoreUnknownSignals: true
+        function onNowShowingNameChanged() { leadAgain.restart() }
+    }
+    Timer {
+        id: leadAgain
+        interval: 0
+        onTriggered: root.reportHomeLead()
+    }
 
     // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
     IslandWarmUp {

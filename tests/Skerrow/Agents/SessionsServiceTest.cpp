@@ -519,8 +519,13 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
     const std::string large =
         event("PermissionRequest", "s1", R"(,"tool_name":"Bash","tool_input":{"command":")" + command + R"(true"})");
     test::AllocationCount taking;
+    test::ProcessAllocationCount takingEverywhere;
     hold(large);
     EXPECT_LT(taking.peakBytes(), 12u << 20);
+    // The socket's reader and the main thread together, from the first byte read to the request shown: a few
+    // times its size while it is taken, and about twice its size kept while it waits.
+    EXPECT_LT(takingEverywhere.peakBytes(), 16u << 20);
+    EXPECT_LT(takingEverywhere.heldBytes(), 4ll << 20);
     // Nothing else that waits pays for it: answering another request copies none of it.
     test::AllocationCount answering;
     service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);

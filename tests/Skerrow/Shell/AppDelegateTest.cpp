@@ -1,17 +1,24 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/IslandModel.h"
-#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include "tests/support/CategoryLog.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -34,10 +41,26 @@ protected:
     std::unique_ptr<AppDelegate> launch(std::vector<std::string> arguments = {},
                                         std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
     {
-        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace, std::move(scheduler)});
+        auto delegate = unlaunched(std::move(arguments), std::move(scheduler));
         delegate->launch();
+        return delegate;
+    }
+
+    std::unique_ptr<AppDelegate> unlaunched(std::vector<std::string> arguments = {},
+                                            std::shared_ptr<Scheduling> scheduler = std::make_shared<MainScheduler>())
+    {
+        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+        auto* services = new ServiceGraph({.defaults = store->preferences(),
+                                           .folders = UserFolders::fromEnvironment(),
+                                           .notifications = notifications,
+                                           .scheduler = scheduler,
+                                           .arguments = arguments,
+                                           .now = wallClock});
+        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
+            *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
+            std::move(scheduler), displayOptions});
+        // The services go with the delegate, after its panel, as they do at the end of a run.
+        services->setParent(delegate.get());
         return delegate;
     }
 
@@ -54,6 +77,7 @@ protected:
         std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
     AppNotifications notifications;
     WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
 };
 
 struct WorkspaceSignal {
@@ -135,8 +159,7 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     const auto delegate = launch();
     const fs::path file = home.dataFolder() / "config.json";
     ASSERT_TRUE(fs::exists(file)) << "written from the preferences at launch";
-    ASSERT_NE(delegate->configSync(), nullptr);
-    Preferences& preferences = store->preferences();
+        Preferences& preferences = store->preferences();
 
     // An editor's save: a new file renamed over the old one.
     test::writeFile(home.dataFolder() / ".config.json.new", R"({"version": 1, "openTab": "lastUsed"})");
@@ -147,12 +170,25 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     preferences.set("hiddenTabs", "usage");
     ASSERT_TRUE(test::waitUntil([&] { return SkerrowConfig::load(file.string()).hiddenTabs.size() == 1; }));
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 1u);
-    EXPECT_TRUE(delegate->configSync()->hasBackup());
+    EXPECT_TRUE(delegate->configSync().hasBackup());
 
-    delegate->configSync()->undo();
+    delegate->configSync().undo();
     ASSERT_TRUE(test::waitUntil([&] { return preferences.string("hiddenTabs") == ""; }));
     EXPECT_EQ(test::readFile(file), R"({"version": 1, "openTab": "lastUsed"})");
     EXPECT_EQ(SkerrowConfig::backups(file.string()).size(), 0u);
+}
+
+// An agent's request that comes in during start-up must not meet a window still being built.
+TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
+{
+    const fs::path socket = home.dataFolder() / "hook.sock";
+    const auto delegate = unlaunched();
+    EXPECT_FALSE(fs::exists(socket));
+    delegate->launch();
+    ASSERT_NE(delegate->panel(), nullptr);
+    EXPECT_TRUE(delegate->panel()->isVisible());
+    EXPECT_TRUE(fs::exists(socket));
+    delegate->quit();
 }
 
 TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
@@ -228,4 +264,64 @@ TEST_F(AppDelegateTest, anotherApplicationOrWorkspaceConcealsAtOnceAndAgainWhenS
     EXPECT_FALSE(panel.isVisible()) << "the first notice's second look was cancelled";
     clock->advance(0.5);
     EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(AppDelegateTest, linksGivenAtLaunchRunInOrderOnceItHasFinished)
+{
+    const auto delegate = unlaunched({"brimlet://close", "brimlet://open?tab=tray", "--demo"});
+    EXPECT_FALSE(delegate->model().intent().expanded());
+    delegate->launch();
+    EXPECT_TRUE(delegate->model().intent().expanded()) << "the later link runs last";
+    EXPECT_EQ(delegate->model().tab(), IslandTab::tray);
+}
+
+TEST_F(AppDelegateTest, aLaterLaunchHandsOverItsLinksAndTheRefusedOnesOnlySayWhy)
+{
+    const auto delegate = launch();
+    test::CategoryLog log("com.vardel.brimlet.links");
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://open"});
+    EXPECT_TRUE(delegate->model().intent().expanded());
+    EXPECT_TRUE(delegate->panel()->keyboardAllowed()) << "an open without a tab takes the keyboard";
+    delegate->reopen({"/usr/bin/brimlet", "BRIMLET:close", "brimlet://fly", "https://example.com/open?tab=tray",
+                      "brimlet://note?text=%ZZ"});
+    EXPECT_FALSE(delegate->model().intent().expanded());
+    EXPECT_EQ(delegate->preferencesWindow(), nullptr) << "a launch with links opens no window";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Brimlet: URL ignorada (ação desconhecida ou inválida)",
+                                                     "Brimlet: URL ignorada (esquema errado)",
+                                                     "Brimlet: URL ignorada (ação desconhecida ou inválida)"}));
+
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://hide?minutes=5"});
+    EXPECT_FALSE(delegate->panel()->isVisible());
+    delegate->reopen({"/usr/bin/brimlet", "brimlet://show"});
+    EXPECT_TRUE(delegate->panel()->isVisible());
+}
+
+TEST_F(AppDelegateTest, aNoteLinkAppendsToTheQuickNoteOnlyWhenThereIsOne)
+{
+    const auto delegate = launch();
+    const fs::path note = home.dataFolder() / "nota.txt";
+    delegate->open({"brimlet://note?text=Oi"});
+    EXPECT_FALSE(fs::exists(note)) << "no note yet: nothing is created";
+
+    test::writeFile(note, "compras");
+    delegate->open({"brimlet://note?text=leite%20e%20p%C3%A3o+", "brimlet://note?text=%20%20"});
+    EXPECT_EQ(test::readFile(note), "compras\nleite e pão+");
+
+    test::writeFile(note, "\xff\xfe");
+    delegate->open({"brimlet://note?text=Oi"});
+    EXPECT_EQ(test::readFile(note), "\xff\xfe") << "a note that is not UTF-8 is left alone";
+}
+
+TEST_F(AppDelegateTest, theTrayIconFollowsItsPreference)
+{
+    const auto delegate = launch();
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    store->preferences().set("showMenuBarIcon", true);
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() != nullptr; }));
+    StatusItem* item = delegate->statusItem();
+    store->preferences().set("islandSize", "half");
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->model().islandSize() == IslandSize::half; }));
+    EXPECT_EQ(delegate->statusItem(), item) << "another preference keeps the icon as it is";
+    store->preferences().set("showMenuBarIcon", "true");
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() == nullptr; })) << "not a Bool: no icon";
 }

@@ -1,12 +1,15 @@
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/IslandModel.h"
-#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -28,9 +31,15 @@ class IslandOnScreenTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Context{preferences, folders, notifications, {"brimlet"}, workspace,
-                                 std::make_shared<MainScheduler>()});
+        const auto scheduler = std::make_shared<MainScheduler>();
+        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
+                                                                        .folders = folders,
+                                                                        .notifications = notifications,
+                                                                        .scheduler = scheduler,
+                                                                        .arguments = {"brimlet"},
+                                                                        .now = wallClock});
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
+            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions});
         delegate->launch();
         ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
@@ -59,12 +68,14 @@ protected:
     PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
     AppNotifications notifications;
     WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
+    std::unique_ptr<ServiceGraph> services;
     std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(IslandOnScreenTest, aCardGrowsTheClosedIslandAndGoesAwayWhenDismissed)
 {
-    model().notificationMirror().onActivity(notification(1));
+    services->notificationMirror().onActivity(notification(1));
     // max(2 × 72 + 200, 380) + 12 wide; 28 + 53 (a one-line card) + 3 tall.
     ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(392, 84); })) << island().width();
     EXPECT_TRUE(model().cardShowing());
@@ -86,13 +97,13 @@ TEST_F(IslandOnScreenTest, aCardGrowsTheClosedIslandAndGoesAwayWhenDismissed)
 TEST_F(IslandOnScreenTest, theWingsShrinkTheirRoomFourTenthsOfASecondAfterTheActivityGoes)
 {
     ActivityItem timer("timer", ActivityKind::timerRunning, "4:59");
-    model().timer().onActivity(timer);
+    services->timer().onActivity(timer);
     ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(356, 31); }));
     EXPECT_TRUE(test::waitUntil([&] { return model().activityVisible(); }));
 
     QElapsedTimer sinceGone;
     sinceGone.start();
-    model().timer().onActivity(std::nullopt);
+    services->timer().onActivity(std::nullopt);
     EXPECT_FALSE(model().activityVisible()) << "the wings are hidden at once";
     EXPECT_EQ(island(), QSize(356, 31));
     ASSERT_TRUE(test::waitUntil([&] { return island() == QSize(212, 31); }));

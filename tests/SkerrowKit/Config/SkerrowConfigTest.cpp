@@ -1,5 +1,6 @@
 #include "SkerrowKit/Config/SkerrowConfig.h"
 
+#include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/Preferences.h"
 #include "tests/support/TestSupport.h"
 
@@ -34,6 +35,15 @@ TEST(SkerrowConfig, everyFaultOfAFileGivesItsOneMessage)
     // Bytes that are no UTF-8 are no JSON either.
     EXPECT_EQ(faultOf("{\"version\": 1, \"openTab\": \"\xff\"}"),
               "O arquivo precisa ser um objeto JSON, como {\"version\": 1}.");
+}
+
+TEST(SkerrowConfig, nestingPastTheReadersLimitIsAnInvalidFile)
+{
+    const std::string notAnObject = "O arquivo precisa ser um objeto JSON, como {\"version\": 1}.";
+    EXPECT_EQ(faultOf(R"({"version": 1, "openTab": )" + test::nestedJSON(30000) + "}"), notAnObject);
+    EXPECT_EQ(faultOf(test::nestedJSON(30000)), notAnObject);
+    // Up to the limit the file reads, and only the field's value is wrong.
+    EXPECT_NE(faultOf(R"({"version": 1, "openTab": )" + test::nestedJSON(maxJSONNesting - 1) + "}"), notAnObject);
 }
 
 TEST(SkerrowConfig, aHandEditedFileReadsWithItsLooseForms)

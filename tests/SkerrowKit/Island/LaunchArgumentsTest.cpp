@@ -65,6 +65,15 @@ TEST(LaunchArguments, flagsCountAnywhereButNotAsTheProgramPath)
     EXPECT_TRUE(LaunchArguments::parse({}).setAside.empty());
 }
 
+TEST(LaunchArguments, urlsAreKeptInOrderWhateverTheirScheme)
+{
+    const auto launch = parse({"brimlet://open?tab=tray", "--abrir", "timer", "tray", "HTTP://x", "BRIMLET:close",
+                               "/tmp/a:b", "1brimlet://x", "a b:c", ":x", "brimlet"});
+    EXPECT_EQ(launch.openTab, IslandTab::timer);
+    EXPECT_EQ(launch.urls, (std::vector<std::string>{"brimlet://open?tab=tray", "HTTP://x", "BRIMLET:close"}));
+    EXPECT_EQ(launch.setAside, (std::vector<std::string>{"tray", "/tmp/a:b", "1brimlet://x", "a b:c", ":x", "brimlet"}));
+}
+
 TEST(LaunchArguments, eachMoodShowsTheAgentsActivity)
 {
     struct Case {

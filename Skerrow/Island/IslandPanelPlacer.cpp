@@ -1,4 +1,4 @@
-#include "Skerrow/Shell/IslandPanelPlacer.h"
+#include "Skerrow/Island/IslandPanelPlacer.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "Skerrow/Shell/IslandPanel.h"
+#include "Skerrow/Island/IslandPanel.h"
 
 #include "Skerrow/Platform/X11WindowHints.h"
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "Skerrow/Island/IslandServices.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
@@ -21,23 +24,25 @@
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandPointer.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
-#include "SkerrowKit/Island/MediaActivity.h"
-#include "SkerrowKit/Island/OpenCloseCycle.h"
-#include "SkerrowKit/Island/OpenCloseSequence.h"
-#include "SkerrowKit/Island/PermissionActivity.h"
-#include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Island/MediaActivity.h"
 #include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/OpenCloseCycle.h"
+#include "SkerrowKit/Island/OpenCloseSequence.h"
+#include "SkerrowKit/Island/PermissionActivity.h"
 #include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Geometry.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
 #include <QSizeF>
+#include <QtQml/qqmlregistration.h>
 #include <QString>
 
 #include <functional>
@@ -51,49 +56,15 @@ class QTimer;
 
 namespace skerrow {
 
-class AccessoryBatteryService;
-class AgentInsightService;
-class AppBadgeService;
 class AppNotifications;
-class AskIslandService;
-class AudioTapService;
-class BackgroundService;
-class BatteryService;
-class BluetoothService;
-class CalendarService;
-class CameraService;
-class ClipboardService;
-class CodexUsageService;
-class DownloadsService;
-class GitHubStatusService;
-class HotkeyService;
-class MediaService;
-class MeetingService;
-class MessagesCodeService;
-class NotificationMirrorService;
-class OnboardingModel;
-class PhonePushService;
-class PlanUsageService;
 class Preferences;
-class PrivacyUseService;
-class RegionWatchService;
-class RemindersService;
-class ScreenshotService;
-class SecretStore;
-class SessionsService;
-class ShortcutsService;
-class StayAwakeService;
-class TeleprompterService;
-class TimerService;
-class UsageService;
-class VolumeHUDService;
-class WeatherService;
-class WebSession;
 
-/// The island's state and the owner of the feature services. One lives as long as the process: it creates the
-/// services in a fixed order, connects their reports to itself, and switches them on and off with the modules.
+/// The island's state. It connects the services' reports to the island and switches the services on and off with
+/// the modules; the composition root owns the services and hands them in.
 class IslandModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the one island model.")
     Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
     Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
     Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
@@ -124,10 +95,14 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
     Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+    Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
+    Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
 
 public:
-    /// What the model is built on; the application delegate passes its own.
+    /// What the model is built on; the composition root passes its own.
     struct Context {
+        IslandServices services;
         Preferences& defaults;
         UserFolders folders;
         AppNotifications& notifications;
@@ -162,6 +137,9 @@ public:
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
+    QString nowShowingName() const;
+    /// An unknown name counts as none.
+    void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
     std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
     bool stripPanel() const { return m_stripPanel; }
@@ -221,6 +199,9 @@ public:
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -231,43 +212,7 @@ public:
     TraySettings traySettings() const;
     HoverIntent& intent() { return *m_intent; }
 
-    // The services, in the order they are made.
     TrayStore& tray() { return m_tray; }
-    MediaService& media() { return *m_media; }
-    AudioTapService& audio() { return *m_audio; }
-    CalendarService& calendar() { return *m_calendar; }
-    SessionsService& sessions() { return *m_sessions; }
-    PhonePushService& phonePush() { return *m_phonePush; }
-    AgentInsightService& insight() { return *m_insight; }
-    AskIslandService& ask() { return *m_ask; }
-    UsageService& usage() { return *m_usage; }
-    PlanUsageService& plan() { return *m_plan; }
-    CodexUsageService& codex() { return *m_codex; }
-    BatteryService& battery() { return *m_battery; }
-    VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
-    PrivacyUseService& privacyUse() { return *m_privacyUse; }
-    AppBadgeService& appBadge() { return *m_appBadge; }
-    NotificationMirrorService& notificationMirror() { return *m_notificationMirror; }
-    MessagesCodeService& otp() { return *m_otp; }
-    GitHubStatusService& github() { return *m_github; }
-    TimerService& timer() { return *m_timer; }
-    StayAwakeService& stayAwake() { return *m_stayAwake; }
-    DownloadsService& downloads() { return *m_downloads; }
-    RemindersService& reminders() { return *m_reminders; }
-    ScreenshotService& screenshots() { return *m_screenshots; }
-    ClipboardService& clipboard() { return *m_clipboard; }
-    WeatherService& weather() { return *m_weather; }
-    BluetoothService& bluetooth() { return *m_bluetooth; }
-    AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
-    BackgroundService& background() { return *m_background; }
-    HotkeyService& hotkeys() { return *m_hotkeys; }
-    CameraService& camera() { return *m_camera; }
-    TeleprompterService& prompter() { return *m_prompter; }
-    RegionWatchService& watch() { return *m_watch; }
-    ShortcutsService& shortcuts() { return *m_shortcuts; }
-    /// Made on first use.
-    MeetingService& meetings();
-    OnboardingModel& onboarding();
 
     // Hooks the application delegate fills at launch; until then they do nothing.
     std::function<void()> openPreferences = [] {};
@@ -329,8 +274,20 @@ public:
     /// Shows a notice under the tray; for now it only goes to the log.
     void notice(const std::string& text, bool failure);
 
-    // Keys (until the hotkeys arrive).
+    /// Carries out a "brimlet:" link.
+    void handle(const URLCommand& command);
+
+    // Keys.
+    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
+    void applyHotkeys(std::optional<bool> pending);
+    void hotkeyPressed(HotkeyAction action);
+    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
     bool keyPressed(int keyCode, bool command);
+    /// The text telling that nobody took a dictation request; empty for none.
+    QString dictationWarning() const { return m_dictationWarning; }
+    /// The dictate hotkey's request, for the Sessions tab's message field to take.
+    DictationRequest& dictationRequest() { return m_dictation; }
+    void dictationNotice();
 
 signals:
     void expandedChanged(bool expanded);
@@ -371,6 +328,8 @@ signals:
     void tabLayoutChanged(const skerrow::TabLayout& layout);
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    void dictationWarningChanged(const QString& warning);
+    void nowShowingNameChanged(const QString& card);
 
 private:
     template <typename Service>
@@ -413,8 +372,19 @@ private:
     void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void applyHotkeys(std::optional<bool> pending);
-    void hotkeyPressed(HotkeyAction action);
+    void carryOut(const URLCommand::Open& open);
+    void carryOut(const URLCommand::TimerStart& start);
+    void carryOut(const URLCommand::Awake& awake);
+    void carryOut(const URLCommand::Note& note);
+    void carryOut(const URLCommand::Focus& focus);
+    void carryOut(const URLCommand::Hide& hide);
+    void carryOut(const URLCommand::TimerStop&);
+    void carryOut(const URLCommand::Close&);
+    void carryOut(const URLCommand::Show&);
+    void hotkeyRecording(bool recording);
+    void answerFromKeyboard(bool allowing);
+    void dictate();
+    void setDictationWarning(const QString& warning);
     void loadTray();
     void saveTray();
     void deleteTrayFile();
@@ -456,24 +426,18 @@ private:
     TabLayout m_tabLayout;
     ModuleSet m_modules;
     bool m_servicesLive = false;
-    std::optional<CancelAction> m_mediaTask;
     std::optional<CancelAction> m_codexTimer;
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
     std::optional<ActivityItem> m_appBadgeItem;
 
-    // The services, in the order they are made; each is a child of the model.
     TrayStore m_tray;
+    // The services, owned by the composition root.
     MediaService* const m_media;
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
-    // The phone push and what it needs; it goes before them.
-    const std::unique_ptr<SecretStore> m_secrets;
-    const std::unique_ptr<WebSession> m_pushWeb;
-    const std::unique_ptr<PhonePushService> m_phonePush;
-    AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
@@ -500,6 +464,7 @@ private:
     TeleprompterService* const m_prompter;
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
+    MeetingService* const m_meetings;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;
@@ -509,8 +474,6 @@ private:
     ActivityPresenter m_presenter;
     MediaActivity m_mediaActivity;
     PermissionActivity m_permissions;
-    MeetingService* m_meetings = nullptr;
-    OnboardingModel* m_onboarding = nullptr;
 
     std::optional<WhatsNewRelease> m_whatsNew;
     WhatsNewExposure m_whatsNewExposure;
@@ -518,6 +481,8 @@ private:
     bool m_prompterHeld = false;
     bool m_shown = false;
     bool m_hotkeysPaused = false;
+    DictationRequest m_dictation;
+    QString m_dictationWarning;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

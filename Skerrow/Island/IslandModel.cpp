@@ -1,9 +1,7 @@
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Island/IslandModel.h"
 
 #include "Skerrow/Agents/GitHubStatusService.h"
-#include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
-#include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
@@ -32,12 +30,9 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Platform/LibsecretStore.h"
-#include "Skerrow/Platform/WebSession.h"
-#include "Skerrow/Settings/OnboardingModel.h"
-#include "Skerrow/Shell/BackgroundService.h"
-#include "Skerrow/Shell/HotkeyService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FocusNotice.h"
@@ -112,40 +107,37 @@ IslandModel::IslandModel(Context context, QObject* parent)
                   ModuleSet(m_defaults).unavailableTabs()),
       m_modules(m_defaults),
       m_tray(m_now),
-      m_media(new MediaService(this)),
-      m_audio(new AudioTapService(this)),
-      m_calendar(new CalendarService(this)),
-      m_sessions(new SessionsService(m_defaults, m_folders, *m_scheduler, m_now, this)),
-      m_secrets(std::make_unique<LibsecretStore>()),
-      m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
-      m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
-      m_insight(new AgentInsightService(this)),
-      m_ask(new AskIslandService(this)),
-      m_usage(new UsageService(this)),
-      m_plan(new PlanUsageService(this)),
-      m_codex(new CodexUsageService(this)),
-      m_battery(new BatteryService(this)),
-      m_volumeHUD(new VolumeHUDService(this)),
-      m_privacyUse(new PrivacyUseService(this)),
-      m_appBadge(new AppBadgeService(this)),
-      m_notificationMirror(new NotificationMirrorService(this)),
-      m_otp(new MessagesCodeService(this)),
-      m_github(new GitHubStatusService(*m_scheduler, m_now, this)),
-      m_timer(new TimerService(this)),
-      m_stayAwake(new StayAwakeService(this)),
-      m_downloads(new DownloadsService(this)),
-      m_reminders(new RemindersService(this)),
-      m_screenshots(new ScreenshotService(this)),
-      m_clipboard(new ClipboardService(this)),
-      m_weather(new WeatherService(this)),
-      m_bluetooth(new BluetoothService(this)),
-      m_accessoryBattery(new AccessoryBatteryService(this)),
-      m_background(new BackgroundService(this)),
-      m_hotkeys(new HotkeyService(this)),
-      m_camera(new CameraService(this)),
-      m_prompter(new TeleprompterService(this)),
-      m_watch(new RegionWatchService(this)),
-      m_shortcuts(new ShortcutsService(this)),
+      m_media(&context.services.media),
+      m_audio(&context.services.audio),
+      m_calendar(&context.services.calendar),
+      m_sessions(&context.services.sessions),
+      m_ask(&context.services.ask),
+      m_usage(&context.services.usage),
+      m_plan(&context.services.plan),
+      m_codex(&context.services.codex),
+      m_battery(&context.services.battery),
+      m_volumeHUD(&context.services.volumeHUD),
+      m_privacyUse(&context.services.privacyUse),
+      m_appBadge(&context.services.appBadge),
+      m_notificationMirror(&context.services.notificationMirror),
+      m_otp(&context.services.otp),
+      m_github(&context.services.github),
+      m_timer(&context.services.timer),
+      m_stayAwake(&context.services.stayAwake),
+      m_downloads(&context.services.downloads),
+      m_reminders(&context.services.reminders),
+      m_screenshots(&context.services.screenshots),
+      m_clipboard(&context.services.clipboard),
+      m_weather(&context.services.weather),
+      m_bluetooth(&context.services.bluetooth),
+      m_accessoryBattery(&context.services.accessoryBattery),
+      m_background(&context.services.background),
+      m_hotkeys(&context.services.hotkeys),
+      m_camera(&context.services.camera),
+      m_prompter(&context.services.prompter),
+      m_watch(&context.services.watch),
+      m_shortcuts(&context.services.shortcuts),
+      m_meetings(&context.services.meetings),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
       m_openClose(m_scheduler, m_reduceMotion),
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_defaults)),
@@ -210,10 +202,8 @@ IslandModel::IslandModel(Context context, QObject* parent)
     deniedChanged(m_media->denied());
 
     m_sessions->onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
-    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
-    m_insight->start(*m_sessions);
-    m_plan->setSuspended(!m_modules.isEnabled(AppModule::usage));
-    m_plan->start();
+    if (m_modules.isEnabled(AppModule::usage)) m_plan->start();
+    else m_plan->suspend();
 
     connect(m_plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
         glanceChanged(usage, m_sessions->rateLimits(), m_codex->windows());
@@ -230,13 +220,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
     connectServices();
 
     m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, [this](bool recording) {
-        m_hotkeysPaused = recording;
-        if (recording) m_hotkeys->apply({}, {});
-        else applyHotkeys(std::nullopt);
-    });
+    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
     applyHotkeys(std::nullopt);
-    meetings().update();
+    m_meetings->update();
     if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
 
     m_timer->onActivity = [this](std::optional<ActivityItem> item) { report(CountdownTimer::activityID, std::move(item)); };
@@ -244,7 +230,11 @@ IslandModel::IslandModel(Context context, QObject* parent)
     sessionsChanged(m_sessions->sessions());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
     pendingChanged(m_sessions->pendingPermissions());
+}
 
+void IslandModel::startServices()
+{
+    if (m_servicesLive) return;
     m_servicesLive = true;
     qCDebug(modulesLog, "módulos: serviços ativos");
     applyModules(m_modules);
@@ -292,7 +282,7 @@ void IslandModel::connectServices()
     m_screenshots->refresh();
     m_clipboard->refresh();
 
-    meetings().onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
+    m_meetings->onActivity = [this](const std::string& id, std::optional<ActivityItem> item) {
         report(id, std::move(item));
     };
     m_weather->onActivity = [this](std::optional<ActivityItem> item) { report("weather", std::move(item)); };
@@ -302,8 +292,8 @@ void IslandModel::connectServices()
         report(id, std::move(item));
     };
     m_downloads->onNotice = [this](const ActivityItem& item) { m_presenter.upsert(item); };
-    meetings().stopwatchState = [this] { return m_timer->stopwatch(); };
-    meetings().onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
+    m_meetings->stopwatchState = [this] { return m_timer->stopwatch(); };
+    m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
         Stopwatch stopwatch = m_timer->stopwatch();
         switch (action.kind) {
         case MeetingStopwatchRule::Action::Kind::start: stopwatch.start(now(), action.title); break;
@@ -342,18 +332,6 @@ void IslandModel::islandShown()
     }
 }
 
-MeetingService& IslandModel::meetings()
-{
-    if (!m_meetings) m_meetings = new MeetingService(*m_calendar, this);
-    return *m_meetings;
-}
-
-OnboardingModel& IslandModel::onboarding()
-{
-    if (!m_onboarding) m_onboarding = new OnboardingModel(*m_calendar, *m_sessions, m_defaults, this);
-    return *m_onboarding;
-}
-
 // MARK: preferences, modules and polling
 
 TraySettings IslandModel::traySettings() const
@@ -375,7 +353,7 @@ void IslandModel::applyPreferences()
     }
     applyModules(modules);
     if (modules.isEnabled(AppModule::battery)) m_battery->refresh();
-    meetings().update();
+    m_meetings->update();
     refreshGlance();
     m_weather->refresh();
     m_audio->reloadConsent();
@@ -407,39 +385,31 @@ void IslandModel::applyModules(const ModuleSet& modules)
 {
     const ModulePass::State state{
         .servicesLive = m_servicesLive,
-        .mediaTask = m_mediaTask.has_value(),
+        .mediaTask = m_media->isRunning(),
         .mediaActive = m_media->isActive(),
         .codexTimer = m_codexTimer.has_value(),
     };
     using Step = ModulePass::Step;
+    const std::initializer_list<Service*> calendarServices{m_calendar, m_reminders, m_meetings};
     const std::vector<Step> plan = ModulePass::plan(modules, state);
     std::string names;
     for (const Step step : plan) names += " " + std::string(ModulePass::name(step));
     qCDebug(modulesLog, "módulos:%s", names.c_str());
     for (const Step step : plan) {
         switch (step) {
-        case Step::startMedia:
-            m_media->setActive(true);
-            m_mediaTask = m_media->run();
-            break;
+        case Step::startMedia: m_media->start(); break;
         case Step::cancelMedia:
-            (*m_mediaTask)();
-            m_mediaTask.reset();
-            m_media->shutDown();
-            break;
-        case Step::shutDownMedia: m_media->shutDown(); break;
+        case Step::shutDownMedia: m_media->stop(); break;
         case Step::activateCalendar:
-        case Step::deactivateCalendar: {
-            const bool active = step == Step::activateCalendar;
-            m_calendar->setActive(active);
-            m_reminders->setActive(active);
-            meetings().setActive(active);
+            for (Service* service : calendarServices) service->start();
             break;
-        }
+        case Step::deactivateCalendar:
+            for (Service* service : calendarServices) service->stop();
+            break;
         case Step::startSessions: m_sessions->start(); break;
         case Step::suspendSessions: m_sessions->suspend(); break;
-        case Step::resumePlanUsage: m_plan->setSuspended(false); break;
-        case Step::suspendPlanUsage: m_plan->setSuspended(true); break;
+        case Step::resumePlanUsage: m_plan->start(); break;
+        case Step::suspendPlanUsage: m_plan->suspend(); break;
         case Step::startCodexTimer: startCodexTimer(); break;
         case Step::stopCodexTimer:
             if (m_codexTimer) (*m_codexTimer)();
@@ -460,13 +430,7 @@ void IslandModel::applyModules(const ModuleSet& modules)
         case Step::stopMessagesCode: m_otp->stop(); break;
         case Step::startGitHub: m_github->start(); break;
         case Step::stopGitHub: m_github->stop(); break;
-        case Step::resetTimer: {
-            CountdownTimer timer = m_timer->timer();
-            timer.state = CountdownTimer::State::idle();
-            timer.cycle.reset();
-            m_timer->setTimer(timer);
-            break;
-        }
+        case Step::resetTimer: m_timer->stop(); break;
         }
     }
 }
@@ -684,11 +648,11 @@ void IslandModel::refreshGlance() {}
 
 void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 {
-    const auto working = std::count_if(sessions.begin(), sessions.end(),
-                                       [](const AgentSession& s) { return s.state == AgentState::working; });
-    const bool needsYou = std::any_of(sessions.begin(), sessions.end(),
-                                      [](const AgentSession& s) { return s.state == AgentState::waiting; });
-    m_presenter.setWantedStars(WantedLevel::stars(static_cast<int>(working), needsYou, std::nullopt));
+    // The stars are part of the season look and stand only beside the agents' indicator.
+    const Date at = now();
+    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
+                       AgentIndicator::make(sessions, at).has_value();
+    m_presenter.setWantedStars(shown ? WantedLevel::stars(sessions, std::nullopt) : 0);
 }
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
@@ -735,7 +699,7 @@ void IslandModel::clickOpen()
         qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
         return;
     }
-    if (click.meetingID && meetings().activate(*click.meetingID)) return;
+    if (click.meetingID && m_meetings->activate(*click.meetingID)) return;
     if (click.finishTimer && m_timer->timer().state.phase == CountdownTimer::Phase::finished) {
         CountdownTimer timer = m_timer->timer();
         timer.state = CountdownTimer::State::idle();
@@ -922,15 +886,6 @@ void IslandModel::applyTouchMode()
     m_intent->closesOnExit = true;
 }
 
-void IslandModel::applyHotkeys(std::optional<bool>)
-{
-    // The global hotkeys arrive with their service.
-}
-
-void IslandModel::hotkeyPressed(HotkeyAction) {}
-
-bool IslandModel::keyPressed(int, bool) { return false; }
-
 // MARK: tray file
 
 std::string IslandModel::trayFile() const { return m_folders.dataFolder() + "/tray.json"; }
@@ -1061,7 +1016,18 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
     if (card == m_nowShowing) return;
     m_nowShowing = card;
     emit nowShowingChanged(m_nowShowing);
+    emit nowShowingNameChanged(nowShowingName());
     updateShown();
+}
+
+QString IslandModel::nowShowingName() const
+{
+    return m_nowShowing ? qtext(NowCards::rawValue(*m_nowShowing)) : QString();
+}
+
+void IslandModel::setNowShowingName(const QString& name)
+{
+    setNowShowing(NowCards::fromRawValue(name.toStdString()));
 }
 
 void IslandModel::setRingOn(bool on)

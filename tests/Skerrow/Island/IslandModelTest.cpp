@@ -5,8 +5,9 @@
 #include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Shell/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -27,10 +28,10 @@ namespace {
 
 class IslandModelTest : public testing::Test {
 protected:
-    std::unique_ptr<IslandModel> makeModel(std::vector<std::string> arguments = {})
+    std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        return std::make_unique<IslandModel>(IslandModel::Context{
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
             .defaults = preferences,
             .folders = UserFolders::fromEnvironment(),
             .notifications = notifications,
@@ -38,6 +39,8 @@ protected:
             .arguments = std::move(arguments),
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
+        graph->island().startServices();
+        return graph;
     }
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
@@ -48,10 +51,10 @@ protected:
     std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
 };
 
-std::vector<std::string> serviceNames(const QObject& model)
+std::vector<std::string> serviceNames(const QObject& graph)
 {
     std::vector<std::string> names;
-    for (const QObject* child : model.children()) {
+    for (const QObject* child : graph.children()) {
         const std::string name = child->metaObject()->className();
         if (name.ends_with("Service")) names.push_back(name.substr(name.rfind(':') + 1));
     }
@@ -63,8 +66,9 @@ std::vector<std::string> serviceNames(const QObject& model)
 TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
 {
     test::CategoryLog log("com.vardel.brimlet.modules");
-    const auto model = makeModel();
-    EXPECT_EQ(serviceNames(*model),
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    EXPECT_EQ(serviceNames(*graph),
               (std::vector<std::string>{
                   "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
                   "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
@@ -73,8 +77,7 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThe
                   "DownloadsService", "RemindersService", "ScreenshotService", "ClipboardService", "WeatherService",
                   "BluetoothService", "AccessoryBatteryService", "BackgroundService", "HotkeyService",
                   "CameraService", "TeleprompterService", "RegionWatchService", "ShortcutsService",
-                  // Made by the first module pass, inside the preference step.
-                  "MeetingService"}));
+                  "MeetingService", "UpdaterService"}));
 
     // One line per pass: the passes before the services are live start nothing; the pass after starts them.
     const auto lines = log.lines();
@@ -89,42 +92,44 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThe
                            "startBattery startVolumeHUD startPrivacyUse startAppBadge stopNotificationMirror "
                            "stopMessagesCode stopGitHub");
     EXPECT_TRUE(model->servicesLive());
-    EXPECT_TRUE(model->sessions().isStarted());
+    EXPECT_TRUE(graph->sessions().isStarted());
     EXPECT_TRUE(fs::exists(hookSocket()));
-    EXPECT_TRUE(model->media().isActive());
+    EXPECT_TRUE(graph->media().isActive());
 }
 
 TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
 {
     preferences.set("module.agents", false);
     test::CategoryLog log("com.vardel.brimlet.modules");
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
-    EXPECT_FALSE(model->sessions().isStarted());
+    EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
 
     preferences.set("module.agents", true);
     model->applyPreferences();
-    EXPECT_TRUE(model->sessions().isStarted());
+    EXPECT_TRUE(graph->sessions().isStarted());
     EXPECT_TRUE(fs::exists(hookSocket()));
 
     preferences.set("module.agents", false);
     model->applyPreferences();
-    EXPECT_FALSE(model->sessions().isStarted());
+    EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
-    EXPECT_EQ(model->sessions().server(), nullptr);
+    EXPECT_EQ(graph->sessions().server(), nullptr);
 }
 
 TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaitingRequests)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     const auto expectEveryPoller = [&](const PollingPolicy& expected) {
         EXPECT_EQ(model->pollingPolicy(), expected);
-        EXPECT_EQ(model->media().policy(), expected);
-        EXPECT_EQ(model->weather().policy(), expected);
-        EXPECT_EQ(model->sessions().policy(), expected);
-        EXPECT_EQ(model->plan().policy(), expected);
-        EXPECT_EQ(model->accessoryBattery().policy(), expected);
+        EXPECT_EQ(graph->media().policy(), expected);
+        EXPECT_EQ(graph->weather().policy(), expected);
+        EXPECT_EQ(graph->sessions().policy(), expected);
+        EXPECT_EQ(graph->plan().policy(), expected);
+        EXPECT_EQ(graph->accessoryBattery().policy(), expected);
     };
     {
         SCOPED_TRACE("open");
@@ -135,7 +140,7 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
         SCOPED_TRACE("a request waits");
         PendingPermission request;
         request.id = "r1";
-        emit model->sessions().pendingPermissionsChanged({request});
+        emit graph->sessions().pendingPermissionsChanged({request});
         // The request shows in the wings, a live activity of its own.
         expectEveryPoller({.islandOpen = true, .liveActivity = true, .pendingRequest = true});
         EXPECT_TRUE(model->attention());
@@ -148,7 +153,7 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
     }
     {
         SCOPED_TRACE("the request answered: every reading pauses");
-        emit model->sessions().pendingPermissionsChanged({});
+        emit graph->sessions().pendingPermissionsChanged({});
         scheduler->advance(0.4);  // the wings give back their room
         expectEveryPoller({.concealed = true});
         EXPECT_TRUE(model->pollingPolicy().idleConcealed());
@@ -157,14 +162,15 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
 
 TEST_F(IslandModelTest, aRealRequestOnTheHookSocketPacesThePollersUntilTheAgentsAreSwitchedOff)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     test::RawSocket helper(hookSocket().string());
     ASSERT_TRUE(helper.connected());
     ASSERT_TRUE(helper.send(R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/proj",)"
                             R"("tool_name":"Bash","tool_input":{"command":"ls -la"}})"));
     helper.halfClose();
     ASSERT_TRUE(test::waitUntil([&] { return model->pollingPolicy().pendingRequest; }));
-    EXPECT_TRUE(model->sessions().policy().pendingRequest);
+    EXPECT_TRUE(graph->sessions().policy().pendingRequest);
     EXPECT_TRUE(model->attention());
 
     preferences.set("module.agents", false);
@@ -176,7 +182,8 @@ TEST_F(IslandModelTest, aRealRequestOnTheHookSocketPacesThePollersUntilTheAgents
 
 TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     int reveals = 0;
     model->onPermissionArrived = [&] { ++reveals; };
     PendingPermission a, b, c;
@@ -184,14 +191,14 @@ TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
     b.id = "b";
     c.id = "c";
     // Requests join the queue at its end and leave it anywhere.
-    emit model->sessions().pendingPermissionsChanged({a, b});
-    emit model->sessions().pendingPermissionsChanged({b});
+    emit graph->sessions().pendingPermissionsChanged({a, b});
+    emit graph->sessions().pendingPermissionsChanged({b});
     EXPECT_EQ(reveals, 1);
-    emit model->sessions().pendingPermissionsChanged({b, c});
+    emit graph->sessions().pendingPermissionsChanged({b, c});
     EXPECT_EQ(reveals, 2);
-    emit model->sessions().pendingPermissionsChanged({c});
-    emit model->sessions().pendingPermissionsChanged({});
-    emit model->sessions().pendingPermissionsChanged({a});
+    emit graph->sessions().pendingPermissionsChanged({c});
+    emit graph->sessions().pendingPermissionsChanged({});
+    emit graph->sessions().pendingPermissionsChanged({a});
     EXPECT_EQ(reveals, 3);
 }
 
@@ -199,7 +206,8 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
 {
     {
         SCOPED_TRACE("--abrir agenda opens Home a second later");
-        const auto model = makeModel({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
+        const auto graph = makeGraph({"--abrir", "agenda", "--abrir", "tray", "--editar-inicio"});
+        IslandModel* const model = &graph->island();
         EXPECT_TRUE(model->editingHome());
         scheduler->advance(3);
         EXPECT_FALSE(model->expanded()) << "the delay counts from the island's first frame";
@@ -213,7 +221,8 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
     {
         SCOPED_TRACE("--abrir sessions while the agents module is off");
         preferences.set("module.agents", false);
-        const auto model = makeModel({"--abrir", "sessions"});
+        const auto graph = makeGraph({"--abrir", "sessions"});
+        IslandModel* const model = &graph->island();
         model->islandShown();
         scheduler->advance(1);
         EXPECT_TRUE(model->expanded());
@@ -222,7 +231,8 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
     }
     {
         SCOPED_TRACE("--abrir tray");
-        const auto model = makeModel({"--abrir", "tray"});
+        const auto graph = makeGraph({"--abrir", "tray"});
+        IslandModel* const model = &graph->island();
         model->islandShown();
         scheduler->advance(1);
         EXPECT_EQ(model->tab(), IslandTab::tray);
@@ -231,7 +241,8 @@ TEST_F(IslandModelTest, launchArgumentsActAfterTheirDelays)
 
 TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
 {
-    const auto model = makeModel({"--carinha", "approval"});
+    const auto graph = makeGraph({"--carinha", "approval"});
+    IslandModel* const model = &graph->island();
     model->islandShown();
     const auto agents = [&] {
         for (const auto& item : model->activities().items()) {
@@ -248,18 +259,54 @@ TEST_F(IslandModelTest, theMoodItemStandsUntilTheNextSessionList)
     EXPECT_TRUE(model->activityVisible());
     EXPECT_TRUE(model->pollingPolicy().liveActivity);
 
-    emit model->sessions().sessionsChanged({});
+    emit graph->sessions().sessionsChanged({});
     EXPECT_FALSE(agents());
     EXPECT_FALSE(model->activityVisible());
 }
 
+// A working agent lights a star in the left wing only while a season look is in force and its switch is on;
+// without them the closed island keeps the agents' indicator alone, in wings of 72.
+TEST_F(IslandModelTest, wantedStarsNeedTheSeasonLookAndItsSwitch)
+{
+    AgentSession working;
+    working.id = "s1";
+    working.state = AgentState::working;
+    struct Case {
+        const char* name;
+        nlohmann::json choice;
+        nlohmann::json theme;
+        int stars;
+        double wing;
+    };
+    const Case cases[] = {
+        {"vice look", "vice", nullptr, 1, 84},
+        {"christmas look", "christmas", true, 1, 84},
+        {"no season look", "off", true, 0, 72},
+        {"look switched off", "vice", false, 0, 72},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.set("season.choice", c.choice);
+        if (c.theme.is_null()) preferences.remove("vice.theme");
+        else preferences.set("vice.theme", c.theme);
+        const auto graph = makeGraph();
+        IslandModel* const model = &graph->island();
+        working.updatedAt = Date{1'800'000'000 + scheduler->now()};
+        emit graph->sessions().sessionsChanged({working});
+        scheduler->advance(0);  // a wider layout is drawn one turn after its room
+        EXPECT_EQ(model->activityLayout().stars, c.stars);
+        EXPECT_EQ(model->activityWing(), c.wing);
+    }
+}
+
 TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 {
-    const auto model = makeModel({"--abrir-fechar", "2"});
+    const auto graph = makeGraph({"--abrir-fechar", "2"});
+    IslandModel* const model = &graph->island();
     model->islandShown();
     model->islandShown();  // the island shows only once
     std::vector<std::pair<double, bool>> changes;
-    QObject::connect(model.get(), &IslandModel::expandedChanged,
+    QObject::connect(model, &IslandModel::expandedChanged,
                      [&](bool open) { changes.emplace_back(scheduler->now(), open); });
     scheduler->advance(5);
     ASSERT_EQ(changes.size(), 4u);
@@ -273,7 +320,8 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 
 TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     const auto codexTimerAt = [&](double deadline) {
         const auto all = scheduler->deadlines();
         return std::find(all.begin(), all.end(), deadline) != all.end();
@@ -284,26 +332,27 @@ TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
     running.state.phase = CountdownTimer::Phase::running;
     running.state.total = 60;
     running.cycle = CountdownTimer::Cycle{};
-    model->timer().setTimer(running);
+    graph->timer().setTimer(running);
 
     scheduler->advance(10);
     preferences.apply({{"module.usage", false}, {"module.timer", false}, {"module.media", false}});
     model->applyPreferences();
     EXPECT_FALSE(codexTimerAt(300)) << "the Codex timer is gone";
-    EXPECT_EQ(model->timer().timer(), CountdownTimer{});
-    EXPECT_FALSE(model->media().isActive());
-    EXPECT_TRUE(model->plan().isSuspended());
+    EXPECT_EQ(graph->timer().timer(), CountdownTimer{});
+    EXPECT_FALSE(graph->media().isActive());
+    EXPECT_TRUE(graph->plan().isSuspended());
 
     preferences.apply({{"module.usage", true}, {"module.timer", true}, {"module.media", true}});
     model->applyPreferences();
     EXPECT_TRUE(codexTimerAt(310)) << "a fresh timer, 300 s from now";
-    EXPECT_TRUE(model->media().isActive());
-    EXPECT_FALSE(model->plan().isSuspended());
+    EXPECT_TRUE(graph->media().isActive());
+    EXPECT_FALSE(graph->plan().isSuspended());
 }
 
 TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     model->intent().open();
     scheduler->advance(0);
     model->setTab(IslandTab::clipboard);
@@ -328,7 +377,8 @@ TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
 
 TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     EXPECT_EQ(model->firstOpenStatus(), "dismissed");
     model->decideFirstOpen(true);
     EXPECT_EQ(preferences.string("firstOpenStatus"), "pending");
@@ -362,7 +412,8 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
 
 TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     const auto focus = [&]() -> std::optional<ActivityItem> {
         const auto& items = model->activities().items();
         const auto it = std::find_if(items.begin(), items.end(), [](const auto& item) { return item.id == "focus"; });
@@ -390,7 +441,8 @@ TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)
 
 TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
 {
-    const auto model = makeModel();
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
     const fs::path tray = home.dataFolder() / "tray.json";
     test::writeFile(tray, "[]");
     model->applyPreferences();
@@ -408,7 +460,8 @@ TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
 
 TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 {
-    auto model = makeModel();
+    auto graph = makeGraph();
+    IslandModel* model = &graph->island();
     NotesBoardModel::onModal(true);
     scheduler->advance(0);
     EXPECT_TRUE(model->expanded());
@@ -427,7 +480,7 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
     scheduler->advance(1);
     EXPECT_FALSE(model->expanded());
 
-    model.reset();
+    graph.reset();
     NotesBoardModel::onModal(true);  // the model is gone: nothing happens
     finished();
 }

@@ -1,0 +1,72 @@
+#include "Skerrow/Island/IslandPanelController.h"
+
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Island/IslandPanelPlacer.h"
+#include "SkerrowKit/Island/CutoutShape.h"
+#include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+namespace skerrow {
+namespace {
+/// A card that grows is laid out at once; one that shrinks waits for its animation before the window follows.
+constexpr double shrinkingCardDelay = 0.4;
+}  // namespace
+
+IslandPanelController::IslandPanelController(Context context, QObject* parent)
+    : QObject(parent),
+      m_model(context.model),
+      m_panel(context.panel),
+      m_placer(context.placer),
+      m_defaults(context.defaults),
+      m_scheduler(std::move(context.scheduler))
+{
+    for (const auto signal : {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged,
+                              &IslandModel::stripPanelChanged}) {
+        connect(&m_model, signal, this, &IslandPanelController::relayout);
+    }
+    connect(&m_model, &IslandModel::activityWingChanged, this, &IslandPanelController::relayout);
+    connect(&m_model, &IslandModel::islandSizePanelChanged, this, &IslandPanelController::relayout);
+    connect(&m_model, &IslandModel::activityCardPanelChanged, this, [this] { relayoutSoon(0); });
+    connect(&m_model, &IslandModel::activityLayoutChanged, this, [this](const ActivityLayout& now) {
+        const auto shape = now.cardShape();
+        if (m_cardShape && shape && *m_cardShape != *shape) {
+            const bool shorter = IslandPanelLayout::cardHeight(shape) < IslandPanelLayout::cardHeight(m_cardShape);
+            relayoutSoon(shorter ? shrinkingCardDelay : 0);
+        }
+        m_cardShape = shape;
+    });
+    for (const auto signal : {&IslandModel::attentionChanged, &IslandModel::dropTargetedChanged}) {
+        connect(&m_model, signal, this, [this] { relayoutSoon(0); });
+    }
+}
+
+void IslandPanelController::relayoutSoon(double after)
+{
+    m_scheduler->schedule(after, m_liveness.guard([this] { relayout(); }));
+}
+
+void IslandPanelController::relayout()
+{
+    IslandPanelLayout::Input input;
+    input.panelOpen = m_model.panelOpen();
+    input.activity = m_model.activityPanel();
+    input.wing = m_model.activityWing();
+    input.strip = m_model.stripPanel();
+    input.sizeChoice = m_model.islandSizePanel();
+    input.activityCard = m_model.activityCardPanel();
+    input.cardShape = m_model.activityLayout().cardShape();
+    input.ringOn = m_model.ringOn();
+    input.attention = m_model.attention();
+    input.dropTargeted = m_model.dropTargeted();
+    input.cutoutOverride = CutoutShapes::override(m_defaults.string(CutoutShapes::overrideKey));
+    const auto placement = m_placer.layout(input);
+    if (!placement) return;
+    const auto& result = placement->result;
+    m_model.setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
+                              result.dockEdge);
+    m_model.setMaxClosedWing(result.maxClosedWing);
+    m_panel.setIslandRect(placement->island);
+}
+
+}  // namespace skerrow

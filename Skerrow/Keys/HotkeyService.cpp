@@ -1,0 +1,81 @@
+#include "Skerrow/Keys/HotkeyService.h"
+
+#include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Support/Localization.h"
+
+#include <QLoggingCategory>
+
+#include <optional>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(hotkeyLog, "com.vardel.brimlet.hotkeys")
+}  // namespace
+
+HotkeyService::HotkeyService(std::shared_ptr<KeyGrabs> grabs, QObject* parent)
+    : QObject(parent), m_grabs(std::move(grabs))
+{
+    m_grabs->onPress = [this](const KeyCombo& combo) { pressed(combo); };
+}
+
+HotkeyService::~HotkeyService()
+{
+    m_grabs->onPress = nullptr;
+    for (const auto& [action, combo] : m_registered) m_grabs->release(combo);
+}
+
+std::string HotkeyService::heldElsewhereMessage()
+{
+    return L("Já usado em \"%@\".", L("outro programa"));
+}
+
+void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const std::set<HotkeyAction>& active)
+{
+    bool heldChanged = false;
+    for (const HotkeyAction action : HotkeyActions::allCases) {
+        std::optional<KeyCombo> wanted;
+        if (active.contains(action)) {
+            if (const auto found = table.find(action); found != table.end()) wanted = found->second;
+        }
+        const auto present = m_registered.find(action);
+        const bool registered = present != m_registered.end();
+        if (!wanted && !registered) {
+            heldChanged |= m_heldElsewhere.erase(action) > 0;
+            continue;
+        }
+        if (wanted && registered && present->second == *wanted) continue;
+        if (registered) {
+            m_grabs->release(present->second);
+            m_registered.erase(present);
+        }
+        if (!wanted) continue;
+        switch (m_grabs->grab(*wanted)) {
+        case KeyGrabs::Grab::taken:
+            m_registered.emplace(action, *wanted);
+            heldChanged |= m_heldElsewhere.erase(action) > 0;
+            break;
+        case KeyGrabs::Grab::heldElsewhere: {
+            auto [held, inserted] = m_heldElsewhere.try_emplace(action, *wanted);
+            if (!inserted && held->second == *wanted) break;
+            held->second = *wanted;
+            heldChanged = true;
+            qCWarning(hotkeyLog, "Brimlet: atalho %s (%s) não registrado: %s", wanted->display().c_str(),
+                      std::string(HotkeyActions::rawValue(action)).c_str(), heldElsewhereMessage().c_str());
+            break;
+        }
+        case KeyGrabs::Grab::unavailable: heldChanged |= m_heldElsewhere.erase(action) > 0; break;
+        }
+    }
+    if (heldChanged) emit heldElsewhereChanged();
+}
+
+void HotkeyService::pressed(const KeyCombo& combo)
+{
+    for (const auto& [action, registered] : m_registered) {
+        if (registered != combo) continue;
+        if (onPress) onPress(action);
+        return;
+    }
+}
+
+}  // namespace skerrow

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace skerrow {
+
+/// The keys of the stored key combinations (the original platform's virtual key codes of the US keyboard) as
+/// the X server and Qt name them.
+namespace KeyCodes {
+
+/// The X keysym of a key code; nothing for a code no combination can hold.
+std::optional<std::uint32_t> keysym(std::uint32_t keyCode);
+
+/// The key code of a key pressed inside the island; nothing for a key without one.
+std::optional<std::uint16_t> fromQtKey(int qtKey);
+
+}  // namespace KeyCodes
+}  // namespace skerrow

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace skerrow {
+
+class AccessoryBatteryService;
+class AgentInsightService;
+class AppBadgeService;
+class AppNotifications;
+class AskIslandService;
+class AudioTapService;
+class BackgroundService;
+class BatteryService;
+class BluetoothService;
+class CalendarService;
+class CameraService;
+class ClipboardService;
+class CodexUsageService;
+class ConfigSync;
+class DownloadsService;
+class GitHubStatusService;
+class HotkeyService;
+class IslandModel;
+class MediaService;
+class MeetingService;
+class MessagesCodeService;
+class NotificationMirrorService;
+class OnboardingModel;
+class PhonePushService;
+class PlanUsageService;
+class Preferences;
+class PrivacyUseService;
+class RegionWatchService;
+class RemindersService;
+class ScreenshotService;
+class SecretStore;
+class SessionsPageModel;
+class SessionsService;
+class ShortcutsService;
+class StayAwakeService;
+class TeleprompterService;
+class TimerService;
+class UpdaterService;
+class UsageService;
+class VolumeHUDService;
+class WeatherService;
+class WebSession;
+
+/// The composition root: builds every service once, in a fixed order, hands each its neighbours and owns them
+/// all, then builds the island model on top of them. Nothing else constructs a service.
+class ServiceGraph : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        Preferences& defaults;
+        UserFolders folders;
+        AppNotifications& notifications;
+        /// The main-thread clock of every delayed step.
+        std::shared_ptr<Scheduling> scheduler;
+        /// The process arguments, the program path first.
+        std::vector<std::string> arguments;
+        std::function<Date()> now;
+        /// The desktop's wish for reduced motion, read as each animated step starts.
+        std::function<bool()> reduceMotion = [] { return false; };
+        /// The desktop-wide key grabs of the hotkeys; none by default.
+        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
+    };
+
+    explicit ServiceGraph(Context context, QObject* parent = nullptr);
+    ~ServiceGraph() override;
+
+    IslandModel& island() { return *m_island; }
+    /// What the island's Sessions tab shows.
+    SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
+
+    MediaService& media() { return *m_media; }
+    AudioTapService& audio() { return *m_audio; }
+    CalendarService& calendar() { return *m_calendar; }
+    SessionsService& sessions() { return *m_sessions; }
+    PhonePushService& phonePush() { return *m_phonePush; }
+    AgentInsightService& insight() { return *m_insight; }
+    AskIslandService& ask() { return *m_ask; }
+    UsageService& usage() { return *m_usage; }
+    PlanUsageService& plan() { return *m_plan; }
+    CodexUsageService& codex() { return *m_codex; }
+    BatteryService& battery() { return *m_battery; }
+    VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
+    PrivacyUseService& privacyUse() { return *m_privacyUse; }
+    AppBadgeService& appBadge() { return *m_appBadge; }
+    NotificationMirrorService& notificationMirror() { return *m_notificationMirror; }
+    MessagesCodeService& otp() { return *m_otp; }
+    GitHubStatusService& github() { return *m_github; }
+    TimerService& timer() { return *m_timer; }
+    StayAwakeService& stayAwake() { return *m_stayAwake; }
+    DownloadsService& downloads() { return *m_downloads; }
+    RemindersService& reminders() { return *m_reminders; }
+    ScreenshotService& screenshots() { return *m_screenshots; }
+    ClipboardService& clipboard() { return *m_clipboard; }
+    WeatherService& weather() { return *m_weather; }
+    BluetoothService& bluetooth() { return *m_bluetooth; }
+    AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
+    BackgroundService& background() { return *m_background; }
+    HotkeyService& hotkeys() { return *m_hotkeys; }
+    CameraService& camera() { return *m_camera; }
+    TeleprompterService& prompter() { return *m_prompter; }
+    RegionWatchService& watch() { return *m_watch; }
+    ShortcutsService& shortcuts() { return *m_shortcuts; }
+    MeetingService& meetings() { return *m_meetings; }
+    /// Made on first use: it reads its progress then.
+    OnboardingModel& onboarding();
+    UpdaterService& updater() { return *m_updater; }
+    /// The sync of the configuration file; it touches no file until started.
+    ConfigSync& configSync() { return *m_configSync; }
+
+private:
+    template <typename Service, typename... Arguments>
+    Service* make(Arguments&&... arguments);
+
+    Preferences& m_defaults;
+    const UserFolders m_folders;
+    const std::shared_ptr<Scheduling> m_scheduler;
+    const std::function<Date()> m_now;
+
+    // The services, in the order they are made; each is a child of the graph.
+    MediaService* const m_media;
+    AudioTapService* const m_audio;
+    CalendarService* const m_calendar;
+    SessionsService* const m_sessions;
+    // The phone push and what it needs; it goes before them.
+    const std::unique_ptr<SecretStore> m_secrets;
+    const std::unique_ptr<WebSession> m_pushWeb;
+    const std::unique_ptr<PhonePushService> m_phonePush;
+    AgentInsightService* const m_insight;
+    AskIslandService* const m_ask;
+    UsageService* const m_usage;
+    PlanUsageService* const m_plan;
+    CodexUsageService* const m_codex;
+    BatteryService* const m_battery;
+    VolumeHUDService* const m_volumeHUD;
+    PrivacyUseService* const m_privacyUse;
+    AppBadgeService* const m_appBadge;
+    NotificationMirrorService* const m_notificationMirror;
+    MessagesCodeService* const m_otp;
+    GitHubStatusService* const m_github;
+    TimerService* const m_timer;
+    StayAwakeService* const m_stayAwake;
+    DownloadsService* const m_downloads;
+    RemindersService* const m_reminders;
+    ScreenshotService* const m_screenshots;
+    ClipboardService* const m_clipboard;
+    WeatherService* const m_weather;
+    BluetoothService* const m_bluetooth;
+    AccessoryBatteryService* const m_accessoryBattery;
+    BackgroundService* const m_background;
+    HotkeyService* const m_hotkeys;
+    CameraService* const m_camera;
+    TeleprompterService* const m_prompter;
+    RegionWatchService* const m_watch;
+    ShortcutsService* const m_shortcuts;
+    MeetingService* const m_meetings;
+    UpdaterService* const m_updater;
+    ConfigSync* const m_configSync;
+    OnboardingModel* m_onboarding = nullptr;
+    /// Goes first, before the services it steers.
+    std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island and the services it shows.
+    std::unique_ptr<SessionsPageModel> m_sessionsPage;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,316 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "tests/Skerrow/Island/TestIsland.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/FakeKeyGrabs.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace skerrow;
+using Held = std::set<std::string>;
+
+namespace {
+
+constexpr double openingTime = 1.0;
+
+std::string fixture(const std::string& name)
+{
+    std::ifstream file(std::string(SKERROW_FIXTURES_DIR) + "/claude-code/events/PermissionRequest/" + name);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string bashRequest(const std::string& session, const std::string& command)
+{
+    return R"({"hook_event_name":"PermissionRequest","session_id":")" + session +
+           R"(","cwd":"/tmp/proj","tool_name":"Bash","tool_input":{"command":")" + command + R"("}})";
+}
+
+class IslandModelKeysTest : public testing::Test {
+protected:
+    test::TestIsland makeModel()
+    {
+        test::TestIsland model{std::make_unique<ServiceGraph>(ServiceGraph::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = {"/usr/bin/brimlet"},
+            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
+            .keyGrabs = grabs,
+        })};
+        model->startServices();
+        model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
+        return model;
+    }
+
+    /// A helper holding one request open on the hook socket, as brimlet-hook does.
+    std::unique_ptr<test::RawSocket> ask(const test::TestIsland& model, const std::string& message)
+    {
+        const std::size_t before = model.services().sessions().pendingPermissions().size();
+        auto helper = std::make_unique<test::RawSocket>((home.dataFolder() / "hook.sock").string());
+        EXPECT_TRUE(helper->send(message));
+        helper->halfClose();
+        EXPECT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == before + 1; }));
+        return helper;
+    }
+
+    /// Opens the island with the approval card in view, as the Home page reports it.
+    void showApprovalCard(IslandModel& model)
+    {
+        model.intent().open();
+        scheduler->advance(openingTime);
+        ASSERT_TRUE(model.contentVisible());
+        ASSERT_EQ(model.tab(), IslandTab::home);
+        model.setNowShowing(NowCard::approval);
+        ASSERT_TRUE(model.sessionsShownSince());
+    }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
+    std::shared_ptr<test::FakeKeyGrabs> grabs = std::make_shared<test::FakeKeyGrabs>();
+    std::vector<bool> keyboard;
+};
+
+}  // namespace
+
+TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndTheAgentsModuleIsOn)
+{
+    preferences.set("hotkey.dictate", "option+9");
+    const auto model = makeModel();
+    PendingPermission request;
+    request.id = "r1";
+    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
+
+    emit model.services().sessions().pendingPermissionsChanged({request});
+    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9", "option+16", "option+45"}));
+    emit model.services().sessions().pendingPermissionsChanged({});
+    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
+
+    preferences.set("module.agents", false);
+    model->applyPreferences();
+    emit model.services().sessions().pendingPermissionsChanged({request});
+    EXPECT_EQ(grabs->held, Held{"option+49"});
+}
+
+TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsAClash)
+{
+    preferences.set("hotkey.toggleIsland", "option+16");
+    preferences.set("hotkey.tabTimer", "option+command+22");
+    preferences.set("hotkey.deny", "");
+    const auto model = makeModel();
+    PendingPermission request;
+    request.id = "r1";
+    emit model.services().sessions().pendingPermissionsChanged({request});
+    EXPECT_EQ(grabs->held, (Held{"option+16", "option+command+22"}));
+    EXPECT_EQ(model.services().hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
+
+    grabs->press("option+16");
+    EXPECT_TRUE(model->intent().expanded());
+}
+
+TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOnes)
+{
+    const auto model = makeModel();
+    grabs->takeCalls();
+    emit notifications.hotkeyRecording(true);
+    EXPECT_TRUE(grabs->held.empty());
+    grabs->takeCalls();
+
+    preferences.set("hotkey.toggleIsland", "control+option+49");
+    model->applyPreferences();
+    PendingPermission request;
+    request.id = "r1";
+    emit model.services().sessions().pendingPermissionsChanged({request});
+    EXPECT_TRUE(grabs->takeCalls().empty()) << "nothing is grabbed while a combination is recorded";
+
+    emit notifications.hotkeyRecording(false);
+    EXPECT_EQ(grabs->held, Held{"control+option+49"}) << "the end looks at the requests that really wait";
+}
+
+TEST_F(IslandModelKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
+{
+    preferences.set("hotkey.hideIsland", "control+option+4");
+    preferences.set("hotkey.tabTray", "option+command+19");
+    preferences.set("hotkey.tabTimer", "option+command+22");
+    preferences.set("hiddenTabs", "tray");
+    const auto model = makeModel();
+    int manualHides = 0;
+    model->onToggleManualHide = [&] { ++manualHides; };
+
+    grabs->press("option+49");
+    EXPECT_TRUE(model->intent().expanded());
+    EXPECT_EQ(keyboard, std::vector<bool>{true});
+    model->setPinned(true);
+    grabs->press("option+49");
+    EXPECT_FALSE(model->intent().expanded());
+    EXPECT_FALSE(model->pinned());
+
+    // A hidden tab's hotkey does nothing at all; a visible one opens the island on it.
+    grabs->press("option+command+19");
+    EXPECT_FALSE(model->intent().expanded());
+    grabs->press("option+command+22");
+    EXPECT_TRUE(model->intent().expanded());
+    EXPECT_EQ(model->tab(), IslandTab::timer);
+    model->intent().close();
+
+    model->setConcealed(true);
+    grabs->press("option+49");
+    grabs->press("option+command+22");
+    EXPECT_FALSE(model->intent().expanded());
+    grabs->press("control+option+4");
+    EXPECT_EQ(manualHides, 1);
+}
+
+TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInViewLongEnough)
+{
+    const auto model = makeModel();
+    const auto helper = ask(model, fixture("p_ask_empty.Bash.json"));
+
+    // Closed: the press brings the request on screen and answers nothing.
+    grabs->press("option+16");
+    EXPECT_TRUE(model->intent().expanded());
+    EXPECT_EQ(model->tab(), IslandTab::home);
+    EXPECT_TRUE(keyboard.empty()) << "showing a request does not take the keyboard";
+    EXPECT_TRUE(helper->stillOpen());
+
+    scheduler->advance(openingTime);
+    model->setNowShowing(NowCard::approval);
+    scheduler->advance(0.59);
+    grabs->press("option+16");
+    EXPECT_TRUE(helper->stillOpen()) << "in view for less than 0.6 s";
+    EXPECT_FALSE(model->nowShowing()) << "the press asked the Home page to show the request again";
+
+    model->setNowShowing(NowCard::approval);
+    scheduler->advance(0.6);
+    grabs->press("option+16");
+    EXPECT_EQ(helper->readToEnd(), "allow");
+}
+
+TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApproveOnlyShows)
+{
+    const auto model = makeModel();
+    const auto helper = ask(model, bashRequest("s1", std::string(500, 'x')));
+    showApprovalCard(*model);
+    scheduler->advance(1);
+
+    grabs->press("option+16");
+    EXPECT_TRUE(helper->stillOpen());
+    model->setNowShowing(NowCard::approval);
+    scheduler->advance(1);
+    grabs->press("option+45");
+    EXPECT_EQ(helper->readToEnd(), "deny");
+}
+
+TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswersIt)
+{
+    const auto model = makeModel();
+    const auto first = ask(model, bashRequest("s1", "ls"));
+    const auto second = ask(model, bashRequest("s2", "pwd"));
+    showApprovalCard(*model);
+    scheduler->advance(1);
+
+    grabs->press("option+45");
+    EXPECT_EQ(first->readToEnd(), "deny");
+    ASSERT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == 1; }));
+    scheduler->advance(0.3);
+    grabs->press("option+45");
+    EXPECT_TRUE(second->stillOpen()) << "the card has been in view for long, but this request only for 0.3 s";
+
+    model->setNowShowing(NowCard::approval);
+    scheduler->advance(0.6);
+    grabs->press("option+45");
+    EXPECT_EQ(second->readToEnd(), "deny");
+}
+
+TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
+{
+    preferences.set("hotkey.dictate", "option+9");
+    const auto model = makeModel();
+    int requested = 0;
+    QObject::connect(&notifications, &AppNotifications::dictateRequested, [&] { ++requested; });
+
+    grabs->press("option+9");
+    EXPECT_EQ(requested, 1);
+    EXPECT_EQ(model->tab(), IslandTab::sessions);
+    ASSERT_FALSE(keyboard.empty());
+    EXPECT_TRUE(keyboard.back()) << "the message field gets the keyboard";
+    scheduler->advance(0.59);
+    EXPECT_TRUE(model->dictationWarning().isEmpty());
+    scheduler->advance(0.01);
+    EXPECT_EQ(model->dictationWarning().toStdString(),
+              "Não dá para ouvir agora: a aba Agentes precisa de uma sessão ativa com o Claude Code conectado.");
+    scheduler->advance(4.99);
+    EXPECT_FALSE(model->dictationWarning().isEmpty());
+    scheduler->advance(0.01);
+    EXPECT_TRUE(model->dictationWarning().isEmpty());
+
+    // A message field that takes the request leaves no warning.
+    QObject::connect(&notifications, &AppNotifications::dictateRequested,
+                     [&] { EXPECT_TRUE(model->dictationRequest().consume(Date{1'800'000'000 + scheduler->now()})); });
+    grabs->press("option+9");
+    scheduler->advance(1);
+    EXPECT_TRUE(model->dictationWarning().isEmpty());
+
+    model->setConcealed(true);
+    grabs->press("option+9");
+    EXPECT_EQ(requested, 2);
+}
+
+TEST_F(IslandModelKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)
+{
+    preferences.set("hiddenTabs", "clipboard,sessions,usage");
+    const auto model = makeModel();
+    const std::vector<IslandTab> visible = model->tabLayout().visible();
+    ASSERT_EQ(visible.size(), 4u);
+    int preferencesOpened = 0;
+    model->openPreferences = [&] { ++preferencesOpened; };
+    model->intent().open();
+    scheduler->advance(openingTime);
+
+    struct Key {
+        int code;
+        bool command;
+        bool used;
+        IslandTab tab;
+    };
+    const std::vector<Key> keys{
+        {124, false, true, visible[1]},  // right
+        {124, true, true, visible[2]},
+        {19, true, true, visible[1]},    // Command-2
+        {25, true, true, visible[1]},    // Command-9: no ninth tab, used all the same
+        {19, false, false, visible[1]},  // a digit alone is typed, not taken
+        {123, false, true, visible[0]},  // left
+        {123, false, true, visible[0]},  // no wrap-around
+        {0, true, false, visible[0]},
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(model->keyPressed(keys[i].code, keys[i].command), keys[i].used) << "key " << i;
+        EXPECT_EQ(model->tab(), keys[i].tab) << "key " << i;
+    }
+    EXPECT_TRUE(model->keyPressed(43, true));
+    EXPECT_EQ(preferencesOpened, 1);
+    EXPECT_FALSE(model->keyPressed(43, false));
+
+    // Escape first leaves the Home edit mode, then closes the island.
+    model->setEditingHome(true);
+    EXPECT_TRUE(model->keyPressed(53, false));
+    EXPECT_FALSE(model->editingHome());
+    EXPECT_TRUE(model->intent().expanded());
+    EXPECT_TRUE(model->keyPressed(53, false));
+    EXPECT_FALSE(model->intent().expanded());
+}

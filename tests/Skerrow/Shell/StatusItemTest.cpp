@@ -1,0 +1,135 @@
+#include "Skerrow/Shell/StatusItem.h"
+
+#include "tests/support/QtTestSupport.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QIcon>
+#include <QLocale>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+
+namespace {
+
+/// The menu as text: "title [shortcut]", "---" for a separator, a submenu's entries indented under it.
+std::vector<std::string> outline(const QMenu& menu, const std::string& indent = "")
+{
+    std::vector<std::string> lines;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            lines.push_back(indent + "---");
+            continue;
+        }
+        std::string line = indent + action->text().toStdString();
+        if (!action->shortcut().isEmpty()) line += " [" + action->shortcut().toString().toStdString() + "]";
+        lines.push_back(line);
+        if (action->menu()) {
+            for (const auto& sub : outline(*action->menu(), indent + "  ")) lines.push_back(sub);
+        }
+    }
+    return lines;
+}
+
+QAction* entry(const QMenu& menu, const QString& title)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->text() == title) return action;
+        if (action->menu()) {
+            if (QAction* inside = entry(*action->menu(), title)) return inside;
+        }
+    }
+    return nullptr;
+}
+
+class StatusItemTest : public testing::Test {
+protected:
+    StatusItem::Actions actions()
+    {
+        return {
+            .openPreferences = [this] { calls.push_back("preferences"); },
+            .checkForUpdates = nullptr,
+            .setManualHide =
+                [this](std::optional<ManualHide> hide) {
+                    hidden = hide.has_value();
+                    hides.push_back(hide);
+                },
+            .quit = [this] { calls.push_back("quit"); },
+            .hiddenNow = [this] { return hidden; },
+            .nextMeeting = [this] { return meeting; },
+        };
+    }
+
+    std::vector<std::string> calls;
+    std::vector<std::optional<ManualHide>> hides;
+    bool hidden = false;
+    std::optional<ManualHide::Meeting> meeting;
+};
+
+}  // namespace
+
+TEST_F(StatusItemTest, theMenuOffersThePreferencesHidingAndQuitting)
+{
+    StatusItem item(actions());
+    const std::vector<std::string> expected{
+        "Preferências… [Ctrl+,]", "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar", "---",
+        "Sair do Brimlet [Ctrl+Q]",
+    };
+    EXPECT_EQ(outline(item.menu()), expected);
+    EXPECT_EQ(item.icon().toolTip(), "Brimlet");
+    EXPECT_EQ(item.icon().icon().actualSize(QSize(18, 18)), QSize(18, 18));
+
+    entry(item.menu(), "Preferências…")->trigger();
+    entry(item.menu(), "Sair do Brimlet")->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"preferences", "quit"}));
+
+    // With an updater the check comes second.
+    auto withUpdates = actions();
+    withUpdates.checkForUpdates = [this] { calls.push_back("updates"); };
+    StatusItem updating(std::move(withUpdates));
+    EXPECT_EQ(outline(updating.menu())[1], "Procurar atualizações…");
+    entry(updating.menu(), "Procurar atualizações…")->trigger();
+    EXPECT_EQ(calls.back(), "updates");
+}
+
+TEST_F(StatusItemTest, theHideEntryTurnsIntoShowWhileTheIslandIsHiddenByHand)
+{
+    StatusItem item(actions());
+    entry(item.menu(), "Até eu mostrar")->trigger();
+    ASSERT_EQ(hides, (std::vector<std::optional<ManualHide>>{ManualHide::untilShown()}));
+
+    item.menuWillOpen();
+    EXPECT_EQ(outline(item.menu()),
+              (std::vector<std::string>{"Preferências… [Ctrl+,]", "Mostrar a ilha", "---", "Sair do Brimlet [Ctrl+Q]"}));
+    entry(item.menu(), "Mostrar a ilha")->trigger();
+    EXPECT_EQ(hides.back(), std::nullopt);
+
+    item.menuWillOpen();
+    EXPECT_EQ(outline(item.menu())[1], "Esconder a ilha");
+    entry(item.menu(), "Por 1 hora")->trigger();
+    EXPECT_EQ(hides.back(), ManualHide::hour());
+}
+
+TEST_F(StatusItemTest, theNextMeetingOffersToHideUntilItWithItsStartTimeOnly)
+{
+    StatusItem item(actions());
+    CalendarEvent event;
+    event.start = Date{1'800'000'000};
+    meeting = ManualHide::Meeting{event, Date{1'800'000'000 - 120}};
+    item.menuWillOpen();
+
+    const QString start = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(1'800'000'000).time(),
+                                                     QLocale::ShortFormat);
+    const QString title = QStringLiteral("Até a próxima reunião (%1)").arg(start);
+    EXPECT_EQ(outline(item.menu()).at(5), "  " + title.toStdString());
+    entry(item.menu(), title)->trigger();
+    EXPECT_EQ(hides.back(), ManualHide::until(Date{1'800'000'000 - 120}));
+
+    meeting.reset();
+    hidden = false;
+    item.menuWillOpen();
+    EXPECT_EQ(outline(item.menu()).size(), 7u) << "no meeting, no meeting entry";
+}

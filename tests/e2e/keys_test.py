@@ -1,0 +1,228 @@
+"""The keyboard, the links and the tray icon of the real brimlet on a private X server: desktop-wide key grabs
+pressed with xdotool and probed by another X client, a real permission request answered through the real helper,
+links forwarded by a second launch and dispatched by xdg-open, and the icon in a real tray.
+    keys_test.py <brimlet> <grab-probe> <register-links> <case>"""
+
+import json
+import os
+import subprocess
+import sys
+import time
+
+from harness import App, Failure, check, run, wait_for
+
+brimlet, probe, register_links, case = sys.argv[1:5]
+helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
+fixtures = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events", "PermissionRequest")
+
+ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
+DENY = ('{"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},'
+        '"hookEventName":"PermissionRequest"}}')
+
+
+def grabs(*keys):
+    """Which of the Alt combinations another client cannot grab now."""
+    out = run(probe, "check", *keys)
+    return {line.split()[0] for line in out.splitlines() if line.endswith(" held")}
+
+
+def key(combo):
+    run("xdotool", "key", combo)
+
+
+def expanded(app, value, after):
+    return app.wait_log(rf"^expanded={value}$", timeout=10, after=after)[0]
+
+
+def now(app):
+    """The app's clock: seconds since it started, as its log counts them."""
+    return (time.monotonic() - app.started)
+
+
+def start(args=(), preferences=None):
+    app = App(brimlet, args, preferences)
+    app.started = time.monotonic()
+    app.panel()
+    return app
+
+
+def ask(app, fixture):
+    """The real helper with a real request on its input, as the agent runs it; its output is the answer."""
+    with open(os.path.join(fixtures, fixture), "rb") as f:
+        request = f.read()
+    process = subprocess.Popen([helper], env=app.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+    process.stdin.write(request)
+    process.stdin.close()
+    return process
+
+
+def answer(process, timeout=10):
+    """What the helper printed, once it ended."""
+    process.wait(timeout=timeout)
+    return process.stdout.read().decode()
+
+
+def hotkeys():
+    with start(preferences={"hotkey.dictate": "option+9"}) as app:
+        # Only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
+        check(grabs("space", "y", "n", "v") == {"space", "v"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
+        t = -1
+        key("alt+space")
+        t = expanded(app, 1, after=t)
+        key("alt+space")
+        t = expanded(app, 0, after=t)
+        # Opened by its hotkey the island has the keyboard: Escape, typed as into any window, closes it.
+        key("alt+space")
+        t = expanded(app, 1, after=t)
+        key("Escape")
+        t = expanded(app, 0, after=t)
+
+        request = ask(app, "p_ask_empty.Bash.json")
+        wait_for(lambda: grabs("y", "n") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
+        request.kill()
+        wait_for(lambda: not grabs("y", "n"), 10, "approve and deny let go once the request is gone")
+
+    with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
+        check(grabs("space", "y", "n", "v") == {"space"}, "the agents module off grabs no agent key")
+
+    # A toggle moved onto Alt+Y takes it from approve, which comes later.
+    with start(preferences={"hotkey.toggleIsland": "option+16"}) as app:
+        check(grabs("space", "y") == {"y"}, "the stored combination is grabbed instead of the default")
+        key("alt+y")
+        expanded(app, 1, after=-1)
+
+
+def conflict():
+    holder = subprocess.Popen([probe, "hold", "space"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        check(holder.stdout.readline().strip() == "holding", "the other client could not hold Alt+Space")
+        with start() as app:
+            app.wait_log(r'Brimlet: atalho ⌥ Espaço \(toggleIsland\) não registrado: Já usado em "outro programa"\.')
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=5)
+
+
+def approve_and_deny():
+    with start() as app:
+        request = ask(app, "p_ask_empty.Bash.json")
+        wait_for(lambda: "y" in grabs("y"), 10, "approve grabbed")
+        # Closed: the press opens the island on the request and answers nothing.
+        key("alt+y")
+        t = expanded(app, 1, after=-1)
+        app.wait_log(r"^contentVisible=1$", timeout=10)
+        time.sleep(1.0)
+        check(request.poll() is None, "the first press answered the request")
+        # In view for longer than the arm delay: the next press answers.
+        key("alt+y")
+        check(answer(request) == ALLOW, "the helper did not print the allow document")
+
+        request = ask(app, "p_write_empty.Bash.json")
+        wait_for(lambda: "n" in grabs("n"), 10, "deny grabbed")
+        # Open already, on Home: the request has been first for a while once the card shows it.
+        time.sleep(1.0)
+        key("alt+n")
+        if request.poll() is None:
+            time.sleep(1.0)
+            key("alt+n")
+        check(answer(request) == DENY, "the helper did not print the deny document")
+
+
+def links():
+    with start() as app:
+        # A second launch hands its link to the running app and goes.
+        second = subprocess.run([brimlet, "brimlet://open?tab=tray"], env=app.env, timeout=20)
+        check(second.returncode == 0, f"the second launch ended with {second.returncode}")
+        app.wait_log(r"^tab=tray$", timeout=10)
+        t = expanded(app, 1, after=-1)
+        subprocess.run([brimlet, "BRIMLET://CLOSE"], env=app.env, timeout=20, check=True)
+        t = expanded(app, 0, after=t)
+
+        # Registered as the scheme's handler, xdg-open reaches it too.
+        subprocess.run(["bash", register_links, brimlet], env=app.env, timeout=20, check=True)
+        note = os.path.join(app.env["XDG_DATA_HOME"], "Brimlet", "nota.txt")
+        with open(note, "w") as f:
+            f.write("compras")
+        subprocess.run(["xdg-open", "brimlet://note?text=leite%20e%20p%C3%A3o+"], env=app.env, timeout=20,
+                       check=True)
+        wait_for(lambda: open(note).read() == "compras\nleite e pão+", 10, "the note appended by xdg-open")
+
+        subprocess.run(["xdg-open", "brimlet://hide?minutes=1"], env=app.env, timeout=20, check=True)
+        wait_for(lambda: not visible_panel(app), 10, "the island hidden")
+        subprocess.run(["xdg-open", "brimlet://show"], env=app.env, timeout=20, check=True)
+        wait_for(lambda: visible_panel(app), 10, "the island shown again")
+
+        # Refused links say why and change nothing.
+        before = open(note).read()
+        for link, reason in [("brimlet://fly", "ação desconhecida ou inválida"),
+                             ("brimlet://note?text=%ZZ", "ação desconhecida ou inválida"),
+                             ("brimlet://timer/start?minutes=0025000", "ação desconhecida ou inválida"),
+                             ("brimlet://awake?minutes=" + "9" * 5000, "ação desconhecida ou inválida"),
+                             ("http://example.com/open", "esquema errado")]:
+            mark = len(app.log())
+            subprocess.run([brimlet, link], env=app.env, timeout=20, check=True)
+            wait_for(lambda: any(m == f"Brimlet: URL ignorada ({reason})" for _, m in app.log()[mark:]), 10,
+                     f"the log line for {link[:40]}")
+        # A message past the size cap is dropped whole by the running app.
+        mark = len(app.log())
+        subprocess.run([brimlet, "brimlet://note?text=" + "b" * 70000], env=app.env, timeout=20)
+        wait_for(lambda: any("dropped a launch message that was too large" in m for _, m in app.log()[mark:]), 10,
+                 "the oversized message dropped")
+        check(open(note).read() == before, "a refused link changed the note")
+        check(not any("brimlet://" in m for _, m in app.log()), "a link reached the log")
+
+        # A long text is cut to its first 2,000 characters.
+        subprocess.run([brimlet, "brimlet://note?text=" + "a" * 3000], env=app.env, timeout=20, check=True)
+        wait_for(lambda: open(note).read() == before + "\n" + "a" * 2000, 10, "the long note cut")
+
+
+def visible_panel(app):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.process.pid)],
+                         capture_output=True, text=True).stdout.split()
+    return bool(out)
+
+
+def tray():
+    host = subprocess.Popen(["trayer", "--expand", "false", "--width", "80", "--widthtype", "pixel"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        check(host.poll() is None, "trayer did not start")
+        with start(preferences={"showMenuBarIcon": True}) as app:
+            wait_for(embedded, 15, "the icon in the tray")
+            prefs = os.path.join(app.config, "Brimlet", "preferences.json")
+            with open(prefs) as f:
+                values = json.load(f)
+            values["showMenuBarIcon"] = "yes"
+            with open(prefs + ".edit", "w") as f:
+                json.dump(values, f)
+            os.replace(prefs + ".edit", prefs)
+            wait_for(lambda: not embedded(), 15, "the icon gone with its preference")
+    finally:
+        host.terminate()
+        host.wait(timeout=5)
+
+
+def embedded():
+    """Whether the tray host's panel holds a window of ours: the icon."""
+    lines = run("xwininfo", "-root", "-tree").splitlines()
+    for i, line in enumerate(lines):
+        if '("panel" "trayer")' not in line:
+            continue
+        depth = len(line) - len(line.lstrip())
+        for inner in lines[i + 1:]:
+            if inner.strip() and len(inner) - len(inner.lstrip()) <= depth:
+                break
+            if '"Brimlet": ("brimlet" "Brimlet")' in inner:
+                return True
+    return False
+
+
+cases = {"hotkeys": hotkeys, "conflict": conflict, "answer": approve_and_deny, "links": links, "tray": tray}
+try:
+    cases[case]()
+except Failure as failure:
+    print(f"FAIL: {failure}", file=sys.stderr)
+    sys.exit(1)
+print("1 passed, 0 failed")
