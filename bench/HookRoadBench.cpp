@@ -2,7 +2,8 @@
 // 1. the helper's whole-process wall time for a non-permission event against a running sessions service, median
 //    and p95 over 300 runs, beside /bin/true and one in-process exchange on the same socket, run in turn so that
 //    both see the same machine; the goal is a median within 1.5 x that of /bin/true;
-// 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied.
+// 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied,
+//    with 10 and with 10,000 live sessions on the board: the goal is about the same rate at both.
 #include "HookHelper/HookClient.h"
 #include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
@@ -30,6 +31,13 @@ namespace {
 constexpr int runs = 300;
 constexpr int clients = 8;
 constexpr int eventsPerClient = 1250;
+constexpr int boardSizes[] = {10, 10000};
+
+std::string promptEvent(int session)
+{
+    return R"({"hook_event_name":"UserPromptSubmit","session_id":"live-)" + std::to_string(session) +
+           R"(","cwd":"/tmp/bench","prompt":"oi"})";
+}
 
 std::string toolEvent(int client, int index)
 {
@@ -48,12 +56,17 @@ int main(int argc, char** argv)
     MainScheduler scheduler;
     SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
     std::atomic<int> published{0};
-    QObject::connect(&service, &SessionsService::sessionsChanged, [&published] { ++published; });
+    std::atomic<std::size_t> liveSessions{0};
+    QObject::connect(&service, &SessionsService::sessionsChanged,
+                     [&](const std::vector<AgentSession>& sessions) {
+                         liveSessions = sessions.size();
+                         ++published;
+                     });
     service.start();
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
-    bool allApplied = false;
-    double throughputSeconds = 0;
+    bool allApplied = true;
+    std::vector<double> throughputSeconds;
     Summary trueRun, helperRun, exchange;
     std::thread bench([&] {
         const std::string stop = R"({"hook_event_name":"Stop","session_id":"wall","cwd":"/tmp/bench"})";
@@ -69,27 +82,41 @@ int main(int argc, char** argv)
         helperRun = summarise(helperTimes);
         exchange = summarise(exchangeTimes);
 
-        // One session per client; every event gives its session a new step, so each one is published once.
-        const int before = published.load();
-        const auto start = Clock::now();
-        std::vector<std::thread> senders;
-        for (int client = 0; client < clients; ++client) {
-            senders.emplace_back([client, &path] {
-                for (int index = 0; index < eventsPerClient; ++index) {
-                    if (!HookClient::exchange(path, toolEvent(client, index), std::chrono::milliseconds(10000),
-                                              std::chrono::milliseconds(10000))) {
-                        std::fprintf(stderr, "client %d: event %d not delivered\n", client, index);
+        for (const int boardSize : boardSizes) {
+            // The clients' sessions, "wall" and sessions of their own fill the board up to its size.
+            const auto send = [&path](const std::string& message) {
+                HookClient::exchange(path, message, std::chrono::milliseconds(10000), std::chrono::milliseconds(10000));
+            };
+            for (int client = 0; client < clients; ++client) send(toolEvent(client, -1));
+            for (int session = 0; session < boardSize - clients - 1; ++session) send(promptEvent(session));
+            const auto filling = Clock::now();
+            while (liveSessions.load() < static_cast<std::size_t>(boardSize) &&
+                   Clock::now() - filling < std::chrono::seconds(60)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+
+            // One session per client; every event gives its session a new step, so each one is published once.
+            const int before = published.load();
+            const auto start = Clock::now();
+            std::vector<std::thread> senders;
+            for (int client = 0; client < clients; ++client) {
+                senders.emplace_back([client, &path] {
+                    for (int index = 0; index < eventsPerClient; ++index) {
+                        if (!HookClient::exchange(path, toolEvent(client, index), std::chrono::milliseconds(10000),
+                                                  std::chrono::milliseconds(10000))) {
+                            std::fprintf(stderr, "client %d: event %d not delivered\n", client, index);
+                        }
                     }
-                }
-            });
+                });
+            }
+            for (auto& sender : senders) sender.join();
+            const int expected = before + clients * eventsPerClient;
+            while (published.load() < expected && Clock::now() - start < std::chrono::seconds(60)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            throughputSeconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            if (published.load() != expected) allApplied = false;
         }
-        for (auto& sender : senders) sender.join();
-        const int expected = before + clients * eventsPerClient;
-        while (published.load() < expected && Clock::now() - start < std::chrono::seconds(60)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        throughputSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-        allApplied = published.load() == expected;
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     app.exec();
@@ -108,7 +135,10 @@ int main(int argc, char** argv)
     const double ratio = helperRun.median / trueRun.median;
     std::printf("  goal: median <= 1.5 x /bin/true: %.2f x, %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     const int events = clients * eventsPerClient;
-    std::printf("throughput: %d events from %d clients in %.3f s (%.0f events/s), %s\n", events, clients,
-                throughputSeconds, events / throughputSeconds, allApplied ? "all applied" : "EVENTS LOST");
+    for (std::size_t i = 0; i < throughputSeconds.size(); ++i) {
+        std::printf("throughput at %5d sessions: %d events from %d clients in %.3f s (%.0f events/s)\n",
+                    boardSizes[i], events, clients, throughputSeconds[i], events / throughputSeconds[i]);
+    }
+    std::printf("every event applied: %s\n", allApplied ? "yes" : "NO, EVENTS LOST");
     return allApplied ? 0 : 1;
 }

@@ -4,8 +4,8 @@
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/GitHubStatus.h"
 #include "SkerrowKit/Agents/GitHubStatusBook.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>

@@ -204,16 +204,27 @@ void MessageFieldModel::send()
     if (!session) return;
     const auto prepared = SessionMessage::prepared(m_text);
     if (!prepared) return;
+    if (m_jumping) return;
     TransientClipboard::copy(qtext(*prepared));
     SessionsService& sessions = m_page.context().sessions;
+    // The jump ends later, off the main thread.
+    m_jumping = true;
+    connect(&sessions, &SessionsService::jumped, this, [this, sent = m_text] { jumpEnded(sent); },
+            Qt::SingleShotConnection);
     sessions.jump(session->jumpTarget());
+}
+
+void MessageFieldModel::jumpEnded(const std::string& sent)
+{
+    m_jumping = false;
     // A refused jump keeps the text and the pin: the user may try again.
-    if (!sessions.lastError().isEmpty()) {
+    if (!m_page.context().sessions.lastError().isEmpty()) {
         qCDebug(fieldLog, "message kept: the jump was refused");
         return;
     }
     m_page.setChosenByUser(false);
-    setText({});
+    // What was typed while the jump ran stays.
+    if (m_text == sent) setText({});
     m_copied = true;
     emit m_page.keyboardRequested(false);
     emit changed();

@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/NewAgentCommand.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
 #include <QString>
@@ -110,6 +110,8 @@ signals:
 
 private:
     void setNotice(std::optional<std::string> notice);
+    /// The jump of a send has ended: a refused one keeps the text and the pin.
+    void jumpEnded(const std::string& sent);
 
     SessionsPageModel& m_page;
     std::string m_text;
@@ -122,6 +124,8 @@ private:
     std::optional<std::string> m_notice;
     std::optional<std::string> m_voiceProblem;
     std::vector<std::string> m_ids;
+    /// A send waits for its jump; another Return meanwhile does nothing.
+    bool m_jumping = false;
     Liveness m_alive;
 };
 

@@ -3,6 +3,7 @@
 #include "Skerrow/Platform/KeychainScope.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionOrigin.h"
+#include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
+// Off unless asked for: one line per change of the published list, for following the app from outside.
+Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
 
 /// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
 KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
@@ -28,6 +31,24 @@ QString describe(const std::exception& error)
         return QString::fromStdString(posix->code().message());
     }
     return QString::fromStdString(error.what());
+}
+
+const char* stateName(AgentState state)
+{
+    switch (state) {
+    case AgentState::waiting: return "waiting";
+    case AgentState::working: return "working";
+    case AgentState::idle: return "idle";
+    }
+    return "";
+}
+
+/// Why a socket could not be opened, for the user.
+std::string reason(const std::exception& error)
+{
+    // Someone else's folder: the helper refuses to talk to it too.
+    if (dynamic_cast<const HookServer::UnsafeFolder*>(&error)) return L("a pasta de dados não é só sua");
+    return describe(error).toStdString();
 }
 
 /// Stops a timer and forgets it.
@@ -65,6 +86,10 @@ SessionsService::~SessionsService()
 {
     // The server's thread ends before anything it could hand over goes away.
     m_server.reset();
+    m_vpsServer.reset();
+    m_work.waitForDone();
+    if (m_preferencesToken) m_preferences.unobserve(*m_preferencesToken);
+    cancel(m_discoveryTimer);
     cancel(m_expiryTimer);
     cancel(m_pruneTimer);
 }
@@ -89,19 +114,60 @@ void SessionsService::start()
         m_server = std::move(server);
     } catch (const std::exception& error) {
         qCWarning(hooksLog, "not listening for hooks: %s", error.what());
-        // Someone else's folder: the helper refuses to talk to it too.
-        const std::string reason = dynamic_cast<const HookServer::UnsafeFolder*>(&error)
-                                       ? L("a pasta de dados não é só sua")
-                                       : describe(error).toStdString();
-        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason)));
+        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason(error))));
     }
     m_started = true;
+    vpsOptionChanged();
     m_paired.onRemoteChange = [this](const std::vector<AgentSession>& sessions) {
+        if (sessions == m_remoteSessions) return;
         m_remoteSessions = sessions;
         publish();
     };
     m_paired.start();
+    m_preferencesToken = m_preferences.observe([this](const std::vector<std::string>&) { preferencesChanged(); });
+    codexOptionChanged();
+    updateDiscovery();
     if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
+}
+
+std::string SessionsService::vpsSocketPath() const
+{
+    return HookSocket::directory(m_folders) + "/" + std::string(VPSBridge::socketName);
+}
+
+void SessionsService::vpsOptionChanged()
+{
+    const bool on = m_preferences.boolean(VPSBridge::enabledKey).value_or(false);
+    if (on == m_vpsOptionWas) return;
+    m_vpsOptionWas = on;
+    if (!on) {
+        if (!m_vpsServer) return;
+        m_vpsServer.reset();
+        m_vpsBoard = SessionBoard{};
+        publish();
+        return;
+    }
+    if (m_vpsServer || !m_started) return;
+    const QPointer<SessionsService> service(this);
+    // The responder is dropped here: the connection closes without a word, so nothing remote decides anything.
+    auto server = std::make_unique<HookServer>(
+        vpsSocketPath(), static_cast<std::int64_t>(VPSBridge::maxMessage), "brimlet.vps",
+        [service](std::string message, std::shared_ptr<HookResponder>) {
+            auto event = VPSBridge::event(message);
+            if (!event) return;
+            onMainThread([service, event = std::move(*event)] {
+                if (!service || !service->m_vpsServer) return;
+                VPSBridge::apply(event, service->m_vpsBoard, service->m_clock());
+                service->publish();
+            });
+        });
+    try {
+        server->start();
+        m_vpsServer = std::move(server);
+    } catch (const std::exception& error) {
+        qCWarning(hooksLog, "not listening for the remote bridge: %s", error.what());
+        setLastError(QString::fromStdString(L("Não deu para abrir o canal do VPS (%@).", reason(error))));
+    }
 }
 
 void SessionsService::onMessage(const QPointer<SessionsService>& service, std::string message,
@@ -250,12 +316,17 @@ void SessionsService::schedulePrune()
     }));
 }
 
-void SessionsService::pruneBoards() { m_board.prune(m_clock()); }
+void SessionsService::pruneBoards()
+{
+    m_board.prune(m_clock());
+    m_vpsBoard.prune(m_clock());
+}
 
 void SessionsService::setPolicy(const PollingPolicy& policy)
 {
     if (policy == m_policy) return;
     m_policy = policy;
+    updateDiscovery();
     if (m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) {
         cancel(m_pruneTimer);
     } else if (!m_pruneTimer && m_started) {
@@ -276,7 +347,18 @@ void SessionsService::suspend()
     m_permissions.pending.clear();
     cancel(m_expiryTimer);
     cancel(m_pruneTimer);
+    cancel(m_discoveryTimer);
+    // A run still under way finds a newer id and is dropped.
+    m_discoveryRunning = false;
+    ++m_discoveryID;
+    m_discovered.clear();
+    m_codexLogs.clear();
+    if (m_preferencesToken) m_preferences.unobserve(*m_preferencesToken);
+    m_preferencesToken.reset();
     m_server.reset();
+    m_vpsServer.reset();
+    m_vpsBoard = SessionBoard{};
+    m_vpsOptionWas = false;
     m_paired.stop();
     m_board = SessionBoard{};
     if (m_rateLimits) {
@@ -289,16 +371,19 @@ void SessionsService::suspend()
 
 void SessionsService::publish()
 {
-    // Discovered and Codex-log sessions join the hook sessions here once their scans exist.
-    std::vector<AgentSession> published = m_board.ordered();
+    std::vector<AgentSession> published = localSessions();
     const std::size_t localCount = published.size();
     m_paired.localSessionsChanged(std::span(published).first(localCount));
     for (auto& session : AgentSession::byAttention(m_remoteSessions)) published.push_back(std::move(session));
+    for (auto& session : AgentSession::byAttention(m_vpsBoard.ordered())) {
+        session.remoteHost = std::string(VPSBridge::remoteHost);
+        published.push_back(std::move(session));
+    }
 
     m_localCount = localCount;
     if (published != m_sessions) {
         m_sessions = std::move(published);
-        emit sessionsChanged(m_sessions);
+        announceSessions();
     }
     std::set<std::string> ids;
     for (const auto& session : m_sessions) ids.insert(session.id);
@@ -308,8 +393,15 @@ void SessionsService::publish()
 
 void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
 {
+    // Found sessions may stand for this one, or stop doing so: the whole list is merged again.
+    if (hasFeedSessions()) return publish();
     const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
-    const AgentSession* after = m_board.session(id);
+    std::optional<AgentSession> fresh;
+    if (const AgentSession* session = m_board.session(id)) {
+        fresh = *session;
+        fresh->gitPlace = gitPlace(fresh->cwd, m_clock());
+    }
+    const AgentSession* after = fresh ? &*fresh : nullptr;
     auto old = local().end();
     if (before) {
         // Where the published copy stands: the list is in the board's order, so it is found by its place in it.
@@ -352,6 +444,22 @@ void SessionsService::publishSession(const std::string& id, std::optional<std::p
         return;
     }
     m_paired.localSessionsChanged(local());
+    announceSessions();
+}
+
+void SessionsService::announceSessions()
+{
+    if (sessionsLog().isDebugEnabled()) {
+        std::string line;
+        for (const auto& session : m_sessions) {
+            line += " " + session.id + " " + stateName(session.state);
+            if (session.isDiscovered) line += " discovered";
+            if (session.remoteHost) line += " remote=" + *session.remoteHost;
+            if (session.gitPlace && session.gitPlace->branch) line += " branch=" + *session.gitPlace->branch;
+            line += ";";
+        }
+        qCDebug(sessionsLog, "sessions:%s", line.c_str());
+    }
     emit sessionsChanged(m_sessions);
 }
 
@@ -416,12 +524,6 @@ void SessionsService::uninstallStatusLine()
         m_rateLimits.reset();
         emit rateLimitsChanged(m_rateLimits);
     }
-}
-
-void SessionsService::jump(const TerminalJump::Target& target)
-{
-    setLastError({});
-    if (const auto error = bringToFront(target)) setLastError(QString::fromStdString(*error));
 }
 
 void SessionsService::setLastError(const QString& error)

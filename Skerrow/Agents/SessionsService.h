@@ -2,7 +2,7 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
-#include "Skerrow/Platform/TerminalFocus.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
@@ -11,20 +11,22 @@
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
+#include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <map>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -39,6 +41,9 @@ namespace skerrow {
 /// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
 /// shown for a run nobody answers in its terminal, or the agents module switched off), and
 /// publishes the merged sessions. Published values change only when they really change, each with its signal.
+/// Beside the hook sessions it publishes the agent processes and Codex logs found while the island is open, the
+/// sessions of paired machines and those the remote bridge forwards, and gives local sessions their git place.
+/// Scans and git reads run on its own threads; their results are taken on the main thread.
 class SessionsService : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
@@ -53,6 +58,8 @@ public:
     static constexpr TimeInterval expiryInterval = 5;
     /// Seconds between two prunes of the board while the polling policy allows them.
     static constexpr TimeInterval pruneInterval = 60;
+    /// Seconds a folder's git place is kept before it is read again.
+    static constexpr TimeInterval gitPlaceLifetime = 15;
 
     /// Opens nothing. `clock` gives the current time; `scheduler` runs the expiry and prune timers.
     SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler, std::function<Date()> clock,
@@ -114,10 +121,18 @@ public:
     /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
     void setRequestsShown(bool shown);
 
-    /// Brings the session's terminal or editor to the front: clears `lastError` first and sets it when that fails.
+    /// The remote bridge's socket, beside the hook socket; the settings window builds the tunnel command with it.
+    std::string vpsSocketPath() const;
+    /// The server of the remote bridge's socket while it is open.
+    HookServer* vpsServer() const { return m_vpsServer.get(); }
+
+    /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
+    /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
+    /// terminal tab was to be chosen and neither could be done, `lastError` says so.
     void jump(const TerminalJump::Target& target);
-    /// How the jump is done; the desktop's own unless replaced.
-    std::function<std::optional<std::string>(const TerminalJump::Target&)> bringToFront = TerminalFocus::bringToFront;
+    /// How a jump brings the terminal forward, off the main thread: true when it did. The desktop's own unless
+    /// replaced.
+    std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
@@ -128,6 +143,10 @@ public:
 
 signals:
     void sessionsChanged(const std::vector<skerrow::AgentSession>& sessions);
+    /// After a jump has been carried out, successful or not.
+    void jumped();
+    /// After every discovery run, whether its result was taken or dropped.
+    void discoveryFinished();
     void needsAttentionChanged(bool needsAttention);
     void isWorkingChanged(bool isWorking);
     void pendingPermissionsChanged(const std::vector<skerrow::PendingPermission>& pending);
@@ -153,6 +172,7 @@ private:
     /// number of sessions. `before` is the state and time by which the session stood in the order before it.
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
+    void announceSessions();
     void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.
@@ -163,6 +183,24 @@ private:
     void releaseClosed(const std::shared_ptr<HookResponder>& responder);
     /// Whether any of them was still waiting.
     bool releaseRequests(const std::vector<std::string>& ids);
+
+    /// The feeds beside the hook socket.
+    void updateDiscovery();
+    void scheduleDiscovery(TimeInterval interval);
+    void discover();
+    void finishDiscovery(std::vector<AgentSession> claude, std::vector<AgentSession> codex, std::uint64_t id);
+    void preferencesChanged();
+    void codexOptionChanged();
+    void vpsOptionChanged();
+    bool codexEnabled() const;
+    /// The cached place of a folder, starting a read when it is missing or old.
+    std::optional<GitPlace> gitPlace(const std::string& cwd, Date now);
+    void gitPlaceRead(const std::string& cwd, std::optional<GitPlace> place);
+    /// The local list as published: hook sessions, then discovered and Codex sessions, with their git places.
+    std::vector<AgentSession> localSessions();
+    bool hasFeedSessions() const;
+    /// Runs on a worker thread.
+    static bool focusTerminal(const TerminalJump::Target& target);
 
     void startExpiryTimer();
     void expirePermissions();
@@ -196,6 +234,27 @@ private:
     CancelAction m_expiryTimer;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;
+
+    CancelAction m_discoveryTimer;
+    bool m_discoveryRunning = false;
+    /// The latest discovery run; a result of an older one is dropped.
+    std::uint64_t m_discoveryID = 0;
+    std::vector<AgentSession> m_discovered;
+    std::vector<AgentSession> m_codexLogs;
+    bool m_codexOptionWas = false;
+    std::unique_ptr<HookServer> m_vpsServer;
+    SessionBoard m_vpsBoard;
+    bool m_vpsOptionWas = false;
+    struct CachedGitPlace {
+        std::optional<GitPlace> place;
+        Date at;
+    };
+    std::map<std::string, CachedGitPlace> m_gitPlaces;
+    std::set<std::string> m_gitReading;
+    std::optional<int> m_preferencesToken;
+    /// Scans, git reads and jumps; waited for before the service goes.
+    QThreadPool m_work;
+
     PollingPolicy m_policy;
     bool m_started = false;
     /// Declared last: timer work sees a whole service or nothing.

@@ -1,7 +1,7 @@
 #include "Skerrow/Design/ThemePalette.h"
 
 #include "Skerrow/Design/Theme.h"
-#include "SkerrowKit/Island/ActivityKind.h"
+#include "SkerrowKit/Activity/ActivityKind.h"
 
 namespace skerrow {
 

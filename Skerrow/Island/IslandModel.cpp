@@ -34,11 +34,12 @@
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
+#include "SkerrowKit/Agents/SessionStars.h"
+#include "SkerrowKit/Agents/TaskBanner.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FocusNotice.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
-#include "SkerrowKit/Design/WantedLevel.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
@@ -502,9 +503,9 @@ void IslandModel::agentAlert(const AgentAlert& alert)
 {
     const Date at = now();
     const Calendar calendar = Calendar::current();
-    if (ViceLook::triggersBanner(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+    if (TaskBanner::triggers(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
         // The season banner takes the notification card's place.
-        report(NotificationMirrorService::activityID, ViceLook::bannerActivity(alert, at));
+        report(NotificationMirrorService::activityID, TaskBanner::activity(alert, at));
         if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
             qCDebug(modelLog, "vice sound");
         }
@@ -652,7 +653,7 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
     const Date at = now();
     const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
                        AgentIndicator::make(sessions, at).has_value();
-    m_presenter.setWantedStars(shown ? WantedLevel::stars(sessions, std::nullopt) : 0);
+    m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, std::nullopt) : 0);
 }
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)

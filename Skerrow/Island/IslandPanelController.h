@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/ActivityLayout.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Geometry.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

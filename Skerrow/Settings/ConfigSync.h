@@ -1,8 +1,8 @@
 #pragma once
 
 #include "SkerrowKit/Config/SkerrowConfig.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
 

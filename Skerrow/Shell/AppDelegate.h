@@ -2,8 +2,8 @@
 
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>

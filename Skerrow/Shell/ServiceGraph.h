@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Skerrow/Platform/KeyGrabs.h"
-#include "SkerrowKit/Island/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>

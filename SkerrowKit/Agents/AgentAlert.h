@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
-#include "SkerrowKit/Island/ActivityItem.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Island/ActivityItem.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Island/ActivityKind.h"
+#include "SkerrowKit/Activity/ActivityKind.h"
 
 #include <array>
 #include <optional>

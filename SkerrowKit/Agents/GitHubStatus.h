@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Island/ActivityKind.h"
+#include "SkerrowKit/Activity/ActivityKind.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,7 +1,7 @@
 #include "SkerrowKit/Config/ModuleCost.h"
 
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Island/ModuleSet.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <unicode/dcfmtsym.h>

@@ -2,8 +2,8 @@
 
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
-#include "SkerrowKit/Features/Home/IslandSize.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/Localization.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "SkerrowKit/Activity/ActivityKind.h"
 #include "SkerrowKit/Design/ContrastBoost.h"
 #include "SkerrowKit/Design/SeasonLook.h"
-#include "SkerrowKit/Island/ActivityKind.h"
 
 #include <cstdint>
 #include <optional>

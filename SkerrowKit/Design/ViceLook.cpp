@@ -1,9 +1,6 @@
 #include "SkerrowKit/Design/ViceLook.h"
 
-#include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Design/SeasonLook.h"
-#include "SkerrowKit/Features/Tray/DurationNotice.h"
-#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <cmath>
@@ -21,31 +18,6 @@ bool isOn(std::string_view key, const Preferences& defaults, Date now, const Cal
 bool inSeason(const Preferences& defaults, Date now, const Calendar& calendar)
 {
     return SeasonLooks::current(defaults, now, calendar).has_value();
-}
-
-bool triggersBanner(const AgentAlert& alert) { return alert.kind == AgentAlert::Kind::finished; }
-
-std::string bannerSubtitle(std::string_view project, std::optional<double> duration)
-{
-    std::string subtitle(project);
-    const auto time = duration ? DurationNotice::format(*duration) : std::nullopt;
-    if (time && !time->empty()) {
-        if (!subtitle.empty()) subtitle += " \u00B7 ";
-        subtitle += *time;
-    }
-    return subtitle;
-}
-
-ActivityItem bannerActivity(const AgentAlert& alert, Date now)
-{
-    const std::string title = L("TAREFA CONCLUÍDA");
-    const std::string subtitle = bannerSubtitle(alert.project, alert.turnDuration);
-    // The id of mirrored notifications: the banner takes a notification card's place.
-    ActivityItem item("notification", ActivityKind::notification, title, subtitle, std::nullopt, ActivityTone::success,
-                      now + bannerDuration);
-    item.card = NotificationCard{title, subtitle};
-    item.vice = true;
-    return item;
 }
 
 }  // namespace ViceLook

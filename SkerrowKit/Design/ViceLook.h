@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SkerrowKit/Island/ActivityItem.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -13,9 +12,9 @@
 namespace skerrow {
 
 class Preferences;
-struct AgentAlert;
 
-/// The switches of the season looks' features and the task banner, stars and sound that come with them.
+/// The switches of the season looks' features and the task banner, stars and sound that come with them (the
+/// banner itself is the agents' `TaskBanner`).
 /// The names say "vice" but serve both looks.
 namespace ViceLook {
 
@@ -35,13 +34,6 @@ inline constexpr std::array<double, 5> starThresholds = {20, 40, 60, 80, 95};
 bool isOn(std::string_view key, const Preferences& defaults, Date now, const Calendar& calendar);
 /// Whether a season look is current (by the stored choice and the date).
 bool inSeason(const Preferences& defaults, Date now, const Calendar& calendar);
-
-/// Only a finished turn raises the task banner.
-bool triggersBanner(const AgentAlert& alert);
-/// The banner's second line: the project and the turn's duration, joined by " · "; either may be missing.
-std::string bannerSubtitle(std::string_view project, std::optional<double> duration);
-/// The banner's activity: it takes the place of a mirrored notification card for `bannerDuration` seconds.
-ActivityItem bannerActivity(const AgentAlert& alert, Date now);
 
 }  // namespace ViceLook
 

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <vector>
 
 namespace skerrow {
-
-struct AgentSession;
 
 /// How many of the five wanted stars the closed island shows.
 namespace WantedLevel {
@@ -22,9 +19,6 @@ inline int stars(int working, bool needsYou, std::optional<double> usagePercent)
     const int count = std::min(working, 3) + (needsYou ? 2 : 0);
     return count < 0 ? 0 : count;
 }
-
-/// The same from the sessions: those working, and whether one waits for the user.
-int stars(const std::vector<AgentSession>& sessions, std::optional<double> usagePercent);
 
 inline bool isMax(int stars) { return stars > 4; }
 

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Island/ActivityPresenter.h"
 
-#include "SkerrowKit/Island/ActivityIDs.h"
+#include "SkerrowKit/Activity/ActivityIDs.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <functional>

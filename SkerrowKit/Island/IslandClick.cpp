@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
-#include "SkerrowKit/Island/ActivityIDs.h"
+#include "SkerrowKit/Activity/ActivityIDs.h"
 
 namespace skerrow {
 

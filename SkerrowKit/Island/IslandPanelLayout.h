@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/ScreenMode.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/TabLayout.h"
 #include "SkerrowKit/Support/Geometry.h"

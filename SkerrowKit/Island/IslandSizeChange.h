@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <functional>
 #include <memory>

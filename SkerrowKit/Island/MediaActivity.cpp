@@ -1,6 +1,6 @@
 #include "SkerrowKit/Island/MediaActivity.h"
 
-#include "SkerrowKit/Island/ActivityIDs.h"
+#include "SkerrowKit/Activity/ActivityIDs.h"
 #include "SkerrowKit/Island/LiveActivity.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Island/IslandAnimation.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <functional>
 #include <memory>

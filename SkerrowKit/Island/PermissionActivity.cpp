@@ -1,6 +1,6 @@
 #include "SkerrowKit/Island/PermissionActivity.h"
 
-#include "SkerrowKit/Island/ActivityIDs.h"
+#include "SkerrowKit/Activity/ActivityIDs.h"
 
 namespace skerrow {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/ScreenMode.h"
 
 #include <string>

@@ -1,16 +1,13 @@
 #!/usr/bin/env bash
 # Fails when the logic module or the hook helper reaches Qt: in an include, in an undefined symbol of the
 # built library, or in a shared library the helper loads. Also when JSON is parsed anywhere but through the
-# depth-limited reader of SkerrowKit/Support/Json.
+# depth-limited reader of SkerrowKit/Support/Json. Which area includes which is check-includes.py's.
 set -u
 root=$1 kit=$2 helper=$3
 status=0
 
 if hits=$(grep -rnE '^\s*#\s*include\s*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/)' "$root/SkerrowKit" "$root/HookHelper"); then
   echo "Qt header included by the logic module or the helper:"; echo "$hits"; status=1
-fi
-if hits=$(grep -rnE '#\s*include\s*"Skerrow/' "$root/SkerrowKit" "$root/HookHelper"); then
-  echo "the logic module includes the application module:"; echo "$hits"; status=1
 fi
 if hits=$(grep -rnE '(json|nlohmann::json)::parse\(' "$root/SkerrowKit" "$root/Skerrow" "$root/HookHelper" \
             | grep -v '^[^:]*/SkerrowKit/Support/Json\.cpp:'); then

@@ -30,9 +30,9 @@ fail() {
     exit 1
 }
 
-# Waits up to $2 seconds (default 5) for the command in $1 to succeed.
+# Waits up to $2 seconds (default 30) for the command in $1 to succeed: a bound for a loaded machine, not a speed.
 wait_for() {
-    local deadline=$((SECONDS + ${2:-5}))
+    local deadline=$((SECONDS + ${2:-30}))
     until eval "$1" >/dev/null 2>&1; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.05
@@ -42,7 +42,7 @@ wait_for() {
 start() {
     "$brimlet" "$@" >>"$log" 2>&1 &
     pid=$!
-    wait_for 'island_window' 8 || fail "the island window did not appear"
+    wait_for 'island_window' 60 || fail "the island window did not appear"
 }
 
 # The brimlet processes of this case's home (other cases may run beside it).
@@ -76,7 +76,62 @@ os.replace(path + ".edit", path)
 PY
 }
 
+# The session list the app publishes, from its own log: the last line of the sessions category.
+sessions_now() { grep 'sessions:' "$log" | tail -n 1; }
+
 case "$case_name" in
+found-sessions)
+    # An agent started without our hooks: a harmless program under the agent's name, in a project folder whose
+    # transcript is where the agent keeps it.
+    mkdir -p "$root/bin" "$root/work"
+    cp /bin/sleep "$root/bin/claude"
+    git -C "$root/work" init -q -b feature/e2e
+    session=5b7c2d0e-found
+    transcripts=$HOME/.claude/projects/$(printf '%s' "$root/work" | tr -c 'A-Za-z0-9' '-')
+    mkdir -p "$transcripts" && echo '{}' >"$transcripts/$session.jsonl"
+    (cd "$root/work" && exec "$root/bin/claude" 600) &
+    agent=$!
+    daemons+=("$agent")
+    # A Codex log of a minute ago without turn markers, shown working once its switch is on.
+    codex_day=$HOME/.codex/sessions/$(date +%Y/%m/%d)
+    mkdir -p "$codex_day"
+    printf '%s\n' '{"type":"session_meta","payload":{"id":"c0dex-e2e","cwd":"/w/api"}}' >"$codex_day/rollout.jsonl"
+    touch -d '1 minute ago' "$codex_day/rollout.jsonl"
+    export QT_LOGGING_RULES="com.vardel.brimlet.sessions.debug=true"
+    start --abrir sessions
+    wait_for "sessions_now | grep -q ' $session idle discovered'" 60 || fail "the running agent was not found"
+    wait_for "sessions_now | grep -q ' $session idle discovered branch=feature/e2e;'" 20 ||
+        fail "the git branch of its folder was not shown"
+    kill "$agent"
+    wait_for "! sessions_now | grep -q ' $session '" 60 || fail "the ended agent stayed"
+    ! grep -q 'codex-c0dex-e2e' "$log" || fail "Codex logs read while switched off"
+    set_preference codexSessionsEnabled true
+    wait_for "sessions_now | grep -q ' codex-c0dex-e2e working;'" 60 || fail "the Codex log was not shown"
+    set_preference codexSessionsEnabled false
+    wait_for "! sessions_now | grep -q codex-c0dex-e2e" 10 || fail "the Codex session stayed after switching off"
+
+    # The remote bridge: its socket is the user's alone, takes a forwarded payload and never answers.
+    [ ! -e "$data/vps.sock" ] || fail "the remote bridge is open by default"
+    set_preference vpsBridgeEnabled true
+    wait_for "[ -S $data/vps.sock ]" 10 || fail "no remote-bridge socket"
+    [ "$(stat -c %a "$data/vps.sock")" = 600 ] || fail "remote-bridge socket mode $(stat -c %a "$data/vps.sock")"
+    reply=$(python3 - "$data/vps.sock" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(10)
+s.connect(sys.argv[1])
+s.sendall(b'{"hook_event_name":"PermissionRequest","session_id":"far-1","cwd":"/home/dev/shop-api","tool_name":"Bash"}')
+s.shutdown(socket.SHUT_WR)
+print(len(s.recv(64)))
+PY
+) || fail "could not write to the remote-bridge socket"
+    [ "$reply" = 0 ] || fail "the remote bridge answered ($reply bytes)"
+    wait_for "sessions_now | grep -q ' vps:far-1 waiting remote=VPS;'" 10 || fail "the remote session was not shown"
+    set_preference vpsBridgeEnabled false
+    wait_for "[ ! -e $data/vps.sock ]" 10 || fail "switching the bridge off kept its socket"
+    wait_for "! sessions_now | grep -q vps:far-1" 10 || fail "the remote session stayed"
+    stop
+    ;;
 window)
     start
     window=$(island_window)
@@ -91,7 +146,7 @@ window)
     # The screen is white; the island is a black 212 x 31 shape at the top centre and nothing else is drawn.
     shot=$root/screen.png
     brightness() { convert "$shot" -format "%[fx:round(255*p{$1}.intensity)]" info:; }
-    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 5 || fail "no black island at the top centre"
+    wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 30 || fail "no black island at the top centre"
     for point in 855,1 1064,1 960,29; do
         [ "$(brightness $point)" = 0 ] || fail "the island is not black at $point"
     done
@@ -106,7 +161,7 @@ second-launch)
     started=$SECONDS
     "$brimlet" --abrir tray >>"$log" 2>&1 || fail "the second launch ended with $?"
     [ $((SECONDS - started)) -le 3 ] || fail "the second launch took too long"
-    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 5 || fail "the first did not open the preferences"
+    wait_for 'xwininfo -root -tree | grep -q "\"Preferências\""' 30 || fail "the first did not open the preferences"
     [ "$(own_processes)" -eq 1 ] || fail "the second process is still running"
     stop
     ;;

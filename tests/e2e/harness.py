@@ -4,6 +4,7 @@ their geometry and shape, move the pointer, take screenshots and follow the isla
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -40,7 +41,7 @@ class App:
 
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
-    def __init__(self, binary, args=(), preferences=None):
+    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
@@ -64,8 +65,14 @@ class App:
         self.env = env
         self.lines = []
         self.lock = threading.Lock()
+        self.data = env["XDG_DATA_HOME"]
+
+        def limits():  # both limits: the app cannot raise itself past a hard one
+            if descriptor_limit is not None:
+                resource.setrlimit(resource.RLIMIT_NOFILE, (descriptor_limit, descriptor_limit))
+
         self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True)
+                                        stderr=subprocess.PIPE, text=True, preexec_fn=limits)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 

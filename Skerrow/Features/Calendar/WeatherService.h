@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/Island/ActivityItem.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Activity/ActivityItem.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 
 #include <QObject>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Features/Media/MediaCommand.h"
 #include "SkerrowKit/Features/Media/MediaSource.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
-#include "SkerrowKit/Island/Scheduling.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Island/ActivityItem.h"
+#include "SkerrowKit/Activity/ActivityItem.h"
 
 #include <QObject>
 

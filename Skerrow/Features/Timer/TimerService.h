@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
-#include "SkerrowKit/Island/ActivityItem.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>

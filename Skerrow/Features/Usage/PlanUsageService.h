@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
-#include "SkerrowKit/Island/PollingPolicy.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>

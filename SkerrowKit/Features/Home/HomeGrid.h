@@ -4,7 +4,7 @@
 #include "SkerrowKit/Features/Home/HomeGridItem.h"
 #include "SkerrowKit/Features/Home/HomeWidget.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Features/Home/HomeWidget.h"
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 
 #include <optional>
 #include <string>

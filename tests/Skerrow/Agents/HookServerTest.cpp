@@ -326,7 +326,11 @@ TEST_F(HookServerTest, beyondTheCapTheNewestConnectionGetsTheEmptyReply)
     }
     ASSERT_TRUE(inbox.waitFor(cap));
 
-    EXPECT_EQ(RawSocket::exchange(socketPath(), "one too many"), "");
+    // The server may close it before the client has written a byte, so that the send fails; either way the
+    // client is ended at once with nothing to read.
+    RawSocket tooMany(socketPath());
+    tooMany.send("one too many");
+    EXPECT_TRUE(tooMany.closedWithin(5s));
     EXPECT_TRUE(held.back()->stillOpen()) << "the held ones stay";
 
     // An answered connection frees its place.

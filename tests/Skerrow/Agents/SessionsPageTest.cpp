@@ -13,7 +13,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <QTest>
+
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <future>
 
@@ -61,10 +65,12 @@ protected:
               },
           })
     {
-        service.bringToFront = [this](const TerminalJump::Target& target) {
+        service.focus = [this](const TerminalJump::Target& target) {
+            const std::lock_guard lock(jumpsLock);
             jumps.push_back(target);
-            return jumpError;
+            return !jumpRefused;
         };
+        QObject::connect(&service, &SessionsService::jumped, [this] { ++jumpsEnded; });
         QObject::connect(&page, &SessionsPageModel::keyboardRequested,
                          [this](bool wanted) { keyboard.push_back(wanted); });
         QObject::connect(&page, &SessionsPageModel::holdOpenRequested, [this](bool hold) { holds.push_back(hold); });
@@ -96,8 +102,11 @@ protected:
     GitHubStatusService github;
     SessionsPageModel page;
     MessageFieldModel& field = *page.field();
+    // The jumps run off the main thread.
+    std::mutex jumpsLock;
     std::vector<TerminalJump::Target> jumps;
-    std::optional<std::string> jumpError;
+    std::atomic<bool> jumpRefused = false;
+    int jumpsEnded = 0;
     std::vector<bool> keyboard;
     std::vector<bool> holds;
     std::optional<std::string> folderStart;
@@ -175,6 +184,7 @@ TEST_F(SessionsPageTest, rowsCarryCleanTextsAndTheFirstLocalSessionIsSelected)
     EXPECT_EQ(page.focusToken(), 0);
 
     page.jump(second);
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 1; }));
     ASSERT_EQ(jumps.size(), 1u);
     EXPECT_EQ(jumps[0].cwd, "/tmp/api");
 }
@@ -205,6 +215,7 @@ TEST_F(SessionsPageTest, typingPinsTheTargetAndSendingCopiesAndJumps)
     EXPECT_TRUE(copied->hasFormat(TransientClipboard::transientType));
     EXPECT_TRUE(copied->data(TransientClipboard::transientType).isEmpty());
     EXPECT_EQ(copied->data(TransientClipboard::passwordManagerHint), "secret");
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 1; }));
     ASSERT_EQ(jumps.size(), 1u);
     EXPECT_EQ(jumps[0].cwd, "/tmp/" + std::string(first == "s1" ? "loja" : "api"));
     EXPECT_TRUE(field.text().isEmpty());
@@ -223,20 +234,42 @@ TEST_F(SessionsPageTest, aRefusedJumpKeepsTextAndPin)
 {
     start();
     page.installHooks();
-    addSession("s1", "/tmp/loja");
+    // A terminal tab is to be chosen only for a session on a terminal device.
+    addSession("s1", "/tmp/loja", R"(,"skerrow_tty":"/dev/pts/77")");
     field.fieldShown();
-    jumpError = "O terminal desta sessão não está mais aberto.";
+    jumpRefused = true;
     field.setText("oi");
     field.send();
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 1; }));
     EXPECT_EQ(field.text(), "oi");
     EXPECT_EQ(page.pinnedID(), "s1");
     EXPECT_FALSE(field.copied());
-    EXPECT_EQ(service.lastError(), QString::fromStdString(*jumpError));
+    EXPECT_FALSE(service.lastError().isEmpty());
+    EXPECT_EQ(page.lastError(), service.lastError()) << "the page shows it under the field";
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "oi") << "the text is on the clipboard all the same";
 
-    jumpError.reset();
+    jumpRefused = false;
     field.send();
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 2; }));
     EXPECT_TRUE(service.lastError().isEmpty()) << "each jump clears the last one's error";
+    EXPECT_TRUE(field.copied());
+    EXPECT_TRUE(field.text().isEmpty());
+}
+
+TEST_F(SessionsPageTest, whatIsTypedWhileTheJumpRunsStays)
+{
+    start();
+    page.installHooks();
+    addSession("s1", "/tmp/loja", R"(,"skerrow_tty":"/dev/pts/77")");
+    field.fieldShown();
+    field.setText("oi");
+    field.send();
+    field.send();
+    field.setText("oi e mais");
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(jumpsEnded, 1) << "a second Return while the jump runs does nothing";
+    EXPECT_EQ(field.text(), "oi e mais");
     EXPECT_TRUE(field.copied());
 }
 

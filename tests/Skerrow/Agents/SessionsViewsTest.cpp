@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <future>
 
 #include <gtest/gtest.h>
@@ -50,9 +51,9 @@ protected:
               .chooseFolder = [](const std::optional<std::string>&, std::function<void(std::optional<std::string>)>) {},
           })
     {
-        service.bringToFront = [this](const TerminalJump::Target& target) {
-            jumps.push_back(target);
-            return std::optional<std::string>();
+        service.focus = [this](const TerminalJump::Target&) {
+            ++jumps;
+            return true;
         };
         harness.engine().rootContext()->setContextProperty("pageModel", &page);
         QObject::connect(&page, &SessionsPageModel::showApprovalRequested, [this] { ++approvals; });
@@ -100,7 +101,8 @@ protected:
     SessionsPageModel page;
     // After the page: the views go before the models they show.
     test::DesignHarness harness;
-    std::vector<TerminalJump::Target> jumps;
+    // Counted off the main thread, where the jumps run.
+    std::atomic<int> jumps = 0;
     int approvals = 0;
     QQuickItem* root = nullptr;
 };
@@ -185,8 +187,8 @@ TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
     EXPECT_EQ(page.field()->text(), "oi");
     EXPECT_EQ(page.pinnedID(), "s1");
     QTest::keyClick(&harness.window(), Qt::Key_Return);
-    ASSERT_EQ(jumps.size(), 1u);
-    EXPECT_TRUE(page.field()->copied());
+    ASSERT_TRUE(test::waitUntil([&] { return page.field()->copied(); }));
+    EXPECT_EQ(jumps, 1);
     EXPECT_TRUE(input->property("text").toString().isEmpty());
     settle();
     EXPECT_TRUE(shown(item("copied")));
@@ -227,7 +229,7 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
     EXPECT_EQ(approvals, 1) << "the tab answers nothing itself";
     EXPECT_EQ(service.pendingPermissions().size(), 1u);
-    EXPECT_TRUE(jumps.empty()) << "the pill's click is not the row's";
+    EXPECT_EQ(jumps, 0) << "the pill's click is not the row's";
 
     service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
@@ -255,7 +257,7 @@ TEST_F(SessionsViewsTest, pickingACardHandsTheFocusToTheField)
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inSecond.toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return input->hasActiveFocus(); }));
     EXPECT_EQ(page.pinnedIDText(), page.sessions()->rows().value(1).value("id").toString());
-    EXPECT_TRUE(jumps.empty()) << "a card of this machine is picked, not jumped to";
+    EXPECT_EQ(jumps, 0) << "a card of this machine is picked, not jumped to";
     expectNoWarnings();
 }
 

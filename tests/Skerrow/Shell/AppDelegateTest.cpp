@@ -24,6 +24,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -324,4 +325,23 @@ TEST_F(AppDelegateTest, theTrayIconFollowsItsPreference)
     EXPECT_EQ(delegate->statusItem(), item) << "another preference keeps the icon as it is";
     store->preferences().set("showMenuBarIcon", "true");
     ASSERT_TRUE(test::waitUntil([&] { return delegate->statusItem() == nullptr; })) << "not a Bool: no icon";
+}
+
+TEST_F(AppDelegateTest, keysTypedIntoTheIslandReachTheModelWithControlForCommand)
+{
+    const auto delegate = launch();
+    IslandModel& model = delegate->model();
+    const std::vector<IslandTab> visible = model.tabLayout().visible();
+    ASSERT_GE(visible.size(), 2u);
+    model.intent().open();
+    const auto type = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(delegate->panel(), &event);
+    };
+    type(Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(model.tab(), visible[0]) << "only Control stands for Command";
+    type(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(model.tab(), visible[1]);
+    type(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(model.intent().expanded());
 }

@@ -1,5 +1,3 @@
-#include "SkerrowKit/Agents/AgentAlert.h"
-#include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Design/AgentWheel.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceMotion.h"
@@ -92,67 +90,4 @@ TEST(ViceSound, timerSoundSettingsDecide)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(ViceSound::isEnabled(MemoryPreferences(c.stored)), c.plays);
     }
-}
-
-TEST(WantedLevel, starsOfTheSessions)
-{
-    std::vector<AgentSession> sessions(4);
-    sessions[0].state = AgentState::working;
-    sessions[1].state = AgentState::working;
-    sessions[2].state = AgentState::waiting;
-    sessions[3].state = AgentState::idle;
-    EXPECT_EQ(WantedLevel::stars(sessions, std::nullopt), 4);
-    EXPECT_EQ(WantedLevel::stars(sessions, 99), 5);
-    EXPECT_EQ(WantedLevel::stars({}, std::nullopt), 0);
-}
-
-TEST(TaskBanner, onlyAFinishedTurnRaisesIt)
-{
-    AgentAlert alert;
-    alert.kind = AgentAlert::Kind::finished;
-    EXPECT_TRUE(ViceLook::triggersBanner(alert));
-    alert.kind = AgentAlert::Kind::failed;
-    EXPECT_FALSE(ViceLook::triggersBanner(alert));
-    alert.kind = AgentAlert::Kind::needsYou;
-    EXPECT_FALSE(ViceLook::triggersBanner(alert));
-}
-
-TEST(TaskBanner, subtitleJoinsWhatIsThere)
-{
-    struct Case {
-        const char* project;
-        std::optional<double> duration;
-        const char* subtitle;
-    };
-    const Case cases[] = {
-        {"api", 150, "api \u00B7 2 min"}, {"api", 3, "api"}, {"", 7200, "2 h"}, {"", std::nullopt, ""},
-        {"api", std::nullopt, "api"},     {"web", 3900, "web \u00B7 1 h 5 min"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.subtitle);
-        EXPECT_EQ(ViceLook::bannerSubtitle(c.project, c.duration), c.subtitle);
-    }
-}
-
-TEST(TaskBanner, itemTakesTheNotificationCardsPlace)
-{
-    AgentAlert alert;
-    alert.kind = AgentAlert::Kind::finished;
-    alert.sessionID = "s1";
-    alert.project = "brimlet";
-    alert.turnDuration = 42;
-    const Date now{1000};
-    const auto item = ViceLook::bannerActivity(alert, now);
-    EXPECT_EQ(item.id, "notification");
-    EXPECT_EQ(item.kind, ActivityKind::notification);
-    EXPECT_EQ(item.title, "TAREFA CONCLUÍDA");
-    EXPECT_EQ(item.detail, "brimlet \u00B7 42 s");
-    EXPECT_EQ(item.symbol, std::nullopt);
-    EXPECT_EQ(item.tone, ActivityTone::success);
-    EXPECT_EQ(item.expires, Date{1004.5});
-    EXPECT_FALSE(item.wide);
-    EXPECT_EQ(item.progress, std::nullopt);
-    EXPECT_EQ(item.card, (NotificationCard{"TAREFA CONCLUÍDA", "brimlet \u00B7 42 s"}));
-    EXPECT_TRUE(item.vice);
-    EXPECT_EQ(item.sequence, 0);
 }

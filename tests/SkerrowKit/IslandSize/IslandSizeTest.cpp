@@ -1,4 +1,4 @@
-#include "SkerrowKit/Features/Home/IslandSize.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 
 #include <gtest/gtest.h>
 

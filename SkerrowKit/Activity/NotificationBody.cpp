@@ -1,4 +1,4 @@
-#include "SkerrowKit/Features/Notifications/NotificationBody.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
 
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Features/Notifications/NotificationBody.h"
-#include "SkerrowKit/Features/Notifications/NotificationCard.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
+#include "SkerrowKit/Activity/NotificationCard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/Features/Notifications/NotificationCard.h"
-#include "SkerrowKit/Island/ActivityKind.h"
+#include "SkerrowKit/Activity/ActivityKind.h"
+#include "SkerrowKit/Activity/NotificationCard.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <cstdint>

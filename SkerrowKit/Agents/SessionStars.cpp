@@ -1,8 +1,11 @@
-#include "SkerrowKit/Design/WantedLevel.h"
+#include "SkerrowKit/Agents/SessionStars.h"
 
 #include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Design/WantedLevel.h"
 
-namespace skerrow::WantedLevel {
+#include <algorithm>
+
+namespace skerrow::SessionStars {
 
 int stars(const std::vector<AgentSession>& sessions, std::optional<double> usagePercent)
 {
@@ -10,7 +13,7 @@ int stars(const std::vector<AgentSession>& sessions, std::optional<double> usage
                                        [](const AgentSession& session) { return session.state == AgentState::working; });
     const bool needsYou = std::any_of(sessions.begin(), sessions.end(),
                                       [](const AgentSession& session) { return session.state == AgentState::waiting; });
-    return stars(static_cast<int>(working), needsYou, usagePercent);
+    return WantedLevel::stars(static_cast<int>(working), needsYou, usagePercent);
 }
 
-}  // namespace skerrow::WantedLevel
+}  // namespace skerrow::SessionStars

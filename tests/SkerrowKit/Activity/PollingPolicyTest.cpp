@@ -1,4 +1,4 @@
-#include "SkerrowKit/Island/PollingPolicy.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
 
 #include <gtest/gtest.h>
 

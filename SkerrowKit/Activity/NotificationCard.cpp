@@ -1,6 +1,6 @@
-#include "SkerrowKit/Features/Notifications/NotificationCard.h"
+#include "SkerrowKit/Activity/NotificationCard.h"
 
-#include "SkerrowKit/Features/Notifications/NotificationBody.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <algorithm>

@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Agents flooding the hook socket as the app starts, with the usual limit of 1,024 descriptors and no way to
+raise it: more waiting requests than the app may hold. It must keep running, draw its island, refuse the newest
+with the empty reply, stay free of sanitizer reports and quit cleanly. Run by ctest on a private display:
+flood_test.py <brimlet>."""
+
+import json
+import os
+import resource
+import socket
+import struct
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import App, check, wait_for  # noqa: E402
+
+LIMIT = 1024
+REQUESTS = 1100
+
+REQUEST = json.dumps({"hook_event_name": "PermissionRequest", "session_id": "flood", "cwd": "/tmp/flood",
+                      "tool_name": "Bash", "tool_input": {"command": "ls"}}).encode()
+
+
+def ask(path):
+    """One agent's request: "waiting" for an answer, "refused" when the app ended the connection, "unreached"
+    when it could not connect at all."""
+    connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    # A blocking connect waits its turn in a full backlog, as the helper's does; the send timeout bounds it.
+    connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDTIMEO, struct.pack("ll", 5, 0))
+    try:
+        connection.connect(path)
+    except OSError:
+        connection.close()
+        return "unreached", None
+    try:
+        connection.sendall(REQUEST)
+        connection.shutdown(socket.SHUT_WR)
+    except OSError:
+        connection.close()
+        return "refused", None
+    return "waiting", connection
+
+
+def answered(connection):
+    """Whether the app has ended the connection (the empty reply) rather than holding it."""
+    connection.settimeout(0)
+    try:
+        return connection.recv(1) == b""
+    except BlockingIOError:
+        return False
+    except OSError:
+        return True
+
+
+def main(binary):
+    # This side holds every connection, so it needs more descriptors than the app may have.
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+    check(hard > REQUESTS + 100, f"the test needs a hard descriptor limit above {REQUESTS + 100}, not {hard}")
+
+    with App(binary, descriptor_limit=LIMIT) as app:
+        path = os.path.join(app.data, "Brimlet", "hook.sock")
+        wait_for(lambda: os.path.exists(path), 20, "the hook socket")
+        outcomes = [ask(path) for _ in range(REQUESTS)]
+        held = [c for outcome, c in outcomes if c]
+        try:
+            app.panel()
+            time.sleep(0.5)
+            check(app.process.poll() is None, f"the app ended with {app.process.returncode}")
+            refused = sum(outcome == "refused" for outcome, _ in outcomes) + sum(answered(c) for c in held)
+            waiting = len(held) - sum(answered(c) for c in held)
+            check(waiting > 0, "no request was held at all")
+            check(refused > 0, f"all {waiting} requests were held with a limit of {LIMIT} descriptors")
+            # Still serving: a new agent's request past the cap is ended at once, not left hanging.
+            outcome, late = ask(path)
+            check(outcome != "unreached", "the socket took no new connection")
+            if late:
+                wait_for(lambda: answered(late), 10, "the empty reply past the cap")
+                late.close()
+        finally:
+            for connection in held:
+                connection.close()
+        app.process.terminate()
+        check(app.process.wait(timeout=30) == 0, f"the app quit with {app.process.returncode}")
+    print("flood: passed")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
