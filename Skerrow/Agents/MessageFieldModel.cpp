@@ -184,10 +184,21 @@ void MessageFieldModel::fieldShown()
     m_notice.reset();
     m_voiceProblem.reset();
     m_ids = idsOf(m_page.sessionList());
+    m_shown = true;
     emit changed();
+    consumeDictationRequest();
 }
 
-void MessageFieldModel::fieldHidden() { m_voiceProblem.reset(); }
+void MessageFieldModel::fieldHidden()
+{
+    m_shown = false;
+    m_voiceProblem.reset();
+}
+
+void MessageFieldModel::consumeDictationRequest()
+{
+    if (m_shown && m_page.context().takeDictationRequest() && !listening()) toggleVoice();
+}
 
 void MessageFieldModel::submit()
 {

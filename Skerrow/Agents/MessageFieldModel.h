@@ -104,6 +104,8 @@ public:
 
     /// Called by the page after each change of its sessions.
     void sessionsChanged();
+    /// While the field shows, a fresh request of the dictate hotkey starts dictation; an old one is dropped.
+    void consumeDictationRequest();
 
 signals:
     void changed();
@@ -126,6 +128,7 @@ private:
     std::vector<std::string> m_ids;
     /// A send waits for its jump; another Return meanwhile does nothing.
     bool m_jumping = false;
+    bool m_shown = false;
     Liveness m_alive;
 };
 

@@ -243,6 +243,8 @@ void SessionsPageModel::jump(const QString& id)
     m_sessions.jump(target->jumpTarget());
 }
 
+void SessionsPageModel::dictationRequested() { m_field->consumeDictationRequest(); }
+
 void SessionsPageModel::showApproval() { emit showApprovalRequested(); }
 
 void SessionsPageModel::installHooks() { m_sessions.installHooks(); }

@@ -70,6 +70,8 @@ public:
         std::string home;
         TerminalApps terminals;
         FolderChooser chooseFolder;
+        /// Takes the dictate hotkey's request: whether one was made recently enough to start dictating.
+        std::function<bool()> takeDictationRequest = [] { return false; };
     };
 
     explicit SessionsPageModel(Context context, QObject* parent = nullptr);
@@ -116,6 +118,8 @@ public:
     Q_INVOKABLE void showApproval();
     Q_INVOKABLE void installHooks();
     Q_INVOKABLE void openInstalledCopy();
+    /// The dictate hotkey was pressed: a shown message field takes the request.
+    void dictationRequested();
 
 signals:
     void pageChanged();

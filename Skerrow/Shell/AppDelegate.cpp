@@ -152,6 +152,9 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
         m_model.intent().close();
         m_model.setPinned(false);
     });
+    page.setWarning(m_model.dictationWarning());
+    connect(&m_model, &IslandModel::dictationWarningChanged, &page, &SessionsPageModel::setWarning);
+    connect(&m_notifications, &AppNotifications::dictateRequested, &page, &SessionsPageModel::dictationRequested);
 }
 
 void AppDelegate::launch()

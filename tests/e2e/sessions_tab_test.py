@@ -79,17 +79,29 @@ def click(x, y):
 
 
 def saturated(shot, x_from, x_to, y_from, y_to):
-    """The middle of the strongly coloured pixels in the box: the accent buttons and pills."""
+    """The middle of the strongly coloured pixels in the box (the accent buttons and pills); None without any."""
     found = []
     for y in range(y_from, y_to, 2):
         for x in range(x_from, x_to, 2):
             r, g, b = shot.rgb(x, y)
             if max(r, g, b) > 170 and max(r, g, b) - min(r, g, b) > 90:
                 found.append((x, y))
-    check(found, f"nothing coloured between ({x_from}, {y_from}) and ({x_to}, {y_to})")
+    if not found:
+        return None
     xs = sorted(p[0] for p in found)
     ys = sorted(p[1] for p in found)
     return xs[len(xs) // 2], ys[len(ys) // 2]
+
+
+def coloured(x_from, x_to, y_from, y_to, timeout=10):
+    """Waits until the box shows a coloured button: a loaded machine draws the page late."""
+    return wait_for(lambda: saturated(Screenshot(), x_from, x_to, y_from, y_to), timeout,
+                    f"something coloured between ({x_from}, {y_from}) and ({x_to}, {y_to})")
+
+
+def drawn(x, y, timeout=10):
+    """Waits until the point is no longer the island's black: the control there is on the screen."""
+    wait_for(lambda: max(Screenshot().rgb(x, y)) >= 15, timeout, f"something drawn at ({x}, {y})")
 
 
 def clipboard(target=None):
@@ -106,8 +118,9 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^sessions page=connect rows=0$", 10)
             app.wait_log(r"^tab=sessions$", 10)
             # Not installed: the connect card; its button installs the hooks.
-            shot = steps.shot("connect")
-            click(*saturated(shot, x, x + w // 2, y, y + h))
+            button = coloured(x, x + w // 2, y, y + h)
+            steps.shot("connect")
+            click(*button)
             settings = os.path.join(app.home, ".claude", "settings.json")
             wait_for(lambda: os.path.exists(settings) and "brimlet-hook" in open(settings).read(), 5,
                      "the hooks in settings.json")
@@ -124,6 +137,7 @@ def main(binary, fixtures, shots):
             steps.shot("row-subagent-done")
 
             # The message field: the prepared text on the X clipboard, marked for clipboard managers.
+            drawn(x + 30, y + h - 17)
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "  roda os testes  ")
             run("xdotool", "key", "Return")
@@ -161,9 +175,11 @@ def main(binary, fixtures, shots):
             os.close(follower)
             os.close(leader)
             wait_for(lambda: not os.path.exists(terminal), 5, "the terminal device gone")
-            shot = steps.shot("strip")
-            click(*saturated(shot, x + w // 2, x + w, y, y + 60))
+            button = coloured(x + w // 2, x + w, y, y + 60)
+            steps.shot("strip")
+            click(*button)
             app.wait_log(r"^sessions page=list rows=1$", 5)
+            drawn(x + 30, y + h - 17)
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "oi")
             run("xdotool", "key", "Return")
@@ -191,11 +207,13 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^tab=sessions$", 10)
             folder = os.path.join(app.home, "shop-api")
             os.makedirs(folder)
-            shot = steps.shot("connect-again")
-            click(*saturated(shot, x, x + w // 2, y, y + h))
+            button = coloured(x, x + w // 2, y, y + h)
+            steps.shot("connect-again")
+            click(*button)
             app.wait_log(r"^sessions page=waiting rows=0$", 5)
             steps.pipe(app, "SessionStart/i_manual_nothing.compact.json", cwd=folder)
             app.wait_log(r"^sessions page=list rows=1$", 5)
+            drawn(x + 30, y + h - 17)
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "corrige o login")
             # The mode's button leaves the keyboard with the field.

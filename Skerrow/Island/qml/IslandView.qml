@@ -16,6 +16,10 @@ Item {
     property var sessionsPage: null
     readonly property bool sessionsShown: interactive && sessionsPage !== null && model !== null && model.expanded
                                           && model.tab === "sessions"
+    // The pointer is on the island, or on the Sessions page that lies over it and takes the hover from it.
+    property bool shellHovered: false
+    readonly property bool hovered: shellHovered || pageHover.hovered
+    onHoveredChanged: if (model) model.hoverChanged(hovered)
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
 
@@ -71,7 +75,7 @@ Item {
         contentMotion: root.model ? root.model.contentMotion : 0
         interactive: root.interactive
 
-        onHoverChanged: inside => { if (root.model) root.model.hoverChanged(inside) }
+        onHoverChanged: inside => root.shellHovered = inside
         onClicked: { if (root.model) root.model.clickOpen() }
         onCardDismissed: { if (root.model) root.model.dismissCard() }
     }
@@ -87,6 +91,10 @@ Item {
         height: open.height - 52
         opacity: root.model && root.model.contentVisible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
+        HoverHandler {
+            id: pageHover
+            enabled: root.sessionsShown
+        }
     }
     onSessionsShownChanged: {
         if (sessionsShown) {

@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/TransientClipboard.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
@@ -63,6 +64,7 @@ protected:
                   folderStart = start;
                   folderDone = std::move(done);
               },
+              .takeDictationRequest = [this] { return dictation.consume(now); },
           })
     {
         service.focus = [this](const TerminalJump::Target& target) {
@@ -96,6 +98,7 @@ protected:
 
     test::TempHome home;
     MemoryPreferences preferences;
+    DictationRequest dictation;
     test::ManualScheduler scheduler;
     Date now{1'760'000'000};
     SessionsService service;
@@ -353,4 +356,28 @@ TEST_F(SessionsPageTest, choosingAFolderHoldsTheIslandAndCancellingKeepsTheFolde
     folderDone("/srv/api");
     EXPECT_EQ(field.folderLabel(), "api");
     EXPECT_EQ(field.folderHelp(), "/srv/api");
+}
+
+TEST_F(SessionsPageTest, theDictateHotkeyIsTakenOnlyByAShownFieldWithinItsLifetime)
+{
+    start();
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+
+    dictation.request(now);
+    page.dictationRequested();
+    EXPECT_TRUE(dictation.requestedAt) << "no field shows: the request waits for the island's own notice";
+
+    now = now + 1.5;
+    field.fieldShown();
+    EXPECT_FALSE(dictation.requestedAt) << "the field takes it when it shows";
+    EXPECT_FALSE(field.voiceProblem().isEmpty()) << "no speech recognition here: the reason shows";
+    EXPECT_EQ(keyboard.back(), true);
+
+    field.fieldShown();
+    dictation.request(now);
+    now = now + 2.5;
+    page.dictationRequested();
+    EXPECT_FALSE(dictation.requestedAt) << "an old request is dropped";
+    EXPECT_TRUE(field.voiceProblem().isEmpty()) << "and starts nothing";
 }
