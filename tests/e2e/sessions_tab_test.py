@@ -38,9 +38,9 @@ class Steps:
         with open(os.path.join(self.fixtures, "events", name), "rb") as f:
             return f.read()
 
-    def pipe(self, app, name, wait=True, tty=None, cwd=None):
+    def pipe(self, app, name, wait=True, tty=None, cwd=None, change=None):
         """The helper with that payload on its standard input, as Claude Code runs it; `cwd` puts the session in a
-        folder of the test."""
+        folder of the test, `change` edits the payload first."""
         def own_terminal():
             os.setsid()
             if tty is not None:
@@ -48,9 +48,12 @@ class Steps:
         helper = subprocess.Popen([self.hook], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL, env=self.env(app), preexec_fn=own_terminal)
         payload = self.payload(name)
-        if cwd is not None:
+        if cwd is not None or change is not None:
             event = json.loads(payload)
-            event["cwd"] = cwd
+            if cwd is not None:
+                event["cwd"] = cwd
+            if change is not None:
+                change(event)
             payload = json.dumps(event).encode()
         helper.stdin.write(payload)
         helper.stdin.close()
@@ -186,6 +189,15 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^message kept: the jump was refused$", 5)
             check(clipboard() == "oi", "the message is on the clipboard all the same")
             steps.shot("terminal-gone")
+
+            # What an agent sends is drawn as plain text on one line: no direction override turns it, no control
+            # character breaks it, a long text is cut.
+            def hostile(event):
+                event["session_id"] = "hostile-1"
+                event["tool_input"]["description"] = "\u202egnp.exe <b>negrito</b>\x1b[31m\n" + "x" * 20000
+            steps.pipe(app, "PreToolUse/i_manual_nothing.Bash.json", cwd="/tmp/loja\u202etxt.exe", change=hostile)
+            app.wait_log(r"^sessions page=list rows=2$", 5)
+            steps.shot("hostile-text")
         finally:
             steps.close()
 
