@@ -70,7 +70,9 @@ class Steps:
         run("import", "-window", "root", "-crop", "900x360+510+0", path)
         return Screenshot()
 
-    def close(self):
+    def close(self, app):
+        if sys.exc_info()[0] is not None:
+            print("the app's last words:\n" + "\n".join(m for _, m in app.log()[-25:]), file=sys.stderr)
         for helper in self.helpers:
             if helper.poll() is None:
                 helper.kill()
@@ -163,7 +165,7 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^tab=home$", 5, after=mark)
             steps.shot("request-home")
         finally:
-            steps.close()
+            steps.close(app)
 
     # A terminal that was closed: the jump says so, the text and the pin stay.
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
@@ -199,7 +201,7 @@ def main(binary, fixtures, shots):
             app.wait_log(r"^sessions page=list rows=2$", 5)
             steps.shot("hostile-text")
         finally:
-            steps.close()
+            steps.close(app)
 
 
     # New-agent mode: the shell line on the clipboard and a terminal started in the session's folder. The terminal
@@ -238,7 +240,7 @@ def main(binary, fixtures, shots):
                      "the terminal started in the session's folder")
             steps.shot("new-agent-copied")
         finally:
-            steps.close()
+            steps.close(app)
 
 
 if __name__ == "__main__":
