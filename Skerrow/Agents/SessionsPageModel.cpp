@@ -191,6 +191,8 @@ QVariantMap SessionsPageModel::texts() const
         {"terminalHelp", qtext(L("Ir ao terminal"))},
         {"unguarded", qtext(L("Sem freio"))},
         {"unguardedHelp", qtext(L("Esta sessão roda sem pedir aprovação (bypassPermissions)."))},
+        {"collapsed", qtext(L("Recolhido"))},
+        {"expanded", qtext(L("Expandido"))},
     };
 }
 

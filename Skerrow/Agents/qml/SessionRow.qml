@@ -159,6 +159,7 @@ Item {
             SubagentList {
                 width: column.width
                 row: root.row
+                texts: root.texts
             }
         }
 

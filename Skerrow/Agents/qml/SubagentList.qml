@@ -8,6 +8,8 @@ Column {
 
     // The session's row values.
     property var row: ({})
+    // The tab's texts.
+    property var texts: ({})
     property bool collapsed: false
     readonly property ThemeAnimation foldAnimation: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fast
 
@@ -45,7 +47,7 @@ Column {
         id: header
         objectName: "subagentHeader"
         Accessible.name: root.row.subagentHeader || ""
-        Accessible.description: root.collapsed ? "Recolhido" : "Expandido"
+        Accessible.description: root.collapsed ? (root.texts.collapsed || "") : (root.texts.expanded || "")
         onClicked: root.collapsed = !root.collapsed
         contentItem: HeaderLabel {
             title: root.row.subagentHeader || ""
