@@ -371,6 +371,7 @@ void SessionsService::suspend()
 
 void SessionsService::publish()
 {
+    dropFixture();
     std::vector<AgentSession> published = localSessions();
     const std::size_t localCount = published.size();
     m_paired.localSessionsChanged(std::span(published).first(localCount));
@@ -393,8 +394,9 @@ void SessionsService::publish()
 
 void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
 {
-    // Found sessions may stand for this one, or stop doing so: the whole list is merged again.
-    if (hasFeedSessions()) return publish();
+    // Found sessions may stand for this one, or stop doing so, and demonstration data goes: the whole list is
+    // published again.
+    if (hasFeedSessions() || m_fixture) return publish();
     const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
     std::optional<AgentSession> fresh;
     if (const AgentSession* session = m_board.session(id)) {
@@ -475,10 +477,49 @@ void SessionsService::publishFlags()
     }
 }
 
-void SessionsService::publishPending() { emit pendingPermissionsChanged(m_permissions.pending); }
+void SessionsService::publishPending()
+{
+    m_fixture.reset();
+    emit pendingPermissionsChanged(m_permissions.pending);
+}
+
+void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<ClaudeHookEvent>& pending,
+                                   std::optional<RateLimits> rateLimits, bool hooksInstalled)
+{
+    const bool installed = this->hooksInstalled();
+    const bool upToDate = hooksUpToDate();
+    PermissionQueue queue;
+    const Date now = m_clock();
+    for (std::size_t i = 0; i < pending.size(); ++i) queue.add("foto-" + std::to_string(i), pending[i], now);
+    m_fixture = Fixture{std::move(queue.pending), hooksInstalled};
+    m_sessions = std::move(sessions);
+    m_localCount = m_sessions.size();
+    announceSessions();
+    emit pendingPermissionsChanged(m_fixture->pending);
+    m_rateLimits = std::move(rateLimits);
+    emit rateLimitsChanged(m_rateLimits);
+    if (hooksInstalled != installed) emit hooksInstalledChanged(hooksInstalled);
+    if (hooksInstalled != upToDate) emit hooksUpToDateChanged(hooksInstalled);
+    const auto any = [this](AgentState state) {
+        return std::any_of(m_sessions.begin(), m_sessions.end(), [state](const auto& s) { return s.state == state; });
+    };
+    if (any(AgentState::waiting) != m_needsAttention) emit needsAttentionChanged(m_needsAttention = !m_needsAttention);
+    if (any(AgentState::working) != m_isWorking) emit isWorkingChanged(m_isWorking = !m_isWorking);
+}
+
+void SessionsService::dropFixture()
+{
+    if (!m_fixture) return;
+    const Fixture shown = std::move(*m_fixture);
+    m_fixture.reset();
+    if (shown.pending != m_permissions.pending) emit pendingPermissionsChanged(m_permissions.pending);
+    if (shown.hooks != hooksInstalled()) emit hooksInstalledChanged(hooksInstalled());
+    if (shown.hooks != hooksUpToDate()) emit hooksUpToDateChanged(hooksUpToDate());
+}
 
 void SessionsService::changeHooks(const std::function<void()>& action)
 {
+    dropFixture();
     const bool installed = hooksInstalled();
     const bool upToDate = hooksUpToDate();
     const auto line = statusLine();

@@ -71,15 +71,18 @@ public:
     bool needsAttention() const { return m_needsAttention; }
     bool isWorking() const { return m_isWorking; }
     /// Oldest first.
-    const std::vector<PendingPermission>& pendingPermissions() const { return m_permissions.pending; }
+    const std::vector<PendingPermission>& pendingPermissions() const
+    {
+        return m_fixture ? m_fixture->pending : m_permissions.pending;
+    }
     /// The latest status-line report.
     const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
     /// The last error to show the user; empty when there was none.
     QString lastError() const { return m_lastError; }
 
     /// Claude Code's settings file: whether our hook entries are there and current, and the status line.
-    bool hooksInstalled() const { return m_claudeHooks.hooksInstalled(); }
-    bool hooksUpToDate() const { return m_claudeHooks.hooksUpToDate(); }
+    bool hooksInstalled() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksInstalled(); }
+    bool hooksUpToDate() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksUpToDate(); }
     ClaudeHookSettings::StatusLineState statusLine() const { return m_claudeHooks.statusLine(); }
     /// The error of the last change of the hook entries; empty when there was none.
     QString hooksError() const { return QString::fromStdString(m_claudeHooks.hooksError().value_or("")); }
@@ -134,6 +137,12 @@ public:
     /// replaced.
     std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
+    /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
+    /// "foto-1" and so on), rate limits and hook state; the service's own board, queue and connections stay as
+    /// they are, so answering a demonstration request does nothing. The next publish shows the real state again.
+    void photoFixture(std::vector<AgentSession> sessions, const std::vector<ClaudeHookEvent>& pending,
+                      std::optional<RateLimits> rateLimits, bool hooksInstalled);
+
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
 
@@ -173,6 +182,8 @@ private:
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
     void announceSessions();
+    /// Shows the real requests and hook state again in place of demonstration data.
+    void dropFixture();
     void publishPending();
     void setLastError(const QString& error);
     /// Runs one action on the settings file and announces what it changed.
@@ -254,6 +265,13 @@ private:
     std::optional<int> m_preferencesToken;
     /// Scans, git reads and jumps; waited for before the service goes.
     QThreadPool m_work;
+
+    /// What the demonstration data shows in place of the real requests and hook state.
+    struct Fixture {
+        std::vector<PendingPermission> pending;
+        bool hooks = false;
+    };
+    std::optional<Fixture> m_fixture;
 
     PollingPolicy m_policy;
     bool m_started = false;

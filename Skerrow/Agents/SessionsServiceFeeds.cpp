@@ -157,19 +157,20 @@ void SessionsService::gitPlaceRead(const std::string& cwd, std::optional<GitPlac
 void SessionsService::jump(const TerminalJump::Target& target)
 {
     setLastError({});
-    TerminalJump::Action action = TerminalJump::action(target);
+    const TerminalJump::Action action = TerminalJump::action(target);
     if (const auto* open = std::get_if<TerminalJump::OpenURL>(&action)) {
+        // A link nothing opens falls back to bringing the session's terminal forward.
         if (QDesktopServices::openUrl(QUrl(QString::fromStdString(open->url)))) {
             emit jumped();
             return;
         }
-        action = TerminalJump::Activate{open->bundleID};
     }
-    m_work.start([this, action, target, focus = focus] {
+    const bool choseTab = std::holds_alternative<TerminalJump::Script>(action);
+    m_work.start([this, target, choseTab, focus = focus] {
         const bool focused = focus(target);
         QMetaObject::invokeMethod(
             this,
-            [this, focused, choseTab = std::holds_alternative<TerminalJump::Script>(action)] {
+            [this, focused, choseTab] {
                 // No terminal here can be told to pick a tab; when neither a tmux pane nor the terminal's window
                 // could stand in, the user hears why.
                 if (!focused && choseTab) {

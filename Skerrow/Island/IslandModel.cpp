@@ -41,6 +41,7 @@
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
+#include "SkerrowKit/Features/Tray/DroppedFiles.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
@@ -51,10 +52,12 @@
 #include "SkerrowKit/Island/ModulePass.h"
 #include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
+#include "SkerrowKit/Island/TabStrip.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -194,6 +197,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
     }
 
     connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
+    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::nowPlayingChanged);
     mediaChanged(m_media->nowPlaying());
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
@@ -244,6 +248,8 @@ void IslandModel::startServices()
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
+    // The hotkeys outlive the model in the composition root.
+    m_hotkeys->onPress = nullptr;
 }
 
 void IslandModel::connectServices()
@@ -992,7 +998,11 @@ void IslandModel::scheduleDayChange()
     m_dayTimer->start(static_cast<int>(std::min(wait, 86400.0 + 3600) * 1000));
 }
 
-void IslandModel::setPinned(bool pinned) { publish(this, m_pinned, pinned, &IslandModel::pinnedChanged); }
+void IslandModel::setPinned(bool pinned)
+{
+    if (pinned != m_pinned) qCDebug(islandLog, "pinned=%d", pinned);
+    publish(this, m_pinned, pinned, &IslandModel::pinnedChanged);
+}
 
 void IslandModel::setEditingHome(bool editing)
 {
@@ -1016,6 +1026,7 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
 {
     if (card == m_nowShowing) return;
     m_nowShowing = card;
+    qCDebug(islandLog, "nowShowing=%s", card ? NowCards::rawValue(*card).data() : "none");
     emit nowShowingChanged(m_nowShowing);
     emit nowShowingNameChanged(nowShowingName());
     updateShown();
@@ -1054,5 +1065,156 @@ QString IslandModel::tabTitle() const { return QString::fromStdString(IslandTabs
 QString IslandModel::islandSizeName() const { return qtext(IslandSizes::rawValue(islandSize())); }
 QString IslandModel::islandSizePanelName() const { return qtext(IslandSizes::rawValue(islandSizePanel())); }
 QString IslandModel::firstOpenStatus() const { return qtext(FirstOpenState::rawValue(m_firstOpen.status)); }
+
+// MARK: the open island's chrome
+
+QStringList IslandModel::visibleTabNames() const
+{
+    QStringList names;
+    for (const IslandTab tab : m_tabLayout.visible()) names << QString::fromUtf8(IslandTabs::rawValue(tab).data());
+    return names;
+}
+
+void IslandModel::selectTab(const QString& name)
+{
+    const auto tab = IslandTabs::fromRawValue(name.toStdString());
+    if (!tab) return;
+    m_tabDirection = TabStrip::direction(m_tabLayout.visible(), m_tab, *tab);
+    setTab(*tab);
+}
+
+QString IslandModel::dockEdgeName() const
+{
+    return m_dockEdge ? QString::fromUtf8(DockEdges::rawValue(*m_dockEdge).data()) : QString();
+}
+
+QVariant IslandModel::appBadgeValue() const
+{
+    if (!m_appBadgeItem) return {};
+    return QVariantMap{
+        {QStringLiteral("title"), QString::fromStdString(m_appBadgeItem->title)},
+        {QStringLiteral("detail"), QString::fromStdString(m_appBadgeItem->detail.value_or(""))},
+        {QStringLiteral("symbol"), QString::fromStdString(m_appBadgeItem->symbol.value_or(""))},
+    };
+}
+
+QString IslandModel::hoverZoneName() const
+{
+    return m_hoverZone ? QString::fromUtf8(DropZones::rawValue(*m_hoverZone).data()) : QString();
+}
+
+QVariant IslandModel::nowPlayingValue() const
+{
+    const auto& playing = m_media->nowPlaying();
+    if (!playing) return {};
+    return QVariantMap{
+        {QStringLiteral("title"), QString::fromStdString(playing->title)},
+        {QStringLiteral("artist"), QString::fromStdString(playing->artist)},
+        {QStringLiteral("playing"), playing->isPlaying},
+    };
+}
+
+void IslandModel::playPause() { m_media->send(MediaCommands::PlayPause{}); }
+
+namespace {
+
+bool dropGoesToShortcuts(bool expanded, IslandTab tab) { return expanded && tab == IslandTab::shortcuts; }
+
+}  // namespace
+
+void IslandModel::dragTargetChanged(bool targeted)
+{
+    const bool shortcuts = dropGoesToShortcuts(m_expanded, m_tab);
+    const auto setZone = [this](std::optional<DropZone> zone) {
+        if (zone == m_hoverZone) return;
+        m_hoverZone = zone;
+        emit hoverZoneChanged();
+    };
+    if (!trayEnabled() && !shortcuts) {
+        publish(this, m_dropTargeted, false, &IslandModel::dropTargetedChanged);
+        setZone(std::nullopt);
+        updateDrawnSizes();
+        return;
+    }
+    publish(this, m_dropTargeted, targeted, &IslandModel::dropTargetedChanged);
+    updateDrawnSizes();
+    if (!targeted) {
+        setZone(std::nullopt);
+        m_dragPoint.reset();
+        m_shortcuts->dragMoved(std::nullopt);
+    } else if (!shortcuts && (m_openOnDrag || m_expanded)) {
+        setTab(IslandTab::tray);
+    }
+    if (m_openOnDrag || m_expanded) m_intent->hoverChanged(targeted);
+}
+
+void IslandModel::dragMoved(double x, double y, double islandWidth)
+{
+    m_dragPoint = Point{x, y};
+    const bool shortcuts = dropGoesToShortcuts(m_expanded, m_tab);
+    if (shortcuts) m_shortcuts->dragMoved(m_dragPoint);
+    const auto zone = m_expanded && !shortcuts ? DropZones::underPointer(x, islandWidth) : std::nullopt;
+    if (zone == m_hoverZone) return;
+    m_hoverZone = zone;
+    emit hoverZoneChanged();
+}
+
+void IslandModel::drop(const QList<QUrl>& urls)
+{
+    const auto zone = m_hoverZone;
+    if (m_hoverZone) {
+        m_hoverZone.reset();
+        emit hoverZoneChanged();
+    }
+    std::vector<std::optional<std::string>> local;
+    local.reserve(static_cast<std::size_t>(urls.size()));
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) local.emplace_back(url.toLocalFile().toStdString());
+        else local.emplace_back(std::nullopt);
+    }
+    const auto exists = [](const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); };
+    const std::vector<std::string> files = DroppedFiles::usable(local, exists);
+    if (dropGoesToShortcuts(m_expanded, m_tab)) {
+        qCDebug(islandLog, "drop shortcuts files=%zu", files.size());
+        m_shortcuts->drop(files, m_dragPoint);
+        return;
+    }
+    if (files.empty() || !trayEnabled()) return;
+    setTab(IslandTab::tray);
+    const DropZone target = zone.value_or(DropZone::tray);
+    qCDebug(islandLog, "drop zone=%s files=%zu", DropZones::rawValue(target).data(), files.size());
+    if (target != DropZone::tray) {
+        // The zone actions belong to the tray, which has none yet: the files stay where they are.
+        qCWarning(modelLog, "no action for the %s zone", DropZones::rawValue(target).data());
+        return;
+    }
+    m_tray.add(files);
+    m_tray.prune(traySettings());
+    setTrayEntries(m_tray.entries());
+}
+
+void IslandModel::requestKeyboard(bool wanted)
+{
+    if (onKeyboardFocus) onKeyboardFocus(wanted);
+}
+
+void IslandModel::closeFromPage()
+{
+    m_intent->close();
+    setPinned(false);
+}
+
+void IslandModel::holdOpen(bool hold)
+{
+    if (hold) m_intent->hold();
+    else m_intent->release(hovering());
+}
+
+void IslandModel::setSessionsPage(QObject* page)
+{
+    if (page == m_sessionsPage) return;
+    m_sessionsPage = page;
+    emit sessionsPageChanged();
+}
 
 }  // namespace skerrow

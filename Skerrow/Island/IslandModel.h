@@ -6,6 +6,7 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/WhatsNew.h"
+#include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
@@ -44,6 +45,9 @@
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -73,7 +77,7 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
     Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
-    Q_PROPERTY(bool editingHome READ editingHome NOTIFY editingHomeChanged)
+    Q_PROPERTY(bool editingHome READ editingHome WRITE setEditingHome NOTIFY editingHomeChanged)
     Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
     Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
     Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
@@ -95,7 +99,21 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
     Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
+    // The open island's chrome: tab strip, drop zones and footer.
+    Q_PROPERTY(QStringList tabs READ visibleTabNames NOTIFY tabLayoutChanged)
+    Q_PROPERTY(int tabDirection READ tabDirection NOTIFY tabChanged)
+    Q_PROPERTY(bool askOpen READ askOpen WRITE setAskOpen NOTIFY askOpenChanged)
+    Q_PROPERTY(bool askEnabled READ askEnabled NOTIFY modulesChanged)
+    Q_PROPERTY(bool trayEnabled READ trayEnabled NOTIFY modulesChanged)
+    Q_PROPERTY(QString dockEdge READ dockEdgeName NOTIFY dockEdgeChanged)
+    Q_PROPERTY(QVariant appBadge READ appBadgeValue NOTIFY appBadgeItemChanged)
+    Q_PROPERTY(QString hoverZone READ hoverZoneName NOTIFY hoverZoneChanged)
+    Q_PROPERTY(int trayCount READ trayCount NOTIFY trayEntriesChanged)
+    Q_PROPERTY(bool whatsNewShown READ whatsNewShown NOTIFY whatsNewChanged)
+    Q_PROPERTY(QVariant nowPlaying READ nowPlayingValue NOTIFY nowPlayingChanged)
+    Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
     Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
 
@@ -240,7 +258,7 @@ public:
     void reopenFirstOpen();
     void finishFirstOpen(bool completed);
     void decideWhatsNew(std::string_view current, bool isNewInstall);
-    void dismissWhatsNew();
+    Q_INVOKABLE void dismissWhatsNew();
 
     // Open and close.
     /// The pointer entered (true) or left the island.
@@ -257,6 +275,42 @@ public:
     void setIslandSize(IslandSize size);
     /// Shows or hides a tab for the first-open checklist; hiding the last visible tab is refused.
     void setTabVisible(IslandTab tab, bool visible);
+
+    // The open island's chrome.
+    QStringList visibleTabNames() const;
+    /// -1 when the last tab change moved to a tab before the previous one in the strip, else +1.
+    int tabDirection() const { return m_tabDirection; }
+    /// The strip's tab change: records the direction of the move, then selects the tab. Unknown names do nothing.
+    Q_INVOKABLE void selectTab(const QString& tab);
+    bool askEnabled() const { return m_modules.isEnabled(AppModule::ask); }
+    bool trayEnabled() const { return m_modules.isEnabled(AppModule::tray); }
+    QString dockEdgeName() const;
+    /// The badge item's title, detail and symbol; nothing while no watched application shows a badge.
+    QVariant appBadgeValue() const;
+    const std::optional<DropZone>& hoverZone() const { return m_hoverZone; }
+    QString hoverZoneName() const;
+    int trayCount() const { return static_cast<int>(m_trayEntries.size()); }
+    bool whatsNewShown() const { return m_whatsNew.has_value(); }
+    /// The track's title, artist and whether it plays; nothing while none plays.
+    QVariant nowPlayingValue() const;
+    bool musicInHome() const { return m_nowShowing == NowCard::music; }
+    Q_INVOKABLE void playPause();
+    Q_INVOKABLE void showPreferences() { openPreferences(); }
+    Q_INVOKABLE void backToNotch() { returnToNotch(); }
+    /// A file drag entered (true) or left the island, or its drop was handed over (false).
+    Q_INVOKABLE void dragTargetChanged(bool targeted);
+    /// The drag pointer in the island's coordinates.
+    Q_INVOKABLE void dragMoved(double x, double y, double islandWidth);
+    /// The dropped items: only existing local files go on, to the zone under the pointer or the tray.
+    Q_INVOKABLE void drop(const QList<QUrl>& urls);
+    // What the pages may ask of the island.
+    /// A page wants the keyboard (true) or gives it back.
+    Q_INVOKABLE void requestKeyboard(bool wanted);
+    /// Closes the island at once and unpins it.
+    Q_INVOKABLE void closeFromPage();
+    /// Holds the island open (true) while a page needs it, or lets it go.
+    Q_INVOKABLE void holdOpen(bool hold);
+    Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
     /// Expires old items and lays the wings out again.
@@ -285,8 +339,12 @@ public:
     bool keyPressed(int keyCode, bool command);
     /// The text telling that nobody took a dictation request; empty for none.
     QString dictationWarning() const { return m_dictationWarning; }
-    /// The dictate hotkey's request, for the Sessions tab's message field to take.
-    DictationRequest& dictationRequest() { return m_dictation; }
+    /// What the Sessions tab shows; the composition root hands it over.
+    QObject* sessionsPage() const { return m_sessionsPage; }
+    void setSessionsPage(QObject* page);
+    /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
+    /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
+    Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
     void dictationNotice();
 
 signals:
@@ -328,7 +386,12 @@ signals:
     void tabLayoutChanged(const skerrow::TabLayout& layout);
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    void hoverZoneChanged();
+    void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
+    void sessionsPageChanged();
+    /// The dictate hotkey asked the Sessions tab's message field to listen.
+    void dictateRequested();
     void nowShowingNameChanged(const QString& card);
 
 private:
@@ -430,6 +493,9 @@ private:
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
+    std::optional<DropZone> m_hoverZone;
+    std::optional<Point> m_dragPoint;
+    int m_tabDirection = 1;
     std::optional<ActivityItem> m_appBadgeItem;
 
     TrayStore m_tray;
@@ -483,6 +549,7 @@ private:
     bool m_hotkeysPaused = false;
     DictationRequest m_dictation;
     QString m_dictationWarning;
+    QObject* m_sessionsPage = nullptr;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

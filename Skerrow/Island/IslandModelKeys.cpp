@@ -120,6 +120,7 @@ void IslandModel::dictate()
     m_intent->open();
     if (onKeyboardFocus) onKeyboardFocus(true);
     m_dictation.request(now());
+    emit dictateRequested();
     emit m_notifications.dictateRequested();
     m_scheduler->schedule(HotkeyApproval::armDelay, m_liveness.guard([this] {
         if (m_dictation.consume(now())) dictationNotice();

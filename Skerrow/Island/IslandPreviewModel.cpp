@@ -24,7 +24,10 @@ IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::share
 void IslandPreviewModel::sync()
 {
     const IslandPreviewSync next = IslandPreviewSync::read(m_preferences.preferences(), m_tab);
-    if (next.tabLayout != m_tabLayout) m_tabLayout = next.tabLayout;
+    if (next.tabLayout != m_tabLayout) {
+        m_tabLayout = next.tabLayout;
+        emit tabsChanged();
+    }
     if (next.tab && *next.tab != m_tab) {
         m_tab = *next.tab;
         emit tabChanged();
@@ -53,6 +56,13 @@ QString IslandPreviewModel::tabName() const
 {
     const std::string_view raw = IslandTabs::rawValue(m_tab);
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+}
+
+QStringList IslandPreviewModel::tabs() const
+{
+    QStringList names;
+    for (const IslandTab tab : m_tabLayout.visible()) names << QString::fromUtf8(IslandTabs::rawValue(tab).data());
+    return names;
 }
 
 QString IslandPreviewModel::tabTitle() const { return QString::fromStdString(IslandTabs::title(m_tab)); }

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -41,6 +43,24 @@ class IslandPreviewModel : public QObject {
     Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(QString caption READ caption CONSTANT)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
+    // The open island's chrome, at rest: nothing pinned, edited, docked, dragged or playing.
+    Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(QSizeF collapsedSize READ shellSize CONSTANT)
+    Q_PROPERTY(int tabDirection READ forward CONSTANT)
+    Q_PROPERTY(bool editingHome READ idle CONSTANT)
+    Q_PROPERTY(bool pinned READ idle CONSTANT)
+    Q_PROPERTY(bool askOpen READ idle CONSTANT)
+    Q_PROPERTY(bool askEnabled READ idle CONSTANT)
+    Q_PROPERTY(bool trayEnabled READ idle CONSTANT)
+    Q_PROPERTY(bool dropTargeted READ idle CONSTANT)
+    Q_PROPERTY(bool whatsNewShown READ idle CONSTANT)
+    Q_PROPERTY(bool musicInHome READ idle CONSTANT)
+    Q_PROPERTY(int trayCount READ none CONSTANT)
+    Q_PROPERTY(QString dockEdge READ noText CONSTANT)
+    Q_PROPERTY(QString hoverZone READ noText CONSTANT)
+    Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus CONSTANT)
+    Q_PROPERTY(QVariant appBadge READ noValue CONSTANT)
+    Q_PROPERTY(QVariant nowPlaying READ noValue CONSTANT)
 
 public:
     /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
@@ -61,6 +81,12 @@ public:
     bool idle() const { return false; }
     double nothing() const { return 0; }
     int nothingMotion() const { return static_cast<int>(IslandAnimation::none); }
+    int forward() const { return 1; }
+    int none() const { return 0; }
+    QString noText() const { return {}; }
+    QVariant noValue() const { return {}; }
+    QString firstOpenStatus() const { return QStringLiteral("dismissed"); }
+    QStringList tabs() const;
     QSizeF shellSize() const;
     QSizeF openSize() const;
     int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
@@ -72,6 +98,7 @@ public:
 signals:
     void openSizeChanged();
     void tabChanged();
+    void tabsChanged();
 
 private:
     PreferencesStore& m_preferences;

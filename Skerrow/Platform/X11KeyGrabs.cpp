@@ -9,9 +9,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
+#include <X11/keysym.h>
+
 #include <array>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace skerrow {
 namespace {
@@ -20,9 +23,6 @@ Q_LOGGING_CATEGORY(grabLog, "com.vardel.brimlet.hotkeys")
 /// The modifiers a press is matched on; the locks and the other mod bits are left out.
 constexpr std::uint16_t matchedModifiers =
     XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
-/// Caps Lock and Num Lock (Mod2 on every common keymap), alone and together.
-constexpr std::array<std::uint16_t, 4> lockVariants = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
-                                                       XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr std::uint8_t badAccess = 10;
 /// Auto-repeats follow each other far faster; a press this long after the last one is a new press even if the
 /// key's release went missing.
@@ -42,6 +42,30 @@ std::uint16_t modifierMask(const std::set<KeyCombo::Modifier>& modifiers)
     return mask;
 }
 
+/// The modifier bit Num Lock sets on this keymap; Mod2, as on every common keymap, when it cannot be told.
+std::uint16_t numLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols)
+{
+    xcb_keycode_t* numLock = xcb_key_symbols_get_keycode(symbols, XK_Num_Lock);
+    xcb_get_modifier_mapping_reply_t* mapping =
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    std::uint16_t mask = XCB_MOD_MASK_2;
+    if (numLock && mapping) {
+        const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping);
+        const int perModifier = mapping->keycodes_per_modifier;
+        for (int modifier = 0; modifier < 8; ++modifier) {
+            for (int i = 0; i < perModifier; ++i) {
+                const xcb_keycode_t code = codes[modifier * perModifier + i];
+                for (const xcb_keycode_t* n = numLock; code && *n != XCB_NO_SYMBOL; ++n) {
+                    if (*n == code) mask = static_cast<std::uint16_t>(1 << modifier);
+                }
+            }
+        }
+    }
+    std::free(mapping);
+    std::free(numLock);
+    return mask;
+}
+
 }  // namespace
 
 X11KeyGrabs::X11KeyGrabs()
@@ -54,6 +78,8 @@ X11KeyGrabs::X11KeyGrabs()
     m_connection = x11->connection();
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     m_symbols = xcb_key_symbols_alloc(m_connection);
+    const std::uint16_t numLock = numLockMask(m_connection, m_symbols);
+    m_lockVariants = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -81,10 +107,10 @@ KeyGrabs::Grab X11KeyGrabs::grab(const KeyCombo& combo)
     const Grabbed grabbed{keycode, modifierMask(combo.modifiers)};
     if (m_grabbed.contains(grabbed)) return Grab::taken;
 
-    std::array<xcb_void_cookie_t, lockVariants.size()> cookies{};
-    for (std::size_t i = 0; i < lockVariants.size(); ++i) {
+    std::array<xcb_void_cookie_t, 4> cookies{};
+    for (std::size_t i = 0; i < m_lockVariants.size(); ++i) {
         // Not owner events: a press while our own window has the keyboard still reaches the root as a hotkey.
-        cookies[i] = xcb_grab_key_checked(m_connection, 0, m_root, grabbed.second | lockVariants[i], keycode,
+        cookies[i] = xcb_grab_key_checked(m_connection, 0, m_root, grabbed.second | m_lockVariants[i], keycode,
                                           XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     }
     std::optional<std::uint8_t> failure;
@@ -104,6 +130,24 @@ KeyGrabs::Grab X11KeyGrabs::grab(const KeyCombo& combo)
     return Grab::taken;
 }
 
+void X11KeyGrabs::grabAgain()
+{
+    // The keys may sit on other key codes now, and Num Lock on another modifier.
+    std::vector<KeyCombo> combos;
+    for (const auto& [grabbed, combo] : m_grabbed) {
+        ungrab(grabbed);
+        combos.push_back(combo);
+    }
+    m_grabbed.clear();
+    m_down.clear();
+    const std::uint16_t numLock = numLockMask(m_connection, m_symbols);
+    m_lockVariants = {0, XCB_MOD_MASK_LOCK, numLock, static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
+    for (const KeyCombo& combo : combos) {
+        if (grab(combo) != Grab::taken) qCWarning(grabLog, "lost %s with the new keyboard map", combo.stored().c_str());
+    }
+    xcb_flush(m_connection);
+}
+
 void X11KeyGrabs::release(const KeyCombo& combo)
 {
     for (auto it = m_grabbed.begin(); it != m_grabbed.end(); ++it) {
@@ -117,7 +161,7 @@ void X11KeyGrabs::release(const KeyCombo& combo)
 
 void X11KeyGrabs::ungrab(const Grabbed& grabbed)
 {
-    for (const std::uint16_t variant : lockVariants) {
+    for (const std::uint16_t variant : m_lockVariants) {
         xcb_ungrab_key(m_connection, grabbed.first, m_root, grabbed.second | variant);
     }
 }
@@ -128,7 +172,9 @@ bool X11KeyGrabs::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_MAPPING_NOTIFY) {
-        xcb_refresh_keyboard_mapping(m_symbols, static_cast<xcb_mapping_notify_event_t*>(message));
+        auto* notify = static_cast<xcb_mapping_notify_event_t*>(message);
+        xcb_refresh_keyboard_mapping(m_symbols, notify);
+        if (notify->request != XCB_MAPPING_POINTER) grabAgain();
         return false;
     }
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;

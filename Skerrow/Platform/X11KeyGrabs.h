@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -15,7 +16,7 @@ namespace skerrow {
 
 /// Key grabs on the X root window, through the application's own X connection. Each combination is grabbed
 /// also with Caps Lock and Num Lock on, so those locks never swallow a press, and a key held down counts as one
-/// press, not one per auto-repeat. Without an X display (another platform plugin) every grab is unavailable.
+/// press, not one per auto-repeat; a new keyboard map moves the grabs with the keys. Without an X display (another platform plugin) every grab is unavailable.
 class X11KeyGrabs : public KeyGrabs, public QAbstractNativeEventFilter {
 public:
     X11KeyGrabs();
@@ -31,10 +32,14 @@ private:
     using Grabbed = std::pair<std::uint8_t, std::uint16_t>;
 
     void ungrab(const Grabbed& grabbed);
+    /// Takes every combination again after the keyboard map changed.
+    void grabAgain();
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
     _XCBKeySymbols* m_symbols = nullptr;
+    /// Caps Lock and Num Lock, alone and together, as modifier bits of this keymap.
+    std::array<std::uint16_t, 4> m_lockVariants{};
     std::map<Grabbed, KeyCombo> m_grabbed;
     /// Grabbed keys down now, with the server time of their last press or repeat.
     std::map<std::uint8_t, std::uint32_t> m_down;

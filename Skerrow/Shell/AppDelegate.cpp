@@ -9,6 +9,7 @@
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
+#include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
@@ -18,6 +19,7 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
@@ -35,10 +37,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QPropertyAnimation>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
@@ -54,48 +54,6 @@ Q_LOGGING_CATEGORY(linkLog, "com.vardel.brimlet.links", QtInfoMsg)
 constexpr double firstRunDelay = 1.0;
 /// A switch of application or workspace settles after its notice arrives; concealment looks again then.
 constexpr double concealmentRecheckDelay = 0.7;
-constexpr int openFadeMs = 220;
-constexpr int closeFadeMs = 150;
-
-QEasingCurve openCurve()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.3, 1.0), QPointF(1, 1));
-    return curve;
-}
-
-/// Closing the preferences window only hides it, with a short fade unless motion is reduced.
-class HideOnClose : public QObject {
-public:
-    HideOnClose(std::function<bool()> reduceMotion, QObject* parent)
-        : QObject(parent), m_reduceMotion(std::move(reduceMotion))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Close) return false;
-        event->ignore();
-        auto* window = static_cast<QWindow*>(watched);
-        if (!window->isVisible() || m_reduceMotion()) {
-            window->hide();
-            return true;
-        }
-        auto* fade = new QPropertyAnimation(window, "opacity", window);
-        fade->setDuration(closeFadeMs);
-        fade->setEndValue(0.0);
-        connect(fade, &QPropertyAnimation::finished, window, [window] {
-            window->hide();
-            window->setOpacity(1);
-        });
-        fade->start(QAbstractAnimation::DeleteWhenStopped);
-        return true;
-    }
-
-private:
-    std::function<bool()> m_reduceMotion;
-};
 
 /// A window of the program, holding one view of the settings module.
 QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner)
@@ -127,6 +85,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_displayOptions(context.displayOptions),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
+    m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
     open(LaunchArguments::parse(m_arguments).urls);
 }
 
@@ -144,10 +103,7 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
     connect(&page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
         if (m_model.onKeyboardFocus) m_model.onKeyboardFocus(wanted);
     });
-    connect(&page, &SessionsPageModel::holdOpenRequested, this, [this](bool hold) {
-        if (hold) m_model.intent().hold();
-        else m_model.intent().release(m_model.hovering());
-    });
+    connect(&page, &SessionsPageModel::holdOpenRequested, &m_model, &IslandModel::holdOpen);
     connect(&page, &SessionsPageModel::closeRequested, this, [this] {
         m_model.intent().close();
         m_model.setPinned(false);
@@ -206,13 +162,10 @@ void AppDelegate::launch()
         QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
     };
 
-    if (!m_theme) m_theme = std::make_unique<Theme>(m_preferences.preferences(), displayOptions());
     connectSessionsPage(m_services.sessionsPage());
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
-    m_panel->setInitialProperties(
-        {{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
-         {QStringLiteral("sessionsPage"), QVariant::fromValue<QObject*>(&m_services.sessionsPage())}});
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Island/qml/IslandView.qml")));
+    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)}});
+    m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
@@ -256,6 +209,19 @@ void AppDelegate::launch()
     });
 
     m_services.configSync().start();
+
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080);
+    m_settings = new SettingsWindow(
+        {.preferences = m_preferences,
+         .folders = m_folders,
+         .notifications = m_notifications,
+         .displayOptions = displayOptions(),
+         .sessions = m_services.sessions(),
+         .phonePush = m_services.phonePush(),
+         .scheduler = m_scheduler,
+         .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
+                                           [this] { return displayOptions().reduceMotion(); })},
+        this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
 }
@@ -344,49 +310,23 @@ void AppDelegate::installMainMenu(QWindow& window)
     connect(quit, &QShortcut::activated, QCoreApplication::instance(), &QCoreApplication::quit);
     auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &window);
     connect(hide, &QShortcut::activated, this, [this] {
-        for (QQuickView* open : {m_preferencesWindow.data(), m_onboardingWindow.data()}) {
-            if (open) open->hide();
-        }
+        if (m_onboardingWindow) m_onboardingWindow->hide();
     });
 }
 
 void AppDelegate::openPreferences()
 {
-    if (!m_preferencesWindow) {
-        m_preferencesWindow = makeWindow(QString::fromStdString(L("Preferências")),
-                                         QStringLiteral("qrc:/Skerrow/Settings/qml/PreferencesView.qml"),
-                                         QSize(760, 520), this);
-        m_preferencesWindow->setMinimumSize(QSize(720, 500));
-        m_preferencesWindow->installEventFilter(
-            new HideOnClose([this] { return displayOptions().reduceMotion(); }, m_preferencesWindow));
-        installMainMenu(*m_preferencesWindow);
-    }
     m_services.sessions().refreshInstalled();
-    QQuickView& window = *m_preferencesWindow;
-    if (window.isVisible()) {
-        window.raise();
-        window.requestActivate();
-        return;
-    }
-    window.setOpacity(0);
-    window.show();
-    window.requestActivate();
-    const bool reduced = displayOptions().reduceMotion();
-    if (QQuickItem* content = window.rootObject(); content && !reduced) {
-        content->setTransformOrigin(QQuickItem::Center);
-        auto* scale = new QPropertyAnimation(content, "scale", content);
-        scale->setDuration(openFadeMs);
-        scale->setStartValue(0.97);
-        scale->setEndValue(1.0);
-        scale->setEasingCurve(openCurve());
-        scale->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-    auto* fade = new QPropertyAnimation(&window, "opacity", &window);
-    fade->setDuration(openFadeMs);
-    fade->setEndValue(1.0);
-    fade->setEasingCurve(openCurve());
-    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    m_settings->open();
 }
+
+void AppDelegate::openPreferencesSection(const QString& section)
+{
+    m_services.sessions().refreshInstalled();
+    m_settings->openSection(section);
+}
+
+QQuickView* AppDelegate::preferencesWindow() const { return m_settings ? m_settings->window() : nullptr; }
 
 void AppDelegate::showOnboarding(bool activate)
 {

@@ -28,6 +28,7 @@ class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
 class SessionsPageModel;
+class SettingsWindow;
 class StatusItem;
 class Theme;
 class WorkspaceEvents;
@@ -75,9 +76,12 @@ public:
     StatusItem* statusItem() const { return m_statusItem.get(); }
 
     void openPreferences();
+    /// Opens the preferences on a section by its raw value ("agents", "modules"…).
+    void openPreferencesSection(const QString& section);
     void showOnboarding(bool activate);
 
-    QQuickView* preferencesWindow() const { return m_preferencesWindow; }
+    QQuickView* preferencesWindow() const;
+    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -109,14 +113,14 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
-    /// The island's colours and fonts; made before its views, gone after them.
+    // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
-    QPointer<QQuickView> m_preferencesWindow;
+    SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
     CancelAction m_cancelManualHideEnd;

@@ -166,10 +166,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_folders.home,
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = FolderDialog::choose,
-        .takeDictationRequest = [island = m_island.get(), now = m_now] {
-            return island->dictationRequest().consume(now());
-        },
+        .takeDictationRequest = [island = m_island.get()] { return island->takeDictationRequest(); },
     });
+    m_island->setSessionsPage(m_sessionsPage.get());
 }
 
 ServiceGraph::~ServiceGraph() = default;

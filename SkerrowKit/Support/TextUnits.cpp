@@ -1,6 +1,7 @@
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -214,5 +215,25 @@ std::string shortened(std::string_view text, std::size_t maxCharacters)
 std::string lowercased(std::string_view text) { return toUTF8(unicode(text).toLower(icu::Locale::getRoot())); }
 
 std::string uppercased(std::string_view text) { return toUTF8(unicode(text).toUpper(icu::Locale::getRoot())); }
+
+std::string foldedForSearch(std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString decomposed = U_SUCCESS(status) ? decompose->normalize(unicode(text), status) : unicode(text);
+    if (U_FAILURE(status)) decomposed = unicode(text);
+    icu::UnicodeString bare;
+    for (int32_t at = 0; at < decomposed.length();) {
+        const UChar32 scalar = decomposed.char32At(at);
+        if (u_charType(scalar) != U_NON_SPACING_MARK) bare.append(scalar);
+        at += U16_LENGTH(scalar);
+    }
+    return toUTF8(bare.foldCase(U_FOLD_CASE_DEFAULT));
+}
+
+bool containsForSearch(std::string_view text, std::string_view part)
+{
+    return foldedForSearch(text).find(foldedForSearch(part)) != std::string::npos;
+}
 
 }  // namespace skerrow::TextUnits

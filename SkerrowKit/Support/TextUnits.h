@@ -55,5 +55,10 @@ std::string shortened(std::string_view text, std::size_t maxCharacters);
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 
+/// The text as a search compares it: case folded, accents and other combining marks dropped, no locale.
+std::string foldedForSearch(std::string_view text);
+/// Whether `text` holds `part` once both are folded for search; an empty part is held by every text.
+bool containsForSearch(std::string_view text, std::string_view part);
+
 }  // namespace TextUnits
 }  // namespace skerrow

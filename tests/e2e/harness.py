@@ -41,7 +41,7 @@ class App:
 
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
-    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None):
+    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=()):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
@@ -56,11 +56,12 @@ class App:
             "XDG_CACHE_HOME": os.path.join(self.home, "cache"),
             "XDG_RUNTIME_DIR": os.path.join(self.home, "run"),
             "QT_QPA_PLATFORM": "xcb",
-            "QT_LOGGING_RULES": "com.vardel.brimlet.island.debug=true",
+            "QT_LOGGING_RULES": ";".join(["com.vardel.brimlet.island.debug=true", *logging]),
             "QT_MESSAGE_PATTERN": "%{time process} %{message}",
             "ASAN_OPTIONS": "detect_leaks=0",
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        self.binary = binary
         # For other processes of the same user beside the app: its helper, a second launch.
         self.env = env
         self.lines = []
@@ -115,6 +116,10 @@ class App:
         window = wait_for(find, timeout, "the island window")
         self.first_frame, _ = self.wait_log(r"^first frame$", timeout)
         return window
+
+    def launch_again(self, *args):
+        """Starts the program a second time in the same home, as a user would, and waits for it to end."""
+        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, text=True, timeout=20)
 
     def close(self):
         if self.process.poll() is None:

@@ -195,7 +195,38 @@ def screens(binary):
         wait_geometry(window, CLOSED_PANEL, "the chosen monitor went away")
 
 
-CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens)}
+def chrome(binary):
+    """The open island's strip works with the pointer: a tab icon selects its tab, the pin keeps the island open
+    after the pointer leaves, the gear shows the preferences window. Nothing the island's views draw warns."""
+    # The open island fills the panel at (570, 0); the row is 28 high with 16 points of padding on each side.
+    row = 14
+    tray_icon = 570 + 16 + 51
+    gear, pin = 570 + 780 - 16 - 14, 570 + 780 - 16 - 14 - 2 * 40
+    with App(binary, ["--abrir", "home"]) as app:
+        app.panel()
+        app.wait_log(r"^contentVisible=1$")
+        pointer(960, 10)
+        app.wait_log(r"^hover in$")
+        run("xdotool", "mousemove", str(tray_icon), str(row), "click", "1")
+        app.wait_log(r"^tab=tray$")
+
+        # On Tray the right cluster is pin, assistant and preferences.
+        run("xdotool", "mousemove", str(pin), str(row), "click", "1")
+        app.wait_log(r"^pinned=1$")
+        pointer(960, 700)
+        out, _ = app.wait_log(r"^hover out$")
+        # Well past the close delay.
+        time.sleep(1.0)
+        check(not [m for _, m in app.log() if m == "closing=1"], "the pinned island stays open")
+        pointer(960, 10)
+        app.wait_log(r"^hover in$", after=out)
+        run("xdotool", "mousemove", str(gear), str(row), "click", "1")
+        wait_for(lambda: "Preferências" in run("xwininfo", "-root", "-tree"), 8, "the preferences window")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the island's views warn: " + "; ".join(warnings[:3]))
+
+
+CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

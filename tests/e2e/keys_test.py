@@ -64,9 +64,9 @@ def answer(process, timeout=10):
 
 
 def hotkeys():
-    with start(preferences={"hotkey.dictate": "option+9"}) as app:
-        # Only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
-        check(grabs("space", "y", "n", "v") == {"space", "v"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
+    with start() as app:
+        # By default only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
+        check(grabs("space", "y", "n", "v") == {"space"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
         t = -1
         key("alt+space")
         t = expanded(app, 1, after=t)
@@ -79,12 +79,17 @@ def hotkeys():
         t = expanded(app, 0, after=t)
 
         request = ask(app, "p_ask_empty.Bash.json")
-        wait_for(lambda: grabs("y", "n") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
+        wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
         request.kill()
         wait_for(lambda: not grabs("y", "n"), 10, "approve and deny let go once the request is gone")
 
+    with start(preferences={"hotkey.dictate": "option+9"}) as app:
+        check(grabs("space", "v") == {"space", "v"}, "the dictate key set by the user is grabbed")
     with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
+        request = ask(app, "p_ask_empty.Bash.json")
+        time.sleep(1.0)
         check(grabs("space", "y", "n", "v") == {"space"}, "the agents module off grabs no agent key")
+        request.kill()
 
     # A toggle moved onto Alt+Y takes it from approve, which comes later.
     with start(preferences={"hotkey.toggleIsland": "option+16"}) as app:
@@ -104,6 +109,15 @@ def conflict():
         holder.wait(timeout=5)
 
 
+def press_once_shown(app, combo, after):
+    """Presses the combination once the approval card has been in view for longer than the arm delay, as the
+    app's own log times it."""
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=after)
+    wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+    key(combo)
+    return shown
+
+
 def approve_and_deny():
     with start() as app:
         request = ask(app, "p_ask_empty.Bash.json")
@@ -111,21 +125,15 @@ def approve_and_deny():
         # Closed: the press opens the island on the request and answers nothing.
         key("alt+y")
         t = expanded(app, 1, after=-1)
-        app.wait_log(r"^contentVisible=1$", timeout=10)
-        time.sleep(1.0)
-        check(request.poll() is None, "the first press answered the request")
-        # In view for longer than the arm delay: the next press answers.
-        key("alt+y")
+        shown = press_once_shown(app, "alt+y", after=t)
         check(answer(request) == ALLOW, "the helper did not print the allow document")
+        answered, _ = app.wait_log(r"^Brimlet: pedido permitido pelo teclado$")
+        check(answered > shown + 0.6, "the press on the closed island answered the request")
 
         request = ask(app, "p_write_empty.Bash.json")
         wait_for(lambda: "n" in grabs("n"), 10, "deny grabbed")
-        # Open already, on Home: the request has been first for a while once the card shows it.
-        time.sleep(1.0)
-        key("alt+n")
-        if request.poll() is None:
-            time.sleep(1.0)
-            key("alt+n")
+        # Open already, on Home: the card shows the new request, and once it has been there a while, deny.
+        press_once_shown(app, "alt+n", after=shown)
         check(answer(request) == DENY, "the helper did not print the deny document")
 
 

@@ -14,8 +14,10 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, Screenshot, check, run, wait_for  # noqa: E402
 
-# The open island of normal size hangs from the top centre of the 1920-point screen; the page lies in its middle.
-PAGE = (586, 36, 748, 248)
+# The open island of normal size hangs from the top centre of the 1920-point screen: its tab strip on top, the
+# page under it.
+PAGE = (586, 38, 748, 246)
+SESSIONS_TAB = (700, 14)
 
 
 class Steps:
@@ -159,11 +161,21 @@ def main(binary, fixtures, shots):
             steps.pipe(app, "UserPromptSubmit/i_manual_nothing.json")
             steps.pipe(app, "PreToolUse/i_manual_nothing.Bash.json")
             steps.shot("cards")
-            # A request that arrives while the island is open shows Home, whose approval card answers it.
+            # A request that arrives while the island is open shows Home, whose approval card answers it; back on
+            # the Sessions tab, its card's "Ver pedido" leads there again.
             mark = app.log()[-1][0]
             steps.pipe(app, "PermissionRequest/i_manual_nothing.Bash.json", wait=False)
             app.wait_log(r"^tab=home$", 5, after=mark)
             steps.shot("request-home")
+            mark = app.log()[-1][0]
+            click(*SESSIONS_TAB)
+            app.wait_log(r"^tab=sessions$", 5, after=mark)
+            pill = coloured(x, x + w // 2, y + 90, y + 122)
+            steps.shot("cards-request")
+            mark = app.log()[-1][0]
+            click(*pill)
+            app.wait_log(r"^tab=home$", 5, after=mark)
+            steps.shot("ver-pedido-home")
         finally:
             steps.close(app)
 

@@ -13,6 +13,7 @@ Item {
     readonly property bool wheels: Theme.season === "vice"
     readonly property ThemeAnimation motion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fast
 
+    // A page made anew starts without a pick.
     Component.onCompleted: if (page) page.pageShown()
 
     Binding {

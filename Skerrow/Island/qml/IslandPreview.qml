@@ -1,4 +1,5 @@
 import QtQuick
+import "chrome"
 import Skerrow.Island
 
 // The open island as the current settings make it, scaled down to fit above a page of the settings window.
@@ -51,9 +52,17 @@ Column {
                 priming: root.model ? root.model.priming : false
                 expanded: root.model ? root.model.expanded : false
                 contentVisible: root.model ? root.model.contentVisible : false
-                pageTitle: root.model ? root.model.tabTitle : ""
                 sizeMotion: root.model ? root.model.sizeMotion : 0
                 contentMotion: root.model ? root.model.contentMotion : 0
+            }
+            // The tab strip and pages as the settings make them.
+            OpenIsland {
+                width: frame.open.width
+                height: frame.open.height
+                scale: frame.factor
+                transformOrigin: Item.TopLeft
+                enabled: false
+                model: root.model
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import "chrome"
 import Skerrow.Island
 
 // The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
@@ -12,16 +13,24 @@ Item {
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.
     property bool interactive: true
-    // The Sessions tab's page model; its page shows while the open island is on that tab.
-    property var sessionsPage: null
-    readonly property bool sessionsShown: interactive && sessionsPage !== null && model !== null && model.expanded
-                                          && model.tab === "sessions"
-    // The pointer is on the island, or on the Sessions page that lies over it and takes the hover from it.
-    property bool shellHovered: false
-    readonly property bool hovered: shellHovered || pageHover.hovered
-    onHoveredChanged: if (model) model.hoverChanged(hovered)
     // The island can be timed: its start-up drawing is done.
     readonly property bool ready: warmUp.done
+
+    // The pointer is over the island while it is over the island's body or, open, over the strip and pages on
+    // top of it, whose buttons take the hover from the body. Told once the pointer has settled in one of them.
+    property bool bodyHovered: false
+    readonly property bool pointerInside: interactive && (bodyHovered || openIsland.hovered)
+    property bool toldInside: false
+    onPointerInsideChanged: settle.restart()
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: {
+            if (root.pointerInside === root.toldInside) return
+            root.toldInside = root.pointerInside
+            if (root.model) root.model.hoverChanged(root.pointerInside)
+        }
+    }
 
     // Until the Home page has its cards, a waiting request is what leads it; the model hears of it as the page
     // would tell it, again after it asked for the request to be shown anew.
@@ -70,37 +79,48 @@ Item {
         priming: root.model ? root.model.priming : false
         expanded: root.model ? root.model.expanded : false
         contentVisible: root.model ? root.model.contentVisible : false
-        pageTitle: root.model && !root.sessionsShown ? root.model.tabTitle : ""
         sizeMotion: root.model ? root.model.sizeMotion : 0
         contentMotion: root.model ? root.model.contentMotion : 0
         interactive: root.interactive
 
-        onHoverChanged: inside => root.shellHovered = inside
+        onHoverChanged: inside => { root.bodyHovered = inside }
         onClicked: { if (root.model) root.model.clickOpen() }
         onCardDismissed: { if (root.model) root.model.dismissCard() }
     }
 
-    // Until the open island's page host arrives, the Sessions page lies over the open island's middle.
-    Loader {
-        id: sessions
-        objectName: "sessionsPageLoader"
-        readonly property size open: root.model ? root.model.openSize : Qt.size(780, 300)
-        x: root.islandRect.x + (root.islandRect.width - open.width) / 2 + 16
-        y: root.islandRect.y + 36
-        width: open.width - 32
-        height: open.height - 52
-        opacity: root.model && root.model.contentVisible ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: 200 } }
-        HoverHandler {
-            id: pageHover
-            enabled: root.sessionsShown
+    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Drawn unseen in the
+    // first frame, so that the first open only shows what is ready; hidden while closed, so that nothing of it
+    // takes the pointer from the closed island.
+    OpenIsland {
+        id: openIsland
+        objectName: "openIsland"
+        property bool drawnOnce: false
+        visible: root.model !== null && (root.model.expanded || !drawnOnce)
+        opacity: root.model && root.model.expanded ? 1 : 0
+        x: root.islandRect.x + (root.islandRect.width - width) / 2
+        y: root.islandRect.y
+        width: root.model ? root.model.openSize.width : 0
+        height: root.model ? root.model.openSize.height : 0
+        model: root.model
+        enabled: root.interactive
+
+        Connections {
+            target: openIsland.Window.window
+            enabled: !openIsland.drawnOnce
+            function onFrameSwapped() { openIsland.drawnOnce = true }
         }
     }
-    onSessionsShownChanged: {
-        if (sessionsShown) {
-            sessions.setSource("qrc:/qt-project.org/imports/Skerrow/Agents/qml/SessionsPage.qml", { page: sessionsPage })
-        } else {
-            sessions.setSource("")
-        }
+
+    // Files can be dragged onto the island whether it is open or closed.
+    IslandDropTarget {
+        objectName: "dropTarget"
+        readonly property bool open: root.model !== null && root.model.expanded
+        enabled: root.interactive && root.model !== null
+        x: root.islandRect.x + (root.islandRect.width - width) / 2
+        y: root.islandRect.y
+        width: !root.model ? 0 : open ? root.model.openSize.width
+                                      : root.model.shellSize.width + (root.model.activityVisible ? 2 * root.model.layoutWing : 0)
+        height: !root.model ? 0 : open ? root.model.openSize.height : root.model.shellSize.height
+        model: root.model
     }
 }

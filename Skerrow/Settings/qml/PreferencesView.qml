@@ -1,6 +1,118 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import Skerrow.Design
+import Skerrow.Island
+import Skerrow.Settings
 
-// The settings window's content; its panes arrive with the settings.
-Rectangle {
-    color: "#1c1c1e"
+// The settings window's content: the sidebar of sections, and the page of the chosen one under the island
+// preview where it has one.
+Pane {
+    id: root
+
+    property PreferencesViewModel settings: null
+
+    padding: 0
+    palette.window: "#1c1c1e"
+    palette.windowText: Theme.palette.text
+    palette.base: "#2c2c2e"
+    palette.alternateBase: "#323235"
+    palette.text: Theme.palette.text
+    palette.button: "#3a3a3c"
+    palette.buttonText: Theme.palette.text
+    palette.brightText: Theme.palette.text
+    palette.highlight: Theme.palette.accent
+    palette.highlightedText: Theme.palette.onAccent
+    palette.light: "#48484a"
+    palette.midlight: "#3f3f42"
+    palette.mid: "#2c2c2e"
+    palette.dark: "#8e8e93"
+    palette.shadow: "#000000"
+    palette.placeholderText: Theme.palette.text3
+    palette.toolTipBase: "#2c2c2e"
+    palette.toolTipText: Theme.palette.text
+    background: Rectangle { color: "#1c1c1e" }
+
+    SettingsSidebar {
+        id: sidebar
+        objectName: "sidebar"
+        width: Math.max(215, Math.min(260, 220))
+        height: root.height
+        settings: root.settings
+    }
+    Rectangle {
+        x: sidebar.width
+        width: 1
+        height: root.height
+        color: "#38383b"
+    }
+
+    Item {
+        id: detail
+        objectName: "detail"
+        x: sidebar.width + 1
+        width: root.width - x
+        height: root.height
+
+        Text {
+            id: pageTitle
+            objectName: "pageTitle"
+            x: 20
+            y: 14
+            text: root.settings ? root.settings.pageTitle : ""
+            textFormat: Text.PlainText
+            font: Theme.font.title
+            color: Theme.palette.text
+        }
+
+        IslandPreview {
+            id: preview
+            objectName: "preview"
+            anchors.top: pageTitle.bottom
+            anchors.topMargin: 6
+            width: detail.width
+            visible: root.settings ? root.settings.previewShown : false
+            height: visible ? implicitHeight : 0
+            model: root.settings ? root.settings.preview : null
+            Behavior on height {
+                NumberAnimation {
+                    duration: (Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle).duration
+                    easing: (Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle).easing
+                }
+            }
+        }
+
+        Item {
+            id: pageHost
+            objectName: "pageHost"
+            anchors.top: preview.bottom
+            anchors.bottom: parent.bottom
+            width: detail.width
+            clip: true
+
+            property SettingsPageFrame current: null
+
+            function show() {
+                if (!root.settings) return
+                if (current) current.leave()
+                current = frame.createObject(pageHost, {
+                    source: root.settings.pageSource,
+                    pane: root.settings.pane,
+                    preferences: root.settings.preferences,
+                    forward: root.settings.forward
+                })
+            }
+
+            Component {
+                id: frame
+                SettingsPageFrame {
+                    anchors.fill: parent
+                }
+            }
+            Connections {
+                target: root.settings
+                function onSectionChanged() { pageHost.show() }
+            }
+            Component.onCompleted: show()
+        }
+    }
 }

@@ -238,7 +238,11 @@ TEST_F(SessionsServiceFeedsTest, theGitPlaceOfASessionsFolderIsReadAndKeptFiftee
     scheduler.advance(1);
     sendHookEvent(event);
     ASSERT_TRUE(test::waitUntil([&] { return session("g1")->gitPlace->branch == "feature/x"; }));
-    EXPECT_EQ(published, (std::vector<std::string>{"main", "feature/x"})) << "the old place while the new one is read";
+    // The event may be published with the old place while the new one is read, or together with it when the read
+    // is quick; never with nothing in between.
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.back(), "feature/x");
+    for (std::size_t i = 0; i + 1 < published.size(); ++i) EXPECT_EQ(published[i], "main") << i;
 }
 
 TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAnswers)
@@ -348,4 +352,78 @@ TEST_F(SessionsServiceFeedsTest, theJumpSelectsTheTmuxWindowOfTheSessionsTermina
     ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 2; }, 10000));
     EXPECT_EQ(service.lastError(), QString::fromUtf8("Sem permissão para escolher a aba no o terminal. Ative em Ajustes "
                                                      "do Sistema > Privacidade > Automação."));
+}
+
+TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
+{
+    service.start();
+    AgentSession asking;
+    asking.id = "demo-1";
+    asking.state = AgentState::waiting;
+    AgentSession busy;
+    busy.id = "demo-2";
+    busy.state = AgentState::working;
+    std::vector<ClaudeHookEvent> requests;
+    for (const char* command : {"ls", "pwd", "make"}) {
+        requests.push_back(*ClaudeHookEvent::parse(
+            std::string(R"({"hook_event_name":"PermissionRequest","session_id":"demo-1","tool_name":"Bash",)") +
+            R"("tool_input":{"command":")" + command + R"("}})"));
+    }
+    const RateLimits limits{.fiveHour = RateLimits::Window{42, std::nullopt}};
+
+    service.photoFixture({asking, busy}, requests, limits, true);
+
+    EXPECT_EQ(service.sessions(), (std::vector<AgentSession>{asking, busy}));
+    std::vector<std::string> ids;
+    for (const auto& request : service.pendingPermissions()) ids.push_back(request.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"foto-0", "foto-1", "foto-2"}));
+    EXPECT_EQ(service.pendingPermissions()[2].detail, "make");
+    EXPECT_EQ(service.rateLimits(), limits);
+    EXPECT_TRUE(service.hooksInstalled());
+    EXPECT_TRUE(service.hooksUpToDate());
+    EXPECT_TRUE(service.needsAttention());
+    EXPECT_TRUE(service.isWorking());
+    service.answer("foto-1", PermissionDecision::deny);
+    EXPECT_EQ(service.pendingPermissions().size(), 3u) << "nothing real to answer";
+
+    sendHookEvent(R"({"hook_event_name":"Stop","session_id":"real","cwd":"/w"})");
+    ASSERT_EQ(service.sessions().size(), 1u);
+    EXPECT_EQ(service.sessions()[0].id, "real");
+    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_FALSE(service.hooksInstalled());
+    EXPECT_FALSE(service.needsAttention());
+    EXPECT_FALSE(service.isWorking());
+}
+
+TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndTriedAgainWhenSwitchedOnAgain)
+{
+    service.start();
+    const fs::path socket = service.vpsSocketPath();
+    fs::create_directories(socket / "in-the-way");
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_TRUE(service.lastError().startsWith(QString::fromUtf8("Não deu para abrir o canal do VPS (")))
+        << service.lastError().toStdString();
+    EXPECT_FALSE(service.vpsServer());
+    EXPECT_EQ(test::takeWarnings().size(), 1);
+
+    fs::remove_all(socket);
+    preferences.set("unrelated", 1);
+    EXPECT_FALSE(service.vpsServer()) << "still remembered as on";
+    preferences.set(VPSBridge::enabledKey, false);
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_TRUE(service.vpsServer());
+    test::expectOwnerOnlySocket(socket);
+}
+
+TEST_F(SessionsServiceFeedsTest, remoteSessionsArePrunedWithTheHookBoard)
+{
+    service.start();
+    preferences.set(VPSBridge::enabledKey, true);
+    EXPECT_EQ(test::RawSocket::exchange(service.vpsSocketPath(), R"({"hook_event_name":"Stop","session_id":"r1"})"),
+              "");
+    ASSERT_TRUE(test::waitUntil([&] { return hasSession("vps:r1"); }));
+    scheduler.advance(1740);
+    EXPECT_TRUE(hasSession("vps:r1"));
+    scheduler.advance(60);
+    EXPECT_FALSE(hasSession("vps:r1")) << "silent for 30 minutes";
 }

@@ -259,16 +259,24 @@ TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
     scheduler->advance(0.01);
     EXPECT_TRUE(model->dictationWarning().isEmpty());
 
-    // A message field that takes the request leaves no warning.
-    QObject::connect(&notifications, &AppNotifications::dictateRequested,
-                     [&] { EXPECT_TRUE(model->dictationRequest().consume(Date{1'800'000'000 + scheduler->now()})); });
+    // A message field that takes the request leaves no warning; a request is taken once.
+    bool taken = false;
+    QObject::connect(&*model, &IslandModel::dictateRequested, [&] { taken = model->takeDictationRequest(); });
     grabs->press("option+9");
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(model->takeDictationRequest());
     scheduler->advance(1);
     EXPECT_TRUE(model->dictationWarning().isEmpty());
 
+    // One that comes into view too late finds it gone.
+    QObject::disconnect(&*model, &IslandModel::dictateRequested, nullptr, nullptr);
+    grabs->press("option+9");
+    scheduler->advance(2.01);
+    EXPECT_FALSE(model->takeDictationRequest());
+
     model->setConcealed(true);
     grabs->press("option+9");
-    EXPECT_EQ(requested, 2);
+    EXPECT_EQ(requested, 3);
 }
 
 TEST_F(IslandModelKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)

@@ -1,4 +1,6 @@
+#include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 
@@ -22,6 +24,8 @@ protected:
     test::TempHome home;
     PreferencesStore preferences{(home.configFolder() / "preferences.json").string()};
     IslandPreviewModel model{preferences, std::make_shared<MainScheduler>(), {1920, 1080}, [] { return false; }};
+    DisplayOptions options;
+    Theme theme{preferences.preferences(), options};
 };
 
 TEST_F(IslandPreviewTest, followsTheTabsAndTheSizeOfThePreferences)
@@ -45,7 +49,7 @@ TEST_F(IslandPreviewTest, theViewFitsTheIslandAndIgnoresThePointer)
 {
     QQuickView view;
     view.setInitialProperties({{"model", QVariant::fromValue<QObject*>(&model)}});
-    view.setSource(QUrl("qrc:/Skerrow/Island/qml/IslandPreview.qml"));
+    view.setSource(QUrl("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandPreview.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.rootObject()->setWidth(422);
     view.resize(422, 240);
@@ -57,6 +61,9 @@ TEST_F(IslandPreviewTest, theViewFitsTheIslandAndIgnoresThePointer)
     auto* island = view.rootObject()->findChild<QQuickItem*>("scaledIsland");
     ASSERT_TRUE(island);
     EXPECT_EQ(QSizeF(island->width(), island->height()), QSizeF(390, 150)) << "the open island at half its size";
+    auto* pill = view.rootObject()->findChild<QQuickItem*>("tabPill");
+    ASSERT_TRUE(pill);
+    EXPECT_EQ(pill->property("tabs").toStringList(), model.tabs()) << "the user's tabs in the strip";
 
     // Hovering and clicking reach nothing: the preview has no island behind it to open.
     QTest::mouseMove(&view, QPoint(211, 60));

@@ -54,13 +54,15 @@ private:
     xcb_key_symbols_t* m_symbols = nullptr;
 };
 
-void xdotool(const QStringList& arguments)
+void runTool(const QString& tool, const QStringList& arguments)
 {
     QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
+    process.start(tool, arguments);
     ASSERT_TRUE(process.waitForFinished(5000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
+
+void xdotool(const QStringList& arguments) { runTool(QStringLiteral("xdotool"), arguments); }
 
 }  // namespace
 
@@ -84,6 +86,33 @@ TEST(X11KeyGrabsTest, aGrabbedCombinationIsPressedWithOrWithoutNumLock)
     EXPECT_FALSE(other.grabAlt(XK_space));
     grabs.release(optionSpace);
     EXPECT_TRUE(other.grabAlt(XK_space));
+}
+
+TEST(X11KeyGrabsTest, numLockCountsOnWhicheverModifierTheKeymapPutsIt)
+{
+    runTool(QStringLiteral("xmodmap"), {"-e", "remove mod2 = Num_Lock", "-e", "add mod3 = Num_Lock"});
+    X11KeyGrabs grabs;
+    int pressed = 0;
+    grabs.onPress = [&](const KeyCombo&) { ++pressed; };
+    ASSERT_EQ(grabs.grab(optionSpace), KeyGrabs::Grab::taken);
+    xdotool({"key", "Num_Lock"});
+    xdotool({"key", "alt+space"});
+    xdotool({"key", "Num_Lock"});
+    EXPECT_TRUE(test::waitUntil([&] { return pressed == 1; }));
+}
+
+TEST(X11KeyGrabsTest, aNewKeyboardMapMovesTheGrabWithItsKey)
+{
+    X11KeyGrabs grabs;
+    std::vector<std::string> pressed;
+    grabs.onPress = [&](const KeyCombo& combo) { pressed.push_back(combo.stored()); };
+    ASSERT_EQ(grabs.grab(optionY), KeyGrabs::Grab::taken);
+    // Y and Z change places, as on a German keyboard.
+    runTool(QStringLiteral("xmodmap"), {"-e", "keycode 29 = z Z", "-e", "keycode 52 = y Y"});
+    ASSERT_TRUE(test::waitUntil([] { return !OtherProgram().grabAlt(XK_y); })) << "Y grabbed where it is now";
+    EXPECT_TRUE(OtherProgram().grabAlt(XK_z)) << "the key Y left is free";
+    xdotool({"key", "alt+y"});
+    EXPECT_TRUE(test::waitUntil([&] { return pressed.size() == 1; }));
 }
 
 TEST(X11KeyGrabsTest, aCombinationHeldDownIsOnePressHoweverLongItRepeats)

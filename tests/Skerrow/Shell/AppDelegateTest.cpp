@@ -31,6 +31,7 @@
 
 #include <filesystem>
 
+Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 

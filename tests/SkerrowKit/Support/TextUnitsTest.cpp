@@ -101,3 +101,24 @@ TEST(TextUnits, shortenedCountsCharacters)
     EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301e\u0301");
     EXPECT_EQ(TextUnits::shortened("e\u0301e\u0301e\u0301e\u0301", 3), "e\u0301e\u0301\u2026");
 }
+
+TEST(TextUnits, searchIgnoresCaseAndAccents)
+{
+    struct Case {
+        const char* text;
+        const char* part;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Câmera", "camera", true},          {"Sessão", "SESSAO", true},
+        {"Cronômetro nas reuniões", "cronometro", true},
+        {"Cafe\u0301", "café", true},         {"Straße", "STRASSE", true},
+        {"Timer", "", true},                 {"Abas", "abas e", false},
+        {"Clima", "ç", true},                {"Ilha fechada", "ilha  fechada", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.part);
+        EXPECT_EQ(TextUnits::containsForSearch(c.text, c.part), c.found);
+    }
+    EXPECT_EQ(TextUnits::foldedForSearch("ÁGUA Ç"), "agua c");
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Skerrow.Island
+import "../pages"
+
+// Home and Agenda: the first-open card while it is pending (unless the grid is edited), else the card of a new
+// release over Home's grid.
+Item {
+    id: home
+
+    property var model: null
+    readonly property bool editing: model ? model.editingHome : false
+    readonly property string branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing)
+                                           : "now"
+
+    FirstOpenCard {
+        objectName: "firstOpenCard"
+        visible: home.branch === "firstOpen"
+        anchors.fill: parent
+        model: home.model
+    }
+    Column {
+        visible: home.branch === "now"
+        anchors.fill: parent
+        spacing: 8
+        WhatsNewCard {
+            id: whatsNew
+            objectName: "whatsNewCard"
+            visible: home.model ? IslandChrome.showsWhatsNew(home.model.whatsNewShown, home.editing) : false
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            model: home.model
+            onClose: home.model.dismissWhatsNew()
+        }
+        NowView {
+            objectName: "nowView"
+            width: parent.width
+            height: parent.height - (whatsNew.visible ? whatsNew.height + parent.spacing : 0)
+            model: home.model
+        }
+    }
+}

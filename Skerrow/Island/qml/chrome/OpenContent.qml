@@ -1,0 +1,159 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Island
+import "../pages"
+
+// The body of the open island under the tab strip: the one-time-code banner, the page of the current tab and the
+// footer slot, replaced by the drop zones while files are dragged over the island, and the assistant's panel over
+// everything.
+Item {
+    id: content
+
+    property var model: null
+    readonly property bool reduceMotion: Theme.reduceMotion
+
+    readonly property string tab: model ? model.tab : "home"
+    readonly property bool zonesShown: model ? IslandChrome.zonesShown(model.dropTargeted, model.expanded, tab) : false
+    readonly property bool askShown: model ? model.askOpen && askEnabled : false
+    readonly property bool statusHasContent: model
+        ? IslandChrome.statusHasContent(tab, !!model.nowPlaying, model.musicInHome,
+                                        IslandChrome.rings(model.usageGlance).length > 0, model.trayEnabled,
+                                        model.dropTargeted || model.trayCount > 0)
+        : false
+    readonly property string footer: model ? IslandChrome.footer(tab, model.firstOpenStatus === "pending",
+                                                                  model.editingHome, statusHasContent)
+                                           : "none"
+
+    // Turning the assistant off closes its panel; turning it on opens nothing.
+    readonly property bool askEnabled: model ? model.askEnabled : false
+    onAskEnabledChanged: if (!askEnabled && model.askOpen) model.askOpen = false
+
+    Column {
+        id: column
+        objectName: "contentColumn"
+        anchors.fill: parent
+        spacing: 8
+        opacity: content.zonesShown ? 0 : 1
+        enabled: !content.zonesShown
+        Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+
+        OneTimeCodeBanner {
+            id: banner
+            width: parent.width
+            height: implicitHeight
+            model: content.model
+        }
+
+        Item {
+            id: pageArea
+            objectName: "pageArea"
+            width: parent.width
+            height: parent.height - banner.height - footerSlot.height
+                    - (banner.visible ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
+            clip: true
+
+            property Item current: null
+            readonly property real rubber: content.model && content.model.tabRubber ? content.model.tabRubber : 0
+            readonly property bool shows: content.model !== null && !content.zonesShown
+
+            function place(animated) {
+                const direction = content.model ? content.model.tabDirection : 1
+                const old = current
+                if (old) {
+                    if (animated) {
+                        old.gone.connect(() => old.destroy())
+                        old.leave(direction)
+                    } else {
+                        old.destroy()
+                    }
+                }
+                current = null
+                if (!shows) return
+                const start = animated && !content.reduceMotion ? IslandChrome.entryOffset(direction) : 0
+                current = slotComponent.createObject(pageArea, {
+                    model: content.model,
+                    page: IslandChrome.page(content.tab),
+                    dx: start,
+                    opacity: animated ? 0 : 1,
+                })
+                if (animated) current.enter()
+            }
+
+            onShowsChanged: place(false)
+            Component.onCompleted: place(false)
+            Connections {
+                target: content.model
+                function onTabChanged() { pageArea.place(true) }
+            }
+
+            // The pages follow the area's size and the swipe; the linter of this Qt cannot follow ids into a
+            // component.
+            // qmllint disable unqualified
+            Component {
+                id: slotComponent
+                PageSlot {
+                    width: pageArea.width
+                    height: pageArea.height
+                    x: pageArea.rubber
+                    Behavior on x {
+                        enabled: pageArea.rubber === 0
+                        NumberAnimation {
+                            duration: content.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.settle.duration
+                            easing: content.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.settle.easing
+                        }
+                    }
+                }
+            }
+            // qmllint enable unqualified
+        }
+
+        Item {
+            id: footerSlot
+            objectName: "footerSlot"
+            width: parent.width
+            height: content.footer === "none" ? 0 : 32
+            Behavior on height { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+
+            StatusFooter {
+                objectName: "statusFooter"
+                anchors.fill: parent
+                model: content.model
+                visible: opacity > 0
+                opacity: content.footer === "status" ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+            }
+            HomeEditFooter {
+                objectName: "homeEditFooter"
+                anchors.fill: parent
+                model: content.model
+                visible: opacity > 0
+                opacity: content.footer === "homeEdit" ? 1 : 0
+                Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+            }
+        }
+    }
+
+    Loader {
+        objectName: "dropZones"
+        anchors.fill: parent
+        active: content.zonesShown
+        sourceComponent: DropZonesOverlay {}
+        onLoaded: item.model = Qt.binding(() => content.model)
+    }
+
+    AskIslandView {
+        objectName: "askPanel"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        width: implicitWidth
+        height: implicitHeight
+        model: content.model
+        visible: opacity > 0
+        opacity: content.askShown ? 1 : 0
+        scale: content.askShown || content.reduceMotion ? 1 : 0.92
+        transformOrigin: Item.TopRight
+        Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+        Behavior on scale { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+        onClose: content.model.askOpen = false
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Island
+
+// What the open island shows inside its outline: the tab strip along the top, as high as the closed island, and
+// the content under it, which fades in once the model draws it and out 1.6 times faster.
+Item {
+    id: open
+
+    property var model: null
+    readonly property bool reduceMotion: Theme.reduceMotion
+    readonly property bool contentVisible: model ? model.contentVisible : false
+    readonly property real stripHeight: model ? model.collapsedSize.height : 28
+
+    // The pointer is anywhere over the open island, its buttons included.
+    readonly property bool hovered: visible && hover.hovered
+
+    IslandEnvironment.reveal: contentVisible
+    IslandEnvironment.touchMode: model && model.touchMode ? true : false
+
+    HoverHandler { id: hover }
+
+    TabStrip {
+        id: strip
+        objectName: "tabStrip"
+        width: parent.width
+        height: open.stripHeight
+        model: open.model
+    }
+
+    OpenContent {
+        id: content
+        objectName: "openContent"
+        readonly property real sidePadding: open.model ? IslandChrome.horizontalPadding(open.model.dropTargeted,
+                                                                                          open.model.expanded) : 16
+        x: sidePadding
+        y: strip.height + (open.model ? IslandChrome.topPadding(open.model.collapsedSize.height) : 8)
+        width: parent.width - 2 * sidePadding
+        height: parent.height - y - 16
+        model: open.model
+        opacity: open.contentVisible ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation {
+                duration: open.reduceMotion ? Theme.motion.reduced.duration
+                                            : IslandChrome.springDuration("content") / (open.contentVisible ? 1 : 1.6)
+                easing: open.reduceMotion ? Theme.motion.reduced.easing : IslandChrome.springEasing("content")
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The footer of Home while its grid is edited.
+PagePlaceholder {
+    implicitHeight: 32
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "SkerrowKit/Support/Scheduling.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <string>
+
+namespace skerrow {
+
+class AppNotifications;
+class Preferences;
+
+/// The "Sobre" page: who the program is, the donation link, the welcome window, the update notice of a build
+/// without updates, the diagnostics report for the clipboard and the product's links.
+class AboutPaneModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the settings window makes it")
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
+    Q_PROPERTY(QString updatesHelp READ updatesHelp CONSTANT)
+    Q_PROPERTY(QString diagnosticsHelp READ diagnosticsHelp CONSTANT)
+    /// True for 2 seconds after the report was copied.
+    Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
+    /// [{title, url}]: the source page, the privacy document and the issue tracker.
+    Q_PROPERTY(QVariantList links READ links CONSTANT)
+
+public:
+    static constexpr double copiedSeconds = 2;
+
+    struct Context {
+        const Preferences& defaults;
+        /// The user's home, masked in the report.
+        std::string home;
+        AppNotifications& notifications;
+        Scheduling& scheduler;
+        /// Opens a web address with the desktop's handler.
+        std::function<void(const QUrl&)> openURL;
+        /// The program's identifier; a development build's ends in ".dev".
+        std::string appID;
+    };
+
+    explicit AboutPaneModel(Context context, QObject* parent = nullptr);
+    ~AboutPaneModel() override;
+
+    QString name() const;
+    QString versionLine() const;
+    QString updatesHelp() const;
+    QString diagnosticsHelp() const;
+    bool copied() const { return m_copied; }
+    QVariantList links() const;
+
+    /// Replaces the clipboard's contents with a fresh report and shows "Copiado" for a while.
+    Q_INVOKABLE void copyDiagnostics();
+    Q_INVOKABLE void showOnboarding();
+    Q_INVOKABLE void openCoffee();
+    /// Opens the text when it is a web address; anything else does nothing.
+    Q_INVOKABLE void openLink(const QString& address);
+
+signals:
+    void copiedChanged(bool copied);
+
+private:
+    void setCopied(bool copied);
+
+    Context m_context;
+    bool m_copied = false;
+    CancelAction m_cancelReset;
+    Liveness m_alive;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,314 @@
+#include "Skerrow/Settings/AgentsPaneModel.h"
+
+#include "Skerrow/Agents/CodexHookService.h"
+#include "Skerrow/Agents/CopilotHookService.h"
+#include "Skerrow/Agents/CursorHookService.h"
+#include "Skerrow/Agents/GeminiHookService.h"
+#include "Skerrow/Agents/OpenCodePluginService.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Settings/PhonePushSectionModel.h"
+#include "SkerrowKit/Agents/AgentAlert.h"
+#include "SkerrowKit/Agents/CodexConfig.h"
+#include "SkerrowKit/Agents/CursorHooks.h"
+#include "SkerrowKit/Agents/OpenCodePlugin.h"
+#include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PlatformTexts.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace skerrow {
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+ConnectionState fromCodex(CodexConfig::State state)
+{
+    switch (state) {
+    case CodexConfig::State::connected: return ConnectionState::connected;
+    case CodexConfig::State::notConnected: return ConnectionState::notConnected;
+    case CodexConfig::State::otherNotify: return ConnectionState::taken;
+    case CodexConfig::State::outdated: return ConnectionState::outdated;
+    case CodexConfig::State::unsupported: return ConnectionState::manual;
+    }
+    return ConnectionState::notConnected;
+}
+
+ConnectionState fromGemini(GeminiHookService::State state)
+{
+    using State = GeminiHookService::State;
+    switch (state) {
+    case State::notConnected: return ConnectionState::notConnected;
+    case State::connected: return ConnectionState::connected;
+    case State::outdated: return ConnectionState::outdated;
+    case State::unsupported: return ConnectionState::manual;
+    case State::disabledInGemini: return ConnectionState::disabledInAgent;
+    }
+    return ConnectionState::notConnected;
+}
+
+ConnectionState fromCursor(CursorHookService::State state)
+{
+    using State = CursorHookService::State;
+    switch (state) {
+    case State::notConnected: return ConnectionState::notConnected;
+    case State::connected: return ConnectionState::connected;
+    case State::outdated: return ConnectionState::outdated;
+    case State::unsupported: return ConnectionState::manual;
+    }
+    return ConnectionState::notConnected;
+}
+
+ConnectionState fromOwnFile(OwnHookFileService::State state)
+{
+    using State = OwnHookFileService::State;
+    switch (state) {
+    case State::notConnected: return ConnectionState::notConnected;
+    case State::connected: return ConnectionState::connected;
+    case State::outdated: return ConnectionState::outdated;
+    case State::notOurs: return ConnectionState::manual;
+    }
+    return ConnectionState::notConnected;
+}
+
+}  // namespace
+
+AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
+    : QObject(parent), m_context(std::move(context)),
+      m_codex(new CodexHookService(m_context.hooks, this)),
+      m_gemini(new GeminiHookService(m_context.hooks, this)),
+      m_copilot(new CopilotHookService(m_context.hooks, this)),
+      m_cursor(new CursorHookService(m_context.hooks, this)),
+      m_openCode(new OpenCodePluginService(m_context.hooks, this)),
+      m_phonePush(new PhonePushSectionModel(m_context.phonePush, this))
+{
+    const auto changed = [this] { emit connectionsChanged(); };
+    connect(m_codex, &CodexHookService::stateChanged, this, changed);
+    connect(m_gemini, &GeminiHookService::stateChanged, this, changed);
+    connect(m_copilot, &OwnHookFileService::stateChanged, this, changed);
+    connect(m_cursor, &CursorHookService::stateChanged, this, changed);
+    connect(m_openCode, &OwnHookFileService::stateChanged, this, changed);
+    for (AgentHookService* service : {static_cast<AgentHookService*>(m_codex), static_cast<AgentHookService*>(m_gemini),
+                                      static_cast<AgentHookService*>(m_copilot), static_cast<AgentHookService*>(m_cursor),
+                                      static_cast<AgentHookService*>(m_openCode)}) {
+        connect(service, &AgentHookService::lastErrorChanged, this, changed);
+    }
+    SessionsService& sessions = m_context.sessions;
+    connect(&sessions, &SessionsService::hooksInstalledChanged, this, changed);
+    connect(&sessions, &SessionsService::hooksUpToDateChanged, this, changed);
+    connect(&sessions, &SessionsService::hooksErrorChanged, this, changed);
+    connect(&sessions, &SessionsService::lastErrorChanged, this, changed);
+    connect(&sessions, &SessionsService::statusLineChanged, this, changed);
+
+    // The page reads what is there now; nothing is written until the user asks.
+    m_codex->refresh();
+    m_gemini->refresh();
+    m_copilot->refresh();
+    m_cursor->refresh();
+    m_openCode->refresh();
+    sessions.refreshInstalled();
+}
+
+AgentsPaneModel::~AgentsPaneModel() = default;
+
+AgentHookService* AgentsPaneModel::service(ConnectableAgent agent) const
+{
+    switch (agent) {
+    case ConnectableAgent::claudeCode: return nullptr;
+    case ConnectableAgent::codex: return m_codex;
+    case ConnectableAgent::gemini: return m_gemini;
+    case ConnectableAgent::copilot: return m_copilot;
+    case ConnectableAgent::cursor: return m_cursor;
+    case ConnectableAgent::openCode: return m_openCode;
+    }
+    return nullptr;
+}
+
+ConnectionState AgentsPaneModel::state(ConnectableAgent agent) const
+{
+    switch (agent) {
+    case ConnectableAgent::claudeCode: {
+        const SessionsService& sessions = m_context.sessions;
+        if (!sessions.hooksInstalled()) return ConnectionState::notConnected;
+        return sessions.hooksUpToDate() ? ConnectionState::connected : ConnectionState::outdated;
+    }
+    case ConnectableAgent::codex: return fromCodex(m_codex->state());
+    case ConnectableAgent::gemini: return fromGemini(m_gemini->state());
+    case ConnectableAgent::copilot: return fromOwnFile(m_copilot->state());
+    case ConnectableAgent::cursor: return fromCursor(m_cursor->state());
+    case ConnectableAgent::openCode: return fromOwnFile(m_openCode->state());
+    }
+    return ConnectionState::notConnected;
+}
+
+AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
+{
+    if (agent == ConnectableAgent::claudeCode) {
+        const SessionsService& sessions = m_context.sessions;
+        return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(), sessions.canInstall());
+    }
+    const AgentHookService* hooks = service(agent);
+    return AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(), hooks->canInstall());
+}
+
+QVariantList AgentsPaneModel::connections() const
+{
+    QVariantList rows;
+    for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
+        const AgentConnectionRow r = row(agent);
+        QStringList controls;
+        for (ConnectionControl control : r.controls) controls << qs(AgentConnectionRows::rawValue(control));
+        rows.append(QVariantMap{
+            {QStringLiteral("agent"), qs(AgentConnectionRows::rawValue(agent))},
+            {QStringLiteral("name"), QString::fromStdString(r.name)},
+            {QStringLiteral("help"), QString::fromStdString(r.help)},
+            {QStringLiteral("controls"), controls},
+            {QStringLiteral("installEnabled"), r.installEnabled},
+        });
+    }
+    return rows;
+}
+
+QString AgentsPaneModel::lastError() const { return m_context.sessions.lastError(); }
+
+QString AgentsPaneModel::statusLine() const
+{
+    switch (m_context.sessions.statusLine()) {
+    case ClaudeHookSettings::StatusLineState::none: return QStringLiteral("none");
+    case ClaudeHookSettings::StatusLineState::ours: return QStringLiteral("ours");
+    case ClaudeHookSettings::StatusLineState::someoneElses: return QStringLiteral("someoneElses");
+    }
+    return QStringLiteral("none");
+}
+
+bool AgentsPaneModel::canInstallStatusLine() const { return m_context.sessions.canInstall(); }
+
+QString AgentsPaneModel::previewTitle(const QString& agent) const
+{
+    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
+    return known ? QString::fromStdString(AgentConnectionRows::preview(*known).title) : QString();
+}
+
+QString AgentsPaneModel::previewNote(const QString& agent) const
+{
+    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
+    return known ? QString::fromStdString(AgentConnectionRows::preview(*known).note) : QString();
+}
+
+QString AgentsPaneModel::previewText(const QString& agent) const
+{
+    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
+    if (!known) return {};
+    const std::string& helper = m_context.hooks.helperPath;
+    QString text;
+    switch (*known) {
+    case ConnectableAgent::claudeCode: text = m_context.sessions.hooksPreview(); break;
+    case ConnectableAgent::codex: text = QString::fromStdString(CodexConfig::preview(helper)); break;
+    case ConnectableAgent::gemini: text = m_gemini->installPreview(); break;
+    case ConnectableAgent::copilot: text = m_copilot->preview(); break;
+    case ConnectableAgent::cursor: text = QString::fromStdString(CursorHooks::preview(helper)); break;
+    case ConnectableAgent::openCode: text = QString::fromStdString(OpenCodePlugin::source(helper)); break;
+    }
+    return text;
+}
+
+void AgentsPaneModel::connectAgent(const QString& agent)
+{
+    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
+    if (!known) return;
+    if (*known == ConnectableAgent::claudeCode) m_context.sessions.installHooks();
+    else service(*known)->install();
+    emit connectionsChanged();
+}
+
+void AgentsPaneModel::update() { m_context.sessions.installHooks(); }
+
+bool AgentsPaneModel::disconnectAgent(const QString& agent)
+{
+    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
+    if (!known) return false;
+    if (*known != ConnectableAgent::claudeCode) {
+        service(*known)->uninstall();
+        emit connectionsChanged();
+        return false;
+    }
+    if (m_context.sessions.restorableBackup()) return true;
+    m_context.sessions.uninstallHooks();
+    return false;
+}
+
+void AgentsPaneModel::removeClaudeHooks() { m_context.sessions.uninstallHooks(); }
+
+void AgentsPaneModel::restoreClaudeBackup()
+{
+    if (const auto backup = m_context.sessions.restorableBackup()) m_context.sessions.restoreBackup(*backup);
+    else m_context.sessions.uninstallHooks();
+}
+
+void AgentsPaneModel::installStatusLine() { m_context.sessions.installStatusLine(); }
+
+void AgentsPaneModel::uninstallStatusLine() { m_context.sessions.uninstallStatusLine(); }
+
+void AgentsPaneModel::setPlanUsage(bool on) { m_context.defaults.set(PlanUsageSettings::enabledKey, on); }
+
+QVariantList AgentsPaneModel::minimumTurnChoices() const
+{
+    QVariantList choices;
+    for (double seconds : AgentAlertSettings::minimumTurnOptions) choices << seconds;
+    return choices;
+}
+
+QStringList AgentsPaneModel::minimumTurnTitles() const
+{
+    QStringList titles;
+    for (double seconds : AgentAlertSettings::minimumTurnOptions) {
+        titles << QString::fromStdString(AgentAlertSettings::minimumTurnTitle(seconds));
+    }
+    return titles;
+}
+
+QVariantList AgentsPaneModel::refreshChoices() const
+{
+    QVariantList choices;
+    for (UsageRefreshInterval interval : UsageRefreshIntervals::allCases) choices << UsageRefreshIntervals::seconds(interval);
+    return choices;
+}
+
+QStringList AgentsPaneModel::refreshTitles() const
+{
+    QStringList titles;
+    for (UsageRefreshInterval interval : UsageRefreshIntervals::allCases) {
+        titles << QString::fromStdString(UsageRefreshIntervals::title(interval));
+    }
+    return titles;
+}
+
+QString AgentsPaneModel::planUsageHelp() const
+{
+    return QString::fromStdString(L(PlatformTexts::here(
+        "Lê o login do Claude Code no Keychain e consulta só a Anthropic. Não guarda nem renova o login.")));
+}
+
+QString AgentsPaneModel::codexRemoteHelp() const { return QString::fromStdString(PlanUsageSettings::codexRemoteHelp()); }
+
+QString AgentsPaneModel::bridgeScript() const { return {}; }
+
+QString AgentsPaneModel::bridgeHooks() const { return {}; }
+
+QString AgentsPaneModel::tunnelCommand(const QString&, const QString&) const { return {}; }
+
+void AgentsPaneModel::copyText(const QString& text) const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
+QString AgentsPaneModel::codexRemoteConfirmation() const
+{
+    return QString::fromStdString(PlanUsageSettings::codexRemoteConfirmation());
+}
+
+}  // namespace skerrow

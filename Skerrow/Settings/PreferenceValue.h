@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace skerrow {
+
+class PreferencesStore;
+
+/// The preferences as the settings pages see them: one object per window, telling its values which keys changed.
+class SettingsPreferences : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the settings window hands its pages one")
+
+public:
+    explicit SettingsPreferences(PreferencesStore& store, QObject* parent = nullptr);
+
+    PreferencesStore& store() { return m_store; }
+
+signals:
+    void changed(const QStringList& keys);
+
+private:
+    PreferencesStore& m_store;
+};
+
+/// One preference bound to a control. Reads the stored value when it has the fallback's kind (a Bool, a number or a
+/// text), else the fallback; writes only when the user changes the control, with the fallback's kind (a whole
+/// number stays whole). The fallback is only what is shown: nothing is written on display.
+class PreferenceValue : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(skerrow::SettingsPreferences* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
+    Q_PROPERTY(QVariant fallback READ fallback WRITE setFallback NOTIFY fallbackChanged)
+    Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
+    /// A value of the fallback's kind is stored.
+    Q_PROPERTY(bool stored READ stored NOTIFY valueChanged)
+    /// The values a picker offers, and the position of the value among them: -1 when it is none of them.
+    Q_PROPERTY(QVariantList choices READ choices WRITE setChoices NOTIFY choicesChanged)
+    Q_PROPERTY(int index READ index NOTIFY valueChanged)
+
+public:
+    explicit PreferenceValue(QObject* parent = nullptr);
+
+    SettingsPreferences* store() const { return m_store; }
+    void setStore(SettingsPreferences* store);
+    QString key() const { return m_key; }
+    void setKey(const QString& key);
+    QVariant fallback() const { return m_fallback; }
+    void setFallback(const QVariant& fallback);
+    QVariant value() const;
+    bool stored() const;
+    QVariantList choices() const { return m_choices; }
+    void setChoices(const QVariantList& choices);
+    int index() const;
+
+    Q_INVOKABLE void set(const QVariant& value);
+    /// Stores the choice at that position.
+    Q_INVOKABLE void choose(int index);
+
+signals:
+    void storeChanged();
+    void keyChanged();
+    void fallbackChanged();
+    void valueChanged();
+    void choicesChanged();
+
+private:
+    QVariant storedValue() const;
+
+    QPointer<SettingsPreferences> m_store;
+    QMetaObject::Connection m_connection;
+    QString m_key;
+    QVariant m_fallback;
+    QVariantList m_choices;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,180 @@
+#include "Skerrow/Settings/SettingsWindow.h"
+
+#include "Skerrow/Design/Theme.h"
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/KeychainScope.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Settings/AboutPaneModel.h"
+#include "Skerrow/Settings/AgentsPaneModel.h"
+#include "Skerrow/Settings/PreferenceValue.h"
+#include "Skerrow/Settings/PreferencesViewModel.h"
+#include "Skerrow/Settings/TabsPaneModel.h"
+#include "SkerrowKit/Support/Localization.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QLoggingCategory>
+#include <QPropertyAnimation>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QScreen>
+#include <QShortcut>
+
+#include <functional>
+
+namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
+
+constexpr int openFadeMs = 220;
+constexpr int closeFadeMs = 150;
+const QSize windowSize(760, 520);
+const QSize smallestSize(720, 500);
+
+QEasingCurve openCurve()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.2, 0.9), QPointF(0.3, 1.0), QPointF(1, 1));
+    return curve;
+}
+
+/// Closing the window only hides it, with a short fade unless motion is reduced; `hidden` follows.
+class HideOnClose : public QObject {
+public:
+    HideOnClose(std::function<bool()> reduceMotion, std::function<void()> hidden, QObject* parent)
+        : QObject(parent), m_reduceMotion(std::move(reduceMotion)), m_hidden(std::move(hidden))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        auto* window = static_cast<QWindow*>(watched);
+        if (!window->isVisible() || m_reduceMotion()) {
+            window->hide();
+            m_hidden();
+            return true;
+        }
+        auto* fade = new QPropertyAnimation(window, "opacity", window);
+        fade->setDuration(closeFadeMs);
+        fade->setEndValue(0.0);
+        connect(fade, &QPropertyAnimation::finished, window, [window, hidden = m_hidden] {
+            window->hide();
+            window->setOpacity(1);
+            hidden();
+        });
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+        return true;
+    }
+
+private:
+    std::function<bool()> m_reduceMotion;
+    std::function<void()> m_hidden;
+};
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(parent), m_context(std::move(context))
+{
+    m_preferences = new SettingsPreferences(m_context.preferences, this);
+    if (m_context.preview) m_context.preview->setParent(this);
+    m_model = new PreferencesViewModel(*m_preferences, m_context.preview, this);
+
+    PreferencesStore& store = m_context.preferences;
+    m_model->setPaneFactory(PreferencesView::Section::tabs,
+                            [&store](QObject* parent) { return new TabsPaneModel(store, parent); });
+    m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
+        return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),
+                                    .sessions = m_context.sessions,
+                                    .phonePush = m_context.phonePush,
+                                    .hooks = AgentHookContext::forApplication(m_context.folders)},
+                                   parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::about, [this](QObject* parent) {
+        return new AboutPaneModel(
+            {.defaults = m_context.preferences.preferences(),
+             .home = m_context.folders.home,
+             .notifications = m_context.notifications,
+             .scheduler = *m_context.scheduler,
+             .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+             .appID = KeychainScope::service("com.vardel.brimlet")},
+            parent);
+    });
+}
+
+SettingsWindow::~SettingsWindow()
+{
+    delete m_window;
+}
+
+void SettingsWindow::create()
+{
+    // The pages' colours and fonts; an engine takes the newest theme there is.
+    m_theme = std::make_unique<Theme>(m_context.preferences.preferences(), m_context.displayOptions);
+    m_window = new QQuickView();
+    // The island's module lives at the root of the resources, where its preview is imported from.
+    m_window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    m_window->setTitle(QString::fromStdString(L("Preferências")));
+    m_window->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_window->setInitialProperties({{QStringLiteral("settings"), QVariant::fromValue<QObject*>(m_model)}});
+    m_window->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Settings/qml/PreferencesView.qml")));
+    m_window->resize(windowSize);
+    m_window->setMinimumSize(smallestSize);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        m_window->setPosition(screen->availableGeometry().center() -
+                              QPoint(windowSize.width() / 2, windowSize.height() / 2));
+    }
+    m_window->installEventFilter(new HideOnClose([this] { return m_context.displayOptions.reduceMotion(); },
+                                                 [this] { m_model->dropPending(); }, m_window));
+    // Linux has no global menu: the menu's key equivalents live in the window.
+    auto* quit = new QShortcut(QKeySequence::Quit, m_window);
+    connect(quit, &QShortcut::activated, QCoreApplication::instance(), &QCoreApplication::quit);
+    auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), m_window);
+    connect(hide, &QShortcut::activated, m_window, &QWindow::hide);
+}
+
+void SettingsWindow::open()
+{
+    if (!m_window) create();
+    QQuickView& window = *m_window;
+    if (window.isVisible()) {
+        m_model->takePending();
+        window.raise();
+        window.requestActivate();
+        return;
+    }
+    m_model->takePending();
+    window.setOpacity(0);
+    window.show();
+    window.requestActivate();
+    const bool reduced = m_context.displayOptions.reduceMotion();
+    if (QQuickItem* content = window.rootObject(); content && !reduced) {
+        content->setTransformOrigin(QQuickItem::Center);
+        auto* scale = new QPropertyAnimation(content, "scale", content);
+        scale->setDuration(openFadeMs);
+        scale->setStartValue(0.97);
+        scale->setEndValue(1.0);
+        scale->setEasingCurve(openCurve());
+        scale->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    auto* fade = new QPropertyAnimation(&window, "opacity", &window);
+    fade->setDuration(openFadeMs);
+    fade->setEndValue(1.0);
+    fade->setEasingCurve(openCurve());
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    qCDebug(settingsLog, "preferences shown");
+}
+
+void SettingsWindow::openSection(const QString& section)
+{
+    if (const auto known = PreferencesView::fromRawValue(section.toStdString())) m_model->request(*known);
+    open();
+}
+
+}  // namespace skerrow

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "SkerrowKit/Config/PreferencesSection.h"
+#include "SkerrowKit/Support/Scheduling.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace skerrow {
+
+class AppNotifications;
+class DisplayOptions;
+class IslandPreviewModel;
+class PhonePushService;
+class PreferencesStore;
+class PreferencesViewModel;
+class SessionsService;
+class SettingsPreferences;
+class Theme;
+
+/// The preferences window: made on the first request, then only shown and hidden, so the chosen section and the
+/// search last as long as the program. Anyone who wants the window, or one section of it, calls `open`.
+class SettingsWindow : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        PreferencesStore& preferences;
+        UserFolders folders;
+        AppNotifications& notifications;
+        DisplayOptions& displayOptions;
+        SessionsService& sessions;
+        PhonePushService& phonePush;
+        std::shared_ptr<Scheduling> scheduler;
+        /// The island preview's model, owned by the window from then on; may be null.
+        IslandPreviewModel* preview = nullptr;
+    };
+
+    explicit SettingsWindow(Context context, QObject* parent = nullptr);
+    ~SettingsWindow() override;
+
+    /// Null until the first `open`.
+    QQuickView* window() const { return m_window; }
+    PreferencesViewModel* model() const { return m_model; }
+
+public slots:
+    /// Brings the window forward, made and faded in when it was not on screen.
+    void open();
+    /// Opens the window on a section by its raw value ("agents", "modules"…); an unknown name only opens it.
+    void openSection(const QString& section);
+
+private:
+    void create();
+
+    Context m_context;
+    SettingsPreferences* m_preferences = nullptr;
+    PreferencesViewModel* m_model = nullptr;
+    std::unique_ptr<Theme> m_theme;
+    QPointer<QQuickView> m_window;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,130 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Settings
+
+// The "Sobre" page: who the program is, and the one-off actions that fit nowhere else.
+SettingsForm {
+    id: page
+
+    property AboutPaneModel pane: null
+    property SettingsPreferences preferences: null
+
+    SettingsGroup {
+        width: parent.width
+        Column {
+            width: parent.width
+            topPadding: 8
+            bottomPadding: 8
+            spacing: 4
+            Rectangle {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 64
+                height: 64
+                radius: 14
+                color: Theme.palette.islandBg
+                border.color: "#3a3a3c"
+                Accessible.ignored: true
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "sparkle"
+                    color: Theme.palette.accent
+                    pointSize: 34
+                }
+            }
+            Text {
+                objectName: "name"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: page.pane ? page.pane.name : ""
+                textFormat: Text.PlainText
+                font: Theme.font.title
+                color: Theme.palette.text
+            }
+            Text {
+                objectName: "version"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, parent.width)
+                text: page.pane ? page.pane.versionLine : ""
+                textFormat: Text.PlainText
+                font: Theme.font.caption
+                color: Theme.palette.text2
+                maximumLineCount: 1
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: Math.round(Theme.font.caption.pixelSize * 0.8)
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        SettingsRow {
+            width: parent.width
+            title: qsTr("O Brimlet é grátis")
+            help: qsTr("Se ele ajuda no seu dia, você pode pagar um café para quem faz o app.")
+            SettingsButton {
+                text: qsTr("Pagar um café")
+                onClicked: page.pane.openCoffee()
+            }
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Boas-vindas e permissões")
+            help: qsTr("Revê o que cada permissão faz e o estado atual de cada uma.")
+            SettingsButton {
+                objectName: "showOnboarding"
+                text: qsTr("Mostrar")
+                onClicked: page.pane.showOnboarding()
+            }
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        SettingsLabel {
+            width: parent.width
+            topPadding: 8
+            bottomPadding: 8
+            title: qsTr("Atualização")
+            help: page.pane ? page.pane.updatesHelp : ""
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Copiar diagnóstico")
+            help: page.pane ? page.pane.diagnosticsHelp : ""
+            SettingsButton {
+                objectName: "copyDiagnostics"
+                text: page.pane && page.pane.copied ? qsTr("Copiado") : qsTr("Copiar")
+                onClicked: page.pane.copyDiagnostics()
+            }
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        Repeater {
+            model: page.pane ? page.pane.links : []
+            // qmllint disable unqualified
+            delegate: SettingsRow {
+                id: link
+                required property var modelData
+                width: parent ? parent.width : 0
+                title: modelData.title
+                help: modelData.url
+                SettingsButton {
+                    text: qsTr("Abrir")
+                    font: Theme.font.caption
+                    onClicked: page.pane.openLink(link.modelData.url)
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Skerrow.Design
+
+// The exact text a connection writes, shown before anything is written. Escape cancels, Return connects.
+Popup {
+    id: sheet
+
+    property string title
+    property string note
+    property string preview
+    // Claude Code's sheet connects even with an empty text.
+    property bool connectAlwaysEnabled: false
+
+    signal connectRequested()
+
+    modal: true
+    focus: true
+    anchors.centerIn: T.Overlay.overlay
+    width: 520
+    padding: 20
+    closePolicy: Popup.CloseOnEscape
+
+    background: Rectangle {
+        radius: 12
+        color: "#2a2a2c"
+        border.color: "#48484a"
+    }
+
+    Column {
+        width: sheet.availableWidth
+        spacing: 12
+
+        Text {
+            objectName: "sheetTitle"
+            width: parent.width
+            text: sheet.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.font.headline
+            color: Theme.palette.text
+        }
+        Text {
+            width: parent.width
+            text: sheet.note
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: Theme.font.caption
+            color: Theme.palette.text2
+        }
+        Rectangle {
+            width: parent.width
+            height: 260 + 16
+            radius: 22
+            color: Theme.palette.cardStrong
+            ScrollView {
+                anchors.fill: parent
+                anchors.margins: 8
+                ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                TextArea {
+                    objectName: "previewText"
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.WrapAnywhere
+                    textFormat: TextEdit.PlainText
+                    text: sheet.preview
+                    font: Theme.font.mono
+                    color: Theme.palette.text
+                    background: null
+                }
+            }
+        }
+        Item {
+            width: parent.width
+            height: connect.implicitHeight
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                SettingsButton {
+                    objectName: "sheetCancel"
+                    text: qsTr("Cancelar")
+                    onClicked: sheet.close()
+                }
+                SettingsButton {
+                    id: connect
+                    objectName: "sheetConnect"
+                    text: qsTr("Conectar")
+                    enabled: sheet.connectAlwaysEnabled || sheet.preview.length > 0
+                    onClicked: {
+                        sheet.close()
+                        sheet.connectRequested()
+                    }
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: sheet.opened && connect.enabled
+        onActivated: connect.clicked()
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import Skerrow.Settings
+
+// A settings row whose drop-down stores the raw value of the choice; a stored value that is none of the
+// choices shows none selected.
+SettingsRow {
+    id: row
+
+    property SettingsPreferences preferences: null
+    property string key
+    property var fallback
+    property var choices: []
+    property var titles: []
+
+    PreferenceValue {
+        id: value
+        store: row.preferences
+        key: row.key
+        fallback: row.fallback
+        choices: row.choices
+    }
+    SettingsPicker {
+        objectName: "picker-" + row.key
+        model: row.titles
+        currentIndex: value.index
+        onActivated: index => value.choose(index)
+    }
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Skerrow.Design
+
+// The two-line label of a settings row: a title, and under it, when there is one, a help text.
+Column {
+    id: label
+
+    property string title
+    property string help
+
+    spacing: 4
+
+    Text {
+        width: label.width
+        text: label.title
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.font.body
+        color: Theme.palette.text
+    }
+    Text {
+        width: label.width
+        visible: label.help.length > 0
+        text: label.help
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.font.caption
+        color: Theme.palette.text2
+    }
+}

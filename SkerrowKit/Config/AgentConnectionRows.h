@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skerrow {
+
+/// The coding agents the settings connect, in the order of their rows.
+enum class ConnectableAgent { claudeCode, codex, gemini, copilot, cursor, openCode };
+
+/// What an agent's settings hold of ours, as its row tells it.
+enum class ConnectionState {
+    notConnected,
+    connected,
+    /// Ours, written for another helper.
+    outdated,
+    /// Another program holds the only slot ("Você já usa outro").
+    taken,
+    /// A file we do not edit, or one that is not ours ("Conecte à mão").
+    manual,
+    /// Connected, but the agent's own switch turns its hooks off.
+    disabledInAgent,
+};
+
+/// One control of a connection row, in the row's order.
+enum class ConnectionControl { error, connect, reconnect, update, disconnect, taken, manual };
+
+/// A connection row of the Agents page: its label and the controls its state offers.
+struct AgentConnectionRow {
+    ConnectableAgent agent = ConnectableAgent::claudeCode;
+    std::string name;
+    std::string help;
+    std::vector<ConnectionControl> controls;
+    /// "Conectar", "Reconectar" and "Atualizar" can work: the helper is there.
+    bool installEnabled = false;
+
+    bool operator==(const AgentConnectionRow&) const = default;
+};
+
+/// What the preview sheet of a connection shows before anything is written.
+struct ConnectionPreview {
+    std::string title;
+    std::string note;
+    bool operator==(const ConnectionPreview&) const = default;
+};
+
+namespace AgentConnectionRows {
+
+inline constexpr std::array<ConnectableAgent, 6> allAgents = {
+    ConnectableAgent::claudeCode, ConnectableAgent::codex,  ConnectableAgent::gemini,
+    ConnectableAgent::copilot,    ConnectableAgent::cursor, ConnectableAgent::openCode,
+};
+
+std::string_view rawValue(ConnectableAgent agent);
+std::optional<ConnectableAgent> fromRawValue(std::string_view raw);
+std::string_view rawValue(ConnectionControl control);
+
+/// The row of an agent. `error` is the service's last error (empty for none); Claude Code knows only
+/// not connected, connected and outdated.
+AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall);
+
+/// The headline and note of the agent's preview sheet.
+ConnectionPreview preview(ConnectableAgent agent);
+
+}  // namespace AgentConnectionRows
+}  // namespace skerrow

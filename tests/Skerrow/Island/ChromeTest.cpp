@@ -1,0 +1,364 @@
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/Skerrow/Island/FakeIslandModel.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QQmlContext>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+
+using namespace skerrow;
+using test::FakeIslandModel;
+
+namespace {
+
+/// The item of that name anywhere under `root` in the item tree (delegates included); fails the test when none is.
+QQuickItem* findItem(QQuickItem* root, const char* name)
+{
+    const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == QString::fromUtf8(name)) return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = search(child)) return found;
+        }
+        return nullptr;
+    };
+    QQuickItem* found = root ? search(root) : nullptr;
+    if (!found) ADD_FAILURE() << "no item named " << name;
+    return found;
+}
+
+/// What the test QML imports: the island's module.
+const QByteArray imports = "import QtQuick\nimport Skerrow.Island\n";
+
+class ChromeTest : public testing::Test {
+protected:
+    ChromeTest() { harness.engine().rootContext()->setContextProperty("fake", &model); }
+
+    /// The QML of one item built on the fake model, shown in a window of the open island's size.
+    QQuickItem* show(const QByteArray& type, const QByteArray& extra = {}, int width = 780, int height = 300)
+    {
+        return harness.show(imports + type + " { model: fake; " + extra + " }",
+                            width, height);
+    }
+
+    QPoint centreOf(QQuickItem* item, QPointF offset = {}) const
+    {
+        const QPointF local = offset.isNull() ? QPointF(item->width() / 2, item->height() / 2) : offset;
+        return item->mapToScene(local).toPoint();
+    }
+
+    /// Lays out what changed since the last frame, so that items stand where the next frame draws them.
+    static void polish(QQuickItem* item)
+    {
+        item->ensurePolished();
+        for (QQuickItem* child : item->childItems()) polish(child);
+    }
+
+    void click(QQuickItem* item, QPointF at = {})
+    {
+        polish(harness.window().contentItem());
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centreOf(item, at));
+        QCoreApplication::processEvents();
+    }
+
+    /// The strip's pill at its own size, in a window with room beyond its end.
+    QQuickItem* showPill()
+    {
+        QQuickItem* root = harness.show(imports + "Item { TabPill { objectName: \"pill\"; tabs: fake.tabs; "
+                                                  "selected: fake.tab; onSelect: tab => fake.selectTab(tab) } }",
+                                        260, 32);
+        return root ? findItem(root, "pill") : nullptr;
+    }
+
+    test::TempHome home;
+    // Outlives the views, which read it to their end.
+    FakeIslandModel model;
+    test::DesignHarness harness;
+};
+
+}  // namespace
+
+TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
+{
+    // The placeholders of pages not built here, and every view of the open island; the test fails on any warning.
+    const char* const types[] = {
+        "OpenIsland", "TabStrip", "OpenContent", "StatusFooter", "DropZonesOverlay", "HomeBranch",
+        "PageSlot", "IslandDropTarget", "TrayView", "ClipboardView", "SessionsPage", "UsageView", "TimerView",
+        "ShortcutsView", "NowView", "FirstOpenCard", "WhatsNewCard", "HomeEditFooter", "AskIslandView",
+        "OneTimeCodeBanner",
+    };
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(show(type));
+        QTest::qWait(20);
+    }
+    for (const char* type : {"TabPill { tabs: fake.tabs; selected: fake.tab }", "AppBadgeView { title: \"12\" }",
+                             "Lens {}", "UsageGauge { arc: 0.5; hasValue: true }"}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(harness.show(imports + type));
+    }
+}
+
+TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
+{
+    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    QQuickItem* root = showPill();
+    ASSERT_TRUE(root);
+    EXPECT_EQ(QSizeF(root->width(), root->height()), QSizeF(166, 32));
+
+    click(root, {35, 16});
+    EXPECT_EQ(model.calls, QStringList{"selectTab tray"}) << "⌊(35 − 3) ÷ 32⌋ = 1, picked once";
+    EXPECT_EQ(model.tabDirection, 1);
+
+    click(root, {40, 16});
+    EXPECT_EQ(model.calls.size(), 1) << "the current tab is not selected again";
+
+    click(root, {2, 16});
+    EXPECT_EQ(model.calls.last(), "selectTab home");
+    EXPECT_EQ(model.tabDirection, -1) << "a move to the left";
+}
+
+TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
+{
+    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    QQuickItem* root = showPill();
+    ASSERT_TRUE(root);
+    QQuickItem* lens = findItem(root, "lens");
+    QQuickWindow* window = &harness.window();
+
+    QTest::mousePress(window, Qt::LeftButton, {}, centreOf(root, {19, 16}));
+    QTest::mouseMove(window, centreOf(root, {60, 16}));
+    QTest::mouseMove(window, centreOf(root, {200, 16}));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("dragX").toDouble() == 147; }))
+        << "the lens stays over the last slot";
+    EXPECT_TRUE(root->property("pressed").toBool());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(root, {200, 16}));
+    EXPECT_EQ(model.calls, QStringList{"selectTab usage"});
+    EXPECT_FALSE(root->property("pressed").toBool());
+    ASSERT_TRUE(test::waitUntil([&] { return std::abs(lens->x() + lens->width() / 2 - 147) < 0.5; }))
+        << "the lens rests under the new tab";
+
+    // A press that moves 3 points is a click where it is let go.
+    QTest::mousePress(window, Qt::LeftButton, {}, centreOf(root, {50, 16}));
+    QTest::mouseMove(window, centreOf(root, {53, 16}));
+    EXPECT_FALSE(root->property("pressed").toBool());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(root, {53, 16}));
+    EXPECT_EQ(model.calls.last(), "selectTab tray");
+    EXPECT_FALSE(root->property("wasDragged").toBool());
+}
+
+TEST_F(ChromeTest, aNarrowIslandPutsTabsBehindTheOverflowButton)
+{
+    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    // Room for two tabs and the overflow button: P = 6 + 64 + 32, so the side is 114 and the open island 548 wide.
+    model.openSize = QSizeF(200 + 2 * (114 + 16), 300);
+    QQuickItem* root = show("TabStrip", {}, 460, 28);
+    ASSERT_TRUE(root);
+    QQuickItem* pill = findItem(root, "tabPill");
+    QQuickItem* overflow = findItem(root, "overflow");
+    EXPECT_EQ(pill->property("tabs").toStringList(), (QStringList{"home", "tray"}));
+    ASSERT_TRUE(overflow->isVisible());
+
+    click(overflow);
+    EXPECT_EQ(model.calls.last(), "selectTab clipboard");
+    EXPECT_EQ(pill->property("tabs").toStringList(), (QStringList{"home", "clipboard"}));
+    click(overflow);
+    EXPECT_EQ(model.calls.last(), "selectTab tray") << "always the first hidden tab";
+
+    model.set("openSize", QSizeF(780, 300));
+    EXPECT_FALSE(overflow->isVisible()) << "everything fits";
+    EXPECT_EQ(pill->property("tabs").toStringList().size(), 5);
+}
+
+TEST_F(ChromeTest, theRightClusterShowsAndRunsItsButtons)
+{
+    QQuickItem* root = show("TabStrip", {}, 780, 28);
+    ASSERT_TRUE(root);
+    const auto shown = [&](const char* name) {
+        const std::function<bool(QQuickItem*)> visible = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String(name)) return item->isVisible();
+            const auto children = item->childItems();
+            return std::any_of(children.begin(), children.end(), visible);
+        };
+        return visible(root);
+    };
+    EXPECT_TRUE(shown("control-homeEdit"));
+    EXPECT_TRUE(shown("control-pin"));
+    EXPECT_TRUE(shown("control-assistant"));
+    EXPECT_TRUE(shown("control-preferences"));
+    EXPECT_FALSE(shown("control-backToNotch"));
+    EXPECT_FALSE(shown("control-appBadge"));
+
+    click(findItem(root, "control-pin"));
+    click(findItem(root, "control-preferences"));
+    EXPECT_EQ(model.calls, (QStringList{"togglePin", "showPreferences"}));
+    EXPECT_TRUE(model.pinned);
+    click(findItem(root, "control-assistant"));
+    EXPECT_TRUE(model.askOpen);
+
+    model.set("dockEdge", "left");
+    model.set("appBadge", QVariantMap{{"title", "12"}, {"detail", "12 mensagens"}, {"symbol", "org.example.Mail"}});
+    model.set("askEnabled", false);
+    EXPECT_TRUE(shown("control-backToNotch"));
+    EXPECT_TRUE(shown("control-appBadge"));
+    EXPECT_FALSE(shown("control-assistant"));
+    click(findItem(root, "control-backToNotch"));
+    EXPECT_EQ(model.calls.last(), "backToNotch");
+
+    // Home edit swaps the row for the edit title and "Concluído", which ends it.
+    click(findItem(root, "control-homeEdit"));
+    EXPECT_TRUE(model.editingHome);
+    QQuickItem* editRow = findItem(root, "editRow");
+    ASSERT_TRUE(test::waitUntil([&] { return editRow->opacity() == 1; }));
+    click(findItem(root, "doneEditing"));
+    EXPECT_FALSE(model.editingHome);
+
+    model.set("tab", "timer");
+    EXPECT_FALSE(shown("control-homeEdit")) << "only on Home";
+}
+
+TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
+{
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* area = findItem(root, "pageArea");
+    ASSERT_TRUE(findItem(root, "page-home"));
+
+    model.selectTab("usage");
+    QQuickItem* usage = findItem(root, "page-usage");
+    ASSERT_TRUE(usage);
+    auto* slot = usage->parentItem();
+    EXPECT_GT(slot->property("dx").toDouble(), 0) << "from the right, moving right";
+    EXPECT_LT(slot->opacity(), 1);
+    ASSERT_TRUE(test::waitUntil([&] { return slot->property("dx").toDouble() == 0 && slot->opacity() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return area->childItems().size() == 1;
+    })) << "the old page went";
+
+    model.selectTab("tray");
+    QQuickItem* tray = findItem(root, "page-tray");
+    ASSERT_TRUE(tray);
+    EXPECT_LT(tray->parentItem()->property("dx").toDouble(), 0) << "from the left, moving left";
+
+    // Agenda shows Home's branch; the first-open card while it is pending.
+    model.set("firstOpenStatus", "pending");
+    model.selectTab("agenda");
+    ASSERT_TRUE(findItem(root, "page-home"));
+    EXPECT_TRUE(findItem(root, "firstOpenCard")->isVisible());
+    model.set("editingHome", true);
+    EXPECT_FALSE(findItem(root, "firstOpenCard")->isVisible()) << "editing shows the grid";
+}
+
+TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
+{
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* slot = findItem(root, "footerSlot");
+    QQuickItem* status = findItem(root, "statusFooter");
+    EXPECT_EQ(slot->height(), 0) << "nothing to show";
+
+    model.set("nowPlaying", QVariantMap{{"title", "Águas de Março"}, {"artist", "Elis"}, {"playing", true}});
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32 && status->opacity() == 1; }));
+    EXPECT_TRUE(findItem(status, "miniPlayer")->isVisible());
+    click(findItem(status, "playPause"));
+    EXPECT_EQ(model.calls.last(), "playPause");
+
+    model.set("musicInHome", true);
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "Home's card already plays it";
+
+    model.set("usageGlance", QVariantMap{{"fiveHour", 130.0}, {"week", 40.0}, {"windows", QStringList{"week", "fiveHour"}}});
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32; }));
+    QQuickItem* session = findItem(status, "ring-Sessão");
+    QQuickItem* week = findItem(status, "ring-Semana");
+    EXPECT_LT(session->x(), week->x()) << "the session ring first";
+    EXPECT_FALSE(findItem(status, "miniPlayer")->isVisible());
+
+    model.set("trayCount", 3);
+    QQuickItem* chip = findItem(status, "trayChip");
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(findItem(status, "trayChipText")->property("text").toString(), "3 na bandeja");
+    click(chip);
+    EXPECT_EQ(model.calls.last(), "selectTab tray");
+    EXPECT_FALSE(chip->isVisible()) << "not on the tray page";
+
+    model.selectTab("clipboard");
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "Clipboard never shows a footer";
+}
+
+TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
+{
+    QQuickItem* root = show("OpenContent", {}, 724, 240);
+    ASSERT_TRUE(root);
+    model.set("dropTargeted", true);
+    QQuickItem* column = findItem(root, "contentColumn");
+    ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 0; }));
+    QQuickItem* tray = findItem(root, "zone-tray");
+    QQuickItem* airDrop = findItem(root, "zone-airDrop");
+    QQuickItem* compress = findItem(root, "zone-compress");
+    EXPECT_EQ(airDrop->opacity(), 0.4);
+    EXPECT_EQ(findItem(airDrop, "zoneSubtitle")->property("text").toString(), "AirDrop indisponível");
+    EXPECT_NEAR(compress->x() - tray->x(), 3 * (tray->width() + 8), 0.01);
+
+    const auto border = [](QQuickItem* tile) {
+        return findItem(tile, "zoneBackground")->property("border").value<QObject*>()->property("width").toDouble();
+    };
+    model.set("hoverZone", "compress");
+    EXPECT_EQ(border(compress), 2);
+    EXPECT_EQ(border(tray), 1);
+    model.set("hoverZone", "airDrop");
+    EXPECT_EQ(border(airDrop), 1) << "a zone that cannot take files is never lit";
+
+    model.set("tab", "shortcuts");
+    ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 1; })) << "Shortcuts keeps its page";
+}
+
+TEST_F(ChromeTest, realFilesDraggedOntoTheIslandReachTheModel)
+{
+    QQuickItem* root = show("IslandDropTarget", {}, 780, 300);
+    ASSERT_TRUE(root);
+    QDir folder(QString::fromStdString(home.path().string()));
+    const QString first = folder.filePath("notas.txt");
+    const QString second = folder.filePath("foto.png");
+    for (const QString& path : {first, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QQuickWindow* window = &harness.window();
+    const QPoint at(571, 100);
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(at + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &move);
+    QDropEvent drop(at + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &drop);
+    QCoreApplication::processEvents();
+
+    const QStringList calls = model.calls.filter(QRegularExpression("^(drag|drop)"));
+    EXPECT_EQ(calls, (QStringList{"dragTargetChanged 1", "dragMoved 571 100 780", "dragMoved 572 100 780", "drop 2",
+                                  "dragTargetChanged 0"}));
+    ASSERT_EQ(model.drops.size(), 1);
+    EXPECT_EQ(model.drops.front(), (QList<QUrl>{QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+
+    // A drag that leaves without dropping clears the drag at once.
+    model.calls.clear();
+    QDragEnterEvent again(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &again);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(window, &leave);
+    EXPECT_EQ(model.calls.last(), "dragTargetChanged 0");
+}

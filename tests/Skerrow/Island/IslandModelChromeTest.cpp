@@ -1,0 +1,225 @@
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/CategoryLog.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include "tests/Skerrow/Island/TestIsland.h"
+
+#include <filesystem>
+
+using namespace skerrow;
+namespace fs = std::filesystem;
+
+namespace {
+
+class IslandModelChromeTest : public testing::Test {
+protected:
+    IslandModelChromeTest() { QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true"); }
+    ~IslandModelChromeTest() override { QLoggingCategory::setFilterRules({}); }
+
+    test::TestIsland makeModel()
+    {
+        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = {"/usr/bin/brimlet"},
+            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
+        });
+        graph->island().startServices();
+        return {std::move(graph)};
+    }
+
+    /// Opens the island as the pointer would.
+    void open(IslandModel& model)
+    {
+        model.hoverChanged(true);
+        scheduler->advance(1);
+        ASSERT_TRUE(model.expanded());
+    }
+
+    QUrl file(const std::string& name)
+    {
+        const fs::path path = home.path() / name;
+        test::writeFile(path, "x");
+        return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
+
+    std::vector<std::string> drops(const test::CategoryLog& log) const
+    {
+        std::vector<std::string> lines;
+        for (const auto& line : log.lines()) {
+            if (line.starts_with("drop")) lines.push_back(line);
+        }
+        return lines;
+    }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
+};
+
+}  // namespace
+
+TEST_F(IslandModelChromeTest, selectingATabRecordsTheDirectionOfTheMove)
+{
+    const auto model = makeModel();
+    EXPECT_EQ(model->visibleTabNames(),
+              (QStringList{"home", "tray", "clipboard", "sessions", "usage", "timer", "shortcuts"}));
+    struct Step {
+        const char* tab;
+        IslandTab current;
+        int direction;
+    };
+    const Step steps[] = {
+        {"usage", IslandTab::usage, 1}, {"tray", IslandTab::tray, -1}, {"tray", IslandTab::tray, 1},
+        {"agenda", IslandTab::home, -1},  // Agenda opens Home
+        {"nonsense", IslandTab::home, -1},
+    };
+    for (const auto& step : steps) {
+        model->selectTab(step.tab);
+        EXPECT_EQ(model->tab(), step.current) << step.tab;
+        EXPECT_EQ(model->tabDirection(), step.direction) << step.tab;
+    }
+    model->setEditingHome(true);
+    model->selectTab("timer");
+    EXPECT_FALSE(model->editingHome()) << "leaving Home ends its edit mode";
+}
+
+TEST_F(IslandModelChromeTest, aDragOverTheOpenIslandTracksTheZoneUnderThePointer)
+{
+    const auto model = makeModel();
+    open(*model);
+    model->dragTargetChanged(true);
+    EXPECT_TRUE(model->dropTargeted());
+    EXPECT_EQ(model->tab(), IslandTab::tray);
+    const std::pair<double, QString> moves[] = {{28, "tray"}, {10, "tray"}, {300, "archive"}, {571, "compress"},
+                                                {700, "compress"}};
+    for (const auto& [x, zone] : moves) {
+        model->dragMoved(x, 100, 600);
+        EXPECT_EQ(model->hoverZoneName(), zone) << x;
+    }
+    model->dragTargetChanged(false);
+    EXPECT_FALSE(model->dropTargeted());
+    EXPECT_EQ(model->hoverZoneName(), "") << "a drag that leaves clears the zone at once";
+
+    // On Shortcuts the grid takes the drop: no zones.
+    model->selectTab("shortcuts");
+    model->dragTargetChanged(true);
+    model->dragMoved(300, 100, 600);
+    EXPECT_EQ(model->tab(), IslandTab::shortcuts);
+    EXPECT_EQ(model->hoverZoneName(), "");
+}
+
+TEST_F(IslandModelChromeTest, aDragOverTheClosedIslandOpensItOnTheTray)
+{
+    const auto model = makeModel();
+    model->dragTargetChanged(true);
+    model->dragMoved(100, 10, 200);
+    EXPECT_EQ(model->hoverZoneName(), "") << "no zones on the closed island";
+    scheduler->advance(1);
+    EXPECT_TRUE(model->expanded());
+    EXPECT_EQ(model->tab(), IslandTab::tray);
+
+    preferences.set("module.tray", false);
+    model->applyPreferences();
+    model->dragTargetChanged(true);
+    EXPECT_FALSE(model->dropTargeted()) << "without the tray nothing takes the files";
+}
+
+TEST_F(IslandModelChromeTest, onlyExistingLocalFilesAreDropped)
+{
+    test::CategoryLog log("com.vardel.brimlet.island");
+    const auto model = makeModel();
+    open(*model);
+    const fs::path folder = home.path() / "pasta";
+    fs::create_directories(folder);
+    const QUrl missing = QUrl::fromLocalFile(QString::fromStdString((home.path() / "sumiu.txt").string()));
+    QList<QUrl> many;
+    for (int i = 0; i < 1000; ++i) many << file("arquivo-" + std::to_string(i));
+
+    struct Case {
+        const char* what;
+        QList<QUrl> urls;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"two files", {file("a.txt"), file("b.png")}, "drop zone=tray files=2"},
+        {"a web address, a missing file and a folder",
+         {QUrl("https://example.org/a.txt"), missing, QUrl::fromLocalFile(QString::fromStdString(folder.string()))},
+         "drop zone=tray files=1"},
+        {"a name with a line break", {file("linha\nquebrada.txt")}, "drop zone=tray files=1"},
+        {"a thousand files", many, "drop zone=tray files=1000"},
+        {"nothing usable", {QUrl("https://example.org/"), missing}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = drops(log).size();
+        model->dragTargetChanged(true);
+        model->dragMoved(100, 100, 780);
+        model->drop(c.urls);
+        model->dragTargetChanged(false);
+        EXPECT_EQ(model->hoverZoneName(), "");
+        EXPECT_FALSE(model->dropTargeted());
+        const auto lines = drops(log);
+        if (c.logged) {
+            ASSERT_EQ(lines.size(), before + 1);
+            EXPECT_EQ(lines.back(), c.logged);
+        } else {
+            EXPECT_EQ(lines.size(), before) << "an empty drop changes nothing";
+        }
+    }
+}
+
+TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
+{
+    const auto model = makeModel();
+    EXPECT_TRUE(model->askEnabled());
+    EXPECT_TRUE(model->trayEnabled());
+    preferences.set("askIslandEnabled", false);
+    preferences.set("module.tray", false);
+    model->applyPreferences();
+    EXPECT_FALSE(model->askEnabled());
+    EXPECT_FALSE(model->trayEnabled());
+    EXPECT_FALSE(model->visibleTabNames().contains("tray"));
+}
+
+TEST_F(IslandModelChromeTest, pagesCanHoldCloseAndAskForTheKeyboard)
+{
+    const auto model = makeModel();
+    std::vector<bool> keyboard;
+    model->onKeyboardFocus = [&](bool wanted) { keyboard.push_back(wanted); };
+    model->requestKeyboard(true);
+    model->requestKeyboard(false);
+    EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
+
+    model->holdOpen(true);
+    scheduler->advance(0);
+    EXPECT_TRUE(model->expanded()) << "a hold opens at once";
+    model->hoverChanged(true);
+    model->hoverChanged(false);
+    scheduler->advance(2);
+    EXPECT_TRUE(model->expanded()) << "held: leaving does not close";
+    model->holdOpen(false);
+    scheduler->advance(2);
+    EXPECT_FALSE(model->expanded());
+
+    open(*model);
+    model->togglePin();
+    EXPECT_TRUE(model->pinned());
+    model->closeFromPage();
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+    EXPECT_FALSE(model->pinned());
+}

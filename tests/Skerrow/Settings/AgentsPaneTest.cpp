@@ -1,0 +1,378 @@
+#include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Settings/AgentsPaneModel.h"
+
+#include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/LocalHttpsServer.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/PrivateKeyring.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+
+using namespace skerrow;
+using namespace skerrow::test;
+using nlohmann::json;
+using PhonePush::Credentials;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const claudeSettings = "{\n  \"model\": \"x\"\n}\n";
+
+/// Every agent's files as they are: names and bytes, our own folders left out.
+std::map<std::string, std::string> agentFiles(const fs::path& home)
+{
+    std::map<std::string, std::string> files;
+    for (const char* folder : {".claude", ".codex", ".gemini", ".copilot", ".cursor", "config/opencode"}) {
+        if (!fs::exists(home / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(home / folder)) {
+            files[entry.path().string()] = entry.is_regular_file() ? readFile(entry.path()) : "<folder>";
+        }
+    }
+    return files;
+}
+
+/// The command of our first Claude Code hook for the event, as the settings file holds it.
+std::string claudeCommand(const fs::path& settings, const std::string& event)
+{
+    const json file = json::parse(readFile(settings));
+    for (const auto& group : file["hooks"][event]) {
+        for (const auto& hook : group["hooks"]) {
+            const std::string command = hook.value("command", "");
+            if (command.find("brimlet-hook") != std::string::npos) return command;
+        }
+    }
+    return {};
+}
+
+class AgentsPaneTest : public testing::Test {
+protected:
+    AgentsPaneTest()
+    {
+        const fs::path home = UserFolders::fromEnvironment().home;
+        writeFile(home / ".claude" / "settings.json", claudeSettings);
+        writeFile(home / ".codex" / "config.toml", "model = \"o3\"\n");
+        writeFile(home / ".gemini" / "settings.json", "{\"theme\": \"Default\"}\n");
+        writeFile(home / ".cursor" / "hooks.json", "{\"version\": 1, \"hooks\": {}}\n");
+        fs::create_directories(home / ".copilot");
+        fs::create_directories(home / "config" / "opencode");
+    }
+
+    void TearDown() override
+    {
+        for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+    }
+
+    fs::path home() const { return UserFolders::fromEnvironment().home; }
+    AgentsPaneModel* pane() { return qobject_cast<AgentsPaneModel*>(harness.model().pane()); }
+    QQuickItem* find(const QString& name) { return findItem(harness.window().window()->contentItem(), name); }
+    QQuickItem* control(const QString& agent, const QString& name)
+    {
+        return findItem(findItem(harness.page(), "connection-" + agent), name);
+    }
+    QString help(const QString& agent) const
+    {
+        for (const QVariant& row : const_cast<AgentsPaneTest*>(this)->pane()->connections()) {
+            if (row.toMap().value("agent") == agent) return row.toMap().value("help").toString();
+        }
+        return {};
+    }
+
+    SettingsWindowHarness harness;
+};
+
+}  // namespace
+
+TEST_F(AgentsPaneTest, openingThePageOnlyReadsAndOffersToConnectEveryAgent)
+{
+    const auto before = agentFiles(home());
+    harness.open("agents");
+    ASSERT_TRUE(pane());
+    EXPECT_EQ(agentFiles(home()), before) << "no agent file was touched";
+    for (const char* agent : {"claudeCode", "codex", "gemini", "copilot", "cursor", "openCode"}) {
+        SCOPED_TRACE(agent);
+        QQuickItem* connect = control(agent, "connect");
+        ASSERT_TRUE(connect);
+        EXPECT_TRUE(connect->isVisible());
+        EXPECT_TRUE(connect->isEnabled());
+        EXPECT_FALSE(control(agent, "disconnect")->isVisible());
+    }
+    EXPECT_EQ(help("claudeCode"), "Liga hooks em ~/.claude/settings.json (com backup) para ver e aprovar sessões.");
+}
+
+TEST_F(AgentsPaneTest, claudeCodeIsWrittenOnlyFromItsSheetAndTheWrittenCommandReachesTheSessions)
+{
+    harness.sessions().start();
+    QQuickView& view = harness.open("agents");
+    const fs::path settings = home() / ".claude" / "settings.json";
+
+    click(control("claudeCode", "connect"));
+    ASSERT_TRUE(waitUntil([&] { return find("sheetTitle") && find("sheetTitle")->isVisible(); }));
+    EXPECT_EQ(find("sheetTitle")->property("text").toString(), "Isto será acrescentado ao ~/.claude/settings.json");
+    EXPECT_EQ(find("previewText")->property("text").toString(), harness.sessions().hooksPreview());
+    EXPECT_FALSE(harness.sessions().hooksPreview().isEmpty());
+    EXPECT_EQ(readFile(settings), claudeSettings) << "nothing written before the sheet's Conectar";
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !find("sheetTitle") || !find("sheetTitle")->isVisible(); }));
+    EXPECT_EQ(readFile(settings), claudeSettings) << "Escape cancels";
+
+    click(control("claudeCode", "connect"));
+    ASSERT_TRUE(waitUntil([&] { return find("sheetTitle") && find("sheetTitle")->isVisible(); }));
+    QTest::keyClick(&view, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return harness.sessions().hooksInstalled(); }));
+    EXPECT_EQ(json::parse(readFile(settings))["model"], "x") << "the user's settings stay";
+    const auto names = namesIn(settings.parent_path());
+    const auto backup = std::find_if(names.begin(), names.end(),
+                                     [](const std::string& name) { return name.starts_with("settings.json.skerrow-backup-"); });
+    ASSERT_NE(backup, names.end());
+    EXPECT_EQ(readFile(settings.parent_path() / *backup), claudeSettings);
+    EXPECT_EQ(help("claudeCode"), "Conectado: hooks em ~/.claude/settings.json. Desconectar tira só os do Brimlet.");
+    ASSERT_TRUE(waitUntil([&] { return control("claudeCode", "disconnect")->isVisible(); }));
+
+    // The agent runs the command through the shell, the event on its standard input.
+    const std::string command = claudeCommand(settings, "SessionStart");
+    ASSERT_FALSE(command.empty());
+    ChildProcess hook({"/bin/sh", "-c", command}, readFixture("claude-code/events/SessionStart/p_list.startup.json"));
+    ASSERT_TRUE(hook.finish());
+    EXPECT_EQ(hook.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto& all = harness.sessions().sessions();
+        return std::any_of(all.begin(), all.end(),
+                           [](const AgentSession& s) { return s.id == "983dfa46-3586-4483-9602-e3f160c25fd9"; });
+    }));
+}
+
+TEST_F(AgentsPaneTest, disconnectingClaudeCodeOffersTheBackupAndFallsBackToRemovingOurHooks)
+{
+    harness.open("agents");
+    const fs::path settings = home() / ".claude" / "settings.json";
+    pane()->connectAgent("claudeCode");
+    ASSERT_TRUE(harness.sessions().hooksInstalled());
+
+    click(control("claudeCode", "disconnect"));
+    ASSERT_TRUE(waitUntil([&] { return find("dialogTitle") && find("dialogTitle")->isVisible(); }));
+    EXPECT_EQ(find("dialogTitle")->property("text").toString(), "Desconectar o Claude Code");
+    click(find("choice-2"));
+    EXPECT_TRUE(harness.sessions().hooksInstalled()) << "Cancelar does nothing";
+
+    click(control("claudeCode", "disconnect"));
+    ASSERT_TRUE(waitUntil([&] { return find("choice-1") && find("choice-1")->isVisible(); }));
+    click(find("choice-1"));
+    EXPECT_FALSE(harness.sessions().hooksInstalled());
+    EXPECT_EQ(readFile(settings), claudeSettings) << "the backup is back";
+
+    // Connected again, with the backup gone by the time the user chooses: our hooks are taken out instead.
+    pane()->connectAgent("claudeCode");
+    ASSERT_TRUE(pane()->disconnectAgent("claudeCode"));
+    for (const auto& name : namesIn(settings.parent_path())) {
+        if (name.starts_with("settings.json.skerrow-backup-")) fs::remove(settings.parent_path() / name);
+    }
+    pane()->restoreClaudeBackup();
+    EXPECT_FALSE(harness.sessions().hooksInstalled());
+    EXPECT_EQ(json::parse(readFile(settings))["model"], "x");
+
+    // Without a backup to offer, Desconectar acts at once.
+    fs::remove(settings);
+    pane()->connectAgent("claudeCode");
+    ASSERT_TRUE(harness.sessions().hooksInstalled());
+    EXPECT_FALSE(pane()->disconnectAgent("claudeCode"));
+    EXPECT_FALSE(harness.sessions().hooksInstalled());
+}
+
+TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
+{
+    harness.open("agents");
+    struct Case {
+        const char* agent;
+        fs::path file;
+        bool wholeFile;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"codex", home() / ".codex" / "config.toml", false, "Isto será acrescentado ao ~/.codex/config.toml"},
+        {"gemini", home() / ".gemini" / "settings.json", false, "Isto será acrescentado ao ~/.gemini/settings.json"},
+        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", true, "Isto será gravado em ~/.copilot/hooks/brimlet.json"},
+        {"cursor", home() / ".cursor" / "hooks.json", false, "Isto será acrescentado ao ~/.cursor/hooks.json"},
+        {"openCode", home() / "config" / "opencode" / "plugins" / "brimlet.js", true,
+         "Isto será gravado em ~/.config/opencode/plugins/brimlet.js"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        EXPECT_EQ(pane()->previewTitle(c.agent), c.title);
+        const std::string preview = pane()->previewText(c.agent).toStdString();
+        ASSERT_FALSE(preview.empty());
+        const std::string before = fs::exists(c.file) ? readFile(c.file) : "";
+
+        pane()->connectAgent(c.agent);
+        const std::string after = readFile(c.file);
+        if (c.wholeFile) {
+            EXPECT_EQ(after, preview);
+        } else if (std::string(c.agent) == "codex") {
+            EXPECT_EQ(after, preview + before) << "our line first, the rest as it was";
+        } else {
+            EXPECT_NE(after, before);
+            EXPECT_NE(after.find(BRIMLET_HOOK_PATH), std::string::npos);
+        }
+        ASSERT_TRUE(waitUntil([&] { return control(c.agent, "disconnect")->isVisible(); }));
+        EXPECT_FALSE(control(c.agent, "connect")->isVisible());
+
+        click(control(c.agent, "disconnect"));
+        ASSERT_TRUE(waitUntil([&] { return control(c.agent, "connect")->isVisible(); }));
+        if (c.wholeFile) EXPECT_FALSE(fs::exists(c.file)) << "our own file goes";
+    }
+    EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), "model = \"o3\"\n");
+}
+
+TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
+{
+    harness.open("agents");
+    SessionsService& sessions = harness.sessions();
+    AgentsPaneModel missing({.defaults = harness.preferences(),
+                             .sessions = sessions,
+                             .phonePush = harness.phonePush(),
+                             .hooks = [] {
+                                 auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
+                                 context.helperPath = "/nowhere/brimlet-hook";
+                                 return context;
+                             }()});
+    for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
+        if (agent == ConnectableAgent::claudeCode) continue;
+        SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(agent)));
+        EXPECT_FALSE(missing.row(agent).installEnabled);
+    }
+    // A connection made earlier can still be taken out.
+    pane()->connectAgent("copilot");
+    missing.disconnectAgent("copilot");
+    EXPECT_FALSE(fs::exists(home() / ".copilot" / "hooks" / "brimlet.json"));
+}
+
+TEST_F(AgentsPaneTest, theSwitchesWriteTheirKeysAndTheCodexAccountAsksFirst)
+{
+    harness.open("agents");
+    Preferences& preferences = harness.preferences();
+    for (const char* key : {"alertFinished", "alertFailed", "alertNeedsYou", "codexUsageEnabled"}) {
+        click(findItem(harness.page(), QString("switch-") + key));
+        EXPECT_EQ(preferences.boolean(key), false) << key;
+    }
+    for (const char* key : {"codexSessionsEnabled", "vpsBridgeEnabled", "planUsageEnabled"}) {
+        click(findItem(harness.page(), QString("switch-") + key));
+        EXPECT_EQ(preferences.boolean(key), true) << key;
+    }
+    ASSERT_TRUE(waitUntil([&] { return !findItem(harness.page(), "picker-alertMinimumTurn")->isEnabled(); }));
+    EXPECT_TRUE(findItem(harness.page(), "picker-usageRefreshInterval")->isEnabled()) << "one reading is on";
+
+    // The minimum turn is greyed while finished turns raise no alert, and keeps its value.
+    preferences.set("alertMinimumTurn", 30.0);
+    ASSERT_TRUE(waitUntil([&] { return findItem(harness.page(), "picker-alertMinimumTurn")->property("currentIndex") == 2; }));
+    EXPECT_FALSE(findItem(harness.page(), "picker-alertMinimumTurn")->isEnabled());
+
+    click(findItem(harness.page(), "switch-codexRemoteUsageEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return find("dialogTitle") && find("dialogTitle")->isVisible(); }));
+    EXPECT_EQ(find("dialogTitle")->property("text").toString(), "Ver a % do Codex pelo servidor?");
+    EXPECT_FALSE(preferences.boolean("codexRemoteUsageEnabled")) << "nothing stored before the answer";
+    EXPECT_FALSE(findItem(harness.page(), "switch-codexRemoteUsageEnabled")->property("checked").toBool());
+    click(find("choice-1"));
+    EXPECT_FALSE(preferences.boolean("codexRemoteUsageEnabled"));
+    click(findItem(harness.page(), "switch-codexRemoteUsageEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return find("choice-0") && find("choice-0")->isVisible(); }));
+    click(find("choice-0"));
+    EXPECT_EQ(preferences.boolean("codexRemoteUsageEnabled"), true);
+}
+
+TEST_F(AgentsPaneTest, theStatusLineFollowsTheSettingsFile)
+{
+    harness.open("agents");
+    const fs::path settings = home() / ".claude" / "settings.json";
+    click(findItem(harness.page(), "statusLineOn"));
+    EXPECT_EQ(harness.sessions().statusLine(), ClaudeHookSettings::StatusLineState::ours);
+    EXPECT_TRUE(json::parse(readFile(settings)).contains("statusLine"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(harness.page(), "statusLineOff")->isVisible(); }));
+    click(findItem(harness.page(), "statusLineOff"));
+    EXPECT_FALSE(json::parse(readFile(settings)).contains("statusLine"));
+
+    writeFile(settings, R"({"statusLine": {"type": "command", "command": "other-tool"}})");
+    harness.sessions().refreshInstalled();
+    ASSERT_TRUE(waitUntil([&] { return !findItem(harness.page(), "statusLineOn")->isVisible(); }));
+    EXPECT_FALSE(findItem(harness.page(), "statusLineOff")->isVisible()) << "another tool's is left alone";
+}
+
+TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
+{
+    TempHome keys;
+    PrivateBus bus(keys.path());
+    PrivateKeyring keyring(keys.path(), bus.address());
+    ASSERT_TRUE(keyring.isRunning()) << "gnome-keyring-daemon did not start";
+    const LocalCertificate certificate = LocalCertificate::make(keys.path());
+    ASSERT_FALSE(certificate.isNull());
+    LocalHttpsServer server(certificate);
+    ASSERT_TRUE(server.start());
+    auto web = PhonePushService::webConfiguration();
+    web.testEndpoint = WebSession::TestEndpoint{server.origin(), {certificate.certificate}};
+    LibsecretStore secrets;
+    SettingsWindowHarness harness(&secrets, web);
+    ASSERT_TRUE(waitUntil([&] { return harness.phonePush().credentialsLoaded(); }));
+    const SecretName item = PhonePushService::secretName();
+
+    harness.open("agents");
+    auto* pane = qobject_cast<AgentsPaneModel*>(harness.model().pane());
+    ASSERT_TRUE(pane);
+    PhonePushSectionModel& push = *pane->phonePush();
+    QQuickItem* page = harness.page();
+    EXPECT_FALSE(findItem(page, "phonePushFields")->isVisible()) << "only the switch while it is off";
+    click(findItem(page, "switch-phonePushEnabled"));
+    EXPECT_EQ(harness.preferences().boolean("phonePushEnabled"), true);
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "phonePushFields")->isVisible(); }));
+    EXPECT_EQ(findItem(findItem(page, "field-ntfyToken"), "field")->property("echoMode").toInt(), 2) << "masked";
+    EXPECT_EQ(findItem(findItem(page, "field-topic"), "field")->property("echoMode").toInt(), 0);
+    EXPECT_FALSE(findItem(page, "testPush")->isEnabled());
+
+    // Hostile text is kept as typed and refused: nothing reaches the keyring.
+    const QString hostile = QString("kq$(touch %1/ran)\"'\n").arg(QString::fromStdString(keys.path().string())) +
+                            QString(10000, QChar('x'));
+    push.setTopic(hostile);
+    EXPECT_EQ(push.topic(), hostile);
+    click(findItem(page, "savePush"));
+    EXPECT_EQ(push.mark(), "invalid");
+    EXPECT_EQ(secrets.read(item).status, SecretStore::Status::notFound);
+    EXPECT_FALSE(fs::exists(keys.path() / "ran"));
+
+    click(findItem(page, "generateTopic"));
+    const std::string topic = push.topic().toStdString();
+    EXPECT_TRUE(PhonePush::isValidTopic(topic)) << topic;
+    push.setServer("https://push.example.com");
+    push.setNtfyToken("   ");
+    click(findItem(page, "savePush"));
+    EXPECT_EQ(push.mark(), "saved");
+    const Credentials expected{Credentials::Ntfy{"https://push.example.com", topic, std::nullopt}};
+    const auto stored = secrets.read(item);
+    ASSERT_EQ(stored.status, SecretStore::Status::ok);
+    EXPECT_EQ(Credentials::decode(stored.secret), expected) << "a token of spaces is none";
+    EXPECT_EQ(readFile(harness.store().path()).find(topic), std::string::npos) << "never in the preferences";
+
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "testPush")->isEnabled(); }));
+    click(findItem(page, "testPush"));
+    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; }, 15000)) << push.lastResult().toStdString();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path, QByteArray("/") + QByteArray::fromStdString(topic));
+    click(findItem(page, "testPush"));
+    EXPECT_EQ(push.lastResult(), "Espere alguns segundos.");
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    click(findItem(page, "deletePush"));
+    EXPECT_EQ(secrets.read(item).status, SecretStore::Status::notFound);
+    EXPECT_EQ(push.mark(), "");
+    EXPECT_EQ(push.topic(), "");
+    ASSERT_TRUE(waitUntil([&] { return !findItem(page, "testPush")->isEnabled(); }));
+    EXPECT_FALSE(findItem(page, "deletePush")->isEnabled());
+    for (const QString& warning : SettingsWindowHarness::viewWarnings()) {
+        EXPECT_FALSE(warning.contains(QString::fromStdString(topic))) << "a secret was logged";
+        ADD_FAILURE() << warning.toStdString();
+    }
+}

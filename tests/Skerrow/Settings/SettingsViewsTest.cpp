@@ -1,0 +1,104 @@
+#include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
+
+using namespace skerrow;
+using namespace skerrow::test;
+using Section = PreferencesView::Section;
+
+namespace {
+
+class SettingsViewsTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+    }
+
+    QQuickItem* find(const QString& name) { return findItem(harness.window().window()->contentItem(), name); }
+
+    SettingsWindowHarness harness;
+};
+
+}  // namespace
+
+TEST_F(SettingsViewsTest, everyPageLoadsWithoutAWarning)
+{
+    QQuickView& view = harness.open();
+    EXPECT_EQ(view.title(), "Preferências");
+    EXPECT_EQ(view.size(), QSize(760, 520));
+    EXPECT_EQ(view.minimumSize(), QSize(720, 500));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    PreferencesViewModel& model = harness.model();
+    for (Section section : PreferencesView::allCases) {
+        SCOPED_TRACE(std::string(PreferencesView::rawValue(section)));
+        model.pick(section);
+        ASSERT_TRUE(waitUntil([&] { return harness.page() != nullptr; }));
+        EXPECT_EQ(harness.page()->property("status").toInt(), 1) << "the Loader is ready";
+        EXPECT_EQ(find("pageTitle")->property("text").toString(), model.pageTitle());
+        EXPECT_EQ(find("preview")->isVisible(), model.previewShown());
+        const QStringList warnings = SettingsWindowHarness::viewWarnings();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    }
+    ASSERT_TRUE(waitUntil([&] { return find("pageHost")->childItems().size() == 1; })) << "pages that left are gone";
+}
+
+TEST_F(SettingsViewsTest, theWindowIsOnlyHiddenAndKeepsItsSectionAndSearch)
+{
+    QQuickView& view = harness.open();
+    SettingsWindow& window = harness.window();
+    harness.model().setQuery("cronometro");
+    EXPECT_EQ(harness.model().section(), "timer");
+    view.close();
+    ASSERT_TRUE(waitUntil([&] { return !view.isVisible(); }));
+    window.open();
+    EXPECT_EQ(window.window(), &view);
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(harness.model().query(), "cronometro");
+    EXPECT_EQ(harness.model().section(), "timer");
+
+    window.openSection("agents");
+    EXPECT_EQ(harness.model().section(), "agents") << "an open window takes the wish at once";
+    view.close();
+    ASSERT_TRUE(waitUntil([&] { return !view.isVisible(); }));
+    window.openSection("nonsense");
+    EXPECT_EQ(harness.model().section(), "agents");
+}
+
+TEST_F(SettingsViewsTest, typingInTheSearchFieldChoosesThePage)
+{
+    QQuickView& view = harness.open();
+    QQuickItem* search = find("search");
+    ASSERT_TRUE(search);
+    search->forceActiveFocus();
+    for (char key : std::string("AIRPODS")) QTest::keyClick(&view, key);
+    EXPECT_EQ(harness.model().query(), "AIRPODS");
+    EXPECT_EQ(harness.model().section(), "now");
+    ASSERT_TRUE(waitUntil([&] { return find("section-now") != nullptr; }));
+    EXPECT_EQ(find("section-general"), nullptr) << "the sidebar lists only what matches";
+}
+
+TEST_F(SettingsViewsTest, theTabsPageSwitchAndPickerWriteThePreferences)
+{
+    harness.open("tabs");
+    Preferences& preferences = harness.preferences();
+    click(findItem(harness.page(), "switch-tray"));
+    EXPECT_EQ(preferences.string("hiddenTabs"), "tray");
+    EXPECT_EQ(preferences.string("tabOrder"), "home,tray,clipboard,sessions,usage,timer,shortcuts");
+    ASSERT_TRUE(waitUntil([&] { return !findItem(harness.page(), "switch-tray")->property("checked").toBool(); }));
+
+    QQuickItem* picker = findItem(harness.page(), "openTab");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->property("currentIndex").toInt(), 0);
+    preferences.set("openTabPreference", "lastUsed");
+    ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == 1; }));
+    preferences.set("openTabPreference", "sideways");
+    ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == -1; }))
+        << "a stored value that is no choice shows none";
+}

@@ -1,0 +1,100 @@
+#include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+
+#include "Skerrow/Island/IslandPreviewModel.h"
+
+#include "tests/support/QtTestSupport.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <algorithm>
+
+namespace skerrow::test {
+namespace {
+
+Date fixedNow() { return Date{1'800'000'000}; }
+
+}  // namespace
+
+SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::Configuration web)
+    : m_store((m_home.configFolder() / "preferences.json").string()),
+      m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow),
+      m_web(std::move(web)),
+      m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow)
+{
+    m_window = std::make_unique<SettingsWindow>(SettingsWindow::Context{
+        .preferences = m_store,
+        .folders = UserFolders::fromEnvironment(),
+        .notifications = m_notifications,
+        .displayOptions = m_options,
+        .sessions = m_sessions,
+        .phonePush = m_phonePush,
+        .scheduler = m_scheduler,
+        .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; })});
+}
+
+SettingsWindowHarness::~SettingsWindowHarness()
+{
+    m_window.reset();
+    m_sessions.suspend();
+}
+
+QQuickView& SettingsWindowHarness::open(const QString& section)
+{
+    m_window->openSection(section);
+    QQuickView& view = *m_window->window();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(model().section(), section);
+    EXPECT_TRUE(waitUntil([&] { return page() != nullptr; }));
+    return view;
+}
+
+QQuickItem* SettingsWindowHarness::page()
+{
+    if (!m_window->window()) return nullptr;
+    QQuickItem* host = findItem(m_window->window()->contentItem(), "pageHost");
+    if (!host || host->childItems().isEmpty()) return nullptr;
+    QQuickItem* frame = host->childItems().last();
+    return frame->opacity() == 1 ? findItem(frame, "page") : nullptr;
+}
+
+QStringList SettingsWindowHarness::viewWarnings()
+{
+    QStringList warnings = takeWarnings();
+    warnings.removeIf([](const QString& warning) { return warning.startsWith("This plugin does not support"); });
+    return warnings;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+void reveal(QQuickItem* item)
+{
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem()) {
+        if (!up->inherits("QQuickFlickable")) continue;
+        auto* content = up->property("contentItem").value<QQuickItem*>();
+        if (!content) return;
+        const qreal top = item->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max<qreal>(0, up->property("contentHeight").toReal() - up->height());
+        up->setProperty("contentY", std::clamp<qreal>(top - 40, 0, most));
+        QCoreApplication::processEvents();
+        return;
+    }
+}
+
+void click(QQuickItem* item)
+{
+    ASSERT_TRUE(item);
+    reveal(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+}  // namespace skerrow::test

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/SecretStore.h"
+#include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Settings/PreferencesViewModel.h"
+#include "Skerrow/Settings/SettingsWindow.h"
+
+#include "tests/support/MemorySecretStore.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+
+#include <memory>
+
+namespace skerrow::test {
+
+/// The real settings window over real services in a temporary home: the preferences file, the sessions
+/// service (not started) and the phone push service on a secret store and web session of the test's choice.
+class SettingsWindowHarness {
+public:
+    explicit SettingsWindowHarness(SecretStore* secrets = nullptr,
+                                   WebSession::Configuration web = PhonePushService::webConfiguration());
+    ~SettingsWindowHarness();
+
+    /// Opens the window on a section and waits until its page is fully shown.
+    QQuickView& open(const QString& section = "general");
+    /// The item of the page now shown, once it is fully in.
+    QQuickItem* page();
+    /// The warnings of the views, without the offscreen platform's word on the window's fade.
+    static QStringList viewWarnings();
+
+    PreferencesStore& store() { return m_store; }
+    Preferences& preferences() { return m_store.preferences(); }
+    SessionsService& sessions() { return m_sessions; }
+    PhonePushService& phonePush() { return m_phonePush; }
+    AppNotifications& notifications() { return m_notifications; }
+    SettingsWindow& window() { return *m_window; }
+    PreferencesViewModel& model() { return *m_window->model(); }
+
+private:
+    TempHome m_home;
+    PreferencesStore m_store;
+    AppNotifications m_notifications;
+    DisplayOptions m_options;
+    std::shared_ptr<MainScheduler> m_scheduler = std::make_shared<MainScheduler>();
+    SessionsService m_sessions;
+    MemorySecretStore m_memorySecrets;
+    WebSession m_web;
+    PhonePushService m_phonePush;
+    std::unique_ptr<SettingsWindow> m_window;
+};
+
+/// The item of that object name at or under `root`; null when there is none.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
+/// Scrolls the page so that the item is in view.
+void reveal(QQuickItem* item);
+/// A click in the middle of the item, scrolled into view first.
+void click(QQuickItem* item);
+
+}  // namespace skerrow::test

@@ -1,0 +1,159 @@
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/WallClock.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+
+#include "tests/support/CategoryLog.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDropEvent>
+#include <QLoggingCategory>
+#include <QMimeData>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace skerrow;
+namespace fs = std::filesystem;
+
+/// The running application's island with its open chrome, on the offscreen screen, driven by pointer and drag
+/// events sent to its panel.
+class IslandChromeOnScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true");
+        const auto scheduler = std::make_shared<MainScheduler>();
+        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
+                                                                        .folders = folders,
+                                                                        .notifications = notifications,
+                                                                        .scheduler = scheduler,
+                                                                        .arguments = {"brimlet"},
+                                                                        .now = wallClock});
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
+            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions});
+        delegate->launch();
+        ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
+    }
+    void TearDown() override
+    {
+        QLoggingCategory::setFilterRules({});
+        // The offscreen platform can neither raise nor shape windows, and says so each time.
+        for (const QString& warning : test::takeWarnings()) {
+            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
+        }
+    }
+
+    IslandModel& model() { return delegate->model(); }
+    IslandPanel& panel() { return *delegate->panel(); }
+
+    /// A point of the island, from its top centre.
+    QPoint island(int dx, int y) { return QPoint(panel().islandRect().center().x() + dx, y); }
+
+    void move(QPoint at)
+    {
+        QTest::mouseMove(&panel(), at);
+        QCoreApplication::processEvents();
+    }
+
+    QQuickItem* item(const char* name)
+    {
+        const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == QLatin1String(name)) return item;
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = search(child)) return found;
+            }
+            return nullptr;
+        };
+        return search(panel().contentItem());
+    }
+
+    void open()
+    {
+        model().intent().open();
+        ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && panel().islandRect().width() == 780; }));
+    }
+
+    test::TempHome home;
+    UserFolders folders = UserFolders::fromEnvironment();
+    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
+    AppNotifications notifications;
+    WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
+    std::unique_ptr<ServiceGraph> services;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(IslandChromeOnScreenTest, theClosedIslandFeelsThePointerThroughTheUnseenChrome)
+{
+    move(island(0, 10));
+    move(island(1, 10));
+    ASSERT_TRUE(test::waitUntil([&] { return model().hovering(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return model().expanded(); })) << "the hover opens the island";
+}
+
+TEST_F(IslandChromeOnScreenTest, thePointerOverTheStripsButtonsIsStillOverTheIsland)
+{
+    open();
+    move(island(0, 150));
+    ASSERT_TRUE(test::waitUntil([&] { return model().hovering(); }));
+    for (const char* name : {"control-pin", "control-preferences", "tab-tray", "control-homeEdit"}) {
+        QQuickItem* control = item(name);
+        ASSERT_TRUE(control) << name;
+        move(control->mapToScene(QPointF(control->width() / 2, control->height() / 2)).toPoint());
+        QTest::qWait(20);
+        EXPECT_TRUE(model().hovering()) << name;
+    }
+    // A click on a tab icon switches the real model's tab, from the strip.
+    QQuickItem* usage = item("tab-usage");
+    ASSERT_TRUE(usage);
+    QTest::mouseClick(&panel(), Qt::LeftButton, {}, usage->mapToScene(QPointF(16, 13)).toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return model().tab() == IslandTab::usage; }));
+    EXPECT_EQ(model().tabDirection(), 1);
+}
+
+TEST_F(IslandChromeOnScreenTest, realFilesDroppedOnTheOpenIslandGoToTheTray)
+{
+    test::CategoryLog log("com.vardel.brimlet.island");
+    open();
+    const fs::path first = home.path() / "notas.txt";
+    const fs::path second = home.path() / "sem título\n.png";
+    test::writeFile(first, "x");
+    test::writeFile(second, "x");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(first.string())),
+                  QUrl::fromLocalFile(QString::fromStdString(second.string())), QUrl("https://example.org/a.png"),
+                  QUrl::fromLocalFile(QString::fromStdString((home.path() / "sumiu.txt").string()))});
+    // Over the first zone: 28 points in from the open island's left edge.
+    const QPoint at(panel().islandRect().x() + 60, 150);
+
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&panel(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    ASSERT_TRUE(test::waitUntil([&] { return model().dropTargeted(); }));
+    EXPECT_EQ(model().tab(), IslandTab::tray);
+    QDragMoveEvent over(at + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&panel(), &over);
+    EXPECT_EQ(model().hoverZoneName(), "tray");
+    QQuickItem* zones = item("zone-tray");
+    ASSERT_TRUE(zones) << "the zones replace the page";
+
+    QDropEvent drop(at + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&panel(), &drop);
+    ASSERT_TRUE(test::waitUntil([&] { return !model().dropTargeted(); }));
+    EXPECT_EQ(model().hoverZoneName(), "");
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "drop zone=tray files=2"), lines.end())
+        << "the two files that exist, nothing else";
+}

@@ -1,0 +1,104 @@
+#include "SkerrowKit/Config/AgentConnectionRows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace skerrow;
+using Agent = ConnectableAgent;
+using State = ConnectionState;
+using C = ConnectionControl;
+
+namespace {
+
+std::string describe(const std::vector<C>& controls)
+{
+    std::string out;
+    for (C control : controls) out += std::string(out.empty() ? "" : " ") + std::string(AgentConnectionRows::rawValue(control));
+    return out;
+}
+
+}  // namespace
+
+TEST(AgentConnectionRows, eachStateOffersItsControls)
+{
+    struct Case {
+        Agent agent;
+        State state;
+        const char* controls;
+    };
+    const Case cases[] = {
+        {Agent::claudeCode, State::notConnected, "connect"},
+        {Agent::claudeCode, State::connected, "disconnect"},
+        {Agent::claudeCode, State::outdated, "update disconnect"},
+        {Agent::codex, State::notConnected, "connect"},
+        {Agent::codex, State::connected, "disconnect"},
+        {Agent::codex, State::outdated, "reconnect"},
+        {Agent::codex, State::taken, "taken"},
+        {Agent::codex, State::manual, "manual"},
+        {Agent::gemini, State::outdated, "reconnect"},
+        {Agent::gemini, State::manual, "manual"},
+        {Agent::gemini, State::disabledInAgent, "disconnect"},
+        {Agent::copilot, State::outdated, "reconnect disconnect"},
+        {Agent::copilot, State::manual, "manual"},
+        {Agent::cursor, State::outdated, "reconnect disconnect"},
+        {Agent::openCode, State::outdated, "reconnect disconnect"},
+        {Agent::openCode, State::connected, "disconnect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(c.agent)) + " " + c.controls);
+        EXPECT_EQ(describe(AgentConnectionRows::row(c.agent, c.state, "", true).controls), c.controls);
+    }
+}
+
+TEST(AgentConnectionRows, withoutTheHelperNothingThatWritesIsOffered)
+{
+    const auto claude = AgentConnectionRows::row(Agent::claudeCode, State::outdated, "", false);
+    EXPECT_EQ(describe(claude.controls), "disconnect") << "no update without the helper";
+    EXPECT_FALSE(claude.installEnabled);
+    for (Agent agent : AgentConnectionRows::allAgents) {
+        SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(agent)));
+        EXPECT_FALSE(AgentConnectionRows::row(agent, State::notConnected, "", false).installEnabled);
+        EXPECT_TRUE(AgentConnectionRows::row(agent, State::notConnected, "", true).installEnabled);
+    }
+}
+
+TEST(AgentConnectionRows, theHelpTellsTheErrorFirst)
+{
+    const std::string failure = "Não deu para gravar o config.toml do Codex. Nada foi alterado.";
+    const auto codex = AgentConnectionRows::row(Agent::codex, State::notConnected, failure, true);
+    EXPECT_EQ(codex.help, failure);
+    EXPECT_EQ(AgentConnectionRows::row(Agent::codex, State::connected, "", true).help,
+              "Conectado: notify em ~/.codex/config.toml. A ilha avisa quando um turno termina. Desconectar tira só "
+              "essa linha.");
+    EXPECT_EQ(AgentConnectionRows::row(Agent::codex, State::taken, "", true).help,
+              AgentConnectionRows::row(Agent::codex, State::notConnected, "", true).help);
+
+    const auto claude = AgentConnectionRows::row(Agent::claudeCode, State::connected, "Não deu para desligar.", true);
+    EXPECT_EQ(describe(claude.controls), "error disconnect");
+    EXPECT_EQ(claude.help, "Não deu para desligar.");
+    EXPECT_EQ(AgentConnectionRows::row(Agent::claudeCode, State::outdated, "", true).help,
+              "Conectado: hooks em ~/.claude/settings.json. Desconectar tira só os do Brimlet.");
+    EXPECT_EQ(AgentConnectionRows::row(Agent::claudeCode, State::notConnected, "", true).help,
+              "Liga hooks em ~/.claude/settings.json (com backup) para ver e aprovar sessões.");
+
+    const auto gemini = AgentConnectionRows::row(Agent::gemini, State::disabledInAgent, "um erro", true);
+    EXPECT_EQ(gemini.help, "Os hooks estão desligados no próprio Gemini (hooksConfig no settings.json); as sessões "
+                           "não chegam à ilha.")
+        << "even with an error pending";
+}
+
+TEST(AgentConnectionRows, namesAndPreviews)
+{
+    const std::vector<std::string> names = {"Claude Code", "Codex", "Gemini CLI", "Copilot CLI", "Cursor CLI", "OpenCode"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const Agent agent = AgentConnectionRows::allAgents[i];
+        EXPECT_EQ(AgentConnectionRows::row(agent, State::notConnected, "", true).name, names[i]);
+        EXPECT_EQ(AgentConnectionRows::fromRawValue(AgentConnectionRows::rawValue(agent)), agent);
+    }
+    EXPECT_EQ(AgentConnectionRows::fromRawValue("claude"), std::nullopt);
+    EXPECT_EQ(AgentConnectionRows::preview(Agent::copilot).title, "Isto será gravado em ~/.copilot/hooks/brimlet.json");
+    EXPECT_EQ(AgentConnectionRows::preview(Agent::gemini).note, AgentConnectionRows::preview(Agent::codex).note);
+    EXPECT_EQ(AgentConnectionRows::preview(Agent::claudeCode).title, "Isto será acrescentado ao ~/.claude/settings.json");
+}
