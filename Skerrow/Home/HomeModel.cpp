@@ -1,0 +1,374 @@
+#include "Skerrow/Home/HomeModel.h"
+
+#include "SkerrowKit/Features/Home/HomeGridMetrics.h"
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace skerrow {
+
+namespace {
+
+constexpr std::array<std::string_view, 6> watchedKeys = {
+    HomeWidgets::key, HomeGrid::key, HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey, IslandSizes::key,
+    "stackMembers",
+};
+constexpr TimeInterval clockStep = 15;
+
+QString text(std::string_view value)
+{
+    return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
+
+/// The view's file for a widget's content: "music" is drawn by MusicContent.qml.
+QString contentName(HomeWidget widget)
+{
+    QString name = text(HomeWidgetInfo::rawValue(widget));
+    name[0] = name[0].toUpper();
+    return name + QStringLiteral("Content");
+}
+
+}  // namespace
+
+HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent)
+    : QObject(parent), m_preferences(preferences), m_scheduling(scheduling), m_clock(std::move(clock)),
+      m_now(m_clock())
+{
+    m_observer = m_preferences.observe([this](const std::vector<std::string>& keys) {
+        const bool relevant = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
+            return std::find(watchedKeys.begin(), watchedKeys.end(), key) != watchedKeys.end();
+        });
+        if (!relevant) return;
+        readPreferences();
+        recompute();
+    });
+    for (HomeWidget widget : HomeWidgetInfo::allCases)
+        m_slots.push_back(new HomeCardSlot(text(HomeWidgetInfo::rawValue(widget)), contentName(widget),
+                                           QString::fromStdString(HomeWidgetInfo::title(widget)), this));
+    readPreferences();
+    recompute();
+}
+
+HomeModel::~HomeModel()
+{
+    stopClock();
+    m_preferences.unobserve(m_observer);
+}
+
+QString HomeModel::islandSize() const
+{
+    return text(IslandSizes::rawValue(m_layout.islandSize));
+}
+
+void HomeModel::setIslandSize(const QString& size)
+{
+    const auto parsed = IslandSizes::fromRawValue(size.toStdString()).value_or(IslandSize::normal);
+    if (parsed == m_layout.islandSize) return;
+    m_layout.islandSize = parsed;
+    emit inputsChanged();
+    recompute();
+}
+
+void HomeModel::setEditing(bool editing)
+{
+    if (editing == m_layout.editing) return;
+    m_layout.editing = editing;
+    emit inputsChanged();
+    recompute();
+}
+
+void HomeModel::setExpanded(bool expanded)
+{
+    if (expanded == m_expanded) return;
+    m_expanded = expanded;
+    emit inputsChanged();
+    stopClock();
+    if (expanded) {
+        freezeLayout();
+        tick();
+    }
+    recompute();
+}
+
+void HomeModel::setOnScreen(bool onScreen)
+{
+    if (onScreen == m_onScreen) return;
+    m_onScreen = onScreen;
+    emit inputsChanged();
+    if (onScreen) {
+        freezeLayout();
+    } else {
+        // Postponements live as long as the page is shown.
+        m_snoozed.clear();
+    }
+    recompute();
+}
+
+void HomeModel::setGridWidth(double width)
+{
+    if (width == m_gridWidth) return;
+    m_gridWidth = width;
+    emit inputsChanged();
+    recompute();
+}
+
+void HomeModel::setGridHeight(double height)
+{
+    if (height == m_gridHeight) return;
+    m_gridHeight = height;
+    emit inputsChanged();
+    recompute();
+}
+
+void HomeModel::setPendingPermissions(std::vector<PendingPermission> pending)
+{
+    m_pending = std::move(pending);
+    recompute();
+}
+
+void HomeModel::setMedia(bool trackKnown, bool problem)
+{
+    m_trackKnown = trackKnown;
+    m_mediaProblem = problem;
+    recompute();
+}
+
+void HomeModel::setCalendar(bool granted, std::vector<CalendarEvent> ahead)
+{
+    m_layout.calendarGranted = granted;
+    m_ahead = std::move(ahead);
+    recompute();
+}
+
+void HomeModel::setRefused(std::set<HomeWidget> refused)
+{
+    m_layout.refused = std::move(refused);
+    recompute();
+}
+
+void HomeModel::postponeMeeting()
+{
+    if (!m_imminent) return;
+    m_snoozed[NowStack::occurrenceKey(*m_imminent)] = m_clock() + NowStack::snooze;
+    recompute();
+}
+
+namespace {
+
+std::optional<HomeWidget> widgetNamed(const QString& name)
+{
+    return HomeWidgetInfo::fromRawValue(name.toStdString());
+}
+
+}  // namespace
+
+void HomeModel::write(const PreferenceBatch& batch)
+{
+    m_preferences.apply(batch);
+}
+
+void HomeModel::moveCard(const QString& widget, int col, int row)
+{
+    const auto which = widgetNamed(widget);
+    if (!which) return;
+    const IslandSize size = m_layout.islandSize;
+    write(m_layout.edit([&](HomeGrid& grid) { grid.move(*which, col, row, size); }));
+}
+
+void HomeModel::resizeCard(const QString& widget, int w, int h)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || w < 1 || h < 1) return;
+    const IslandSize size = m_layout.islandSize;
+    write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(*which, {w, h}, size); }));
+}
+
+void HomeModel::removeCard(const QString& widget)
+{
+    if (const auto which = widgetNamed(widget)) write(m_layout.remove(*which));
+}
+
+void HomeModel::toggleWidget(const QString& widget)
+{
+    const auto which = widgetNamed(widget);
+    if (!which) return;
+    HomeWidgets widgets = m_layout.widgets();
+    widgets.toggle(*which);
+    write(m_layout.setWidgets(widgets));
+}
+
+void HomeModel::freezeLayout()
+{
+    // The grid does not jump while the user looks at it: an idle player stays out until the next opening.
+    m_layout.idleAtOpen = !m_trackKnown && !m_mediaProblem;
+}
+
+void HomeModel::readPreferences()
+{
+    HomeLayout stored = HomeLayout::read(m_preferences);
+    m_layout.storedWidgets = stored.storedWidgets;
+    m_layout.storedGrid = stored.storedGrid;
+    m_layout.customized = stored.customized;
+    m_layout.mirrorHidden = stored.mirrorHidden;
+    m_layout.savedIslandText = stored.savedIslandText;
+}
+
+void HomeModel::tick()
+{
+    m_now = m_clock();
+    m_cancelTick = m_scheduling.schedule(clockStep, m_alive.guard([this] {
+        m_cancelTick = nullptr;
+        tick();
+        recompute();
+    }));
+}
+
+void HomeModel::stopClock()
+{
+    if (m_cancelTick) std::exchange(m_cancelTick, nullptr)();
+}
+
+void HomeModel::recompute()
+{
+    const auto oldLeading = m_leading;
+    const auto oldStrip = m_strip;
+    m_imminent = NowStack::imminentMeeting(m_ahead, m_now, m_snoozed);
+    m_leading = NowStack::leading(!m_pending.empty(), m_imminent);
+    m_live = NowStack::liveMeeting(m_ahead, m_now, m_imminent, m_snoozed);
+
+    const HomeWidgets widgets = m_layout.widgets();
+    const bool calendarOnHome = widgets.isOn(HomeWidget::calendar) && m_layout.allows(HomeWidget::calendar);
+    m_strip = m_layout.editing ? std::nullopt
+                               : HomeTopStrips::pick(bool(m_live), calendarOnHome, m_layout.calendarGranted);
+
+    const IslandSize size = m_layout.islandSize;
+    const int columns = IslandSizes::columns(size);
+    const int rows = IslandSizes::rows(size);
+    const HomeGrid display = m_layout.grid();
+    const std::vector<HomeGridItem> items = m_layout.drawnItems(display);
+    const Size container{m_gridWidth, m_gridHeight};
+    const bool stripRow = HomeGridMetrics::stripApplies(items, container, columns, rows, gap);
+    const auto cell = HomeGridMetrics::measure(container, columns, rows, gap, stripRow).drawableCell();
+
+    m_measured = bool(cell);
+    m_cell = cell.value_or(Size{});
+    m_items = cell ? items : std::vector<HomeGridItem>{};
+    bool musicDrawn = false;
+    for (const auto& item : display.placed(size).items) musicDrawn |= item.widget == HomeWidget::music;
+    std::vector<HomeCardSlot::Frame> frames(HomeWidgetInfo::allCases.size());
+    for (const auto& item : m_items) {
+        const Size frame = HomeGridMetrics::size(item.span(), *cell, gap);
+        const bool usageStrip = stripRow && item.widget == HomeWidget::usage && item.w >= columns && item.h == 1
+                                && item.row == rows - 1;
+        frames[std::size_t(item.widget)] = {true,
+                                            item.col,
+                                            item.row,
+                                            item.w,
+                                            item.h,
+                                            (cell->width + gap) * item.col,
+                                            (cell->height + gap) * item.row,
+                                            frame.width,
+                                            usageStrip ? HomeGridMetrics::stripHeight : frame.height};
+    }
+    for (HomeWidget widget : HomeWidgetInfo::allCases) slot(widget)->setFrame(frames[std::size_t(widget)]);
+
+    const auto showing = m_onScreen ? NowStack::showing(m_leading, m_trackKnown, musicDrawn) : std::nullopt;
+    const bool showingMoved = showing != m_showing;
+    m_showing = showing;
+    emit changed();
+    if (oldLeading != m_leading) emit leadingChanged();
+    if (oldStrip != m_strip) emit stripChanged();
+    if (showingMoved) emit showingChanged(m_showing);
+}
+
+QString HomeModel::leading() const
+{
+    return m_leading ? text(NowCards::rawValue(*m_leading)) : QString();
+}
+
+QString HomeModel::strip() const
+{
+    if (!m_strip) return {};
+    return *m_strip == HomeTopStrip::meeting ? QStringLiteral("meeting") : QStringLiteral("calendarAccess");
+}
+
+QString HomeModel::showingName() const
+{
+    return m_showing ? text(NowCards::rawValue(*m_showing)) : QString();
+}
+
+QString HomeModel::requestTitle() const
+{
+    return m_pending.empty() ? QString() : QString::fromStdString(m_pending.front().title());
+}
+
+QString HomeModel::requestID() const
+{
+    return m_pending.empty() ? QString() : QString::fromStdString(m_pending.front().id);
+}
+
+QString HomeModel::meetingTitle() const
+{
+    return m_imminent ? QString::fromStdString(m_imminent->title) : QString();
+}
+
+QString HomeModel::meetingBadge() const
+{
+    return m_imminent ? QString::fromStdString(NowStack::meetingBadge(m_imminent->start, m_now)) : QString();
+}
+
+QString HomeModel::liveTitle() const
+{
+    return m_live ? QString::fromStdString(m_live->title) : QString();
+}
+
+QQmlListProperty<HomeCardSlot> HomeModel::cardSlotList()
+{
+    return {this, &m_slots};
+}
+
+HomeCardSlot* HomeModel::slot(HomeWidget widget) const
+{
+    const auto at = std::find(HomeWidgetInfo::allCases.begin(), HomeWidgetInfo::allCases.end(), widget);
+    return m_slots[qsizetype(at - HomeWidgetInfo::allCases.begin())];
+}
+
+QString HomeModel::stripTitle() const
+{
+    if (!m_strip) return {};
+    if (*m_strip == HomeTopStrip::meeting)
+        return m_live ? QString::fromStdString(L("Em reunião · %@", m_live->title)) : QString();
+    return QString::fromStdString(L("Permita o calendário para ver seus eventos aqui"));
+}
+
+QString HomeModel::stripDetail() const
+{
+    if (!m_live || m_strip != HomeTopStrip::meeting || !m_timeFormat) return {};
+    return QString::fromStdString(L("acaba %@", m_timeFormat(m_live->end)));
+}
+
+QString HomeModel::allowTitle() const
+{
+    return QString::fromStdString(L("Permitir"));
+}
+
+QString HomeModel::postponeTitle() const
+{
+    return QString::fromStdString(L("Adiar 5 min"));
+}
+
+QString HomeModel::emptyTitle() const
+{
+    return QString::fromStdString(L("Nada tocando agora"));
+}
+
+QString HomeModel::emptyMessage() const
+{
+    return QString::fromStdString(L("Toque uma música ou inicie um agente no terminal."));
+}
+
+}  // namespace skerrow

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "Skerrow/Home/HomeCardSlot.h"
+#include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Features/Calendar/CalendarEvent.h"
+#include "SkerrowKit/Features/Home/HomeLayout.h"
+#include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Island/NowStack.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
+
+#include <QObject>
+#include <QString>
+#include <QList>
+#include <QQmlListProperty>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace skerrow {
+
+class Preferences;
+
+/// The Home tab's state: which cards sit where, measured to the space the view gives, and what leads the tab.
+/// The layout is derived from the preferences on every change and never kept; the view only draws it.
+class HomeModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the Home model.")
+
+    // Set by the view from the island model.
+    Q_PROPERTY(QString islandSize READ islandSize WRITE setIslandSize NOTIFY inputsChanged)
+    Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY inputsChanged)
+    Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY inputsChanged)
+    Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY inputsChanged)
+    Q_PROPERTY(double gridWidth READ gridWidth WRITE setGridWidth NOTIFY inputsChanged)
+    Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY inputsChanged)
+
+    // What the view draws.
+    /// One slot per widget, in case order; the unplaced ones are not drawn.
+    Q_PROPERTY(QQmlListProperty<skerrow::HomeCardSlot> cardSlots READ cardSlotList CONSTANT)
+    Q_PROPERTY(bool measured READ measured NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(double cellWidth READ cellWidth NOTIFY changed)
+    Q_PROPERTY(double cellHeight READ cellHeight NOTIFY changed)
+    Q_PROPERTY(QString leading READ leading NOTIFY leadingChanged)
+    Q_PROPERTY(QString strip READ strip NOTIFY stripChanged)
+    Q_PROPERTY(QString showing READ showingName NOTIFY changed)
+    Q_PROPERTY(int requestCount READ requestCount NOTIFY changed)
+    Q_PROPERTY(QString requestTitle READ requestTitle NOTIFY changed)
+    Q_PROPERTY(QString requestID READ requestID NOTIFY changed)
+    Q_PROPERTY(QString meetingTitle READ meetingTitle NOTIFY changed)
+    Q_PROPERTY(QString meetingBadge READ meetingBadge NOTIFY changed)
+    Q_PROPERTY(QString liveTitle READ liveTitle NOTIFY changed)
+    Q_PROPERTY(QString stripTitle READ stripTitle NOTIFY changed)
+    Q_PROPERTY(QString stripDetail READ stripDetail NOTIFY changed)
+    Q_PROPERTY(QString allowTitle READ allowTitle CONSTANT)
+    Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
+    Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
+
+public:
+    /// Widths and spacing of the grid, in points.
+    static constexpr double gap = 8;
+
+    using Clock = std::function<Date()>;
+
+    HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent = nullptr);
+    ~HomeModel() override;
+
+    QString islandSize() const;
+    void setIslandSize(const QString& size);
+    bool editing() const { return m_layout.editing; }
+    void setEditing(bool editing);
+    bool expanded() const { return m_expanded; }
+    void setExpanded(bool expanded);
+    bool onScreen() const { return m_onScreen; }
+    void setOnScreen(bool onScreen);
+    double gridWidth() const { return m_gridWidth; }
+    void setGridWidth(double width);
+    double gridHeight() const { return m_gridHeight; }
+    void setGridHeight(double height);
+
+    // Fed by the composition root from the services.
+    void setPendingPermissions(std::vector<PendingPermission> pending);
+    /// Whether a track is known (playing or paused) and whether the player reports a problem.
+    void setMedia(bool trackKnown, bool problem);
+    void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
+    /// The widgets whose module is switched off.
+    void setRefused(std::set<HomeWidget> refused);
+
+    QQmlListProperty<HomeCardSlot> cardSlotList();
+    /// The placed cards, in grid order.
+    const std::vector<HomeGridItem>& cards() const { return m_items; }
+    HomeCardSlot* slot(HomeWidget widget) const;
+    bool measured() const { return m_measured; }
+    bool empty() const { return m_measured && m_items.empty(); }
+    double cellWidth() const { return m_cell.width; }
+    double cellHeight() const { return m_cell.height; }
+    QString leading() const;
+    QString strip() const;
+    QString showingName() const;
+    std::optional<NowCard> showing() const { return m_showing; }
+    int requestCount() const { return int(m_pending.size()); }
+    QString requestTitle() const;
+    QString requestID() const;
+    QString meetingTitle() const;
+    QString meetingBadge() const;
+    QString liveTitle() const;
+    QString stripTitle() const;
+    QString stripDetail() const;
+    QString allowTitle() const;
+    QString postponeTitle() const;
+    QString emptyTitle() const;
+    QString emptyMessage() const;
+    /// Formats a time of day of the live meeting's end; the composition root gives the user's calendar.
+    void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
+    Date now() const { return m_now; }
+    const HomeLayout& layout() const { return m_layout; }
+
+    /// Hides the imminent meeting for five minutes.
+    Q_INVOKABLE void postponeMeeting();
+    // Edit operations: each writes the grid (and the enabled list where it changes) back to the preferences.
+    Q_INVOKABLE void moveCard(const QString& widget, int col, int row);
+    Q_INVOKABLE void resizeCard(const QString& widget, int w, int h);
+    Q_INVOKABLE void removeCard(const QString& widget);
+    Q_INVOKABLE void toggleWidget(const QString& widget);
+
+    /// The calendar-access strip's button.
+    Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
+
+signals:
+    void inputsChanged();
+    void changed();
+    // Apart from `changed`: the view's layout follows them, and the layout feeds the model.
+    void leadingChanged();
+    void stripChanged();
+    /// What Home shows, for the island model; none while off screen.
+    void showingChanged(std::optional<skerrow::NowCard> showing);
+    void calendarAllowRequested();
+
+private:
+    void write(const PreferenceBatch& batch);
+    void freezeLayout();
+    void readPreferences();
+    void recompute();
+    void tick();
+    void stopClock();
+
+    Preferences& m_preferences;
+    Scheduling& m_scheduling;
+    Clock m_clock;
+    Liveness m_alive;
+    int m_observer = 0;
+    CancelAction m_cancelTick;
+
+    HomeLayout m_layout;
+    bool m_expanded = false;
+    bool m_onScreen = false;
+    double m_gridWidth = 0;
+    double m_gridHeight = 0;
+    bool m_trackKnown = false;
+    bool m_mediaProblem = false;
+    std::vector<PendingPermission> m_pending;
+    std::vector<CalendarEvent> m_ahead;
+    NowStack::Postponements m_snoozed;
+    Date m_now;
+
+    std::function<std::string(Date)> m_timeFormat;
+    QList<HomeCardSlot*> m_slots;
+    std::vector<HomeGridItem> m_items;
+    bool m_measured = false;
+    Size m_cell;
+    std::optional<NowCard> m_leading;
+    std::optional<CalendarEvent> m_imminent;
+    std::optional<CalendarEvent> m_live;
+    std::optional<HomeTopStrip> m_strip;
+    std::optional<NowCard> m_showing;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,40 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Home
+
+// The imminent meeting's card: its countdown badge, its title and the postpone action.
+IslandCard {
+    id: slot
+
+    property HomeModel home
+
+    objectName: "meetingSlot"
+    tint: Qt.alpha(Theme.palette.blue, 0.5)
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width - 32
+        spacing: 6
+        Text {
+            text: slot.home ? slot.home.meetingBadge : ""
+            font: Theme.font.captionBold
+            color: Theme.palette.text2
+            textFormat: Text.PlainText
+        }
+        Text {
+            width: parent.width
+            text: slot.home ? slot.home.meetingTitle : ""
+            font: Theme.font.headline
+            color: Theme.palette.text
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
+        }
+        IslandButton {
+            id: postpone
+            objectName: "postponeButton"
+            text: slot.home ? slot.home.postponeTitle : ""
+            contentItem: CardPillLabel { title: postpone.text; prominent: true }
+            onClicked: slot.home.postponeMeeting()
+        }
+    }
+}

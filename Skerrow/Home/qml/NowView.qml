@@ -1,0 +1,72 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Home
+
+// The Home tab: the grid of the enabled widgets under an optional strip, or the urgent pane in their place.
+Item {
+    id: view
+
+    // The island model (or anything with its names): islandSize, editingHome, expanded.
+    property var island
+    property HomeModel home
+    readonly property bool urgent: home !== null && home.leading !== ""
+
+    objectName: "nowView"
+
+    Binding { target: view.home; property: "islandSize"; value: view.island ? view.island.islandSize : "normal"; when: view.home !== null }
+    Binding { target: view.home; property: "editing"; value: view.island ? view.island.editingHome : false; when: view.home !== null }
+    Binding { target: view.home; property: "expanded"; value: view.island ? view.island.expanded : false; when: view.home !== null }
+    Binding { target: view.home; property: "onScreen"; value: view.visible; when: view.home !== null }
+    Binding { target: view.home; property: "gridWidth"; value: gridArea.width; when: view.home !== null }
+    Binding { target: view.home; property: "gridHeight"; value: gridArea.height; when: view.home !== null }
+
+    Component.onDestruction: if (home) home.onScreen = false
+
+    UrgentPane {
+        objectName: "urgentPane"
+        anchors.fill: parent
+        visible: view.urgent
+        home: view.home
+    }
+
+    Column {
+        anchors.fill: parent
+        spacing: 8
+        visible: !view.urgent
+
+        HomeTopStrip {
+            id: strip
+            width: parent.width
+            visible: view.home !== null && view.home.strip !== ""
+            home: view.home
+        }
+
+        Item {
+            id: gridArea
+            objectName: "homeGrid"
+            width: parent.width
+            height: parent.height - (strip.visible ? strip.height + parent.spacing : 0)
+
+            IslandCard {
+                objectName: "homeEmpty"
+                visible: view.home !== null && view.home.empty
+                width: parent.width
+                height: parent.height
+                EmptyState {
+                    anchors.fill: parent
+                    icon: "moon.stars"
+                    title: view.home ? view.home.emptyTitle : ""
+                    message: view.home ? view.home.emptyMessage : ""
+                }
+            }
+
+            Repeater {
+                model: view.home ? view.home.cardSlots : []
+                delegate: HomeCard {
+                    required property HomeCardSlot modelData
+                    cardSlot: modelData
+                }
+            }
+        }
+    }
+}

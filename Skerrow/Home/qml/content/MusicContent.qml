@@ -1,0 +1,8 @@
+import QtQuick
+import Skerrow.Home
+
+// The music card of the Home grid; the grid sizes and clips it.
+HomeCardPlaceholder {
+    property HomeCardSlot cardSlot
+    title: cardSlot ? cardSlot.title : ""
+}

@@ -1,0 +1,267 @@
+#include "Skerrow/Home/HomeModel.h"
+
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/SkerrowKit/Features/Home/GridNotation.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QQmlContext>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
+
+using namespace skerrow;
+
+namespace {
+
+constexpr Date start{1'800'000'000};
+
+const QByteArray nowView = R"(
+import QtQuick
+import Skerrow.Home
+NowView {
+    home: testHome
+    island: QtObject {
+        property string islandSize: "normal"
+        property bool editingHome: false
+        property bool expanded: true
+    }
+}
+)";
+
+PendingPermission request(std::string id)
+{
+    PendingPermission pending;
+    pending.id = std::move(id);
+    pending.tool = "Bash";
+    pending.project = "brimlet";
+    pending.detail = "ls";
+    return pending;
+}
+
+}  // namespace
+
+class NowViewTest : public testing::Test {
+protected:
+    NowViewTest()
+    {
+        prefs().set("homeWidgets", "music,calendar,timer,agents,usage");
+        prefs().set("homeCustomized", true);
+        prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(
+                                    {"music 3x2@0,0", "calendar 2x1@3,0", "timer 1x1@5,0", "agents 1x1@3,1",
+                                     "usage 2x1@4,1"})));
+        model.setCalendar(true, {});
+        harness.engine().rootContext()->setContextProperty("testHome", &model);
+    }
+
+    Preferences& prefs() { return harness.preferences(); }
+
+    QQuickItem* show() { return root = harness.show(nowView, 740, 220); }
+
+    /// Searches the visual tree: delegates are children of their item, not of the object that made them.
+    static QQuickItem* find(QQuickItem* item, const QString& name)
+    {
+        if (!item) return nullptr;
+        if (item->objectName() == name) return item;
+        for (auto* child : item->childItems())
+            if (auto* found = find(child, name)) return found;
+        return nullptr;
+    }
+
+    QQuickItem* item(const char* name) { return find(root, QString::fromLatin1(name)); }
+
+    QRectF frameOf(const char* name)
+    {
+        auto* found = item(name);
+        if (!found || !found->isVisible()) return {};
+        return {found->x(), found->y(), found->width(), found->height()};
+    }
+
+    bool visible(const char* name)
+    {
+        auto* found = item(name);
+        return found && found->isVisible();
+    }
+
+    QQuickItem* root = nullptr;
+
+    // The view goes before the model it shows.
+    MemoryPreferences preferences;
+    test::ManualScheduler scheduler;
+    Date now = start;
+    HomeModel model{preferences, scheduler, [this] { return now + scheduler.now(); }};
+    test::DesignHarness harness{&preferences};
+};
+
+TEST_F(NowViewTest, drawsEachCardAtItsCellsMeasuredFromTheSpace)
+{
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured(); }));
+    EXPECT_DOUBLE_EQ(model.cellWidth(), (740.0 - 5 * 8) / 6);
+    EXPECT_DOUBLE_EQ(model.cellHeight(), (220.0 - 8) / 2);
+    const double cw = model.cellWidth(), ch = model.cellHeight();
+    const struct {
+        const char* card;
+        QRectF frame;
+    } cases[] = {
+        {"homeCard_music", {0, 0, 3 * cw + 16, 2 * ch + 8}},
+        {"homeCard_calendar", {3 * (cw + 8), 0, 2 * cw + 8, ch}},
+        {"homeCard_timer", {5 * (cw + 8), 0, cw, ch}},
+        {"homeCard_agents", {3 * (cw + 8), ch + 8, cw, ch}},
+        {"homeCard_usage", {4 * (cw + 8), ch + 8, 2 * cw + 8, ch}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(test::waitUntil([&] { return frameOf(c.card) == c.frame; })) << c.card;
+    }
+    EXPECT_FALSE(visible("homeCard_weather"));
+    EXPECT_FALSE(visible("homeTopStrip"));
+}
+
+TEST_F(NowViewTest, aPreferencesEditFromOutsideRelaysOutAtOnce)
+{
+    ASSERT_TRUE(show());
+    // A grid that no longer fits and a widget taken out of the list.
+    prefs().set("homeWidgets", "music,timer,agents");
+    prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(
+                                {"music 3x2@0,0", "timer 4x4@9,9", "agents 2x2@1,1", "weather 2x1@0,0"})));
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_calendar") && visible("homeCard_timer"); }));
+    EXPECT_EQ(model.cards().size(), 3u);
+    for (const char* card : {"homeCard_music", "homeCard_timer", "homeCard_agents"}) {
+        const QRectF frame = frameOf(card);
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QRectF f = frameOf(card);
+            return f.right() <= 740.01 && f.bottom() <= 220.01 && f.left() >= 0 && f.top() >= 0;
+        })) << card << " " << frame.x() << "," << frame.y();
+    }
+    prefs().set("homeGrid", "{broken");
+    ASSERT_TRUE(test::waitUntil([&] { return model.cards().size() == 3u; })) << "unreadable text: the default layout";
+}
+
+TEST_F(NowViewTest, aWaitingRequestTakesTheTabUntilItIsAnswered)
+{
+    ASSERT_TRUE(show());
+    model.setPendingPermissions({request("r1"), request("r2")});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("approvalSlot"); }));
+    EXPECT_FALSE(visible("homeCard_music")) << "the grid is replaced";
+    EXPECT_EQ(model.leading(), "approval");
+    EXPECT_EQ(model.requestCount(), 2);
+    auto* first = item("approvalSlot");
+    EXPECT_EQ(first->property("requestID").toString(), "r1");
+
+    model.setPendingPermissions({request("r3")});
+    ASSERT_TRUE(test::waitUntil([&] {
+        auto* next = item("approvalSlot");
+        return next && next != first && next->property("requestID").toString() == "r3";
+    })) << "a new request is a new card";
+
+    model.setPendingPermissions({});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music") && !visible("approvalSlot"); }));
+}
+
+TEST_F(NowViewTest, anImminentMeetingLeadsAndPostponingHidesItFiveMinutes)
+{
+    CalendarEvent event;
+    event.id = "standup";
+    event.title = "Daily";
+    event.start = start + 600;
+    event.end = event.start + 900;
+    model.setCalendar(true, {event});
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    EXPECT_EQ(model.meetingBadge(), "EM 10 MIN");
+
+    // A request still wins over the meeting.
+    model.setPendingPermissions({request("r1")});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("approvalSlot") && !visible("meetingSlot"); }));
+    model.setPendingPermissions({});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+
+    auto* postpone = item("postponeButton");
+    ASSERT_TRUE(postpone);
+    ASSERT_TRUE(test::waitUntil([&] { return postpone->width() > 0 && postpone->isEnabled(); }));
+    const QPoint centre = postpone->mapToScene(QPointF(postpone->width() / 2, postpone->height() / 2)).toPoint();
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music"); }));
+    EXPECT_EQ(model.leading(), "");
+
+    // The clock moves every 15 s while the island is open; the meeting returns once the five minutes are over.
+    scheduler.advance(285);
+    EXPECT_EQ(model.leading(), "");
+    scheduler.advance(15);
+    EXPECT_EQ(model.leading(), "meeting");
+    EXPECT_EQ(model.meetingBadge(), "EM 5 MIN");
+}
+
+TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
+{
+    CalendarEvent event;
+    event.id = "review";
+    event.title = "Revisão";
+    event.start = start - 900;
+    event.end = start + 900;
+    model.setTimeFormat([](Date) { return std::string("10:30"); });
+    model.setCalendar(true, {event});
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeTopStrip"); }));
+    EXPECT_EQ(model.strip(), "meeting");
+    EXPECT_EQ(model.stripTitle(), "Em reunião · Revisão");
+    EXPECT_EQ(model.stripDetail(), "acaba 10:30");
+    EXPECT_LT(frameOf("homeCard_music").height(), 220 - 34) << "the grid gives the strip its row";
+
+    model.setCalendar(false, {});
+    ASSERT_TRUE(test::waitUntil([&] { return model.strip() == "calendarAccess"; }));
+    EXPECT_FALSE(visible("homeCard_calendar")) << "the card that cannot show anything gives way to the strip";
+    EXPECT_TRUE(visible("allowCalendarButton"));
+
+    model.setEditing(true);
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeTopStrip") && visible("homeCard_calendar"); }));
+}
+
+TEST_F(NowViewTest, theIdlePlayerAtOpeningKeepsMusicOutUntilTheNextOpening)
+{
+    prefs().set("homeCustomized", false);
+    ASSERT_TRUE(show());
+    auto* island = root->property("island").value<QObject*>();
+    island->setProperty("expanded", false);
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && !visible("homeCard_music"); }));
+    std::vector<std::optional<NowCard>> told;
+    QObject listener;  // ends the connection with the test, before the view leaves the screen
+    QObject::connect(&model, &HomeModel::showingChanged, &listener, [&](auto showing) { told.push_back(showing); });
+
+    model.setMedia(true, false);
+    EXPECT_FALSE(model.slot(HomeWidget::music)->placed()) << "a track that starts while open does not jump the grid";
+    EXPECT_EQ(model.showing(), std::nullopt) << "only a drawn music card counts";
+
+    island->setProperty("expanded", true);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music"); }));
+    EXPECT_EQ(model.showing(), NowCard::music);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), NowCard::music);
+}
+
+TEST_F(NowViewTest, editsWriteTheGridAndTheListBackToThePreferences)
+{
+    ASSERT_TRUE(show());
+    model.moveCard("timer", 3, 1);
+    auto stored = [&] { return GridNotation::texts(HomeGrid::fromStored(prefs().string("homeGrid"))->items); };
+    EXPECT_NE(std::find(stored().begin(), stored().end(), "timer 1x1@3,1"), stored().end());
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").y() > 0; })) << "the view follows";
+
+    model.removeCard("agents");
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage");
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_agents"); }));
+
+    model.toggleWidget("weather");
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage,weather");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_weather"); }));
+    EXPECT_EQ(prefs().boolean("homeCustomized"), true);
+
+    // A name from nowhere changes nothing.
+    const auto before = prefs().string("homeGrid");
+    model.moveCard("nothing", 0, 0);
+    model.removeCard("");
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+}
