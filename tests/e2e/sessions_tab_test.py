@@ -18,6 +18,8 @@ from harness import App, Screenshot, check, run, wait_for  # noqa: E402
 # page under it.
 PAGE = (586, 38, 748, 246)
 SESSIONS_TAB = (700, 14)
+# Seconds a step may take to show: only an upper bound for a loaded machine, never a measured time.
+WAIT = 20
 
 
 class Steps:
@@ -60,7 +62,7 @@ class Steps:
         helper.stdin.write(payload)
         helper.stdin.close()
         if wait:
-            check(helper.wait(timeout=10) == 0, f"the helper of {name} failed")
+            check(helper.wait(timeout=WAIT) == 0, f"the helper of {name} failed")
         else:
             self.helpers.append(helper)
         return helper
@@ -72,9 +74,11 @@ class Steps:
         run("import", "-window", "root", "-crop", "900x360+510+0", path)
         return Screenshot()
 
-    def close(self, app):
-        if sys.exc_info()[0] is not None:
-            print("the app's last words:\n" + "\n".join(m for _, m in app.log()[-25:]), file=sys.stderr)
+    @staticmethod
+    def last_words(app):
+        print("the app's last words:\n" + "\n".join(m for _, m in app.log()[-25:]), file=sys.stderr)
+
+    def close(self):
         for helper in self.helpers:
             if helper.poll() is None:
                 helper.kill()
@@ -100,15 +104,31 @@ def saturated(shot, x_from, x_to, y_from, y_to):
     return xs[len(xs) // 2], ys[len(ys) // 2]
 
 
-def coloured(x_from, x_to, y_from, y_to, timeout=10):
+def settled():
+    """Waits until the page stops moving: a page that leaves still lies over the new one while it fades."""
+    x, y, w, h = PAGE
+    previous = [None]
+
+    def still():
+        shot = Screenshot()
+        rows = b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
+        same = rows == previous[0]
+        previous[0] = rows
+        if not same:
+            time.sleep(0.1)
+        return same
+    wait_for(still, WAIT, "the page at rest")
+
+
+def coloured(x_from, x_to, y_from, y_to, timeout=None):
     """Waits until the box shows a coloured button: a loaded machine draws the page late."""
-    return wait_for(lambda: saturated(Screenshot(), x_from, x_to, y_from, y_to), timeout,
+    return wait_for(lambda: saturated(Screenshot(), x_from, x_to, y_from, y_to), timeout or WAIT,
                     f"something coloured between ({x_from}, {y_from}) and ({x_to}, {y_to})")
 
 
-def drawn(x, y, timeout=10):
+def drawn(x, y, timeout=None):
     """Waits until the point is no longer the island's black: the control there is on the screen."""
-    wait_for(lambda: max(Screenshot().rgb(x, y)) >= 15, timeout, f"something drawn at ({x}, {y})")
+    wait_for(lambda: max(Screenshot().rgb(x, y)) >= 15, timeout or WAIT, f"something drawn at ({x}, {y})")
 
 
 def clipboard(target=None):
@@ -121,22 +141,23 @@ def main(binary, fixtures, shots):
     x, y, w, h = PAGE
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel()
-            app.wait_log(r"^sessions page=connect rows=0$", 10)
-            app.wait_log(r"^tab=sessions$", 10)
+            app.panel(timeout=60)
+            app.wait_log(r"^sessions page=connect rows=0$", WAIT)
+            app.wait_log(r"^tab=sessions$", WAIT)
             # Not installed: the connect card; its button installs the hooks.
+            settled()
             button = coloured(x, x + w // 2, y, y + h)
             steps.shot("connect")
             click(*button)
             settings = os.path.join(app.home, ".claude", "settings.json")
-            wait_for(lambda: os.path.exists(settings) and "brimlet-hook" in open(settings).read(), 5,
+            wait_for(lambda: os.path.exists(settings) and "brimlet-hook" in open(settings).read(), WAIT,
                      "the hooks in settings.json")
-            app.wait_log(r"^sessions page=waiting rows=0$", 5)
+            app.wait_log(r"^sessions page=waiting rows=0$", WAIT)
             steps.shot("waiting")
 
             # One session that starts a subagent: a row with the subagent list.
             steps.pipe(app, "PreToolUse/i_manual_subagent.Agent.json")
-            app.wait_log(r"^sessions page=list rows=1$", 5)
+            app.wait_log(r"^sessions page=list rows=1$", WAIT)
             steps.pipe(app, "SubagentStart/i_manual_subagent.agent_type-general-purpose.json")
             steps.shot("row-subagent-running")
             steps.pipe(app, "SubagentStop/i_manual_subagent.agent_type-general-purpose.json")
@@ -145,10 +166,11 @@ def main(binary, fixtures, shots):
 
             # The message field: the prepared text on the X clipboard, marked for clipboard managers.
             drawn(x + 30, y + h - 17)
+            settled()
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "  roda os testes  ")
             run("xdotool", "key", "Return")
-            wait_for(lambda: clipboard() == "roda os testes", 5, "the message on the clipboard")
+            wait_for(lambda: clipboard() == "roda os testes", WAIT, "the message on the clipboard")
             targets = clipboard("TARGETS").split()
             check("org.nspasteboard.TransientType" in targets, f"no transient marker in {targets}")
             check("x-kde-passwordManagerHint" in targets, f"no password-manager hint in {targets}")
@@ -157,7 +179,7 @@ def main(binary, fixtures, shots):
 
             # A second session, from its start to a waiting request: two cards.
             steps.pipe(app, "SessionStart/i_manual_nothing.compact.json")
-            app.wait_log(r"^sessions page=list rows=2$", 5)
+            app.wait_log(r"^sessions page=list rows=2$", WAIT)
             steps.pipe(app, "UserPromptSubmit/i_manual_nothing.json")
             steps.pipe(app, "PreToolUse/i_manual_nothing.Bash.json")
             steps.shot("cards")
@@ -165,42 +187,49 @@ def main(binary, fixtures, shots):
             # the Sessions tab, its card's "Ver pedido" leads there again.
             mark = app.log()[-1][0]
             steps.pipe(app, "PermissionRequest/i_manual_nothing.Bash.json", wait=False)
-            app.wait_log(r"^tab=home$", 5, after=mark)
+            app.wait_log(r"^tab=home$", WAIT, after=mark)
             steps.shot("request-home")
             mark = app.log()[-1][0]
             click(*SESSIONS_TAB)
-            app.wait_log(r"^tab=sessions$", 5, after=mark)
+            app.wait_log(r"^tab=sessions$", WAIT, after=mark)
+            coloured(x, x + w // 2, y + 90, y + 122)
+            settled()
             pill = coloured(x, x + w // 2, y + 90, y + 122)
             steps.shot("cards-request")
             mark = app.log()[-1][0]
             click(*pill)
-            app.wait_log(r"^tab=home$", 5, after=mark)
+            app.wait_log(r"^tab=home$", WAIT, after=mark)
             steps.shot("ver-pedido-home")
+        except Exception:
+            steps.last_words(app)
+            raise
         finally:
-            steps.close(app)
+            steps.close()
 
     # A terminal that was closed: the jump says so, the text and the pin stay.
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel()
-            app.wait_log(r"^tab=sessions$", 10)
+            app.panel(timeout=60)
+            app.wait_log(r"^tab=sessions$", WAIT)
             os.makedirs(os.path.join(app.home, ".claude"), exist_ok=True)
             leader, follower = pty.openpty()
             terminal = os.ttyname(follower)
             steps.pipe(app, "SessionStart/i_manual_nothing.compact.json", tty=terminal)
-            app.wait_log(r"^sessions page=connectStrip rows=1$", 5)
+            app.wait_log(r"^sessions page=connectStrip rows=1$", WAIT)
             os.close(follower)
             os.close(leader)
-            wait_for(lambda: not os.path.exists(terminal), 5, "the terminal device gone")
+            wait_for(lambda: not os.path.exists(terminal), WAIT, "the terminal device gone")
+            settled()
             button = coloured(x + w // 2, x + w, y, y + 60)
             steps.shot("strip")
             click(*button)
-            app.wait_log(r"^sessions page=list rows=1$", 5)
+            app.wait_log(r"^sessions page=list rows=1$", WAIT)
             drawn(x + 30, y + h - 17)
+            settled()
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "oi")
             run("xdotool", "key", "Return")
-            app.wait_log(r"^message kept: the jump was refused$", 5)
+            app.wait_log(r"^message kept: the jump was refused$", WAIT)
             check(clipboard() == "oi", "the message is on the clipboard all the same")
             steps.shot("terminal-gone")
 
@@ -210,10 +239,13 @@ def main(binary, fixtures, shots):
                 event["session_id"] = "hostile-1"
                 event["tool_input"]["description"] = "\u202egnp.exe <b>negrito</b>\x1b[31m\n" + "x" * 20000
             steps.pipe(app, "PreToolUse/i_manual_nothing.Bash.json", cwd="/tmp/loja\u202etxt.exe", change=hostile)
-            app.wait_log(r"^sessions page=list rows=2$", 5)
+            app.wait_log(r"^sessions page=list rows=2$", WAIT)
             steps.shot("hostile-text")
+        except Exception:
+            steps.last_words(app)
+            raise
         finally:
-            steps.close(app)
+            steps.close()
 
 
     # New-agent mode: the shell line on the clipboard and a terminal started in the session's folder. The terminal
@@ -229,17 +261,19 @@ def main(binary, fixtures, shots):
     os.environ["PATH"] = fake + ":" + os.environ["PATH"]
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel()
-            app.wait_log(r"^tab=sessions$", 10)
+            app.panel(timeout=60)
+            app.wait_log(r"^tab=sessions$", WAIT)
             folder = os.path.join(app.home, "shop-api")
             os.makedirs(folder)
+            settled()
             button = coloured(x, x + w // 2, y, y + h)
             steps.shot("connect-again")
             click(*button)
-            app.wait_log(r"^sessions page=waiting rows=0$", 5)
+            app.wait_log(r"^sessions page=waiting rows=0$", WAIT)
             steps.pipe(app, "SessionStart/i_manual_nothing.compact.json", cwd=folder)
-            app.wait_log(r"^sessions page=list rows=1$", 5)
+            app.wait_log(r"^sessions page=list rows=1$", WAIT)
             drawn(x + 30, y + h - 17)
+            settled()
             click(x + 60, y + h - 17)
             run("xdotool", "type", "--delay", "20", "corrige o login")
             # The mode's button leaves the keyboard with the field.
@@ -247,12 +281,15 @@ def main(binary, fixtures, shots):
             steps.shot("new-agent")
             run("xdotool", "key", "Return")
             command = f"cd '{folder}' && claude 'corrige o login'"
-            wait_for(lambda: clipboard() == command, 5, "the command on the clipboard")
-            wait_for(lambda: os.path.exists(note) and open(note).read() == folder + "\n", 5,
+            wait_for(lambda: clipboard() == command, WAIT, "the command on the clipboard")
+            wait_for(lambda: os.path.exists(note) and open(note).read() == folder + "\n", WAIT,
                      "the terminal started in the session's folder")
             steps.shot("new-agent-copied")
+        except Exception:
+            steps.last_words(app)
+            raise
         finally:
-            steps.close(app)
+            steps.close()
 
 
 if __name__ == "__main__":
