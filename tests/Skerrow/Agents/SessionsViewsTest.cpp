@@ -283,3 +283,30 @@ TEST_F(SessionsViewsTest, arrivalsAndReorderingsEndFullyShown)
     }
     expectNoWarnings();
 }
+
+TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+    const std::string request =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s2","cwd":"/tmp/api","tool_name":"Bash",)"
+        R"("tool_input":{"command":"ls","description":"Lista"}})";
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(show());
+    settle();
+    QList<QQuickItem*> pills;
+    collect(item("cards"), "showRequest", pills);
+    ASSERT_EQ(pills.size(), 1);
+    const QPointF middle = pills[0]->mapToScene(QPointF(pills[0]->width() / 2, pills[0]->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    EXPECT_EQ(approvals, 1);
+    EXPECT_FALSE(page.chosenByUser()) << "the pill's click does not also pick its card";
+    EXPECT_EQ(page.focusToken(), 0);
+
+    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
+    expectNoWarnings();
+}
