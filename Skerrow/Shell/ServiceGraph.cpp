@@ -32,6 +32,9 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -154,6 +157,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
     });
+    makeCards();
 
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
         .sessions = *m_sessions,
@@ -171,7 +175,44 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_island->setSessionsPage(m_sessionsPage.get());
 }
 
-ServiceGraph::~ServiceGraph() = default;
+void ServiceGraph::makeCards()
+{
+    SessionsService* sessions = m_sessions;
+    IslandModel* island = m_island.get();
+    m_approvalCard = new ApprovalCardModel(
+        {.scheduler = *m_scheduler,
+         .clock = m_now,
+         .home = m_folders.home,
+         .answer = [sessions](std::string id, PermissionDecision decision) { sessions->answer(std::move(id), decision); },
+         .requestsShown = [sessions](bool shown) { sessions->setRequestsShown(shown); }},
+        this);
+    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_approvalCard, &ApprovalCardModel::setPending);
+    connect(m_sessions, &SessionsService::sessionsChanged, m_approvalCard, &ApprovalCardModel::setSessions);
+
+    // The grid's actions do nothing while it is being edited.
+    m_agentsCard = new AgentsCardModel(
+        [island] {
+            if (!island->editingHome()) island->setTab(IslandTab::sessions);
+        },
+        this);
+    connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
+
+    // The plan and Codex usage services publish nothing yet; the status line's rate limits already arrive.
+    m_usageCard = new UsageCardModel(
+        [island] {
+            if (!island->editingHome()) island->openPreferences();
+        },
+        this);
+    connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
+}
+
+ServiceGraph::~ServiceGraph()
+{
+    // The cards go first: the approval card tells the sessions service as it goes.
+    delete m_usageCard;
+    delete m_agentsCard;
+    delete m_approvalCard;
+}
 
 OnboardingModel& ServiceGraph::onboarding()
 {

@@ -16,6 +16,8 @@ namespace skerrow {
 
 class AccessoryBatteryService;
 class AgentInsightService;
+class AgentsCardModel;
+class ApprovalCardModel;
 class AppBadgeService;
 class AppNotifications;
 class AskIslandService;
@@ -52,6 +54,7 @@ class StayAwakeService;
 class TeleprompterService;
 class TimerService;
 class UpdaterService;
+class UsageCardModel;
 class UsageService;
 class VolumeHUDService;
 class WeatherService;
@@ -84,6 +87,10 @@ public:
     IslandModel& island() { return *m_island; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
+    /// The models of the Home cards that show the agents and their usage, fed from the services.
+    ApprovalCardModel& approvalCard() { return *m_approvalCard; }
+    AgentsCardModel& agentsCard() { return *m_agentsCard; }
+    UsageCardModel& usageCard() { return *m_usageCard; }
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -125,6 +132,8 @@ public:
     ConfigSync& configSync() { return *m_configSync; }
 
 private:
+    void makeCards();
+
     template <typename Service, typename... Arguments>
     Service* make(Arguments&&... arguments);
 
@@ -177,6 +186,10 @@ private:
     std::unique_ptr<IslandModel> m_island;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;
+    // Children of the graph, made after the island model whose tab and preferences they open.
+    ApprovalCardModel* m_approvalCard = nullptr;
+    AgentsCardModel* m_agentsCard = nullptr;
+    UsageCardModel* m_usageCard = nullptr;
 };
 
 }  // namespace skerrow
