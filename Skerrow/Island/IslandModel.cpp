@@ -461,4 +461,11 @@ std::string IslandModel::diagnosticsState() const
            " firstOpenCard=" + (m_firstOpen.status == FirstOpenState::Status::pending ? "true" : "false");
 }
 
+void IslandModel::setSessionsPage(QObject* page)
+{
+    if (page == m_sessionsPage) return;
+    m_sessionsPage = page;
+    emit sessionsPageChanged();
+}
+
 }  // namespace skerrow

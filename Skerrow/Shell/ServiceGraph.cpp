@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -39,6 +40,7 @@
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/WebSession.h"
@@ -53,6 +55,7 @@
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -172,6 +175,20 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .reduceMotion = std::move(context.reduceMotion),
     });
     makeCards();
+    m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
+        .sessions = *m_sessions,
+        .github = *m_github,
+        .preferences = m_defaults,
+        .scheduler = *m_scheduler,
+        .clock = m_now,
+        .summary = [insight = m_insight](const AgentSession& session) { return insight->summary(session); },
+        .runningProgram = QCoreApplication::applicationFilePath().toStdString(),
+        .home = m_folders.home,
+        .terminals = TerminalApps::fromEnvironment(),
+        .chooseFolder = FolderDialog::choose,
+        .takeDictationRequest = [island = m_island.get()] { return island->takeDictationRequest(); },
+    });
+    m_island->setSessionsPage(m_sessionsPage.get());
     connectReports();
 
     // The module pass, in this order.

@@ -55,6 +55,7 @@ class RegionWatchService;
 class RemindersService;
 class ScreenshotService;
 class SecretStore;
+class SessionsPageModel;
 class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
@@ -93,6 +94,8 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    /// What the island's Sessions tab shows.
+    SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     /// The models of the Home cards that show the agents and their usage, fed from the services.
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
@@ -215,6 +218,8 @@ private:
     OnboardingModel* m_onboarding = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island and the services it shows.
+    std::unique_ptr<SessionsPageModel> m_sessionsPage;
     // Children of the graph, made after the island model whose tab and preferences they open.
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
