@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +13,8 @@
 namespace skerrow {
 
 namespace {
+
+Q_LOGGING_CATEGORY(homeLog, "com.vardel.brimlet.home")
 
 constexpr std::array<std::string_view, 6> watchedKeys = {
     HomeWidgets::key, HomeGrid::key, HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey, IslandSizes::key,
@@ -22,6 +25,15 @@ constexpr TimeInterval clockStep = 15;
 QString text(std::string_view value)
 {
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
+
+/// The drawn cards by name, in grid order: "timer,agents,usage".
+std::string cardNames(const std::vector<HomeGridItem>& items)
+{
+    std::string names;
+    for (const auto& item : items)
+        names += (names.empty() ? "" : ",") + std::string(HomeWidgetInfo::rawValue(item.widget));
+    return names;
 }
 
 /// The view's file for a widget's content: "music" is drawn by MusicContent.qml.
@@ -256,7 +268,9 @@ void HomeModel::recompute()
 
     m_measured = bool(cell);
     m_cell = cell.value_or(Size{});
+    const bool cardsMoved = cardNames(m_items) != cardNames(cell ? items : std::vector<HomeGridItem>{});
     m_items = cell ? items : std::vector<HomeGridItem>{};
+    if (cardsMoved && m_measured) qCDebug(homeLog, "cards=%s", cardNames(m_items).c_str());
     bool musicDrawn = false;
     for (const auto& item : display.placed(size).items) musicDrawn |= item.widget == HomeWidget::music;
     std::vector<HomeCardSlot::Frame> frames(HomeWidgetInfo::allCases.size());
@@ -280,7 +294,10 @@ void HomeModel::recompute()
     const bool showingMoved = showing != m_showing;
     m_showing = showing;
     emit changed();
-    if (oldLeading != m_leading) emit leadingChanged();
+    if (oldLeading != m_leading) {
+        qCDebug(homeLog, "leading=%s", m_leading ? std::string(NowCards::rawValue(*m_leading)).c_str() : "none");
+        emit leadingChanged();
+    }
     if (oldStrip != m_strip) emit stripChanged();
     if (showingMoved) emit showingChanged(m_showing);
 }

@@ -31,6 +31,7 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -41,10 +42,34 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Island/ModuleSet.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <QPointer>
 
 namespace skerrow {
+
+namespace {
+
+std::set<HomeWidget> refusedWidgets(const ModuleSet& modules)
+{
+    std::set<HomeWidget> refused;
+    for (HomeWidget widget : HomeWidgetInfo::allCases) {
+        if (!modules.allows(widget)) refused.insert(widget);
+    }
+    return refused;
+}
+
+/// A time of day as the user's locale writes it, for the meeting strip.
+std::string timeOfDay(Date date)
+{
+    const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
+    return QLocale().toString(moment.time(), QLocale::ShortFormat).toStdString();
+}
+
+}  // namespace
 
 template <typename Service, typename... Arguments>
 Service* ServiceGraph::make(Arguments&&... arguments)
@@ -110,6 +135,17 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
     m_insight->start(*m_sessions);
 
+    m_home = make<HomeModel>(m_defaults, *m_scheduler, m_now);
+    m_home->setTimeFormat(timeOfDay);
+    m_home->setPendingPermissions(m_sessions->pendingPermissions());
+    m_home->setMedia(m_media->nowPlaying().has_value(), false);
+    m_home->setCalendar(false, m_calendar->upcoming());
+    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
+            [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
+    connect(m_media, &MediaService::nowPlayingChanged, m_home,
+            [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
+    connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
+
     m_island = std::make_unique<IslandModel>(IslandModel::Context{
         .services = {.media = *m_media,
                      .audio = *m_audio,
@@ -149,7 +185,21 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .arguments = std::move(context.arguments),
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
+        .home = m_home,
     });
+    m_home->setRefused(refusedWidgets(m_island->modules()));
+    connect(m_island.get(), &IslandModel::modulesChanged, m_home,
+            [home = m_home](const ModuleSet& modules) { home->setRefused(refusedWidgets(modules)); });
+    connect(m_home, &HomeModel::showingChanged, m_island.get(),
+            [island = m_island.get()](const std::optional<NowCard>& showing) { island->setNowShowing(showing); });
+    // The hotkey clears what Home shows to have the request shown anew; Home then tells it again, a turn later,
+    // so the card's time in view starts over.
+    connect(
+        m_island.get(), &IslandModel::nowShowingChanged, m_home,
+        [home = m_home, island = m_island.get()] {
+            if (island->nowShowing() != home->showing()) island->setNowShowing(home->showing());
+        },
+        Qt::QueuedConnection);
 }
 
 ServiceGraph::~ServiceGraph() = default;

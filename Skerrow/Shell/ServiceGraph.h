@@ -30,6 +30,7 @@ class CodexUsageService;
 class ConfigSync;
 class DownloadsService;
 class GitHubStatusService;
+class HomeModel;
 class HotkeyService;
 class IslandModel;
 class MediaService;
@@ -81,6 +82,7 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    HomeModel& home() { return *m_home; }
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -170,6 +172,7 @@ private:
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
     OnboardingModel* m_onboarding = nullptr;
+    HomeModel* m_home = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
 };

@@ -6,7 +6,7 @@ import Skerrow.Home
 Item {
     id: view
 
-    // The island model (or anything with its names): islandSize, editingHome, expanded.
+    // The island model (or anything with its names): islandSize, editingHome, expanded, contentVisible.
     property var island
     property HomeModel home
     readonly property bool urgent: home !== null && home.leading !== ""
@@ -16,7 +16,13 @@ Item {
     Binding { target: view.home; property: "islandSize"; value: view.island ? view.island.islandSize : "normal"; when: view.home !== null }
     Binding { target: view.home; property: "editing"; value: view.island ? view.island.editingHome : false; when: view.home !== null }
     Binding { target: view.home; property: "expanded"; value: view.island ? view.island.expanded : false; when: view.home !== null }
-    Binding { target: view.home; property: "onScreen"; value: view.visible; when: view.home !== null }
+    // On screen once the open island draws its content, not as soon as it starts to open.
+    Binding {
+        target: view.home
+        property: "onScreen"
+        value: view.visible && !!view.island && view.island.contentVisible === true
+        when: view.home !== null
+    }
     Binding { target: view.home; property: "gridWidth"; value: gridArea.width; when: view.home !== null }
     Binding { target: view.home; property: "gridHeight"; value: gridArea.height; when: view.home !== null }
 

@@ -28,6 +28,7 @@ NowView {
         property string islandSize: "normal"
         property bool editingHome: false
         property bool expanded: true
+        property bool contentVisible: true
     }
 }
 )";
