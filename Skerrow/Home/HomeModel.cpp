@@ -1,5 +1,6 @@
 #include "Skerrow/Home/HomeModel.h"
 
+#include "SkerrowKit/Features/Home/CardResize.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -7,6 +8,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string_view>
 
@@ -199,6 +201,32 @@ void HomeModel::resizeCard(const QString& widget, int w, int h)
     write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(*which, {w, h}, size); }));
 }
 
+void HomeModel::dropCard(const QString& widget, double dx, double dy)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || !m_measured) return;
+    const auto item = m_layout.grid().item(*which);
+    if (!item) return;
+    // Halves go away from zero, so a corner let go halfway goes to the farther cell.
+    const int col = int(std::round(((m_cell.width + gap) * item->col + dx) / (m_cell.width + gap)));
+    const int row = int(std::round(((m_cell.height + gap) * item->row + dy) / (m_cell.height + gap)));
+    moveCard(widget, col, row);
+}
+
+void HomeModel::dropResize(const QString& widget, double dx, double dy)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || !m_measured) return;
+    const HomeGrid grid = m_layout.grid();
+    const auto item = grid.item(*which);
+    if (!item) return;
+    const IslandSize size = m_layout.islandSize;
+    const CardSpan target =
+        CardResize::target(item->span(), *which, IslandSizes::columns(size), IslandSizes::rows(size), Size{dx, dy},
+                           m_cell, gap, grid.reachableSpans(*which, size));
+    resizeCard(widget, target.w, target.h);
+}
+
 void HomeModel::removeCard(const QString& widget)
 {
     if (const auto which = widgetNamed(widget)) write(m_layout.remove(*which));
@@ -366,6 +394,11 @@ QString HomeModel::stripDetail() const
 {
     if (!m_live || m_strip != HomeTopStrip::meeting || !m_timeFormat) return {};
     return QString::fromStdString(L("acaba %@", m_timeFormat(m_live->end)));
+}
+
+QString HomeModel::editTitle() const
+{
+    return QString::fromStdString(L("Editar Início"));
 }
 
 QString HomeModel::allowTitle() const

@@ -2,12 +2,16 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home
 
-// One card of the Home grid at its cells: the widget's content, clipped to the grid's rounded corners.
+// One card of the Home grid at its cells: the widget's content, clipped to the grid's rounded corners. While Home
+// is edited the whole card moves by dragging, the badge removes it and the corner handle resizes it.
 Item {
     id: card
 
     property HomeCardSlot cardSlot
+    property HomeModel home: null
+    property bool editing: false
     readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
+    readonly property bool moving: move.active
 
     objectName: cardSlot ? "homeCard_" + cardSlot.widget : ""
     visible: cardSlot !== null && cardSlot.placed
@@ -15,6 +19,13 @@ Item {
     y: cardSlot ? cardSlot.y : 0
     width: cardSlot ? cardSlot.width : 0
     height: cardSlot ? cardSlot.height : 0
+    z: moving ? 1 : 0
+    scale: moving && !Theme.reduceMotion ? 1.03 : 1
+
+    transform: Translate {
+        x: card.moving ? move.activeTranslation.x : 0
+        y: card.moving ? move.activeTranslation.y : 0
+    }
 
     Behavior on x { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
     Behavior on y { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
@@ -25,7 +36,36 @@ Item {
         id: content
         anchors.fill: parent
         active: card.visible
+        // Taps on a card do nothing while Home is edited.
+        enabled: !card.editing
         source: card.cardSlot ? Qt.resolvedUrl("content/" + card.cardSlot.content + ".qml") : ""
         onLoaded: item.cardSlot = card.cardSlot
+    }
+
+    DragHandler {
+        id: move
+        enabled: card.editing
+        target: null
+        dragThreshold: 4
+        onActiveChanged: {
+            if (!active && card.home && card.cardSlot)
+                card.home.dropCard(card.cardSlot.widget, activeTranslation.x, activeTranslation.y)
+        }
+    }
+
+    HomeEditBadge {
+        objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
+        visible: card.editing
+        x: -6
+        y: -6
+        onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+    }
+
+    HomeResizeHandle {
+        objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
+        visible: card.editing
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        onResized: (dx, dy) => { if (card.home && card.cardSlot) card.home.dropResize(card.cardSlot.widget, dx, dy) }
     }
 }

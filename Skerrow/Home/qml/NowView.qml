@@ -10,6 +10,12 @@ Item {
     property var island
     property HomeModel home
     readonly property bool urgent: home !== null && home.leading !== ""
+    readonly property bool editing: !!island && island.editingHome === true
+
+    function enterEditing() {
+        if (island) island.editingHome = true
+        editMenu.visible = false
+    }
 
     objectName: "nowView"
 
@@ -36,9 +42,25 @@ Item {
     }
 
     Column {
+        id: stack
         anchors.fill: parent
         spacing: 8
         visible: !view.urgent
+
+        // The ways into edit mode: a long press that stays within 10 points, or the menu of a right click.
+        TapHandler {
+            longPressThreshold: 0.5
+            dragThreshold: 10
+            onLongPressed: if (!view.editing) view.enterEditing()
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (point) => {
+                editMenu.x = point.position.x
+                editMenu.y = point.position.y
+                editMenu.visible = true
+            }
+        }
 
         HomeTopStrip {
             id: strip
@@ -66,13 +88,28 @@ Item {
                 }
             }
 
+            // The cards follow the view's model and edit mode; the linter of this Qt cannot follow ids into a
+            // delegate.
+            // qmllint disable unqualified
             Repeater {
                 model: view.home ? view.home.cardSlots : []
                 delegate: HomeCard {
                     required property HomeCardSlot modelData
                     cardSlot: modelData
+                    home: view.home
+                    editing: view.editing
                 }
             }
+            // qmllint enable unqualified
         }
+    }
+
+    HomeEditMenu {
+        id: editMenu
+        objectName: "editHomeMenu"
+        visible: false
+        title: view.home ? view.home.editTitle : ""
+        onChosen: view.enterEditing()
+        onDismissed: visible = false
     }
 }
