@@ -515,6 +515,7 @@ void IslandModel::agentAlert(const AgentAlert& alert)
         report(NotificationMirrorService::activityID, TaskBanner::activity(alert, at));
         if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
             qCDebug(modelLog, "vice sound");
+            if (onBannerSound) onBannerSound();
         }
         return;
     }

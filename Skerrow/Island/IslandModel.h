@@ -242,6 +242,8 @@ public:
     std::function<void(std::optional<ManualHide>)> onManualHide;
     std::function<void()> onToggleManualHide;
     std::function<void()> onPermissionArrived;
+    /// The season banner came on show with its sound allowed.
+    std::function<void()> onBannerSound;
 
     /// Re-reads the preferences the model applies; runs at construction and on every preference change.
     void applyPreferences();

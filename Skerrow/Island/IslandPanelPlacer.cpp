@@ -123,10 +123,8 @@ std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const Scre
 
 void IslandPanelPlacer::apply(const QRect& frame, const QRect& island)
 {
-    // Shaped to the island: without a compositor the transparent rest would show black, and with one it would
-    // still catch the pointer over the windows below.
-    const QRegion mask(island);
-    if (m_panel.mask() != mask) m_panel.setMask(mask);
+    m_panelIsland = island;
+    reshape();
 
     const bool glide = settling && !(reduceMotion && reduceMotion());
     settling = false;
@@ -145,6 +143,15 @@ void IslandPanelPlacer::apply(const QRect& frame, const QRect& island)
             [this](const QVariant& value) { m_panel.setGeometry(value.toRect()); });
     m_settle = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void IslandPanelPlacer::reshape()
+{
+    // Shaped to the island: without a compositor the transparent rest would show black, and with one it would
+    // still catch the pointer over the windows below.
+    if (m_panelIsland.isEmpty()) return;
+    const QRegion mask = shape ? shape(m_panelIsland) : QRegion(m_panelIsland);
+    if (m_panel.mask() != mask) m_panel.setMask(mask);
 }
 
 void IslandPanelPlacer::watch(QScreen* screen)

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QTimer>
 
 #include <cstddef>
@@ -82,6 +83,8 @@ public:
     std::function<void()> relayout;
     /// After a calmed burst's relayout, unless the island is concealed.
     std::function<void()> orderFront;
+    /// The window's shape for the island's rectangle in the panel; the whole rectangle without one.
+    std::function<QRegion(const QRect& island)> shape;
 
     /// The island's own rectangle in the panel, in the y-up space.
     const Rect& islandRect() const { return m_islandRect; }
@@ -92,6 +95,8 @@ public:
     std::optional<Placement> layout(const ScreenList& screens, IslandPanelLayout::Input input);
     /// Display change from outside Qt's own screen signals (wake, another workspace): a coalesced relayout.
     void requestScreenPoll();
+    /// Shapes the window again for what the island draws now.
+    void reshape();
 
 private:
     void screensChanged();
@@ -102,6 +107,7 @@ private:
 
     QWindow& m_panel;
     Rect m_islandRect;
+    QRect m_panelIsland;
     ScreenRelayoutCoalescer m_coalescer{screenQuiet, screenMaxWait};
     QTimer m_screenPoll;
     QPointer<QVariantAnimation> m_settle;

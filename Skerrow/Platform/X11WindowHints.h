@@ -8,4 +8,8 @@ namespace skerrow {
 /// other windows. Call it once before the window is shown and once after. Does nothing on other platforms.
 void applyPanelHints(QWindow& window);
 
+/// Whether a compositing manager runs on the display, so a window's transparent pixels show what lies behind it.
+/// False off X11.
+bool compositorRunning();
+
 }  // namespace skerrow

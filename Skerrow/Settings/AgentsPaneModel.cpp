@@ -11,6 +11,7 @@
 #include "SkerrowKit/Agents/CodexConfig.h"
 #include "SkerrowKit/Agents/CursorHooks.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
+#include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PlatformTexts.h"
@@ -293,11 +294,16 @@ QString AgentsPaneModel::planUsageHelp() const
 
 QString AgentsPaneModel::codexRemoteHelp() const { return QString::fromStdString(PlanUsageSettings::codexRemoteHelp()); }
 
-QString AgentsPaneModel::bridgeScript() const { return {}; }
+QString AgentsPaneModel::bridgeScript() const { return QString::fromStdString(VPSBridge::linuxScript()); }
 
-QString AgentsPaneModel::bridgeHooks() const { return {}; }
+QString AgentsPaneModel::bridgeHooks() const { return QString::fromStdString(VPSBridge::hooksJSON()); }
 
-QString AgentsPaneModel::tunnelCommand(const QString&, const QString&) const { return {}; }
+QString AgentsPaneModel::tunnelCommand(const QString& host, const QString& home) const
+{
+    const auto command =
+        VPSBridge::tunnelCommand(host.toStdString(), home.toStdString(), m_context.sessions.vpsSocketPath());
+    return command ? QString::fromStdString(*command) : QString();
+}
 
 void AgentsPaneModel::copyText(const QString& text) const
 {

@@ -47,8 +47,7 @@ class AgentsPaneModel : public QObject {
     Q_PROPERTY(QString planUsageHelp READ planUsageHelp CONSTANT)
     Q_PROPERTY(QString codexRemoteHelp READ codexRemoteHelp CONSTANT)
     Q_PROPERTY(QString codexRemoteConfirmation READ codexRemoteConfirmation CONSTANT)
-    /// The remote bridge's hook script and the hooks settings to copy to the server; empty while this build has
-    /// no bridge.
+    /// The remote bridge's hook script and the hooks settings to copy to the server.
     Q_PROPERTY(QString bridgeScript READ bridgeScript CONSTANT)
     Q_PROPERTY(QString bridgeHooks READ bridgeHooks CONSTANT)
 

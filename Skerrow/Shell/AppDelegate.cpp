@@ -4,21 +4,27 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Island/AppIcons.h"
+#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
+#include "Skerrow/Island/IslandPaths.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11WindowHints.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
+#include "Skerrow/Shell/IslandFaceFeed.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
@@ -85,6 +91,10 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
+    m_face = std::make_unique<IslandFace>(m_preferences.preferences(), m_theme.get());
+    feedFace(*m_face, m_services);
+    m_chime = std::make_unique<Chime>();
+    m_model.onBannerSound = [this] { m_chime->play(); };
     open(LaunchArguments::parse(m_arguments).urls);
 }
 
@@ -146,7 +156,17 @@ void AppDelegate::launch()
     };
 
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
-    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)}});
+    m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
+                                   {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
+    // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
+    m_placer->shape = [this](const QRect& island) {
+        if (compositorRunning()) return QRegion(island);
+        const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
+                                                double(island.height())});
+        return IslandPaths::region(shape);
+    };
+    connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
+    m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a

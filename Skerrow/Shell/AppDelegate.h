@@ -19,8 +19,10 @@
 namespace skerrow {
 
 class AppNotifications;
+class Chime;
 class ConfigSync;
 class DisplayOptions;
+class IslandFace;
 class IslandModel;
 class IslandPanel;
 class IslandPanelController;
@@ -112,6 +114,8 @@ private:
     DisplayOptions& m_displayOptions;
     // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
+    std::unique_ptr<IslandFace> m_face;
+    std::unique_ptr<Chime> m_chime;
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;

@@ -16,6 +16,8 @@ namespace skerrow {
 namespace {
 
 constexpr const char* dataTag = "$data";
+/// Writes tried while another program keeps replacing the file.
+constexpr int maxWriteAttempts = 4;
 
 /// The values a file holds: none when it is missing, nothing when it is no JSON object.
 std::optional<nlohmann::json> valuesIn(const FileRead& file)
@@ -158,13 +160,7 @@ JsonFilePreferences::JsonFilePreferences(std::string path) : m_path(std::move(pa
     }
 }
 
-JsonFilePreferences::Stamp JsonFilePreferences::currentStamp() const
-{
-    struct stat info {};
-    if (::stat(m_path.c_str(), &info) != 0) return Stamp{};
-    return Stamp{static_cast<long long>(info.st_ino), static_cast<long long>(info.st_size),
-                 static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
-}
+JsonFilePreferences::Stamp JsonFilePreferences::currentStamp() const { return fileStamp(m_path); }
 
 JsonFilePreferences::Snapshot JsonFilePreferences::snapshot() const
 {
@@ -192,6 +188,7 @@ JsonFilePreferences::Reload JsonFilePreferences::reload()
     }
     // Invalid and untouched since the last read ended: whoever wrote it is done.
     if (m_invalid == now.before) {
+        m_stamp = now.before;
         if (keepAside(now.file)) save();
         return Reload::setAside;
     }
@@ -223,37 +220,48 @@ bool JsonFilePreferences::keepAside(const FileRead& file)
     return true;
 }
 
-void JsonFilePreferences::save()
+bool JsonFilePreferences::save()
 {
     const std::string folder = m_path.substr(0, m_path.rfind('/'));
     FileError error = createFolder(folder, 0700);
-    if (!error) error = writeFileAtomically(m_path, prettyJSON(m_values) + "\n", 0600);
+    if (!error) error = writeFileAtomicallyIfUnchanged(m_path, prettyJSON(m_values) + "\n", 0600, m_stamp);
+    if (error.code == fileChangedSinceRead) return false;
     m_lastWriteError = error.message;
     m_stamp = currentStamp();
+    return true;
 }
 
 std::vector<std::string> JsonFilePreferences::store(const PreferenceBatch& batch)
 {
     const nlohmann::json before = m_values;
     bool keptAside = false;
-    if (outOfDate()) {
-        const Snapshot now = snapshot();
-        if (auto fresh = valuesIn(now.file)) {
-            m_values = std::move(*fresh);
-            m_stamp = now.before;
-            m_invalid.reset();
-        } else if (keepAside(now.file)) {
-            keptAside = true;
-        } else {
-            MemoryPreferences::store(batch);
-            m_lastWriteError = "the preferences file is not a JSON object and could not be set aside";
-            return changedKeys(before, m_values);
+    // Another program may replace the file while ours is being written: then its version is taken in and the
+    // batch applied to it again, so that neither change is lost.
+    for (int attempt = 1;; ++attempt) {
+        if (outOfDate()) {
+            const Snapshot now = snapshot();
+            if (auto fresh = valuesIn(now.file)) {
+                m_values = std::move(*fresh);
+                m_stamp = now.before;
+                m_invalid.reset();
+            } else {
+                m_stamp = now.before;  // the invalid file is the version our write replaces
+                if (!keepAside(now.file)) {
+                    MemoryPreferences::store(batch);
+                    m_lastWriteError = "the preferences file is not a JSON object and could not be set aside";
+                    return changedKeys(before, m_values);
+                }
+                keptAside = true;
+            }
+        }
+        MemoryPreferences::store(batch);
+        auto changed = changedKeys(before, m_values);
+        if ((changed.empty() && !keptAside) || save()) return changed;
+        if (attempt == maxWriteAttempts) {
+            m_lastWriteError = "the preferences file kept changing while it was written";
+            return changed;
         }
     }
-    MemoryPreferences::store(batch);
-    auto changed = changedKeys(before, m_values);
-    if (!changed.empty() || keptAside) save();
-    return changed;
 }
 
 }  // namespace skerrow

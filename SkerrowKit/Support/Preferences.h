@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Support/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -113,18 +115,15 @@ protected:
     std::vector<std::string> store(const PreferenceBatch& batch) override;
 
 private:
-    struct Stamp {
-        long long inode = 0;
-        long long size = -1;
-        long long modifiedNanoseconds = 0;
-        bool operator==(const Stamp&) const = default;
-    };
+    using Stamp = FileStamp;
     struct Snapshot;
     Stamp currentStamp() const;
     Snapshot snapshot() const;
     /// Keeps the invalid file under another name; false when it could not.
     bool keepAside(const FileRead& file);
-    void save();
+    /// Writes the values over the file as last read or written; false, writing nothing, when another writer
+    /// replaced it meanwhile.
+    bool save();
 
     std::string m_path;
     std::string m_lastWriteError;

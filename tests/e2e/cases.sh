@@ -143,14 +143,15 @@ window)
     desktop=$(xprop -id "$window" _NET_WM_DESKTOP)
     [ "$desktop" = "_NET_WM_DESKTOP(CARDINAL) = 4294967295" ] || fail "desktop: $desktop"
     xwininfo -id "$window" | grep -q 'Width: 780' || fail "panel width: $(xwininfo -id "$window")"
-    # The screen is white; the island is a black 212 x 31 shape at the top centre and nothing else is drawn.
+    # The screen is white; an idle island without a notch is its black 140 x 18 handle at the top centre (inside a
+    # grey hairline) and nothing else is drawn.
     shot=$root/screen.png
     brightness() { convert "$shot" -format "%[fx:round(255*p{$1}.intensity)]" info:; }
     wait_for "import -window root $shot && [ \"\$(brightness 960,10)\" = 0 ]" 30 || fail "no black island at the top centre"
-    for point in 855,1 1064,1 960,29; do
+    for point in 892,1 1027,1 960,16; do
         [ "$(brightness $point)" = 0 ] || fail "the island is not black at $point"
     done
-    for point in 960,40 850,10 1070,10 600,100; do
+    for point in 960,40 960,25 880,10 1040,10 600,100; do
         [ "$(brightness $point)" = 255 ] || fail "the panel draws outside the island at $point"
     done
     [ -z "${BRIMLET_E2E_SHOT:-}" ] || cp "$shot" "$BRIMLET_E2E_SHOT"

@@ -15,6 +15,8 @@ from harness import App, Screenshot, check, geometry, pointer, run, shape_extent
 # Tolerance of measured delays: the app logs its own times, but a loaded machine still jitters.
 SLACK = 0.08
 CLOSED_PANEL = (570, 0, 780, 348)
+# A closed idle island on a screen without a notch shows only its 140 × 18 handle ("noNotchBarStyle" "handle").
+HANDLE = (320, 0, 140, 18)
 
 
 def near(measured, wanted, what):
@@ -36,14 +38,29 @@ def wait_drawn(condition, what, timeout=5):
 
 
 def placement(binary):
-    """Closed and idle: the panel hangs from the top centre and only the island shows."""
+    """Closed and idle: the panel hangs from the top centre and only what the island draws shows: the handle by
+    default, the bar when it is always visible, a hairline when only activities show."""
     with App(binary) as app:
         window = app.panel()
         wait_geometry(window, CLOSED_PANEL, "closed panel")
-        # The 200 × 28 bar with its outline, 212 × 31 at (854, 0).
+        wait_shape(window, HANDLE, "the handle")
+        # Black inside its grey hairline border.
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (891, 1028) and shot.dark_depth(960) == 17
+                   and not shot.dark(890, 5) and shot.rgb(890, 5) != (255, 255, 255),
+                   "the handle drawn 140 × 18 at (890, 0)")
+    with App(binary, preferences={"noNotchBarStyle": "alwaysVisible"}) as app:
+        window = app.panel()
+        # The 200 × 28 bar with room to swell, 212 × 31 at (854, 0), its bottom corners round.
         wait_shape(window, (284, 0, 212, 31), "closed island")
-        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (854, 1065) and shot.dark_depth(960) == 31,
-                   "the closed island drawn 212 × 31 at (854, 0)")
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (854, 1065) and shot.dark_depth(960) == 31
+                   and not shot.dark(855, 30) and shot.dark(855, 0),
+                   "the closed island drawn 212 × 31 at (854, 0), square above and round below")
+    with App(binary, preferences={"noNotchBarStyle": "activityOnly"}) as app:
+        window = app.panel()
+        wait_shape(window, (284, 0, 212, 1), "a hairline")
+        pointer(960, 0)
+        app.wait_log(r"^expanded=1$")
+        wait_shape(window, (0, 0, 780, 300), "the hairline opens the island")
 
 
 def hover(binary):
@@ -51,7 +68,7 @@ def hover(binary):
     keeps its open size for half a second more."""
     with App(binary) as app:
         window = app.panel()
-        wait_shape(window, (284, 0, 212, 31), "closed island")
+        wait_shape(window, HANDLE, "closed island")
         pointer(960, 10)
         entered, _ = app.wait_log(r"^hover in$")
         opened, _ = app.wait_log(r"^expanded=1$")
@@ -70,7 +87,7 @@ def hover(binary):
         near(closing - left, 0.15, "close delay")
         closed, _ = app.wait_log(r"^panelOpen=0$")
         near(closed - closing, 0.5, "panel hold after closing")
-        wait_shape(window, (284, 0, 212, 31), "closed again")
+        wait_shape(window, HANDLE, "closed again")
 
 
 def open_on_tray(binary):
@@ -134,7 +151,7 @@ def sizes(binary):
     for preferences, wanted in cases:
         with App(binary, preferences=preferences) as app:
             wait_geometry(app.panel(), wanted, json.dumps(preferences))
-            wait_shape(app.panel(), (wanted[2] // 2 - 106, 0, 212, 31), json.dumps(preferences))
+            wait_shape(app.panel(), (wanted[2] // 2 - 70, 0, 140, 18), json.dumps(preferences))
 
     # A change while running: the window grows first, then the drawn size follows.
     with App(binary) as app:
@@ -158,7 +175,7 @@ def activity(binary):
     each side, 356 × 31 at (782, 0)."""
     with App(binary, ["--carinha", "approval"]) as app:
         window = app.panel()
-        wait_shape(window, (284, 0, 212, 31), "closed island")
+        wait_shape(window, HANDLE, "closed island")
         panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=5)
         after = panel_at - app.first_frame
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")

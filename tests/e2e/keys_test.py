@@ -195,8 +195,7 @@ def tray():
     host = subprocess.Popen(["trayer", "--expand", "false", "--width", "80", "--widthtype", "pixel"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        time.sleep(1.0)
-        check(host.poll() is None, "trayer did not start")
+        wait_for(lambda: '("panel" "trayer")' in run("xwininfo", "-root", "-tree"), 15, "the tray host")
         with start(preferences={"showMenuBarIcon": True}) as app:
             wait_for(embedded, 15, "the icon in the tray")
             prefs = os.path.join(app.config, "Brimlet", "preferences.json")
@@ -213,7 +212,7 @@ def tray():
 
 
 def embedded():
-    """Whether the tray host's panel holds a window of ours: the icon."""
+    """The id of our window inside the tray host's panel (the icon), or nothing."""
     lines = run("xwininfo", "-root", "-tree").splitlines()
     for i, line in enumerate(lines):
         if '("panel" "trayer")' not in line:
@@ -223,8 +222,8 @@ def embedded():
             if inner.strip() and len(inner) - len(inner.lstrip()) <= depth:
                 break
             if '"Brimlet": ("brimlet" "Brimlet")' in inner:
-                return True
-    return False
+                return inner.split()[0]
+    return None
 
 
 cases = {"hotkeys": hotkeys, "conflict": conflict, "answer": approve_and_deny, "links": links, "tray": tray}

@@ -6,8 +6,10 @@ reaches the island. Run by ctest under xvfb-run: settings_window_test.py <brimle
 
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -139,7 +141,37 @@ def connect(binary):
         app.wait_log(r"^activityPanel=1$", timeout=10, after=started)
 
 
-CASES = {f.__name__: f for f in (tabs, about, connect)}
+def nohelper(binary):
+    """Without the hook helper beside the program, "Conectar" is greyed and does nothing: the sheet never opens and
+    Claude Code's settings stay as they are."""
+    folder = tempfile.mkdtemp(prefix="brimlet-nohelper-", dir="/tmp")
+    alone = os.path.join(folder, "brimlet")
+    shutil.copy2(binary, alone)
+    try:
+        with App(alone, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+            settings = os.path.join(app.home, ".claude", "settings.json")
+            os.makedirs(os.path.dirname(settings))
+            original = '{"model": "x"}\n'
+            with open(settings, "w") as f:
+                f.write(original)
+            origin = open_preferences(app)
+            search(app, origin, "codex", "agents")
+            shot = os.path.join(folder, "shot.png")
+            run("import", "-window", "root", shot)
+            red, green, blue = (int(v) for v in run(
+                "convert", shot, "-format", f"%[fx:int(255*p{{{origin[0] + 660},{origin[1] + 127}}}.r)] "
+                f"%[fx:int(255*p{{{origin[0] + 660},{origin[1] + 127}}}.g)] "
+                f"%[fx:int(255*p{{{origin[0] + 660},{origin[1] + 127}}}.b)]", "info:").split())
+            check(abs(red - blue) < 40, f"Conectar is drawn in the accent colour ({red}, {green}, {blue})")
+            click(origin, 678, 127)
+            run("xdotool", "key", "Return")
+            time.sleep(0.5)
+            check(open(settings).read() == original, "a greyed Conectar wrote settings.json")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+CASES = {f.__name__: f for f in (tabs, about, connect, nohelper)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

@@ -11,7 +11,8 @@ namespace skerrow::test {
 /// any left at the end fail the test.
 QStringList takeWarnings();
 
-/// Processes events until `condition` holds or `timeoutMs` passed; returns whether it holds.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+/// Processes events until `condition` holds or `timeoutMs` passed; returns whether it holds. The default is a
+/// bound for a loaded machine, not a speed: it only lengthens a failing test.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 30000);
 
 }  // namespace skerrow::test

@@ -6,9 +6,21 @@ Row {
     id: root
 
     property string title: ""
+    // The badged application's icon; nothing is drawn in its place without one.
+    property string icon: ""
+    property real iconSize: 16
 
     spacing: 4
 
+    Image {
+        visible: status === Image.Ready
+        anchors.verticalCenter: parent.verticalCenter
+        width: root.iconSize
+        height: root.iconSize
+        sourceSize.width: 2 * root.iconSize
+        sourceSize.height: 2 * root.iconSize
+        source: root.icon
+    }
     Rectangle {
         visible: root.title !== ""
         anchors.verticalCenter: parent.verticalCenter

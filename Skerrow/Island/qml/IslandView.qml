@@ -2,13 +2,15 @@ import QtQuick
 import "chrome"
 import Skerrow.Island
 
-// The island's root view: for now a plain drawing of the island at the model's sizes, in the part of the panel
-// the island occupies.
+// The island's root view, in the part of the panel the island occupies: the island's face drawn from the face
+// model, the open island's strip and pages over it, with hover, clicks and drops going back to the island model.
 Item {
     id: root
 
-    // The island model it draws.
+    // The island model it acts on.
     property IslandModel model: null
+    // The IslandFace it draws.
+    property var face: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.
@@ -35,36 +37,26 @@ Item {
     // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
     IslandWarmUp {
         id: warmUp
-        wanted: root.interactive
+        wanted: root.interactive && root.face !== null
         x: root.islandRect.x
         y: root.islandRect.y
         width: root.islandRect.width
         height: root.islandRect.height
-        shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
-        openSize: root.model ? root.model.openSize : Qt.size(780, 300)
+        shellSize: root.face ? root.face.shellSize : Qt.size(200, 28)
+        openSize: root.face ? root.face.openSize : Qt.size(780, 300)
     }
 
-    IslandPlaceholder {
+    IslandBody {
+        objectName: "islandBody"
         x: root.islandRect.x
         y: root.islandRect.y
         width: root.islandRect.width
         height: root.islandRect.height
-
-        shellSize: root.model ? root.model.shellSize : Qt.size(200, 28)
-        openSize: root.model ? root.model.openSize : Qt.size(780, 300)
-        wing: root.model ? root.model.layoutWing : 0
-        wingsVisible: root.model ? root.model.activityVisible : false
-        cardHeight: root.model ? root.model.cardHeight : 0
-        priming: root.model ? root.model.priming : false
-        expanded: root.model ? root.model.expanded : false
-        contentVisible: root.model ? root.model.contentVisible : false
-        sizeMotion: root.model ? root.model.sizeMotion : 0
-        contentMotion: root.model ? root.model.contentMotion : 0
+        face: root.face
         interactive: root.interactive
 
         onHoverChanged: inside => { root.bodyHovered = inside }
         onClicked: { if (root.model) root.model.clickOpen() }
-        onCardDismissed: { if (root.model) root.model.dismissCard() }
     }
 
     // The open island's tab strip, pages, drop zones and footer, inside the open outline. Drawn unseen in the

@@ -1,13 +1,17 @@
 import QtQuick
+import Skerrow.Design
+import Skerrow.Island
 
 // The island drawn once in each look it takes, for the renderer's sake: these first frames prepare what the
 // first hover, open and card would otherwise prepare while the main thread waits. It lies under the island and
 // outside the window's shape, so nothing of it shows.
-IslandPlaceholder {
+IslandBody {
     id: root
 
     // False draws nothing at all.
     property bool wanted: true
+    property size shellSize: Qt.size(200, 28)
+    property size openSize: Qt.size(780, 300)
     // Every look has reached the screen (or none was wanted); from the next frame on nothing of it is drawn.
     readonly property bool done: !wanted || look >= 5
 
@@ -16,17 +20,59 @@ IslandPlaceholder {
     readonly property int look: Math.floor(frames / 2)
 
     visible: !done
-
     interactive: false
-    priming: look === 1
-    expanded: look === 2 || look === 3
-    contentVisible: look === 3
-    wingsVisible: look === 4
-    wing: 72
-    cardHeight: look === 4 ? 60 : 0
     pageTitle: "Início"
-    sizeMotion: 1
-    contentMotion: 4
+
+    face: QtObject {
+        readonly property bool open: root.look === 2 || root.look === 3
+        readonly property bool expanded: open
+        readonly property bool contentVisible: root.look === 3
+        readonly property bool panelOpen: open
+        readonly property bool activityVisible: root.look === 4
+        readonly property size size: open ? root.openSize
+                                          : Qt.size(root.shellSize.width + (root.look === 1 ? 12 : 0)
+                                                        + (activityVisible ? 144 : 0),
+                                                    root.shellSize.height + (root.look === 1 ? 3 : 0)
+                                                        + (activityVisible ? 53 : 0))
+        readonly property size openSize: root.openSize
+        readonly property size shellSize: root.shellSize
+        readonly property real radius: open ? 38 : activityVisible ? 22 : 24
+        readonly property real topRadius: 0
+        readonly property int outlineRole: open ? 3 : 0
+        readonly property real outlineOpacity: 0.08
+        readonly property real outlineWidth: 1
+        readonly property bool barVisible: root.look > 0
+        readonly property bool handleVisible: root.look === 0
+        readonly property size handleSize: Qt.size(140, 18)
+        readonly property real handleRadius: 9
+        readonly property int handleBorder: 1
+        readonly property ThemeAnimation widthAnimation: Theme.motion.islandOpen
+        readonly property ThemeAnimation heightAnimation: Theme.motion.islandOpen
+        readonly property int heightDelay: 0
+        readonly property real fillBody: 1
+        readonly property bool topBand: false
+        readonly property real editDim: 0
+        readonly property int sky: 0
+        readonly property var skyFill: undefined
+        readonly property int seasonLayer: 0
+        readonly property bool seasonStroke: false
+        readonly property string dockEdge: ""
+        readonly property bool showsDock: false
+        readonly property bool permissionPill: root.look === 3
+        readonly property string permissionText: "Aguardando permissão…"
+        readonly property string dockLabel: ""
+        readonly property string openActionName: ""
+        readonly property var wings: ({ right: { form: "agents", title: "1", tone: 2, mood: "thinking", room: 50 },
+                                        wing: 72, sideRoom: 50, stars: 0 })
+        readonly property var card: activityVisible ? { form: "standard", header: "Início", body: "Início",
+                                                        nowText: "agora" } : ({})
+        readonly property var levels: []
+        readonly property real timerFraction: -1
+        readonly property bool timerDimmed: false
+        function edgeBars(width, wing, fraction) { return [] }
+        function openCard() {}
+        function dismissCard() {}
+    }
 
     Connections {
         target: root.Window.window

@@ -42,6 +42,16 @@ SettingsForm {
                 width: ListView.view.width
                 height: 48
                 opacity: modelData.unavailable ? 0.5 : 1
+                z: grip.pressed ? 1 : 0
+                // The row follows the pointer while it is dragged by its grip.
+                transform: Translate { y: grip.pressed ? grip.offset : 0 }
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    visible: grip.pressed
+                    color: "#3a3a3e"
+                }
 
                 Row {
                     id: line
@@ -93,11 +103,19 @@ SettingsForm {
                     height: parent.height
                     cursorShape: Qt.OpenHandCursor
                     preventStealing: true
+                    // In the list's own coordinates: the row itself moves under the pointer.
                     property real pressY: 0
-                    onPressed: mouse => pressY = mouse.y
+                    property real offset: 0
+                    function listY(mouse) { return mapToItem(row.ListView.view.contentItem, mouse.x, mouse.y).y }
+                    onPressed: mouse => {
+                        pressY = listY(mouse)
+                        offset = 0
+                    }
+                    onPositionChanged: mouse => offset = listY(mouse) - pressY
                     onReleased: mouse => {
                         const target = Math.max(0, Math.min(row.ListView.view.count - 1,
-                                                Math.floor((row.y + mouse.y) / row.height)))
+                                                Math.floor(listY(mouse) / row.height)))
+                        offset = 0
                         if (target === row.index || !page.pane) return
                         page.pane.move(row.index, target > row.index ? target + 1 : target)
                     }

@@ -51,12 +51,14 @@ Column {
         readonly property string tunnel: rows.pane ? rows.pane.tunnelCommand(host.value, home.value) : ""
 
         SettingsField {
+            objectName: "field-vpsHost"
             width: details.rowWidth
             label: qsTr("Servidor (host ou usuário@host)")
             text: host.value
             onEdited: text => host.set(text)
         }
         SettingsField {
+            objectName: "field-vpsHome"
             width: details.rowWidth
             label: qsTr("Pasta home no servidor (echo $HOME lá)")
             text: home.value

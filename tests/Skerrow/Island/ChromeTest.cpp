@@ -128,6 +128,22 @@ TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
     EXPECT_EQ(model.tabDirection, -1) << "a move to the left";
 }
 
+TEST_F(ChromeTest, anIconUnderThePointerBrightensAndNamesItsTab)
+{
+    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    QQuickItem* root = showPill();
+    ASSERT_TRUE(root);
+    QQuickWindow* window = &harness.window();
+    QTest::mouseMove(window, centreOf(root, {83, 16}));
+    QTest::mouseMove(window, centreOf(root, {84, 16}));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "clipboard"; }));
+    QQuickItem* bubble = findItem(findItem(root, "tab-clipboard"), "helpBubble");
+    ASSERT_TRUE(test::waitUntil([&] { return bubble->isVisible(); }, 4000)) << "its name in a help bubble";
+    // Straight onto the next icon: it takes over.
+    QTest::mouseMove(window, centreOf(root, {115, 16}));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "sessions"; }));
+}
+
 TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
 {
     model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
@@ -155,6 +171,18 @@ TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
     QTest::mouseRelease(window, Qt::LeftButton, {}, centreOf(root, {53, 16}));
     EXPECT_EQ(model.calls.last(), "selectTab tray");
     EXPECT_FALSE(root->property("wasDragged").toBool());
+}
+
+TEST_F(ChromeTest, theLensTakesTheShapeOfTheSeasonLook)
+{
+    QQuickItem* root = harness.show(imports + "Lens { width: 32; height: 26 }", 32, 26);
+    ASSERT_TRUE(root);
+    QQuickItem* shape = findItem(root, "lensShape");
+    const std::pair<const char*, double> looks[] = {{"vice", 4}, {"christmas", 13}, {"off", 13}};
+    for (const auto& [look, radius] : looks) {
+        harness.preferences().set("season.choice", look);
+        EXPECT_EQ(shape->property("radius").toDouble(), radius) << look;
+    }
 }
 
 TEST_F(ChromeTest, aNarrowIslandPutsTabsBehindTheOverflowButton)
@@ -260,6 +288,32 @@ TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
     EXPECT_FALSE(findItem(root, "firstOpenCard")->isVisible()) << "editing shows the grid";
 }
 
+TEST_F(ChromeTest, underReduceMotionANewPageOnlyFades)
+{
+    harness.options().setReduceMotion(true);
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    model.selectTab("timer");
+    QQuickItem* timer = findItem(root, "page-timer");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->parentItem()->property("dx").toDouble(), 0) << "no slide";
+    EXPECT_LT(timer->parentItem()->opacity(), 1) << "a fade";
+}
+
+TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
+{
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* panel = findItem(root, "askPanel");
+    model.set("askOpen", true);
+    ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
+    model.set("askEnabled", false);
+    EXPECT_FALSE(model.askOpen) << "switching the assistant off closes its panel";
+    ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
+    model.set("askEnabled", true);
+    EXPECT_FALSE(model.askOpen) << "and switching it on opens nothing";
+}
+
 TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
 {
     QQuickItem* root = show("OpenContent", {}, 748, 240);
@@ -294,6 +348,16 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
 
     model.selectTab("clipboard");
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "Clipboard never shows a footer";
+
+    // Home's edit footer shows only while its grid is edited, in place of the status strip.
+    model.selectTab("home");
+    model.set("editingHome", true);
+    QQuickItem* edit = findItem(root, "homeEditFooter");
+    ASSERT_TRUE(test::waitUntil([&] { return edit->opacity() == 1 && !status->isVisible(); }));
+    model.set("firstOpenStatus", "pending");
+    EXPECT_EQ(edit->opacity(), 1) << "even with the first-open card pending";
+    model.set("editingHome", false);
+    ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "the pending card shows no footer";
 }
 
 TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)

@@ -8,6 +8,7 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -483,4 +484,53 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
     graph.reset();
     NotesBoardModel::onModal(true);  // the model is gone: nothing happens
     finished();
+}
+
+TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
+{
+    struct Row {
+        const char* what;
+        json stored;
+        AgentAlert::Kind kind;
+        int chimes;
+    };
+    const Row rows[] = {
+        {"nothing stored", json::object(), AgentAlert::Kind::finished, 1},
+        {"kind none beats the older switch", {{"timerSoundKind", "none"}, {"timerSound", true}},
+         AgentAlert::Kind::finished, 0},
+        {"kind soft beats it too", {{"timerSoundKind", "soft"}, {"timerSound", false}}, AgentAlert::Kind::finished, 1},
+        {"only the older switch, off", {{"timerSound", false}}, AgentAlert::Kind::finished, 0},
+        {"a failed turn raises no banner", json::object(), AgentAlert::Kind::failed, 0},
+        {"nor does one waiting for the user", json::object(), AgentAlert::Kind::needsYou, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempHome home;
+        json values = row.stored;
+        values["season.choice"] = "vice";
+        MemoryPreferences preferences(values);
+        AppNotifications notifications;
+        const auto scheduler = std::make_shared<test::ManualScheduler>();
+        ServiceGraph graph(ServiceGraph::Context{
+            .defaults = preferences,
+            .folders = UserFolders::fromEnvironment(),
+            .notifications = notifications,
+            .scheduler = scheduler,
+            .arguments = {"/usr/bin/brimlet"},
+            .now = [&scheduler] { return Date{1'800'000'000 + scheduler->now()}; },
+        });
+        IslandModel& model = graph.island();
+        int chimes = 0;
+        model.onBannerSound = [&] { ++chimes; };
+        AgentAlert alert;
+        alert.kind = row.kind;
+        alert.sessionID = "s1";
+        alert.project = "api";
+        alert.turnDuration = 150;
+        graph.sessions().onAlert(alert);
+        scheduler->advance(0.1);
+        EXPECT_EQ(chimes, row.chimes);
+        const bool banner = model.activityLayout().cardItem() && model.activityLayout().cardItem()->vice;
+        EXPECT_EQ(banner, row.kind == AgentAlert::Kind::finished);
+    }
 }

@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Settings/AgentsPaneModel.h"
+#include "SkerrowKit/Agents/VPSBridge.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
@@ -10,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <algorithm>
@@ -375,4 +378,70 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
         EXPECT_FALSE(warning.contains(QString::fromStdString(topic))) << "a secret was logged";
         ADD_FAILURE() << warning.toStdString();
     }
+}
+
+TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
+{
+    harness.open("agents");
+    Preferences& preferences = harness.preferences();
+    QQuickItem* page = harness.page();
+    EXPECT_FALSE(findItem(page, "bridgeDetails")->isVisible());
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "bridgeDetails")->isVisible(); }));
+
+    const fs::path marker = home() / "ran";
+    const QString hosts[] = {
+        QString("u@h x; touch %1").arg(QString::fromStdString(marker.string())),
+        "$(touch " + QString::fromStdString(marker.string()) + ")\n\"'",
+        QString(10000, QChar('h')),
+    };
+    for (const QString& typed : hosts) {
+        QQuickItem* field = findItem(page, "field-vpsHost");
+        QMetaObject::invokeMethod(field, "edited", Q_ARG(QString, typed));
+        EXPECT_EQ(preferences.string("vpsBridgeHost"), typed.toStdString()) << "stored as typed";
+        ASSERT_TRUE(waitUntil([&] { return findItem(field, "field")->property("text").toString() == typed; }));
+        EXPECT_FALSE(findItem(page, "copyTunnel")->isEnabled());
+    }
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, "/home/u/../x"));
+    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/../x");
+    EXPECT_FALSE(fs::exists(marker)) << "nothing typed was run";
+
+    // The script and the hooks copy with nothing filled in; the tunnel once both values are usable.
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHost"), "edited", Q_ARG(QString, ""));
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, ""));
+    click(findItem(page, "copyScript"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), VPSBridge::linuxScript());
+    click(findItem(page, "copyHooks"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), VPSBridge::hooksJSON());
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHost"), "edited", Q_ARG(QString, "u@h.example"));
+    QMetaObject::invokeMethod(findItem(page, "field-vpsHome"), "edited", Q_ARG(QString, "/home/u/"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "copyTunnel")->isEnabled(); }));
+    click(findItem(page, "copyTunnel"));
+    const std::string tunnel = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(tunnel, VPSBridge::tunnelCommand("u@h.example", "/home/u/", harness.sessions().vpsSocketPath()));
+    EXPECT_NE(tunnel.find("'/home/u/.brimlet/hook.sock:"), std::string::npos) << "one slash: " << tunnel;
+
+    // Off hides the fields and keeps their values.
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return !findItem(page, "bridgeDetails")->isVisible(); }));
+    EXPECT_EQ(preferences.string("vpsBridgeHome"), "/home/u/");
+}
+
+TEST_F(AgentsPaneTest, anAgentSheetWithNothingToShowCannotConnect)
+{
+    QQuickView& view = harness.open("agents");
+    QObject* sheet = harness.page()->findChild<QObject*>("previewSheet");
+    ASSERT_TRUE(sheet);
+    const std::string config = readFile(home() / ".codex" / "config.toml");
+    sheet->setProperty("agent", "codex");
+    sheet->setProperty("preview", "");
+    sheet->setProperty("connectAlwaysEnabled", false);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(waitUntil([&] { return find("sheetConnect") && find("sheetConnect")->isVisible(); }));
+    EXPECT_FALSE(find("sheetConnect")->isEnabled());
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_TRUE(sheet->property("opened").toBool()) << "Return does nothing";
+    EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), config);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->property("opened").toBool(); }));
 }

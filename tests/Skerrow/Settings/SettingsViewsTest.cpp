@@ -103,3 +103,27 @@ TEST_F(SettingsViewsTest, theTabsPageSwitchAndPickerWriteThePreferences)
     ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == -1; }))
         << "a stored value that is no choice shows none";
 }
+
+TEST_F(SettingsViewsTest, aNewPageRisesOrFallsByTheWayTheSidebarWentAndOnlyFadesWithReducedMotion)
+{
+    harness.open("tabs");
+    QQuickItem* host = find("pageHost");
+    // The page just made, before its animation has moved it: where it starts from.
+    const auto startOffset = [&] { return findItem(host->childItems().last(), "page")->y(); };
+    struct Step {
+        const char* section;
+        bool reduced;
+        qreal offset;
+    };
+    const Step steps[] = {
+        {"now", false, 14}, {"about", false, 14}, {"general", false, -14},
+        {"agents", true, 0}, {"tabs", true, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.section);
+        harness.displayOptions().setReduceMotion(step.reduced);
+        harness.model().pick(QString(step.section));
+        EXPECT_EQ(startOffset(), step.offset);
+        ASSERT_TRUE(waitUntil([&] { return harness.page() != nullptr && harness.page()->y() == 0; }));
+    }
+}

@@ -41,6 +41,7 @@ public:
     SessionsService& sessions() { return m_sessions; }
     PhonePushService& phonePush() { return m_phonePush; }
     AppNotifications& notifications() { return m_notifications; }
+    DisplayOptions& displayOptions() { return m_options; }
     SettingsWindow& window() { return *m_window; }
     PreferencesViewModel& model() { return *m_window->model(); }
 

@@ -88,7 +88,7 @@ struct WorkspaceSignal {
     void (WorkspaceEvents::*signal)();
 };
 
-TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToTheClosedIsland)
+TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToWhatTheClosedIslandDraws)
 {
     const auto delegate = launch();
     IslandPanel* panel = delegate->panel();
@@ -103,7 +103,13 @@ TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToTheClosedIsla
     EXPECT_EQ(panel->geometry().center().x(), screen.center().x());
     EXPECT_EQ(panel->islandRect().size(), QSize(212, 31));
     EXPECT_EQ(panel->islandRect().top(), 0);
-    EXPECT_TRUE(panel->mask().boundingRect() == panel->islandRect());
+    // Without a compositor the window keeps only the handle that an idle island shows on a screen without a notch.
+    const QRect island = panel->islandRect();
+    EXPECT_EQ(panel->mask().boundingRect(), QRect(island.x() + 36, 0, 140, 18));
+    store->preferences().set("noNotchBarStyle", std::string("alwaysVisible"));
+    ASSERT_TRUE(test::waitUntil([&] { return panel->mask().boundingRect() == island; }));
+    EXPECT_FALSE(panel->mask().contains(island.bottomLeft())) << "round bottom corners";
+    EXPECT_TRUE(panel->mask().contains(island.topLeft())) << "square top corners";
     EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=false");
 }
 

@@ -60,6 +60,17 @@ Item {
         color: Theme.palette.card
     }
 
+    // Press, slide and release in the pill's own coordinates; a click is a press released in place. Under the
+    // icons, so that their hover and help bubbles see the pointer; the icons take no presses.
+    MouseArea {
+        anchors.fill: parent
+        property real startX: 0
+        onPressed: mouse => { startX = mouse.x }
+        onPositionChanged: mouse => pill.dragTo(mouse.x, mouse.x - startX)
+        onReleased: mouse => pill.pickAt(mouse.x)
+        onCanceled: pill.dragX = NaN
+    }
+
     // The lens: it follows `lensX` with its springs, and stretches by the distance still to go.
     Item {
         id: lensSlot
@@ -126,6 +137,7 @@ Item {
                     anchors.centerIn: parent
                     width: 14
                     height: 14
+                    Accessible.ignored: true
                     name: IslandChrome.tabSymbol(icon.modelData)
                     pointSize: Theme.font.chrome.pixelSize
                     color: icon.bright ? Theme.palette.text : Theme.palette.text2
@@ -158,15 +170,5 @@ Item {
             }
             // qmllint enable unqualified
         }
-    }
-
-    // Press, slide and release in the pill's own coordinates; a click is a press released in place.
-    MouseArea {
-        anchors.fill: parent
-        property real startX: 0
-        onPressed: mouse => { startX = mouse.x }
-        onPositionChanged: mouse => pill.dragTo(mouse.x, mouse.x - startX)
-        onReleased: mouse => pill.pickAt(mouse.x)
-        onCanceled: pill.dragX = NaN
     }
 }

@@ -64,7 +64,6 @@ Item {
                 spacing: 4
                 anchors.verticalCenter: parent.verticalCenter
                 width: strip.widths.pillRoom
-                clip: true
                 TabPill {
                     objectName: "tabPill"
                     anchors.verticalCenter: parent.verticalCenter

@@ -1,0 +1,215 @@
+#pragma once
+
+// Qt first: moc cannot parse <compare> when it comes before Qt's own headers.
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+
+#include "Skerrow/Design/ThemeMotion.h"
+#include "Skerrow/Design/ThemePalette.h"
+
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/ActivityLayout.h"
+#include "SkerrowKit/Island/IslandFrame.h"
+#include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/Support/Geometry.h"
+
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace skerrow {
+
+class Preferences;
+class Theme;
+
+/// What the island's face draws, worked out from the island's state, the look and the preferences it reads
+/// ("noNotchBarStyle", "miniNotchSize", "miniNotchBorder", "season.closedSnow"): the frame with
+/// its corners and outline, the fill, the handle or the side tab, and the permission pill. The views only lay
+/// these out; whoever owns the state hands it in through the setters.
+class IslandFace : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
+    Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY changed)
+    Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
+    Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY changed)
+    Q_PROPERTY(QSizeF size READ size NOTIFY changed)
+    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY changed)
+    Q_PROPERTY(QSizeF shellSize READ shellSize NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius NOTIFY changed)
+    Q_PROPERTY(qreal topRadius READ topRadius NOTIFY changed)
+    Q_PROPERTY(int outlineRole READ outlineRole NOTIFY changed)
+    Q_PROPERTY(qreal outlineOpacity READ outlineOpacity NOTIFY changed)
+    Q_PROPERTY(qreal outlineWidth READ outlineWidth NOTIFY changed)
+    Q_PROPERTY(bool pendingPermissions READ pendingPermissions NOTIFY changed)
+    Q_PROPERTY(bool barVisible READ barVisible NOTIFY changed)
+    Q_PROPERTY(bool handleVisible READ handleVisible NOTIFY changed)
+    Q_PROPERTY(QSizeF handleSize READ handleSize NOTIFY changed)
+    Q_PROPERTY(qreal handleRadius READ handleRadius NOTIFY changed)
+    Q_PROPERTY(int handleBorder READ handleBorder NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeAnimation* widthAnimation READ widthAnimation NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeAnimation* heightAnimation READ heightAnimation NOTIFY changed)
+    Q_PROPERTY(int heightDelay READ heightDelay NOTIFY changed)
+    Q_PROPERTY(qreal fillBody READ fillBody NOTIFY changed)
+    Q_PROPERTY(bool topBand READ topBand NOTIFY changed)
+    Q_PROPERTY(qreal editDim READ editDim NOTIFY changed)
+    Q_PROPERTY(int sky READ sky NOTIFY changed)
+    Q_PROPERTY(skerrow::ThemeStyle skyFill READ skyFill NOTIFY changed)
+    Q_PROPERTY(bool seasonStroke READ seasonStroke NOTIFY changed)
+    Q_PROPERTY(int seasonLayer READ seasonLayer NOTIFY changed)
+    Q_PROPERTY(QString dockEdge READ dockEdge NOTIFY changed)
+    Q_PROPERTY(bool showsDock READ showsDock NOTIFY changed)
+    Q_PROPERTY(bool permissionPill READ permissionPill NOTIFY changed)
+    Q_PROPERTY(QString permissionText READ permissionText CONSTANT)
+    Q_PROPERTY(QString dockLabel READ dockLabel CONSTANT)
+    Q_PROPERTY(QString openActionName READ openActionName CONSTANT)
+    // The closed island's wings.
+    Q_PROPERTY(QVariantMap wings READ wings NOTIFY wingsChanged)
+    Q_PROPERTY(QVariantMap card READ card NOTIFY wingsChanged)
+    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged)
+    Q_PROPERTY(qreal timerFraction READ timerFraction NOTIFY timerChanged)
+    Q_PROPERTY(bool timerDimmed READ timerDimmed NOTIFY timerChanged)
+public:
+    /// Outline colours, in `IslandFrame::OutlineRole` order.
+    enum Role { Clear, Accent, Warning, Text, Ring };
+    Q_ENUM(Role)
+    /// The season decoration over the island: none, the open island's snow, the closed island's snow.
+    enum SeasonLayer { NoLayer, FrontLayer, ClosedLayer };
+    Q_ENUM(SeasonLayer)
+
+    IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock = {}, QObject* parent = nullptr);
+    ~IslandFace() override;
+
+    // The island's state, as its owner publishes it.
+    void setFrame(const IslandFrame::Input& input);
+    void setPanelOpen(bool open);
+    void setContentVisible(bool visible);
+    void setDockEdge(std::optional<DockEdge> edge);
+    void setEditing(bool editing);
+    void setAwaitingPermission(bool awaiting);
+    void setWantedMax(bool wantedMax);
+    const IslandFrame::Input& frame() const { return m_frame; }
+    void setLayout(const ActivityLayout& layout);
+    /// Waiting approval requests, for the attention badge.
+    void setPendingCount(int count);
+    void setStayAwake(bool holding);
+    void setNowPlaying(const std::optional<NowPlaying>& nowPlaying);
+    /// The audio bars' levels, 0...1 each; empty without a signal.
+    void setLevels(const std::vector<float>& levels);
+    void setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch);
+    /// The plan usage of the glance; its look follows the "usageGlance…" preferences.
+    void setGlance(const std::optional<UsageGlance>& glance);
+
+    bool expanded() const { return m_frame.expanded; }
+    bool contentVisible() const { return m_contentVisible; }
+    bool panelOpen() const { return m_panelOpen; }
+    bool activityVisible() const { return m_frame.activityVisible; }
+    QSizeF size() const;
+    QSizeF openSize() const { return {m_frame.open.width, m_frame.open.height}; }
+    QSizeF shellSize() const { return {m_frame.shell.width, m_frame.shell.height}; }
+    qreal radius() const { return IslandFrame::corners(input()).bottom; }
+    qreal topRadius() const { return IslandFrame::corners(input()).top; }
+    int outlineRole() const { return static_cast<int>(IslandFrame::outline(input()).role); }
+    qreal outlineOpacity() const { return IslandFrame::outline(input()).opacity; }
+    qreal outlineWidth() const { return IslandFrame::outline(input()).width; }
+    bool pendingPermissions() const { return m_frame.pendingPermissions; }
+    bool barVisible() const { return IslandFrame::barVisible(input()); }
+    bool handleVisible() const { return IslandFrame::handleVisible(input()); }
+    QSizeF handleSize() const;
+    qreal handleRadius() const;
+    int handleBorder() const;
+    ThemeAnimation* widthAnimation() const { return motion(IslandFrame::widthMotion(input())); }
+    ThemeAnimation* heightAnimation() const { return motion(IslandFrame::heightMotion(input())); }
+    /// Milliseconds.
+    int heightDelay() const;
+    qreal fillBody() const { return fill().body; }
+    bool topBand() const { return fill().topBand; }
+    qreal editDim() const { return fill().editDim; }
+    int sky() const { return static_cast<int>(fill().sky); }
+    /// The season sky of the fill: christmas's three stops, the vice sky, or the closed island's wanted sky.
+    ThemeStyle skyFill() const;
+    bool seasonStroke() const { return fill().seasonStroke; }
+    int seasonLayer() const;
+    QString dockEdge() const;
+    bool showsDock() const { return m_dockEdge && !m_panelOpen && !m_frame.expanded; }
+    bool permissionPill() const { return m_frame.expanded && m_awaitingPermission; }
+    QString permissionText() const;
+    QString dockLabel() const;
+    QString openActionName() const;
+
+    /// The slots `left`, `usage`, `right` and `face` (each a map of what its view draws, or absent), `stars`,
+    /// `hidesBars`, `wing`, `sideRoom`, `cup`, `nowPlaying`, `isPlaying`, and `glance` (its `style` and `entries`).
+    QVariantMap wings() const { return m_wings; }
+    /// The notification card under the notch (empty without one): its texts and its `form`, "vice", "phone" or
+    /// "standard".
+    QVariantMap card() const { return m_card; }
+    /// The card's actions; each hands the current card to its hook.
+    Q_INVOKABLE void openCard();
+    Q_INVOKABLE void dismissCard();
+    std::function<void()> onOpenCard;
+    std::function<void()> onDismissCard;
+    QVariantList levels() const { return m_levels; }
+    /// The lit share of the timer edge; -1 for no bars.
+    qreal timerFraction() const;
+    bool timerDimmed() const;
+    /// The timer edge's bars for the drawing's width, each {x, length, filled}.
+    Q_INVOKABLE QVariantList edgeBars(qreal width, qreal wing, qreal fraction) const;
+
+    /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
+    IslandOutline::Rounded windowShape(const Rect& island) const;
+
+signals:
+    void changed();
+    void wingsChanged();
+    void levelsChanged();
+    void timerChanged();
+
+private:
+    /// The frame's input with the look's and the preferences' parts.
+    IslandFrame::Input input() const;
+    IslandFrame::Fill fill() const;
+    void readPreferences();
+    ThemeAnimation* motion(IslandFrame::Motion motion) const;
+    void updateWings();
+    QVariantMap itemMap(const ActivityItem& item, double room) const;
+    void updateTimer();
+
+    Preferences& m_preferences;
+    Theme* m_theme;
+    int m_observer = 0;
+    IslandFrame::Input m_frame;
+    bool m_panelOpen = false;
+    bool m_contentVisible = false;
+    std::optional<DockEdge> m_dockEdge;
+    bool m_editing = false;
+    bool m_awaitingPermission = false;
+    bool m_wantedMax = false;
+    NoNotchBarStyle m_barStyle = NoNotchBarStyle::handle;
+    std::optional<std::string> m_miniNotchSize;
+    std::optional<std::string> m_miniNotchBorder;
+    bool m_closedSnow = false;
+    /// In `IslandFrame::Motion` order.
+    std::array<ThemeAnimation*, 4> m_motions;
+    std::function<Date()> m_clock;
+    ActivityLayout m_layout;
+    int m_pendingCount = 0;
+    bool m_stayAwake = false;
+    std::optional<NowPlaying> m_nowPlaying;
+    std::optional<UsageGlance> m_glance;
+    QVariantMap m_wings;
+    QVariantMap m_card;
+    QVariantList m_levels;
+    CountdownTimer m_timer;
+    Stopwatch m_stopwatch;
+    /// The timer edge moves once a second while it shows.
+    QTimer m_timerTick;
+};
+
+}  // namespace skerrow

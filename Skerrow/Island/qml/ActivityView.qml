@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Skerrow.Design
+
+// The closed island's live activities in its two wings: the track's cover and bars, the wanted stars on the
+// left; the stay-awake cup, the face item and the right item on the right; a running timer along the bottom
+// edge. Each side keeps to its room and never spills towards the notch or past the island's edge.
+Item {
+    id: root
+
+    property var face: null
+    readonly property var wings: face ? face.wings : ({})
+    readonly property real sideRoom: wings.sideRoom !== undefined ? wings.sideRoom : 50
+
+    Row {
+        id: left
+        objectName: "leftSide"
+        anchors.left: parent.left
+        anchors.leftMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        width: Math.min(implicitWidth, root.sideRoom)
+        clip: true
+
+        // The cover stands in as the music note while the player gives no picture.
+        Rectangle {
+            objectName: "cover"
+            visible: root.wings.left !== undefined
+            anchors.verticalCenter: parent.verticalCenter
+            width: 24
+            height: 24
+            radius: 6
+            color: Theme.palette.surface
+            opacity: root.wings.isPlaying ? 1 : 0.45
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "music.note"
+                color: Theme.palette.text2
+                pointSize: 11
+            }
+        }
+        AudioBars {
+            visible: root.wings.left !== undefined && !root.wings.hidesBars && levels.length > 0
+            anchors.verticalCenter: parent.verticalCenter
+            levels: root.face ? root.face.levels : []
+        }
+        UsageGlanceView {
+            objectName: "usageGlance"
+            visible: root.wings.glance !== undefined
+            anchors.verticalCenter: parent.verticalCenter
+            glance: root.wings.glance !== undefined ? root.wings.glance : ({})
+        }
+        WantedStars {
+            objectName: "wantedStars"
+            visible: count > 0
+            anchors.verticalCenter: parent.verticalCenter
+            count: root.wings.stars !== undefined ? root.wings.stars : 0
+            label: root.wings.starsLabel !== undefined ? root.wings.starsLabel : ""
+        }
+    }
+
+    Row {
+        id: right
+        objectName: "rightSide"
+        anchors.right: parent.right
+        anchors.rightMargin: 14
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        width: Math.min(implicitWidth, root.sideRoom)
+        clip: true
+        layoutDirection: Qt.RightToLeft
+
+        RightWing {
+            objectName: "rightWing"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.wings.right !== undefined
+            item: root.wings.right !== undefined ? root.wings.right : ({})
+        }
+        RightWing {
+            objectName: "faceWing"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: root.wings.face !== undefined
+            item: root.wings.face !== undefined ? root.wings.face : ({})
+        }
+        SymbolIcon {
+            objectName: "cup"
+            visible: root.wings.cup === true
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20
+            name: "cup.and.saucer"
+            color: Theme.palette.timer
+            pointSize: Theme.font.caption.pixelSize
+            Accessible.role: Accessible.StaticText
+            Accessible.name: root.wings.cupLabel !== undefined ? root.wings.cupLabel : ""
+            HoverHandler { id: cupHover }
+            ToolTip.visible: cupHover.hovered
+            ToolTip.text: Accessible.name
+            ToolTip.delay: 600
+        }
+    }
+
+    TimerEdge {
+        anchors.fill: parent
+        face: root.face
+        wing: root.wings.wing !== undefined ? root.wings.wing : 72
+    }
+}

@@ -1,0 +1,200 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Skerrow.Design
+
+// One activity in the closed island's right wing, drawn in the form of its kind (the face model names it), with
+// the platform's tooltip and one spoken label. Untrusted texts are plain and cut at the end.
+Item {
+    id: root
+
+    // The map the face model makes of the item; empty draws nothing.
+    property var item: ({})
+    readonly property string form: item.form !== undefined ? item.form : "nothing"
+    readonly property string symbol: item.symbol !== undefined ? item.symbol : ""
+    readonly property string title: item.title !== undefined ? item.title : ""
+    readonly property string detail: item.detail !== undefined ? item.detail : ""
+    readonly property bool hasDetail: item.hasDetail !== undefined ? item.hasDetail : false
+    readonly property string tooltip: item.tooltip !== undefined ? item.tooltip : ""
+    readonly property string label: item.label !== undefined ? item.label : ""
+    readonly property bool hasLabel: item.hasLabel !== undefined ? item.hasLabel : false
+    readonly property int count: item.count !== undefined ? item.count : 0
+    readonly property real level: item.level !== undefined ? item.level : 0
+    readonly property bool mic: item.mic !== undefined ? item.mic : false
+    readonly property bool camera: item.camera !== undefined ? item.camera : false
+    readonly property bool hasCard: item.hasCard !== undefined ? item.hasCard : false
+    readonly property string badge: item.badge !== undefined ? item.badge : ""
+    readonly property bool showBadge: item.showBadge !== undefined ? item.showBadge : false
+    readonly property bool showCount: item.showCount !== undefined ? item.showCount : false
+    readonly property string icon: item.icon !== undefined ? item.icon : ""
+    readonly property string mood: item.mood !== undefined ? item.mood : "idle"
+    readonly property int tone: item.tone !== undefined ? item.tone : 0
+    readonly property real room: item.room !== undefined ? item.room : 50
+    readonly property color toneColour: item.tone !== undefined ? Theme.palette.tones[item.tone] : Theme.palette.text2
+
+    implicitWidth: form === "nothing" ? 0 : Math.min(content.implicitWidth, room)
+    implicitHeight: 20
+    clip: true
+
+    Accessible.role: Accessible.StaticText
+    Accessible.name: hasLabel ? label : ""
+    Accessible.ignored: form === "nothing"
+
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered && tooltip !== ""
+    ToolTip.text: tooltip
+    ToolTip.delay: 600
+
+    component ToneDisc: Rectangle {
+        property string symbol: ""
+        width: 20
+        height: 20
+        radius: 10
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: parent.symbol
+            color: Theme.palette.onAccent
+            pointSize: Theme.font.badge.pixelSize
+        }
+    }
+    component Line: Text {
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        wrapMode: Text.NoWrap
+        color: Theme.palette.text
+        font: Theme.font.caption
+    }
+
+    Row {
+        id: content
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: root.form === "code" || root.form === "battery" || root.form === "weather" ? 4
+               : root.form === "agents" ? 5 : 6
+
+        AttentionBadge {
+            visible: root.form === "attention"
+            anchors.verticalCenter: parent.verticalCenter
+            count: root.count
+            tooltip: root.tooltip
+        }
+        VolumeHUDView {
+            visible: root.form === "volume"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: root.symbol
+            level: root.level
+        }
+        PrivacyDotsView {
+            visible: root.form === "privacy"
+            anchors.verticalCenter: parent.verticalCenter
+            mic: root.mic === true
+            camera: root.camera === true
+        }
+        AppBadgeView {
+            visible: root.form === "appBadge"
+            anchors.verticalCenter: parent.verticalCenter
+            title: root.title
+            icon: root.icon
+        }
+        NotificationWingView {
+            visible: root.form === "notification"
+            anchors.verticalCenter: parent.verticalCenter
+            title: root.title
+            hasCard: root.hasCard === true
+            room: root.room
+            icon: root.icon
+        }
+
+        // Generic, alert and usage-alert rows: the tone disc, then the texts.
+        ToneDisc {
+            visible: (root.form === "generic" || root.form === "alert") && root.symbol !== ""
+                     || root.form === "usageAlert"
+            anchors.verticalCenter: parent.verticalCenter
+            symbol: root.form === "usageAlert" && root.symbol === "" ? "exclamationmark" : root.symbol
+            color: root.toneColour
+        }
+        // The agents' badge goes first.
+        Line {
+            objectName: "agentsBadge"
+            visible: root.form === "agents" && root.showBadge === true
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.badge
+            color: Theme.palette.warning
+            font: Theme.font.wingLabel
+        }
+        AgentStatusGlyph {
+            visible: root.form === "agents" && mood !== "idle"
+            anchors.verticalCenter: parent.verticalCenter
+            mood: root.mood
+        }
+        SymbolIcon {
+            visible: root.form === "code" || (root.form === "battery" || root.form === "weather") && root.symbol !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.form === "code" && root.symbol === "" ? "key.fill" : root.symbol
+            color: root.form === "code" ? Theme.palette.accent : root.form === "battery" ? root.toneColour
+                                                                                         : Theme.palette.text
+            pointSize: root.form === "weather" ? Theme.font.caption.pixelSize : Theme.font.badge.pixelSize
+        }
+        Line {
+            objectName: "wingTitle"
+            visible: "|generic|alert|usageAlert|code|screenshot|timer|agents|battery|weather|".includes("|" + root.form + "|")
+                     && !(root.form === "agents" && (root.showCount !== true || root.title === ""))
+                     && !(root.form === "alert" && narrow.active && root.hasDetail)
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(root.room - x, 0))
+            text: root.title
+            color: root.form === "timer" ? Qt.rgba(Theme.palette.timer.r, Theme.palette.timer.g, Theme.palette.timer.b,
+                                                   root.tone === 6 ? 1 : 0.6)
+                 : root.form === "agents" ? root.toneColour : Theme.palette.text
+            font.family: root.form === "timer" ? Theme.font.timerWing.family
+                       : root.form === "weather" ? Theme.font.headline.family
+                       : root.form === "agents" ? Theme.font.wingCount.family : Theme.font.caption.family
+            font.pixelSize: root.form === "timer" ? Theme.font.timerWing.pixelSize
+                          : root.form === "weather" ? Theme.font.headline.pixelSize
+                          : root.form === "battery" ? Theme.font.badge.pixelSize
+                          : root.form === "agents" ? Theme.font.wingCount.pixelSize : Theme.font.caption.pixelSize
+            font.weight: root.form === "screenshot" ? Font.Normal : Font.DemiBold
+            fontSizeMode: root.form === "timer" ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: Math.round(Theme.font.timerWing.pixelSize * 0.7)
+        }
+        Line {
+            // The alert's wide row: the detail after a middle dot, or, when the wide row does not fit, the
+            // narrow row's detail alone.
+            visible: root.form === "alert" && root.hasDetail && !narrow.active
+            anchors.verticalCenter: parent.verticalCenter
+            text: "·"
+            color: Theme.palette.text2
+        }
+        Line {
+            visible: (root.form === "generic" || root.form === "alert") && root.hasDetail
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(implicitWidth, Math.max(root.room - x, 0))
+            text: root.detail
+            color: root.form === "alert" && narrow.active ? Theme.palette.text : Theme.palette.text2
+            font.weight: root.form === "alert" && narrow.active ? Font.DemiBold : Font.Normal
+        }
+    }
+
+    // The alert's wide row is drawn only when it fits the room whole.
+    QtObject {
+        id: narrow
+        readonly property real wide: (root.symbol !== "" ? 26 : 0) + titleMetrics.advanceWidth
+                                     + (root.hasDetail ? 12 + dotMetrics.advanceWidth + detailMetrics.advanceWidth
+                                                            : 0)
+        readonly property bool active: root.form === "alert" && wide > root.room
+    }
+    TextMetrics {
+        id: titleMetrics
+        font: Theme.font.caption
+        text: root.form === "alert" ? root.title : ""
+    }
+    TextMetrics {
+        id: dotMetrics
+        font: Theme.font.caption
+        text: "·"
+    }
+    TextMetrics {
+        id: detailMetrics
+        font: Theme.font.caption
+        text: root.form === "alert" && root.hasDetail ? root.detail : ""
+    }
+}

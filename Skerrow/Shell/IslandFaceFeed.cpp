@@ -1,0 +1,79 @@
+#include "Skerrow/Shell/IslandFaceFeed.h"
+
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+
+namespace skerrow {
+namespace {
+
+Size size(const QSizeF& size) { return {size.width(), size.height()}; }
+
+void update(IslandFace& face, ServiceGraph& services)
+{
+    IslandModel& model = services.island();
+    const ActivityLayout& layout = model.activityLayout();
+    IslandFrame::Input in;
+    in.expanded = model.expanded();
+    in.priming = model.priming();
+    in.closing = model.closing();
+    in.activityVisible = model.activityVisible();
+    in.hasNotch = model.hasNotch();
+    in.ringOn = model.ringOn();
+    in.dropTargeted = model.dropTargeted();
+    in.pendingPermissions = !services.sessions().pendingPermissions().empty();
+    in.cutout = model.cutoutShape();
+    in.wing = layout.wing();
+    in.shell = size(model.shellSize());
+    in.open = size(model.openSize());
+    in.layoutCard = layout.cardShape();
+    face.setFrame(in);
+    face.setPanelOpen(model.panelOpen());
+    face.setContentVisible(model.contentVisible());
+    face.setDockEdge(model.dockEdge());
+    face.setEditing(model.editingHome() && model.tab() == IslandTab::home);
+    face.setAwaitingPermission(model.awaitingPermission());
+    face.setWantedMax(layout.stars >= 5);
+    face.setLayout(layout);
+    face.setPendingCount(static_cast<int>(services.sessions().pendingPermissions().size()));
+    face.setStayAwake(services.stayAwake().isHolding());
+    face.setNowPlaying(services.media().nowPlaying());
+    face.setTimer(services.timer().timer(), services.timer().stopwatch());
+}
+
+}  // namespace
+
+void feedFace(IslandFace& face, ServiceGraph& services)
+{
+    IslandModel& model = services.island();
+    const auto refresh = [&face, &services] { update(face, services); };
+    // The card's open action activates nothing here: no application can be brought forward by its identifier.
+    face.onOpenCard = [&model] { model.dismissCard(); };
+    face.onDismissCard = [&model] { model.dismissCard(); };
+    for (const auto signal : {&IslandModel::expandedChanged, &IslandModel::primingChanged,
+                              &IslandModel::closingChanged, &IslandModel::activityVisibleChanged,
+                              &IslandModel::hasNotchChanged, &IslandModel::ringOnChanged,
+                              &IslandModel::dropTargetedChanged, &IslandModel::panelOpenChanged,
+                              &IslandModel::contentVisibleChanged, &IslandModel::editingHomeChanged,
+                              &IslandModel::awaitingPermissionChanged}) {
+        QObject::connect(&model, signal, &face, refresh);
+    }
+    QObject::connect(&model, &IslandModel::cutoutShapeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::activityLayoutChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::shellSizeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::openSizeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
+    QObject::connect(&services.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
+    QObject::connect(&services.stayAwake(), &StayAwakeService::modeChanged, &face, refresh);
+    QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
+    QObject::connect(&services.timer(), &TimerService::timerChanged, &face, refresh);
+    QObject::connect(&services.timer(), &TimerService::stopwatchChanged, &face, refresh);
+    refresh();
+}
+
+}  // namespace skerrow

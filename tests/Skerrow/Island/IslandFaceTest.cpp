@@ -1,0 +1,506 @@
+#include "Skerrow/Island/AppIcons.h"
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandPaths.h"
+
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QQuickItem>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace skerrow;
+using test::findItem;
+
+namespace {
+
+const QByteArray bodyQml = R"(
+import QtQuick
+import Skerrow.Island
+Item {
+    property var face: null
+    IslandBody { objectName: "body"; anchors.fill: parent; face: parent.face }
+}
+)";
+
+/// A face on the harness's theme and preferences, drawn by the island's body over a magenta window, so every
+/// pixel the island leaves clear shows magenta.
+class IslandFaceTest : public testing::Test {
+protected:
+    IslandFaceTest()
+    {
+        harness.window().setColor(Qt::magenta);
+        harness.engine().addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
+    }
+
+    QQuickItem* show(int width = 800, int height = 340)
+    {
+        QQuickItem* root = harness.show(bodyQml, width, height);
+        if (root) root->setProperty("face", QVariant::fromValue<QObject*>(&face));
+        return root;
+    }
+
+    /// Waits until the animated frame has the face's size.
+    bool settled(QQuickItem* root)
+    {
+        QQuickItem* frame = findItem(root, "islandFrame");
+        return frame && test::waitUntil([&] { return QSizeF(frame->width(), frame->height()) == face.size(); });
+    }
+
+    IslandFrame::Input closed()
+    {
+        IslandFrame::Input in;
+        in.shell = {200, 28};
+        in.open = {780, 300};
+        return in;
+    }
+
+    /// Closed with wings of 72 points and the layout's card, shown.
+    void showLayout(const ActivityLayout& layout, double wing = 72)
+    {
+        IslandFrame::Input in = closed();
+        in.activityVisible = true;
+        in.wing = wing;
+        in.layoutCard = layout.cardShape();
+        face.setFrame(in);
+        face.setLayout(layout);
+    }
+
+    /// Mid-July 2027: no season look by the calendar.
+    Date now{1'815'652'800};
+    test::DesignHarness harness;
+    IslandFace face{harness.preferences(), &harness.theme(), [this] { return now; }};
+};
+
+ActivityItem activity(ActivityKind kind, std::string title, std::optional<std::string> detail = std::nullopt,
+                      std::optional<std::string> symbol = std::nullopt, ActivityTone tone = ActivityTone::neutral)
+{
+    return {"id-" + std::to_string(static_cast<int>(kind)), kind, std::move(title), std::move(detail),
+            std::move(symbol), tone};
+}
+
+ActivityLayout rightOnly(ActivityItem item)
+{
+    return ActivityLayout(std::nullopt, std::nullopt, std::move(item), std::nullopt);
+}
+
+/// Sends a press, moves and a release at fractional points, as a pointer does.
+void drag(QQuickWindow& window, QPointF from, const std::vector<QPointF>& through)
+{
+    const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (const QPointF& at : through) send(QEvent::MouseMove, at, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, through.empty() ? from : through.back(), Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+bool isMagenta(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) > 200; }
+bool isBlack(QRgb pixel) { return qRed(pixel) < 20 && qGreen(pixel) < 20 && qBlue(pixel) < 20; }
+
+}  // namespace
+
+TEST_F(IslandFaceTest, theBarStyleDecidesWhatAClosedIdleIslandShows)
+{
+    struct Row {
+        const char* style;
+        bool bar, handle;
+        Rect shape;
+    };
+    const Row rows[] = {
+        {"handle", false, true, {320, 0, 140, 18}},
+        {"alwaysVisible", true, false, {284, 0, 212, 31}},
+        {"activityOnly", false, false, {284, 0, 212, 1}},
+        {"sideways", false, true, {320, 0, 140, 18}},
+    };
+    face.setFrame(closed());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        harness.preferences().set("noNotchBarStyle", std::string(row.style));
+        ASSERT_TRUE(test::waitUntil([&] { return face.barVisible() == row.bar; }));
+        EXPECT_EQ(face.handleVisible(), row.handle);
+        EXPECT_EQ(face.windowShape({284, 0, 212, 31}).rect, row.shape);
+    }
+    harness.preferences().set("miniNotchSize", std::string("large"));
+    harness.preferences().set("noNotchBarStyle", std::string("handle"));
+    ASSERT_TRUE(test::waitUntil([&] { return face.handleSize() == QSizeF(190, 24); }));
+    EXPECT_EQ(face.handleRadius(), 12);
+}
+
+TEST_F(IslandFaceTest, theClosedBarIsSquareAtTheTopAndRoundBelow)
+{
+    harness.preferences().set("noNotchBarStyle", std::string("alwaysVisible"));
+    face.setFrame(closed());
+    QQuickItem* root = show();
+    ASSERT_TRUE(root && settled(root));
+    const QImage image = harness.grab();
+    // The 200 × 28 bar at the top centre of an 800-wide room: x 300 to 500.
+    EXPECT_TRUE(isBlack(image.pixel(400, 14)));
+    EXPECT_TRUE(isBlack(image.pixel(300, 0))) << "square top-left corner";
+    EXPECT_TRUE(isBlack(image.pixel(499, 0))) << "square top-right corner";
+    EXPECT_TRUE(isMagenta(image.pixel(301, 27))) << "round bottom-left corner";
+    EXPECT_TRUE(isMagenta(image.pixel(498, 27))) << "round bottom-right corner";
+    EXPECT_TRUE(isMagenta(image.pixel(400, 29))) << "nothing below the bar";
+}
+
+TEST_F(IslandFaceTest, theHandleAloneShowsForAnIdleIslandOfTheHandleStyle)
+{
+    face.setFrame(closed());
+    QQuickItem* root = show();
+    ASSERT_TRUE(root && settled(root));
+    const QImage image = harness.grab();
+    EXPECT_TRUE(isBlack(image.pixel(400, 8))) << "the handle under the top edge";
+    EXPECT_TRUE(isMagenta(image.pixel(320, 8))) << "no bar beside the 140-wide handle";
+    EXPECT_TRUE(isMagenta(image.pixel(400, 22))) << "no bar below the 18-high handle";
+}
+
+TEST_F(IslandFaceTest, theOpenIslandHasItsSizeSquareTopAndRadius38)
+{
+    IslandFrame::Input in = closed();
+    in.expanded = true;
+    face.setFrame(in);
+    face.setPanelOpen(true);
+    QQuickItem* root = show();
+    ASSERT_TRUE(root && settled(root));
+    EXPECT_EQ(face.radius(), 38);
+    const QImage image = harness.grab();
+    // 780 × 300 from x 10.
+    EXPECT_FALSE(isMagenta(image.pixel(11, 1))) << "no bite out of the top-left corner";
+    EXPECT_FALSE(isMagenta(image.pixel(788, 1))) << "no bite out of the top-right corner";
+    EXPECT_TRUE(isMagenta(image.pixel(12, 297))) << "round bottom corner of radius 38";
+    EXPECT_FALSE(isMagenta(image.pixel(12, 250)));
+    EXPECT_TRUE(isMagenta(image.pixel(400, 302)));
+}
+
+TEST_F(IslandFaceTest, theOutlineTakesTheColourOfWhatMattersMost)
+{
+    harness.preferences().set("noNotchBarStyle", std::string("alwaysVisible"));
+    struct Row {
+        const char* what;
+        bool drop, pending, expanded;
+        QColor colour;
+        qreal width;
+    };
+    const QColor accent = harness.theme().palette()->accent();
+    const QColor warning = harness.theme().palette()->warning();
+    QColor faintText = harness.theme().palette()->text();
+    faintText.setAlphaF(0.08);
+    const Row rows[] = {
+        {"a file drag", true, true, false, accent, 1.5},
+        {"a waiting approval", false, true, false, warning, 1},
+        {"the open island", false, false, true, faintText, 1},
+    };
+    face.setFrame(closed());
+    QQuickItem* root = show();
+    ASSERT_TRUE(root);
+    QQuickItem* outline = findItem(root, "outline");
+    ASSERT_TRUE(outline);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        IslandFrame::Input in = closed();
+        in.dropTargeted = row.drop;
+        in.pendingPermissions = row.pending;
+        in.expanded = row.expanded;
+        face.setFrame(in);
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QColor drawn = outline->property("strokeColor").value<QColor>();
+            return std::abs(drawn.redF() - row.colour.redF()) < 0.01 && std::abs(drawn.greenF() - row.colour.greenF()) < 0.01 &&
+                   std::abs(drawn.alphaF() - row.colour.alphaF()) < 0.01;
+        })) << outline->property("strokeColor").value<QColor>().name(QColor::HexArgb).toStdString();
+        EXPECT_EQ(outline->property("strokeWidth").toReal(), row.width);
+    }
+    // The warning shows on screen, along the side of the bar.
+    IslandFrame::Input waiting = closed();
+    waiting.pendingPermissions = true;
+    face.setFrame(waiting);
+    ASSERT_TRUE(settled(root));
+    const auto warm = [](QRgb pixel) { return qRed(pixel) > 100 && qGreen(pixel) > 80 && qBlue(pixel) < 60; };
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QImage image = harness.grab();
+        return warm(image.pixel(300, 8)) || warm(image.pixel(301, 8));
+    })) << "the left stroke in the warning colour";
+    EXPECT_TRUE(isBlack(harness.grab().pixel(400, 8))) << "inside, the fill";
+}
+
+TEST_F(IslandFaceTest, editingHomeDimsTheOpenIsland)
+{
+    IslandFrame::Input in = closed();
+    in.expanded = true;
+    face.setFrame(in);
+    face.setEditing(true);
+    QQuickItem* root = show();
+    ASSERT_TRUE(root);
+    QQuickItem* dim = findItem(root, "editDim");
+    ASSERT_TRUE(dim && test::waitUntil([&] { return dim->opacity() == 0.85; }));
+    face.setEditing(false);
+    EXPECT_TRUE(test::waitUntil([&] { return dim->opacity() == 0; })) << "fades out";
+}
+
+TEST_F(IslandFaceTest, theWindowShapeFollowsTheRoundedOutline)
+{
+    const QRegion region = IslandPaths::region({{0, 0, 212, 31}, 0, 24});
+    EXPECT_EQ(region.boundingRect(), QRect(0, 0, 212, 31));
+    EXPECT_TRUE(region.contains(QPoint(0, 0))) << "square top corners";
+    EXPECT_TRUE(region.contains(QPoint(211, 0)));
+    EXPECT_FALSE(region.contains(QPoint(1, 30))) << "round bottom corners";
+    EXPECT_FALSE(region.contains(QPoint(210, 30)));
+    EXPECT_TRUE(region.contains(QPoint(106, 30)));
+}
+
+TEST_F(IslandFaceTest, eachActivityKindTakesItsFormWithItsTexts)
+{
+    using K = ActivityKind;
+    struct Row {
+        ActivityItem item;
+        const char* form;
+        const char* tooltip;
+        const char* label;
+    };
+    const Row rows[] = {
+        {activity(K::otp, "123456", "Banco"), "code", "Banco", "Banco. 123456"},
+        {activity(K::hud, "40%", "Volume"), "volume", "40% Volume", "40% Volume"},
+        {activity(K::privacy, "Câmera e microfone", "em uso por Zoom", "mic.fill,video.fill"), "privacy",
+         "Câmera e microfone. em uso por Zoom", "Câmera e microfone. em uso por Zoom"},
+        {activity(K::weather, "21°", std::nullopt, "cloud.sun.fill"), "weather", "Clima", ""},
+        {activity(K::timerRunning, "04:59"), "timer", "Timer", ""},
+        {activity(K::presence, "x"), "nothing", "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.form);
+        showLayout(rightOnly(row.item));
+        const QVariantMap right = face.wings().value("right").toMap();
+        EXPECT_EQ(right.value("form").toString(), row.form);
+        EXPECT_EQ(right.value("tooltip").toString(), QString::fromUtf8(row.tooltip));
+        EXPECT_EQ(right.value("label").toString(), QString::fromUtf8(row.label));
+    }
+}
+
+TEST_F(IslandFaceTest, theRightWingShrinksForTheCupAndBesideAFaceItem)
+{
+    // A timer and a face item: wings of 72 + 24 points, a side room of 74.
+    ActivityLayout layout = rightOnly(activity(ActivityKind::timerRunning, "04:59"));
+    layout.face = activity(ActivityKind::presence, "");
+    face.setStayAwake(true);
+    showLayout(layout);
+    const QVariantMap wings = face.wings();
+    EXPECT_EQ(wings.value("sideRoom").toDouble(), 74);
+    EXPECT_EQ(wings.value("right").toMap().value("room").toDouble(), 24) << "(74 - 26) / 2";
+    EXPECT_EQ(wings.value("face").toMap().value("room").toDouble(), 74);
+    EXPECT_TRUE(wings.value("cup").toBool());
+}
+
+TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
+{
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+
+    // Two waiting approvals: the dot and their number.
+    face.setPendingCount(2);
+    showLayout(rightOnly(activity(ActivityKind::permission, "")));
+    QQuickItem* dot = findItem(root, "attentionDot");
+    ASSERT_TRUE(dot && test::waitUntil([&] { return dot->isVisible(); }));
+
+    // The microphone's dot comes before the camera's, 8 points apart.
+    showLayout(rightOnly(activity(ActivityKind::privacy, "Câmera e microfone", std::nullopt, "video.fill,mic.fill")));
+    QQuickItem* mic = findItem(root, "micDot");
+    QQuickItem* camera = findItem(root, "cameraDot");
+    ASSERT_TRUE(mic && camera && test::waitUntil([&] { return mic->isVisible() && camera->x() > 0; }));
+    EXPECT_EQ(camera->x() - (mic->x() + mic->width()), 8);
+
+    // An approval in the narrowest wing keeps its glyph; the badge does not fit.
+    showLayout(rightOnly(activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning)));
+    const QVariantMap agents = face.wings().value("right").toMap();
+    EXPECT_EQ(agents.value("mood").toString(), "approval");
+    EXPECT_FALSE(agents.value("showBadge").toBool());
+    EXPECT_TRUE(agents.value("showCount").toBool());
+    ActivityItem wide = activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning);
+    wide.wide = true;
+    showLayout(rightOnly(wide));
+    EXPECT_TRUE(face.wings().value("right").toMap().value("showBadge").toBool()) << "a wide wing has room for it";
+    QQuickItem* badge = findItem(root, "agentsBadge");
+    ASSERT_TRUE(badge && test::waitUntil([&] { return badge->isVisible(); }));
+
+    // A long title stays in its side, however long and odd.
+    const std::string odd = "\u200F\u202E" + std::string(10000, 'W') + "\u200B";
+    showLayout(rightOnly(activity(ActivityKind::meeting, odd, odd)));
+    QQuickItem* side = findItem(root, "rightSide");
+    ASSERT_TRUE(side && test::waitUntil([&] { return side->width() > 0; }));
+    const double room = face.wings().value("sideRoom").toDouble();
+    EXPECT_LE(side->width(), room);
+    QQuickItem* wing = findItem(root, "rightWing");
+    EXPECT_LE(wing->width(), room);
+}
+
+TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
+{
+    CountdownTimer timer;
+    timer.state.phase = CountdownTimer::Phase::running;
+    timer.state.total = 120;
+    timer.state.end = now + 60;
+    face.setTimer(timer, {});
+    EXPECT_DOUBLE_EQ(face.timerFraction(), 0.5);
+    EXPECT_FALSE(face.timerDimmed());
+    const QVariantList bars = face.edgeBars(300, 72, face.timerFraction());
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_EQ(bars[0].toMap().value("filled").toDouble(), 36);
+    EXPECT_EQ(bars[1].toMap().value("filled").toDouble(), 0);
+
+    timer.state.phase = CountdownTimer::Phase::paused;
+    timer.state.remaining = 30;
+    face.setTimer(timer, {});
+    EXPECT_DOUBLE_EQ(face.timerFraction(), 0.25);
+    EXPECT_TRUE(face.timerDimmed());
+    face.setTimer({}, {});
+    EXPECT_EQ(face.timerFraction(), -1);
+    EXPECT_TRUE(face.edgeBars(300, 72, face.timerFraction()).isEmpty()) << "no empty tracks without a timer";
+
+    // On screen, along the bottom of the activity row.
+    face.setTimer(timer, {});
+    showLayout(rightOnly(activity(ActivityKind::timerRunning, "00:30")));
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+    QQuickItem* left = findItem(root, "leftBar");
+    ASSERT_TRUE(left && test::waitUntil([&] { return left->isVisible(); }));
+    EXPECT_EQ(left->x(), 18);
+}
+
+TEST_F(IslandFaceTest, theCardOpensOnATapAndLeavesOnASwipeUp)
+{
+    int opened = 0;
+    int dismissed = 0;
+    face.onOpenCard = [&] { ++opened; };
+    face.onDismissCard = [&] { ++dismissed; };
+    ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
+    item.card = NotificationCard{"Ana", "Oi, tudo bem?"};
+    showLayout(rightOnly(item));
+    EXPECT_EQ(face.card().value("form").toString().toStdString(), "standard");
+    EXPECT_EQ(face.size(), QSizeF(380, 28 + 53));
+
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(card && card->isVisible());
+    const QPointF middle = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+
+    drag(harness.window(), middle, {middle + QPointF(0, -6), middle + QPointF(0, -12)});
+    EXPECT_EQ(dismissed, 0) << "exactly 12 points up stays";
+    drag(harness.window(), middle, {middle + QPointF(0, -6), middle + QPointF(0, -12.5)});
+    EXPECT_EQ(dismissed, 1);
+    drag(harness.window(), middle, {middle + QPointF(0, 11), middle + QPointF(0, 30)});
+    drag(harness.window(), middle, {middle + QPointF(-30, 0)});
+    EXPECT_EQ(dismissed, 1) << "down or sideways does nothing";
+    EXPECT_EQ(opened, 0);
+    drag(harness.window(), middle, {});
+    EXPECT_EQ(opened, 1) << "a tap opens";
+}
+
+TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)
+{
+    const std::string header = "\u202E\u200B" + std::string(10000, 'M');
+    std::string body;
+    for (int line = 0; line < 5; ++line) body += "linha " + std::to_string(line) + " " + std::string(80, 'x') + "\n";
+    ActivityItem item = activity(ActivityKind::notification, "<b>Ana</b>", "<b>Ana</b>");
+    item.card = NotificationCard{header, body};
+    showLayout(rightOnly(item));
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* title = findItem(root, "cardHeader");
+    QQuickItem* now = findItem(root, "cardNow");
+    QQuickItem* text = findItem(root, "cardBody");
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(title && now && text && card);
+    EXPECT_EQ(card->width(), 380);
+    EXPECT_LE(title->x() + title->width(), now->x()) << "\"agora\" stays at the end of the header line";
+    EXPECT_GT(now->width(), 0);
+    EXPECT_EQ(text->property("lineCount").toInt(), 2) << "five lines cut to two";
+    EXPECT_EQ(title->property("textFormat").toInt(), 0) << "plain text, never rich";
+}
+
+TEST_F(IslandFaceTest, theUsageGlanceFollowsItsSettings)
+{
+    ActivityLayout layout(std::nullopt, activity(ActivityKind::usage, "Uso"), std::nullopt, std::nullopt);
+    face.setGlance(UsageGlance{42, 80});
+    showLayout(layout);
+    struct Row {
+        const char* style;
+        const char* display;
+        const char* windows;
+        std::vector<const char*> texts;
+        const char* highest;
+    };
+    const Row rows[] = {
+        {"numero", "usado", "ambas", {"42", "80"}, "80"},
+        {"anelComPorcentagem", "restante", "ambas", {"58", "20"}, "20"},
+        {"aneis", "usado", "cincoHoras", {"42"}, "42"},
+        {"barras", "usado", "auto", {"80"}, "80"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.style);
+        harness.preferences().apply({{"usageGlanceStyle", row.style},
+                                     {"usageGlanceDisplay", row.display},
+                                     {"usageGlanceWindows", row.windows}});
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return face.wings().value("glance").toMap().value("style").toString() == row.style; }));
+        const QVariantMap glance = face.wings().value("glance").toMap();
+        const QVariantList entries = glance.value("entries").toList();
+        ASSERT_EQ(static_cast<std::size_t>(entries.size()), row.texts.size());
+        for (std::size_t i = 0; i < row.texts.size(); ++i) {
+            EXPECT_EQ(entries[static_cast<qsizetype>(i)].toMap().value("text").toString(), row.texts[i]);
+        }
+        EXPECT_EQ(glance.value("highest").toMap().value("text").toString(), row.highest);
+    }
+    face.setGlance(std::nullopt);
+    EXPECT_FALSE(face.wings().contains("glance")) << "no glance without usage figures";
+}
+
+TEST_F(IslandFaceTest, aNotificationShowsItsApplicationsIconOnlyByAPlainIdentifier)
+{
+    // An entry and its icon in the data folder's applications.
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    ASSERT_TRUE(QDir().mkpath(applications));
+    const QString picture = QDir(applications).filePath("chat.png");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture));
+    QFile entry(QDir(applications).filePath("org.example.Chat.desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nName=Chat\nIcon=" + picture.toUtf8() + "\n[Desktop Action x]\nIcon=other\n");
+    entry.close();
+
+    EXPECT_EQ(AppIcons::iconOf("org.example.Chat"), picture);
+    for (const char* id : {"../applications/org.example.Chat", "org.example.Chat/..", "", "org.unknown.App"}) {
+        EXPECT_TRUE(AppIcons::source(id).isEmpty()) << id;
+    }
+
+    ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
+    item.card = NotificationCard{"Ana", "Oi"};
+    showLayout(rightOnly(item));
+    EXPECT_EQ(face.card().value("icon").toString(), "image://appicon/org.example.Chat");
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    QQuickItem* card = findItem(root, "notificationCard");
+    ASSERT_TRUE(card);
+    // The card's icon, 28 points at its leading edge.
+    const QPointF icon = card->mapToScene(QPointF(16 + 14, 4 + 14));
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QRgb pixel = harness.grab().pixel(icon.toPoint());
+        return qRed(pixel) > 200 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
+    }));
+
+    ActivityItem sneaky = item;
+    sneaky.symbol = "../applications/org.example.Chat";
+    showLayout(rightOnly(sneaky));
+    EXPECT_TRUE(face.card().value("icon").toString().isEmpty()) << "the bell stands in";
+    QFile::remove(entry.fileName());
+    QFile::remove(picture);
+}

@@ -1,0 +1,154 @@
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/SeasonDecorations.h"
+
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace skerrow;
+using test::findItem;
+
+namespace {
+
+bool isMagenta(QRgb pixel) { return qRed(pixel) == 255 && qGreen(pixel) == 0 && qBlue(pixel) == 255; }
+
+/// How many pixels of the image are not the window's magenta.
+int drawnPixels(const QImage& image)
+{
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) drawn += !isMagenta(image.pixel(x, y));
+    }
+    return drawn;
+}
+
+class SeasonDecorationsTest : public testing::Test {
+protected:
+    SeasonDecorationsTest() { harness.window().setColor(Qt::magenta); }
+
+    QQuickItem* show(const QByteArray& body, int width, int height)
+    {
+        return harness.show("import QtQuick\nimport Skerrow.Design\nimport Skerrow.Island\n" + body, width, height);
+    }
+
+    test::DesignHarness harness;
+};
+
+}  // namespace
+
+TEST_F(SeasonDecorationsTest, snowNeedsMoreThanEightPointsEachWay)
+{
+    struct Row {
+        int width, height;
+        bool draws;
+    };
+    const Row rows[] = {{8, 100, false}, {100, 8, false}, {9, 9, true}, {300, 120, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + " × " + std::to_string(row.height));
+        // Large flakes, so even the smallest layer shows one.
+        ASSERT_TRUE(show("SnowfallLayer { count: 34; flakeScale: 4; color: \"white\"; reduceMotion: true }", row.width,
+                         row.height));
+        QTest::qWait(50);
+        EXPECT_EQ(drawnPixels(harness.grab().copy(0, 0, row.width, row.height)) > 0, row.draws);
+    }
+}
+
+TEST_F(SeasonDecorationsTest, underReducedMotionTheSnowAndTheSunStandStill)
+{
+    for (const QByteArray& qml :
+         {QByteArray("SnowfallLayer { active: true; count: 34; color: \"white\"; reduceMotion: true }"),
+          QByteArray("ViceSkyOverlay { active: true; sunTop: \"yellow\"; sunBottom: \"red\"; reduceMotion: true }")}) {
+        SCOPED_TRACE(qml.toStdString());
+        QQuickItem* item = show(qml, 300, 200);
+        ASSERT_TRUE(item);
+        QTest::qWait(50);
+        const QImage first = harness.grab();
+        QTest::qWait(400);
+        EXPECT_EQ(harness.grab(), first);
+        EXPECT_LE(item->property("frames").toInt(), 3) << "no timeline runs";
+    }
+    // Moving, the snow redraws on its own.
+    QQuickItem* moving = show("SnowfallLayer { active: true; count: 34; color: \"white\" }", 300, 200);
+    ASSERT_TRUE(moving);
+    EXPECT_TRUE(test::waitUntil([&] { return moving->property("frames").toInt() >= 4; }));
+}
+
+TEST_F(SeasonDecorationsTest, theSunShowsTheSkyThroughItsBands)
+{
+    // 400 × 200: r = 52, centre (316.8, 171.4); band 0 from y 175.56, 1.5 high.
+    ASSERT_TRUE(show("ViceSkyOverlay { sunTop: \"yellow\"; sunBottom: \"red\"; reduceMotion: true }", 400, 200));
+    QTest::qWait(50);
+    const QImage image = harness.grab();
+    EXPECT_TRUE(isMagenta(image.pixel(316, 176))) << "erased inside the first band";
+    EXPECT_FALSE(isMagenta(image.pixel(316, 150))) << "the sun above the bands";
+    EXPECT_FALSE(isMagenta(image.pixel(316, 173)));
+    EXPECT_TRUE(isMagenta(image.pixel(100, 100))) << "nothing beside the sun";
+    const QImage small = (show("ViceSkyOverlay { sunTop: \"yellow\"; sunBottom: \"red\" }", 120, 200), QTest::qWait(50),
+                          harness.grab().copy(0, 0, 120, 200));
+    EXPECT_EQ(drawnPixels(small), 0) << "no sun on 120 points or less";
+}
+
+TEST_F(SeasonDecorationsTest, eachLookDecoratesOnlyItsLayers)
+{
+    struct Row {
+        const char* choice;
+        const char* place;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"christmas", "behind", "frostHorizon"}, {"christmas", "front", "snowfall"}, {"christmas", "closed", "snowfall"},
+        {"vice", "behind", "viceSun"},           {"vice", "front", ""},             {"off", "behind", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.choice) + " " + row.place);
+        harness.preferences().set("season.choice", std::string(row.choice));
+        ASSERT_TRUE(test::waitUntil([&] {
+            return harness.theme().seasonName() == (std::string(row.choice) == "off" ? "" : row.choice);
+        }));
+        QQuickItem* root = show(QByteArray("SeasonOverlay { place: \"") + row.place + "\" }", 300, 120);
+        ASSERT_TRUE(root);
+        for (const char* name : {"frostHorizon", "snowfall", "viceSun"}) {
+            EXPECT_EQ(findItem(root, name)->isVisible(), std::string(name) == row.shown) << name;
+        }
+    }
+    // The master switch off: no decoration though the choice stays.
+    harness.preferences().set("season.choice", std::string("christmas"));
+    harness.preferences().set("vice.theme", false);
+    ASSERT_TRUE(test::waitUntil([&] { return harness.theme().seasonName().isEmpty(); }));
+}
+
+TEST_F(SeasonDecorationsTest, theSeasonStrokeComesLateAndGoesAtOnce)
+{
+    harness.preferences().set("season.choice", std::string("christmas"));
+    ASSERT_TRUE(test::waitUntil([&] { return harness.theme().seasonName() == "christmas"; }));
+    IslandFace face{harness.preferences(), &harness.theme()};
+    IslandFrame::Input in;
+    in.expanded = true;
+    face.setFrame(in);
+    EXPECT_TRUE(face.seasonStroke());
+    EXPECT_EQ(face.sky(), static_cast<int>(IslandFrame::Fill::Sky::christmas));
+    EXPECT_EQ(face.skyFill().colors().size(), 3);
+    EXPECT_EQ(face.seasonLayer(), IslandFace::FrontLayer);
+
+    QQuickItem* root = show("Item { property var face: null\n"
+                            "IslandBody { anchors.fill: parent; face: parent.face } }",
+                            800, 320);
+    ASSERT_TRUE(root);
+    root->setProperty("face", QVariant::fromValue<QObject*>(&face));
+    QQuickItem* stroke = findItem(root, "seasonStroke");
+    ASSERT_TRUE(stroke);
+    QTest::qWait(150);
+    EXPECT_EQ(stroke->opacity(), 0) << "not within 0.3 s";
+    ASSERT_TRUE(test::waitUntil([&] { return stroke->opacity() == 1; }));
+    harness.preferences().set("vice.theme", false);
+    ASSERT_TRUE(test::waitUntil([&] { return harness.theme().seasonName().isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stroke->opacity(), 0) << "gone without a fade";
+    EXPECT_EQ(face.seasonLayer(), IslandFace::NoLayer);
+}
