@@ -2,6 +2,7 @@
 real helper taking its place, and the grid coming back once the request is answered or withdrawn.
     home_test.py <brimlet> <case>"""
 
+import json
 import os
 import subprocess
 import sys
@@ -17,8 +18,8 @@ ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":
 SEEN = {"firstOpenStatus": "dismissed"}
 
 
-def start(preferences=SEEN):
-    app = App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"])
+def start(preferences=SEEN, args=()):
+    app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"])
     app.started = time.monotonic()
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=10)
@@ -68,7 +69,51 @@ def urgent():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (urgent,)}
+def stored(app):
+    with open(os.path.join(app.config, "Brimlet", "preferences.json")) as f:
+        return json.load(f)
+
+
+def place(preferences, widget):
+    if "homeGrid" not in preferences:
+        return None
+    items = json.loads(preferences["homeGrid"])["items"]
+    return next(((i["col"], i["row"]) for i in items if i["widget"] == widget), None)
+
+
+def edit():
+    with start(args=["--editar-inicio"]) as app:
+        # Editing shows the idle player's card too: the music card spans the left half, both rows.
+        _, cards = app.wait_log(r"^cards=.*music", timeout=10)
+        # The open island's panel sits at x 570, 780 wide; its content starts 16 points in, under the strip.
+        x, y = 570 + 16 + 100, 140
+        app.wait_log(r"^contentVisible=1$", timeout=10)
+        run("xdotool", "mousemove", str(x), str(y))
+        app.wait_log(r"^hover in$", timeout=10)
+        # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
+        time.sleep(1.0)
+        run("xdotool", "mousedown", "1")
+        for step in range(1, 13):
+            run("xdotool", "mousemove", str(x + 32 * step), str(y))
+        run("xdotool", "mouseup", "1")
+        wait_for(lambda: place(stored(app), "music") not in (None, (0, 0)), 10, "the moved card stored")
+        preferences = stored(app)
+        check(preferences.get("homeCustomized") is True, "Home not marked as customised")
+        check("music" in preferences.get("homeWidgets", ""), "the enabled list was not stored")
+        moved = place(preferences, "music")
+        # Escape leaves edit mode, and writes nothing.
+        run("xdotool", "key", "Escape")
+        time.sleep(0.5)
+        check(stored(app).get("homeGrid") == preferences["homeGrid"], "leaving edit mode wrote the grid")
+
+    # A restart on the same preferences shows the same Home: the customised grid keeps the music card in place.
+    with start(preferences) as app:
+        _, cards = app.wait_log(r"^cards=", timeout=10)
+        check("music" in cards, f"the restarted Home lost the music card: {cards}")
+        check(place(stored(app), "music") == moved, "the restart moved the card")
+
+
+CASES = {f.__name__: f for f in (urgent, edit)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

@@ -27,10 +27,20 @@ Item {
         y: card.moving ? move.activeTranslation.y : 0
     }
 
-    Behavior on x { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on y { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on width { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on height { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    // A card takes its first place at once, not flying in from the corner; later moves settle.
+    property bool settled: false
+    onVisibleChanged: if (!visible) settled = false
+    onWidthChanged: if (visible && width > 0 && !settled) settling.restart()
+    Timer {
+        id: settling
+        interval: 0
+        onTriggered: card.settled = card.visible
+    }
+
+    Behavior on x { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on y { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on width { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on height { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
 
     Loader {
         id: content

@@ -355,3 +355,17 @@ TEST_F(NowViewTest, inEditModeACardMovesWhereItIsDroppedResizesByItsHandleAndGoe
     EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage");
     ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_agents"); }));
 }
+
+TEST_F(NowViewTest, cardsTakeTheirFirstPlaceAtOnceAndSettleOnlyWhenTheyMoveLater)
+{
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && visible("homeCard_timer"); }));
+    QCoreApplication::processEvents();
+    const double pitch = model.cellWidth() + 8;
+    EXPECT_EQ(frameOf("homeCard_timer").x(), 5 * pitch) << "no flight in from the corner";
+
+    model.moveCard("timer", 3, 1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frameOf("homeCard_timer").x(), 3 * pitch) << "a later move settles";
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").x() == 3 * pitch; }));
+}
