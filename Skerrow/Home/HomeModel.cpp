@@ -401,6 +401,11 @@ QString HomeModel::editTitle() const
     return QString::fromStdString(L("Editar Início"));
 }
 
+QString HomeModel::removeTitle() const
+{
+    return QString::fromStdString(L("Tirar da ilha"));
+}
+
 QString HomeModel::allowTitle() const
 {
     return QString::fromStdString(L("Permitir"));

@@ -59,6 +59,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString stripDetail READ stripDetail NOTIFY changed)
     Q_PROPERTY(QString allowTitle READ allowTitle CONSTANT)
     Q_PROPERTY(QString editTitle READ editTitle CONSTANT)
+    Q_PROPERTY(QString removeTitle READ removeTitle CONSTANT)
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -115,6 +116,7 @@ public:
     QString stripDetail() const;
     QString allowTitle() const;
     QString editTitle() const;
+    QString removeTitle() const;
     QString postponeTitle() const;
     QString emptyTitle() const;
     QString emptyMessage() const;

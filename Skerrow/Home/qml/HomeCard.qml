@@ -10,6 +10,9 @@ Item {
     property HomeCardSlot cardSlot
     property HomeModel home: null
     property bool editing: false
+    // Seconds of the wiggle's clock, shared by every card so that neighbours swing in opposite phase.
+    property real wiggleClock: 0
+    readonly property bool wiggling: editing && !Theme.reduceMotion && !moving
     readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
     readonly property bool moving: move.active
 
@@ -21,6 +24,9 @@ Item {
     height: cardSlot ? cardSlot.height : 0
     z: moving ? 1 : 0
     scale: moving && !Theme.reduceMotion ? 1.03 : 1
+    // ±0.6° every 0.26 s, in the opposite phase where column plus row is odd.
+    rotation: wiggling && cardSlot
+              ? 0.6 * Math.sin(2 * Math.PI * wiggleClock / 0.26 + (cardSlot.flip ? Math.PI : 0)) : 0
 
     transform: Translate {
         x: card.moving ? move.activeTranslation.x : 0
@@ -66,8 +72,7 @@ Item {
     HomeEditBadge {
         objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
         visible: card.editing
-        x: -6
-        y: -6
+        text: card.home ? card.home.removeTitle : ""
         onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
     }
 

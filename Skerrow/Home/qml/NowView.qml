@@ -12,6 +12,12 @@ Item {
     readonly property bool urgent: home !== null && home.leading !== ""
     readonly property bool editing: !!island && island.editingHome === true
 
+    property real wiggleClock: 0
+    FrameAnimation {
+        running: view.editing && !Theme.reduceMotion && view.visible
+        onTriggered: view.wiggleClock = Date.now() / 1000
+    }
+
     function enterEditing() {
         if (island) island.editingHome = true
         editMenu.visible = false
@@ -98,6 +104,7 @@ Item {
                     cardSlot: modelData
                     home: view.home
                     editing: view.editing
+                    wiggleClock: view.wiggleClock
                 }
             }
             // qmllint enable unqualified
