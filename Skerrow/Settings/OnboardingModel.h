@@ -10,8 +10,7 @@ class CalendarService;
 class Preferences;
 class SessionsService;
 
-/// The walkthrough of the onboarding window. Knows only whether it was seen so far; its steps arrive with the
-/// onboarding.
+/// The walkthrough of the onboarding window. Knows only whether it was seen so far; the window shows no steps.
 class OnboardingModel : public QObject {
     Q_OBJECT
 

@@ -17,7 +17,6 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Platform/X11WindowHints.h"
@@ -48,7 +47,6 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 namespace skerrow {
@@ -98,13 +96,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
     open(LaunchArguments::parse(m_arguments).urls);
 }
 
-AppDelegate::~AppDelegate()
-{
-    // The hooks must not reach a delegate or model that is gone.
-    PermissionGate::run = [](PermissionGate::Body body) { body([] {}); };
-    IslandPanelGate::present = [](const IslandPanelGate::Body& body) { return body(); };
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
-}
+AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::launch()
 {
@@ -126,35 +118,12 @@ void AppDelegate::launch()
     });
 
     QPointer<AppDelegate> delegate(this);
-    QPointer<IslandModel> model(&m_model);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
-    };
-    DiagnosticsCollector::islandState = [model] {
-        if (!model) return std::string("unavailable");
-        return "tab=" + model->tabName().toStdString() + " size=" + model->islandSizeName().toStdString() +
-               " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
     };
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
-    IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
-        if (!model) return body();
-        model->setPresentingPanel(true);
-        model->intent().close();
-        model->setPinned(false);
-        const int response = body();
-        if (model) {
-            model->setPresentingPanel(false);
-            model->intent().hoverChanged(model->hovering());
-        }
-        return response;
-    };
-    PermissionGate::run = [model](PermissionGate::Body body) {
-        if (model) return model->awaitPermission(std::move(body));
-        QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
-    };
-
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
@@ -176,7 +145,7 @@ void AppDelegate::launch()
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.
-    m_model.startServices();
+    m_services.startServices();
 
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
@@ -193,7 +162,7 @@ void AppDelegate::launch()
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
     // Inside the island Control stands for the original's Command key.
-    m_panel->onKey = [model](int key, Qt::KeyboardModifiers modifiers) {
+    m_panel->onKey = [model = QPointer<IslandModel>(&m_model)](int key, Qt::KeyboardModifiers modifiers) {
         const auto code = KeyCodes::fromQtKey(key);
         return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
@@ -222,7 +191,8 @@ void AppDelegate::launch()
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
          .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return displayOptions().reduceMotion(); })},
+                                           [this] { return displayOptions().reduceMotion(); }),
+         .islandState = [this] { return m_model.diagnosticsState(); }},
         this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
@@ -267,7 +237,7 @@ void AppDelegate::preferencesChanged()
 {
     updateStatusItem();
     applyConcealment();
-    m_model.applyPreferences();
+    m_services.applyPreferences();
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);

@@ -95,7 +95,7 @@ private:
     /// Undocks the island on its current screen and glides it back under the notch.
     void returnToNotch();
 
-    // Concealment and manual hide (minimal until concealment arrives).
+    // Concealment and manual hide; only the manual hide conceals.
     void applyConcealment();
     /// Conceals or shows now and once more when the desktop has settled after a switch.
     void applyConcealmentTwice();

@@ -1,6 +1,7 @@
 import QtQuick
 import Skerrow.Design
 import Skerrow.Home
+import Skerrow.Home.Cards
 
 // The Home tab: the grid of the enabled widgets under an optional strip, or the urgent pane in their place.
 Item {
@@ -9,6 +10,8 @@ Item {
     // The island model (or anything with its names): islandSize, editingHome, expanded, contentVisible.
     property var island
     property HomeModel home
+    // The models of the cards the Home area builds, each handed on to where its card goes.
+    property ApprovalCardModel approvalModel: null
     readonly property bool urgent: home !== null && home.leading !== ""
     readonly property bool editing: !!island && island.editingHome === true
 
@@ -45,6 +48,7 @@ Item {
         anchors.fill: parent
         visible: view.urgent
         home: view.home
+        approvalModel: view.approvalModel
     }
 
     Column {

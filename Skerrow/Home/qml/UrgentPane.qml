@@ -1,13 +1,20 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
 // What takes the whole Home tab: the waiting request, else the imminent meeting.
 Item {
     id: pane
 
     property HomeModel home
+    // The approval card's model; without one the request shows on a plain slot.
+    property ApprovalCardModel approvalModel: null
     readonly property string lead: home ? home.leading : ""
     readonly property string requestID: home ? home.requestID : ""
+
+    // While the pane is part of the island a waiting request reaches the user here.
+    Binding { target: pane.approvalModel; property: "present"; value: true; when: pane.approvalModel !== null }
+    Component.onDestruction: if (approvalModel) approvalModel.present = false
 
     // A new request gets a new card rather than an updated one.
     onRequestIDChanged: {
@@ -15,12 +22,24 @@ Item {
         approval.active = Qt.binding(() => pane.lead === "approval")
     }
 
+    Component {
+        id: approvalCard
+        ApprovalCard {}
+    }
+    Component {
+        id: approvalSlot
+        ApprovalSlot {}
+    }
+
     Loader {
         id: approval
         anchors.fill: parent
         active: pane.lead === "approval"
-        source: "ApprovalSlot.qml"
-        onLoaded: item.home = pane.home
+        sourceComponent: pane.approvalModel ? approvalCard : approvalSlot
+        onLoaded: {
+            if (pane.approvalModel) item.model = pane.approvalModel
+            else item.home = pane.home
+        }
     }
     Loader {
         anchors.fill: parent

@@ -1,6 +1,6 @@
 import QtQuick
 
-// The onboarding window's content; its steps arrive with the onboarding.
+// The onboarding window's content: an empty page.
 Rectangle {
     color: "#1c1c1e"
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Support/Date.h"
+
 #include <optional>
 #include <string_view>
 
@@ -12,6 +14,8 @@ struct UsageGlance {
 
     std::optional<double> fiveHour;
     std::optional<double> week;
+    std::optional<Date> fiveHourResetsAt;
+    std::optional<Date> weekResetsAt;
 
     bool operator==(const UsageGlance&) const = default;
 };

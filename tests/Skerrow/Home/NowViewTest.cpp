@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 
 using namespace skerrow;
 

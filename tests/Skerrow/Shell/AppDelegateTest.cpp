@@ -5,7 +5,7 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -110,7 +110,7 @@ TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToWhatTheClosed
     ASSERT_TRUE(test::waitUntil([&] { return panel->mask().boundingRect() == island; }));
     EXPECT_FALSE(panel->mask().contains(island.bottomLeft())) << "round bottom corners";
     EXPECT_TRUE(panel->mask().contains(island.topLeft())) << "square top corners";
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=false");
+    EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=false");
 }
 
 TEST_F(AppDelegateTest, preferenceChangesReachTheModel)
@@ -151,7 +151,7 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     EXPECT_EQ(store->preferences().boolean("onboardingSeen"), true);
     EXPECT_EQ(store->preferences().string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=true");
+    EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=true");
 
     // A later launch finds the stored status and decides nothing again.
     delegate.reset();
@@ -200,14 +200,15 @@ TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
     delegate->quit();
 }
 
-TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
+TEST_F(AppDelegateTest, aPermissionPromptHoldsTheIslandOpenAndQuitRemovesTheHookSocket)
 {
     auto delegate = launch();
     const fs::path socket = home.dataFolder() / "hook.sock";
     ASSERT_TRUE(fs::exists(socket));
 
     bool ran = false;
-    PermissionGate::run([&](std::function<void()> done) {
+    PermissionGate& gate = delegate->model();
+    gate.awaitPermission([&](std::function<void()> done) {
         ran = true;
         done();
     });
@@ -217,9 +218,6 @@ TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
 
     delegate->quit();
     EXPECT_FALSE(fs::exists(socket));
-    delegate.reset();
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "unavailable");
-    EXPECT_EQ(IslandPanelGate::present([] { return 7; }), 7);
 }
 
 TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensAreCalm)

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Agents/PermissionDecision.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <set>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace skerrow {
+
+/// The approval card of the oldest waiting request: its texts, its risk, its age and whether its buttons take
+/// clicks. The buttons arm 0.6 s after a request reaches the card on screen; an answer goes out only for the
+/// request the card shows, armed, and still waiting.
+class ApprovalCardModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The composition root makes the approval card model.")
+
+    /// Set by the pane that holds the card while it is part of the island: a waiting request reaches the user
+    /// there, so the sessions service may hold requests that nobody can answer in a terminal.
+    Q_PROPERTY(bool present READ present WRITE setPresent NOTIFY presentChanged)
+    /// Some card of it is on screen. Arming and the age's count run only then.
+    Q_PROPERTY(bool onScreen READ onScreen NOTIFY onScreenChanged)
+
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
+    Q_PROPERTY(QString requestID READ requestID NOTIFY changed)
+    Q_PROPERTY(QString project READ project NOTIFY changed)
+    Q_PROPERTY(QString wants READ wants NOTIFY changed)
+    Q_PROPERTY(QString more READ more NOTIFY changed)
+    Q_PROPERTY(QString command READ command NOTIFY changed)
+    /// Each line a map of `text` and `tone` (a palette colour name).
+    Q_PROPERTY(QVariantList diffLines READ diffLines NOTIFY changed)
+    Q_PROPERTY(bool hasDiff READ hasDiff NOTIFY changed)
+    Q_PROPERTY(bool hasRisk READ hasRisk NOTIFY changed)
+    Q_PROPERTY(QString riskTitle READ riskTitle NOTIFY changed)
+    Q_PROPERTY(QString riskLabel READ riskLabel NOTIFY changed)
+    Q_PROPERTY(QString riskSymbol READ riskSymbol NOTIFY changed)
+    Q_PROPERTY(QString riskTone READ riskTone NOTIFY changed)
+    Q_PROPERTY(QString folder READ folder NOTIFY changed)
+    Q_PROPERTY(QString asked READ asked NOTIFY changed)
+    Q_PROPERTY(QString age READ age NOTIFY ageChanged)
+    Q_PROPERTY(bool canAllow READ canAllow NOTIFY changed)
+    Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
+    Q_PROPERTY(QString denyTitle READ denyTitle CONSTANT)
+    Q_PROPERTY(QString terminalTitle READ terminalTitle CONSTANT)
+    Q_PROPERTY(QString allowTitle READ allowTitle CONSTANT)
+    Q_PROPERTY(QString tooLargeText READ tooLargeText CONSTANT)
+
+public:
+    struct Context {
+        Scheduling& scheduler;
+        std::function<Date()> clock;
+        /// The user's home folder, written as "~" in the request's folder.
+        std::string home;
+        /// Hands the decision to the sessions service.
+        std::function<void(std::string id, PermissionDecision decision)> answer;
+        /// Tells the sessions service whether the island shows the waiting requests.
+        std::function<void(bool shown)> requestsShown;
+    };
+
+    explicit ApprovalCardModel(Context context, QObject* parent = nullptr);
+    ~ApprovalCardModel() override;
+
+    /// Oldest first, as the sessions service publishes them.
+    void setPending(const std::vector<PendingPermission>& pending);
+    /// For the folder of the request's session.
+    void setSessions(const std::vector<AgentSession>& sessions);
+
+    bool present() const { return m_present; }
+    void setPresent(bool present);
+    bool onScreen() const { return m_onScreen; }
+    void setOnScreen(bool onScreen);
+    /// Each card says whether it is on screen; an old card that goes after the next one came counts no more.
+    Q_INVOKABLE void setCardShown(QObject* card, bool shown);
+
+    bool waiting() const { return m_request.has_value(); }
+    QString requestID() const;
+    QString project() const;
+    QString wants() const;
+    QString more() const;
+    QString command() const;
+    QVariantList diffLines() const;
+    bool hasDiff() const { return m_request && m_request->diff; }
+    bool hasRisk() const { return m_request && m_request->risk; }
+    QString riskTitle() const;
+    QString riskLabel() const;
+    QString riskSymbol() const;
+    QString riskTone() const;
+    QString folder() const { return m_folder; }
+    QString asked() const;
+    QString age() const { return m_age; }
+    bool canAllow() const { return m_canAllow; }
+    bool armed() const { return m_armed; }
+    QString denyTitle() const;
+    QString terminalTitle() const;
+    QString allowTitle() const;
+    QString tooLargeText() const;
+
+    /// "allow", "deny" or "terminal" for the request with this id. Nothing happens unless that request is the
+    /// one shown, the buttons are armed and, for allow, it may be approved here.
+    Q_INVOKABLE void answer(const QString& id, const QString& decision);
+
+signals:
+    void presentChanged();
+    void onScreenChanged();
+    void changed();
+    void ageChanged();
+    void armedChanged();
+
+private:
+    void restartArming();
+    void setArmed(bool armed);
+    void updateFolder();
+    void updateAge();
+
+    Context m_context;
+    std::optional<PendingPermission> m_request;
+    std::size_t m_waiting = 0;
+    std::vector<AgentSession> m_sessions;
+    QString m_folder;
+    QString m_age;
+    QString m_command;
+    /// Counted once per request: a detail may be megabytes long.
+    bool m_canAllow = false;
+    bool m_present = false;
+    std::set<QObject*> m_shownCards;
+    bool m_onScreen = false;
+    bool m_armed = false;
+    CancelAction m_cancelArming;
+    CancelAction m_cancelAge;
+    Liveness m_alive;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,89 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/WallClock.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace skerrow;
+
+namespace {
+
+const std::string allowOutput =
+    R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})";
+
+/// The composition root's card models, fed by the real sessions service and the real hook helper.
+class HomeCardsWiringTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
+                                                                        .folders = folders,
+                                                                        .notifications = notifications,
+                                                                        .scheduler = std::make_shared<MainScheduler>(),
+                                                                        .arguments = {"brimlet"},
+                                                                        .now = wallClock});
+        services->sessions().start();
+    }
+
+    std::unique_ptr<test::ChildProcess> helper(const std::string& fixture, const char* entrypoint)
+    {
+        test::ChildProcess::Options options;
+        options.environment = {{"CLAUDE_CODE_ENTRYPOINT", entrypoint}};
+        return std::make_unique<test::ChildProcess>(
+            std::vector<std::string>{BRIMLET_HOOK_PATH},
+            test::readFixture("claude-code/events/PermissionRequest/" + fixture), options);
+    }
+
+    test::TempHome home;
+    UserFolders folders = UserFolders::fromEnvironment();
+    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
+    AppNotifications notifications;
+    std::unique_ptr<ServiceGraph> services;
+};
+
+}  // namespace
+
+TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughTheService)
+{
+    ApprovalCardModel& card = services->approvalCard();
+    AgentsCardModel& agents = services->agentsCard();
+    card.setPresent(true);
+    QObject view;
+    card.setCardShown(&view, true);
+
+    auto child = helper("p_ask_empty.Bash.json", "sdk-cli");
+    ASSERT_TRUE(test::waitUntil([&] { return card.waiting(); }));
+    EXPECT_EQ(card.command(), "ls -la");
+    EXPECT_EQ(card.folder(), "/home/dev/shop-api") << "not under this user's home";
+    ASSERT_FALSE(agents.empty());
+    EXPECT_EQ(agents.rows().front().toMap().value("status").toString(), "Aprovar ›");
+
+    ASSERT_TRUE(test::waitUntil([&] { return card.armed(); }));
+    card.answer(card.requestID(), "allow");
+    ASSERT_TRUE(test::waitUntil([&] { return !child->running(); }, 8000));
+    ASSERT_TRUE(child->finish());
+    EXPECT_EQ(child->output(), allowOutput);
+    EXPECT_FALSE(card.waiting());
+}
+
+TEST_F(HomeCardsWiringTest, theAgentsCardOpensTheSessionsTabExceptWhileEditing)
+{
+    IslandModel& island = services->island();
+    island.setEditingHome(true);
+    services->agentsCard().open();
+    EXPECT_NE(island.tabName(), "sessions");
+    island.setEditingHome(false);
+    services->agentsCard().open();
+    EXPECT_EQ(island.tabName(), "sessions");
+}
