@@ -118,6 +118,7 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
+    Q_PROPERTY(QObject* home READ home CONSTANT)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -133,6 +134,8 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
+        /// The Home tab's model, handed to the Home page; the composition root owns it.
+        QObject* home = nullptr;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -158,6 +161,7 @@ public:
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
     QString nowShowingName() const;
+    QObject* home() const { return m_home; }
     /// An unknown name counts as none.
     void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
@@ -477,6 +481,7 @@ private:
     bool m_homeGallery = false;
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
+    QObject* m_home = nullptr;
     std::optional<Date> m_sessionsShownSince;
     bool m_dockDragging = false;
     BodyCloseSwipe m_bodyClose;

@@ -23,6 +23,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 
 using namespace skerrow;
 
