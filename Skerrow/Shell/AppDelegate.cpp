@@ -424,6 +424,7 @@ void AppDelegate::applyConcealment()
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
     const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
+    qCDebug(shellLog, "concealment %s", hidden ? "hidden" : "shown");
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();
