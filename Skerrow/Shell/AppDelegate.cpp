@@ -5,6 +5,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/AppIcons.h"
+#include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -127,6 +128,15 @@ void AppDelegate::launch()
         .scheduler = m_scheduler,
     });
 
+    m_dockDrag = std::make_unique<IslandDockDrag>(IslandDockDrag::Context{
+        .panel = *m_panel,
+        .placer = *m_placer,
+        .model = m_model,
+        .defaults = m_preferences.preferences(),
+        .relayout = [this] { relayout(); },
+        .returnToNotch = [this] { returnToNotch(); },
+    });
+
     QPointer<AppDelegate> delegate(this);
     QPointer<IslandModel> model(&m_model);
     m_model.openPreferences = [delegate] {
@@ -162,7 +172,8 @@ void AppDelegate::launch()
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
     m_placer->shape = [this](const QRect& island) {
-        if (compositorRunning()) return QRegion(island);
+        // The docked tab is drawn whole; the handle's outline is only for the island under the notch.
+        if (compositorRunning() || m_model.dockEdge()) return QRegion(island);
         const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
                                                 double(island.height())});
         return IslandPaths::region(shape);
