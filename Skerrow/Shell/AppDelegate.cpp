@@ -6,6 +6,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/AppIcons.h"
+#include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -136,6 +137,15 @@ void AppDelegate::launch()
         .scheduler = m_scheduler,
     });
 
+    m_dockDrag = std::make_unique<IslandDockDrag>(IslandDockDrag::Context{
+        .panel = *m_panel,
+        .placer = *m_placer,
+        .model = m_model,
+        .defaults = m_preferences.preferences(),
+        .relayout = [this] { relayout(); },
+        .returnToNotch = [this] { returnToNotch(); },
+    });
+
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
@@ -149,7 +159,8 @@ void AppDelegate::launch()
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
     m_placer->shape = [this](const QRect& island) {
-        if (compositorRunning()) return QRegion(island);
+        // The docked tab is drawn whole; the handle's outline is only for the island under the notch.
+        if (compositorRunning() || m_model.dockEdge()) return QRegion(island);
         const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
                                                 double(island.height())});
         return IslandPaths::region(shape);
@@ -412,6 +423,7 @@ void AppDelegate::applyConcealment()
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
     const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
+    qCDebug(shellLog, "concealment %s", hidden ? "hidden" : "shown");
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();

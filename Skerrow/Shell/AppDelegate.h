@@ -24,6 +24,7 @@ class Chime;
 class ConfigSync;
 class DesktopWindows;
 class DisplayOptions;
+class IslandDockDrag;
 class IslandFace;
 class IslandModel;
 class IslandPanel;
@@ -130,6 +131,7 @@ private:
     std::unique_ptr<IslandPanel> m_panel;
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
+    std::unique_ptr<IslandDockDrag> m_dockDrag;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
     SettingsWindow* m_settings = nullptr;

@@ -5,6 +5,7 @@ display changes. Run by ctest on a private display: island_screen_test.py <briml
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -243,7 +244,47 @@ def chrome(binary):
         check(not warnings, "the island's views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome)}
+def read_preferences(app):
+    with open(os.path.join(app.config, "Brimlet", "preferences.json")) as f:
+        return json.load(f)
+
+
+def dock(binary):
+    """A press on the closed island dragged to the left edge docks it there as a 28 × 96 tab, stored for the
+    screen and kept across a restart; a double click on the tab brings it back under the notch."""
+    with App(binary, preferences={"openOnHover": False}) as app:
+        window = app.panel()
+        wait_geometry(window, CLOSED_PANEL, "at the notch")
+        pointer(960, 8)
+        run("xdotool", "mousedown", "1")
+        pointer(950, 60)
+        pointer(10, 300)
+        # Resting before the release: the drop is no fling.
+        time.sleep(0.3)
+        pointer(11, 300)
+        run("xdotool", "mouseup", "1")
+        app.wait_log(r"^dropped on .* left$")
+        wait_for(lambda: geometry(window)[0] == 0 and geometry(window)[2:] == (28, 96), 5,
+                 f"a 28 × 96 tab at the left edge, is {geometry(window)}")
+        stored = read_preferences(app)["sideDock"]
+        check(re.fullmatch(r'\{"byScreen":\{"[^"]+":\{"side":\{"centerY":[0-9.]+,"edge":"left"\}\}\}\}', stored),
+              f"the dock stored for the screen: {stored}")
+        docked = geometry(window)
+
+    with App(binary, preferences={"openOnHover": False, "sideDock": stored}) as app:
+        window = app.panel()
+        wait_geometry(window, docked, "still docked after a restart")
+        wait_shape(window, (0, 0, 28, 96), "the whole tab takes the pointer")
+        x, y, w, h = docked
+        pointer(x + w // 2, y + h // 2)
+        run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        # The first click may have opened the island: it comes back under the notch open or closed.
+        wait_for(lambda: geometry(window)[1] == 0 and geometry(window)[0] + geometry(window)[2] // 2 == 960, 5,
+                 f"back under the notch, is {geometry(window)}")
+        check('"side"' not in read_preferences(app)["sideDock"], "the screen's entry is gone")
+
+
+CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome, dock)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]
