@@ -61,12 +61,14 @@ constexpr double firstRunDelay = 1.0;
 constexpr double concealmentRecheckDelay = 0.7;
 
 /// A window of the program, holding one view of the settings module.
-QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner)
+QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner,
+                       const QVariantMap& properties = {})
 {
     auto* window = new QQuickView();
     QObject::connect(owner, &QObject::destroyed, window, &QObject::deleteLater);
     window->setTitle(title);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
+    window->setInitialProperties(properties);
     window->setSource(QUrl(source));
     window->resize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -293,10 +295,7 @@ void AppDelegate::firstRunDecision()
         OnboardingModel& onboarding = m_services.onboarding();
         const bool newUser = onboarding.shouldOpenOnLaunch();
         m_model.decideFirstOpen(newUser);
-        if (newUser) {
-            onboarding.progress.seen = true;
-            onboarding.save();
-        }
+        if (newUser) onboarding.markSeen();
         isNewInstall = newUser;
     }
     m_model.decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
@@ -336,7 +335,8 @@ void AppDelegate::showOnboarding(bool activate)
     if (!m_onboardingWindow) {
         m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
                                         QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"),
-                                        QSize(420, 420), this);
+                                        QSize(420, 420), this,
+                                        {{QStringLiteral("model"), QVariant::fromValue(&onboarding)}});
         installMainMenu(*m_onboardingWindow);
         onboarding.onClose = [window = m_onboardingWindow] {
             if (window) window->close();

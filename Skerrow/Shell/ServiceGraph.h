@@ -52,6 +52,8 @@ class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
 class TimerService;
+class LoginItemService;
+class PlayerAutomation;
 class UpdaterService;
 class UsageCardModel;
 class UsageService;
@@ -178,6 +180,8 @@ private:
     MeetingService* const m_meetings;
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
+    std::unique_ptr<PlayerAutomation> m_players;
+    LoginItemService* m_loginItem = nullptr;
     OnboardingModel* m_onboarding = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
