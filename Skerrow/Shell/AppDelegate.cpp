@@ -45,6 +45,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
@@ -68,6 +69,8 @@ QQuickView* makeWindow(const QString& title, const QString& source, QSize size, 
     QObject::connect(owner, &QObject::destroyed, window, &QObject::deleteLater);
     window->setTitle(title);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
+    // Our modules live at the root of the resources: found there, they share the program's one theme.
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
     window->setInitialProperties(properties);
     window->setSource(QUrl(source));
     window->resize(size);
@@ -106,6 +109,8 @@ AppDelegate::~AppDelegate()
     PermissionGate::run = [](PermissionGate::Body body) { body([] {}); };
     IslandPanelGate::present = [](const IslandPanelGate::Body& body) { return body(); };
     DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
+    // The welcome window draws with the theme, which goes with the delegate.
+    delete m_onboardingWindow;
 }
 
 void AppDelegate::launch()

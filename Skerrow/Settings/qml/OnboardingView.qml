@@ -43,10 +43,13 @@ Rectangle {
                 spacing: 0
                 Repeater {
                     model: root.model ? root.model.stepCount : 0
-                    IslandButton {
+                    // The dots, tiles and buttons act on the window's model, which lives outside them.
+                    // qmllint disable unqualified
+                    delegate: IslandButton {
+                        id: dot
                         objectName: "dot" + index
                         required property int index
-                        readonly property bool current: root.model && index === root.model.stepIndex
+                        readonly property bool current: root.model !== null && index === root.model.stepIndex
                         width: 24
                         height: 24
                         Accessible.name: root.model ? root.model.dotLabel(index) : ""
@@ -59,7 +62,7 @@ Rectangle {
                                 width: 8
                                 height: 8
                                 radius: 4
-                                color: parent.parent.current ? Theme.palette.accent : Theme.palette.surfaceHover
+                                color: dot.current ? Theme.palette.accent : Theme.palette.surfaceHover
                             }
                         }
                         onClicked: root.model.goTo(index)
@@ -201,26 +204,28 @@ Rectangle {
                 rowSpacing: 12
                 Repeater {
                     model: root.widgetsPage && root.model ? root.model.widgetTiles : []
-                    IslandButton {
+                    delegate: IslandButton {
                         id: tile
                         objectName: "tile_" + modelData.name
                         required property var modelData
-                        width: (grid.width - grid.columnSpacing) / 2
+                        width: (tiles.width - 12) / 2
                         height: 40
                         Accessible.name: modelData.title
                         Accessible.selected: modelData.on
-                        contentItem: Rectangle {
-                            implicitWidth: tile.width
-                            implicitHeight: tile.height
+                        background: Rectangle {
                             radius: 12
                             color: tile.modelData.on ? Theme.palette.cardStrong : Theme.palette.surfaceHover
                             border.width: 1
                             border.color: tile.modelData.on ? Theme.palette.accent : "transparent"
+                        }
+                        contentItem: Item {
+                            implicitWidth: tile.width
+                            implicitHeight: tile.height
                             Text {
                                 anchors.left: parent.left
-                                anchors.right: check.left
+                                anchors.right: parent.right
                                 anchors.leftMargin: 12
-                                anchors.rightMargin: 8
+                                anchors.rightMargin: 40
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: tile.modelData.title
                                 textFormat: Text.PlainText
@@ -229,7 +234,6 @@ Rectangle {
                                 elide: Text.ElideRight
                             }
                             SymbolIcon {
-                                id: check
                                 anchors.right: parent.right
                                 anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
@@ -253,24 +257,22 @@ Rectangle {
             spacing: 8
             Repeater {
                 model: root.model ? root.model.buttons : []
-                IslandButton {
+                delegate: IslandButton {
                     id: button
                     objectName: "button_" + modelData.kind
                     required property var modelData
                     text: modelData.title
-                    contentItem: Rectangle {
-                        implicitWidth: label.implicitWidth + 32
-                        implicitHeight: button.modelData.primary ? 32 : 28
+                    width: implicitContentWidth + 32
+                    height: modelData.primary ? 32 : 28
+                    background: Rectangle {
                         radius: height / 2
                         color: button.modelData.primary ? Theme.palette.accent : Theme.palette.surfaceHover
-                        Text {
-                            id: label
-                            anchors.centerIn: parent
-                            text: button.text
-                            textFormat: Text.PlainText
-                            font: button.modelData.primary ? Theme.font.title : Theme.font.headline
-                            color: button.modelData.primary ? Theme.palette.onAccent : Theme.palette.text
-                        }
+                    }
+                    contentItem: Text {
+                        text: button.text
+                        textFormat: Text.PlainText
+                        font: button.modelData.primary ? Theme.font.title : Theme.font.headline
+                        color: button.modelData.primary ? Theme.palette.onAccent : Theme.palette.text
                     }
                     onClicked: root.model.press(modelData.kind)
                 }
