@@ -189,6 +189,7 @@ Rectangle {
             objectName: "widgetGrid"
             visible: root.widgetsPage
             anchors.top: page.bottom
+            anchors.topMargin: 12
             anchors.bottom: footer.top
             anchors.bottomMargin: 12
             width: parent.width
