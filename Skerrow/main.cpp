@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DescriptorLimit.h"
+#include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
@@ -112,8 +113,9 @@ int main(int argc, char* argv[])
         .reduceMotion = [&displayOptions] { return displayOptions.reduceMotion(); },
         .keyGrabs = std::make_shared<X11KeyGrabs>(),
     });
+    X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
-                          displayOptions});
+                          displayOptions, desktopWindows});
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);

@@ -31,9 +31,9 @@ static void previewLongWrite(benchmark::State& state)
     for (int i = 0; i < 2000; ++i) {
         content += "    const value" + std::to_string(i) + " = compute(\"ação\", " + std::to_string(i) + ");\n";
     }
-    const std::string input = nlohmann::json{{"file_path", "/home/dev/shop-api/src/generated.ts"}, {"content", content}}.dump();
+    const nlohmann::json input{{"file_path", "/home/dev/shop-api/src/generated.ts"}, {"content", content}};
     for (auto _ : state) benchmark::DoNotOptimize(PermissionDiff::parse("Write", input));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(input.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
 }
 BENCHMARK(previewLongWrite);
 

@@ -10,15 +10,14 @@
 
 namespace skerrow {
 
-/// Where the keys of paired Macs are kept: a keychain service and account.
-/// Placeholder: the paired-Macs work gives it its secret store.
+/// Where the keys of paired machines are kept: a keychain service and account. Nothing is stored there.
 struct KeychainPeerKeyStore {
     std::string service;
     std::string account;
 };
 
-/// Sharing sessions with the user's other machines. Placeholder for the paired-Macs work: it keeps the interface
-/// the sessions service drives, opens nothing and receives no sessions.
+/// Sharing sessions with the user's other machines. It keeps the interface the sessions service drives, opens
+/// nothing and receives no sessions.
 class PairedService {
 public:
     PairedService(KeychainPeerKeyStore store, const Preferences& preferences);
@@ -26,11 +25,11 @@ public:
     const KeychainPeerKeyStore& store() const { return m_store; }
     bool enabled() const { return m_enabled; }
 
-    /// Begins sharing while enabled; the placeholder shares nothing.
+    /// Begins sharing while enabled; shares nothing.
     void start();
     /// Stops everything and reports an empty list of received sessions.
     void stop();
-    /// The local sessions to offer to paired machines; the placeholder offers nothing.
+    /// The local sessions to offer to paired machines; offers nothing.
     void localSessionsChanged(std::span<const AgentSession> sessions);
 
     /// The sessions received from paired machines; called on the main thread whenever they may have changed.

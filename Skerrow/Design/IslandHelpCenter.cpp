@@ -1,24 +1,15 @@
 #include "Skerrow/Design/IslandHelpCenter.h"
 
 #include <QDateTime>
-#include <QJSEngine>
 #include <QUuid>
 
 #include <cmath>
 
 namespace skerrow {
 
-IslandHelpCenter& IslandHelpCenter::shared()
-{
-    static IslandHelpCenter* center = new IslandHelpCenter(
-        [] { return Date{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0}; });
-    return *center;
-}
-
 IslandHelpCenter* IslandHelpCenter::create(QQmlEngine*, QJSEngine*)
 {
-    QJSEngine::setObjectOwnership(&shared(), QJSEngine::CppOwnership);
-    return &shared();
+    return new IslandHelpCenter([] { return Date{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0}; });
 }
 
 IslandHelpCenter::IslandHelpCenter(Clock clock, QObject* parent) : QObject(parent), m_clock(std::move(clock)) {}

@@ -26,8 +26,7 @@ class IslandHelpCenter : public QObject {
 public:
     using Clock = std::function<Date()>;
 
-    /// The one centre of the process.
-    static IslandHelpCenter& shared();
+    /// One centre for each QML engine, which owns it, on the system clock.
     static IslandHelpCenter* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     explicit IslandHelpCenter(Clock clock, QObject* parent = nullptr);

@@ -4,7 +4,7 @@
 
 namespace skerrow {
 
-/// The island's background picture. Reads no picture yet: the island stays black.
+/// The island's background picture. Reads no picture: the island stays black.
 class BackgroundService : public QObject {
     Q_OBJECT
 

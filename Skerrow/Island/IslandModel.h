@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Skerrow/Island/IslandServices.h"
+#include "Skerrow/Platform/IslandPanelGate.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
@@ -65,7 +67,7 @@ class Preferences;
 
 /// The island's state. It connects the services' reports to the island and switches the services on and off with
 /// the modules; the composition root owns the services and hands them in.
-class IslandModel : public QObject {
+class IslandModel : public QObject, public PermissionGate, public IslandPanelGate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the one island model.")
@@ -93,8 +95,8 @@ class IslandModel : public QObject {
     Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
     Q_PROPERTY(double layoutWing READ layoutWing NOTIFY activityLayoutChanged)
     Q_PROPERTY(double cardHeight READ cardHeight NOTIFY activityLayoutChanged)
-    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
-    Q_PROPERTY(int contentMotion READ contentMotion NOTIFY contentMotionChanged)
+    Q_PROPERTY(QString sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
+    Q_PROPERTY(QString contentMotion READ contentMotion NOTIFY contentMotionChanged)
     Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
     Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
@@ -191,8 +193,9 @@ public:
     double layoutWing() const;
     /// The notification card under the wings; 0 without one.
     double cardHeight() const;
-    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
-    int contentMotion() const { return static_cast<int>(m_contentMotion); }
+    /// The `IslandAnimation` names of the latest change of the outline, and of the pages.
+    QString sizeMotion() const;
+    QString contentMotion() const;
     bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
     bool attention() const { return m_permissions.attention(); }
     const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
@@ -201,6 +204,8 @@ public:
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
     QString firstOpenStatus() const;
+    /// The island's line of the diagnostics report.
+    std::string diagnosticsState() const;
     const std::optional<WhatsNewRelease>& whatsNew() const { return m_whatsNew; }
     const ModuleSet& modules() const { return m_modules; }
     const TabLayout& tabLayout() const { return m_tabLayout; }
@@ -215,10 +220,6 @@ public:
     bool dockDragging() const { return m_dockDragging; }
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     BodyCloseSwipe& bodyClose() { return m_bodyClose; }
-    bool servicesLive() const { return m_servicesLive; }
-    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
-    /// once the island's window exists, so nothing that arrives meets a window still being built.
-    void startServices();
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -314,6 +315,12 @@ public:
     Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
+    /// A service's report: the item under `id`, or nothing to remove it.
+    void report(std::string_view id, std::optional<ActivityItem> item);
+    /// An item the queue keeps until it expires or is replaced.
+    void upsertActivity(const ActivityItem& item);
+    /// The app badge's item, also kept for the views.
+    void appBadgeReported(std::optional<ActivityItem> item);
     /// Expires old items and lays the wings out again.
     void refreshActivities();
     /// The card's open and dismiss actions.
@@ -321,12 +328,14 @@ public:
     /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
     void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
-    void awaitPermission(std::function<void(std::function<void()> finished)> body);
+    void awaitPermission(PermissionGate::Body body) override;
+    /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
+    int presentPanel(const IslandPanelGate::Body& body) override;
 
-    // The tray file (until the tray arrives).
+    // The tray file.
     /// Applies the keep-on-quit rule.
     void trayWillQuit();
-    /// Shows a notice under the tray; for now it only goes to the log.
+    /// A notice for the user; it goes to the log, as nothing under the tray shows notices.
     void notice(const std::string& text, bool failure);
 
     /// Carries out a "brimlet:" link.
@@ -377,13 +386,15 @@ signals:
     void dockEdgeChanged(const std::optional<skerrow::DockEdge>& edge);
     void openSizeChanged(const QSizeF& size);
     void shellSizeChanged(const QSizeF& size);
-    void sizeMotionChanged(int motion);
-    void contentMotionChanged(int motion);
+    void sizeMotionChanged(const QString& motion);
+    void contentMotionChanged(const QString& motion);
     void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
     void modulesChanged(const skerrow::ModuleSet& modules);
     void tabLayoutChanged(const skerrow::TabLayout& layout);
     void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
     void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
+    /// The polling policy changed from `old` to `pollingPolicy()`.
+    void pollingPolicyChanged(const skerrow::PollingPolicy& old);
     void hoverZoneChanged();
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
@@ -392,17 +403,10 @@ signals:
     void nowShowingNameChanged(const QString& card);
 
 private:
-    template <typename Service>
-    Service* make();
-
-    void connectServices();
-    void applyModules(const ModuleSet& modules);
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
-    void report(std::string_view id, std::optional<ActivityItem> item);
     void agentAlert(const AgentAlert& alert);
     void sessionsChanged(const std::vector<AgentSession>& sessions);
     void pendingChanged(const std::vector<PendingPermission>& pending);
-    void startCodexTimer();
     void scheduleDayChange();
     void whatsNewExpandedChanged();
     void setAwaitingPermission(bool awaiting);
@@ -423,7 +427,7 @@ private:
     std::string trayFile() const;
     Date now() const { return m_now(); }
 
-    // Activities and tray (minimal until those parts arrive).
+    // Activities and tray.
     void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
     void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
                        const std::vector<PlanUsage::Window>& codex);
@@ -485,8 +489,6 @@ private:
     bool m_ringOn;
     TabLayout m_tabLayout;
     ModuleSet m_modules;
-    bool m_servicesLive = false;
-    std::optional<CancelAction> m_codexTimer;
     bool m_openOnDrag = true;
     std::vector<TrayEntry> m_trayEntries;
     bool m_dropTargeted = false;
@@ -501,33 +503,20 @@ private:
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    StayAwakeService* const m_stayAwake;
+    ShortcutsService* const m_shortcuts;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
-    BatteryService* const m_battery;
-    VolumeHUDService* const m_volumeHUD;
-    PrivacyUseService* const m_privacyUse;
-    AppBadgeService* const m_appBadge;
-    NotificationMirrorService* const m_notificationMirror;
-    MessagesCodeService* const m_otp;
-    GitHubStatusService* const m_github;
     TimerService* const m_timer;
-    StayAwakeService* const m_stayAwake;
-    DownloadsService* const m_downloads;
     RemindersService* const m_reminders;
-    ScreenshotService* const m_screenshots;
-    ClipboardService* const m_clipboard;
-    WeatherService* const m_weather;
-    BluetoothService* const m_bluetooth;
-    AccessoryBatteryService* const m_accessoryBattery;
     BackgroundService* const m_background;
     HotkeyService* const m_hotkeys;
     CameraService* const m_camera;
     TeleprompterService* const m_prompter;
-    RegionWatchService* const m_watch;
-    ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
+    NotesBoardModel* const m_notes;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;

@@ -67,6 +67,16 @@ QStringList IslandPreviewModel::tabs() const
 
 QString IslandPreviewModel::tabTitle() const { return QString::fromStdString(IslandTabs::title(m_tab)); }
 
+QString IslandPreviewModel::sizeMotion() const
+{
+    return QString::fromUtf8(IslandAnimations::rawValue(m_sizeMotion).data());
+}
+
+QString IslandPreviewModel::nothingMotion() const
+{
+    return QString::fromUtf8(IslandAnimations::rawValue(IslandAnimation::none).data());
+}
+
 QString IslandPreviewModel::caption() const { return QString::fromStdString(L("Prévia")); }
 
 QString IslandPreviewModel::accessibleName() const { return QString::fromStdString(L("Prévia da ilha aberta")); }

@@ -35,10 +35,10 @@ class IslandPreviewModel : public QObject {
     Q_PROPERTY(bool activityVisible READ idle CONSTANT)
     Q_PROPERTY(double layoutWing READ nothing CONSTANT)
     Q_PROPERTY(double cardHeight READ nothing CONSTANT)
-    Q_PROPERTY(int contentMotion READ nothingMotion CONSTANT)
+    Q_PROPERTY(QString contentMotion READ nothingMotion CONSTANT)
     Q_PROPERTY(QSizeF shellSize READ shellSize CONSTANT)
     Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
-    Q_PROPERTY(int sizeMotion READ sizeMotion NOTIFY openSizeChanged)
+    Q_PROPERTY(QString sizeMotion READ sizeMotion NOTIFY openSizeChanged)
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
     Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(QString caption READ caption CONSTANT)
@@ -80,7 +80,7 @@ public:
     bool shown() const { return true; }
     bool idle() const { return false; }
     double nothing() const { return 0; }
-    int nothingMotion() const { return static_cast<int>(IslandAnimation::none); }
+    QString nothingMotion() const;
     int forward() const { return 1; }
     int none() const { return 0; }
     QString noText() const { return {}; }
@@ -89,7 +89,7 @@ public:
     QStringList tabs() const;
     QSizeF shellSize() const;
     QSizeF openSize() const;
-    int sizeMotion() const { return static_cast<int>(m_sizeMotion); }
+    QString sizeMotion() const;
     QString tabName() const;
     QString tabTitle() const;
     QString caption() const;

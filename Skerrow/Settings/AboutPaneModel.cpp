@@ -56,7 +56,7 @@ QVariantList AboutPaneModel::links() const
 
 void AboutPaneModel::copyDiagnostics()
 {
-    copyDiagnosticsReport(m_context.defaults, m_context.home);
+    copyDiagnosticsReport(m_context.defaults, m_context.islandState(), m_context.home);
     if (m_cancelReset) m_cancelReset();
     setCopied(true);
     m_cancelReset = m_context.scheduler.schedule(copiedSeconds, m_alive.guard([this] { setCopied(false); }));

@@ -44,6 +44,8 @@ public:
         std::function<void(const QUrl&)> openURL;
         /// The program's identifier; a development build's ends in ".dev".
         std::string appID;
+        /// The island's line of the report, read at each copy.
+        std::function<std::string()> islandState = [] { return std::string("unavailable"); };
     };
 
     explicit AboutPaneModel(Context context, QObject* parent = nullptr);

@@ -43,7 +43,7 @@ public:
         std::function<Date()> now;
     };
 
-    /// Touches no file yet.
+    /// Touches no file until `start`.
     explicit ConfigSync(Context context, QObject* parent = nullptr);
     ~ConfigSync() override;
 

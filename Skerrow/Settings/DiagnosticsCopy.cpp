@@ -7,11 +7,11 @@
 
 namespace skerrow {
 
-void copyDiagnosticsReport(const Preferences& defaults, const std::string& home)
+void copyDiagnosticsReport(const Preferences& defaults, const std::string& islandState, const std::string& home)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(QString::fromStdString(DiagnosticsCollector::report(defaults, home)));
+    clipboard->setText(QString::fromStdString(DiagnosticsCollector::report(defaults, islandState, home)));
 }
 
 }  // namespace skerrow

@@ -103,7 +103,8 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
              .notifications = m_context.notifications,
              .scheduler = *m_context.scheduler,
              .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
-             .appID = KeychainScope::service("com.vardel.brimlet")},
+             .appID = KeychainScope::service("com.vardel.brimlet"),
+             .islandState = m_context.islandState},
             parent);
     });
 }

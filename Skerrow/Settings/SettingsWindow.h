@@ -9,6 +9,7 @@
 #include <QQuickView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,8 @@ public:
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.
         IslandPreviewModel* preview = nullptr;
+        /// The island's line of the diagnostics report.
+        std::function<std::string()> islandState = [] { return std::string("unavailable"); };
     };
 
     explicit SettingsWindow(Context context, QObject* parent = nullptr);

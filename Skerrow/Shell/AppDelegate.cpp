@@ -14,10 +14,10 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
+#include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/ProcessHooks.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Platform/X11WindowHints.h"
@@ -49,7 +49,6 @@
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QWindow>
 
 namespace skerrow {
@@ -93,6 +92,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_workspace(context.workspace),
       m_scheduler(std::move(context.scheduler)),
       m_displayOptions(context.displayOptions),
+      m_desktopWindows(context.desktopWindows),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -105,10 +105,6 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 
 AppDelegate::~AppDelegate()
 {
-    // The hooks must not reach a delegate or model that is gone.
-    PermissionGate::run = [](PermissionGate::Body body) { body([] {}); };
-    IslandPanelGate::present = [](const IslandPanelGate::Body& body) { return body(); };
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
     // The welcome window draws with the theme, which goes with the delegate.
     delete m_onboardingWindow;
 }
@@ -133,35 +129,12 @@ void AppDelegate::launch()
     });
 
     QPointer<AppDelegate> delegate(this);
-    QPointer<IslandModel> model(&m_model);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
-    };
-    DiagnosticsCollector::islandState = [model] {
-        if (!model) return std::string("unavailable");
-        return "tab=" + model->tabName().toStdString() + " size=" + model->islandSizeName().toStdString() +
-               " firstOpenCard=" + (model->firstOpen().status == FirstOpenState::Status::pending ? "true" : "false");
     };
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
-    IslandPanelGate::present = [model](const IslandPanelGate::Body& body) {
-        if (!model) return body();
-        model->setPresentingPanel(true);
-        model->intent().close();
-        model->setPinned(false);
-        const int response = body();
-        if (model) {
-            model->setPresentingPanel(false);
-            model->intent().hoverChanged(model->hovering());
-        }
-        return response;
-    };
-    PermissionGate::run = [model](PermissionGate::Body body) {
-        if (model) return model->awaitPermission(std::move(body));
-        QTimer::singleShot(0, QCoreApplication::instance(), [body = std::move(body)] { body([] {}); });
-    };
-
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
@@ -183,7 +156,7 @@ void AppDelegate::launch()
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.
-    m_model.startServices();
+    m_services.startServices();
 
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
@@ -200,7 +173,7 @@ void AppDelegate::launch()
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
     // Inside the island Control stands for the original's Command key.
-    m_panel->onKey = [model](int key, Qt::KeyboardModifiers modifiers) {
+    m_panel->onKey = [model = QPointer<IslandModel>(&m_model)](int key, Qt::KeyboardModifiers modifiers) {
         const auto code = KeyCodes::fromQtKey(key);
         return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
@@ -229,7 +202,8 @@ void AppDelegate::launch()
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
          .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return displayOptions().reduceMotion(); })},
+                                           [this] { return displayOptions().reduceMotion(); }),
+         .islandState = [this] { return m_model.diagnosticsState(); }},
         this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
@@ -274,7 +248,7 @@ void AppDelegate::preferencesChanged()
 {
     updateStatusItem();
     applyConcealment();
-    m_model.applyPreferences();
+    m_services.applyPreferences();
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);
@@ -391,20 +365,50 @@ void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
     }
     if (m_cancelManualHideEnd) m_cancelManualHideEnd();
     m_cancelManualHideEnd = nullptr;
+    if (m_manualHide.hidden) {
+        m_model.intent().close();
+        m_model.setPinned(false);
+    }
     if (m_manualHide.until) {
-        m_cancelManualHideEnd = m_scheduler->schedule(*m_manualHide.until - now, [this] { applyConcealment(); });
+        // The end is a show like any other, so the hide state reads "shown" again afterwards.
+        m_cancelManualHideEnd = m_scheduler->schedule(std::max(0.0, *m_manualHide.until - now),
+                                                      [this] { setManualHide(std::nullopt); });
     }
     applyConcealment();
 }
 
+Concealment::Scene AppDelegate::concealmentScene()
+{
+    const Preferences& preferences = m_preferences.preferences();
+    Concealment::Scene scene{.settings = ConcealSettings::fromStored(
+                                 preferences.boolean(ConcealSettings::captureKey),
+                                 preferences.boolean(ConcealSettings::fullscreenKey),
+                                 preferences.string(ConcealSettings::allowedKey))};
+    if (!scene.settings.hideInFullscreen) return scene;
+    scene.windows = m_desktopWindows.fullscreenWindows();
+    scene.frontmostBundleID = m_desktopWindows.frontmostApplication();
+    scene.ownBundleID = m_desktopWindows.ownApplication();
+    const ScreenList screens = ScreenList::current();
+    if (screens.mainIndex) scene.primaryScreen = screens.frames[*screens.mainIndex].frame;
+    return scene;
+}
+
 void AppDelegate::applyConcealment()
 {
-    const bool hidden = hiddenNow();
+    // Screen captures cannot leave a window out on X11: "hideInCapture" is kept but changes nothing here.
+    const Concealment::Scene scene = concealmentScene();
+    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    std::optional<Rect> frame;
+    if (screen) frame = ScreenList::current().fromQt(screen->geometry());
+    const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();
     }
-    if (hidden != m_model.concealed()) m_model.setConcealed(hidden);
+    if (hidden != m_model.concealed()) {
+        m_model.setConcealed(hidden);
+        if (hidden && m_model.onKeyboardFocus) m_model.onKeyboardFocus(false);
+    }
 }
 
 void AppDelegate::applyConcealmentTwice()

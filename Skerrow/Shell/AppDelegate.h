@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkerrowKit/Island/Concealment.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
@@ -21,6 +22,7 @@ namespace skerrow {
 class AppNotifications;
 class Chime;
 class ConfigSync;
+class DesktopWindows;
 class DisplayOptions;
 class IslandFace;
 class IslandModel;
@@ -53,6 +55,8 @@ public:
         /// Runs the delayed work of the delegate; it must run none once the delegate is gone.
         std::shared_ptr<Scheduling> scheduler;
         DisplayOptions& displayOptions;
+        /// The full-screen windows and the active application, for hiding in full screen.
+        DesktopWindows& desktopWindows;
     };
 
     explicit AppDelegate(Context context, QObject* parent = nullptr);
@@ -95,8 +99,11 @@ private:
     /// Undocks the island on its current screen and glides it back under the notch.
     void returnToNotch();
 
-    // Concealment and manual hide (minimal until concealment arrives).
+    /// Hides the island while the user hid it by hand or a full-screen window of the active application covers
+    /// its screen (unless that application is allowed), and shows it otherwise.
     void applyConcealment();
+    /// The settings, windows and screens one concealment pass decides on.
+    Concealment::Scene concealmentScene();
     /// Conceals or shows now and once more when the desktop has settled after a switch.
     void applyConcealmentTwice();
     void setManualHide(const std::optional<ManualHide>& hide);
@@ -112,6 +119,7 @@ private:
     WorkspaceEvents& m_workspace;
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
+    DesktopWindows& m_desktopWindows;
     // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandFace> m_face;

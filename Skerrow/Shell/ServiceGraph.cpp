@@ -16,6 +16,7 @@
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Media/VolumeHUDService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
 #include "Skerrow/Features/Notifications/BatteryService.h"
@@ -29,6 +30,7 @@
 #include "Skerrow/Features/Tray/DownloadsService.h"
 #include "Skerrow/Features/Tray/ScreenshotService.h"
 #include "Skerrow/Features/Usage/CodexUsageService.h"
+#include "Skerrow/Features/Usage/CodexUsageTimer.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
@@ -46,16 +48,46 @@
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Features/Home/HomeGrid.h"
+#include "SkerrowKit/Features/Notifications/BatteryTracker.h"
+#include "SkerrowKit/Features/Tray/Screenshots.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
+
+#include <utility>
 
 namespace skerrow {
 
-template <typename Service, typename... Arguments>
-Service* ServiceGraph::make(Arguments&&... arguments)
+namespace {
+Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
+}  // namespace
+
+template <typename Made, typename... Arguments>
+Made* ServiceGraph::make(Arguments&&... arguments)
 {
-    return new Service(std::forward<Arguments>(arguments)..., this);
+    return new Made(std::forward<Arguments>(arguments)..., this);
+}
+
+void ServiceGraph::switchWith(ModulePass::Row row, Service& service)
+{
+    m_passRows.push_back(row);
+    m_passServices.push_back(&service);
+}
+
+template <typename Feature>
+Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
+{
+    Feature* feature = make<Feature>();
+    feature->onActivity = [this](std::optional<ActivityItem> item) {
+        m_island->report(Feature::activityID, std::move(item));
+    };
+    switchWith({.module = module, .name = name}, *feature);
+    return feature;
 }
 
 ServiceGraph::ServiceGraph(Context context, QObject* parent)
@@ -76,12 +108,13 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_usage(make<UsageService>()),
       m_plan(make<PlanUsageService>()),
       m_codex(make<CodexUsageService>()),
+      m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
+                                         [this]() -> const PollingPolicy& { return m_island->pollingPolicy(); })),
       m_battery(make<BatteryService>()),
       m_volumeHUD(make<VolumeHUDService>()),
       m_privacyUse(make<PrivacyUseService>()),
       m_appBadge(make<AppBadgeService>()),
       m_notificationMirror(make<NotificationMirrorService>()),
-      m_otp(make<MessagesCodeService>()),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
       m_timer(make<TimerService>()),
       m_stayAwake(make<StayAwakeService>()),
@@ -99,6 +132,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_watch(make<RegionWatchService>()),
       m_shortcuts(make<ShortcutsService>()),
       m_meetings(make<MeetingService>(*m_calendar)),
+      m_notes(make<NotesBoardModel>()),
       m_updater(make<UpdaterService>()),
       m_configSync(make<ConfigSync>(ConfigSync::Context{
           .url = SkerrowConfig::defaultURL(m_folders),
@@ -112,42 +146,26 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .now = m_now,
       }))
 {
-    // Neighbours that talk to each other directly.
-    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
-    m_insight->start(*m_sessions);
-
+    connectNeighbours();
     m_island = std::make_unique<IslandModel>(IslandModel::Context{
         .services = {.media = *m_media,
                      .audio = *m_audio,
                      .calendar = *m_calendar,
                      .sessions = *m_sessions,
+                     .stayAwake = *m_stayAwake,
+                     .shortcuts = *m_shortcuts,
                      .ask = *m_ask,
                      .usage = *m_usage,
                      .plan = *m_plan,
                      .codex = *m_codex,
-                     .battery = *m_battery,
-                     .volumeHUD = *m_volumeHUD,
-                     .privacyUse = *m_privacyUse,
-                     .appBadge = *m_appBadge,
-                     .notificationMirror = *m_notificationMirror,
-                     .otp = *m_otp,
-                     .github = *m_github,
                      .timer = *m_timer,
-                     .stayAwake = *m_stayAwake,
-                     .downloads = *m_downloads,
                      .reminders = *m_reminders,
-                     .screenshots = *m_screenshots,
-                     .clipboard = *m_clipboard,
-                     .weather = *m_weather,
-                     .bluetooth = *m_bluetooth,
-                     .accessoryBattery = *m_accessoryBattery,
                      .background = *m_background,
                      .hotkeys = *m_hotkeys,
                      .camera = *m_camera,
                      .prompter = *m_prompter,
-                     .watch = *m_watch,
-                     .shortcuts = *m_shortcuts,
-                     .meetings = *m_meetings},
+                     .meetings = *m_meetings,
+                     .notes = *m_notes},
         .defaults = m_defaults,
         .folders = m_folders,
         .notifications = context.notifications,
@@ -157,6 +175,38 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .reduceMotion = std::move(context.reduceMotion),
     });
     makeCards();
+    connectReports();
+
+    // The module pass, in this order.
+    using ModulePass::Verb;
+    switchWith({.module = AppModule::media, .name = "Media"}, *m_media);
+    for (const auto& [name, service] : {std::pair<std::string_view, Service*>{"Calendar", m_calendar},
+                                        {"Reminders", m_reminders},
+                                        {"Meetings", m_meetings}}) {
+        switchWith({.module = AppModule::calendar, .name = name, .startsBeforeLive = true}, *service);
+    }
+    switchWith({.module = AppModule::agents, .name = "Sessions", .whenOff = Verb::suspend}, *m_sessions);
+    switchWith({.module = AppModule::usage, .name = "PlanUsage", .whenOff = Verb::suspend, .startsBeforeLive = true},
+               *m_plan);
+    switchWith({.module = AppModule::usage, .name = "CodexTimer"}, *m_codexTimer);
+    switchWith({.module = AppModule::battery, .name = "Battery"}, *m_battery);
+    switchWith({.module = AppModule::volumeHUD, .name = "VolumeHUD"}, *m_volumeHUD);
+    switchWith({.module = AppModule::privacyIndicator, .name = "PrivacyUse"}, *m_privacyUse);
+    switchWith({.module = AppModule::appBadge, .name = "AppBadge"}, *m_appBadge);
+    switchWith({.module = AppModule::notifications, .name = "NotificationMirror"}, *m_notificationMirror);
+    m_otp = plugIn<MessagesCodeService>(AppModule::messagesCode, "MessagesCode");
+    switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
+    switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
+
+    connect(m_island.get(), &IslandModel::pollingPolicyChanged, this, &ServiceGraph::pollingChanged);
+    pollingChanged(m_island->pollingPolicy());
+    m_codex->refresh(false);
+    m_meetings->update();
+    if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
+    m_screenshots->refresh();
+    m_clipboard->refresh();
+    m_weather->refresh();
+    runModulePass();
 }
 
 void ServiceGraph::makeCards()
@@ -220,6 +270,120 @@ OnboardingModel& ServiceGraph::onboarding()
         .loginItem = std::move(loginItem),
     });
     return *m_onboarding;
+}
+
+void ServiceGraph::connectNeighbours()
+{
+    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
+    const auto sessionsChanged = [this](const std::vector<AgentSession>& sessions) {
+        m_github->setSessions(sessions);
+        m_stayAwake->setSessionList(sessions);
+    };
+    connect(m_sessions, &SessionsService::sessionsChanged, this, sessionsChanged);
+    sessionsChanged(m_sessions->sessions());
+    m_insight->start(*m_sessions);
+    m_privacyUse->ownCameraRunning = [this] { return m_camera->isRunning(); };
+    m_camera->onMirrorRunning = [this] {
+        if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
+    };
+    m_meetings->stopwatchState = [this] { return m_timer->stopwatch(); };
+    m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
+        Stopwatch stopwatch = m_timer->stopwatch();
+        switch (action.kind) {
+        case MeetingStopwatchRule::Action::Kind::start: stopwatch.start(m_now(), action.title); break;
+        case MeetingStopwatchRule::Action::Kind::stop: stopwatch.pause(m_now()); break;
+        case MeetingStopwatchRule::Action::Kind::none: return;
+        }
+        m_timer->setStopwatch(stopwatch);
+    };
+}
+
+void ServiceGraph::connectReports()
+{
+    IslandModel& island = *m_island;
+    const auto reportAs = [&island](std::string id) {
+        return [&island, id = std::move(id)](std::optional<ActivityItem> item) { island.report(id, std::move(item)); };
+    };
+    const auto reportUnderOwnID = [&island](const std::string& id, std::optional<ActivityItem> item) {
+        island.report(id, std::move(item));
+    };
+    const auto upsert = [&island](const ActivityItem& item) { island.upsertActivity(item); };
+
+    m_battery->onEvent = [this](const BatteryTracker::Event& event) {
+        m_island->report(BatteryTracker::activityID(event), BatteryTracker::activity(event, m_now()));
+    };
+    m_battery->onLevel = reportAs(std::string(BatteryTracker::levelID));
+    m_volumeHUD->isIslandOpen = [&island] { return island.expanded(); };
+    m_volumeHUD->onActivity = reportAs("hud-volume");
+    m_privacyUse->onActivity = reportAs(std::string(PrivacyUseService::activityID));
+    m_appBadge->onActivity = [&island](std::optional<ActivityItem> item) { island.appBadgeReported(std::move(item)); };
+    m_notificationMirror->onActivity = reportAs(std::string(NotificationMirrorService::activityID));
+    m_notificationMirror->onAccessNudge = upsert;
+    m_github->isIslandOpen = [&island] { return island.expanded(); };
+    connect(&island, &IslandModel::expandedChanged, m_github, [this](bool open) {
+        if (open) m_github->refresh();
+    });
+    m_screenshots->onArrived = [this](const std::string& path) {
+        m_island->report(Screenshots::activityID, Screenshots::activity(path, m_now()));
+    };
+    m_meetings->onActivity = reportUnderOwnID;
+    m_weather->onActivity = reportAs("weather");
+    m_watch->onActivity = reportAs("regionwatch");
+    m_bluetooth->onActivity = reportUnderOwnID;
+    m_accessoryBattery->onActivity = reportUnderOwnID;
+    m_downloads->onNotice = upsert;
+    m_timer->onActivity = reportAs(std::string(CountdownTimer::activityID));
+}
+
+void ServiceGraph::startServices()
+{
+    if (m_servicesLive) return;
+    m_servicesLive = true;
+    qCDebug(modulesLog, "módulos: serviços ativos");
+    runModulePass();
+}
+
+void ServiceGraph::applyPreferences()
+{
+    m_audio->reloadConsent();
+    m_island->applyPreferences();
+    runModulePass();
+    if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
+    m_meetings->update();
+    m_weather->refresh();
+    m_bluetooth->refresh();
+    m_accessoryBattery->refresh();
+    m_background->refresh();
+    m_screenshots->refresh();
+    m_clipboard->refresh();
+}
+
+void ServiceGraph::runModulePass()
+{
+    const auto steps = ModulePass::plan(m_island->modules(), m_servicesLive, m_passRows);
+    std::string names;
+    for (const auto& step : steps) names += " " + ModulePass::name(step, m_passRows);
+    qCDebug(modulesLog, "módulos:%s", names.c_str());
+    for (const auto& step : steps) {
+        Service& service = *m_passServices[step.row];
+        switch (step.verb) {
+        case ModulePass::Verb::start: service.start(); break;
+        case ModulePass::Verb::suspend: service.suspend(); break;
+        case ModulePass::Verb::stop: service.stop(); break;
+        }
+    }
+}
+
+void ServiceGraph::pollingChanged(const PollingPolicy& old)
+{
+    const PollingPolicy& policy = m_island->pollingPolicy();
+    const bool glance = m_defaults.boolean(UsageGlance::enabledKey).value_or(true);
+    if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), m_now())) m_codex->refresh(false);
+    m_media->setPolicy(policy);
+    m_weather->setPolicy(policy);
+    m_sessions->setPolicy(policy);
+    m_plan->setPolicy(policy);
+    m_accessoryBattery->setPolicy(policy);
 }
 
 }  // namespace skerrow

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Activity/ActivityItem.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
+#include "SkerrowKit/Island/ModulePass.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Scheduling.h"
+#include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QObject>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
@@ -29,6 +35,7 @@ class CalendarService;
 class CameraService;
 class ClipboardService;
 class CodexUsageService;
+class CodexUsageTimer;
 class ConfigSync;
 class DownloadsService;
 class GitHubStatusService;
@@ -36,6 +43,7 @@ class HotkeyService;
 class IslandModel;
 class MediaService;
 class MeetingService;
+class NotesBoardModel;
 class MessagesCodeService;
 class NotificationMirrorService;
 class OnboardingModel;
@@ -62,7 +70,8 @@ class WeatherService;
 class WebSession;
 
 /// The composition root: builds every service once, in a fixed order, hands each its neighbours and owns them
-/// all, then builds the island model on top of them. Nothing else constructs a service.
+/// all, then builds the island model on top of them and connects the services' reports to it. It also runs the
+/// module pass, which starts and stops the services with their modules. Nothing else constructs a service.
 class ServiceGraph : public QObject {
     Q_OBJECT
 
@@ -90,6 +99,14 @@ public:
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
     UsageCardModel& usageCard() { return *m_usageCard; }
+
+    bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
+    /// Re-reads the preferences of the island and the services, and runs the module pass; at construction and on
+    /// every preference change.
+    void applyPreferences();
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -124,6 +141,7 @@ public:
     RegionWatchService& watch() { return *m_watch; }
     ShortcutsService& shortcuts() { return *m_shortcuts; }
     MeetingService& meetings() { return *m_meetings; }
+    NotesBoardModel& notes() { return *m_notes; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
     UpdaterService& updater() { return *m_updater; }
@@ -132,14 +150,27 @@ public:
 
 private:
     void makeCards();
+    template <typename Made, typename... Arguments>
+    Made* make(Arguments&&... arguments);
+    /// Puts a service in the module pass, after those put there before.
+    void switchWith(ModulePass::Row row, Service& service);
+    /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
+    /// its `activityID`, with nothing else to wire.
+    template <typename Feature>
+    Feature* plugIn(AppModule module, std::string_view name);
 
-    template <typename Service, typename... Arguments>
-    Service* make(Arguments&&... arguments);
+    void connectReports();
+    void connectNeighbours();
+    void runModulePass();
+    void pollingChanged(const PollingPolicy& old);
 
     Preferences& m_defaults;
     const UserFolders m_folders;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::function<Date()> m_now;
+    std::vector<ModulePass::Row> m_passRows;
+    std::vector<Service*> m_passServices;
+    bool m_servicesLive = false;
 
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;
@@ -155,12 +186,12 @@ private:
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
+    CodexUsageTimer* const m_codexTimer;
     BatteryService* const m_battery;
     VolumeHUDService* const m_volumeHUD;
     PrivacyUseService* const m_privacyUse;
     AppBadgeService* const m_appBadge;
     NotificationMirrorService* const m_notificationMirror;
-    MessagesCodeService* const m_otp;
     GitHubStatusService* const m_github;
     TimerService* const m_timer;
     StayAwakeService* const m_stayAwake;
@@ -178,8 +209,11 @@ private:
     RegionWatchService* const m_watch;
     ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
+    NotesBoardModel* const m_notes;
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
+    /// Plugged in with the module pass.
+    MessagesCodeService* m_otp = nullptr;
     std::unique_ptr<PlayerAutomation> m_players;
     LoginItemService* m_loginItem = nullptr;
     OnboardingModel* m_onboarding = nullptr;

@@ -67,17 +67,7 @@ std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
     event.sessionID = std::move(*sessionID);
     event.cwd = text(*object, "cwd").value_or("");
     event.toolName = text(*object, "tool_name");
-    if (const auto input = object->find("tool_input"); input != object->end()) {
-        if (input->is_object()) {
-            for (const auto& [key, member] : input->items()) {
-                if (member.is_string()) event.toolInput[key] = member.get<std::string>();
-                else if (key == "run_in_background" && member.is_boolean()) {
-                    event.toolInput[key] = member.get<bool>() ? "true" : "false";
-                }
-            }
-        }
-        event.toolInputJSON = json(*input);
-    }
+    if (const auto input = object->find("tool_input"); input != object->end()) event.setToolInput(*input);
     event.message = text(*object, "message");
     event.terminalBundleID = text(*object, terminalKey);
     if (const auto tty = text(*object, ttyKey)) event.tty = TerminalJump::validTTY(*tty);
@@ -95,6 +85,19 @@ std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
                                      text(*response, "status") == "async_launched";
     }
     return event;
+}
+
+void ClaudeHookEvent::setToolInput(const nlohmann::json& input)
+{
+    toolInput.clear();
+    if (input.is_object()) {
+        for (const auto& [key, member] : input.items()) {
+            if (member.is_string()) toolInput[key] = member.get<std::string>();
+            else if (key == "run_in_background" && member.is_boolean()) toolInput[key] = member.get<bool>() ? "true" : "false";
+        }
+    }
+    toolInputJSON = json(input);
+    toolInputValue = toolInputJSON.empty() ? nlohmann::json() : input;
 }
 
 std::string ClaudeHookEvent::json(const nlohmann::json& value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <map>
@@ -52,6 +52,9 @@ struct ClaudeHookEvent {
     std::map<std::string, std::string> toolInput;
     /// The whole tool input as written by `json`; empty when the event carries no array or object input.
     std::string toolInputJSON;
+    /// The tool input as read from the event, once, for every reader of its members; null exactly when
+    /// `toolInputJSON` is empty.
+    nlohmann::json toolInputValue;
     std::optional<std::string> message;
     std::optional<std::string> terminalBundleID;
     /// Only a device path that `TerminalJump::validTTY` accepts.
@@ -76,6 +79,9 @@ struct ClaudeHookEvent {
     /// Pretty JSON with sorted keys and unescaped slashes for an array or object; "" for anything else, and for
     /// a value holding a number that is not finite.
     static std::string json(const nlohmann::json& value);
+
+    /// Takes `input` as the event's tool input: its text members, its JSON text and the value itself.
+    void setToolInput(const nlohmann::json& input);
 
     bool operator==(const ClaudeHookEvent&) const = default;
 };

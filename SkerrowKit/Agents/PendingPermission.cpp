@@ -1,6 +1,5 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 
-#include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -30,14 +29,14 @@ bool PendingPermission::canApproveHere() const
 }
 
 std::string PendingPermission::detailFor(std::string_view tool, const std::map<std::string, std::string>& input,
-                                         std::string_view inputJSON)
+                                         const nlohmann::json& inputValue, std::string_view inputJSON)
 {
     if (tool == "Bash" && !input.empty()) {
         const auto command = input.find("command");
         if (command != input.end() && !command->second.empty()) {
-            if (const auto object = parseJSONObject(inputJSON)) {
+            if (inputValue.is_object()) {
                 bool plain = true;
-                for (const auto& [key, value] : object->items()) {
+                for (const auto& [key, value] : inputValue.items()) {
                     plain = plain && std::find(plainBashKeys.begin(), plainBashKeys.end(), key) != plainBashKeys.end();
                 }
                 if (plain) return command->second;
@@ -45,20 +44,19 @@ std::string PendingPermission::detailFor(std::string_view tool, const std::map<s
         }
     }
     if (tool == "AskUserQuestion") {
-        if (auto text = questions(inputJSON)) return std::move(*text);
+        if (auto text = questions(inputValue)) return std::move(*text);
     }
     return std::string(inputJSON);
 }
 
-std::optional<std::string> PendingPermission::questions(std::string_view inputJSON)
+std::optional<std::string> PendingPermission::questions(const nlohmann::json& input)
 {
     const auto allOfObjects = [](const nlohmann::json& value) {
         return value.is_array() && std::all_of(value.begin(), value.end(), [](const auto& e) { return e.is_object(); });
     };
-    const auto object = parseJSONObject(inputJSON);
-    if (!object) return std::nullopt;
-    const auto list = object->find("questions");
-    if (list == object->end() || !allOfObjects(*list)) return std::nullopt;
+    if (!input.is_object()) return std::nullopt;
+    const auto list = input.find("questions");
+    if (list == input.end() || !allOfObjects(*list)) return std::nullopt;
 
     std::string out;
     bool any = false;

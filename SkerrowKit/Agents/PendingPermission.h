@@ -4,6 +4,8 @@
 #include "SkerrowKit/Agents/PermissionDiff.h"
 #include "SkerrowKit/Support/Date.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cstddef>
 #include <map>
@@ -43,11 +45,11 @@ struct PendingPermission {
     bool canApproveHere() const;
 
     /// The detail shown for a request: the bare command of a plain Bash request, the questions of an
-    /// AskUserQuestion, otherwise the input JSON as it stands.
+    /// AskUserQuestion, otherwise the input JSON as it stands (`inputJSON`, the text of `inputValue`).
     static std::string detailFor(std::string_view tool, const std::map<std::string, std::string>& input,
-                                 std::string_view inputJSON);
+                                 const nlohmann::json& inputValue, std::string_view inputJSON);
     /// The readable questions of an AskUserQuestion input, each followed by its "• " option lines.
-    static std::optional<std::string> questions(std::string_view inputJSON);
+    static std::optional<std::string> questions(const nlohmann::json& input);
 
     bool operator==(const PendingPermission&) const = default;
 };

@@ -1,6 +1,5 @@
 #include "SkerrowKit/Agents/PermissionDiff.h"
 
-#include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -113,25 +112,24 @@ std::optional<Lines> edit(const nlohmann::json& object)
 
 }  // namespace
 
-std::optional<PermissionDiff> PermissionDiff::parse(std::string_view tool, std::string_view inputJSON)
+std::optional<PermissionDiff> PermissionDiff::parse(std::string_view tool, const nlohmann::json& input)
 {
     if (tool != "Edit" && tool != "MultiEdit" && tool != "Write") return std::nullopt;
-    const auto input = parseJSONObject(inputJSON);
-    if (!input) return std::nullopt;
-    const auto path = visibleText(*input, "file_path");
+    if (!input.is_object()) return std::nullopt;
+    const auto path = visibleText(input, "file_path");
     if (!path || path->empty() || path->find('\n') != std::string::npos) return std::nullopt;
 
     PermissionDiff diff;
     diff.lines.push_back({Kind::header, *path});
 
     if (tool == "Edit") {
-        if (!keysWithin(*input, {"file_path"})) return std::nullopt;
-        auto lines = edit(*input);
+        if (!keysWithin(input, {"file_path"})) return std::nullopt;
+        auto lines = edit(input);
         if (!lines) return std::nullopt;
         diff.lines.insert(diff.lines.end(), lines->begin(), lines->end());
     } else if (tool == "MultiEdit") {
-        if (!keysExactly(*input, "file_path", "edits")) return std::nullopt;
-        const auto& edits = *input->find("edits");
+        if (!keysExactly(input, "file_path", "edits")) return std::nullopt;
+        const auto& edits = *input.find("edits");
         if (!edits.is_array() || edits.empty()) return std::nullopt;
         const auto count = static_cast<long>(edits.size());
         long number = 0;
@@ -144,8 +142,8 @@ std::optional<PermissionDiff> PermissionDiff::parse(std::string_view tool, std::
             diff.lines.insert(diff.lines.end(), lines->begin(), lines->end());
         }
     } else {
-        if (!keysExactly(*input, "file_path", "content")) return std::nullopt;
-        const auto content = visibleText(*input, "content");
+        if (!keysExactly(input, "file_path", "content")) return std::nullopt;
+        const auto content = visibleText(input, "content");
         if (!content) return std::nullopt;
         diff.lines.push_back({Kind::note, L("Arquivo inteiro: sobrescreve se já existir")});
         if (content->empty()) diff.lines.push_back({Kind::note, L("Arquivo vazio")});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,8 @@ struct PermissionDiff {
 
     std::vector<Line> lines;
 
-    /// The preview of a tool's input JSON; absent for any other tool and any unexpected input.
-    static std::optional<PermissionDiff> parse(std::string_view tool, std::string_view inputJSON);
+    /// The preview of a tool's input; absent for any other tool and any unexpected input.
+    static std::optional<PermissionDiff> parse(std::string_view tool, const nlohmann::json& input);
 
     bool operator==(const PermissionDiff&) const = default;
 };

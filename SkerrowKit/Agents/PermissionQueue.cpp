@@ -43,8 +43,8 @@ void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
     if (request.project.empty()) request.project = L("Sessão");
-    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputJSON);
-    request.diff = PermissionDiff::parse(request.tool, event.toolInputJSON);
+    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputValue, event.toolInputJSON);
+    request.diff = PermissionDiff::parse(request.tool, event.toolInputValue);
     request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
     request.terminalBundleID = event.terminalBundleID;

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/PermissionRisk.h"
 
+#include "SkerrowKit/Agents/ShellWords.h"
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/TextUnits.h"
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -161,84 +161,6 @@ bool isAssignment(std::string_view word)
     return equals != std::string_view::npos && equals != 0 && !startsWith(word, "-") && !startsWith(word, "/");
 }
 
-std::string_view withoutQuotesAtEnds(std::string_view piece)
-{
-    const auto first = piece.find_first_not_of("\"'");
-    if (first == std::string_view::npos) return {};
-    return piece.substr(first, piece.find_last_not_of("\"'") - first + 1);
-}
-
-/// The words of a segment, as views into it.
-std::vector<std::string_view> wordViews(std::string_view segment)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < segment.size(); ++at) {
-        count += !blank(segment[at]) && (at == 0 || blank(segment[at - 1]));
-    }
-    std::vector<std::string_view> out;
-    out.reserve(count);  // no copying as the list grows
-    std::size_t at = 0;
-    while (at < segment.size()) {
-        while (at < segment.size() && blank(segment[at])) ++at;
-        if (at == segment.size()) break;
-        const std::size_t start = at;
-        while (at < segment.size() && !blank(segment[at])) ++at;
-        out.push_back(withoutQuotesAtEnds(segment.substr(start, at - start)));
-    }
-    return out;
-}
-
-/// White space at the start or the end of a text, read one scalar at a time so that only what goes is read.
-/// Invalid UTF-8 stops the reading; the lines read here went through ICU, which leaves none.
-std::string_view withoutLeadingSpaces(std::string_view word)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
-    const auto length = static_cast<int32_t>(word.size());
-    int32_t at = 0;
-    while (at < length) {
-        int32_t next = at;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !TextUnits::isWhitespace(static_cast<char32_t>(c))) break;
-        at = next;
-    }
-    return word.substr(static_cast<std::size_t>(at));
-}
-
-std::string_view withoutTrailingSpaces(std::string_view word)
-{
-    const auto* bytes = reinterpret_cast<const uint8_t*>(word.data());
-    auto end = static_cast<int32_t>(word.size());
-    while (end > 0) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, 0, previous, c);
-        if (c < 0 || !TextUnits::isWhitespace(static_cast<char32_t>(c))) break;
-        end = previous;
-    }
-    return word.substr(0, static_cast<std::size_t>(end));
-}
-
-/// The segments of a line, as views into it: cut at the list, pipe, substitution and grouping characters, each
-/// without the white space at its ends, empty ones dropped.
-std::vector<std::string_view> segmentViews(std::string_view line)
-{
-    const auto separates = [](char c) {
-        return c == ';' || c == '&' || c == '|' || c == '\n' || c == '`' || c == '(' || c == ')';
-    };
-    std::vector<std::string_view> out;
-    out.reserve(1 + static_cast<std::size_t>(std::count_if(line.begin(), line.end(), separates)));
-    std::size_t start = 0;
-    for (std::size_t at = 0; at <= line.size(); ++at) {
-        if (at < line.size() && !separates(line[at])) continue;
-        const std::string_view segment = withoutTrailingSpaces(withoutLeadingSpaces(line.substr(start, at - start)));
-        if (!segment.empty()) out.push_back(segment);
-        start = at + 1;
-    }
-    return out;
-}
-
 /// A segment's words and, built on first use, what find asks of any stretch of them in constant time, so a chain
 /// of finds running finds reads the words once.
 class WordList {
@@ -344,16 +266,16 @@ Range trimmedLine(const Range& line)
     std::size_t begin = line.begin;
     std::size_t end = line.end;
     std::string_view first;
-    while (begin < end && (first = withoutLeadingSpaces(line[begin])).empty()) ++begin;
+    while (begin < end && (first = ShellWords::withoutLeadingSpaces(line[begin])).empty()) ++begin;
     if (begin == end) return Range(line.list, begin, begin);
     std::string_view last;
-    while (end - 1 > begin && (last = withoutTrailingSpaces(line[end - 1])).empty()) --end;
+    while (end - 1 > begin && (last = ShellWords::withoutTrailingSpaces(line[end - 1])).empty()) --end;
     Range out(line.list, begin, end);
     if (end - begin == 1) {
-        out.first = withoutQuotesAtEnds(withoutTrailingSpaces(first));
+        out.first = ShellWords::withoutQuotesAtEnds(ShellWords::withoutTrailingSpaces(first));
     } else {
-        out.first = withoutQuotesAtEnds(first);
-        out.last = withoutQuotesAtEnds(last);
+        out.first = ShellWords::withoutQuotesAtEnds(first);
+        out.last = ShellWords::withoutQuotesAtEnds(last);
     }
     return out;
 }
@@ -567,8 +489,8 @@ std::optional<CommandRisk> classifyLine(std::string_view line, Nesting nesting)
         if (!highest || *highest < risk) highest = risk;
     };
     bool unknownCommand = false;
-    for (const auto segment : segmentViews(working)) {
-        const WordList words(wordViews(segment));
+    for (const auto segment : ShellWords::segments(working)) {
+        const WordList words(ShellWords::words(segment));
         if (const auto risk = segmentRisk(Range(words), nesting)) collect(*risk);
         else unknownCommand = true;
     }
@@ -608,13 +530,13 @@ std::string command(std::string_view from)
 
 std::vector<std::string> segments(std::string_view line)
 {
-    const auto views = segmentViews(line);
+    const auto views = ShellWords::segments(line);
     return {views.begin(), views.end()};
 }
 
 std::vector<std::string> words(std::string_view segment)
 {
-    const auto views = wordViews(segment);
+    const auto views = ShellWords::words(segment);
     return {views.begin(), views.end()};
 }
 

@@ -85,7 +85,7 @@ void keepLast(std::vector<std::string>& list, std::size_t limit)
 
 void applyToolActivity(AgentSession& session, const ClaudeHookEvent& event)
 {
-    const auto activity = ToolActivity::extract(event.toolName, event.toolInput, event.toolInputJSON);
+    const auto activity = ToolActivity::extract(event.toolName, event.toolInput, event.toolInputValue);
     if (!activity) return;
     if (activity->file) session.currentFile = activity->file;
     session.added += activity->added;
@@ -208,7 +208,7 @@ void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
     case Kind::preToolUse:
         if (event.toolName == "AskUserQuestion") {
             session.state = AgentState::waiting;
-            const auto question = oneLine(PendingPermission::questions(event.toolInputJSON).value_or(""));
+            const auto question = oneLine(PendingPermission::questions(event.toolInputValue).value_or(""));
             session.step = question ? *question : L("Tem uma pergunta para você");
         } else {
             session.state = AgentState::working;

@@ -1,6 +1,5 @@
 #include "SkerrowKit/Agents/ToolActivity.h"
 
-#include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -25,12 +24,11 @@ std::string_view textMember(const nlohmann::json& object, const char* key)
     return found->get_ref<const std::string&>();
 }
 
-std::pair<int, int> multiEditCounts(std::string_view inputJSON)
+std::pair<int, int> multiEditCounts(const nlohmann::json& input)
 {
-    const auto object = parseJSONObject(inputJSON);
-    if (!object) return {0, 0};
-    const auto edits = object->find("edits");
-    if (edits == object->end() || !edits->is_array()) return {0, 0};
+    if (!input.is_object()) return {0, 0};
+    const auto edits = input.find("edits");
+    if (edits == input.end() || !edits->is_array()) return {0, 0};
     if (!std::all_of(edits->begin(), edits->end(), [](const nlohmann::json& edit) { return edit.is_object(); })) {
         return {0, 0};
     }
@@ -47,7 +45,7 @@ std::pair<int, int> multiEditCounts(std::string_view inputJSON)
 
 std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::string>& tool,
                                                   const std::map<std::string, std::string>& input,
-                                                  std::string_view inputJSON)
+                                                  const nlohmann::json& inputValue)
 {
     if (!tool) return std::nullopt;
     const auto filePath = member(input, "file_path");
@@ -59,7 +57,7 @@ std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::strin
         std::tie(activity.added, activity.removed) =
             diff(member(input, "old_string").value_or(""), member(input, "new_string").value_or(""));
     } else if (name == "MultiEdit") {
-        std::tie(activity.added, activity.removed) = multiEditCounts(inputJSON);
+        std::tie(activity.added, activity.removed) = multiEditCounts(inputValue);
     } else if (name == "Write") {
         activity.added = static_cast<int>(lines(member(input, "content").value_or("")).size());
     } else if (name == "Bash") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -23,7 +25,7 @@ struct ToolActivity {
     /// Nothing only when the tool name is absent.
     static std::optional<ToolActivity> extract(const std::optional<std::string>& tool,
                                                const std::map<std::string, std::string>& input,
-                                               std::string_view inputJSON);
+                                               const nlohmann::json& inputValue);
 
     /// The pieces between line feeds; a final line feed ends the last line and starts none.
     static std::vector<std::string_view> lines(std::string_view text);

@@ -75,10 +75,11 @@ std::string DiagnosticsCollector::operatingSystem()
     return name + ", kernel " + system.release;
 }
 
-std::string DiagnosticsCollector::report(const Preferences& defaults, std::string_view home)
+std::string DiagnosticsCollector::report(const Preferences& defaults, std::string_view islandState,
+                                         std::string_view home)
 {
     return DiagnosticsReport::text(appVersion(), operatingSystem(), machine(), ModuleSet(defaults),
-                                   DiagnosticsReport::defaultCost(defaults), islandState(), {}, home);
+                                   DiagnosticsReport::defaultCost(defaults), islandState, {}, home);
 }
 
 }  // namespace skerrow

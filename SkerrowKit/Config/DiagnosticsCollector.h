@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +18,9 @@ std::string machine();
 /// The system's name and version with the kernel's release, one line.
 std::string operatingSystem();
 
-/// A one-line text about the island; the application fills it at launch. Its default says "unavailable".
-inline std::function<std::string()> islandState = [] { return std::string("unavailable"); };
-
 /// The report of this program: its version, the system, the machine, the module switches of `defaults` with
-/// their default costs, `islandState()` and no log lines, masked for `home`.
-std::string report(const Preferences& defaults, std::string_view home);
+/// their default costs, the island's one-line state and no log lines, masked for `home`.
+std::string report(const Preferences& defaults, std::string_view islandState, std::string_view home);
 
 }  // namespace DiagnosticsCollector
 }  // namespace skerrow

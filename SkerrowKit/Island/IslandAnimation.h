@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 namespace skerrow {
 
-/// How a change of the island's drawn state is animated; the views map each to its curve.
+/// How a change of the island's drawn state is animated; the views map each, by its name, to its curve.
 enum class IslandAnimation {
     /// At once.
     none,
@@ -19,6 +21,20 @@ enum class IslandAnimation {
 };
 
 namespace IslandAnimations {
+
+/// The case name, as the views key their curves.
+constexpr std::string_view rawValue(IslandAnimation animation)
+{
+    switch (animation) {
+    case IslandAnimation::none: return "none";
+    case IslandAnimation::openSpring: return "openSpring";
+    case IslandAnimation::closeSpring: return "closeSpring";
+    case IslandAnimation::fade: return "fade";
+    case IslandAnimation::contentIn: return "contentIn";
+    case IslandAnimation::contentOut: return "contentOut";
+    }
+    return "none";
+}
 
 /// The animation of an island change that opens, grows or shows something.
 constexpr IslandAnimation open(bool reduceMotion)

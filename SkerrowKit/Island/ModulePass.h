@@ -2,58 +2,44 @@
 
 #include "SkerrowKit/Island/ModuleSet.h"
 
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
 
-/// What one module pass does to the services: for each module with a service, in a fixed order, its starting
-/// step when the module is enabled and its stopping step otherwise. Starting steps wait until the services are
-/// live, except the calendar's activation and the plan usage's resumption; stopping steps always run.
+/// What one module pass does to the services: for each service, in the order of its rows, its start when its
+/// module is enabled and its way down otherwise. Starts wait until the services are live, except for a row that
+/// starts before; the ways down always run. Every service takes a repeated start or stop in its stride.
 namespace ModulePass {
 
-enum class Step {
-    startMedia,        ///< set the media service active and run its loop
-    cancelMedia,       ///< cancel the running loop, forget it, shut the media service down
-    shutDownMedia,     ///< shut down a media service that is active without a loop
-    activateCalendar,  ///< calendar, reminders and meetings active
-    deactivateCalendar,
-    startSessions,
-    suspendSessions,
-    resumePlanUsage,
-    suspendPlanUsage,
-    startCodexTimer,   ///< the repeating 300-second Codex usage timer
-    stopCodexTimer,    ///< invalidate and forget it
-    refreshCodex,      ///< one Codex usage refresh without forcing
-    startBattery,
-    stopBattery,
-    startVolumeHUD,
-    stopVolumeHUD,
-    startPrivacyUse,
-    stopPrivacyUse,
-    startAppBadge,
-    stopAppBadge,
-    startNotificationMirror,
-    stopNotificationMirror,
-    startMessagesCode,
-    stopMessagesCode,
-    startGitHub,
-    stopGitHub,
-    resetTimer,        ///< the countdown becomes idle with no pomodoro cycle
+enum class Verb { start, suspend, stop };
+
+/// One service in the pass.
+struct Row {
+    AppModule module;
+    /// The service's name in the log, as in "startBattery".
+    std::string_view name;
+    /// How the service goes when its module is off.
+    Verb whenOff = Verb::stop;
+    /// Started while the services are not live yet, too.
+    bool startsBeforeLive = false;
 };
 
-/// What the pass reads of the services besides the modules.
-struct State {
-    bool servicesLive = false;
-    /// A media loop was started and not cancelled since.
-    bool mediaTask = false;
-    bool mediaActive = false;
-    bool codexTimer = false;
+struct Step {
+    /// The index of the step's row.
+    std::size_t row;
+    Verb verb;
+
+    bool operator==(const Step&) const = default;
 };
 
-std::vector<Step> plan(const ModuleSet& modules, const State& state);
+std::vector<Step> plan(const ModuleSet& modules, bool servicesLive, std::span<const Row> rows);
 
-/// The step's name for the log.
-std::string_view name(Step step);
+/// The step's name for the log, as in "stopGitHub".
+std::string name(const Step& step, std::span<const Row> rows);
 
 }  // namespace ModulePass
 }  // namespace skerrow

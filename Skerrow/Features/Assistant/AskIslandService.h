@@ -4,7 +4,7 @@
 
 namespace skerrow {
 
-/// The ask panel's service. Answers nothing yet.
+/// The ask panel's service. Answers nothing.
 class AskIslandService : public QObject {
     Q_OBJECT
 

@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// The calendar's events. Reads no calendar yet: access stays undetermined and the list empty.
+/// The calendar's events. Reads no calendar: access stays undetermined and the list empty.
 class CalendarService : public QObject, public Service {
     Q_OBJECT
 

@@ -15,7 +15,7 @@ namespace skerrow {
 
 class CalendarService;
 
-/// Meeting alerts and the automatic meeting stopwatch, from the calendar's events. Raises nothing yet.
+/// Meeting alerts and the automatic meeting stopwatch, from the calendar's events. Raises nothing.
 class MeetingService : public QObject, public Service {
     Q_OBJECT
 

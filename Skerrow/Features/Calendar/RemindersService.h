@@ -6,7 +6,7 @@
 
 namespace skerrow {
 
-/// The reminder lists. Reads no reminders yet.
+/// The reminder lists. Reads no reminders.
 class RemindersService : public QObject, public Service {
     Q_OBJECT
 

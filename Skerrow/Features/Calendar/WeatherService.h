@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// The weather of the user's city. Asks no forecast service yet.
+/// The weather of the user's city. Asks no forecast service.
 class WeatherService : public QObject {
     Q_OBJECT
 

@@ -9,7 +9,7 @@
 
 namespace skerrow {
 
-/// The camera mirror. Opens no camera yet: the mirror's capture never runs.
+/// The camera mirror. Opens no camera: the mirror's capture never runs.
 class CameraService : public QObject {
     Q_OBJECT
 

@@ -9,7 +9,7 @@
 
 namespace skerrow {
 
-/// The watch of a screen region of another window. Watches nothing yet.
+/// The watch of a screen region of another window. Watches nothing.
 class RegionWatchService : public QObject {
     Q_OBJECT
 

@@ -6,7 +6,7 @@
 
 namespace skerrow {
 
-/// The teleprompter under the camera. Never reads yet, so it uses no key.
+/// The teleprompter under the camera. Never reads, so it uses no key.
 class TeleprompterService : public QObject {
     Q_OBJECT
 

@@ -4,7 +4,7 @@
 
 namespace skerrow {
 
-/// The clipboard history. Keeps no history yet.
+/// The clipboard history. Keeps no history.
 class ClipboardService : public QObject {
     Q_OBJECT
 

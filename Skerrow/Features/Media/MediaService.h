@@ -15,7 +15,7 @@
 
 namespace skerrow {
 
-/// The playing track of the music players. Reads no player yet: its loop runs idle and nothing ever plays.
+/// The playing track of the music players. Reads no player: its loop runs idle and nothing ever plays.
 class MediaService : public QObject, public Service {
     Q_OBJECT
 

@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// The volume display of the output device. Listens to no device yet.
+/// The volume display of the output device. Listens to no device.
 class VolumeHUDService : public QObject, public Service {
     Q_OBJECT
 

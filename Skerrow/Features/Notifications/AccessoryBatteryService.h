@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// Battery levels of connected accessories. Reads no accessory yet, so it never has a timer.
+/// Battery levels of connected accessories. Reads no accessory, so it never has a timer.
 class AccessoryBatteryService : public QObject {
     Q_OBJECT
 

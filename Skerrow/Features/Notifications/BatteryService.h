@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// The internal battery's level and notices. Reads no power source yet, as on a machine without a battery.
+/// The internal battery's level and notices. Reads no power source, as on a machine without a battery.
 class BatteryService : public QObject, public Service {
     Q_OBJECT
 

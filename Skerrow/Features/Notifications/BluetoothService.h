@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// Connect and disconnect notices of Bluetooth devices. Follows no adapter yet.
+/// Connect and disconnect notices of Bluetooth devices. Follows no adapter.
 class BluetoothService : public QObject {
     Q_OBJECT
 

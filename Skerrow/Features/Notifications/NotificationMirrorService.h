@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// The mirror of the desktop's notifications. Reads no notification yet.
+/// The mirror of the desktop's notifications. Reads no notification.
 class NotificationMirrorService : public QObject, public Service {
     Q_OBJECT
 

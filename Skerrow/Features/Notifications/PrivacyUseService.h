@@ -11,7 +11,7 @@
 
 namespace skerrow {
 
-/// Whether the camera or the microphone is in use. Follows no device yet.
+/// Whether the camera or the microphone is in use. Follows no device.
 class PrivacyUseService : public QObject, public Service {
     Q_OBJECT
 

@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// The Shortcuts tab's list. Keeps no shortcuts yet.
+/// The Shortcuts tab's list. Keeps no shortcuts.
 class ShortcutsService : public QObject {
     Q_OBJECT
 

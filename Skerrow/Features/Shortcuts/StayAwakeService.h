@@ -9,7 +9,7 @@
 
 namespace skerrow {
 
-/// Keeps the machine awake by mode. Holds no inhibitor yet, so it never keeps anything awake.
+/// Keeps the machine awake by mode. Holds no inhibitor, so it never keeps anything awake.
 class StayAwakeService : public QObject {
     Q_OBJECT
 

@@ -11,8 +11,8 @@
 
 namespace skerrow {
 
-/// The countdown timer and the stopwatch. Keeps their values; the clock and the timer activity arrive with the
-/// timer.
+/// The countdown timer and the stopwatch. Keeps their values; no clock runs them and no timer activity is
+/// reported.
 class TimerService : public QObject, public Service {
     Q_OBJECT
 

@@ -8,7 +8,7 @@
 
 namespace skerrow {
 
-/// The watch of the Downloads folder. Watches nothing yet.
+/// The watch of the Downloads folder. Watches nothing.
 class DownloadsService : public QObject {
     Q_OBJECT
 

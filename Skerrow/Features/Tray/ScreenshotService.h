@@ -7,7 +7,7 @@
 
 namespace skerrow {
 
-/// The watch of the screenshot folder. Watches nothing yet.
+/// The watch of the screenshot folder. Watches nothing.
 class ScreenshotService : public QObject {
     Q_OBJECT
 

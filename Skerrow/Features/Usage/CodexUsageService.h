@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// Codex usage from its local logs. Scans nothing yet.
+/// Codex usage from its local logs. Scans nothing.
 class CodexUsageService : public QObject {
     Q_OBJECT
 

@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-/// The agents' plan usage from the web usage service. Fetches nothing yet.
+/// The agents' plan usage from the web usage service. Fetches nothing.
 class PlanUsageService : public QObject, public Service {
     Q_OBJECT
 

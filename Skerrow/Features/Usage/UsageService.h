@@ -4,7 +4,7 @@
 
 namespace skerrow {
 
-/// The local token-usage scanner. Scans nothing yet.
+/// The local token-usage scanner. Scans nothing.
 class UsageService : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,6 @@
 import QtQuick
 
-// A plain drawing of the island until its real views exist: the closed bar, its wings, a card under them and
+// A plain drawing of the island: the closed bar, its wings, a card under them and
 // the open island, each at the size the model computes, hanging from the top centre of the panel.
 Item {
     id: root
@@ -18,9 +18,9 @@ Item {
     property string pageTitle: ""
     // False for a copy that only shows: it neither hovers nor clicks.
     property bool interactive: true
-    // Animation tags of the model (see IslandAnimation): of the latest change of the outline, and of the pages.
-    property int sizeMotion: 0
-    property int contentMotion: 0
+    // The model's animation names (see IslandAnimation): of the latest change of the outline, and of the pages.
+    property string sizeMotion: "none"
+    property string contentMotion: "none"
 
     signal hoverChanged(bool inside)
     signal clicked()
@@ -30,11 +30,13 @@ Item {
     readonly property real closedHeight: shellSize.height + (priming ? 3 : 0)
     readonly property bool cardShown: !expanded && cardHeight > 0
 
-    function duration(tag) {
-        return [0, 420, 340, 150, 320, 200][tag] || 0
+    readonly property var durations: ({ none: 0, openSpring: 420, closeSpring: 340, fade: 150, contentIn: 320,
+                                        contentOut: 200 })
+    function duration(motion) {
+        return durations[motion] || 0
     }
-    function easing(tag) {
-        return tag === 3 ? Easing.InOutQuad : Easing.OutCubic
+    function easing(motion) {
+        return motion === "fade" ? Easing.InOutQuad : Easing.OutCubic
     }
 
     Rectangle {

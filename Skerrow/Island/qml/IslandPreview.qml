@@ -52,8 +52,8 @@ Column {
                 priming: root.model ? root.model.priming : false
                 expanded: root.model ? root.model.expanded : false
                 contentVisible: root.model ? root.model.contentVisible : false
-                sizeMotion: root.model ? root.model.sizeMotion : 0
-                contentMotion: root.model ? root.model.contentMotion : 0
+                sizeMotion: root.model ? root.model.sizeMotion : "none"
+                contentMotion: root.model ? root.model.contentMotion : "none"
             }
             // The tab strip and pages as the settings make them.
             OpenIsland {

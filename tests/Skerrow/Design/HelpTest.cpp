@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,12 +55,11 @@ protected:
         return ::testing::AssertionFailure() << "the bubble of " << control << " did not show";
     }
 
-    void TearDown() override
+    /// The harness's engine's own centre.
+    IslandHelpCenter& center()
     {
-        // The centre is shared by the whole process: leave it idle.
-        QTest::mouseMove(&harness.window(), QPoint(390, 290));
-        waitUntil([] { return IslandHelpCenter::shared().active().isEmpty(); });
-        QTest::qWait(350);
+        const int type = qmlTypeId("Skerrow.Design", 1, 0, "IslandHelpCenter");
+        return *harness.engine().singletonInstance<IslandHelpCenter*>(type);
     }
 
     DesignHarness harness;
@@ -138,8 +138,8 @@ TEST_F(HelpBubbles, leavingEarlyShowsNothingAndKeepsNoGrace)
     QTest::mouseMove(&harness.window(), QPoint(390, 290));
     QTest::qWait(1600);
     EXPECT_FALSE(view.bubble("lowerHelp")->isVisible());
-    EXPECT_TRUE(IslandHelpCenter::shared().active().isEmpty());
-    EXPECT_EQ(IslandHelpCenter::shared().delayBeforeShowing(), 1800);
+    EXPECT_TRUE(center().active().isEmpty());
+    EXPECT_EQ(center().delayBeforeShowing(), 1800);
 }
 
 TEST_F(HelpBubbles, aNeighbourShowsItsBubbleWithoutTheWait)
@@ -167,11 +167,11 @@ TEST_F(HelpBubbles, aTakeoverWhileABubbleIsUpSwapsThemWithoutFading)
     ASSERT_TRUE(restOn(view, "lower", "lowerHelp"));
 
     // The other control's request reaches the centre while the first bubble is still up.
-    IslandHelpCenter::shared().show(view.help("tabHelp")->property("helpId").toString());
-    EXPECT_TRUE(IslandHelpCenter::shared().replacing());
+    center().show(view.help("tabHelp")->property("helpId").toString());
+    EXPECT_TRUE(center().replacing());
     EXPECT_EQ(lowerBubble->opacity(), 0);
     EXPECT_EQ(tabBubble->opacity(), 1);
-    IslandHelpCenter::shared().hide(view.help("tabHelp")->property("helpId").toString());
+    center().hide(view.help("tabHelp")->property("helpId").toString());
 }
 
 TEST_F(HelpBubbles, controlsNearTheTopGetTheirBubbleBelow)
@@ -197,8 +197,8 @@ TEST_F(HelpBubbles, aControlThatLeavesTakesItsBubbleAlong)
     EXPECT_EQ(bubble->opacity(), 1);  // at once: no fade under reduce motion
 
     lower->setVisible(false);
-    EXPECT_TRUE(IslandHelpCenter::shared().active().isEmpty());
-    EXPECT_EQ(IslandHelpCenter::shared().delayBeforeShowing(), 0);  // the grace window started
+    EXPECT_TRUE(center().active().isEmpty());
+    EXPECT_EQ(center().delayBeforeShowing(), 0);  // the grace window started
     lower->setVisible(true);
     EXPECT_FALSE(bubble->isVisible());
 }

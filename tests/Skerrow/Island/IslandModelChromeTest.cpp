@@ -36,7 +36,7 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
-        graph->island().startServices();
+        graph->startServices();
         return {std::move(graph)};
     }
 
@@ -133,7 +133,7 @@ TEST_F(IslandModelChromeTest, aDragOverTheClosedIslandOpensItOnTheTray)
     EXPECT_EQ(model->tab(), IslandTab::tray);
 
     preferences.set("module.tray", false);
-    model->applyPreferences();
+    model.services().applyPreferences();
     model->dragTargetChanged(true);
     EXPECT_FALSE(model->dropTargeted()) << "without the tray nothing takes the files";
 }
@@ -189,7 +189,7 @@ TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
     EXPECT_TRUE(model->trayEnabled());
     preferences.set("askIslandEnabled", false);
     preferences.set("module.tray", false);
-    model->applyPreferences();
+    model.services().applyPreferences();
     EXPECT_FALSE(model->askEnabled());
     EXPECT_FALSE(model->trayEnabled());
     EXPECT_FALSE(model->visibleTabNames().contains("tray"));

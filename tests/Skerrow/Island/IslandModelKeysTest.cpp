@@ -51,7 +51,7 @@ protected:
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
             .keyGrabs = grabs,
         })};
-        model->startServices();
+        model.services().startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         return model;
     }
@@ -102,7 +102,7 @@ TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndThe
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
     preferences.set("module.agents", false);
-    model->applyPreferences();
+    model.services().applyPreferences();
     emit model.services().sessions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, Held{"option+49"});
 }
@@ -132,7 +132,7 @@ TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOne
     grabs->takeCalls();
 
     preferences.set("hotkey.toggleIsland", "control+option+49");
-    model->applyPreferences();
+    model.services().applyPreferences();
     PendingPermission request;
     request.id = "r1";
     emit model.services().sessions().pendingPermissionsChanged({request});

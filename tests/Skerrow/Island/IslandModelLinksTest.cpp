@@ -32,7 +32,7 @@ protected:
             .arguments = {"/usr/bin/brimlet"},
             .now = [this] { return Date{start + scheduler->now()}; },
         });
-        model->startServices();
+        model.services().startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         model->onManualHide = [this](std::optional<ManualHide> hide) { hides.push_back(hide); };
     }
@@ -102,7 +102,7 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
 
     // Stopping the countdown is not gated by the timer module.
     preferences.set("module.timer", false);
-    model->applyPreferences();
+    model.services().applyPreferences();
     CountdownTimer running;
     running.state.phase = CountdownTimer::Phase::running;
     running.state.end = Date{start + 600};

@@ -40,7 +40,7 @@ protected:
             .arguments = std::move(arguments),
             .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
         });
-        graph->island().startServices();
+        graph->startServices();
         return graph;
     }
 
@@ -64,35 +64,46 @@ std::vector<std::string> serviceNames(const QObject& graph)
 
 }  // namespace
 
-TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheModelMarksThemLive)
+TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThemLive)
 {
     test::CategoryLog log("com.vardel.brimlet.modules");
-    const auto graph = makeGraph();
-    IslandModel* const model = &graph->island();
+    const auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
+        .defaults = preferences,
+        .folders = UserFolders::fromEnvironment(),
+        .notifications = notifications,
+        .scheduler = scheduler,
+        .arguments = {"/usr/bin/brimlet"},
+        .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
+    });
     EXPECT_EQ(serviceNames(*graph),
               (std::vector<std::string>{
                   "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
                   "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
                   "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
-                  "MessagesCodeService", "GitHubStatusService", "TimerService", "StayAwakeService",
-                  "DownloadsService", "RemindersService", "ScreenshotService", "ClipboardService", "WeatherService",
-                  "BluetoothService", "AccessoryBatteryService", "BackgroundService", "HotkeyService",
-                  "CameraService", "TeleprompterService", "RegionWatchService", "ShortcutsService",
-                  "MeetingService", "UpdaterService"}));
+                  "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
+                  "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService",
+                  "AccessoryBatteryService", "BackgroundService", "HotkeyService", "CameraService",
+                  "TeleprompterService", "RegionWatchService", "ShortcutsService", "MeetingService", "UpdaterService",
+                  // Plugged in with the module pass.
+                  "MessagesCodeService"}));
+    EXPECT_FALSE(graph->servicesLive());
+    EXPECT_FALSE(graph->sessions().isStarted());
+    EXPECT_FALSE(fs::exists(hookSocket())) << "nothing accepts before the window exists";
+    EXPECT_FALSE(graph->media().isActive());
 
-    // One line per pass: the passes before the services are live start nothing; the pass after starts them.
-    const auto lines = log.lines();
-    const auto live = std::find(lines.begin(), lines.end(), "módulos: serviços ativos");
-    ASSERT_NE(live, lines.end());
-    ASSERT_NE(live, lines.begin());
-    for (auto line = lines.begin(); line != live; ++line) {
-        EXPECT_EQ(line->find(" start"), std::string::npos) << *line << " before the services are live";
-    }
-    ASSERT_EQ(lines.end() - live, 2);
-    EXPECT_EQ(*(live + 1), "módulos: startMedia activateCalendar startSessions resumePlanUsage startCodexTimer "
-                           "startBattery startVolumeHUD startPrivacyUse startAppBadge stopNotificationMirror "
-                           "stopMessagesCode stopGitHub");
-    EXPECT_TRUE(model->servicesLive());
+    graph->startServices();
+    graph->startServices();  // a second call changes nothing
+    // One line per pass: before the services are live only the calendar and the plan usage come up, and the
+    // modules that are off go down; the pass after starts the rest.
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "módulos: startCalendar startReminders startMeetings startPlanUsage "
+                               "stopNotificationMirror stopMessagesCode stopGitHub",
+                               "módulos: serviços ativos",
+                               "módulos: startMedia startCalendar startReminders startMeetings startSessions "
+                               "startPlanUsage startCodexTimer startBattery startVolumeHUD startPrivacyUse "
+                               "startAppBadge stopNotificationMirror stopMessagesCode stopGitHub startTimer",
+                           }));
+    EXPECT_TRUE(graph->servicesLive());
     EXPECT_TRUE(graph->sessions().isStarted());
     EXPECT_TRUE(fs::exists(hookSocket()));
     EXPECT_TRUE(graph->media().isActive());
@@ -103,18 +114,17 @@ TEST_F(IslandModelTest, theAgentsModuleSuspendsAndStartsTheSessionsService)
     preferences.set("module.agents", false);
     test::CategoryLog log("com.vardel.brimlet.modules");
     const auto graph = makeGraph();
-    IslandModel* const model = &graph->island();
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("startSessions"), std::string::npos) << line;
     EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
 
     preferences.set("module.agents", true);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_TRUE(graph->sessions().isStarted());
     EXPECT_TRUE(fs::exists(hookSocket()));
 
     preferences.set("module.agents", false);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket()));
     EXPECT_EQ(graph->sessions().server(), nullptr);
@@ -175,7 +185,7 @@ TEST_F(IslandModelTest, aRealRequestOnTheHookSocketPacesThePollersUntilTheAgents
     EXPECT_TRUE(model->attention());
 
     preferences.set("module.agents", false);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_FALSE(model->pollingPolicy().pendingRequest);
     EXPECT_FALSE(model->attention());
     EXPECT_EQ(helper.readToEnd(), "") << "the request goes back to the agent's terminal";
@@ -322,12 +332,17 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
 TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 {
     const auto graph = makeGraph();
-    IslandModel* const model = &graph->island();
     const auto codexTimerAt = [&](double deadline) {
         const auto all = scheduler->deadlines();
         return std::find(all.begin(), all.end(), deadline) != all.end();
     };
     EXPECT_TRUE(codexTimerAt(300));
+    // Another pass with the modules unchanged starts nothing twice.
+    graph->applyPreferences();
+    graph->startServices();
+    const auto all = scheduler->deadlines();
+    EXPECT_EQ(std::count(all.begin(), all.end(), 300.0), 1) << "one Codex timer";
+    EXPECT_TRUE(graph->media().isRunning());
 
     CountdownTimer running;
     running.state.phase = CountdownTimer::Phase::running;
@@ -337,14 +352,14 @@ TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)
 
     scheduler->advance(10);
     preferences.apply({{"module.usage", false}, {"module.timer", false}, {"module.media", false}});
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_FALSE(codexTimerAt(300)) << "the Codex timer is gone";
     EXPECT_EQ(graph->timer().timer(), CountdownTimer{});
     EXPECT_FALSE(graph->media().isActive());
     EXPECT_TRUE(graph->plan().isSuspended());
 
     preferences.apply({{"module.usage", true}, {"module.timer", true}, {"module.media", true}});
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_TRUE(codexTimerAt(310)) << "a fresh timer, 300 s from now";
     EXPECT_TRUE(graph->media().isActive());
     EXPECT_FALSE(graph->plan().isSuspended());
@@ -358,12 +373,12 @@ TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
     scheduler->advance(0);
     model->setTab(IslandTab::clipboard);
     preferences.set("hiddenTabs", "clipboard");
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_EQ(model->tab(), IslandTab::clipboard);
 
     model->intent().close();
     scheduler->advance(0);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_EQ(model->tab(), IslandTab::home);
 
     preferences.remove("hiddenTabs");
@@ -371,7 +386,7 @@ TEST_F(IslandModelTest, anOpenIslandKeepsAHiddenTabButLeavesAnUnavailableOne)
     scheduler->advance(0);
     model->setTab(IslandTab::clipboard);
     preferences.set("module.clipboard", false);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_EQ(model->tab(), IslandTab::home);
     EXPECT_TRUE(model->tabLayout().isUnavailable(IslandTab::clipboard));
 }
@@ -446,13 +461,13 @@ TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
     IslandModel* const model = &graph->island();
     const fs::path tray = home.dataFolder() / "tray.json";
     test::writeFile(tray, "[]");
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_TRUE(fs::exists(tray));
     model->trayWillQuit();
     EXPECT_TRUE(fs::exists(tray));
 
     preferences.set("trayKeepOnQuit", false);
-    model->applyPreferences();
+    graph->applyPreferences();
     EXPECT_FALSE(fs::exists(tray));
     test::writeFile(tray, "[]");
     model->trayWillQuit();
@@ -463,10 +478,10 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 {
     auto graph = makeGraph();
     IslandModel* model = &graph->island();
-    NotesBoardModel::onModal(true);
+    graph->notes().onModal(true);
     scheduler->advance(0);
     EXPECT_TRUE(model->expanded());
-    NotesBoardModel::onModal(false);
+    graph->notes().onModal(false);
     scheduler->advance(1);
     EXPECT_FALSE(model->expanded());
 
@@ -482,8 +497,30 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
     EXPECT_FALSE(model->expanded());
 
     graph.reset();
-    NotesBoardModel::onModal(true);  // the model is gone: nothing happens
-    finished();
+    finished();  // the model is gone: nothing happens
+}
+
+TEST_F(IslandModelTest, aModalPanelRunsWithTheIslandClosedAndUnpinned)
+{
+    const auto graph = makeGraph();
+    IslandModel& model = graph->island();
+    model.intent().open();
+    model.togglePin();
+    scheduler->advance(0);
+    ASSERT_TRUE(model.expanded());
+    ASSERT_TRUE(model.pinned());
+
+    bool closedDuring = false;
+    const int response = model.presentPanel([&] {
+        closedDuring = model.presentingPanel() && !model.pinned();
+        scheduler->advance(1);
+        closedDuring = closedDuring && !model.expanded();
+        return 7;
+    });
+    EXPECT_EQ(response, 7);
+    EXPECT_TRUE(closedDuring);
+    EXPECT_FALSE(model.presentingPanel());
+    EXPECT_FALSE(model.pinned()) << "the panel leaves the island unpinned";
 }
 
 TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)

@@ -1,5 +1,4 @@
 #include "Skerrow/Settings/DiagnosticsCopy.h"
-#include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/QtTestSupport.h"
@@ -15,9 +14,7 @@ TEST(DiagnosticsCopy, theReportReplacesTheClipboardWithoutTheHomeFolder)
     test::TempHome home;
     const MemoryPreferences defaults;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    DiagnosticsCollector::islandState = [&] { return "tab=home cwd=" + home.path().string() + "/projeto"; };
-    copyDiagnosticsReport(defaults, home.path().string());
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
+    copyDiagnosticsReport(defaults, "tab=home cwd=" + home.path().string() + "/projeto", home.path().string());
 
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.startsWith(QStringLiteral("Brimlet diagnostics\nApp: ")));

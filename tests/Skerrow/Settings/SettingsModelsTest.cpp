@@ -250,7 +250,8 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
             .notifications = notifications,
             .scheduler = scheduler,
             .openURL = [&](const QUrl& url) { opened.push_back(url); },
-            .appID = std::move(id)});
+            .appID = std::move(id),
+            .islandState = [&] { return "cwd=" + home.path().string() + "/x"; }});
     };
     const auto about = makePane("com.vardel.brimlet.dev");
     EXPECT_EQ(about->name(), "Brimlet Dev");
@@ -262,9 +263,7 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
               "Esta cópia não tem atualização automática. Baixe a versão nova em " + Support::websiteDomain() + ".");
 
     QGuiApplication::clipboard()->setText("antes");
-    DiagnosticsCollector::islandState = [&] { return "cwd=" + home.path().string() + "/x"; };
     about->copyDiagnostics();
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
     const QString copied = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains("cwd=~/x"));
     EXPECT_FALSE(copied.contains(QString::fromStdString(home.path().string())));

@@ -2,10 +2,11 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/ProcessHooks.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -16,6 +17,9 @@
 #include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Island/ConcealSettings.h"
+#include "SkerrowKit/Island/ManualHide.h"
+#include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/CategoryLog.h"
@@ -37,6 +41,21 @@ Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 
 using namespace skerrow;
 namespace fs = std::filesystem;
+
+namespace {
+
+/// A desktop whose windows and active application the test sets.
+class StagedDesktop : public DesktopWindows {
+public:
+    StagedDesktop() : DesktopWindows("Brimlet") {}
+    std::vector<FullscreenRule::Window> fullscreenWindows() override { return windows; }
+    std::optional<std::string> frontmostApplication() override { return frontmost; }
+
+    std::vector<FullscreenRule::Window> windows;
+    std::optional<std::string> frontmost;
+};
+
+}  // namespace
 
 class AppDelegateTest : public testing::Test {
 protected:
@@ -60,7 +79,7 @@ protected:
                                            .now = wallClock});
         auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
             *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
-            std::move(scheduler), displayOptions});
+            std::move(scheduler), displayOptions, desktop});
         // The services go with the delegate, after its panel, as they do at the end of a run.
         services->setParent(delegate.get());
         return delegate;
@@ -80,6 +99,7 @@ protected:
     AppNotifications notifications;
     WorkspaceEvents workspace;
     DisplayOptions displayOptions;
+    StagedDesktop desktop;
 };
 
 struct WorkspaceSignal {
@@ -109,7 +129,7 @@ TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToWhatTheClosed
     ASSERT_TRUE(test::waitUntil([&] { return panel->mask().boundingRect() == island; }));
     EXPECT_FALSE(panel->mask().contains(island.bottomLeft())) << "round bottom corners";
     EXPECT_TRUE(panel->mask().contains(island.topLeft())) << "square top corners";
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=false");
+    EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=false");
 }
 
 TEST_F(AppDelegateTest, preferenceChangesReachTheModel)
@@ -150,7 +170,7 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     EXPECT_EQ(store->preferences().boolean("onboardingSeen"), true);
     EXPECT_EQ(store->preferences().string("whatsNewSeenVersion"), std::string(DiagnosticsCollector::appVersion()));
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "tab=home size=normal firstOpenCard=true");
+    EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=true");
 
     // A later launch finds the stored status and decides nothing again.
     delegate.reset();
@@ -199,14 +219,15 @@ TEST_F(AppDelegateTest, theHookSocketAcceptsOnlyOnceTheWindowExists)
     delegate->quit();
 }
 
-TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
+TEST_F(AppDelegateTest, aPermissionPromptHoldsTheIslandOpenAndQuitRemovesTheHookSocket)
 {
     auto delegate = launch();
     const fs::path socket = home.dataFolder() / "hook.sock";
     ASSERT_TRUE(fs::exists(socket));
 
     bool ran = false;
-    PermissionGate::run([&](std::function<void()> done) {
+    PermissionGate& gate = delegate->model();
+    gate.awaitPermission([&](std::function<void()> done) {
         ran = true;
         done();
     });
@@ -216,9 +237,6 @@ TEST_F(AppDelegateTest, quitRemovesTheHookSocketAndTheHooksForgetTheDelegate)
 
     delegate->quit();
     EXPECT_FALSE(fs::exists(socket));
-    delegate.reset();
-    EXPECT_EQ(DiagnosticsCollector::islandState(), "unavailable");
-    EXPECT_EQ(IslandPanelGate::present([] { return 7; }), 7);
 }
 
 TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensAreCalm)
@@ -271,6 +289,92 @@ TEST_F(AppDelegateTest, anotherApplicationOrWorkspaceConcealsAtOnceAndAgainWhenS
     clock->advance(0.2);
     EXPECT_FALSE(panel.isVisible()) << "the first notice's second look was cancelled";
     clock->advance(0.5);
+    EXPECT_TRUE(panel.isVisible());
+}
+
+TEST_F(AppDelegateTest, aFullScreenWindowOfTheActiveApplicationHidesTheIslandUnlessItIsAllowed)
+{
+    const auto clock = std::make_shared<test::ManualScheduler>();
+    const auto delegate = launch({}, clock);
+    IslandPanel& panel = *delegate->panel();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const Rect covering{double(screen.x()), double(screen.y()), double(screen.width()), double(screen.height())};
+    const Rect smaller{covering.x, covering.y, covering.width - 10, covering.height};
+
+    struct Case {
+        const char* name;
+        bool hideInFullscreen;
+        std::optional<std::string> allowed;
+        std::optional<std::string> frontmost;
+        std::vector<FullscreenRule::Window> windows;
+        bool hidden;
+    };
+    const std::vector<Case> cases = {
+        {"the active player covers the screen", true, std::nullopt, "mpv", {{"mpv", covering, 0}}, true},
+        {"the setting is off", false, std::nullopt, "mpv", {{"mpv", covering, 0}}, false},
+        {"the player is allowed", true, "XClock, mpv", "mpv", {{"mpv", covering, 0}}, false},
+        {"another application is active", true, std::nullopt, "Firefox", {{"mpv", covering, 0}}, false},
+        {"the window leaves part of the screen", true, std::nullopt, "mpv", {{"mpv", smaller, 0}}, false},
+        {"our own window", true, std::nullopt, "Brimlet", {{"Brimlet", covering, 0}}, false},
+        {"the full-screen window closed", true, std::nullopt, "mpv", {}, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        desktop.frontmost = test.frontmost;
+        desktop.windows = test.windows;
+        store->preferences().set(ConcealSettings::allowedKey, test.allowed.value_or(""));
+        store->preferences().set(ConcealSettings::fullscreenKey, test.hideInFullscreen);
+        // The preference may be unchanged from the last case: an activation looks again all the same.
+        emit workspace.applicationActivated();
+        EXPECT_EQ(panel.isVisible(), !test.hidden);
+        EXPECT_EQ(delegate->model().concealed(), test.hidden);
+    }
+
+    // The player goes full screen only after it became active: the second look, once things settled, sees it.
+    desktop.frontmost = "mpv";
+    desktop.windows = {};
+    emit workspace.applicationActivated();
+    ASSERT_TRUE(panel.isVisible());
+    desktop.windows = {{"mpv", covering, 0}};
+    clock->advance(0.7);
+    EXPECT_FALSE(panel.isVisible());
+}
+
+TEST_F(AppDelegateTest, aManualHideEndsOnTheSchedulersClockAndGivesUpTheKeyboard)
+{
+    const auto clock = std::make_shared<test::ManualScheduler>();
+    const auto delegate = launch({}, clock);
+    IslandPanel& panel = *delegate->panel();
+    IslandModel& model = delegate->model();
+
+    panel.setKeyboardAllowed(true);
+    model.onManualHide(ManualHide::minutes(2));
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(model.concealed());
+    EXPECT_FALSE(panel.keyboardAllowed());
+    clock->advance(119.9);
+    EXPECT_FALSE(panel.isVisible());
+    clock->advance(0.2);
+    EXPECT_TRUE(panel.isVisible()) << "back when the end timer fires, whatever the wall clock says";
+    EXPECT_FALSE(model.concealed());
+
+    // A new hide replaces the one before and its timer.
+    model.onManualHide(ManualHide::minutes(5));
+    model.onManualHide(ManualHide::untilShown());
+    clock->advance(600);
+    EXPECT_FALSE(panel.isVisible()) << "until shown outlasts the five minutes it replaced";
+    model.onToggleManualHide();
+    EXPECT_TRUE(panel.isVisible());
+
+    // Until tomorrow ends at the next local midnight.
+    const Date now = wallClock();
+    const auto midnight = ManualHide::untilTomorrow().end(now, Calendar::current().timeZoneIdentifier());
+    ASSERT_TRUE(midnight);
+    model.onManualHide(ManualHide::untilTomorrow());
+    ASSERT_FALSE(panel.isVisible());
+    clock->advance(std::max(0.0, *midnight - now - 5));
+    EXPECT_FALSE(panel.isVisible());
+    clock->advance(10);
     EXPECT_TRUE(panel.isVisible());
 }
 

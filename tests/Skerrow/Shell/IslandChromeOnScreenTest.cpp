@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
@@ -42,7 +43,7 @@ protected:
                                                                         .arguments = {"brimlet"},
                                                                         .now = wallClock});
         delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions});
+            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions, desktopWindows});
         delegate->launch();
         ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
@@ -91,6 +92,7 @@ protected:
     AppNotifications notifications;
     WorkspaceEvents workspace;
     DisplayOptions displayOptions;
+    DesktopWindows desktopWindows{"Brimlet"};
     std::unique_ptr<ServiceGraph> services;
     std::unique_ptr<AppDelegate> delegate;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Support/Json.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace skerrow::test {
 
@@ -20,5 +22,8 @@ inline ClaudeHookEvent hookEvent(ClaudeHookEvent::Kind kind, std::string session
     event.toolInput = std::move(toolInput);
     return event;
 }
+
+/// The value the event reader makes of `text`: null for text that is no JSON.
+inline nlohmann::json jsonValue(std::string_view text) { return parseJSON(text).value_or(nlohmann::json()); }
 
 }  // namespace skerrow::test

@@ -199,11 +199,15 @@ TEST(ClaudeHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
         ASSERT_TRUE(event);
         EXPECT_EQ(event->toolInput, c.flattened);
         EXPECT_EQ(event->toolInputJSON, c.json);
+        // Read once: the value its readers take is the input the text was written from, and there is none
+        // where there is no text.
+        EXPECT_EQ(event->toolInputValue, c.json.empty() ? nlohmann::json() : nlohmann::json::parse(c.input));
     }
     const auto without = ClaudeHookEvent::parse(R"({"hook_event_name":"PreToolUse","session_id":"s"})");
     ASSERT_TRUE(without);
     EXPECT_TRUE(without->toolInput.empty());
     EXPECT_EQ(without->toolInputJSON, "");
+    EXPECT_TRUE(without->toolInputValue.is_null());
 }
 
 TEST(ClaudeHookEvent, promptBelongsToUserPromptSubmitOnly)

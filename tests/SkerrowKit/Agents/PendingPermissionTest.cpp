@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 
 #include "SkerrowKit/Agents/PermissionQueue.h"
+#include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -144,9 +145,13 @@ TEST(PendingPermission, bashDetailIsTheBareCommandOnlyForCommandAndDescription)
     }
 
     // The flattened input alone does not decide: the JSON must be an object of those two members.
-    EXPECT_EQ(PendingPermission::detailFor("Bash", {{"command", "ls"}}, "not json"), "not json");
-    EXPECT_EQ(PendingPermission::detailFor("Bash", {}, R"({"command":"ls"})"), R"({"command":"ls"})");
-    EXPECT_EQ(PendingPermission::detailFor("Shell", {{"command", "ls"}}, R"({"command":"ls"})"), R"({"command":"ls"})");
+    const auto detailFor = [](std::string_view tool, const std::map<std::string, std::string>& input,
+                              std::string_view json) {
+        return PendingPermission::detailFor(tool, input, test::jsonValue(json), json);
+    };
+    EXPECT_EQ(detailFor("Bash", {{"command", "ls"}}, "not json"), "not json");
+    EXPECT_EQ(detailFor("Bash", {}, R"({"command":"ls"})"), R"({"command":"ls"})");
+    EXPECT_EQ(detailFor("Shell", {{"command", "ls"}}, R"({"command":"ls"})"), R"({"command":"ls"})");
 }
 
 TEST(PendingPermission, askUserQuestionShowsItsQuestions)
@@ -183,7 +188,7 @@ TEST(PendingPermission, questionsText)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(PendingPermission::questions(json), expected);
+        EXPECT_EQ(PendingPermission::questions(test::jsonValue(json)), expected);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/PermissionDiff.h"
 
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ using Lines = std::vector<PermissionDiff::Line>;
 
 std::optional<Lines> preview(std::string_view tool, const nlohmann::json& input)
 {
-    const auto diff = PermissionDiff::parse(tool, input.dump());
+    const auto diff = PermissionDiff::parse(tool, input);
     if (!diff) return std::nullopt;
     return diff->lines;
 }
@@ -83,7 +84,7 @@ TEST(PermissionDiff, realEditRequest)
 {
     const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
     ASSERT_TRUE(event);
-    const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputJSON);
+    const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputValue);
     ASSERT_TRUE(diff);
     EXPECT_EQ(diff->lines, (Lines{{Kind::header, "/home/dev/shop-api/notes.txt"},
                                   {Kind::removed, "hello"},
@@ -147,7 +148,7 @@ TEST(PermissionDiff, refusesWhatItCannotShowFaithfully)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PermissionDiff::parse(c.tool, c.json), std::nullopt);
+        EXPECT_EQ(PermissionDiff::parse(c.tool, test::jsonValue(c.json)), std::nullopt);
     }
 }
 
@@ -155,10 +156,10 @@ TEST(PermissionDiff, deepOrHugeInputEnds)
 {
     std::string deep = R"({"file_path":"/p","content":)";
     deep += std::string(100000, '[') + std::string(100000, ']') + "}";
-    EXPECT_EQ(PermissionDiff::parse("Write", deep), std::nullopt);
+    EXPECT_EQ(PermissionDiff::parse("Write", test::jsonValue(deep)), std::nullopt);
 
     const std::string line(300000, 'x');
-    const auto diff = PermissionDiff::parse("Write", nlohmann::json{{"file_path", "/p"}, {"content", line + "é"}}.dump());
+    const auto diff = PermissionDiff::parse("Write", nlohmann::json{{"file_path", "/p"}, {"content", line + "é"}});
     ASSERT_TRUE(diff);
     EXPECT_EQ(diff->lines.back().text.size(), line.size() + 2);
 }

@@ -29,8 +29,7 @@ ClaudeHookEvent withMessage(Kind kind, std::optional<std::string> message, std::
 ClaudeHookEvent edit(Kind kind, const std::string& path, const std::string& old, const std::string& new_)
 {
     auto event = hookEvent(kind, "s1", "Edit", {{"file_path", path}, {"old_string", old}, {"new_string", new_}});
-    event.toolInputJSON = ClaudeHookEvent::json(
-        nlohmann::json::object({{"file_path", path}, {"old_string", old}, {"new_string", new_}}));
+    event.setToolInput(nlohmann::json::object({{"file_path", path}, {"old_string", old}, {"new_string", new_}}));
     return event;
 }
 
@@ -45,10 +44,10 @@ const AgentSession& only(const SessionBoard& board)
 TEST(SessionBoard, eachKindSetsStateStepAndReason)
 {
     auto ask = hookEvent(Kind::preToolUse, "s1", "AskUserQuestion");
-    ask.toolInputJSON =
-        R"({"questions":[{"question":"  Which database?\nPick one","options":[{"label":"Postgres"}]}]})";
+    ask.setToolInput(
+        test::jsonValue(R"({"questions":[{"question":"  Which database?\nPick one","options":[{"label":"Postgres"}]}]})"));
     auto askWithout = hookEvent(Kind::preToolUse, "s1", "AskUserQuestion");
-    askWithout.toolInputJSON = R"({"questions":[]})";
+    askWithout.setToolInput(test::jsonValue(R"({"questions":[]})"));
     struct Case {
         const char* name;
         ClaudeHookEvent event;

@@ -1,4 +1,5 @@
 #include "SkerrowKit/Agents/ToolActivity.h"
+#include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(ToolActivity, extractByTool)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ToolActivity::extract(c.tool, c.input, c.json), c.expected);
+        EXPECT_EQ(ToolActivity::extract(c.tool, c.input, test::jsonValue(c.json)), c.expected);
     }
 }
 

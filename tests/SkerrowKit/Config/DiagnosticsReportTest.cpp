@@ -120,9 +120,8 @@ TEST(DiagnosticsCollector, theReportOfThisProgramNamesItsVersionAndKeepsTheHomeO
 {
     const MemoryPreferences defaults(json{{"module.media", false}});
     const std::string home = "/home/someone";
-    DiagnosticsCollector::islandState = [&] { return "tab=home size=normal firstOpenCard=false path=" + home + "/x"; };
-    const std::string text = DiagnosticsCollector::report(defaults, home);
-    DiagnosticsCollector::islandState = [] { return std::string("unavailable"); };
+    const std::string text =
+        DiagnosticsCollector::report(defaults, "tab=home size=normal firstOpenCard=false path=" + home + "/x", home);
 
     const auto lines = linesOf(text);
     ASSERT_EQ(lines.size(), 26u);

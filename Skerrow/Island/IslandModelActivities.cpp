@@ -1,0 +1,244 @@
+#include "Skerrow/Island/IslandModel.h"
+
+#include "Skerrow/Features/Notifications/AppBadgeService.h"
+#include "Skerrow/Features/Notifications/NotificationMirrorService.h"
+#include "Skerrow/Island/BackgroundService.h"
+#include "SkerrowKit/Agents/AgentIndicator.h"
+#include "SkerrowKit/Agents/SessionStars.h"
+#include "SkerrowKit/Agents/TaskBanner.h"
+#include "SkerrowKit/Config/FocusNotice.h"
+#include "SkerrowKit/Design/ViceLook.h"
+#include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Island/IslandPanelLayout.h"
+#include "SkerrowKit/Support/Calendar.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+}  // namespace
+
+// MARK: activities
+
+void IslandModel::report(std::string_view id, std::optional<ActivityItem> item)
+{
+    m_presenter.report(id, std::move(item));
+}
+
+void IslandModel::focusChanged(bool on, const std::optional<std::string>& name)
+{
+    report(FocusNotice::activityID, FocusNotice::activity(on, name, now()));
+}
+
+void IslandModel::agentAlert(const AgentAlert& alert)
+{
+    const Date at = now();
+    const Calendar calendar = Calendar::current();
+    if (TaskBanner::triggers(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+        // The season banner takes the notification card's place.
+        report(NotificationMirrorService::activityID, TaskBanner::activity(alert, at));
+        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
+            qCDebug(modelLog, "vice sound");
+            if (onBannerSound) onBannerSound();
+        }
+        return;
+    }
+    report("alert-" + alert.sessionID, alert.activity(at));
+}
+
+void IslandModel::sessionsChanged(const std::vector<AgentSession>& sessions)
+{
+    updateWantedStars(sessions);
+    if (const auto indicator = AgentIndicator::make(sessions, now())) m_presenter.upsert(indicator->activity());
+    else m_presenter.remove("agents");
+}
+
+void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
+{
+    updatePolling(std::nullopt, !pending.empty());
+    permissionsChanged(pending);
+    if (pending.empty()) {
+        m_seenPendingIDs.clear();
+        return;
+    }
+    // Requests only ever join at the end of the queue, so a new one is a last request not seen before: only the
+    // new ones are read, however many wait.
+    const bool arrived = ManualHide::revealForRequest(m_seenPendingIDs, {pending.back().id});
+    for (auto request = pending.rbegin(); request != pending.rend() && m_seenPendingIDs.insert(request->id).second;
+         ++request) {
+    }
+    // The ids of requests that left go now and then, so the set stays about as large as the queue.
+    if (m_seenPendingIDs.size() > 2 * pending.size() + 16) {
+        m_seenPendingIDs.clear();
+        for (const auto& request : pending) m_seenPendingIDs.insert(request.id);
+    }
+    if (arrived && onPermissionArrived) onPermissionArrived();
+}
+
+void IslandModel::upsertActivity(const ActivityItem& item) { m_presenter.upsert(item); }
+
+void IslandModel::appBadgeReported(std::optional<ActivityItem> item)
+{
+    if (item != m_appBadgeItem) {
+        m_appBadgeItem = item;
+        emit appBadgeItemChanged(m_appBadgeItem);
+    }
+    report(AppBadgeService::activityID, std::move(item));
+}
+
+void IslandModel::refreshActivities() { m_presenter.refresh(); }
+
+void IslandModel::dismissCard() { m_presenter.dismissCard(); }
+
+void IslandModel::setMaxClosedWing(double wing)
+{
+    if (wing == m_presenter.maxClosedWing) return;
+    m_presenter.maxClosedWing = wing;
+    m_scheduler->schedule(0, m_liveness.guard([this] { refreshActivities(); }));
+}
+
+double IslandModel::layoutWing() const
+{
+    const ActivityLayout& layout = activityLayout();
+    return layout.isEmpty() ? 0 : layout.wing();
+}
+
+double IslandModel::cardHeight() const
+{
+    const auto shape = activityLayout().cardShape();
+    return shape ? IslandPanelLayout::cardHeight(shape) : 0;
+}
+
+void IslandModel::connectActivities()
+{
+    m_presenter.onLayout = [this](const ActivityLayout& layout, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "wings drawn %g%s", layout.isEmpty() ? 0 : layout.wing(),
+                layout.cardItem() ? " with card" : "");
+        emit activityLayoutChanged(layout);
+        updateAudio(m_expanded);
+    };
+    m_presenter.onWing = [this](double wing) {
+        qCDebug(islandLog, "activityWing=%g", wing);
+        emit activityWingChanged(wing);
+    };
+    m_presenter.onCardPanel = [this](bool on) {
+        qCDebug(islandLog, "activityCardPanel=%d", on);
+        emit activityCardPanelChanged(on);
+    };
+    m_presenter.onPanel = [this](bool on) {
+        qCDebug(islandLog, "activityPanel=%d", on);
+        emit activityPanelChanged(on);
+    };
+    m_presenter.onVisible = [this](bool on, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "activityVisible=%d", on);
+        emit activityVisibleChanged(on);
+    };
+    m_presenter.onPolling = [this] { updatePolling(std::nullopt, std::nullopt); };
+
+    m_mediaActivity.onPlayingChange = [this] { refreshGlance(); };
+    m_mediaActivity.onStrip = [this] { updateStrip(); };
+    m_mediaActivity.onAudio = [this](const std::optional<NowPlaying>& track) { updateAudio(m_expanded, track); };
+
+    m_permissions.onAttention = [this](bool attention) {
+        emit attentionChanged(attention);
+        updateDrawnSizes();
+    };
+    m_permissions.onShowHome = [this] { setTab(IslandTab::home); };
+
+    m_openClose.onAssign = [this](OpenCloseSequence::Field field, bool value, IslandAnimation animation) {
+        phaseAssigned(field, value, animation);
+    };
+    m_openClose.onHaptic = [this] { haptic(); };
+    m_openClose.onOpening = [this] {
+        m_background->refresh();
+        // With a request waiting, the island opens where the approval card is.
+        if (attention()) setTab(IslandTab::home);
+    };
+    m_openClose.onRefresh = [this] { refreshAfterOpen(); };
+    m_openClose.onPanelClosed = [this] { tabAfterClosing(); };
+
+    m_sizes.onDrawn = [this](IslandSize size, IslandAnimation animation) {
+        setSizeMotion(animation);
+        qCDebug(islandLog, "islandSize=%s", IslandSizes::rawValue(size).data());
+        emit islandSizeChanged(islandSizeName());
+        updateDrawnSizes();
+    };
+    m_sizes.onPanel = [this](IslandSize size) {
+        qCDebug(islandLog, "islandSizePanel=%s", IslandSizes::rawValue(size).data());
+        emit islandSizePanelChanged(islandSizePanelName());
+    };
+
+    m_cycle.open = [this] {
+        m_intent->open();
+        // An island already drawn open reports no new opening.
+        if (m_expanded) m_cycle.shellOpened();
+    };
+    m_cycle.close = [this] { m_intent->close(); };
+}
+
+void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying) { m_mediaActivity.changed(nowPlaying); }
+
+void IslandModel::glanceChanged(const std::optional<PlanUsage>&, const std::optional<RateLimits>&,
+                                const std::vector<PlanUsage::Window>&)
+{
+    // No usage glance is drawn, so nothing follows the usage.
+}
+
+void IslandModel::refreshGlance() {}
+
+void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
+{
+    // The stars are part of the season look and stand only beside the agents' indicator.
+    const Date at = now();
+    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
+                       AgentIndicator::make(sessions, at).has_value();
+    m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, std::nullopt) : 0);
+}
+
+void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
+{
+    m_permissions.changed(pending.empty() ? std::nullopt : std::optional(pending.front().id), pending.size(), m_expanded,
+                          now());
+    applyHotkeys(!pending.empty());
+}
+
+void IslandModel::awaitPermission(PermissionGate::Body body)
+{
+    m_intent->hold();
+    setAwaitingPermission(true);
+    QPointer<IslandModel> model(this);
+    QTimer::singleShot(0, this, [model, body = std::move(body)] {
+        body([model] {
+            if (!model) return;
+            model->m_intent->release(model->hovering());
+            model->setAwaitingPermission(model->m_intent->holds() > 0);
+        });
+    });
+}
+
+int IslandModel::presentPanel(const IslandPanelGate::Body& body)
+{
+    setPresentingPanel(true);
+    m_intent->close();
+    setPinned(false);
+    QPointer<IslandModel> model(this);
+    const int response = body();
+    if (model) {
+        setPresentingPanel(false);
+        m_intent->hoverChanged(hovering());
+    }
+    return response;
+}
+
+}  // namespace skerrow

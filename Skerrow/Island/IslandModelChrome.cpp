@@ -1,0 +1,168 @@
+#include "Skerrow/Island/IslandModel.h"
+
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Shortcuts/ShortcutsService.h"
+#include "SkerrowKit/Features/Tray/DroppedFiles.h"
+#include "SkerrowKit/Island/TabStrip.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
+/// Stores a published value and announces it, only when it changed.
+template <typename Value>
+void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
+{
+    if (field == value) return;
+    field = value;
+    emit(model->*changed)(value);
+}
+
+bool dropGoesToShortcuts(bool expanded, IslandTab tab) { return expanded && tab == IslandTab::shortcuts; }
+
+}  // namespace
+
+// MARK: the open island's chrome
+
+QStringList IslandModel::visibleTabNames() const
+{
+    QStringList names;
+    for (const IslandTab tab : m_tabLayout.visible()) names << QString::fromUtf8(IslandTabs::rawValue(tab).data());
+    return names;
+}
+
+void IslandModel::selectTab(const QString& name)
+{
+    const auto tab = IslandTabs::fromRawValue(name.toStdString());
+    if (!tab) return;
+    m_tabDirection = TabStrip::direction(m_tabLayout.visible(), m_tab, *tab);
+    setTab(*tab);
+}
+
+QString IslandModel::dockEdgeName() const
+{
+    return m_dockEdge ? QString::fromUtf8(DockEdges::rawValue(*m_dockEdge).data()) : QString();
+}
+
+QVariant IslandModel::appBadgeValue() const
+{
+    if (!m_appBadgeItem) return {};
+    return QVariantMap{
+        {QStringLiteral("title"), QString::fromStdString(m_appBadgeItem->title)},
+        {QStringLiteral("detail"), QString::fromStdString(m_appBadgeItem->detail.value_or(""))},
+        {QStringLiteral("symbol"), QString::fromStdString(m_appBadgeItem->symbol.value_or(""))},
+    };
+}
+
+QString IslandModel::hoverZoneName() const
+{
+    return m_hoverZone ? QString::fromUtf8(DropZones::rawValue(*m_hoverZone).data()) : QString();
+}
+
+QVariant IslandModel::nowPlayingValue() const
+{
+    const auto& playing = m_media->nowPlaying();
+    if (!playing) return {};
+    return QVariantMap{
+        {QStringLiteral("title"), QString::fromStdString(playing->title)},
+        {QStringLiteral("artist"), QString::fromStdString(playing->artist)},
+        {QStringLiteral("playing"), playing->isPlaying},
+    };
+}
+
+void IslandModel::playPause() { m_media->send(MediaCommands::PlayPause{}); }
+
+void IslandModel::dragTargetChanged(bool targeted)
+{
+    const bool shortcuts = dropGoesToShortcuts(m_expanded, m_tab);
+    const auto setZone = [this](std::optional<DropZone> zone) {
+        if (zone == m_hoverZone) return;
+        m_hoverZone = zone;
+        emit hoverZoneChanged();
+    };
+    if (!trayEnabled() && !shortcuts) {
+        publish(this, m_dropTargeted, false, &IslandModel::dropTargetedChanged);
+        setZone(std::nullopt);
+        updateDrawnSizes();
+        return;
+    }
+    publish(this, m_dropTargeted, targeted, &IslandModel::dropTargetedChanged);
+    updateDrawnSizes();
+    if (!targeted) {
+        setZone(std::nullopt);
+        m_dragPoint.reset();
+        m_shortcuts->dragMoved(std::nullopt);
+    } else if (!shortcuts && (m_openOnDrag || m_expanded)) {
+        setTab(IslandTab::tray);
+    }
+    if (m_openOnDrag || m_expanded) m_intent->hoverChanged(targeted);
+}
+
+void IslandModel::dragMoved(double x, double y, double islandWidth)
+{
+    m_dragPoint = Point{x, y};
+    const bool shortcuts = dropGoesToShortcuts(m_expanded, m_tab);
+    if (shortcuts) m_shortcuts->dragMoved(m_dragPoint);
+    const auto zone = m_expanded && !shortcuts ? DropZones::underPointer(x, islandWidth) : std::nullopt;
+    if (zone == m_hoverZone) return;
+    m_hoverZone = zone;
+    emit hoverZoneChanged();
+}
+
+void IslandModel::drop(const QList<QUrl>& urls)
+{
+    const auto zone = m_hoverZone;
+    if (m_hoverZone) {
+        m_hoverZone.reset();
+        emit hoverZoneChanged();
+    }
+    std::vector<std::optional<std::string>> local;
+    local.reserve(static_cast<std::size_t>(urls.size()));
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) local.emplace_back(url.toLocalFile().toStdString());
+        else local.emplace_back(std::nullopt);
+    }
+    const auto exists = [](const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); };
+    const std::vector<std::string> files = DroppedFiles::usable(local, exists);
+    if (dropGoesToShortcuts(m_expanded, m_tab)) {
+        qCDebug(islandLog, "drop shortcuts files=%zu", files.size());
+        m_shortcuts->drop(files, m_dragPoint);
+        return;
+    }
+    if (files.empty() || !trayEnabled()) return;
+    setTab(IslandTab::tray);
+    const DropZone target = zone.value_or(DropZone::tray);
+    qCDebug(islandLog, "drop zone=%s files=%zu", DropZones::rawValue(target).data(), files.size());
+    if (target != DropZone::tray) {
+        // The zone actions belong to the tray, which has none yet: the files stay where they are.
+        qCWarning(modelLog, "no action for the %s zone", DropZones::rawValue(target).data());
+        return;
+    }
+    m_tray.add(files);
+    m_tray.prune(traySettings());
+    setTrayEntries(m_tray.entries());
+}
+
+void IslandModel::requestKeyboard(bool wanted)
+{
+    if (onKeyboardFocus) onKeyboardFocus(wanted);
+}
+
+void IslandModel::closeFromPage()
+{
+    m_intent->close();
+    setPinned(false);
+}
+
+void IslandModel::holdOpen(bool hold)
+{
+    if (hold) m_intent->hold();
+    else m_intent->release(hovering());
+}
+
+}  // namespace skerrow

@@ -1,0 +1,249 @@
+#include "Skerrow/Island/IslandModel.h"
+
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/MeetingService.h"
+#include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Camera/CameraService.h"
+#include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Usage/UsageService.h"
+#include "SkerrowKit/Island/IslandBehavior.h"
+#include "SkerrowKit/Island/IslandClick.h"
+#include "SkerrowKit/Island/IslandShell.h"
+#include "SkerrowKit/Island/IslandShown.h"
+#include "SkerrowKit/Island/OpenTabPreference.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace skerrow {
+namespace {
+Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
+std::optional<std::string_view> view(const std::optional<std::string>& text)
+{
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+}
+}  // namespace
+
+// MARK: open and close
+
+void IslandModel::hoverChanged(bool inside)
+{
+    qCDebug(islandLog, "hover %s", inside ? "in" : "out");
+    const IslandPointer::Context context{
+        .dockDragging = m_dockDragging,
+        .cardShowing = cardShowing(),
+        .cardHovered = m_presenter.cardHovered(),
+        .presentingPanel = m_presentingPanel,
+    };
+    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_presenter.holdCard(*hold);
+}
+
+void IslandModel::clickOpen()
+{
+    const IslandClick click = IslandClick::plan(activityLayout(), m_tabLayout);
+    if (click.remove) m_presenter.remove(*click.remove);
+    if (click.openAccessSettings) {
+        // Linux keeps no such access list: the nudge goes and nothing else opens.
+        qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
+        return;
+    }
+    if (click.meetingID && m_meetings->activate(*click.meetingID)) return;
+    if (click.finishTimer && m_timer->timer().state.phase == CountdownTimer::Phase::finished) {
+        CountdownTimer timer = m_timer->timer();
+        timer.state = CountdownTimer::State::idle();
+        m_timer->setTimer(timer);
+    }
+    // Bringing the source of a notification forward has no Linux counterpart yet.
+    if (click.tab) setTab(*click.tab);
+    m_intent->open();
+}
+
+void IslandModel::togglePin() { setPinned(m_pointer.togglePin()); }
+
+void IslandModel::clickedOutside() { setPinned(m_pointer.clickedOutside()); }
+
+void IslandModel::setExpanded(bool open)
+{
+    if (!open) {
+        if (onKeyboardFocus) onKeyboardFocus(false);
+        setEditingHome(false);
+        setAskOpen(false);
+    }
+    updatePolling(open, std::nullopt);
+    updateAudio(open);
+    m_openClose.setExpanded(open);
+}
+
+void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, IslandAnimation animation)
+{
+    using Field = OpenCloseSequence::Field;
+    switch (field) {
+    case Field::panelOpen:
+        if (value == m_panelOpen) return;
+        qCDebug(islandLog, "panelOpen=%d", value);
+        emit panelOpenChanged(m_panelOpen = value);
+        return;
+    case Field::closing:
+        if (value == m_closing) return;
+        qCDebug(islandLog, "closing=%d", value);
+        emit closingChanged(m_closing = value);
+        return;
+    case Field::expanded: {
+        const bool opened = value && !m_expanded;
+        if (value != m_expanded) {
+            setSizeMotion(animation);
+            qCDebug(islandLog, "expanded=%d", value);
+            emit expandedChanged(m_expanded = value);
+        }
+        whatsNewExpandedChanged();
+        if (value) m_cycle.shellOpened();
+        if (opened) {
+            // Its cooldown keeps a scroll that is still running from closing the island at once.
+            m_bodyClose.noteOpened(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+        }
+        updateShown();
+        return;
+    }
+    case Field::contentVisible:
+        if (value != m_contentVisible) {
+            if (animation != m_contentMotion) {
+                m_contentMotion = animation;
+                emit contentMotionChanged(contentMotion());
+            }
+            qCDebug(islandLog, "contentVisible=%d", value);
+            emit contentVisibleChanged(m_contentVisible = value);
+        }
+        updateShown();
+        return;
+    }
+}
+
+void IslandModel::refreshAfterOpen()
+{
+    m_calendar->reload(now());
+    m_reminders->reload();
+    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalled();
+    if (m_modules.isEnabled(AppModule::usage)) m_usage->refresh(false);
+}
+
+void IslandModel::tabAfterClosing()
+{
+    const auto preference = OpenTabPreferences::fromStored(view(m_defaults.string(OpenTabPreferences::storageKey)));
+    setTab(m_tabLayout.resolve(OpenTabPreferences::tabAfterClosing(preference, m_tab)));
+}
+
+void IslandModel::updateShown()
+{
+    const auto shown = IslandShown::decide({
+        .expanded = m_expanded,
+        .contentVisible = m_contentVisible,
+        .tab = m_tab,
+        .nowShowing = m_nowShowing,
+        .mirrorOpen = m_camera->mirrorOpen(),
+        .mirrorPlace = m_camera->mirrorPlace(),
+        .prompterActive = m_prompter->mode() != TeleprompterService::Mode::idle,
+        .sessionsShownSince = m_sessionsShownSince,
+        .now = now(),
+    });
+    if (shown.closeMirror) m_camera->setMirrorOpen(false);
+    m_camera->update(m_expanded, m_tab);
+    if (shown.closePrompter) {
+        m_prompter->close(false);
+        if (onKeyboardFocus) onKeyboardFocus(false);
+    }
+    m_sessionsShownSince = shown.sessionsShownSince;
+}
+
+void IslandModel::setTab(IslandTab tab)
+{
+    if (tab != m_tab) {
+        m_tab = tab;
+        qCDebug(islandLog, "tab=%s", IslandTabs::rawValue(tab).data());
+        emit tabChanged(tabName());
+    }
+    runTabRules();
+}
+
+void IslandModel::runTabRules()
+{
+    if (m_tab == IslandTab::agenda) {
+        setTab(IslandTab::home);
+        return;
+    }
+    updateShown();
+    updateStrip();
+    // Leaving Home always ends its edit mode and gives the keyboard back.
+    if (m_tab != IslandTab::home) setEditingHome(false);
+}
+
+void IslandModel::setTabVisible(IslandTab tab, bool visible)
+{
+    TabLayout layout = m_tabLayout;
+    if (!layout.setVisible(tab, visible)) return;
+    m_tabLayout = layout;
+    emit tabLayoutChanged(m_tabLayout);
+    m_defaults.apply({{std::string(TabLayout::orderKey), m_tabLayout.storedOrder()},
+                      {std::string(TabLayout::hiddenKey), m_tabLayout.storedHidden()}});
+}
+
+void IslandModel::setIslandSize(IslandSize size) { m_sizes.set(size); }
+
+void IslandModel::cycleOpenClose(int remaining) { m_cycle.start(remaining); }
+
+void IslandModel::setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
+                                    std::optional<DockEdge> dockEdge)
+{
+    if (shape != m_cutoutShape) emit cutoutShapeChanged(m_cutoutShape = shape);
+    const QSizeF closed(collapsed.width, collapsed.height);
+    // Written every time, as the layout does.
+    m_collapsedSize = closed;
+    emit collapsedSizeChanged(closed);
+    const bool notchChanged = hasNotch != m_hasNotch;
+    m_hasNotch = hasNotch;
+    emit hasNotchChanged(hasNotch);
+    if (notchChanged) refreshGlance();
+    const QSizeF screenSize(screen.width, screen.height);
+    if (screenSize != m_screenSize) emit screenSizeChanged(m_screenSize = screenSize);
+    if (dockEdge != m_dockEdge) emit dockEdgeChanged(m_dockEdge = dockEdge);
+    updateDrawnSizes();
+}
+
+QSizeF IslandModel::openSize() const { return m_openSize; }
+
+QSizeF IslandModel::shellSize() const { return m_shellSize; }
+
+void IslandModel::updateDrawnSizes()
+{
+    const Size open = IslandShell::openSize(islandSize(), {m_screenSize.width(), m_screenSize.height()}, false);
+    const Size shell = IslandShell::shellSize({m_collapsedSize.width(), m_collapsedSize.height()}, m_hasNotch,
+                                              m_ringOn, attention(), m_dropTargeted);
+    if (const QSizeF size(open.width, open.height); size != m_openSize) emit openSizeChanged(m_openSize = size);
+    if (const QSizeF size(shell.width, shell.height); size != m_shellSize) emit shellSizeChanged(m_shellSize = size);
+}
+
+void IslandModel::setSizeMotion(IslandAnimation motion)
+{
+    if (motion == m_sizeMotion) return;
+    m_sizeMotion = motion;
+    emit sizeMotionChanged(sizeMotion());
+}
+
+void IslandModel::updateStrip() {}
+
+void IslandModel::applyTouchMode()
+{
+    m_intent->opensOnHover = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnHoverKey), true);
+    m_intent->closesOnExit = true;
+}
+
+
+}  // namespace skerrow
