@@ -131,6 +131,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("pin.fill"), QStringLiteral("view-pin")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
+        {QStringLiteral("power"), QStringLiteral("system-shutdown")},
         {QStringLiteral("plus.forwardslash.minus"), QStringLiteral("accessories-calculator")},
         {QStringLiteral("plus.rectangle.on.folder"), QStringLiteral("folder-new")},
         {QStringLiteral("puzzlepiece.extension"), QStringLiteral("application-x-addon")},

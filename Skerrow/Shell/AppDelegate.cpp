@@ -47,6 +47,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQuickItem>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
@@ -62,12 +63,16 @@ constexpr double firstRunDelay = 1.0;
 constexpr double concealmentRecheckDelay = 0.7;
 
 /// A window of the program, holding one view of the settings module.
-QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner)
+QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner,
+                       const QVariantMap& properties = {})
 {
     auto* window = new QQuickView();
     QObject::connect(owner, &QObject::destroyed, window, &QObject::deleteLater);
     window->setTitle(title);
     window->setResizeMode(QQuickView::SizeRootObjectToView);
+    // Our modules live at the root of the resources: found there, they share the program's one theme.
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    window->setInitialProperties(properties);
     window->setSource(QUrl(source));
     window->resize(size);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -100,7 +105,11 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
     open(LaunchArguments::parse(m_arguments).urls);
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate()
+{
+    // The welcome window draws with the theme, which goes with the delegate.
+    delete m_onboardingWindow;
+}
 
 void AppDelegate::connectSessionsPage(SessionsPageModel& page)
 {
@@ -294,10 +303,7 @@ void AppDelegate::firstRunDecision()
         OnboardingModel& onboarding = m_services.onboarding();
         const bool newUser = onboarding.shouldOpenOnLaunch();
         m_model.decideFirstOpen(newUser);
-        if (newUser) {
-            onboarding.progress.seen = true;
-            onboarding.save();
-        }
+        if (newUser) onboarding.markSeen();
         isNewInstall = newUser;
     }
     m_model.decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
@@ -337,7 +343,8 @@ void AppDelegate::showOnboarding(bool activate)
     if (!m_onboardingWindow) {
         m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
                                         QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"),
-                                        QSize(420, 420), this);
+                                        QSize(420, 420), this,
+                                        {{QStringLiteral("model"), QVariant::fromValue(&onboarding)}});
         installMainMenu(*m_onboardingWindow);
         onboarding.onClose = [window = m_onboardingWindow] {
             if (window) window->close();

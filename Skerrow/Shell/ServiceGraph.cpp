@@ -44,9 +44,11 @@
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -319,7 +321,25 @@ ServiceGraph::~ServiceGraph()
 
 OnboardingModel& ServiceGraph::onboarding()
 {
-    if (!m_onboarding) m_onboarding = make<OnboardingModel>(*m_calendar, *m_sessions, m_defaults);
+    if (m_onboarding) return *m_onboarding;
+    const std::string executable = QCoreApplication::applicationFilePath().toStdString();
+    m_loginItem = make<LoginItemService>(m_defaults, AutostartEntry(m_folders.configHome() + "/autostart", executable),
+                                         executable, m_folders.home);
+    m_players = std::make_unique<MprisPlayerAutomation>();
+    OnboardingModel::LoginItem loginItem{
+        .state = [item = m_loginItem] { return item->state(); },
+        .refresh = [item = m_loginItem] { item->refresh(); },
+        .set = [item = m_loginItem](bool on) { item->set(on); },
+    };
+    m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
+        .calendar = *m_calendar,
+        .sessions = *m_sessions,
+        .defaults = m_defaults,
+        .folders = m_folders,
+        .scheduler = *m_scheduler,
+        .players = *m_players,
+        .loginItem = std::move(loginItem),
+    });
     return *m_onboarding;
 }
 

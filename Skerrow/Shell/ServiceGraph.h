@@ -62,6 +62,8 @@ class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
 class TimerService;
+class LoginItemService;
+class PlayerAutomation;
 class UpdaterService;
 class UsageCardModel;
 class UsageService;
@@ -221,6 +223,8 @@ private:
     ConfigSync* const m_configSync;
     /// Plugged in with the module pass.
     MessagesCodeService* m_otp = nullptr;
+    std::unique_ptr<PlayerAutomation> m_players;
+    LoginItemService* m_loginItem = nullptr;
     OnboardingModel* m_onboarding = nullptr;
     HomeModel* m_home = nullptr;
     /// Goes first, before the services it steers.

@@ -1,7 +1,5 @@
 #include "SkerrowKit/Config/FirstOpenState.h"
 
-#include <array>
-
 namespace skerrow {
 
 std::string_view FirstOpenState::rawValue(Status status)
@@ -22,10 +20,10 @@ std::optional<FirstOpenState::Status> FirstOpenState::fromRawValue(std::string_v
     return std::nullopt;
 }
 
-FirstOpenState FirstOpenState::fromStored(std::optional<std::string_view> stored)
+FirstOpenState FirstOpenState::fromStored(std::optional<std::string_view> stored, bool isNewUser)
 {
     const auto status = stored ? fromRawValue(*stored) : std::nullopt;
-    return {status.value_or(Status::dismissed)};
+    return {status.value_or(isNewUser ? Status::pending : Status::dismissed)};
 }
 
 }  // namespace skerrow

@@ -16,8 +16,14 @@ struct FirstOpenState {
 
     static std::string_view rawValue(Status status);
     static std::optional<Status> fromRawValue(std::string_view raw);
-    /// The stored case name; anything else, or nothing, is `dismissed`.
-    static FirstOpenState fromStored(std::optional<std::string_view> stored);
+    /// The stored case name; anything else, or nothing, is `pending` for a new user and `dismissed` otherwise.
+    static FirstOpenState fromStored(std::optional<std::string_view> stored, bool isNewUser = false);
+
+    std::string_view stored() const { return rawValue(status); }
+    bool isVisible() const { return status == Status::pending; }
+    void complete() { status = Status::completed; }
+    void dismiss() { status = Status::dismissed; }
+    void reopen() { status = Status::pending; }
 
     bool operator==(const FirstOpenState&) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SkerrowKit/Config/EventAccess.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Service.h"
@@ -23,6 +24,7 @@ public:
     bool isActive() const { return m_active; }
     /// When active, re-reads the access and the events around `now`.
     void reload(Date now) { (void)now; }
+    EventAccess access() const { return EventAccess::notDetermined; }
     /// Asks for access through the permission gate while it is undetermined.
     void allow() {}
 

@@ -1,0 +1,112 @@
+#include "Skerrow/Design/Theme.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Settings/OnboardingModel.h"
+
+#include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QQuickView>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+class NoPlayers : public PlayerAutomation {
+public:
+    bool isRunning(MediaSource) const override { return false; }
+    void check(bool, std::function<void(PermissionState)> done) override { done(PermissionState::unknown); }
+};
+
+class OnboardingViewTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.setInitialProperties({{"model", QVariant::fromValue(&model)}});
+        view.setSource(QUrl("qrc:/Skerrow/Settings/qml/OnboardingView.qml"));
+        view.resize(420, 420);
+        view.show();
+        ASSERT_EQ(view.status(), QQuickView::Ready);
+    }
+    void TearDown() override
+    {
+        for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+    }
+
+    QQuickItem* find(const QString& name) { return findItem(view.contentItem(), name); }
+    QStringList buttonTitles()
+    {
+        QStringList titles;
+        for (QQuickItem* item : find("footer")->childItems()) {
+            if (item->objectName().startsWith("button_")) titles << item->property("text").toString();
+        }
+        return titles;
+    }
+    QString text(const QString& name) { return find(name)->property("text").toString(); }
+
+    SettingsWindowHarness harness;
+    ManualScheduler scheduler;
+    CalendarService calendar;
+    NoPlayers players;
+    OnboardingModel model{{
+        .calendar = calendar,
+        .sessions = harness.sessions(),
+        .defaults = harness.preferences(),
+        .folders = UserFolders::fromEnvironment(),
+        .scheduler = scheduler,
+        .players = players,
+        .loginItem = {},
+    }};
+    Theme theme{harness.preferences(), harness.displayOptions()};
+    QQuickView view;
+};
+
+}  // namespace
+
+TEST_F(OnboardingViewTest, everyPageShowsItsTextsBadgeAndFooter)
+{
+    struct Page {
+        QString title;
+        bool badge;
+        QStringList buttons;
+    };
+    const Page pages[] = {
+        {"O Brimlet mora no notch", false, {"Pular tudo", "Começar"}},
+        {"O que aparece na ilha?", false, {"Continuar"}},
+        {"Calendário", true, {"Pular", "Permitir"}},
+        {"Música, Spotify e VLC", true, {"Pular", "Permitir"}},
+        {"Claude Code", true, {"Pular", "Permitir"}},
+        {"Iniciar com o Mac", true, {"Pular", "Permitir"}},
+    };
+    for (int index = 0; index < 6; ++index) {
+        const Page& page = pages[index];
+        SCOPED_TRACE(page.title.toStdString());
+        click(find("dot" + QString::number(index)));
+        ASSERT_TRUE(waitUntil([&] { return text("title") == page.title; }));
+        EXPECT_EQ(find("badge")->isVisible(), page.badge);
+        EXPECT_EQ(buttonTitles(), page.buttons);
+        EXPECT_EQ(find("widgetGrid")->isVisible(), index == 1);
+        EXPECT_EQ(find("reads")->isVisible(), index != 1);
+    }
+    EXPECT_TRUE(text("does").startsWith("O que faz: "));
+    EXPECT_EQ(find("badge")->childItems().front()->property("text").toString(), "Não pedida");
+}
+
+TEST_F(OnboardingViewTest, theMusicPageKeepsItsNoteAndTheWidgetTilesSwitch)
+{
+    click(find("dot3"));
+    click(find("button_" + QString::number(static_cast<int>(OnboardingButton::allow))));
+    ASSERT_TRUE(waitUntil([&] { return find("note")->isVisible(); }));
+    EXPECT_EQ(model.currentStep(), OnboardingStep::automation);
+
+    click(find("dot1"));
+    ASSERT_TRUE(waitUntil([&] { return find("tile_notes") != nullptr; }));
+    const bool wasOn = model.widgets().isOn(HomeWidget::notes);
+    click(find("tile_notes"));
+    EXPECT_EQ(model.widgets().isOn(HomeWidget::notes), !wasOn);
+
+    click(find("button_" + QString::number(static_cast<int>(OnboardingButton::proceed))));
+    ASSERT_TRUE(waitUntil([&] { return text("title") == "Calendário"; }));
+}
