@@ -33,8 +33,15 @@ protected:
                                                                         .scheduler = scheduler,
                                                                         .arguments = {"brimlet"},
                                                                         .now = wallClock});
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions, desktopWindows});
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{*services,
+                                                                      preferences,
+                                                                      folders,
+                                                                      notifications,
+                                                                      {"brimlet"},
+                                                                      workspace,
+                                                                      scheduler,
+                                                                      displayOptions,
+                                                                      desktopWindows});
         delegate->launch();
         ASSERT_TRUE(waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
