@@ -27,8 +27,10 @@
 
 #include <ctime>
 
+Q_IMPORT_QML_PLUGIN(Skerrow_AgentsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 
 namespace {

@@ -133,6 +133,9 @@ public:
     /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
     /// terminal tab was to be chosen and neither could be done, `lastError` says so.
     void jump(const TerminalJump::Target& target);
+    /// How a jump brings the terminal forward, off the main thread: true when it did. The desktop's own unless
+    /// replaced.
+    std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
     /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
     /// "foto-1" and so on), rate limits and hook state; the service's own board, queue and connections stay as

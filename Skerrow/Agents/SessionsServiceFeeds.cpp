@@ -166,8 +166,8 @@ void SessionsService::jump(const TerminalJump::Target& target)
         }
     }
     const bool choseTab = std::holds_alternative<TerminalJump::Script>(action);
-    m_work.start([this, target, choseTab] {
-        const bool focused = focusTerminal(target);
+    m_work.start([this, target, choseTab, focus = focus] {
+        const bool focused = focus(target);
         QMetaObject::invokeMethod(
             this,
             [this, focused, choseTab] {

@@ -1,17 +1,22 @@
 #include "Skerrow/Home/HomeModel.h"
 
+#include "SkerrowKit/Features/Home/CardResize.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QLoggingCategory>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string_view>
 
 namespace skerrow {
 
 namespace {
+
+Q_LOGGING_CATEGORY(homeLog, "com.vardel.brimlet.home")
 
 constexpr std::array<std::string_view, 6> watchedKeys = {
     HomeWidgets::key, HomeGrid::key, HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey, IslandSizes::key,
@@ -22,6 +27,15 @@ constexpr TimeInterval clockStep = 15;
 QString text(std::string_view value)
 {
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
+
+/// The drawn cards by name, in grid order: "timer,agents,usage".
+std::string cardNames(const std::vector<HomeGridItem>& items)
+{
+    std::string names;
+    for (const auto& item : items)
+        names += (names.empty() ? "" : ",") + std::string(HomeWidgetInfo::rawValue(item.widget));
+    return names;
 }
 
 /// The view's file for a widget's content: "music" is drawn by MusicContent.qml.
@@ -187,6 +201,32 @@ void HomeModel::resizeCard(const QString& widget, int w, int h)
     write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(*which, {w, h}, size); }));
 }
 
+void HomeModel::dropCard(const QString& widget, double dx, double dy)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || !m_measured) return;
+    const auto item = m_layout.grid().item(*which);
+    if (!item) return;
+    // Halves go away from zero, so a corner let go halfway goes to the farther cell.
+    const int col = int(std::round(((m_cell.width + gap) * item->col + dx) / (m_cell.width + gap)));
+    const int row = int(std::round(((m_cell.height + gap) * item->row + dy) / (m_cell.height + gap)));
+    moveCard(widget, col, row);
+}
+
+void HomeModel::dropResize(const QString& widget, double dx, double dy)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || !m_measured) return;
+    const HomeGrid grid = m_layout.grid();
+    const auto item = grid.item(*which);
+    if (!item) return;
+    const IslandSize size = m_layout.islandSize;
+    const CardSpan target =
+        CardResize::target(item->span(), *which, IslandSizes::columns(size), IslandSizes::rows(size), Size{dx, dy},
+                           m_cell, gap, grid.reachableSpans(*which, size));
+    resizeCard(widget, target.w, target.h);
+}
+
 void HomeModel::removeCard(const QString& widget)
 {
     if (const auto which = widgetNamed(widget)) write(m_layout.remove(*which));
@@ -256,7 +296,9 @@ void HomeModel::recompute()
 
     m_measured = bool(cell);
     m_cell = cell.value_or(Size{});
+    const bool cardsMoved = cardNames(m_items) != cardNames(cell ? items : std::vector<HomeGridItem>{});
     m_items = cell ? items : std::vector<HomeGridItem>{};
+    if (cardsMoved && m_measured) qCDebug(homeLog, "cards=%s", cardNames(m_items).c_str());
     bool musicDrawn = false;
     for (const auto& item : display.placed(size).items) musicDrawn |= item.widget == HomeWidget::music;
     std::vector<HomeCardSlot::Frame> frames(HomeWidgetInfo::allCases.size());
@@ -280,7 +322,10 @@ void HomeModel::recompute()
     const bool showingMoved = showing != m_showing;
     m_showing = showing;
     emit changed();
-    if (oldLeading != m_leading) emit leadingChanged();
+    if (oldLeading != m_leading) {
+        qCDebug(homeLog, "leading=%s", m_leading ? std::string(NowCards::rawValue(*m_leading)).c_str() : "none");
+        emit leadingChanged();
+    }
     if (oldStrip != m_strip) emit stripChanged();
     if (showingMoved) emit showingChanged(m_showing);
 }
@@ -349,6 +394,16 @@ QString HomeModel::stripDetail() const
 {
     if (!m_live || m_strip != HomeTopStrip::meeting || !m_timeFormat) return {};
     return QString::fromStdString(L("acaba %@", m_timeFormat(m_live->end)));
+}
+
+QString HomeModel::editTitle() const
+{
+    return QString::fromStdString(L("Editar Início"));
+}
+
+QString HomeModel::removeTitle() const
+{
+    return QString::fromStdString(L("Tirar da ilha"));
 }
 
 QString HomeModel::allowTitle() const

@@ -58,6 +58,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString stripTitle READ stripTitle NOTIFY changed)
     Q_PROPERTY(QString stripDetail READ stripDetail NOTIFY changed)
     Q_PROPERTY(QString allowTitle READ allowTitle CONSTANT)
+    Q_PROPERTY(QString editTitle READ editTitle CONSTANT)
+    Q_PROPERTY(QString removeTitle READ removeTitle CONSTANT)
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -113,6 +115,8 @@ public:
     QString stripTitle() const;
     QString stripDetail() const;
     QString allowTitle() const;
+    QString editTitle() const;
+    QString removeTitle() const;
     QString postponeTitle() const;
     QString emptyTitle() const;
     QString emptyMessage() const;
@@ -128,6 +132,11 @@ public:
     Q_INVOKABLE void resizeCard(const QString& widget, int w, int h);
     Q_INVOKABLE void removeCard(const QString& widget);
     Q_INVOKABLE void toggleWidget(const QString& widget);
+    // The gestures' ends, with the pointer's translation since the gesture began, in points.
+    /// Moves the card to the cell nearest to where its corner was let go.
+    Q_INVOKABLE void dropCard(const QString& widget, double dx, double dy);
+    /// Resizes the card to the reachable span nearest to the dragged size.
+    Q_INVOKABLE void dropResize(const QString& widget, double dx, double dy);
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }

@@ -189,9 +189,10 @@ qreal IslandChrome::topPadding(qreal collapsedHeight) const { return OpenContent
 
 QString IslandChrome::page(const QString& tab) const { return qs(OpenContent::pageName(OpenContent::page(tabOf(tab)))); }
 
-QString IslandChrome::homeBranch(bool firstOpenPending, bool editingHome) const
+QString IslandChrome::homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const
 {
-    const bool card = OpenContent::homeBranch(firstOpenPending, editingHome) == OpenContent::HomeBranch::firstOpen;
+    const bool card =
+        OpenContent::homeBranch(firstOpenPending, editingHome, urgent) == OpenContent::HomeBranch::firstOpen;
     return card ? QStringLiteral("firstOpen") : QStringLiteral("now");
 }
 

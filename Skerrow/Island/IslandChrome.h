@@ -62,7 +62,7 @@ public:
     /// The page a tab shows: "home" for Home and Agenda, else the tab's own name.
     Q_INVOKABLE QString page(const QString& tab) const;
     /// "firstOpen" or "now".
-    Q_INVOKABLE QString homeBranch(bool firstOpenPending, bool editingHome) const;
+    Q_INVOKABLE QString homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const;
     Q_INVOKABLE bool showsWhatsNew(bool hasRelease, bool editingHome) const;
     Q_INVOKABLE qreal entryOffset(int direction) const;
 

@@ -99,6 +99,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_permissions(m_presenter),
       m_firstOpen(FirstOpenState::fromStored(view(m_defaults.string(FirstOpenState::key))))
 {
+    m_home = context.home;
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
     for (const auto& argument : launch.setAside) {
         qCInfo(modelLog, "Brimlet: argumento de início ignorado: %s", argument.c_str());
@@ -459,6 +460,13 @@ std::string IslandModel::diagnosticsState() const
 {
     return "tab=" + tabName().toStdString() + " size=" + islandSizeName().toStdString() +
            " firstOpenCard=" + (m_firstOpen.status == FirstOpenState::Status::pending ? "true" : "false");
+}
+
+void IslandModel::setSessionsPage(QObject* page)
+{
+    if (page == m_sessionsPage) return;
+    m_sessionsPage = page;
+    emit sessionsPageChanged();
 }
 
 }  // namespace skerrow

@@ -115,8 +115,10 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QVariant nowPlaying READ nowPlayingValue NOTIFY nowPlayingChanged)
     Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
     Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
+    Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
+    Q_PROPERTY(QObject* home READ home CONSTANT)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -132,6 +134,8 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
+        /// The Home tab's model, handed to the Home page; the composition root owns it.
+        QObject* home = nullptr;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -157,6 +161,7 @@ public:
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
     QString nowShowingName() const;
+    QObject* home() const { return m_home; }
     /// An unknown name counts as none.
     void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
@@ -349,6 +354,9 @@ public:
     bool keyPressed(int keyCode, bool command);
     /// The text telling that nobody took a dictation request; empty for none.
     QString dictationWarning() const { return m_dictationWarning; }
+    /// What the Sessions tab shows; the composition root hands it over.
+    QObject* sessionsPage() const { return m_sessionsPage; }
+    void setSessionsPage(QObject* page);
     /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
     /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
     Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
@@ -398,6 +406,7 @@ signals:
     void hoverZoneChanged();
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
+    void sessionsPageChanged();
     /// The dictate hotkey asked the Sessions tab's message field to listen.
     void dictateRequested();
     void nowShowingNameChanged(const QString& card);
@@ -472,6 +481,7 @@ private:
     bool m_homeGallery = false;
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
+    QObject* m_home = nullptr;
     std::optional<Date> m_sessionsShownSince;
     bool m_dockDragging = false;
     BodyCloseSwipe m_bodyClose;
@@ -535,6 +545,7 @@ private:
     bool m_hotkeysPaused = false;
     DictationRequest m_dictation;
     QString m_dictationWarning;
+    QObject* m_sessionsPage = nullptr;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

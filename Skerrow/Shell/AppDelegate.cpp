@@ -1,5 +1,6 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
+#include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
@@ -100,6 +101,22 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 
 AppDelegate::~AppDelegate() = default;
 
+void AppDelegate::connectSessionsPage(SessionsPageModel& page)
+{
+    connect(&page, &SessionsPageModel::showApprovalRequested, this, [this] { m_model.setTab(IslandTab::home); });
+    connect(&page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
+        if (m_model.onKeyboardFocus) m_model.onKeyboardFocus(wanted);
+    });
+    connect(&page, &SessionsPageModel::holdOpenRequested, &m_model, &IslandModel::holdOpen);
+    connect(&page, &SessionsPageModel::closeRequested, this, [this] {
+        m_model.intent().close();
+        m_model.setPinned(false);
+    });
+    page.setWarning(m_model.dictationWarning());
+    connect(&m_model, &IslandModel::dictationWarningChanged, &page, &SessionsPageModel::setWarning);
+    connect(&m_notifications, &AppNotifications::dictateRequested, &page, &SessionsPageModel::dictationRequested);
+}
+
 void AppDelegate::launch()
 {
     m_panel = std::make_unique<IslandPanel>();
@@ -126,6 +143,7 @@ void AppDelegate::launch()
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
+    connectSessionsPage(m_services.sessionsPage());
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});

@@ -31,6 +31,7 @@ class IslandPanelController;
 class IslandPanelPlacer;
 class PreferencesStore;
 class ServiceGraph;
+class SessionsPageModel;
 class SettingsWindow;
 class StatusItem;
 class Theme;
@@ -90,6 +91,8 @@ public:
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
+    /// Hands the Sessions page's requests on to the island.
+    void connectSessionsPage(SessionsPageModel& page);
     void preferencesChanged();
     void firstRunDecision();
     void installMainMenu(QWindow& window);

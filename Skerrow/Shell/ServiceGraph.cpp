@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -33,12 +34,14 @@
 #include "Skerrow/Features/Usage/CodexUsageTimer.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
+#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/WebSession.h"
@@ -50,9 +53,13 @@
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -62,6 +69,23 @@ namespace skerrow {
 
 namespace {
 Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
+
+std::set<HomeWidget> refusedWidgets(const ModuleSet& modules)
+{
+    std::set<HomeWidget> refused;
+    for (HomeWidget widget : HomeWidgetInfo::allCases) {
+        if (!modules.allows(widget)) refused.insert(widget);
+    }
+    return refused;
+}
+
+/// A time of day as the user's locale writes it, for the meeting strip.
+std::string timeOfDay(Date date)
+{
+    const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
+    return QLocale().toString(moment.time(), QLocale::ShortFormat).toStdString();
+}
+
 }  // namespace
 
 template <typename Made, typename... Arguments>
@@ -144,6 +168,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       }))
 {
     connectNeighbours();
+    makeHome();
     m_island = std::make_unique<IslandModel>(IslandModel::Context{
         .services = {.media = *m_media,
                      .audio = *m_audio,
@@ -170,8 +195,23 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .arguments = std::move(context.arguments),
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
+        .home = m_home,
     });
     makeCards();
+    m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
+        .sessions = *m_sessions,
+        .github = *m_github,
+        .preferences = m_defaults,
+        .scheduler = *m_scheduler,
+        .clock = m_now,
+        .summary = [insight = m_insight](const AgentSession& session) { return insight->summary(session); },
+        .runningProgram = QCoreApplication::applicationFilePath().toStdString(),
+        .home = m_folders.home,
+        .terminals = TerminalApps::fromEnvironment(),
+        .chooseFolder = FolderDialog::choose,
+        .takeDictationRequest = [island = m_island.get()] { return island->takeDictationRequest(); },
+    });
+    m_island->setSessionsPage(m_sessionsPage.get());
     connectReports();
 
     // The module pass, in this order.
@@ -204,6 +244,38 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_clipboard->refresh();
     m_weather->refresh();
     runModulePass();
+    connectHome();
+}
+
+void ServiceGraph::makeHome()
+{
+    m_home = make<HomeModel>(m_defaults, *m_scheduler, m_now);
+    m_home->setTimeFormat(timeOfDay);
+    m_home->setPendingPermissions(m_sessions->pendingPermissions());
+    m_home->setMedia(m_media->nowPlaying().has_value(), false);
+    m_home->setCalendar(false, m_calendar->upcoming());
+    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
+            [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
+    connect(m_media, &MediaService::nowPlayingChanged, m_home,
+            [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
+    connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
+}
+
+void ServiceGraph::connectHome()
+{
+    m_home->setRefused(refusedWidgets(m_island->modules()));
+    connect(m_island.get(), &IslandModel::modulesChanged, m_home,
+            [home = m_home](const ModuleSet& modules) { home->setRefused(refusedWidgets(modules)); });
+    connect(m_home, &HomeModel::showingChanged, m_island.get(),
+            [island = m_island.get()](const std::optional<NowCard>& showing) { island->setNowShowing(showing); });
+    // The hotkey clears what Home shows to have the request shown anew; Home then tells it again, a turn later,
+    // so the card's time in view starts over.
+    connect(
+        m_island.get(), &IslandModel::nowShowingChanged, m_home,
+        [home = m_home, island = m_island.get()] {
+            if (island->nowShowing() != home->showing()) island->setNowShowing(home->showing());
+        },
+        Qt::QueuedConnection);
 }
 
 void ServiceGraph::makeCards()

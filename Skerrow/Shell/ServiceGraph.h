@@ -39,6 +39,7 @@ class CodexUsageTimer;
 class ConfigSync;
 class DownloadsService;
 class GitHubStatusService;
+class HomeModel;
 class HotkeyService;
 class IslandModel;
 class MediaService;
@@ -55,6 +56,7 @@ class RegionWatchService;
 class RemindersService;
 class ScreenshotService;
 class SecretStore;
+class SessionsPageModel;
 class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
@@ -93,6 +95,9 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    /// What the island's Sessions tab shows.
+    SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
+    HomeModel& home() { return *m_home; }
     /// The models of the Home cards that show the agents and their usage, fed from the services.
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
@@ -148,6 +153,10 @@ public:
 
 private:
     void makeCards();
+    /// The Home tab's model, fed by the services; made before the island model that carries it.
+    void makeHome();
+    /// What Home shows goes to the island model, and the modules to Home; once the island model exists.
+    void connectHome();
     template <typename Made, typename... Arguments>
     Made* make(Arguments&&... arguments);
     /// Puts a service in the module pass, after those put there before.
@@ -213,8 +222,11 @@ private:
     /// Plugged in with the module pass.
     MessagesCodeService* m_otp = nullptr;
     OnboardingModel* m_onboarding = nullptr;
+    HomeModel* m_home = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island and the services it shows.
+    std::unique_ptr<SessionsPageModel> m_sessionsPage;
     // Children of the graph, made after the island model whose tab and preferences they open.
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;

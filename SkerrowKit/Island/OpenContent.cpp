@@ -40,9 +40,9 @@ std::string_view pageName(Page page)
     return names[static_cast<std::size_t>(page)];
 }
 
-HomeBranch homeBranch(bool firstOpenPending, bool editingHome)
+HomeBranch homeBranch(bool firstOpenPending, bool editingHome, bool urgent)
 {
-    return firstOpenPending && !editingHome ? HomeBranch::firstOpen : HomeBranch::now;
+    return firstOpenPending && !editingHome && !urgent ? HomeBranch::firstOpen : HomeBranch::now;
 }
 
 bool showsWhatsNew(bool hasRelease, bool editingHome) { return hasRelease && !editingHome; }

@@ -25,9 +25,10 @@ enum class Page { home, tray, clipboard, sessions, usage, timer, shortcuts };
 Page page(IslandTab tab);
 std::string_view pageName(Page page);
 
-/// Home shows the first-open card while it is pending, unless the grid is being edited.
+/// Home shows the first-open card while it is pending, unless the grid is being edited or something urgent (a
+/// waiting request, an imminent meeting) leads Home: that must not hide behind the checklist.
 enum class HomeBranch { firstOpen, now };
-HomeBranch homeBranch(bool firstOpenPending, bool editingHome);
+HomeBranch homeBranch(bool firstOpenPending, bool editingHome, bool urgent);
 bool showsWhatsNew(bool hasRelease, bool editingHome);
 
 /// Where an entering page starts (a leaving one ends at the opposite offset), for a move in `direction`.

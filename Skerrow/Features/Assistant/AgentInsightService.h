@@ -1,6 +1,11 @@
 #pragma once
 
+#include "SkerrowKit/Agents/AgentSession.h"
+
 #include <QObject>
+
+#include <optional>
+#include <string>
 
 namespace skerrow {
 
@@ -15,6 +20,9 @@ public:
 
     /// Follows the sessions and waiting requests of the sessions service.
     void start(SessionsService& sessions) { m_sessions = &sessions; }
+
+    /// The one-line summary of a session; never one here, where no on-device model runs.
+    std::optional<std::string> summary(const AgentSession&) const { return std::nullopt; }
 
     /// False keeps a preview's service from doing live work.
     bool isLive() const { return m_live; }

@@ -2,12 +2,19 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home
 
-// One card of the Home grid at its cells: the widget's content, clipped to the grid's rounded corners.
+// One card of the Home grid at its cells: the widget's content, clipped to the grid's rounded corners. While Home
+// is edited the whole card moves by dragging, the badge removes it and the corner handle resizes it.
 Item {
     id: card
 
     property HomeCardSlot cardSlot
+    property HomeModel home: null
+    property bool editing: false
+    // Seconds of the wiggle's clock, shared by every card so that neighbours swing in opposite phase.
+    property real wiggleClock: 0
+    readonly property bool wiggling: editing && !Theme.reduceMotion && !moving
     readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
+    readonly property bool moving: move.active
 
     objectName: cardSlot ? "homeCard_" + cardSlot.widget : ""
     visible: cardSlot !== null && cardSlot.placed
@@ -15,17 +22,65 @@ Item {
     y: cardSlot ? cardSlot.y : 0
     width: cardSlot ? cardSlot.width : 0
     height: cardSlot ? cardSlot.height : 0
+    z: moving ? 1 : 0
+    scale: moving && !Theme.reduceMotion ? 1.03 : 1
+    // ±0.6° every 0.26 s, in the opposite phase where column plus row is odd.
+    rotation: wiggling && cardSlot
+              ? 0.6 * Math.sin(2 * Math.PI * wiggleClock / 0.26 + (cardSlot.flip ? Math.PI : 0)) : 0
 
-    Behavior on x { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on y { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on width { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
-    Behavior on height { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    transform: Translate {
+        x: card.moving ? move.activeTranslation.x : 0
+        y: card.moving ? move.activeTranslation.y : 0
+    }
+
+    // A card takes its first place at once, not flying in from the corner; later moves settle.
+    property bool settled: false
+    onVisibleChanged: if (!visible) settled = false
+    onWidthChanged: if (visible && width > 0 && !settled) settling.restart()
+    Timer {
+        id: settling
+        interval: 0
+        onTriggered: card.settled = card.visible
+    }
+
+    Behavior on x { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on y { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on width { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+    Behavior on height { enabled: card.settled; NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
 
     Loader {
         id: content
         anchors.fill: parent
         active: card.visible
+        // Taps on a card do nothing while Home is edited.
+        enabled: !card.editing
         source: card.cardSlot ? Qt.resolvedUrl("content/" + card.cardSlot.content + ".qml") : ""
         onLoaded: item.cardSlot = card.cardSlot
+    }
+
+    DragHandler {
+        id: move
+        enabled: card.editing
+        target: null
+        dragThreshold: 4
+        onActiveChanged: {
+            if (!active && card.home && card.cardSlot)
+                card.home.dropCard(card.cardSlot.widget, activeTranslation.x, activeTranslation.y)
+        }
+    }
+
+    HomeEditBadge {
+        objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
+        visible: card.editing
+        text: card.home ? card.home.removeTitle : ""
+        onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+    }
+
+    HomeResizeHandle {
+        objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
+        visible: card.editing
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        onResized: (dx, dy) => { if (card.home && card.cardSlot) card.home.dropResize(card.cardSlot.widget, dx, dy) }
     }
 }

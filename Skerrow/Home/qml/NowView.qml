@@ -7,19 +7,37 @@ import Skerrow.Home.Cards
 Item {
     id: view
 
-    // The island model (or anything with its names): islandSize, editingHome, expanded.
+    // The island model (or anything with its names): islandSize, editingHome, expanded, contentVisible.
     property var island
     property HomeModel home
     // The models of the cards the Home area builds, each handed on to where its card goes.
     property ApprovalCardModel approvalModel: null
     readonly property bool urgent: home !== null && home.leading !== ""
+    readonly property bool editing: !!island && island.editingHome === true
+
+    property real wiggleClock: 0
+    FrameAnimation {
+        running: view.editing && !Theme.reduceMotion && view.visible
+        onTriggered: view.wiggleClock = Date.now() / 1000
+    }
+
+    function enterEditing() {
+        if (island) island.editingHome = true
+        editMenu.visible = false
+    }
 
     objectName: "nowView"
 
     Binding { target: view.home; property: "islandSize"; value: view.island ? view.island.islandSize : "normal"; when: view.home !== null }
     Binding { target: view.home; property: "editing"; value: view.island ? view.island.editingHome : false; when: view.home !== null }
     Binding { target: view.home; property: "expanded"; value: view.island ? view.island.expanded : false; when: view.home !== null }
-    Binding { target: view.home; property: "onScreen"; value: view.visible; when: view.home !== null }
+    // On screen once the open island draws its content, not as soon as it starts to open.
+    Binding {
+        target: view.home
+        property: "onScreen"
+        value: view.visible && !!view.island && view.island.contentVisible === true
+        when: view.home !== null
+    }
     Binding { target: view.home; property: "gridWidth"; value: gridArea.width; when: view.home !== null }
     Binding { target: view.home; property: "gridHeight"; value: gridArea.height; when: view.home !== null }
 
@@ -34,9 +52,25 @@ Item {
     }
 
     Column {
+        id: stack
         anchors.fill: parent
         spacing: 8
         visible: !view.urgent
+
+        // The ways into edit mode: a long press that stays within 10 points, or the menu of a right click.
+        TapHandler {
+            longPressThreshold: 0.5
+            dragThreshold: 10
+            onLongPressed: if (!view.editing) view.enterEditing()
+        }
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            onTapped: (point) => {
+                editMenu.x = point.position.x
+                editMenu.y = point.position.y
+                editMenu.visible = true
+            }
+        }
 
         HomeTopStrip {
             id: strip
@@ -64,13 +98,29 @@ Item {
                 }
             }
 
+            // The cards follow the view's model and edit mode; the linter of this Qt cannot follow ids into a
+            // delegate.
+            // qmllint disable unqualified
             Repeater {
                 model: view.home ? view.home.cardSlots : []
                 delegate: HomeCard {
                     required property HomeCardSlot modelData
                     cardSlot: modelData
+                    home: view.home
+                    editing: view.editing
+                    wiggleClock: view.wiggleClock
                 }
             }
+            // qmllint enable unqualified
         }
+    }
+
+    HomeEditMenu {
+        id: editMenu
+        objectName: "editHomeMenu"
+        visible: false
+        title: view.home ? view.home.editTitle : ""
+        onChosen: view.enterEditing()
+        onDismissed: visible = false
     }
 }

@@ -34,27 +34,6 @@ Item {
         }
     }
 
-    // Until the Home page has its cards, a waiting request is what leads it; the model hears of it as the page
-    // would tell it, again after it asked for the request to be shown anew.
-    readonly property string homeLead: model && model.attention && model.tab === "home" && model.contentVisible
-                                       ? "approval" : ""
-    function reportHomeLead() {
-        if (root.interactive && root.model && root.model.nowShowing !== root.homeLead)
-            root.model.nowShowing = root.homeLead
-    }
-    onHomeLeadChanged: reportHomeLead()
-    Connections {
-        target: root.model
-        enabled: root.interactive
-        ignoreUnknownSignals: true
-        function onNowShowingNameChanged() { leadAgain.restart() }
-    }
-    Timer {
-        id: leadAgain
-        interval: 0
-        onTriggered: root.reportHomeLead()
-    }
-
     // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
     IslandWarmUp {
         id: warmUp

@@ -29,6 +29,7 @@ NowView {
         property string islandSize: "normal"
         property bool editingHome: false
         property bool expanded: true
+        property bool contentVisible: true
     }
 }
 )";
@@ -265,4 +266,107 @@ TEST_F(NowViewTest, editsWriteTheGridAndTheListBackToThePreferences)
     model.moveCard("nothing", 0, 0);
     model.removeCard("");
     EXPECT_EQ(prefs().string("homeGrid"), before);
+}
+
+namespace {
+
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+/// A pointer drag in steps, as a hand moves: press, moves, release.
+void drag(QWindow* window, QPoint from, QPoint by)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from + by * i / 8);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+}
+
+}  // namespace
+
+TEST_F(NowViewTest, aLongPressOrTheMenuEntersEditModeButAPressThatWandersDoesNot)
+{
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && frameOf("homeCard_music").width() == 3 * model.cellWidth() + 16; }));
+    auto* island = root->property("island").value<QObject*>();
+    const QPoint music = centreOf(item("homeCard_music"));
+
+    // Held, but moved 20 points: not a long press.
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, music);
+    QTest::mouseMove(&harness.window(), music + QPoint(20, 0));
+    QTest::qWait(800);
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, music + QPoint(20, 0));
+    EXPECT_FALSE(island->property("editingHome").toBool());
+
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, music);
+    ASSERT_TRUE(test::waitUntil([&] { return island->property("editingHome").toBool(); }));
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, music);
+    EXPECT_TRUE(visible("removeBadge_music") && visible("resizeHandle_music"));
+
+    island->setProperty("editingHome", false);
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("removeBadge_music"); }));
+    QTest::mouseClick(&harness.window(), Qt::RightButton, {}, music);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("editHomeMenu"); }));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centreOf(item("editHomeMenu")));
+    ASSERT_TRUE(test::waitUntil([&] { return island->property("editingHome").toBool(); }));
+    EXPECT_FALSE(visible("editHomeMenu"));
+}
+
+TEST_F(NowViewTest, inEditModeACardMovesWhereItIsDroppedResizesByItsHandleAndGoesByItsBadge)
+{
+    ASSERT_TRUE(show());
+    // The cards settle into their cells first.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return model.measured() && frameOf("homeCard_timer").x() == 5 * (model.cellWidth() + 8) &&
+               frameOf("homeCard_calendar").width() == 2 * model.cellWidth() + 8;
+    }));
+    auto* island = root->property("island").value<QObject*>();
+    auto stored = [&] { return GridNotation::texts(HomeGrid::fromStored(prefs().string("homeGrid"))->items); };
+    auto storedHas = [&](const std::string& card) {
+        const auto texts = stored();
+        return std::find(texts.begin(), texts.end(), card) != texts.end();
+    };
+    const QPoint pitch(int(model.cellWidth() + 8), int(model.cellHeight() + 8));
+    const auto before = prefs().string("homeGrid");
+
+    // Not editing: a drag moves nothing.
+    drag(&harness.window(), centreOf(item("homeCard_timer")), QPoint(-2 * pitch.x(), pitch.y()));
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+
+    island->setProperty("editingHome", true);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("resizeHandle_timer"); }));
+    // Less than 4 points is no move, and nothing is written.
+    drag(&harness.window(), centreOf(item("homeCard_timer")), QPoint(3, 0));
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+
+    // Two columns left and a row down, let go a little short of the cell: it goes to the nearest one.
+    drag(&harness.window(), centreOf(item("homeCard_timer")), QPoint(-2 * pitch.x() + 10, pitch.y() - 10));
+    EXPECT_TRUE(storedHas("timer 1x1@3,1")) << testing::PrintToString(stored());
+    EXPECT_TRUE(prefs().boolean("homeCustomized"));
+
+    // The calendar's handle dragged a column to the right: it takes three columns, the others reflowing round it.
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").y() == model.cellHeight() + 8; }));
+    drag(&harness.window(), centreOf(item("resizeHandle_calendar")), QPoint(pitch.x(), 0));
+    const auto calendar = HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar);
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->span(), (CardSpan{3, 1})) << testing::PrintToString(stored());
+
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centreOf(item("removeBadge_agents")));
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,calendar,timer,usage");
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_agents"); }));
+}
+
+TEST_F(NowViewTest, cardsTakeTheirFirstPlaceAtOnceAndSettleOnlyWhenTheyMoveLater)
+{
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && visible("homeCard_timer"); }));
+    QCoreApplication::processEvents();
+    const double pitch = model.cellWidth() + 8;
+    EXPECT_EQ(frameOf("homeCard_timer").x(), 5 * pitch) << "no flight in from the corner";
+
+    model.moveCard("timer", 3, 1);
+    QCoreApplication::processEvents();
+    EXPECT_GT(frameOf("homeCard_timer").x(), 3 * pitch) << "a later move settles";
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").x() == 3 * pitch; }));
 }

@@ -32,7 +32,9 @@ public:
                             1, &pid);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
                             32, 1, &m_window);
-        xcb_flush(m_connection);
+        // A round trip: the server may serve another client first, and a request sent to the root before it has
+        // taken our redirection reaches nobody.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
     ~FakeWindowManager()
     {
@@ -85,9 +87,12 @@ TEST(TerminalFocusOnX11, activatesTheWindowOfTheProgramThatRunsTheTerminal)
     options.withTerminal = true;
     test::ChildProcess shell({"/bin/sleep", "30"}, "", options);
     ASSERT_FALSE(shell.terminal().empty());
-    ASSERT_TRUE(test::waitUntil([&] { return TerminalFocus::raiseTerminalWindow(shell.terminal()); }));
+    // Asked again until the window manager hears it: on a fresh Xvfb the first request at times reaches nobody.
     std::optional<xcb_window_t> activated;
-    ASSERT_TRUE(test::waitUntil([&] { return (activated = manager.activated()).has_value(); }));
+    ASSERT_TRUE(test::waitUntil([&] {
+        return TerminalFocus::raiseTerminalWindow(shell.terminal()) &&
+               test::waitUntil([&] { return (activated = manager.activated()).has_value(); }, 500);
+    }));
     EXPECT_EQ(*activated, manager.window());
 
     EXPECT_FALSE(TerminalFocus::raiseTerminalWindow("/dev/pts/9999")) << "nothing runs there";

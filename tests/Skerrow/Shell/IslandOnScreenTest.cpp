@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 
 using namespace skerrow;
 

@@ -50,9 +50,10 @@ TEST(OpenContent, everyTabHasOnePageAndAgendaShowsHome)
 TEST(OpenContent, homeBranch)
 {
     using B = OpenContent::HomeBranch;
-    EXPECT_EQ(OpenContent::homeBranch(true, false), B::firstOpen);
-    EXPECT_EQ(OpenContent::homeBranch(true, true), B::now) << "editing shows the grid instead of the card";
-    EXPECT_EQ(OpenContent::homeBranch(false, false), B::now);
+    EXPECT_EQ(OpenContent::homeBranch(true, false, false), B::firstOpen);
+    EXPECT_EQ(OpenContent::homeBranch(true, true, false), B::now) << "editing shows the grid instead of the card";
+    EXPECT_EQ(OpenContent::homeBranch(false, false, false), B::now);
+    EXPECT_EQ(OpenContent::homeBranch(true, false, true), B::now) << "a waiting request shows over the checklist";
     EXPECT_TRUE(OpenContent::showsWhatsNew(true, false));
     EXPECT_FALSE(OpenContent::showsWhatsNew(true, true));
     EXPECT_FALSE(OpenContent::showsWhatsNew(false, false));

@@ -9,7 +9,10 @@ Item {
 
     property var model: null
     readonly property bool editing: model ? model.editingHome : false
-    readonly property string branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing)
+    // The Home model leads with a waiting request or an imminent meeting.
+    readonly property bool urgent: model && model.home ? model.home.leading !== "" : false
+    readonly property string branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing,
+                                                                      urgent)
                                            : "now"
 
     FirstOpenCard {

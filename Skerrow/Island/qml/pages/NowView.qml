@@ -1,7 +1,10 @@
 import QtQuick
-import Skerrow.Island
+import Skerrow.Home as Home
 
-// Home's grid of cards.
-PagePlaceholder {
-    title: IslandChrome.tabTitle("home")
+// Home's grid of cards, drawn from the Home model that the island model carries.
+Home.NowView {
+    property var model: null
+
+    island: model
+    home: model && model.home ? model.home : null
 }

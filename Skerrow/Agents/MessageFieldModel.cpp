@@ -1,0 +1,312 @@
+#include "Skerrow/Agents/MessageFieldModel.h"
+
+#include "Skerrow/Agents/SessionsPageModel.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/TransientClipboard.h"
+#include "SkerrowKit/Agents/MessageFieldText.h"
+#include "SkerrowKit/Agents/SessionMessage.h"
+#include "SkerrowKit/Support/DisplayLine.h"
+#include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace skerrow {
+
+namespace {
+
+Q_LOGGING_CATEGORY(fieldLog, "com.vardel.brimlet.island")
+
+QString qtext(const std::string& text) { return QString::fromStdString(text); }
+
+NewAgentCommand::Agent savedAgent(const Preferences& preferences)
+{
+    const std::vector<NewAgentCommand::Agent> all(NewAgentCommand::allCases.begin(), NewAgentCommand::allCases.end());
+    return NewAgentCommand::resolve(preferences.string(MessageFieldModel::agentChoiceKey), all);
+}
+
+std::vector<std::string> idsOf(const std::vector<AgentSession>& sessions)
+{
+    std::vector<std::string> ids;
+    for (const auto& session : sessions) ids.push_back(session.id);
+    return ids;
+}
+
+}  // namespace
+
+MessageFieldModel::MessageFieldModel(SessionsPageModel& page)
+    : QObject(&page), m_page(page), m_agent(savedAgent(page.context().preferences))
+{
+}
+
+std::optional<AgentSession> MessageFieldModel::target() const
+{
+    return SessionMessage::target(m_page.sessionList(), m_page.pinnedID());
+}
+
+void MessageFieldModel::setText(const QString& value)
+{
+    std::string text = value.toStdString();
+    if (text == m_text) return;
+    m_text = std::move(text);
+    if (!m_text.empty() || m_page.chosenByUser()) {
+        if (!m_page.pinnedID()) {
+            const auto first = SessionMessage::target(m_page.sessionList(), std::nullopt);
+            m_page.setPinnedID(first ? std::optional(first->id) : std::nullopt);
+        }
+    } else {
+        m_page.setPinnedID(std::nullopt);
+    }
+    emit changed();
+}
+
+void MessageFieldModel::sessionsChanged()
+{
+    auto ids = idsOf(m_page.sessionList());
+    if (ids == m_ids) {
+        emit changed();
+        return;
+    }
+    m_ids = std::move(ids);
+    const auto& pinned = m_page.pinnedID();
+    const bool gone = pinned && std::find(m_ids.begin(), m_ids.end(), *pinned) == m_ids.end();
+    if (m_page.chosenByUser() && (gone || m_ids.size() < 2)) {
+        m_page.setChosenByUser(false);
+        if (m_text.empty()) m_page.setPinnedID(std::nullopt);
+    }
+    emit changed();
+}
+
+QString MessageFieldModel::placeholder() const
+{
+    return qtext(DisplayLine::clean(MessageFieldText::placeholder(m_newMode, target())));
+}
+
+QString MessageFieldModel::destination() const
+{
+    const auto status = MessageFieldText::status(m_text, target(), m_page.pinnedID().has_value(), m_copied);
+    return qtext(DisplayLine::clean(status.destination.value_or("")));
+}
+
+bool MessageFieldModel::ended() const
+{
+    return MessageFieldText::status(m_text, target(), m_page.pinnedID().has_value(), m_copied).ended;
+}
+
+bool MessageFieldModel::truncated() const { return SessionMessage::isTruncated(m_text); }
+
+bool MessageFieldModel::sendEnabled() const { return target() && SessionMessage::prepared(m_text); }
+
+QString MessageFieldModel::sendHelp() const
+{
+    return qtext(MessageFieldText::sendHelp(target().has_value(), SessionMessage::prepared(m_text).has_value()));
+}
+
+QStringList MessageFieldModel::agentTitles() const
+{
+    QStringList titles;
+    for (const auto agent : NewAgentCommand::allCases) titles.append(qtext(std::string(NewAgentCommand::title(agent))));
+    return titles;
+}
+
+bool MessageFieldModel::showsPicker() const
+{
+    return NewAgentCommand::showsPicker({NewAgentCommand::allCases.begin(), NewAgentCommand::allCases.end()});
+}
+
+int MessageFieldModel::agentIndex() const
+{
+    const auto& all = NewAgentCommand::allCases;
+    return int(std::find(all.begin(), all.end(), m_agent) - all.begin());
+}
+
+void MessageFieldModel::setAgentIndex(int index)
+{
+    if (index < 0 || index >= int(NewAgentCommand::allCases.size())) return;
+    const auto agent = NewAgentCommand::allCases[std::size_t(index)];
+    if (agent == m_agent) return;
+    m_agent = agent;
+    m_page.context().preferences.set(agentChoiceKey, std::string(NewAgentCommand::rawValue(agent)));
+    emit changed();
+}
+
+std::optional<std::string> MessageFieldModel::folder() const { return m_chosenFolder ? m_chosenFolder : m_frozenFolder; }
+
+QString MessageFieldModel::folderLabel() const { return qtext(DisplayLine::clean(MessageFieldText::folderLabel(folder()))); }
+
+QString MessageFieldModel::folderHelp() const
+{
+    return qtext(DisplayLine::clean(MessageFieldText::folderHelp(folder()), 4096));
+}
+
+std::optional<std::string> MessageFieldModel::command() const
+{
+    return NewAgentCommand::command(m_agent, m_text, folder());
+}
+
+QString MessageFieldModel::commandLine() const
+{
+    return qtext(DisplayLine::clean(MessageFieldText::commandLine(command()), 8192));
+}
+
+bool MessageFieldModel::canOpenTerminal() const { return command() && folder(); }
+
+QVariantMap MessageFieldModel::texts() const
+{
+    return {
+        {"speak", qtext(L("Falar"))},
+        {"listening", qtext(L("Ouvindo… clique para parar"))},
+        {"speakHelp", qtext(L("Fala reconhecida no Mac, sem rede. Confira o texto antes de enviar."))},
+        {"newAgent", qtext(L("Novo agente"))},
+        {"newAgentHelp", QStringLiteral("Começar uma sessão nova: escolha o agente e a pasta e veja o comando")},
+        {"send", qtext(L("Copiar e ir"))},
+        {"openTerminal", qtext(L("Copiar e abrir Terminal"))},
+        {"openTerminalHelp", QStringLiteral("Copia o comando e abre o terminal na pasta; lá, cole com ⌘V e dê Enter")},
+        {"agent", qtext(L("Agente"))},
+        {"ended", qtext(MessageFieldText::endedText())},
+        {"truncated", qtext(MessageFieldText::truncatedText())},
+        {"copied", qtext(MessageFieldText::copiedText())},
+    };
+}
+
+void MessageFieldModel::fieldShown()
+{
+    m_text.clear();
+    m_copied = false;
+    m_newMode = false;
+    m_agent = savedAgent(m_page.context().preferences);
+    m_chosenFolder.reset();
+    m_frozenFolder.reset();
+    m_frozenTerminal.reset();
+    m_notice.reset();
+    m_voiceProblem.reset();
+    m_ids = idsOf(m_page.sessionList());
+    m_shown = true;
+    emit changed();
+    consumeDictationRequest();
+}
+
+void MessageFieldModel::fieldHidden()
+{
+    m_shown = false;
+    m_voiceProblem.reset();
+}
+
+void MessageFieldModel::consumeDictationRequest()
+{
+    if (m_shown && m_page.context().takeDictationRequest() && !listening()) toggleVoice();
+}
+
+void MessageFieldModel::submit()
+{
+    if (m_newMode) {
+        copyAndOpenTerminal();
+    } else {
+        send();
+    }
+}
+
+void MessageFieldModel::send()
+{
+    const auto session = target();
+    if (!session) return;
+    const auto prepared = SessionMessage::prepared(m_text);
+    if (!prepared) return;
+    if (m_jumping) return;
+    TransientClipboard::copy(qtext(*prepared));
+    SessionsService& sessions = m_page.context().sessions;
+    // The jump ends later, off the main thread.
+    m_jumping = true;
+    connect(&sessions, &SessionsService::jumped, this, [this, sent = m_text] { jumpEnded(sent); },
+            Qt::SingleShotConnection);
+    sessions.jump(session->jumpTarget());
+}
+
+void MessageFieldModel::jumpEnded(const std::string& sent)
+{
+    m_jumping = false;
+    // A refused jump keeps the text and the pin: the user may try again.
+    if (!m_page.context().sessions.lastError().isEmpty()) {
+        qCDebug(fieldLog, "message kept: the jump was refused");
+        return;
+    }
+    m_page.setChosenByUser(false);
+    // What was typed while the jump ran stays.
+    if (m_text == sent) setText({});
+    m_copied = true;
+    emit m_page.keyboardRequested(false);
+    emit changed();
+    // Each send clears the flag on its own time; none is cancelled.
+    m_page.context().scheduler.schedule(noteLifetime, m_alive.guard([this] {
+        m_copied = false;
+        emit changed();
+    }));
+}
+
+void MessageFieldModel::copyAndOpenTerminal()
+{
+    const auto line = command();
+    const auto place = folder();
+    if (!line || !place) return;
+    const TerminalApps& terminals = m_page.context().terminals;
+    auto program = terminals.find(NewAgentCommand::terminalBundle(m_frozenTerminal));
+    if (!program) program = terminals.find(TerminalJump::terminal);
+    // A terminal that does not start is as good as none: nothing is copied for it.
+    if (!program || !terminals.openFolder(*program, *place)) {
+        setNotice(MessageFieldText::terminalMissing());
+        return;
+    }
+    TransientClipboard::copy(qtext(*line));
+    setNotice(MessageFieldText::commandCopied());
+    m_page.context().scheduler.schedule(noteLifetime, m_alive.guard([this] { setNotice(std::nullopt); }));
+}
+
+void MessageFieldModel::setNotice(std::optional<std::string> notice)
+{
+    m_notice = std::move(notice);
+    emit changed();
+}
+
+void MessageFieldModel::toggleNewMode()
+{
+    m_newMode = !m_newMode;
+    m_notice.reset();
+    if (m_newMode) {
+        const auto& sessions = m_page.sessionList();
+        m_frozenFolder = sessions.empty() || sessions.front().cwd.empty() ? std::nullopt
+                                                                          : std::optional(sessions.front().cwd);
+        m_frozenTerminal = sessions.empty() ? std::nullopt : sessions.front().terminalBundleID;
+    }
+    emit changed();
+}
+
+void MessageFieldModel::chooseFolder()
+{
+    emit m_page.keyboardRequested(true);
+    emit m_page.holdOpenRequested(true);
+    m_page.context().chooseFolder(folder(), [self = QPointer(this)](std::optional<std::string> chosen) {
+        if (!self) return;
+        if (chosen) self->m_chosenFolder = std::move(chosen);
+        emit self->m_page.holdOpenRequested(false);
+        emit self->m_page.keyboardRequested(true);
+        emit self->changed();
+    });
+}
+
+void MessageFieldModel::toggleVoice()
+{
+    emit m_page.keyboardRequested(true);
+    // No speech recognition runs on this desktop: the reason is what the button shows.
+    m_voiceProblem = L("Este computador não tem reconhecimento de voz local para este idioma. O áudio nunca vai "
+                       "para a rede.");
+    emit changed();
+}
+
+void MessageFieldModel::escape() { emit m_page.closeRequested(); }
+
+void MessageFieldModel::requestKeyboard() { emit m_page.keyboardRequested(true); }
+
+}  // namespace skerrow

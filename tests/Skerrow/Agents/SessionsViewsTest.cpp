@@ -1,0 +1,312 @@
+#include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/MessageFieldModel.h"
+#include "Skerrow/Agents/SessionsPageModel.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/PermissionDecision.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <atomic>
+#include <future>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_AgentsPlugin)
+
+using namespace skerrow;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray pageQML = R"(
+import QtQuick
+import Skerrow.Agents
+SessionsPage { page: pageModel }
+)";
+
+class SessionsViewsTest : public testing::Test {
+protected:
+    SessionsViewsTest()
+        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
+          github(scheduler, [this] { return now; }),
+          page(SessionsPageModel::Context{
+              .sessions = service,
+              .github = github,
+              .preferences = preferences,
+              .scheduler = scheduler,
+              .clock = [this] { return now; },
+              .summary = [](const AgentSession&) { return std::nullopt; },
+              .runningProgram = "/opt/dev/brimlet",
+              .home = home.path().string(),
+              .terminals = TerminalApps(""),
+              .chooseFolder = [](const std::optional<std::string>&, std::function<void(std::optional<std::string>)>) {},
+          })
+    {
+        service.focus = [this](const TerminalJump::Target&) {
+            ++jumps;
+            return true;
+        };
+        harness.engine().rootContext()->setContextProperty("pageModel", &page);
+        QObject::connect(&page, &SessionsPageModel::showApprovalRequested, [this] { ++approvals; });
+        service.start();
+    }
+
+    void send(const std::string& message)
+    {
+        const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+        auto reply = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, message); });
+        ASSERT_TRUE(test::waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000));
+    }
+    void addSession(const std::string& id, const std::string& cwd)
+    {
+        const std::size_t before = service.sessions().size();
+        send(R"({"hook_event_name":"SessionStart","session_id":")" + id + R"(","cwd":")" + cwd + "\"}");
+        ASSERT_TRUE(test::waitUntil([&] { return service.sessions().size() > before; }));
+    }
+
+    /// Every visible item of that name under `item`, delegates of views included.
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+    {
+        for (auto* child : item->childItems()) {
+            if (child->objectName() == name && child->isVisible()) found.append(child);
+            collect(child, name, found);
+        }
+    }
+    /// Visible, and inside a visible parent.
+    static bool shown(QQuickItem* item) { return item && item->isVisible(); }
+    QQuickItem* item(const char* name) { return root ? root->findChild<QQuickItem*>(name) : nullptr; }
+    QQuickItem* show() { return root = harness.show(pageQML, 780, 260); }
+    void settle() { QTest::qWait(400); }
+    void expectNoWarnings()
+    {
+        const QStringList warnings = test::takeWarnings();
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+    }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    test::ManualScheduler scheduler;
+    Date now{1'760'000'000};
+    SessionsService service;
+    GitHubStatusService github;
+    SessionsPageModel page;
+    // After the page: the views go before the models they show.
+    test::DesignHarness harness;
+    // Counted off the main thread, where the jumps run.
+    std::atomic<int> jumps = 0;
+    int approvals = 0;
+    QQuickItem* root = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SessionsViewsTest, eachPageShowsItsOwnPartsWithoutWarnings)
+{
+    ASSERT_TRUE(show());
+    EXPECT_TRUE(shown(item("connectPage")));
+    EXPECT_TRUE(shown(item("connectButton")));
+    EXPECT_FALSE(shown(item("listPage")));
+
+    addSession("s1", "/tmp/loja");
+    settle();
+    EXPECT_TRUE(shown(item("connectStripCard")));
+    EXPECT_TRUE(shown(item("rowsCard")));
+    EXPECT_FALSE(shown(item("messageField"))) << "no message field under the connect strip";
+
+    page.installHooks();
+    settle();
+    EXPECT_FALSE(shown(item("connectStripCard")));
+    EXPECT_TRUE(shown(item("messageField")));
+
+    addSession("s2", "/tmp/api");
+    settle();
+    EXPECT_TRUE(shown(item("cards")));
+    EXPECT_FALSE(shown(item("rowsCard")));
+
+    page.setWarning("Não dá para ouvir agora");
+    settle();
+    EXPECT_TRUE(shown(item("warning")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, theWaitingPageAndItsTexts)
+{
+    page.installHooks();
+    ASSERT_TRUE(show());
+    settle();
+    EXPECT_TRUE(shown(item("waitingPage")));
+    EXPECT_FALSE(shown(item("connectPage")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, cardsAreSizedByTheStripAndAClickPicksTheSession)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    ASSERT_TRUE(show());
+    settle();
+    auto* cards = item("cards");
+    ASSERT_TRUE(cards);
+    QList<QQuickItem*> found;
+    collect(cards, "plainCard", found);
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_DOUBLE_EQ(found[0]->width(), page.cardWidth(780, 2)) << "two cards share the strip";
+    EXPECT_DOUBLE_EQ(found[0]->width(), 370) << "(780 - 2 × 16 - 8) / 2";
+
+    // The second card, clicked: picked, and the field takes the focus token.
+    const QPointF inSecond = found[1]->mapToScene(QPointF(found[1]->width() / 2, 20));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inSecond.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return page.chosenByUser(); }));
+    EXPECT_EQ(page.focusToken(), 1);
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    ASSERT_TRUE(show());
+    settle();
+    auto* input = item("textInput");
+    ASSERT_TRUE(input);
+    const QPointF inField = input->mapToScene(QPointF(10, input->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inField.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return input->hasActiveFocus(); }));
+    QTest::keyClick(&harness.window(), 'o');
+    QTest::keyClick(&harness.window(), 'i');
+    EXPECT_EQ(page.field()->text(), "oi");
+    EXPECT_EQ(page.pinnedID(), "s1");
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    ASSERT_TRUE(test::waitUntil([&] { return page.field()->copied(); }));
+    EXPECT_EQ(jumps, 1);
+    EXPECT_TRUE(input->property("text").toString().isEmpty());
+    settle();
+    EXPECT_TRUE(shown(item("copied")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, theConnectButtonInstallsTheHooksInTheHomeFolder)
+{
+    ASSERT_TRUE(show());
+    settle();
+    auto* button = item("connectButton");
+    ASSERT_TRUE(shown(button));
+    const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
+    EXPECT_NE(test::readFile(home.path() / ".claude" / "settings.json").find("brimlet-hook"), std::string::npos);
+    settle();
+    EXPECT_TRUE(shown(item("waitingPage")));
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
+{
+    page.installHooks();
+    const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+    const std::string request =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/loja","tool_name":"Bash",)"
+        R"("tool_input":{"command":"npm test\nnpm run lint","description":"Testes"}})";
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(show());
+    settle();
+    EXPECT_EQ(page.sessions()->rows().value(0).value("rowSubtitle"), "Pede aprovação: npm test");
+    QList<QQuickItem*> buttons;
+    collect(item("rows"), "showRequest", buttons);
+    ASSERT_EQ(buttons.size(), 1);
+    const QPointF middle = buttons[0]->mapToScene(QPointF(buttons[0]->width() / 2, buttons[0]->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    EXPECT_EQ(approvals, 1) << "the tab answers nothing itself";
+    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_EQ(jumps, 0) << "the pill's click is not the row's";
+
+    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
+    settle();
+    buttons.clear();
+    collect(item("rows"), "showRequest", buttons);
+    EXPECT_TRUE(buttons.isEmpty()) << "answered: the pill goes";
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, pickingACardHandsTheFocusToTheField)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    ASSERT_TRUE(show());
+    settle();
+    auto* input = item("textInput");
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->hasActiveFocus()) << "the first display never takes the focus";
+    QList<QQuickItem*> cards;
+    collect(item("cards"), "plainCard", cards);
+    ASSERT_EQ(cards.size(), 2);
+    const QPointF inSecond = cards[1]->mapToScene(QPointF(20, 20));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inSecond.toPoint());
+    ASSERT_TRUE(test::waitUntil([&] { return input->hasActiveFocus(); }));
+    EXPECT_EQ(page.pinnedIDText(), page.sessions()->rows().value(1).value("id").toString());
+    EXPECT_EQ(jumps, 0) << "a card of this machine is picked, not jumped to";
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, arrivalsAndReorderingsEndFullyShown)
+{
+    page.installHooks();
+    ASSERT_TRUE(show());
+    // Each arrival goes first and moves the others while their own arrival still animates.
+    for (const char* id : {"s1", "s2", "s3"}) {
+        addSession(id, std::string("/tmp/") + id);
+        send(std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":")") + id +
+             R"(","cwd":"/tmp/x","prompt":"oi"})");
+    }
+    settle();
+    QList<QQuickItem*> cards;
+    collect(item("cards"), "plainCard", cards);
+    ASSERT_EQ(cards.size(), 3);
+    for (auto* card : cards) {
+        QQuickItem* slot = card->parentItem()->parentItem();
+        EXPECT_DOUBLE_EQ(slot->opacity(), 1);
+        EXPECT_DOUBLE_EQ(slot->scale(), 1);
+        EXPECT_DOUBLE_EQ(slot->width(), page.cardWidth(780, 3));
+    }
+    expectNoWarnings();
+}
+
+TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
+{
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+    const std::string request =
+        R"({"hook_event_name":"PermissionRequest","session_id":"s2","cwd":"/tmp/api","tool_name":"Bash",)"
+        R"("tool_input":{"command":"ls","description":"Lista"}})";
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(show());
+    settle();
+    QList<QQuickItem*> pills;
+    collect(item("cards"), "showRequest", pills);
+    ASSERT_EQ(pills.size(), 1);
+    const QPointF middle = pills[0]->mapToScene(QPointF(pills[0]->width() / 2, pills[0]->height() / 2));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
+    EXPECT_EQ(approvals, 1);
+    EXPECT_FALSE(page.chosenByUser()) << "the pill's click does not also pick its card";
+    EXPECT_EQ(page.focusToken(), 0);
+
+    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
+    expectNoWarnings();
+}
