@@ -1,5 +1,7 @@
 #include "Skerrow/Agents/CodexSessionScanner.h"
 
+#include "Skerrow/Platform/Descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -12,22 +14,6 @@
 
 namespace skerrow::CodexSessionScanner {
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 /// Up to `count` bytes from `offset`; nothing when reading fails.
 std::optional<std::string> readRange(int fd, off_t offset, std::size_t count)

@@ -9,6 +9,7 @@
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/TimerEdge.h"
 #include "SkerrowKit/Island/WingForm.h"
+#include "SkerrowKit/Support/Assign.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -50,14 +51,6 @@ constexpr std::array<const char*, 15> formNames = {
 };
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
-
-template <typename T>
-bool assign(T& member, const T& value)
-{
-    if (member == value) return false;
-    member = value;
-    return true;
-}
 
 }  // namespace
 

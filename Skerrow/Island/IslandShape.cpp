@@ -2,6 +2,8 @@
 
 #include "Skerrow/Design/StyledRect.h"
 #include "Skerrow/Island/IslandPaths.h"
+#include "Skerrow/Island/PaintSize.h"
+#include "SkerrowKit/Support/Assign.h"
 
 #include <QPainter>
 #include <QPen>
@@ -9,19 +11,19 @@
 namespace skerrow {
 namespace {
 
-template <typename T>
-bool assign(T& member, const T& value)
-{
-    if (member == value) return false;
-    member = value;
-    return true;
-}
-
 ThemeStyle flat(const QColor& color) { return ThemeStyle(ThemeStyle::Flat, {color}, {0}); }
 
 bool paints(const ThemeStyle& style)
 {
     return !style.colors().isEmpty() && (!style.flat() || style.color().alpha() > 0);
+}
+
+/// Square-ended and mitred, so the line keeps the shape's corners sharp where its radii are 0.
+QPen strokePen(const ThemeStyle& stroke, const QRectF& box, qreal width)
+{
+    QPen pen(StyledRect::brush(stroke, box), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    return pen;
 }
 
 }  // namespace
@@ -73,9 +75,7 @@ void IslandShape::setStrokeWidth(qreal width)
 
 void IslandShape::setPaintSize(const QSizeF& size)
 {
-    if (size.toSize() == textureSize()) return;
-    setTextureSize(size.toSize());
-    emit changed();
+    if (skerrow::setPaintSize(*this, size)) emit changed();
 }
 
 void IslandShape::paint(QPainter* painter)
@@ -85,9 +85,7 @@ void IslandShape::paint(QPainter* painter)
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_outline) {
         if (!paints(m_stroke) || m_strokeWidth <= 0) return;
-        QPen pen(StyledRect::brush(m_stroke, box), m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter->setPen(pen);
+        painter->setPen(strokePen(m_stroke, box, m_strokeWidth));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(m_closesTop ? IslandPaths::rounded(IslandOutline::closed(
                                             {box.x(), box.y(), box.width(), box.height()}, m_radius, m_topRadius))
@@ -101,9 +99,7 @@ void IslandShape::paint(QPainter* painter)
     }
     if (paints(m_stroke) && m_strokeWidth > 0) {
         const qreal half = m_strokeWidth / 2;
-        QPen pen(StyledRect::brush(m_stroke, box), m_strokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        painter->setPen(pen);
+        painter->setPen(strokePen(m_stroke, box, m_strokeWidth));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(IslandPaths::body(box.adjusted(half, half, -half, -half), m_radius - half,
                                             m_topRadius > 0 ? m_topRadius - half : 0));

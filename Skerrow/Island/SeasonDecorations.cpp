@@ -1,8 +1,10 @@
 #include "Skerrow/Island/SeasonDecorations.h"
 
 #include "Skerrow/Island/IslandPaths.h"
+#include "Skerrow/Island/PaintSize.h"
 #include "SkerrowKit/Design/Snowfall.h"
 #include "SkerrowKit/Design/ViceMotion.h"
+#include "SkerrowKit/Support/Assign.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <QDateTime>
@@ -17,14 +19,6 @@
 
 namespace skerrow {
 namespace {
-
-template <typename T>
-bool assign(T& member, const T& value)
-{
-    if (member == value) return false;
-    member = value;
-    return true;
-}
 
 QColor withAlpha(QColor color, double alpha)
 {
@@ -68,9 +62,7 @@ void SeasonDecoration::setTopRadius(qreal radius)
 
 void SeasonDecoration::setPaintSize(const QSizeF& size)
 {
-    if (size.toSize() == textureSize()) return;
-    setTextureSize(size.toSize());
-    emit changed();
+    if (skerrow::setPaintSize(*this, size)) emit changed();
 }
 
 void SeasonDecoration::itemChange(ItemChange change, const ItemChangeData& value)

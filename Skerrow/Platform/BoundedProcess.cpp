@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/BoundedProcess.h"
 
+#include "Skerrow/Platform/Descriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -17,26 +19,6 @@ namespace skerrow::BoundedProcess {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-/// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool open() const { return m_fd >= 0; }
-    void reset(int fd = -1)
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = fd;
-    }
-
-private:
-    int m_fd;
-};
 
 /// A pidfd shows the child's end to poll without reaping it, so its process group id stays ours to signal.
 int openPidfd(pid_t pid)
@@ -166,19 +148,19 @@ Result run(const Request& request, const Cancellation* cancellation)
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.timeout));
     bool exited = false;
-    while (!(exited && !output.open() && !errors.open())) {
+    while (!(exited && !output && !errors)) {
         const int wait = millisecondsUntil(deadline);
         if (wait == 0) {
             result.timedOut = true;
             break;
         }
         std::vector<pollfd> watched;
-        if (output.open()) watched.push_back({output.get(), POLLIN, 0});
-        if (errors.open()) watched.push_back({errors.get(), POLLIN, 0});
-        if (!exited && pidfd.open()) watched.push_back({pidfd.get(), POLLIN, 0});
+        if (output) watched.push_back({output.get(), POLLIN, 0});
+        if (errors) watched.push_back({errors.get(), POLLIN, 0});
+        if (!exited && pidfd) watched.push_back({pidfd.get(), POLLIN, 0});
         if (cancellation) watched.push_back({cancellation->descriptor(), POLLIN, 0});
         // Without a pidfd the child's end is looked for between short waits.
-        const int slice = pidfd.open() || exited ? wait : std::min(wait, 50);
+        const int slice = pidfd || exited ? wait : std::min(wait, 50);
         if (::poll(watched.data(), watched.size(), slice) < 0 && errno != EINTR) {
             result.timedOut = true;
             break;

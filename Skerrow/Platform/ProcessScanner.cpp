@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/ProcessScanner.h"
 
+#include "Skerrow/Platform/Descriptor.h"
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Support/PathComponents.h"
@@ -20,23 +21,6 @@ namespace {
 /// A command line longer than this is cut: the rules look at its first elements only.
 constexpr std::size_t maxCommandLine = 256 * 1024;
 constexpr std::size_t maxStat = 4096;
-
-/// Closes a descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
 
 /// Up to `limit` bytes of a file under `dir`; a pipe or device there reads as nothing rather than blocking.
 std::optional<std::string> readAt(int dir, const std::string& path, std::size_t limit)

@@ -28,14 +28,7 @@ protected:
 
     test::TestIsland makeModel()
     {
-        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
-            .defaults = preferences,
-            .folders = UserFolders::fromEnvironment(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .arguments = {"/usr/bin/brimlet"},
-            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
-        });
+        auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
         graph->startServices();
         return {std::move(graph)};
     }

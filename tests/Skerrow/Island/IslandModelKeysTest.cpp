@@ -42,15 +42,9 @@ class IslandModelKeysTest : public testing::Test {
 protected:
     test::TestIsland makeModel()
     {
-        test::TestIsland model{std::make_unique<ServiceGraph>(ServiceGraph::Context{
-            .defaults = preferences,
-            .folders = UserFolders::fromEnvironment(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .arguments = {"/usr/bin/brimlet"},
-            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
-            .keyGrabs = grabs,
-        })};
+        ServiceGraph::Context context = test::graphContext(preferences, notifications, scheduler);
+        context.keyGrabs = grabs;
+        test::TestIsland model{std::make_unique<ServiceGraph>(std::move(context))};
         model.services().startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         return model;

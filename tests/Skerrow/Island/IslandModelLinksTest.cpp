@@ -17,21 +17,14 @@ using namespace skerrow;
 
 namespace {
 
-constexpr double start = 1'800'000'000;
+constexpr double start = test::clockStart;
 
 class IslandModelLinksTest : public testing::Test {
 protected:
     void SetUp() override
     {
         preferences.set("hiddenTabs", "tray");
-        model.graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
-            .defaults = preferences,
-            .folders = UserFolders::fromEnvironment(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .arguments = {"/usr/bin/brimlet"},
-            .now = [this] { return Date{start + scheduler->now()}; },
-        });
+        model.graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
         model.services().startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };
         model->onManualHide = [this](std::optional<ManualHide> hide) { hides.push_back(hide); };

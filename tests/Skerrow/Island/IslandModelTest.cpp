@@ -12,6 +12,7 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include "tests/Skerrow/Island/TestIsland.h"
 #include "tests/support/CategoryLog.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -31,15 +32,8 @@ class IslandModelTest : public testing::Test {
 protected:
     std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
     {
-        arguments.insert(arguments.begin(), "/usr/bin/brimlet");
-        auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
-            .defaults = preferences,
-            .folders = UserFolders::fromEnvironment(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .arguments = std::move(arguments),
-            .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
-        });
+        auto graph = std::make_unique<ServiceGraph>(
+            test::graphContext(preferences, notifications, scheduler, std::move(arguments)));
         graph->startServices();
         return graph;
     }
@@ -67,14 +61,7 @@ std::vector<std::string> serviceNames(const QObject& graph)
 TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThemLive)
 {
     test::CategoryLog log("com.vardel.brimlet.modules");
-    const auto graph = std::make_unique<ServiceGraph>(ServiceGraph::Context{
-        .defaults = preferences,
-        .folders = UserFolders::fromEnvironment(),
-        .notifications = notifications,
-        .scheduler = scheduler,
-        .arguments = {"/usr/bin/brimlet"},
-        .now = [this] { return Date{1'800'000'000 + scheduler->now()}; },
-    });
+    const auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
     EXPECT_EQ(serviceNames(*graph),
               (std::vector<std::string>{
                   "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
@@ -302,7 +289,7 @@ TEST_F(IslandModelTest, wantedStarsNeedTheSeasonLookAndItsSwitch)
         else preferences.set("vice.theme", c.theme);
         const auto graph = makeGraph();
         IslandModel* const model = &graph->island();
-        working.updatedAt = Date{1'800'000'000 + scheduler->now()};
+        working.updatedAt = Date{test::clockStart + scheduler->now()};
         emit graph->sessions().sessionsChanged({working});
         scheduler->advance(0);  // a wider layout is drawn one turn after its room
         EXPECT_EQ(model->activityLayout().stars, c.stars);
@@ -548,14 +535,7 @@ TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
         MemoryPreferences preferences(values);
         AppNotifications notifications;
         const auto scheduler = std::make_shared<test::ManualScheduler>();
-        ServiceGraph graph(ServiceGraph::Context{
-            .defaults = preferences,
-            .folders = UserFolders::fromEnvironment(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .arguments = {"/usr/bin/brimlet"},
-            .now = [&scheduler] { return Date{1'800'000'000 + scheduler->now()}; },
-        });
+        ServiceGraph graph(test::graphContext(preferences, notifications, scheduler));
         IslandModel& model = graph.island();
         int chimes = 0;
         model.onBannerSound = [&] { ++chimes; };

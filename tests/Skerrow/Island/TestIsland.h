@@ -1,9 +1,15 @@
 #pragma once
 
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/ManualScheduler.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace skerrow::test {
 
@@ -16,5 +22,25 @@ struct TestIsland {
     IslandModel& operator*() const { return graph->island(); }
     ServiceGraph& services() const { return *graph; }
 };
+
+/// What the island tests' clock reads while their manual scheduler is at 0.
+constexpr double clockStart = 1'800'000'000;
+
+/// The composition root's context as the island's tests build it: the program path before `arguments`, and the
+/// time running from `clockStart` with `scheduler`.
+inline ServiceGraph::Context graphContext(Preferences& preferences, AppNotifications& notifications,
+                                          const std::shared_ptr<ManualScheduler>& scheduler,
+                                          std::vector<std::string> arguments = {})
+{
+    arguments.insert(arguments.begin(), "/usr/bin/brimlet");
+    return ServiceGraph::Context{
+        .defaults = preferences,
+        .folders = UserFolders::fromEnvironment(),
+        .notifications = notifications,
+        .scheduler = scheduler,
+        .arguments = std::move(arguments),
+        .now = [scheduler] { return Date{clockStart + scheduler->now()}; },
+    };
+}
 
 }  // namespace skerrow::test

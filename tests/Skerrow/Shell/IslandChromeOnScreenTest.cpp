@@ -1,17 +1,5 @@
-#include "Skerrow/Island/IslandModel.h"
-#include "Skerrow/Island/IslandPanel.h"
-#include "Skerrow/Platform/DesktopWindows.h"
-#include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Platform/DisplayOptions.h"
-#include "Skerrow/Platform/MainScheduler.h"
-#include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/WallClock.h"
-#include "Skerrow/Platform/WorkspaceEvents.h"
-#include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/ServiceGraph.h"
-
+#include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/support/CategoryLog.h"
-#include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDropEvent>
@@ -23,41 +11,24 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 using namespace skerrow;
 namespace fs = std::filesystem;
 
 /// The running application's island with its open chrome, on the offscreen screen, driven by pointer and drag
 /// events sent to its panel.
-class IslandChromeOnScreenTest : public testing::Test {
+class IslandChromeOnScreenTest : public test::LaunchedApp {
 protected:
     void SetUp() override
     {
         QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true");
-        const auto scheduler = std::make_shared<MainScheduler>();
-        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
-                                                                        .folders = folders,
-                                                                        .notifications = notifications,
-                                                                        .scheduler = scheduler,
-                                                                        .arguments = {"brimlet"},
-                                                                        .now = wallClock});
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions, desktopWindows});
-        delegate->launch();
-        ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
+        LaunchedApp::SetUp();
     }
     void TearDown() override
     {
         QLoggingCategory::setFilterRules({});
-        // The offscreen platform can neither raise nor shape windows, and says so each time.
-        for (const QString& warning : test::takeWarnings()) {
-            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
-        }
+        LaunchedApp::TearDown();
     }
-
-    IslandModel& model() { return delegate->model(); }
-    IslandPanel& panel() { return *delegate->panel(); }
 
     /// A point of the island, from its top centre.
     QPoint island(int dx, int y) { return QPoint(panel().islandRect().center().x() + dx, y); }
@@ -85,16 +56,6 @@ protected:
         model().intent().open();
         ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && panel().islandRect().width() == 780; }));
     }
-
-    test::TempHome home;
-    UserFolders folders = UserFolders::fromEnvironment();
-    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
-    AppNotifications notifications;
-    WorkspaceEvents workspace;
-    DisplayOptions displayOptions;
-    DesktopWindows desktopWindows{"Brimlet"};
-    std::unique_ptr<ServiceGraph> services;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(IslandChromeOnScreenTest, theClosedIslandFeelsThePointerThroughTheUnseenChrome)

@@ -1,26 +1,13 @@
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
-#include "Skerrow/Island/IslandModel.h"
-#include "Skerrow/Island/IslandPanel.h"
-#include "Skerrow/Platform/DesktopWindows.h"
-#include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Platform/DisplayOptions.h"
-#include "Skerrow/Platform/MainScheduler.h"
-#include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Platform/WallClock.h"
-#include "Skerrow/Platform/WorkspaceEvents.h"
-#include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Shell/ServiceGraph.h"
 
-#include "tests/support/QtTestSupport.h"
+#include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
@@ -29,32 +16,8 @@ using namespace skerrow;
 
 /// The running application's delegate, model and panel on the offscreen screen, fed by the services' own
 /// activity reports.
-class IslandOnScreenTest : public testing::Test {
+class IslandOnScreenTest : public test::LaunchedApp {
 protected:
-    void SetUp() override
-    {
-        const auto scheduler = std::make_shared<MainScheduler>();
-        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
-                                                                        .folders = folders,
-                                                                        .notifications = notifications,
-                                                                        .scheduler = scheduler,
-                                                                        .arguments = {"brimlet"},
-                                                                        .now = wallClock});
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *services, preferences, folders, notifications, {"brimlet"}, workspace, scheduler, displayOptions, desktopWindows});
-        delegate->launch();
-        ASSERT_TRUE(test::waitUntil([&] { return panel().islandRect().width() == 212; }));
-    }
-    void TearDown() override
-    {
-        // The offscreen platform can neither raise nor shape windows, and says so each time.
-        for (const QString& warning : test::takeWarnings()) {
-            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
-        }
-    }
-
-    IslandModel& model() { return delegate->model(); }
-    IslandPanel& panel() { return *delegate->panel(); }
     /// The size of the island's rectangle in the panel.
     QSize island() { return panel().islandRect().size(); }
 
@@ -64,16 +27,6 @@ protected:
         item.card = NotificationCard{"Ana", lines == 1 ? "Oi" : ""};
         return item;
     }
-
-    test::TempHome home;
-    UserFolders folders = UserFolders::fromEnvironment();
-    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
-    AppNotifications notifications;
-    WorkspaceEvents workspace;
-    DisplayOptions displayOptions;
-    DesktopWindows desktopWindows{"Brimlet"};
-    std::unique_ptr<ServiceGraph> services;
-    std::unique_ptr<AppDelegate> delegate;
 };
 
 TEST_F(IslandOnScreenTest, aCardGrowsTheClosedIslandAndGoesAwayWhenDismissed)

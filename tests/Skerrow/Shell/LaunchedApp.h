@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DesktopWindows.h"
+#include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/WallClock.h"
+#include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace skerrow::test {
+
+/// The running application, launched on the offscreen screen in a temporary home, its closed island placed.
+class LaunchedApp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto scheduler = std::make_shared<MainScheduler>();
+        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
+                                                                        .folders = folders,
+                                                                        .notifications = notifications,
+                                                                        .scheduler = scheduler,
+                                                                        .arguments = {"brimlet"},
+                                                                        .now = wallClock});
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Context{*services,
+                                                                      preferences,
+                                                                      folders,
+                                                                      notifications,
+                                                                      {"brimlet"},
+                                                                      workspace,
+                                                                      scheduler,
+                                                                      displayOptions,
+                                                                      desktopWindows});
+        delegate->launch();
+        ASSERT_TRUE(waitUntil([&] { return panel().islandRect().width() == 212; }));
+    }
+    void TearDown() override
+    {
+        // The offscreen platform can neither raise nor shape windows, and says so each time.
+        for (const QString& warning : takeWarnings()) {
+            if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
+        }
+    }
+
+    IslandModel& model() { return delegate->model(); }
+    IslandPanel& panel() { return *delegate->panel(); }
+
+    TempHome home;
+    UserFolders folders = UserFolders::fromEnvironment();
+    PreferencesStore preferences{folders.configFolder() + "/preferences.json"};
+    AppNotifications notifications;
+    WorkspaceEvents workspace;
+    DisplayOptions displayOptions;
+    DesktopWindows desktopWindows{"Brimlet"};
+    std::unique_ptr<ServiceGraph> services;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+}  // namespace skerrow::test
