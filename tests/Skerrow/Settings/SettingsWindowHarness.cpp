@@ -92,9 +92,15 @@ void reveal(QQuickItem* item)
 void click(QQuickItem* item)
 {
     ASSERT_TRUE(item);
-    reveal(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
+    // A page still laying out has a short content height that holds the scroll back: ask again until the item
+    // is in the window.
+    ASSERT_TRUE(waitUntil([&] {
+        reveal(item);
+        const QPointF at = centre();
+        return at.x() >= 0 && at.y() >= 0 && at.x() < item->window()->width() && at.y() < item->window()->height();
+    })) << item->objectName().toStdString() << " never came into the window";
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre().toPoint());
 }
 
 }  // namespace skerrow::test
