@@ -4,6 +4,7 @@
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
 #include <QDir>
@@ -76,6 +77,8 @@ protected:
 
     /// Mid-July 2027: no season look by the calendar.
     Date now{1'815'652'800};
+    // Its own data folders: a test that writes a desktop entry must not show it to one running beside it.
+    test::TempHome home;
     test::DesignHarness harness;
     IslandFace face{harness.preferences(), &harness.theme(), [this] { return now; }};
 };
