@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
@@ -64,9 +67,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
     // The models of the cards Home places, handed on by the composition root; null until then.
-    Q_PROPERTY(QObject* approvalCard READ approvalCard NOTIFY cardsChanged)
-    Q_PROPERTY(QObject* agentsCard READ agentsCard NOTIFY cardsChanged)
-    Q_PROPERTY(QObject* usageCard READ usageCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -144,14 +147,14 @@ public:
 
     /// The card models, built after this model because their actions reach the island.
     struct Cards {
-        QObject* approval = nullptr;
-        QObject* agents = nullptr;
-        QObject* usage = nullptr;
+        ApprovalCardModel* approval = nullptr;
+        AgentsCardModel* agents = nullptr;
+        UsageCardModel* usage = nullptr;
     };
     void setCards(Cards cards);
-    QObject* approvalCard() const { return m_cards.approval; }
-    QObject* agentsCard() const { return m_cards.agents; }
-    QObject* usageCard() const { return m_cards.usage; }
+    ApprovalCardModel* approvalCard() const { return m_cards.approval; }
+    AgentsCardModel* agentsCard() const { return m_cards.agents; }
+    UsageCardModel* usageCard() const { return m_cards.usage; }
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
