@@ -31,6 +31,7 @@ Q_IMPORT_QML_PLUGIN(Skerrow_AgentsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 
 namespace {

@@ -426,4 +426,10 @@ QString HomeModel::emptyMessage() const
     return QString::fromStdString(L("Toque uma música ou inicie um agente no terminal."));
 }
 
+void HomeModel::setCards(Cards cards)
+{
+    m_cards = cards;
+    emit cardsChanged();
+}
+
 }  // namespace skerrow

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
@@ -63,6 +66,10 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
+    // The models of the cards Home places, handed on by the composition root; null until then.
+    Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -138,6 +145,17 @@ public:
     /// Resizes the card to the reachable span nearest to the dragged size.
     Q_INVOKABLE void dropResize(const QString& widget, double dx, double dy);
 
+    /// The card models, built after this model because their actions reach the island.
+    struct Cards {
+        ApprovalCardModel* approval = nullptr;
+        AgentsCardModel* agents = nullptr;
+        UsageCardModel* usage = nullptr;
+    };
+    void setCards(Cards cards);
+    ApprovalCardModel* approvalCard() const { return m_cards.approval; }
+    AgentsCardModel* agentsCard() const { return m_cards.agents; }
+    UsageCardModel* usageCard() const { return m_cards.usage; }
+
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
 
@@ -150,6 +168,7 @@ signals:
     /// What Home shows, for the island model; none while off screen.
     void showingChanged(std::optional<skerrow::NowCard> showing);
     void calendarAllowRequested();
+    void cardsChanged();
 
 private:
     void write(const PreferenceBatch& batch);
@@ -188,6 +207,7 @@ private:
     std::optional<CalendarEvent> m_live;
     std::optional<HomeTopStrip> m_strip;
     std::optional<NowCard> m_showing;
+    Cards m_cards;
 };
 
 }  // namespace skerrow

@@ -309,6 +309,7 @@ void ServiceGraph::makeCards()
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
+    m_home->setCards({.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard});
 }
 
 ServiceGraph::~ServiceGraph()

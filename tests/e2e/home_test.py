@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from harness import App, check, run, wait_for
+from harness import App, Screenshot, check, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
@@ -69,6 +69,29 @@ def urgent():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
+def permit():
+    with start() as app:
+        request = ask(app, "p_ask_empty.Bash.json")
+        shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10)
+        # The open island's panel sits at x 570, 780 wide; the card fills its page, the pills on its last row,
+        # "Permitir" the right third and the only light one.
+        allow = (570 + 16 + 610, 251)
+        pointer(*allow)
+        wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+        # Drawn once the island's opening has settled.
+        wait_for(lambda: min(Screenshot().rgb(allow[0] - 80, allow[1])) > 200, 10, "a light pill under the pointer")
+        screen = Screenshot()
+        check(max(screen.rgb(allow[0] - 560, allow[1])) < 200, "the deny pill is not the darker one")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.environ["SHOT"])
+        run("xdotool", "click", "1")
+        request.wait(timeout=10)
+        check(request.stdout.read().decode() == ALLOW, "the helper did not print the allow document")
+        app.wait_log(r"^leading=none$", timeout=10, after=shown)
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the cards warn: " + "; ".join(warnings[:3]))
+
+
 def stored(app):
     with open(os.path.join(app.config, "Brimlet", "preferences.json")) as f:
         return json.load(f)
@@ -113,7 +136,7 @@ def edit():
         check(place(stored(app), "music") == moved, "the restart moved the card")
 
 
-CASES = {f.__name__: f for f in (urgent, edit)}
+CASES = {f.__name__: f for f in (urgent, edit, permit)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

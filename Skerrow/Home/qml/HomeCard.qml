@@ -55,7 +55,11 @@ Item {
         // Taps on a card do nothing while Home is edited.
         enabled: !card.editing
         source: card.cardSlot ? Qt.resolvedUrl("content/" + card.cardSlot.content + ".qml") : ""
-        onLoaded: item.cardSlot = card.cardSlot
+        onLoaded: {
+            item.cardSlot = card.cardSlot
+            // Cards over a model of their own find it on the Home model.
+            if ("home" in item) item.home = Qt.binding(() => card.home)
+        }
     }
 
     DragHandler {

@@ -1,4 +1,6 @@
 #include "Skerrow/Home/HomeModel.h"
+#include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/UsageCardModel.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
@@ -120,6 +122,26 @@ TEST_F(NowViewTest, drawsEachCardAtItsCellsMeasuredFromTheSpace)
     }
     EXPECT_FALSE(visible("homeCard_weather"));
     EXPECT_FALSE(visible("homeTopStrip"));
+}
+
+TEST_F(NowViewTest, theAgentsAndUsageCardsDrawTheModelsHomeCarries)
+{
+    AgentsCardModel agents{[] {}};
+    UsageCardModel usage{[] {}};
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_agents") && visible("homeCard_usage"); }));
+    // Before the composition root hands them on, the cards draw without a model.
+    EXPECT_TRUE(visible("agentsCard"));
+    EXPECT_EQ(agents.width(), 0);
+
+    model.setCards({.agents = &agents, .usage = &usage});
+    // Each card sizes its own model, so the model measured to the card is the one it draws.
+    ASSERT_TRUE(test::waitUntil([&] {
+        return agents.width() > 0 && agents.width() == frameOf("homeCard_agents").width() &&
+               usage.width() == frameOf("homeCard_usage").width();
+    }));
+    EXPECT_TRUE(visible("agentsEmpty"));
+    EXPECT_TRUE(visible("usageCard"));
 }
 
 TEST_F(NowViewTest, aPreferencesEditFromOutsideRelaysOutAtOnce)

@@ -1,6 +1,8 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/UsageCardModel.h"
+#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/MainScheduler.h"
@@ -58,6 +60,10 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
 {
     ApprovalCardModel& card = services->approvalCard();
     AgentsCardModel& agents = services->agentsCard();
+    // Home carries the cards to its urgent pane and grid.
+    EXPECT_EQ(services->home().approvalCard(), &card);
+    EXPECT_EQ(services->home().agentsCard(), &agents);
+    EXPECT_EQ(services->home().usageCard(), &services->usageCard());
     card.setPresent(true);
     QObject view;
     card.setCardShown(&view, true);

@@ -7,4 +7,5 @@ Home.NowView {
 
     island: model
     home: model && model.home ? model.home : null
+    approvalModel: home ? home.approvalCard : null
 }
