@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/DesktopWindows.h"
 
+#include "Skerrow/Platform/X11Properties.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -111,17 +113,7 @@ std::uint32_t X11DesktopWindows::atom(const char* name)
 std::vector<std::uint32_t> X11DesktopWindows::cardinals(std::uint32_t window, std::uint32_t property,
                                                          std::uint32_t type, std::uint32_t count)
 {
-    std::vector<std::uint32_t> values;
-    if (property == XCB_ATOM_NONE) return values;
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, property, type, 0, count), nullptr);
-    if (!reply) return values;
-    if (reply->type == type && reply->format == 32) {
-        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
+    return X11Properties::cardinals(m_connection, window, property, type, count);
 }
 
 }  // namespace skerrow
