@@ -123,6 +123,8 @@ void ConfigSync::writeFromDefaults()
 
 void ConfigSync::preferencesDidChange()
 {
+    // An outside edit the watch has not told of yet is read once the folder is quiet, never written over.
+    if (currentSignature() != m_signature) return schedule();
     if (ConfigSyncPlan::afterPreferences(m_snapshot, currentFromDefaults(), pending(), m_lastError.has_value()) ==
         ConfigSyncPlan::Action::writeFile) {
         writeFromDefaults();

@@ -201,6 +201,23 @@ TEST_F(ConfigSyncTest, aSyncedPreferenceRewritesTheFileWithABackupAndUndoBringsI
     EXPECT_EQ(errors, (std::vector<std::string>{"Não há mudança anterior para desfazer."}));
 }
 
+// A preference that changes before the watch has told of an outside edit does not write over the edit.
+TEST_F(ConfigSyncTest, aPreferenceChangeNeverWritesOverAnEditNotReadYet)
+{
+    start();
+    const std::string edit = R"({"version": 1, "openTab": "lastUsed"})";
+    test::writeFile(folder / ".config.json.swp", edit);
+    fs::rename(folder / ".config.json.swp", file);
+    preferences().set("hiddenTabs", "usage");
+    sync->preferencesDidChange();  // before any event loop: the watch has not spoken yet
+    EXPECT_EQ(test::readFile(file), edit);
+    flush();
+    scheduler->advance(ConfigSync::quietTime);
+    flush();
+    EXPECT_EQ(openTab(), "lastUsed");
+    EXPECT_EQ(test::readFile(file), edit) << "the edit is read, not written back";
+}
+
 TEST_F(ConfigSyncTest, aDeletedFileIsWrittenAgain)
 {
     start();
