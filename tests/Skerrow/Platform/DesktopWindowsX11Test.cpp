@@ -38,22 +38,22 @@ public:
         std::uint32_t desktop = 0;
     };
 
-    xcb_window_t add(const Window& spec)
+    xcb_window_t add(const Window& wanted)
     {
         const xcb_window_t window = xcb_generate_id(m_connection);
-        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, spec.x, spec.y, spec.width, spec.height,
-                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const std::string wmClass = "instance" + std::string(1, '\0') + spec.wmClass + std::string(1, '\0');
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root, wanted.x, wanted.y, wanted.width,
+                          wanted.height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const std::string wmClass = "instance" + std::string(1, '\0') + wanted.wmClass + std::string(1, '\0');
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
         std::vector<xcb_atom_t> states;
-        for (const char* state : spec.states) states.push_back(atom(state));
+        for (const char* state : wanted.states) states.push_back(atom(state));
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
-                            1, &spec.pid);
+                            1, &wanted.pid);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL,
-                            32, 1, &spec.desktop);
+                            32, 1, &wanted.desktop);
         m_windows.push_back(window);
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST_STACKING"),
                             XCB_ATOM_WINDOW, 32, static_cast<std::uint32_t>(m_windows.size()), m_windows.data());
