@@ -258,6 +258,24 @@ TEST_F(IslandFaceTest, theWindowShapeFollowsTheRoundedOutline)
     EXPECT_FALSE(region.contains(QPoint(1, 30))) << "round bottom corners";
     EXPECT_FALSE(region.contains(QPoint(210, 30)));
     EXPECT_TRUE(region.contains(QPoint(106, 30)));
+
+    // Docked and closed, the side tab is square against its edge and round towards the screen.
+    face.setFrame(closed());
+    for (const DockEdge edge : {DockEdge::left, DockEdge::right}) {
+        face.setDockEdge(edge);
+        const QRegion tab = face.windowRegion(QRect(0, 0, 28, 96));
+        const int against = edge == DockEdge::left ? 0 : 27;
+        const int away = 27 - against;
+        EXPECT_EQ(tab.boundingRect(), QRect(0, 0, 28, 96));
+        EXPECT_TRUE(tab.contains(QPoint(against, 0)) && tab.contains(QPoint(against, 95)));
+        EXPECT_FALSE(tab.contains(QPoint(away, 0)) || tab.contains(QPoint(away, 95)));
+        EXPECT_TRUE(tab.contains(QPoint(away, 48)));
+    }
+    // Opened from the tab, the window keeps the open island's round bottom corners.
+    face.setPanelOpen(true);
+    const QRegion open = face.windowRegion(QRect(0, 0, 780, 300));
+    EXPECT_TRUE(open.contains(QPoint(0, 0)));
+    EXPECT_FALSE(open.contains(QPoint(1, 298)));
 }
 
 TEST_F(IslandFaceTest, eachActivityKindTakesItsFormWithItsTexts)
