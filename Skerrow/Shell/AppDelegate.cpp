@@ -12,7 +12,6 @@
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
-#include "Skerrow/Island/IslandPaths.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
@@ -169,11 +168,8 @@ void AppDelegate::launch()
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
     m_placer->shape = [this](const QRect& island) {
-        // The docked tab is drawn whole; the handle's outline is only for the island under the notch.
-        if (compositorRunning() || m_model.dockEdge()) return QRegion(island);
-        const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
-                                                double(island.height())});
-        return IslandPaths::region(shape);
+        if (compositorRunning()) return QRegion(island);
+        return m_face->windowRegion(island);
     };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
