@@ -7,7 +7,8 @@ import Skerrow.Home.Cards
 Item {
     id: view
 
-    // The island model (or anything with its names): islandSize, editingHome, expanded, contentVisible.
+    // The island model (or anything with its names): islandSize, editingHome, homeGallery, expanded,
+    // contentVisible.
     property var island
     property HomeModel home
     // The models of the cards the Home area builds, each handed on to where its card goes.
@@ -21,8 +22,12 @@ Item {
         onTriggered: view.wiggleClock = Date.now() / 1000
     }
 
+    // Without the gallery, even when Home is already edited with it.
     function enterEditing() {
-        if (island) island.editingHome = true
+        if (island) {
+            island.editingHome = true
+            island.homeGallery = false
+        }
         editMenu.visible = false
     }
 

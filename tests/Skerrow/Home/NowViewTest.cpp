@@ -30,6 +30,7 @@ NowView {
     island: QtObject {
         property string islandSize: "normal"
         property bool editingHome: false
+        property bool homeGallery: false
         property bool expanded: true
         property bool contentVisible: true
     }
