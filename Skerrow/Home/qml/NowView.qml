@@ -117,6 +117,31 @@ Item {
                 }
             }
             // qmllint enable unqualified
+
+            // Where the held card goes if let go now, and where the pointer has dragged its corner.
+            HomeResizeOutline {
+                objectName: "resizeTargetOutline"
+                readonly property rect frame: view.home ? view.home.resizeTarget : Qt.rect(0, 0, 0, 0)
+                visible: view.home !== null && view.home.resizing !== "" && frame.width > 0
+                x: frame.x
+                y: frame.y
+                width: frame.width
+                height: frame.height
+                z: 2
+                dashed: true
+                stroke: Qt.rgba(Theme.palette.accent.r, Theme.palette.accent.g, Theme.palette.accent.b, 0.7)
+                fill: Qt.rgba(Theme.palette.accent.r, Theme.palette.accent.g, Theme.palette.accent.b, 0.08)
+            }
+            HomeResizeOutline {
+                objectName: "resizePointerOutline"
+                readonly property rect frame: view.home ? view.home.resizePointer : Qt.rect(0, 0, 0, 0)
+                visible: view.home !== null && view.home.resizing !== "" && frame.width > 0
+                x: frame.x
+                y: frame.y
+                width: frame.width
+                height: frame.height
+                z: 3
+            }
         }
     }
 
