@@ -216,7 +216,8 @@ void HomeModel::dropCard(const QString& widget, double dx, double dy)
 
 std::optional<HomeGridItem> HomeModel::drawn(HomeWidget widget) const
 {
-    const auto at = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item.widget == widget; });
+    const auto at =
+        std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item.widget == widget; });
     return at == m_items.end() ? std::nullopt : std::optional(*at);
 }
 

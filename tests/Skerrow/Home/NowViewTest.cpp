@@ -551,7 +551,8 @@ TEST_F(NowViewEditTest, theHandlesAccessibleActionsStepThroughTheReachableSizes)
     const auto timer = HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::timer);
     ASSERT_TRUE(timer);
     EXPECT_EQ(timer->span(), *HomeGrid::fromStored(before)->step(HomeWidget::timer, 1, IslandSize::normal));
-    ASSERT_TRUE(test::waitUntil([&] { return sizeName() == QString("Tamanho %1 por %2").arg(timer->w).arg(timer->h); }));
+    const QString stepped = QString("Tamanho %1 por %2").arg(timer->w).arg(timer->h);
+    ASSERT_TRUE(test::waitUntil([&] { return sizeName() == stepped; }));
 }
 
 TEST_F(NowViewEditTest, anOutsideEditWhileAHandleIsHeldRelaysOutAndLaterEditsKeepIt)
