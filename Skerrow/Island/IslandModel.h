@@ -80,6 +80,7 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
     Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(bool editingHome READ editingHome WRITE setEditingHome NOTIFY editingHomeChanged)
+    Q_PROPERTY(bool homeGallery READ homeGallery WRITE setHomeGallery NOTIFY homeGalleryChanged)
     Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
     Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
     Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)

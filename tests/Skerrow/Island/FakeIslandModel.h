@@ -31,6 +31,7 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(int tabDirection MEMBER tabDirection NOTIFY tabChanged)
     Q_PROPERTY(bool pinned MEMBER pinned NOTIFY changed)
     Q_PROPERTY(bool editingHome MEMBER editingHome NOTIFY changed)
+    Q_PROPERTY(bool homeGallery MEMBER homeGallery NOTIFY changed)
     Q_PROPERTY(bool askOpen MEMBER askOpen NOTIFY changed)
     Q_PROPERTY(bool askEnabled MEMBER askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled MEMBER trayEnabled NOTIFY modulesChanged)
@@ -63,6 +64,7 @@ public:
     int tabDirection = 1;
     bool pinned = false;
     bool editingHome = false;
+    bool homeGallery = false;
     bool askOpen = false;
     bool askEnabled = true;
     bool trayEnabled = true;
