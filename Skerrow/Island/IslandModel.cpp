@@ -364,6 +364,7 @@ void IslandModel::setWhatsNew(std::optional<WhatsNewRelease> release)
 {
     if (release == m_whatsNew) return;
     m_whatsNew = std::move(release);
+    qCDebug(islandLog, "whatsNew=%s", m_whatsNew ? m_whatsNew->version.c_str() : "none");
     emit whatsNewChanged(m_whatsNew);
 }
 
