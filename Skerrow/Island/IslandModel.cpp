@@ -340,6 +340,7 @@ void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
 {
     m_whatsNewExposure = {};
     setWhatsNew(WhatsNew::pending(m_defaults.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
+    qCDebug(islandLog, "whatsNew=%s", m_whatsNew ? m_whatsNew->version.c_str() : "none");
     if (!m_whatsNew) m_defaults.set(WhatsNew::seenKey, std::string(current));
 }
 
@@ -356,6 +357,7 @@ void IslandModel::whatsNewExpandedChanged()
 void IslandModel::dismissWhatsNew()
 {
     setWhatsNew(std::nullopt);
+    qCDebug(islandLog, "whatsNew=none");
     m_whatsNewExposure = {};
     storeSeenVersion();
 }

@@ -113,6 +113,9 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QString hoverZone READ hoverZoneName NOTIFY hoverZoneChanged)
     Q_PROPERTY(int trayCount READ trayCount NOTIFY trayEntriesChanged)
     Q_PROPERTY(bool whatsNewShown READ whatsNewShown NOTIFY whatsNewChanged)
+    /// The pending release's version and its titles on one line; empty when none is pending.
+    Q_PROPERTY(QString whatsNewVersion READ whatsNewVersion NOTIFY whatsNewChanged)
+    Q_PROPERTY(QString whatsNewTitles READ whatsNewTitles NOTIFY whatsNewChanged)
     Q_PROPERTY(QVariant nowPlaying READ nowPlayingValue NOTIFY nowPlayingChanged)
     Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
     Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
@@ -301,6 +304,11 @@ public:
     QString hoverZoneName() const;
     int trayCount() const { return static_cast<int>(m_trayEntries.size()); }
     bool whatsNewShown() const { return m_whatsNew.has_value(); }
+    QString whatsNewVersion() const { return m_whatsNew ? QString::fromStdString(m_whatsNew->version) : QString(); }
+    QString whatsNewTitles() const
+    {
+        return m_whatsNew ? QString::fromStdString(WhatsNew::titleLine(*m_whatsNew)) : QString();
+    }
     /// The track's title, artist and whether it plays; nothing while none plays.
     QVariant nowPlayingValue() const;
     bool musicInHome() const { return m_nowShowing == NowCard::music; }

@@ -136,7 +136,32 @@ def edit():
         check(place(stored(app), "music") == moved, "the restart moved the card")
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit)}
+def whatsnew():
+    # An update from a version that stored no seen version: the release's card stands above Home.
+    with start() as app:
+        app.wait_log(r"^whatsNew=0\.1\.0$", timeout=10)
+        # The open island's panel sits at x 570, 780 wide; the card's "Fechar" capsule ends 12 points inside the
+        # page's right edge, 16 points in, on the card's row under the tab strip.
+        capsule = (570 + 780 - 16 - 12 - 6, 59)
+        wait_for(lambda: min(Screenshot().rgb(*capsule)) > 200, 10, "the light \"Fechar\" capsule")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.environ["SHOT"])
+        # Opening the island once is enough for the notes to count as seen.
+        seen = wait_for(lambda: stored(app).get("whatsNewSeenVersion"), 10, "the seen version stored")
+        run("xdotool", "mousemove", str(capsule[0]), str(capsule[1]), "click", "1")
+        app.wait_log(r"^whatsNew=none$", timeout=10)
+        wait_for(lambda: max(Screenshot().rgb(*capsule)) < 120, 10, "the card gone")
+        preferences = stored(app)
+        check(preferences.get("whatsNewSeenVersion") == seen, "closing changed the seen version")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the card warns: " + "; ".join(warnings[:3]))
+
+    # Seen once, it does not come back.
+    with start(preferences) as app:
+        app.wait_log(r"^whatsNew=none$", timeout=10)
+
+
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

@@ -40,6 +40,8 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(QString hoverZone MEMBER hoverZone NOTIFY changed)
     Q_PROPERTY(int trayCount MEMBER trayCount NOTIFY changed)
     Q_PROPERTY(bool whatsNewShown MEMBER whatsNewShown NOTIFY changed)
+    Q_PROPERTY(QString whatsNewVersion MEMBER whatsNewVersion NOTIFY changed)
+    Q_PROPERTY(QString whatsNewTitles MEMBER whatsNewTitles NOTIFY changed)
     Q_PROPERTY(QVariant nowPlaying MEMBER nowPlaying NOTIFY changed)
     Q_PROPERTY(bool musicInHome MEMBER musicInHome NOTIFY changed)
     Q_PROPERTY(QVariant usageGlance MEMBER usageGlance NOTIFY changed)
@@ -73,6 +75,8 @@ public:
     QString hoverZone;
     int trayCount = 0;
     bool whatsNewShown = false;
+    QString whatsNewVersion;
+    QString whatsNewTitles;
     QVariant nowPlaying;
     bool musicInHome = false;
     QVariant usageGlance;
