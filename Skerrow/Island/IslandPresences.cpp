@@ -149,6 +149,7 @@ void IslandPresences::reshape(PresencePanel& panel, const Presence& presence)
 
 void IslandPresences::entered(const std::string& key)
 {
+    qCDebug(islandLog, "presence entered %s", key.c_str());
     if (m_defaults.boolean(IslandBehavior::openOnHoverKey) == false) return;
     const double delay = IslandBehavior::openDelay(m_defaults.object(IslandBehavior::openDelayKey));
     scheduleMove(key, std::max(delay, 0.0), false, 0);
