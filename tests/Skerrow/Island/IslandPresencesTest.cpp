@@ -84,6 +84,12 @@ protected:
                                                       screens.safeTops, screens.mainIndex);
         presences->update(screens, IslandScreenHost::keys(screens.names), host);
     }
+    void unplugB()
+    {
+        screens.names.pop_back();
+        screens.safeTops.pop_back();
+        screens.frames.pop_back();
+    }
     /// The presence windows left once closed ones are gone.
     std::vector<std::string> shown()
     {
@@ -316,4 +322,47 @@ TEST_F(IslandPresencesTest, anIslandOpenedByAPresenceClosesOnceThePointerLeavesI
     presences->pointerMoved(island.topLeft() + QPoint(-3, 0));
     EXPECT_FALSE(presences->presenceOpened());
     EXPECT_FALSE(model().hovering());
+}
+
+TEST_F(IslandPresencesTest, aPresenceThatGoesAwayTakesItsPendingMoveWithIt)
+{
+    enum Change { unplugged, modeMain, activityOnly };
+    const std::pair<const char*, Change> cases[] = {
+        {"its screen was unplugged", unplugged},
+        {"the mode is main", modeMain},
+        {"only activities show", activityOnly},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        screens = twoScreens();
+        placer.screen.mode = ScreenMode::all;
+        preferences.remove("noNotchBarStyle");
+        pass();
+        presences->entered("B");
+        if (change == unplugged) unplugB();
+        if (change == modeMain) placer.screen.mode = ScreenMode::main;
+        if (change == activityOnly) preferences.set("noNotchBarStyle", "activityOnly");
+        pass();
+        EXPECT_TRUE(shown().empty());
+        EXPECT_FALSE(presences->dwelling("B"));
+        scheduler->advance(1);
+        EXPECT_FALSE(placer.screenHost.lastUsed);
+        EXPECT_EQ(relayouts, 0);
+    }
+}
+
+TEST_F(IslandPresencesTest, theHostsScreenGoneTheIslandIsBackOnTheMainOneAndBGetsItsPresenceAgain)
+{
+    pass();
+    presences->clicked("B");
+    ASSERT_EQ(presences->hostKey(), "B");
+    ASSERT_EQ(shown(), (std::vector<std::string>{"A"}));
+    unplugB();
+    pass();
+    EXPECT_EQ(presences->hostKey(), "A");
+    EXPECT_TRUE(shown().empty());
+    screens = twoScreens();
+    pass();
+    EXPECT_EQ(presences->hostKey(), "B") << "the island goes back to the screen it was moved to";
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A"}));
 }
