@@ -12,6 +12,8 @@
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
+#include "Skerrow/Island/IslandPaths.h"
+#include "Skerrow/Island/IslandPresences.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
@@ -43,6 +45,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -154,6 +157,19 @@ void AppDelegate::launch()
         .relayout = [this] { relayout(); },
         .returnToNotch = [this] { returnToNotch(); },
     });
+
+    m_presences = std::make_unique<IslandPresences>(IslandPresences::Context{
+        .model = m_model,
+        .placer = *m_placer,
+        .face = *m_face,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+        .relayout = [this] { relayout(); },
+        .applyConcealment = [this] { applyConcealment(); },
+        .pointer = [] { return QCursor::pos(); },
+    });
+    m_placer->onPresences = [this](const ScreenList& screens, const std::vector<std::string>& keys,
+                                   std::optional<std::size_t> host) { m_presences->update(screens, keys, host); };
 
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
@@ -437,8 +453,14 @@ void AppDelegate::applyConcealment()
     QScreen* screen = panelScreen();
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
-    const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
+    const bool manual = hiddenNow();
+    const bool hidden = Concealment::hidesPanel(manual, scene, frame);
     qCDebug(shellLog, "concealment %s", hidden ? "hidden" : "shown");
+    if (m_presences) {
+        m_presences->conceal([manual, scene](const Rect& screen) {
+            return Concealment::hidesPanel(manual, scene, screen);
+        });
+    }
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();

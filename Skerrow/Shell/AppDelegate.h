@@ -32,6 +32,7 @@ class IslandModel;
 class IslandPanel;
 class IslandPanelController;
 class IslandPanelPlacer;
+class IslandPresences;
 class PreferencesStore;
 class ServiceGraph;
 class SessionsPageModel;
@@ -68,6 +69,9 @@ public:
 
     IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
+    /// The handles on the screens that do not host the island, from launch on.
+    IslandPresences* presences() const { return m_presences.get(); }
+    bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
     ConfigSync& configSync() const;
 
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<IslandDockDrag> m_dockDrag;
+    std::unique_ptr<IslandPresences> m_presences;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
     SettingsWindow* m_settings = nullptr;
