@@ -8,6 +8,7 @@
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandGestures.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
@@ -95,6 +96,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_displayOptions(context.displayOptions),
       m_desktopWindows(context.desktopWindows),
+      m_pointer(context.pointer),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -153,6 +155,15 @@ void AppDelegate::launch()
         .defaults = m_preferences.preferences(),
         .relayout = [this] { relayout(); },
         .returnToNotch = [this] { returnToNotch(); },
+    });
+
+    m_gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
+        .panel = *m_panel,
+        .model = m_model,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+        .pointer = m_pointer,
+        .reduceMotion = [this] { return displayOptions().reduceMotion(); },
     });
 
     QPointer<AppDelegate> delegate(this);
