@@ -8,6 +8,7 @@
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandGestures.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
@@ -98,6 +99,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_displayOptions(context.displayOptions),
       m_desktopWindows(context.desktopWindows),
+      m_pointer(context.pointer),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -170,6 +172,15 @@ void AppDelegate::launch()
     });
     m_placer->onPresences = [this](const ScreenList& screens, const std::vector<std::string>& keys,
                                    std::optional<std::size_t> host) { m_presences->update(screens, keys, host); };
+
+    m_gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
+        .panel = *m_panel,
+        .model = m_model,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+        .pointer = m_pointer,
+        .reduceMotion = [this] { return displayOptions().reduceMotion(); },
+    });
 
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
