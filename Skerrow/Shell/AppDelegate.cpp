@@ -179,7 +179,7 @@ void AppDelegate::launch()
         .defaults = m_preferences.preferences(),
         .scheduler = m_scheduler,
         .pointer = m_pointer,
-        .reduceMotion = [this] { return displayOptions().reduceMotion(); },
+        .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
     });
 
     QPointer<AppDelegate> delegate(this);
