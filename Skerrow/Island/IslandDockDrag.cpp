@@ -92,6 +92,7 @@ void IslandDockDrag::moved(const QMouseEvent& event)
         m_placer.dragging = true;
         m_model.setDockDragging(true);
         m_model.hoverChanged(false);
+        qCDebug(islandLog, "drag began");
     }
     m_panel.setGeometry(screens.toQt(move->frame));
 }
