@@ -24,6 +24,7 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Platform/X11WindowHints.h"
 #include "Skerrow/Settings/ConfigSync.h"
+#include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/IslandFaceFeed.h"
@@ -211,6 +212,14 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
     updateStatusItem();
 
+    // The checklist's model is made only once the card is to show.
+    const auto handFirstOpenCard = [this] {
+        if (!m_model.firstOpen().isVisible() || m_model.firstOpenCard()) return;
+        m_model.setFirstOpenCard(
+            &m_services.firstOpenCard([this] { openPreferencesSection(QStringLiteral("modules")); }));
+    };
+    connect(&m_model, &IslandModel::firstOpenChanged, this, handFirstOpenCard);
+    handFirstOpenCard();
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
