@@ -1,7 +1,7 @@
 #include "SkerrowKit/Support/FolderEntries.h"
 
 #include <dirent.h>
-#include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +25,16 @@ std::vector<std::string> names(int folder)
         if (name != "." && name != "..") found.emplace_back(name);
     }
     ::closedir(entries);
+    return found;
+}
+
+std::vector<std::string> namesStartingWith(const std::string& path, std::string_view prefix)
+{
+    const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return {};
+    std::vector<std::string> found = names(folder);
+    ::close(folder);
+    std::erase_if(found, [prefix](const std::string& name) { return !name.starts_with(prefix); });
     return found;
 }
 

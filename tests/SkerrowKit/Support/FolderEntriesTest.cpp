@@ -40,6 +40,9 @@ TEST(FolderEntries, listsTheFolderFromItsStartEachTimeAndLeavesTheDescriptorOpen
     EXPECT_TRUE(FolderEntries::names(file).empty()) << "a file lists nothing";
     ::close(file);
     EXPECT_TRUE(FolderEntries::names(-1).empty());
+
+    EXPECT_EQ(FolderEntries::namesStartingWith(folder.string(), "a."), std::vector<std::string>{"a.jsonl"});
+    EXPECT_TRUE(FolderEntries::namesStartingWith((folder / "none").string(), "").empty()) << "no such folder";
 }
 
 TEST(FolderEntries, theModificationTimeKeepsItsFractionOfASecond)
