@@ -9,6 +9,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -18,7 +19,10 @@
 namespace skerrow {
 namespace {
 
-/// A press ends the presence's open island only once the pointer is this far outside it.
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
+/// The island opened from another screen's handle closes once the pointer is this far outside it.
 constexpr int presenceMargin = 2;
 
 QPointF toQt(Point p) { return {p.x, p.y}; }
@@ -205,6 +209,7 @@ void IslandGestures::endSwipe()
 void IslandGestures::pressedAnywhere(Qt::MouseButton, QPoint global)
 {
     if (ownWindowAt(global)) return;
+    qCDebug(islandLog, "click elsewhere");
     m_model.clickedOutside();
 }
 
