@@ -22,6 +22,9 @@ namespace {
 // What the island does, as it happens; the end-to-end tests follow it.
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
+/// A touchpad that scrolls in wheel angles gives 120 for 15 points of finger travel.
+constexpr double wheelAnglesPerPoint = 8;
+
 /// The island opened from another screen's handle closes once the pointer is this far outside it.
 constexpr int presenceMargin = 2;
 
@@ -136,6 +139,7 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_pointer(context.pointer),
       m_reduceMotion(std::move(context.reduceMotion)),
+      m_touchpadInWheelAngles(std::move(context.touchpadInWheelAngles)),
       m_target(std::make_unique<Target>(m_panel, m_model, m_reduceMotion))
 {
     m_panel.installEventFilter(this);
@@ -172,12 +176,16 @@ bool IslandGestures::eventFilter(QObject* watched, QEvent* event)
 
 bool IslandGestures::wheel(const QWheelEvent& event)
 {
+    QPointF pixels = event.pixelDelta();
+    if (pixels.isNull() && event.pointingDevice() && m_touchpadInWheelAngles(event.pointingDevice()->systemId())) {
+        pixels = QPointF(event.angleDelta()) / wheelAnglesPerPoint;
+    }
     ScrollRouter::Event routed;
-    routed.precise = !event.pixelDelta().isNull();
+    routed.precise = !pixels.isNull();
     // Finger terms whatever the scrolling direction: deltas that follow the content are turned round.
     const double sign = event.inverted() ? 1 : -1;
-    routed.dx = sign * event.pixelDelta().x();
-    routed.dy = sign * event.pixelDelta().y();
+    routed.dx = sign * pixels.x();
+    routed.dy = sign * pixels.y();
     m_lastLocation = event.position();
     routed.location = {m_lastLocation.x(), m_lastLocation.y()};
     switch (event.phase()) {

@@ -38,6 +38,8 @@ public:
         std::shared_ptr<Scheduling> scheduler;
         GlobalPointer& pointer;
         std::function<bool()> reduceMotion;
+        /// Whether a device with this system id is a touchpad that scrolls in wheel angles only.
+        std::function<bool(qint64 device)> touchpadInWheelAngles;
     };
 
     explicit IslandGestures(Context context, QObject* parent = nullptr);
@@ -66,6 +68,7 @@ private:
     const std::shared_ptr<Scheduling> m_scheduler;
     GlobalPointer& m_pointer;
     const std::function<bool()> m_reduceMotion;
+    const std::function<bool(qint64)> m_touchpadInWheelAngles;
     std::unique_ptr<Target> m_target;
     bool m_presenceOpened = false;
     /// A swipe without device phases is running; its end is scheduled.

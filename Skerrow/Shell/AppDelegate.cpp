@@ -20,6 +20,7 @@
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
+#include "Skerrow/Platform/TouchpadScroll.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -165,6 +166,7 @@ void AppDelegate::launch()
         .scheduler = m_scheduler,
         .pointer = m_pointer,
         .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
+        .touchpadInWheelAngles = touchpadScrollsInWheelAngles,
     });
 
     QPointer<AppDelegate> delegate(this);

@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,6 +23,8 @@ Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 using namespace skerrow;
 
 namespace {
+
+constexpr qint64 touchpadID = 42;
 
 /// The island model with its gestures on a panel that shows the scene of `gesture-scene.qml`: below the top
 /// band, from left to right, a sideways scroller, a text field, a tall list, a hidden tall list and a track area.
@@ -40,6 +43,7 @@ protected:
             .scheduler = scheduler,
             .pointer = pointer,
             .reduceMotion = [this] { return reduceMotion; },
+            .touchpadInWheelAngles = [](qint64 device) { return device == touchpadID; },
         });
     }
     void TearDown() override
@@ -127,6 +131,29 @@ TEST_F(IslandGesturesTest, aSwipeWithoutDevicePhasesEndsAtItsPauseAndOnlyTrackpa
     scroll(notch, 0, 25);
     scheduler->advance(1);
     EXPECT_TRUE(island->expanded()) << "one swipe of 50 points down";
+}
+
+TEST_F(IslandGesturesTest, aTouchpadThatScrollsInWheelAnglesStillSwipes)
+{
+    const QPointingDevice touchpad("touchpad", touchpadID, QInputDevice::DeviceType::Mouse,
+                                   QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
+    const QPointingDevice mouse("mouse", touchpadID + 1, QInputDevice::DeviceType::Mouse,
+                                QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
+    // 20 points of fingers down each, as wheel angles against the fingers.
+    const auto angles = [&](const QPointingDevice& device) {
+        QWheelEvent event(notch, panel.mapToGlobal(notch), QPoint(), QPoint(0, -160), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &device);
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    angles(mouse);
+    angles(mouse);
+    angles(mouse);
+    scheduler->advance(1);
+    EXPECT_FALSE(island->expanded()) << "a wheel";
+    angles(touchpad);
+    angles(touchpad);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded()) << "40 points of a touchpad";
 }
 
 TEST_F(IslandGesturesTest, aSidewaysSwipeOverThePageSwitchesTheTabUnlessAViewUnderItOwnsTheSwipe)
