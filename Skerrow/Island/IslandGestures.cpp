@@ -139,7 +139,7 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_pointer(context.pointer),
       m_reduceMotion(std::move(context.reduceMotion)),
-      m_touchpadInWheelAngles(std::move(context.touchpadInWheelAngles)),
+      m_touchpad(std::move(context.touchpad)),
       m_target(std::make_unique<Target>(m_panel, m_model, m_reduceMotion))
 {
     m_panel.installEventFilter(this);
@@ -177,13 +177,17 @@ bool IslandGestures::eventFilter(QObject* watched, QEvent* event)
 bool IslandGestures::wheel(const QWheelEvent& event)
 {
     QPointF pixels = event.pixelDelta();
-    if (pixels.isNull() && event.pointingDevice() && m_touchpadInWheelAngles(event.pointingDevice()->systemId())) {
-        pixels = QPointF(event.angleDelta()) / wheelAnglesPerPoint;
+    bool inverted = event.inverted();
+    if (pixels.isNull() && event.pointingDevice()) {
+        if (const auto touchpad = m_touchpad(event.pointingDevice()->systemId())) {
+            pixels = QPointF(event.angleDelta()) / wheelAnglesPerPoint;
+            inverted = touchpad->natural;
+        }
     }
     ScrollRouter::Event routed;
     routed.precise = !pixels.isNull();
     // Finger terms whatever the scrolling direction: deltas that follow the content are turned round.
-    const double sign = event.inverted() ? 1 : -1;
+    const double sign = inverted ? 1 : -1;
     routed.dx = sign * pixels.x();
     routed.dy = sign * pixels.y();
     m_lastLocation = event.position();

@@ -166,7 +166,7 @@ void AppDelegate::launch()
         .scheduler = m_scheduler,
         .pointer = m_pointer,
         .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
-        .touchpadInWheelAngles = touchpadScrollsInWheelAngles,
+        .touchpad = TouchpadScroll::ofDevice,
     });
 
     QPointer<AppDelegate> delegate(this);
