@@ -241,7 +241,7 @@ bool IslandGestures::ownWindowAt(QPoint global) const
 void IslandGestures::pointerMoved(QPoint global)
 {
     // The panel's input shape keeps clicks outside the island going through, and the press of a drag holds the
-    // pointer for the panel until its release: of the pointer watch only the presence's part is left to do.
+    // pointer for the panel until its release: what is left to watch is an island opened from another screen.
     if (!m_presenceOpened) return;
     const QRect island = m_panel.islandRect().translated(m_panel.position());
     if (island.adjusted(-presenceMargin, -presenceMargin, presenceMargin, presenceMargin).contains(global)) return;
