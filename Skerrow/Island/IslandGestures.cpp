@@ -9,6 +9,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QWheelEvent>
@@ -18,7 +19,13 @@
 namespace skerrow {
 namespace {
 
-/// A press ends the presence's open island only once the pointer is this far outside it.
+// What the island does, as it happens; the end-to-end tests follow it.
+Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+
+/// A touchpad that scrolls in wheel angles gives 120 for 15 points of finger travel.
+constexpr double wheelAnglesPerPoint = 8;
+
+/// The island opened from another screen's handle closes once the pointer is this far outside it.
 constexpr int presenceMargin = 2;
 
 QPointF toQt(Point p) { return {p.x, p.y}; }
@@ -132,6 +139,7 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_pointer(context.pointer),
       m_reduceMotion(std::move(context.reduceMotion)),
+      m_touchpad(std::move(context.touchpad)),
       m_target(std::make_unique<Target>(m_panel, m_model, m_reduceMotion))
 {
     m_panel.installEventFilter(this);
@@ -168,12 +176,20 @@ bool IslandGestures::eventFilter(QObject* watched, QEvent* event)
 
 bool IslandGestures::wheel(const QWheelEvent& event)
 {
+    QPointF pixels = event.pixelDelta();
+    bool inverted = event.inverted();
+    if (pixels.isNull() && event.pointingDevice()) {
+        if (const auto touchpad = m_touchpad(event.pointingDevice()->systemId())) {
+            pixels = QPointF(event.angleDelta()) / wheelAnglesPerPoint;
+            inverted = touchpad->natural;
+        }
+    }
     ScrollRouter::Event routed;
-    routed.precise = !event.pixelDelta().isNull();
+    routed.precise = !pixels.isNull();
     // Finger terms whatever the scrolling direction: deltas that follow the content are turned round.
-    const double sign = event.inverted() ? 1 : -1;
-    routed.dx = sign * event.pixelDelta().x();
-    routed.dy = sign * event.pixelDelta().y();
+    const double sign = inverted ? 1 : -1;
+    routed.dx = sign * pixels.x();
+    routed.dy = sign * pixels.y();
     m_lastLocation = event.position();
     routed.location = {m_lastLocation.x(), m_lastLocation.y()};
     switch (event.phase()) {
@@ -205,6 +221,7 @@ void IslandGestures::endSwipe()
 void IslandGestures::pressedAnywhere(Qt::MouseButton, QPoint global)
 {
     if (ownWindowAt(global)) return;
+    qCDebug(islandLog, "click elsewhere");
     m_model.clickedOutside();
 }
 
@@ -224,7 +241,7 @@ bool IslandGestures::ownWindowAt(QPoint global) const
 void IslandGestures::pointerMoved(QPoint global)
 {
     // The panel's input shape keeps clicks outside the island going through, and the press of a drag holds the
-    // pointer for the panel until its release: of the pointer watch only the presence's part is left to do.
+    // pointer for the panel until its release: what is left to watch is an island opened from another screen.
     if (!m_presenceOpened) return;
     const QRect island = m_panel.islandRect().translated(m_panel.position());
     if (island.adjusted(-presenceMargin, -presenceMargin, presenceMargin, presenceMargin).contains(global)) return;

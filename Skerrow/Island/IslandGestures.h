@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/TouchpadScroll.h"
 #include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWheelEvent;
 
@@ -38,6 +40,8 @@ public:
         std::shared_ptr<Scheduling> scheduler;
         GlobalPointer& pointer;
         std::function<bool()> reduceMotion;
+        /// The touchpad that scrolls in wheel angles only with this device id, if it is one.
+        std::function<std::optional<TouchpadScroll>(qint64 device)> touchpad;
     };
 
     explicit IslandGestures(Context context, QObject* parent = nullptr);
@@ -66,6 +70,7 @@ private:
     const std::shared_ptr<Scheduling> m_scheduler;
     GlobalPointer& m_pointer;
     const std::function<bool()> m_reduceMotion;
+    const std::function<std::optional<TouchpadScroll>(qint64)> m_touchpad;
     std::unique_ptr<Target> m_target;
     bool m_presenceOpened = false;
     /// A swipe without device phases is running; its end is scheduled.

@@ -54,8 +54,6 @@
 #include <QUrl>
 #include <QVariant>
 
-#include <chrono>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -152,9 +150,7 @@ public:
         /// The Home tab's model, handed to the Home page; the composition root owns it.
         QObject* home = nullptr;
         /// Seconds of a monotonic clock: the gesture cooldowns count in it.
-        std::function<double()> uptime = [] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        std::function<double()> uptime;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);

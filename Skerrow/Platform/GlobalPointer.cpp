@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -17,6 +18,8 @@ Q_LOGGING_CATEGORY(pointerLog, "com.vardel.brimlet.pointer")
 
 constexpr std::uint32_t leftButton = 1;
 constexpr std::uint32_t rightButton = 3;
+/// Moves are looked for this often while watched.
+constexpr int movePollMilliseconds = 50;
 
 }  // namespace
 
@@ -46,7 +49,17 @@ X11GlobalPointer::X11GlobalPointer(QObject* parent) : GlobalPointer(parent)
     m_opcode = extension->major_opcode;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
     QCoreApplication::instance()->installNativeEventFilter(this);
-    select(false);
+    select(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE);
+
+    // The server makes no raw motion of warps and synthetic moves: the position is looked at instead.
+    m_movePoll = new QTimer(this);
+    m_movePoll->setInterval(movePollMilliseconds);
+    connect(m_movePoll, &QTimer::timeout, this, [this] {
+        const QPoint position = QCursor::pos();
+        if (position == m_lastPosition) return;
+        m_lastPosition = position;
+        emit moved(position, leftHeld());
+    });
 }
 
 X11GlobalPointer::~X11GlobalPointer()
@@ -54,19 +67,19 @@ X11GlobalPointer::~X11GlobalPointer()
     if (!m_root || !QCoreApplication::instance()) return;
     QCoreApplication::instance()->removeNativeEventFilter(this);
     // Qt keeps the connection: leave the root as we found it.
-    struct {
-        xcb_input_event_mask_t head;
-        std::uint32_t bits;
-    } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, 0};
-    xcb_input_xi_select_events(m_connection, m_root, 1, &mask.head);
-    xcb_flush(m_connection);
+    select(0);
 }
 
 void X11GlobalPointer::watchMoves(bool watch)
 {
-    if (watch == watchingMoves()) return;
     GlobalPointer::watchMoves(watch);
-    if (m_root) select(watch);
+    if (!m_movePoll) return;
+    if (!watch) {
+        m_movePoll->stop();
+        return;
+    }
+    m_lastPosition = QCursor::pos();
+    m_movePoll->start();
 }
 
 bool X11GlobalPointer::leftHeld() const
@@ -78,11 +91,9 @@ bool X11GlobalPointer::leftHeld() const
     return held;
 }
 
-void X11GlobalPointer::select(bool moves)
+void X11GlobalPointer::select(std::uint32_t bits)
 {
     // Our own mask, for the master devices only; Qt's selections on the root are for all devices and stay.
-    std::uint32_t bits = XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
-    if (moves) bits |= XCB_INPUT_XI_EVENT_MASK_RAW_MOTION;
     struct {
         xcb_input_event_mask_t head;
         std::uint32_t bits;
@@ -109,9 +120,6 @@ bool X11GlobalPointer::nativeEventFilter(const QByteArray& eventType, void* mess
         if (reinterpret_cast<const xcb_input_raw_button_release_event_t*>(event)->detail == leftButton) {
             emit released(QCursor::pos());
         }
-        return true;
-    case XCB_INPUT_RAW_MOTION:
-        if (watchingMoves()) emit moved(QCursor::pos(), leftHeld());
         return true;
     default: return false;
     }

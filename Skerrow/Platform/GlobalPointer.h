@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class QTimer;
 struct xcb_connection_t;
 
 namespace skerrow {
@@ -34,9 +35,9 @@ private:
     bool m_watchingMoves = false;
 };
 
-/// The X11 source: XInput 2 raw button and motion events selected on the root window, which reach us whatever
-/// window is under the pointer and whoever grabs it; the position is read when an event comes. Off X11, or
-/// without XInput 2, it stays silent.
+/// The X11 source: XInput 2 raw button events selected on the root window, which reach us whatever window is
+/// under the pointer and whoever grabs it, the position read as each comes; moves by looking at the position a
+/// few times a second while watched. Off X11, or without XInput 2.1, it stays silent.
 class X11GlobalPointer : public GlobalPointer, private QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -49,12 +50,14 @@ public:
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
-    void select(bool moves);
+    void select(std::uint32_t bits);
     bool leftHeld() const;
 
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_root = 0;
     std::uint8_t m_opcode = 0;
+    QTimer* m_movePoll = nullptr;
+    QPoint m_lastPosition;
 };
 
 }  // namespace skerrow

@@ -21,6 +21,7 @@
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
+#include "Skerrow/Platform/TouchpadScroll.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -180,6 +181,7 @@ void AppDelegate::launch()
         .scheduler = m_scheduler,
         .pointer = m_pointer,
         .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
+        .touchpad = TouchpadScroll::ofDevice,
     });
 
     QPointer<AppDelegate> delegate(this);

@@ -318,6 +318,18 @@ TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
     EXPECT_EQ(model.calls.last(), "dismissWhatsNew");
 }
 
+TEST_F(ChromeTest, thePageFollowsTheSwipesPullAtTheEndsOfTheTabRow)
+{
+    QQuickItem* root = show("OpenIsland");
+    ASSERT_TRUE(root);
+    QQuickItem* content = findItem(root, "openContent");
+    const double resting = content->mapToScene(QPointF(0, 0)).x();
+    model.set("tabRubber", -12.5);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting - 12.5);
+    model.set("tabRubber", 0.0);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting);
+}
+
 TEST_F(ChromeTest, underReduceMotionANewPageOnlyFades)
 {
     harness.options().setReduceMotion(true);

@@ -47,6 +47,8 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(QVariant usageGlance MEMBER usageGlance NOTIFY changed)
     Q_PROPERTY(QVariant mediaProblem MEMBER mediaProblem NOTIFY changed)
     Q_PROPERTY(bool dropTargeted MEMBER dropTargeted NOTIFY changed)
+    Q_PROPERTY(double tabRubber MEMBER tabRubber NOTIFY changed)
+    Q_PROPERTY(bool touchMode MEMBER touchMode NOTIFY changed)
     Q_PROPERTY(QString firstOpenStatus MEMBER firstOpenStatus NOTIFY changed)
 
 public:
@@ -82,6 +84,8 @@ public:
     QVariant usageGlance;
     QVariant mediaProblem;
     bool dropTargeted = false;
+    double tabRubber = 0;
+    bool touchMode = false;
     QString firstOpenStatus = QStringLiteral("dismissed");
 
     /// Every operation called, in order, with its arguments.

@@ -13,6 +13,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QPointingDevice>
 #include <QQuickItem>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -22,6 +23,9 @@ Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 using namespace skerrow;
 
 namespace {
+
+constexpr qint64 touchpadID = 42;
+constexpr qint64 naturalTouchpadID = 43;
 
 /// The island model with its gestures on a panel that shows the scene of `gesture-scene.qml`: below the top
 /// band, from left to right, a sideways scroller, a text field, a tall list, a hidden tall list and a track area.
@@ -40,6 +44,11 @@ protected:
             .scheduler = scheduler,
             .pointer = pointer,
             .reduceMotion = [this] { return reduceMotion; },
+            .touchpad = [](qint64 device) -> std::optional<TouchpadScroll> {
+                if (device == touchpadID) return TouchpadScroll{};
+                if (device == naturalTouchpadID) return TouchpadScroll{.natural = true};
+                return std::nullopt;
+            },
         });
     }
     void TearDown() override
@@ -127,6 +136,42 @@ TEST_F(IslandGesturesTest, aSwipeWithoutDevicePhasesEndsAtItsPauseAndOnlyTrackpa
     scroll(notch, 0, 25);
     scheduler->advance(1);
     EXPECT_TRUE(island->expanded()) << "one swipe of 50 points down";
+}
+
+TEST_F(IslandGesturesTest, aTouchpadThatScrollsInWheelAnglesStillSwipes)
+{
+    const QPointingDevice touchpad("touchpad", touchpadID, QInputDevice::DeviceType::Mouse,
+                                   QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
+    const QPointingDevice natural("natural", naturalTouchpadID, QInputDevice::DeviceType::Mouse,
+                                  QPointingDevice::PointerType::Generic, QInputDevice::Capability::Scroll, 1, 3);
+    const QPointingDevice mouse("mouse", 7, QInputDevice::DeviceType::Mouse, QPointingDevice::PointerType::Generic,
+                                QInputDevice::Capability::Scroll, 1, 3);
+    // 20 points each of fingers down: against the fingers, or with them for natural scrolling.
+    const auto angles = [&](const QPointingDevice& device, int angle) {
+        QWheelEvent event(notch, panel.mapToGlobal(notch), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &device);
+        QCoreApplication::sendEvent(&panel, &event);
+    };
+    for (int i = 0; i < 3; ++i) angles(mouse, -160);
+    scheduler->advance(1);
+    EXPECT_FALSE(island->expanded()) << "a wheel";
+    angles(touchpad, -160);
+    angles(touchpad, -160);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded()) << "40 points of a touchpad";
+
+    swipe(notch, 0, -40);
+    scheduler->advance(1);
+    ASSERT_FALSE(island->expanded());
+    angles(natural, -160);
+    angles(natural, -160);
+    scheduler->advance(1);
+    EXPECT_FALSE(island->expanded()) << "with natural scrolling these were fingers up";
+    scheduler->advance(IslandGestures::swipeIdleEnd);
+    angles(natural, 160);
+    angles(natural, 160);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded());
 }
 
 TEST_F(IslandGesturesTest, aSidewaysSwipeOverThePageSwitchesTheTabUnlessAViewUnderItOwnsTheSwipe)
