@@ -1,6 +1,7 @@
 #include "Skerrow/Island/IslandPresences.h"
 
 #include "Skerrow/Design/Theme.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/PresencePanel.h"
@@ -163,6 +164,29 @@ TEST_F(IslandPresencesTest, everyScreenButTheHostShowsAMiniNotchInModeAll)
         pass();
         EXPECT_EQ(shown(), (std::vector<std::string>{"B"}));
     }
+}
+
+TEST_F(IslandPresencesTest, withActivitiesOnlyThePresencesComeWithAnActivityAndMirrorIt)
+{
+    preferences.set("noNotchBarStyle", "activityOnly");
+    pass();
+    ASSERT_TRUE(shown().empty());
+    graph->timer().onActivity(ActivityItem("timer", ActivityKind::timerRunning, "4:59"));
+    scheduler->advance(1);
+    ASSERT_TRUE(model().activityPanel());
+    pass();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"B"}));
+    PresencePanel& b = *presences->panel("B");
+    const double wing = model().activityWing();
+    EXPECT_EQ(b.geometry().width(), 200 + 2 * int(std::min(wing, 150.0))) << "the bar with both wings";
+    EXPECT_EQ(b.rootObject()->property("mirror"), true);
+    EXPECT_FALSE(handle("B")->isVisible());
+    EXPECT_EQ(b.mask().boundingRect(), QRect(QPoint(0, 0), b.geometry().size())) << "the whole mirror is kept";
+
+    graph->timer().onActivity(std::nullopt);
+    scheduler->advance(1);
+    pass();
+    EXPECT_TRUE(shown().empty()) << "and go with it";
 }
 
 TEST_F(IslandPresencesTest, restingOnAPresenceForTheOpenDelayMovesTheIslandThereOpen)
