@@ -146,6 +146,16 @@ TEST_F(IslandPresencesTest, everyScreenButTheHostShowsAMiniNotchInModeAll)
     EXPECT_EQ(handle("B")->size(), QSizeF(190, 24));
     EXPECT_EQ(b.mask().boundingRect(), QRect(5, 0, 190, 24));
 
+    // Its hairline: the sides and the bottom by default, all round with "full", none with "none".
+    const auto outline = [&] { return handle("B")->findChild<QQuickItem*>("outline"); };
+    ASSERT_TRUE(outline());
+    EXPECT_TRUE(outline()->isVisible());
+    EXPECT_EQ(outline()->property("closesTop"), false);
+    preferences.set("miniNotchBorder", "full");
+    EXPECT_EQ(outline()->property("closesTop"), true);
+    preferences.set("miniNotchBorder", "none");
+    EXPECT_FALSE(outline()->isVisible());
+
     preferences.set("noNotchBarStyle", "alwaysVisible");
     pass();
     EXPECT_TRUE(test::waitUntil([&] { return handle("B")->size() == QSizeF(200, 28); })) << "the full bar";
