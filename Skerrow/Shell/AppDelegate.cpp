@@ -136,7 +136,7 @@ void AppDelegate::launch()
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
     m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
-    m_placer->reduceMotion = [this] { return displayOptions().reduceMotion(); };
+    m_placer->reduceMotion = [this] { return m_displayOptions.reduceMotion(); };
     m_placer->relayout = [this] { relayout(); };
     m_placer->orderFront = [this] {
         if (!m_model.concealed()) m_panel->present();
@@ -234,7 +234,7 @@ void AppDelegate::launch()
 
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080);
     auto* preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return displayOptions().reduceMotion(); });
+                                           [this] { return m_displayOptions.reduceMotion(); });
     // The preview shows the demo scene, never the user's own data; it goes with the preview.
     new PreviewScene({.preview = *preview,
                       .defaults = m_preferences.preferences(),
@@ -246,7 +246,7 @@ void AppDelegate::launch()
         {.preferences = m_preferences,
          .folders = m_folders,
          .notifications = m_notifications,
-         .displayOptions = displayOptions(),
+         .displayOptions = m_displayOptions,
          .sessions = m_services.sessions(),
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
@@ -376,11 +376,14 @@ void AppDelegate::showOnboarding(bool activate)
     if (activate) m_onboardingWindow->requestActivate();
 }
 
-DisplayOptions& AppDelegate::displayOptions() { return m_displayOptions; }
-
 ConfigSync& AppDelegate::configSync() const { return m_services.configSync(); }
 
 // MARK: panel layout
+
+QScreen* AppDelegate::panelScreen() const
+{
+    return m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+}
 
 void AppDelegate::relayout()
 {
@@ -389,7 +392,7 @@ void AppDelegate::relayout()
 
 void AppDelegate::returnToNotch()
 {
-    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = panelScreen();
     if (!screen) return;
     m_placer->dockStore.set(DockPlacement::notch(), screen->name().toStdString());
     m_preferences.preferences().set(DockStore::key, m_placer->dockStore.stored());
@@ -445,7 +448,7 @@ void AppDelegate::applyConcealment()
 {
     // Screen captures cannot leave a window out on X11: "hideInCapture" is kept but changes nothing here.
     const Concealment::Scene scene = concealmentScene();
-    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = panelScreen();
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
     const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
