@@ -274,8 +274,6 @@ void OnboardingModel::scheduleRefresh()
     m_scheduler.schedule(refreshDelay, m_alive.guard([this] { refreshStates(); }));
 }
 
-QString OnboardingModel::stepName() const { return qtext(OnboardingSteps::rawValue(currentStep())); }
-
 int OnboardingModel::stepIndex() const
 {
     return static_cast<int>(std::ranges::find(OnboardingSteps::allCases, currentStep()) - OnboardingSteps::allCases.begin());

@@ -31,7 +31,6 @@ class OnboardingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the service graph makes it")
-    Q_PROPERTY(QString step READ stepName NOTIFY pageChanged)
     Q_PROPERTY(int stepIndex READ stepIndex NOTIFY pageChanged)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
     Q_PROPERTY(QString note READ note NOTIFY pageChanged)
@@ -109,7 +108,6 @@ private:
     bool trayFileExists() const;
     QVariantMap pageValue(OnboardingStep step) const;
 
-    QString stepName() const;
     int stepIndex() const;
     int stepCount() const;
     QString note() const;

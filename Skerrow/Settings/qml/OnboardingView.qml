@@ -9,11 +9,12 @@ Rectangle {
     property OnboardingModel model: null
     readonly property int stepIndex: model ? model.stepIndex : 0
 
+    // The pages are placed once the view is complete, with its model.
+    property bool completed: false
+
     color: Theme.palette.surface
     implicitWidth: 420
     implicitHeight: 420
-
-    property bool completed: false
 
     onStepIndexChanged: if (completed) stage.place(true)
     onModelChanged: if (completed) stage.place(false)
