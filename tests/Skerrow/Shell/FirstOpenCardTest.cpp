@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,6 +174,14 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
     ASSERT_NE(tray, nullptr);
     click(tray->findChild<QQuickItem*>("switch"));
     ASSERT_TRUE(test::waitUntil([&] { return !model().tabLayout().isVisible(IslandTab::tray); }));
+
+    // "Mais em Preferências" opens the settings on their modules and leaves the card where it is.
+    click(item("firstOpenMore"));
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->preferencesWindow() && delegate->preferencesWindow()->isVisible(); }));
+    const auto* settings = delegate->preferencesWindow()->rootObject()->property("settings").value<QObject*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->property("section").toString(), "modules");
+    EXPECT_EQ(model().firstOpenStatus(), "pending");
 
     click(item("firstOpenDone"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));
