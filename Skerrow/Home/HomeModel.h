@@ -4,6 +4,7 @@
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
+#include "Skerrow/Home/HomeGalleryModel.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
@@ -43,6 +44,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY inputsChanged)
     Q_PROPERTY(double gridWidth READ gridWidth WRITE setGridWidth NOTIFY inputsChanged)
     Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY inputsChanged)
+    /// The gallery stands beside the grid, which is then narrower than any island size leaves it otherwise.
+    Q_PROPERTY(bool galleryShown READ galleryShown WRITE setGalleryShown NOTIFY inputsChanged)
 
     // What the view draws.
     /// One slot per widget, in case order; the unplaced ones are not drawn.
@@ -75,6 +78,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
+    /// The widget gallery that stands beside the grid while Home is edited.
+    Q_PROPERTY(skerrow::HomeGalleryModel* gallery READ gallery CONSTANT)
     // The models of the cards Home places, handed on by the composition root; null until then.
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
@@ -101,6 +106,8 @@ public:
     void setGridWidth(double width);
     double gridHeight() const { return m_gridHeight; }
     void setGridHeight(double height);
+    bool galleryShown() const { return m_galleryShown; }
+    void setGalleryShown(bool shown);
 
     // Fed by the composition root from the services.
     void setPendingPermissions(std::vector<PendingPermission> pending);
@@ -145,6 +152,7 @@ public:
     void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
     Date now() const { return m_now; }
     const HomeLayout& layout() const { return m_layout; }
+    HomeGalleryModel* gallery() const { return m_gallery; }
 
     /// Hides the imminent meeting for five minutes.
     Q_INVOKABLE void postponeMeeting();
@@ -216,6 +224,7 @@ private:
     bool m_onScreen = false;
     double m_gridWidth = 0;
     double m_gridHeight = 0;
+    bool m_galleryShown = false;
     bool m_trackKnown = false;
     bool m_mediaProblem = false;
     std::vector<PendingPermission> m_pending;
@@ -225,6 +234,7 @@ private:
 
     std::function<std::string(Date)> m_timeFormat;
     QList<HomeCardSlot*> m_slots;
+    HomeGalleryModel* m_gallery;
     std::vector<HomeGridItem> m_items;
     bool m_measured = false;
     Size m_cell;
