@@ -145,6 +145,7 @@ void HomeModel::setGalleryShown(bool shown)
 {
     if (shown == m_galleryShown) return;
     m_galleryShown = shown;
+    qCDebug(homeLog, "gallery=%d", shown);
     emit inputsChanged();
     recompute();
 }

@@ -29,8 +29,8 @@ Item {
               ? 0.6 * Math.sin(2 * Math.PI * wiggleClock / 0.26 + (cardSlot.flip ? Math.PI : 0)) : 0
 
     transform: Translate {
-        x: card.moving ? move.activeTranslation.x : 0
-        y: card.moving ? move.activeTranslation.y : 0
+        x: card.moving ? move.moved.x : 0
+        y: card.moving ? move.moved.y : 0
     }
 
     // A card takes its first place at once, not flying in from the corner; later moves settle.
@@ -64,13 +64,17 @@ Item {
 
     DragHandler {
         id: move
+        // From the press, in the scene: the handler's own translation misses the move that starts the drag, and
+        // a release right after it.
+        readonly property point moved: Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
+                                                centroid.scenePosition.y - centroid.scenePressPosition.y)
         enabled: card.editing
         target: null
         dragThreshold: 4
         // A drag cut short by leaving edit mode writes nothing.
         onActiveChanged: {
             if (!active && card.editing && card.home && card.cardSlot)
-                card.home.dropCard(card.cardSlot.widget, activeTranslation.x, activeTranslation.y)
+                card.home.dropCard(card.cardSlot.widget, moved.x, moved.y)
         }
     }
 

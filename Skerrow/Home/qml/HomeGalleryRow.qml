@@ -58,14 +58,21 @@ IslandButton {
 
     // Shares the press with the button: a tap still taps, a drag takes the pointer over.
     DragHandler {
+        id: drag
+        // From the press, in the scene: the handler's own translation misses the move that starts the drag.
+        readonly property real moved: centroid.scenePosition.y - centroid.scenePressPosition.y
         enabled: row.active
         target: null
         xAxis.enabled: false
         dragThreshold: 4
         onActiveChanged: {
-            if (active) row.dragStarted()
-            else if (row.isDragged) row.dropped(translation.y)
+            if (active) {
+                row.dragStarted()
+                if (row.isDragged) row.dragMoved(moved)
+            } else if (row.isDragged) {
+                row.dropped(moved)
+            }
         }
-        onTranslationChanged: if (active && row.isDragged) row.dragMoved(translation.y)
+        onMovedChanged: if (active && row.isDragged) row.dragMoved(moved)
     }
 }

@@ -755,3 +755,30 @@ TEST_F(NowViewGalleryTest, anOutsideEditDuringARowDragEndsItAndTheNextTapKeepsTh
     tap("weather");
     EXPECT_EQ(widgets(), "music,calendar,agents,usage,weather") << "the timer stays off";
 }
+
+namespace {
+
+/// A whole drag delivered as one move between the press and the release, as a busy desktop can.
+void jump(QWindow* window, QPoint from, QPoint by)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + by, 16);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 1);
+}
+
+}  // namespace
+
+TEST_F(NowViewEditTest, aCardDragThatArrivesAsASingleMoveLandsAllTheSame)
+{
+    ASSERT_TRUE(showEditing());
+    jump(window(), centreOf(item("homeCard_timer")), QPoint(-2 * pitch().x() + 10, pitch().y() - 10));
+    const auto stored = storedCards(prefs());
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "timer 1x1@3,1"), stored.end()) << testing::PrintToString(stored);
+}
+
+TEST_F(NowViewGalleryTest, aRowDragThatArrivesAsASingleMoveLandsAllTheSame)
+{
+    ASSERT_TRUE(showGallery());
+    jump(window(), centreOf(row("music")), QPoint(0, 50));
+    EXPECT_EQ(widgets(), "calendar,music,timer,agents,usage");
+}
