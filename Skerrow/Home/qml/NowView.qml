@@ -158,7 +158,9 @@ Item {
         model: view.home ? view.home.gallery : null
         visible: opacity > 0
         opacity: view.galleryShown ? 1 : 0
-        Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing }
+        }
     }
 
     HomeEditMenu {
