@@ -533,6 +533,16 @@ TEST_F(NowViewEditTest, leavingEditModeWithTheHandleHeldDropsTheResizeAndWritesN
     QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(pitch().x(), 0), 300);
     EXPECT_EQ(prefs().string("homeGrid"), before);
     EXPECT_FALSE(visible("resizeTargetOutline"));
+
+    // A card being moved when edit mode ends stays where it was.
+    island()->setProperty("editingHome", true);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("resizeHandle_timer"); }));
+    const QPoint timer = centreOf(item("homeCard_timer"));
+    QTest::mousePress(window(), Qt::LeftButton, {}, timer);
+    moveHeld(window(), timer, QPoint(-2 * pitch().x(), pitch().y()));
+    island()->setProperty("editingHome", false);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, timer + QPoint(-2 * pitch().x(), pitch().y()), 300);
+    EXPECT_EQ(prefs().string("homeGrid"), before);
 }
 
 TEST_F(NowViewEditTest, theHandlesAccessibleActionsStepThroughTheReachableSizes)
@@ -630,13 +640,19 @@ TEST_F(NowViewGalleryTest, theGalleryStandsBesideTheGridWhichStillShowsEveryCard
               (std::vector<std::string>{"music", "calendar", "timer", "agents", "usage", "mirror"}));
     EXPECT_TRUE(find(row("usage"), "rowMarks")->isVisible()) << "a widget that is on has its check and handle";
     EXPECT_FALSE(find(row("mirror"), "rowMarks")->isVisible());
+    EXPECT_EQ(find(row("usage"), "tileSymbol")->property("pointSize").toDouble(), 11) << "half the 22-point tile";
 
     // With its module off a widget leaves the gallery, not the list.
     model.setRefused({HomeWidget::music});
     ASSERT_TRUE(test::waitUntil([&] { return !row("music"); }));
     EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage");
 
-    island()->setProperty("homeGallery", false);
+    // "Editar Início" while the gallery is shown keeps edit mode and hides the gallery.
+    QTest::mouseClick(window(), Qt::RightButton, {}, centreOf(item("homeCard_music")));
+    ASSERT_TRUE(test::waitUntil([&] { return visible("editHomeMenu"); }));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("editHomeMenu")));
+    EXPECT_FALSE(island()->property("homeGallery").toBool());
+    EXPECT_TRUE(island()->property("editingHome").toBool());
     ASSERT_TRUE(test::waitUntil([&] { return !visible("homeGallery"); })) << "it fades out";
     ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").right() > 740 - 244; }));
 }
