@@ -3,8 +3,6 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 #include <optional>
 
@@ -15,9 +13,36 @@ QString text(std::string_view value) { return QString::fromUtf8(value.data(), qs
 
 }  // namespace
 
+HomeGalleryEntry::HomeGalleryEntry(HomeWidget widget, QObject* parent) : QObject(parent), m_widget(widget)
+{
+    m_row.widget = widget;
+}
+
+QString HomeGalleryEntry::widget() const { return text(HomeWidgetInfo::rawValue(m_widget)); }
+
+QString HomeGalleryEntry::title() const { return QString::fromStdString(HomeWidgetInfo::title(m_widget)); }
+
+QString HomeGalleryEntry::symbol() const { return text(HomeWidgetInfo::symbol(m_widget)); }
+
+QString HomeGalleryEntry::tint() const { return text(HomeWidgetInfo::tint(m_widget)); }
+
+QString HomeGalleryEntry::detail() const
+{
+    return QString::fromStdString(m_row.hidden ? L("Escondido nas Preferências") : HomeWidgetInfo::detail(m_widget));
+}
+
+void HomeGalleryEntry::show(int place, const HomeGalleryRow& row)
+{
+    if (place == m_place && row == m_row) return;
+    m_place = place;
+    m_row = row;
+    emit changed();
+}
+
 HomeGalleryModel::HomeGalleryModel(Preferences& preferences, QObject* parent)
     : QObject(parent), m_preferences(preferences)
 {
+    for (HomeWidget widget : HomeWidgetInfo::allCases) m_entries.push_back(new HomeGalleryEntry(widget, this));
 }
 
 void HomeGalleryModel::setLayout(const HomeLayout& layout)
@@ -26,27 +51,15 @@ void HomeGalleryModel::setLayout(const HomeLayout& layout)
     auto rows = HomeGallery::rows(layout.widgets(), layout.refused, layout.mirrorHidden);
     if (rows == m_rows) return;
     m_rows = std::move(rows);
+    for (HomeGalleryEntry* entry : m_entries) {
+        const auto at = std::find_if(m_rows.begin(), m_rows.end(), [&](auto& r) { return r.widget == entry->kind(); });
+        if (at == m_rows.end()) entry->show(-1, {entry->kind()});
+        else entry->show(int(at - m_rows.begin()), *at);
+    }
     emit rowsChanged();
 }
 
-QVariantList HomeGalleryModel::rows() const
-{
-    QVariantList out;
-    for (const auto& row : m_rows) {
-        out.push_back(QVariantMap{
-            {"widget", text(HomeWidgetInfo::rawValue(row.widget))},
-            {"title", QString::fromStdString(HomeWidgetInfo::title(row.widget))},
-            {"detail", row.hidden ? QString::fromStdString(L("Escondido nas Preferências"))
-                                  : QString::fromStdString(HomeWidgetInfo::detail(row.widget))},
-            {"symbol", text(HomeWidgetInfo::symbol(row.widget))},
-            {"tint", text(HomeWidgetInfo::tint(row.widget))},
-            {"on", row.on},
-            {"hidden", row.hidden},
-            {"active", row.active()},
-        });
-    }
-    return out;
-}
+QQmlListProperty<HomeGalleryEntry> HomeGalleryModel::entryList() { return {this, &m_entries}; }
 
 QString HomeGalleryModel::heading() const { return QString::fromStdString(L("Nesta vaga")); }
 

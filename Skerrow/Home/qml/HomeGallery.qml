@@ -14,7 +14,7 @@ IslandCard {
 
     radius: 22
 
-    // New rows (a write, or an edit from outside) end a drag under way.
+    // New rows (a write, or an edit from outside) end a drag under way; the rows then settle in their places.
     Connections {
         target: gallery.model
         function onRowsChanged() {
@@ -55,31 +55,31 @@ IslandCard {
             }
         }
 
-        Column {
+        Item {
             id: rows
             objectName: "galleryRows"
             width: scroller.width
+            height: gallery.model ? gallery.model.count * gallery.model.pitch : 0
 
             Repeater {
-                model: gallery.model ? gallery.model.rows : []
+                model: gallery.model ? gallery.model.entries : []
                 delegate: HomeGalleryRow {
-                    required property var modelData
-                    required property int index
+                    required property HomeGalleryEntry modelData
                     width: parent ? parent.width : 0
                     entry: modelData
                     // qmllint disable unqualified
-                    place: index
                     dragged: gallery.dragged
                     dy: gallery.dy
-                    offset: gallery.model ? gallery.model.offset(index, gallery.dragged, gallery.dy) : 0
+                    offset: gallery.model ? gallery.model.offset(place, gallery.dragged, gallery.dy) : 0
                     onClicked: gallery.model.tap(modelData.widget)
                     onShift: (by) => gallery.model.shift(modelData.widget, by)
-                    onDragStarted: if (gallery.dragged < 0) gallery.dragged = index
+                    onDragStarted: if (gallery.dragged < 0) gallery.dragged = place
                     onDragMoved: (dy) => gallery.dy = dy
                     onDropped: (dy) => {
+                        const from = place
                         gallery.dragged = -1
                         gallery.dy = 0
-                        gallery.model.drop(index, dy)
+                        gallery.model.drop(from, dy)
                     }
                     // qmllint enable unqualified
                 }

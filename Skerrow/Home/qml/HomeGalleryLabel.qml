@@ -7,15 +7,15 @@ import Skerrow.Home
 Item {
     id: label
 
-    property var entry: ({})
-    readonly property bool active: entry.active === true
+    property HomeGalleryEntry entry: null
+    readonly property bool active: entry !== null && entry.active
 
     HomeWidgetTile {
         id: tile
         x: 8
         anchors.verticalCenter: parent.verticalCenter
-        symbol: label.entry.symbol || ""
-        tint: label.entry.tint ? Theme.palette[label.entry.tint] : Theme.palette.accent
+        symbol: label.entry ? label.entry.symbol : ""
+        tint: label.entry ? Theme.palette[label.entry.tint] : Theme.palette.accent
         size: 22
         radius: 6
     }
@@ -27,7 +27,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         Text {
             width: parent.width
-            text: label.entry.title || ""
+            text: label.entry ? label.entry.title : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: Theme.font.rowTitle
@@ -35,7 +35,7 @@ Item {
         }
         Text {
             width: parent.width
-            text: label.entry.detail || ""
+            text: label.entry ? label.entry.detail : ""
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

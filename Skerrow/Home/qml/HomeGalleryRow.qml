@@ -7,17 +7,17 @@ import Skerrow.Home
 IslandButton {
     id: row
 
-    // The row's entry of the gallery model, and its place among the rows.
-    property var entry: ({})
-    property int place: 0
+    // The row's entry of the gallery model, and its place among the rows (-1: not listed).
+    property HomeGalleryEntry entry: null
+    readonly property int place: entry ? entry.place : -1
     // The row being dragged (-1 for none) and how far it is from its place, shared by every row of the gallery.
     property int dragged: -1
     property real dy: 0
     // How far this row stands from its place.
     property real offset: 0
 
-    readonly property bool active: entry.active === true
-    readonly property bool isDragged: dragged === place
+    readonly property bool active: entry !== null && entry.active
+    readonly property bool isDragged: dragged >= 0 && dragged === place
     readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.drop
 
     // Dragging, from the first 4 points of vertical motion; the translation, at the release.
@@ -26,24 +26,23 @@ IslandButton {
     signal dropped(real dy)
     signal shift(int by)
 
-    objectName: "galleryRow_" + (entry.widget || "")
+    objectName: "galleryRow_" + (entry ? entry.widget : "")
+    visible: place >= 0
     height: 44
+    // Its place, and while a row is dragged how far it stands from it. The dragged row follows the pointer; the
+    // others make way, and every row settles into a new order, with the drop's spring.
+    y: Math.max(0, place) * 44 + offset
+    Behavior on y {
+        enabled: !row.isDragged
+        NumberAnimation { duration: row.settle.duration; easing: row.settle.easing }
+    }
     z: isDragged ? 1 : 0
     scale: isDragged && !Theme.reduceMotion ? 1.03 : 1
-    Accessible.name: entry.title || ""
-    Accessible.description: entry.detail || ""
+    Accessible.name: entry ? entry.title : ""
+    Accessible.description: entry ? entry.detail : ""
     Accessible.selected: active
     Accessible.onScrollUpAction: row.shift(-1)
     Accessible.onScrollDownAction: row.shift(1)
-
-    transform: Translate {
-        y: row.offset
-        // The dragged row follows the pointer; the others make way with the drop's spring.
-        Behavior on y {
-            enabled: !row.isDragged
-            NumberAnimation { duration: row.settle.duration; easing: row.settle.easing }
-        }
-    }
 
     background: Rectangle {
         radius: 12

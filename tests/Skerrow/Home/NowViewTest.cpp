@@ -608,18 +608,27 @@ protected:
     {
         if (!showEditing(740, height)) return false;
         island()->setProperty("homeGallery", true);
-        return test::waitUntil([&] { return item("homeGallery")->opacity() == 1 && row("weather"); });
+        return test::waitUntil([&] { return item("homeGallery")->opacity() == 1 && row("weather")->isVisible(); });
     }
 
     QQuickItem* row(const std::string& widget) { return item(("galleryRow_" + widget).c_str()); }
     void tap(const std::string& widget) { QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(row(widget))); }
     std::string widgets() { return prefs().string("homeWidgets").value_or("(none)"); }
+    /// Every listed row stands in its place, done settling after a change of order.
+    bool settled()
+    {
+        for (const auto& listed : model.gallery()->rows()) {
+            QQuickItem* r = row(std::string(HomeWidgetInfo::rawValue(listed.widget)));
+            if (r->y() != r->property("place").toInt() * 44) return false;
+        }
+        return true;
+    }
     /// The widgets of the gallery's rows, top to bottom.
     std::vector<std::string> rowOrder()
     {
         std::vector<std::string> out;
-        for (const QVariant& entry : model.gallery()->rows())
-            out.push_back(entry.toMap()["widget"].toString().toStdString());
+        for (const auto& listed : model.gallery()->rows())
+            out.push_back(std::string(HomeWidgetInfo::rawValue(listed.widget)));
         return out;
     }
 };
@@ -644,7 +653,7 @@ TEST_F(NowViewGalleryTest, theGalleryStandsBesideTheGridWhichStillShowsEveryCard
 
     // With its module off a widget leaves the gallery, not the list.
     model.setRefused({HomeWidget::music});
-    ASSERT_TRUE(test::waitUntil([&] { return !row("music"); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !row("music")->isVisible(); }));
     EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage");
 
     // "Editar Início" while the gallery is shown keeps edit mode and hides the gallery.
@@ -665,6 +674,7 @@ TEST_F(NowViewGalleryTest, aTapTurnsAWidgetOnAtTheEndOrOffAndTheGridFollows)
     ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_weather"); })) << "the new card finds a place";
     EXPECT_NE(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::weather), std::nullopt);
     EXPECT_EQ(rowOrder()[5], "weather") << "its row moves to the end of those that are on";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
 
     tap("calendar");
     EXPECT_EQ(widgets(), "music,timer,agents,usage,weather");
@@ -679,7 +689,7 @@ TEST_F(NowViewGalleryTest, aHiddenMirrorSaysSoCannotBeDraggedAndATapShowsIt)
     ASSERT_TRUE(showGallery());
     QQuickItem* mirror = row("mirror");
     EXPECT_TRUE(test::waitUntil([&] {
-        return mirror->property("entry").toMap()["detail"].toString() == "Escondido nas Preferências";
+        return mirror->property("entry").value<QObject*>()->property("detail").toString() == "Escondido nas Preferências";
     }));
     EXPECT_FALSE(find(mirror, "rowMarks")->isVisible());
     const QPoint at = centreOf(mirror);
@@ -716,14 +726,18 @@ TEST_F(NowViewGalleryTest, aDraggedRowMakesTheRowsItPassesMakeWayAndTakesThePlac
     const auto order = rowOrder();
     EXPECT_EQ(std::vector(order.begin(), order.begin() + 5),
               (std::vector<std::string>{"music", "timer", "agents", "calendar", "usage"}));
+    EXPECT_GT(row("calendar")->y(), 3 * 44) << "let go 100 points down, it settles up into row 3";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
 
     // Half a row up is already the row above; far below the last row that is on lands on the last.
     drag(window(), centreOf(row("timer")), QPoint(0, -22));
     EXPECT_EQ(widgets(), "timer,music,agents,calendar,usage");
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
     drag(window(), centreOf(row("music")), QPoint(0, 400));
     EXPECT_EQ(widgets(), "timer,agents,calendar,usage,music");
     for (const char* widget : {"timer", "agents", "calendar", "usage", "music"})
         EXPECT_EQ(row(widget)->property("offset").toDouble(), 0) << widget << ": every row back in its place";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
 }
 
 TEST_F(NowViewGalleryTest, rowsBeyondTheGallerysHeightComeUpWithTheWheel)
@@ -768,6 +782,7 @@ TEST_F(NowViewGalleryTest, anOutsideEditDuringARowDragEndsItAndTheNextTapKeepsTh
     for (const auto& card : model.cards())
         EXPECT_TRUE(card.col + card.w <= 6 && card.row + card.h <= 2) << GridNotation::text(card);
 
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
     tap("weather");
     EXPECT_EQ(widgets(), "music,calendar,agents,usage,weather") << "the timer stays off";
 }
