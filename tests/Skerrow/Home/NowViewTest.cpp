@@ -689,7 +689,8 @@ TEST_F(NowViewGalleryTest, aHiddenMirrorSaysSoCannotBeDraggedAndATapShowsIt)
     ASSERT_TRUE(showGallery());
     QQuickItem* mirror = row("mirror");
     EXPECT_TRUE(test::waitUntil([&] {
-        return mirror->property("entry").value<QObject*>()->property("detail").toString() == "Escondido nas Preferências";
+        const QObject* entry = mirror->property("entry").value<QObject*>();
+        return entry->property("detail").toString() == "Escondido nas Preferências";
     }));
     EXPECT_FALSE(find(mirror, "rowMarks")->isVisible());
     const QPoint at = centreOf(mirror);
