@@ -9,6 +9,7 @@
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeResizing.h"
+#include "SkerrowKit/Features/Home/HomeWiggle.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Island/NowStack.h"
 #include "SkerrowKit/Support/Date.h"
@@ -173,6 +174,8 @@ public:
     Q_INVOKABLE void resizeCanceled(const QString& widget);
     /// One reachable size larger (positive) or smaller, as the handle's accessibility actions ask.
     Q_INVOKABLE void resizeStep(const QString& widget, int by);
+    /// The rocking of a card in edit mode at `seconds` on the cards' shared clock, in degrees.
+    Q_INVOKABLE double wiggleAngle(double seconds, bool flip) const { return HomeWiggle::angle(seconds, flip); }
     /// A card's size as assistive technologies read it: "Tamanho 2 por 1".
     Q_INVOKABLE QString sizeName(int w, int h) const;
 

@@ -25,8 +25,7 @@ Item {
     z: moving ? 1 : 0
     scale: moving && !Theme.reduceMotion ? 1.03 : 1
     // ±0.6° every 0.26 s, in the opposite phase where column plus row is odd.
-    rotation: wiggling && cardSlot
-              ? 0.6 * Math.sin(2 * Math.PI * wiggleClock / 0.26 + (cardSlot.flip ? Math.PI : 0)) : 0
+    rotation: wiggling && cardSlot && home ? home.wiggleAngle(wiggleClock, cardSlot.flip) : 0
 
     transform: Translate {
         x: card.moving ? move.moved.x : 0

@@ -545,6 +545,35 @@ TEST_F(NowViewEditTest, leavingEditModeWithTheHandleHeldDropsTheResizeAndWritesN
     EXPECT_EQ(prefs().string("homeGrid"), before);
 }
 
+TEST_F(NowViewEditTest, editedCardsRockInOppositePhasesAndCarryABadgeOverTheirCorner)
+{
+    ASSERT_TRUE(showEditing());
+    QQuickItem* music = item("homeCard_music");     // column 0, row 0
+    QQuickItem* calendar = item("homeCard_calendar");  // column 3: the other phase
+    ASSERT_TRUE(test::waitUntil([&] { return music->rotation() != 0; })) << "the cards rock";
+    EXPECT_NEAR(music->rotation(), -calendar->rotation(), 1e-5) << "on the one clock, in opposite phases";
+    EXPECT_LE(std::abs(music->rotation()), 0.6);
+    EXPECT_EQ(frameOf("removeBadge_music"), QRectF(-8, -8, 28, 28)) << "over the top-leading corner by 8 points";
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("removeBadge_music")));
+    EXPECT_EQ(prefs().string("homeWidgets"), "calendar,timer,agents,usage") << "one press, one card";
+}
+
+TEST_F(NowViewEditTest, underReduceMotionEditedCardsStandStillAndAMovedOneKeepsItsSize)
+{
+    harness.options().setReduceMotion(true);
+    ASSERT_TRUE(showEditing());
+    QTest::qWait(50);
+    for (const char* card : {"homeCard_music", "homeCard_calendar", "homeCard_timer"})
+        EXPECT_EQ(item(card)->rotation(), 0) << card;
+    QQuickItem* timer = item("homeCard_timer");
+    const QPoint from = centreOf(timer);
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(-pitch().x(), 0));
+    EXPECT_EQ(timer->scale(), 1);
+    EXPECT_EQ(timer->z(), 1) << "still drawn over the others";
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(pitch().x(), 0), 300);
+}
+
 TEST_F(NowViewEditTest, theHandlesAccessibleActionsStepThroughTheReachableSizes)
 {
     ASSERT_TRUE(showEditing());
