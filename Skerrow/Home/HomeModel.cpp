@@ -1,5 +1,7 @@
 #include "Skerrow/Home/HomeModel.h"
 
+#include "Skerrow/Home/ArtworkColor.h"
+
 #include "SkerrowKit/Features/Home/CardResize.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -176,6 +178,50 @@ void HomeModel::setRefused(std::set<HomeWidget> refused)
     recompute();
 }
 
+void HomeModel::setArtwork(const QImage& artwork)
+{
+    if (artwork.cacheKey() == m_artworkKey) return;
+    m_artworkKey = artwork.cacheKey();
+    m_tint = ArtworkColor::tint(artwork);
+    emit changed();
+}
+
+QColor HomeModel::musicTint() const
+{
+    // The empty pane shown without a track has no tint.
+    return m_trackKnown && m_tint ? *m_tint : QColor(Qt::transparent);
+}
+
+void HomeModel::setMirror(bool open, bool onHome)
+{
+    m_mirrorOpen = open;
+    m_mirrorOnHome = onHome;
+}
+
+void HomeModel::setLocalCalendar(Calendar calendar)
+{
+    m_localCalendar = std::move(calendar);
+    recompute();
+}
+
+QString HomeModel::stripDay() const
+{
+    if (m_strip != HomeTopStrip::calendarAccess || !m_dayFormat) return {};
+    return QString::fromStdString(m_dayFormat(m_now)).toUpper();
+}
+
+QVariantList HomeModel::todayEventList() const
+{
+    QVariantList list;
+    for (const CalendarEvent& event : m_today) {
+        list.append(QVariantMap{
+            {QStringLiteral("title"), QString::fromStdString(event.title)},
+            {QStringLiteral("time"), m_timeFormat ? QString::fromStdString(m_timeFormat(event.start)) : QString()},
+        });
+    }
+    return list;
+}
+
 void HomeModel::postponeMeeting()
 {
     if (!m_imminent) return;
@@ -349,6 +395,7 @@ void HomeModel::recompute()
     m_imminent = NowStack::imminentMeeting(m_ahead, m_now, m_snoozed);
     m_leading = NowStack::leading(!m_pending.empty(), m_imminent);
     m_live = NowStack::liveMeeting(m_ahead, m_now, m_imminent, m_snoozed);
+    m_today = NowStack::todayEvents(m_ahead, m_now, m_localCalendar);
 
     const HomeWidgets widgets = m_layout.widgets();
     const bool calendarOnHome = widgets.isOn(HomeWidget::calendar) && m_layout.allows(HomeWidget::calendar);
@@ -394,6 +441,11 @@ void HomeModel::recompute()
 
     m_gallery->setLayout(m_layout);
 
+    // A mirror opened from Home's card closes when the card stops being shown, not when Home leaves the screen.
+    const bool showsMirror = display.item(HomeWidget::mirror) && !m_layout.editing && !m_leading;
+    const bool mirrorLost = m_onScreen && m_showsMirror && !showsMirror && m_mirrorOpen && m_mirrorOnHome;
+    m_showsMirror = showsMirror;
+
     const auto showing = m_onScreen ? NowStack::showing(m_leading, m_trackKnown, musicDrawn) : std::nullopt;
     const bool showingMoved = showing != m_showing;
     m_showing = showing;
@@ -404,6 +456,7 @@ void HomeModel::recompute()
     }
     if (oldStrip != m_strip) emit stripChanged();
     if (showingMoved) emit showingChanged(m_showing);
+    if (mirrorLost) emit closeMirrorRequested();
 }
 
 QString HomeModel::leading() const

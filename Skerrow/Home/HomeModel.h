@@ -12,11 +12,15 @@
 #include "SkerrowKit/Features/Home/HomeWiggle.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Island/NowStack.h"
+#include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Scheduling.h"
 
+#include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QList>
 #include <QRectF>
 #include <QQmlListProperty>
@@ -81,6 +85,13 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
     /// The widget gallery that stands beside the grid while Home is edited.
     Q_PROPERTY(skerrow::HomeGalleryModel* gallery READ gallery CONSTANT)
+    /// The music card's tint, from the track's artwork; transparent for none.
+    Q_PROPERTY(QColor musicTint READ musicTint NOTIFY changed)
+    /// The calendar-access strip's day: "TER. 15".
+    Q_PROPERTY(QString stripDay READ stripDay NOTIFY changed)
+    /// Today's timed events still to end, each with `title` and `time`; the meeting pane lists them beside it
+    /// when there are two or more.
+    Q_PROPERTY(QVariantList todayEvents READ todayEventList NOTIFY changed)
     // The models of the cards Home places, handed on by the composition root; null until then.
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
@@ -117,6 +128,10 @@ public:
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
     /// The widgets whose module is switched off.
     void setRefused(std::set<HomeWidget> refused);
+    /// The current track's cover; its tint is worked out once per image.
+    void setArtwork(const QImage& artwork);
+    /// Whether the camera mirror is switched on, and whether it shows on Home.
+    void setMirror(bool open, bool onHome);
 
     QQmlListProperty<HomeCardSlot> cardSlotList();
     /// The placed cards, in grid order.
@@ -149,8 +164,16 @@ public:
     QString postponeTitle() const;
     QString emptyTitle() const;
     QString emptyMessage() const;
+    QColor musicTint() const;
+    QString stripDay() const;
+    QVariantList todayEventList() const;
+    const std::vector<CalendarEvent>& todayEvents() const { return m_today; }
     /// Formats a time of day of the live meeting's end; the composition root gives the user's calendar.
     void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
+    /// Formats the abbreviated weekday and the day of the month of a date, in the user's locale.
+    void setDayFormat(std::function<std::string(Date)> format) { m_dayFormat = std::move(format); }
+    /// The calendar whose days "today" counts; the user's own unless a test sets one.
+    void setLocalCalendar(Calendar calendar);
     Date now() const { return m_now; }
     const HomeLayout& layout() const { return m_layout; }
     HomeGalleryModel* gallery() const { return m_gallery; }
@@ -202,6 +225,8 @@ signals:
     /// What Home shows, for the island model; none while off screen.
     void showingChanged(std::optional<skerrow::NowCard> showing);
     void calendarAllowRequested();
+    /// The mirror opened on Home lost its card (edit mode, an urgent pane, the card gone): it should close.
+    void closeMirrorRequested();
     void cardsChanged();
 
 private:
@@ -236,6 +261,9 @@ private:
     Date m_now;
 
     std::function<std::string(Date)> m_timeFormat;
+    std::function<std::string(Date)> m_dayFormat;
+    Calendar m_localCalendar = Calendar::current();
+    std::vector<CalendarEvent> m_today;
     QList<HomeCardSlot*> m_slots;
     HomeGalleryModel* m_gallery;
     std::vector<HomeGridItem> m_items;
@@ -247,6 +275,11 @@ private:
     std::optional<CalendarEvent> m_live;
     std::optional<HomeTopStrip> m_strip;
     std::optional<NowCard> m_showing;
+    qint64 m_artworkKey = 0;
+    std::optional<QColor> m_tint;
+    bool m_mirrorOpen = false;
+    bool m_mirrorOnHome = false;
+    bool m_showsMirror = false;
     Cards m_cards;
 };
 

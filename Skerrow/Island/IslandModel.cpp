@@ -65,6 +65,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
       m_reduceMotion(std::move(context.reduceMotion)),
+      m_uptime(std::move(context.uptime)),
       m_editingHome(LaunchArguments::parse(m_arguments).editHome),
       m_ringOn(ShellPreferences::notchRing(m_defaults)),
       m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
@@ -340,6 +341,7 @@ void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
 {
     m_whatsNewExposure = {};
     setWhatsNew(WhatsNew::pending(m_defaults.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
+    qCDebug(islandLog, "whatsNew=%s", m_whatsNew ? m_whatsNew->version.c_str() : "none");
     if (!m_whatsNew) m_defaults.set(WhatsNew::seenKey, std::string(current));
 }
 
@@ -356,6 +358,7 @@ void IslandModel::whatsNewExpandedChanged()
 void IslandModel::dismissWhatsNew()
 {
     setWhatsNew(std::nullopt);
+    qCDebug(islandLog, "whatsNew=none");
     m_whatsNewExposure = {};
     storeSeenVersion();
 }

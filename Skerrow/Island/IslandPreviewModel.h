@@ -54,6 +54,8 @@ class IslandPreviewModel : public QObject {
     Q_PROPERTY(bool trayEnabled READ idle CONSTANT)
     Q_PROPERTY(bool dropTargeted READ idle CONSTANT)
     Q_PROPERTY(bool whatsNewShown READ idle CONSTANT)
+    Q_PROPERTY(QString whatsNewVersion READ noText CONSTANT)
+    Q_PROPERTY(QString whatsNewTitles READ noText CONSTANT)
     Q_PROPERTY(bool musicInHome READ idle CONSTANT)
     Q_PROPERTY(int trayCount READ none CONSTANT)
     Q_PROPERTY(QString dockEdge READ noText CONSTANT)

@@ -89,6 +89,13 @@ std::string timeOfDay(Date date)
     return QLocale().toString(moment.time(), QLocale::ShortFormat).toStdString();
 }
 
+/// The abbreviated weekday and the day of the month, for the calendar-access strip.
+std::string dayOfMonth(Date date)
+{
+    const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
+    return QLocale().toString(moment.date(), QStringLiteral("ddd d")).toStdString();
+}
+
 }  // namespace
 
 template <typename Made, typename... Arguments>
@@ -199,6 +206,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
         .home = m_home,
+        .uptime = std::move(context.uptime),
     });
     makeCards();
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
@@ -254,6 +262,7 @@ void ServiceGraph::makeHome()
 {
     m_home = make<HomeModel>(m_defaults, *m_scheduler, m_now);
     m_home->setTimeFormat(timeOfDay);
+    m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
     m_home->setMedia(m_media->nowPlaying().has_value(), false);
     m_home->setCalendar(false, m_calendar->upcoming());
@@ -262,6 +271,14 @@ void ServiceGraph::makeHome()
     connect(m_media, &MediaService::nowPlayingChanged, m_home,
             [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
     connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
+    m_home->setArtwork(m_media->artwork());
+    connect(m_media, &MediaService::artworkChanged, m_home, &HomeModel::setArtwork);
+    const auto mirror = [home = m_home, camera = m_camera] {
+        home->setMirror(camera->mirrorOpen(), camera->mirrorPlace() == IslandTab::home);
+    };
+    mirror();
+    connect(m_camera, &CameraService::mirrorOpenChanged, m_home, mirror);
+    connect(m_camera, &CameraService::mirrorPlaceChanged, m_home, mirror);
 }
 
 void ServiceGraph::connectHome()
@@ -279,6 +296,8 @@ void ServiceGraph::connectHome()
             if (island->nowShowing() != home->showing()) island->setNowShowing(home->showing());
         },
         Qt::QueuedConnection);
+    connect(m_home, &HomeModel::closeMirrorRequested, m_island.get(),
+            [island = m_island.get()] { island->setMirror(false, IslandTab::home); });
 }
 
 void ServiceGraph::makeCards()

@@ -76,4 +76,14 @@ std::optional<WhatsNewRelease> WhatsNew::pending(const std::optional<std::string
     return std::nullopt;
 }
 
+std::string WhatsNew::titleLine(const WhatsNewRelease& release)
+{
+    std::string line;
+    for (const WhatsNewItem& item : release.items) {
+        if (!line.empty()) line += " · ";
+        line += item.title;
+    }
+    return line;
+}
+
 }  // namespace skerrow

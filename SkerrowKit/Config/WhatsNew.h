@@ -51,5 +51,8 @@ bool isOlder(std::string_view version, std::string_view than);
 std::optional<WhatsNewRelease> pending(const std::optional<std::string>& stored, std::string_view current,
                                        bool isNewInstall, const std::vector<WhatsNewRelease>& releases);
 
+/// The card's second line: the items' titles, joined by " · "; the details stay off the card.
+std::string titleLine(const WhatsNewRelease& release);
+
 }  // namespace WhatsNew
 }  // namespace skerrow

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/Localization.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -72,6 +73,20 @@ std::string meetingBadge(Date start, Date now)
 Postponements joined(const CalendarEvent& event)
 {
     return {{occurrenceKey(event), event.end}};
+}
+
+std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events, Date now, const Calendar& calendar)
+{
+    const auto today = calendar.startOfDay(now);
+    std::vector<CalendarEvent> kept;
+    for (const CalendarEvent& event : events) {
+        if (event.isAllDay || !(event.end > now)) continue;
+        if (!today || calendar.startOfDay(event.start) != today) continue;
+        kept.push_back(event);
+    }
+    std::stable_sort(kept.begin(), kept.end(),
+                     [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+    return kept;
 }
 
 std::optional<NowCard> leading(bool requestWaiting, const std::optional<CalendarEvent>& imminent)

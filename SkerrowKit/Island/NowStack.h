@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
+#include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <map>
@@ -40,6 +41,10 @@ std::optional<CalendarEvent> liveMeeting(const std::vector<CalendarEvent>& event
 std::string meetingBadge(Date start, Date now);
 /// The entry that keeps a joined meeting out of the urgent pane until it ends.
 Postponements joined(const CalendarEvent& event);
+
+/// Today's timed events that have not ended, earliest first (list order on equal starts); a meeting that began
+/// yesterday is not one of them. The meeting pane shares its row with their list when there are two or more.
+std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events, Date now, const Calendar& calendar);
 
 /// A waiting request wins over an imminent meeting.
 std::optional<NowCard> leading(bool requestWaiting, const std::optional<CalendarEvent>& imminent);

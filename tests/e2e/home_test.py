@@ -20,15 +20,10 @@ SEEN = {"firstOpenStatus": "dismissed"}
 
 def start(preferences=SEEN, args=()):
     app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"])
-    app.started = time.monotonic()
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=10)
     return app
 
-
-def now(app):
-    """The app's clock: seconds since it started, as its log counts them."""
-    return time.monotonic() - app.started
 
 
 def ask(app, fixture):
@@ -53,7 +48,7 @@ def urgent():
         led, _ = app.wait_log(r"^leading=approval$", timeout=10)
         shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=led - 0.001)
         # Answered by its key once the card has been in view past the arm delay, as the app's own log times it.
-        wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
         run("xdotool", "key", "alt+y")
         request.wait(timeout=10)
         check(request.stdout.read().decode() == ALLOW, "the helper did not print the allow document")
@@ -77,7 +72,7 @@ def permit():
         # "Permitir" the right third and the only light one.
         allow = (570 + 16 + 610, 251)
         pointer(*allow)
-        wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
         # Drawn once the island's opening has settled.
         wait_for(lambda: min(Screenshot().rgb(allow[0] - 80, allow[1])) > 200, 10, "a light pill under the pointer")
         screen = Screenshot()
@@ -134,6 +129,31 @@ def edit():
         _, cards = app.wait_log(r"^cards=", timeout=10)
         check("music" in cards, f"the restarted Home lost the music card: {cards}")
         check(place(stored(app), "music") == moved, "the restart moved the card")
+
+
+def whatsnew():
+    # An update from a version that stored no seen version: the release's card stands above Home.
+    with start() as app:
+        app.wait_log(r"^whatsNew=0\.1\.0$", timeout=10)
+        # The open island's panel sits at x 570, 780 wide; the card's "Fechar" capsule ends 12 points inside the
+        # page's right edge, 16 points in, on the card's row under the tab strip.
+        capsule = (570 + 780 - 16 - 12 - 6, 59)
+        wait_for(lambda: min(Screenshot().rgb(*capsule)) > 200, 10, "the light \"Fechar\" capsule")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.environ["SHOT"])
+        # Opening the island once is enough for the notes to count as seen.
+        seen = wait_for(lambda: stored(app).get("whatsNewSeenVersion"), 10, "the seen version stored")
+        run("xdotool", "mousemove", str(capsule[0]), str(capsule[1]), "click", "1")
+        app.wait_log(r"^whatsNew=none$", timeout=10)
+        wait_for(lambda: max(Screenshot().rgb(*capsule)) < 120, 10, "the card gone")
+        preferences = stored(app)
+        check(preferences.get("whatsNewSeenVersion") == seen, "closing changed the seen version")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the card warns: " + "; ".join(warnings[:3]))
+
+    # Seen once, it does not come back.
+    with start(preferences) as app:
+        app.wait_log(r"^whatsNew=none$", timeout=10)
 
 
 def drag(start, by, steps=12):
@@ -231,7 +251,7 @@ def outside():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit, gallery, outside)}
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

@@ -7,6 +7,7 @@
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 
+#include <QImage>
 #include <QObject>
 
 #include <optional>
@@ -44,6 +45,8 @@ public:
     }
 
     const std::optional<NowPlaying>& nowPlaying() const { return m_nowPlaying; }
+    /// The current track's cover; a null image when there is none.
+    const QImage& artwork() const { return m_artwork; }
     /// The players whose scripting was refused.
     const std::set<MediaSource>& denied() const { return m_denied; }
 
@@ -57,6 +60,7 @@ public:
 signals:
     void nowPlayingChanged(const std::optional<skerrow::NowPlaying>& nowPlaying);
     void deniedChanged(const std::set<skerrow::MediaSource>& denied);
+    void artworkChanged(const QImage& artwork);
 
 private:
     /// The loop reads no player, so there is nothing to cancel.
@@ -65,6 +69,7 @@ private:
     bool m_active = false;
     CancelAction m_cancelLoop;
     std::optional<NowPlaying> m_nowPlaying;
+    QImage m_artwork;
     std::set<MediaSource> m_denied;
     PollingPolicy m_policy;
 };

@@ -37,9 +37,18 @@ Rectangle {
             Accessible.ignored: true
         }
         Text {
+            objectName: "stripDay"
+            visible: !strip.meeting
+            anchors.verticalCenter: parent.verticalCenter
+            text: strip.home ? strip.home.stripDay : ""
+            font: Theme.font.captionBold
+            color: Theme.palette.text2
+            textFormat: Text.PlainText
+        }
+        Text {
             objectName: "stripTitle"
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, strip.width - 160)
+            width: Math.min(implicitWidth, strip.width - 220)
             text: strip.home ? strip.home.stripTitle : ""
             font: strip.meeting ? Theme.font.rowTitle : Theme.font.secondary
             color: strip.meeting ? Theme.palette.text : Theme.palette.text3

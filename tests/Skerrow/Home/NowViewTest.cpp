@@ -249,10 +249,14 @@ TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
     EXPECT_EQ(model.stripDetail(), "acaba 10:30");
     EXPECT_LT(frameOf("homeCard_music").height(), 220 - 34) << "the grid gives the strip its row";
 
+    EXPECT_EQ(model.stripDay(), "") << "the day belongs to the access strip";
+
+    model.setDayFormat([this](Date day) { return day == now ? std::string("ter. 15") : std::string("?"); });
     model.setCalendar(false, {});
     ASSERT_TRUE(test::waitUntil([&] { return model.strip() == "calendarAccess"; }));
     EXPECT_FALSE(visible("homeCard_calendar")) << "the card that cannot show anything gives way to the strip";
     EXPECT_TRUE(visible("allowCalendarButton"));
+    EXPECT_EQ(item("stripDay")->property("text").toString(), "TER. 15") << "the view's day, upper-cased";
 
     model.setEditing(true);
     ASSERT_TRUE(test::waitUntil([&] { return !visible("homeTopStrip") && visible("homeCard_calendar"); }));

@@ -288,6 +288,48 @@ TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
     EXPECT_FALSE(findItem(root, "firstOpenCard")->isVisible()) << "editing shows the grid";
 }
 
+TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
+{
+    QQuickItem* root = show("HomeBranch", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* card = findItem(root, "whatsNewCard");
+    QQuickItem* home = findItem(root, "nowView");
+    EXPECT_FALSE(card->isVisible()) << "nothing pending, no frame";
+    EXPECT_EQ(home->y(), 0);
+    EXPECT_EQ(home->height(), 240);
+
+    model.whatsNewVersion = "0.1.0";
+    model.whatsNewTitles = "Notas e cronômetro · Reunião e atalhos";
+    model.set("whatsNewShown", true);
+    polish(root);
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->height(), 44);
+    EXPECT_EQ(home->y(), 44 + 8) << "Home moves down under the card";
+    EXPECT_EQ(home->height(), 240 - 44 - 8);
+    EXPECT_EQ(findItem(card, "whatsNewVersion")->property("text").toString(), "0.1.0");
+    EXPECT_EQ(findItem(card, "whatsNewTitles")->property("text").toString(), "Notas e cronômetro · Reunião e atalhos");
+    EXPECT_EQ(findItem(card, "whatsNewClose")->property("text").toString(), "Fechar");
+
+    model.set("editingHome", true);
+    EXPECT_FALSE(card->isVisible()) << "not while Home is edited";
+    model.set("editingHome", false);
+    ASSERT_TRUE(card->isVisible());
+    click(findItem(card, "whatsNewClose"));
+    EXPECT_EQ(model.calls.last(), "dismissWhatsNew");
+}
+
+TEST_F(ChromeTest, thePageFollowsTheSwipesPullAtTheEndsOfTheTabRow)
+{
+    QQuickItem* root = show("OpenIsland");
+    ASSERT_TRUE(root);
+    QQuickItem* content = findItem(root, "openContent");
+    const double resting = content->mapToScene(QPointF(0, 0)).x();
+    model.set("tabRubber", -12.5);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting - 12.5);
+    model.set("tabRubber", 0.0);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting);
+}
+
 TEST_F(ChromeTest, underReduceMotionANewPageOnlyFades)
 {
     harness.options().setReduceMotion(true);

@@ -40,11 +40,15 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(QString hoverZone MEMBER hoverZone NOTIFY changed)
     Q_PROPERTY(int trayCount MEMBER trayCount NOTIFY changed)
     Q_PROPERTY(bool whatsNewShown MEMBER whatsNewShown NOTIFY changed)
+    Q_PROPERTY(QString whatsNewVersion MEMBER whatsNewVersion NOTIFY changed)
+    Q_PROPERTY(QString whatsNewTitles MEMBER whatsNewTitles NOTIFY changed)
     Q_PROPERTY(QVariant nowPlaying MEMBER nowPlaying NOTIFY changed)
     Q_PROPERTY(bool musicInHome MEMBER musicInHome NOTIFY changed)
     Q_PROPERTY(QVariant usageGlance MEMBER usageGlance NOTIFY changed)
     Q_PROPERTY(QVariant mediaProblem MEMBER mediaProblem NOTIFY changed)
     Q_PROPERTY(bool dropTargeted MEMBER dropTargeted NOTIFY changed)
+    Q_PROPERTY(double tabRubber MEMBER tabRubber NOTIFY changed)
+    Q_PROPERTY(bool touchMode MEMBER touchMode NOTIFY changed)
     Q_PROPERTY(QString firstOpenStatus MEMBER firstOpenStatus NOTIFY changed)
 
 public:
@@ -73,11 +77,15 @@ public:
     QString hoverZone;
     int trayCount = 0;
     bool whatsNewShown = false;
+    QString whatsNewVersion;
+    QString whatsNewTitles;
     QVariant nowPlaying;
     bool musicInHome = false;
     QVariant usageGlance;
     QVariant mediaProblem;
     bool dropTargeted = false;
+    double tabRubber = 0;
+    bool touchMode = false;
     QString firstOpenStatus = QStringLiteral("dismissed");
 
     /// Every operation called, in order, with its arguments.

@@ -403,6 +403,8 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     model->decideWhatsNew("0.1.0", false);
     ASSERT_TRUE(model->whatsNew());
     EXPECT_EQ(model->whatsNew()->version, "0.1.0");
+    EXPECT_EQ(model->property("whatsNewVersion").toString(), "0.1.0") << "what the card shows";
+    EXPECT_TRUE(model->property("whatsNewTitles").toString().startsWith("Notas e cronômetro · "));
     EXPECT_FALSE(preferences.string("whatsNewSeenVersion"));
     model->intent().open();
     scheduler->advance(0);
@@ -411,6 +413,7 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     model->intent().close();
     scheduler->advance(0);
     EXPECT_FALSE(model->whatsNew());
+    EXPECT_EQ(model->property("whatsNewVersion").toString(), "");
 }
 
 TEST_F(IslandModelTest, aFocusChangeShowsItsNoticeForThreeSeconds)

@@ -120,6 +120,15 @@ TEST(WhatsNew, theNewestUnseenReleaseThatIsNotNewerThanTheRunningVersion)
     EXPECT_TRUE(exposure.islandClosedShouldDismiss());
 }
 
+TEST(WhatsNew, theCardLineJoinsTheTitlesAndLeavesTheDetailsOut)
+{
+    EXPECT_EQ(WhatsNew::titleLine(WhatsNew::releases()[0]),
+              "Notas e cronômetro · Codex ao lado do Claude Code · Código e GitHub · Reunião e atalhos · "
+              "Bateria de acessórios");
+    EXPECT_EQ(WhatsNew::titleLine({"0.2.0", {{"sparkles", "Uma", "detalhe"}}}), "Uma");
+    EXPECT_EQ(WhatsNew::titleLine({"0.2.0", {}}), "");
+}
+
 TEST(FirstOpenState, anUnknownStoredStatusIsDismissed)
 {
     EXPECT_EQ(FirstOpenState::fromStored("pending").status, FirstOpenState::Status::pending);

@@ -127,3 +127,27 @@ TEST(HomeTopStrip, aLiveMeetingWinsOverMissingCalendarAccess)
     for (const auto& c : cases)
         EXPECT_EQ(HomeTopStrips::pick(c.live, c.onHome, c.granted), c.strip) << c.live << c.onHome << c.granted;
 }
+
+TEST(NowStack, todaysEventsAreTheTimedOnesOfNowsDayStillToEnd)
+{
+    const Calendar calendar = *Calendar::inTimeZone("America/Sao_Paulo");
+    const Date day = *calendar.date(2027, 1, 15);
+    const auto at = [&](std::string id, double fromHour, double toHour, bool allDay = false) {
+        CalendarEvent event;
+        event.id = std::move(id);
+        event.start = day + fromHour * 3600;
+        event.end = day + toHour * 3600;
+        event.isAllDay = allDay;
+        return event;
+    };
+    const Date now = day + 10 * 3600;
+    const std::vector<CalendarEvent> events = {
+        at("afternoon", 14, 15),      at("late morning", 11, 11.5), at("over", 8, 9),
+        at("ending now", 9, 10),      at("all day", 0, 24, true),   at("since yesterday", -1, 11),
+        at("tomorrow", 24.5, 25),     at("late morning too", 11, 12), at("in progress", 9.5, 10.5),
+    };
+    std::vector<std::string> kept;
+    for (const auto& event : NowStack::todayEvents(events, now, calendar)) kept.push_back(event.id);
+    EXPECT_EQ(kept, (std::vector<std::string>{"in progress", "late morning", "late morning too", "afternoon"}));
+    EXPECT_TRUE(NowStack::todayEvents({}, now, calendar).empty());
+}
