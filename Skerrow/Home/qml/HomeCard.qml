@@ -77,28 +77,38 @@ Item {
         }
     }
 
-    HomeEditBadge {
-        objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
-        visible: card.editing
-        text: card.home ? card.home.removeTitle : ""
-        onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+    // The edit decorations exist only while Home is edited. The linter of this Qt cannot follow ids into a
+    // component.
+    // qmllint disable unqualified
+    Loader {
+        active: card.editing
+        sourceComponent: HomeEditBadge {
+            objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
+            text: card.home ? card.home.removeTitle : ""
+            onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+        }
     }
 
-    HomeResizeHandle {
-        objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
-        visible: card.editing
-        enabled: card.editing
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget
-        title: card.home ? card.home.resizeTitle : ""
-        help: card.home ? card.home.resizeHelp : ""
-        sizeName: card.home && card.cardSlot ? card.home.sizeName(card.cardSlot.w, card.cardSlot.h) : ""
-        onMoved: (dx, dy) => { if (card.home && card.cardSlot) card.home.resizeMoved(card.cardSlot.widget, dx, dy) }
-        onReleased: (dx, dy, vx, vy) => {
-            if (card.editing && card.home && card.cardSlot) card.home.resizeEnded(card.cardSlot.widget, dx, dy, vx, vy)
+        width: 32
+        height: 32
+        active: card.editing
+        sourceComponent: HomeResizeHandle {
+            objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
+            active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget
+            title: card.home ? card.home.resizeTitle : ""
+            help: card.home ? card.home.resizeHelp : ""
+            sizeName: card.home && card.cardSlot ? card.home.sizeName(card.cardSlot.w, card.cardSlot.h) : ""
+            onMoved: (dx, dy) => { if (card.home && card.cardSlot) card.home.resizeMoved(card.cardSlot.widget, dx, dy) }
+            onReleased: (dx, dy, vx, vy) => {
+                if (card.editing && card.home && card.cardSlot)
+                    card.home.resizeEnded(card.cardSlot.widget, dx, dy, vx, vy)
+            }
+            onStep: (by) => { if (card.home && card.cardSlot) card.home.resizeStep(card.cardSlot.widget, by) }
+            onCanceled: if (card.home && card.cardSlot) card.home.resizeCanceled(card.cardSlot.widget)
         }
-        onStep: (by) => { if (card.home && card.cardSlot) card.home.resizeStep(card.cardSlot.widget, by) }
-        onCanceled: if (card.home && card.cardSlot) card.home.resizeCanceled(card.cardSlot.widget)
     }
+    // qmllint enable unqualified
 }

@@ -147,20 +147,26 @@ Item {
         }
     }
 
-    // Beside the grid while Home is edited with the gallery shown; it fades in and out.
-    HomeGallery {
+    // Beside the grid while Home is edited with the gallery shown; it fades in and out, and is made only then.
+    Loader {
         id: gallery
         objectName: "homeGallery"
         x: parent.width - width
         y: gridArea.y
         width: view.home ? view.home.gallery.width : 0
         height: gridArea.height
-        model: view.home ? view.home.gallery : null
+        active: view.galleryShown || opacity > 0
         visible: opacity > 0
         opacity: view.galleryShown ? 1 : 0
         Behavior on opacity {
             NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing }
         }
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: HomeGallery {
+            model: view.home ? view.home.gallery : null
+        }
+        // qmllint enable unqualified
     }
 
     HomeEditMenu {

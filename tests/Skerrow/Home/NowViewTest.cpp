@@ -641,7 +641,9 @@ protected:
     {
         if (!showEditing(740, height)) return false;
         island()->setProperty("homeGallery", true);
-        return test::waitUntil([&] { return item("homeGallery")->opacity() == 1 && row("weather")->isVisible(); });
+        return test::waitUntil([&] {
+            return item("homeGallery")->opacity() == 1 && row("weather") && row("weather")->isVisible();
+        });
     }
 
     QQuickItem* row(const std::string& widget) { return item(("galleryRow_" + widget).c_str()); }
