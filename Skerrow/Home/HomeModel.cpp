@@ -52,7 +52,7 @@ QString contentName(HomeWidget widget)
 
 HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_scheduling(scheduling), m_clock(std::move(clock)),
-      m_now(m_clock())
+      m_now(m_clock()), m_gallery(new HomeGalleryModel(preferences, this))
 {
     m_observer = m_preferences.observe([this](const std::vector<std::string>& keys) {
         const bool relevant = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
@@ -139,6 +139,15 @@ void HomeModel::setGridHeight(double height)
 {
     if (height == m_gridHeight) return;
     m_gridHeight = height;
+    emit inputsChanged();
+    recompute();
+}
+
+void HomeModel::setGalleryShown(bool shown)
+{
+    if (shown == m_galleryShown) return;
+    m_galleryShown = shown;
+    qCDebug(homeLog, "gallery=%d", shown);
     emit inputsChanged();
     recompute();
 }
@@ -401,7 +410,10 @@ void HomeModel::recompute()
     const std::vector<HomeGridItem> items = m_layout.drawnItems(display);
     const Size container{m_gridWidth, m_gridHeight};
     const bool stripRow = HomeGridMetrics::stripApplies(items, container, columns, rows, gap);
-    const auto cell = HomeGridMetrics::measure(container, columns, rows, gap, stripRow).drawableCell();
+    // The gallery takes its width and a gap from the grid, which still has every card to show.
+    const double minimumWidth =
+        HomeGridMetrics::minimumContainer.width - (m_galleryShown ? HomeGallery::width + gap : 0);
+    const auto cell = HomeGridMetrics::measure(container, columns, rows, gap, stripRow, minimumWidth).drawableCell();
 
     m_measured = bool(cell);
     m_cell = cell.value_or(Size{});
@@ -426,6 +438,8 @@ void HomeModel::recompute()
                                             usageStrip ? HomeGridMetrics::stripHeight : frame.height};
     }
     for (HomeWidget widget : HomeWidgetInfo::allCases) slot(widget)->setFrame(frames[std::size_t(widget)]);
+
+    m_gallery->setLayout(m_layout);
 
     // A mirror opened from Home's card closes when the card stops being shown, not when Home leaves the screen.
     const bool showsMirror = display.item(HomeWidget::mirror) && !m_layout.editing && !m_leading;

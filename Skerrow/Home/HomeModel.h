@@ -4,10 +4,12 @@
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
+#include "Skerrow/Home/HomeGalleryModel.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeResizing.h"
+#include "SkerrowKit/Features/Home/HomeWiggle.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Island/NowStack.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -47,6 +49,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(bool onScreen READ onScreen WRITE setOnScreen NOTIFY inputsChanged)
     Q_PROPERTY(double gridWidth READ gridWidth WRITE setGridWidth NOTIFY inputsChanged)
     Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY inputsChanged)
+    /// The gallery stands beside the grid, which is then narrower than any island size leaves it otherwise.
+    Q_PROPERTY(bool galleryShown READ galleryShown WRITE setGalleryShown NOTIFY inputsChanged)
 
     // What the view draws.
     /// One slot per widget, in case order; the unplaced ones are not drawn.
@@ -79,6 +83,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
+    /// The widget gallery that stands beside the grid while Home is edited.
+    Q_PROPERTY(skerrow::HomeGalleryModel* gallery READ gallery CONSTANT)
     /// The music card's tint, from the track's artwork; transparent for none.
     Q_PROPERTY(QColor musicTint READ musicTint NOTIFY changed)
     /// The calendar-access strip's day: "TER. 15".
@@ -112,6 +118,8 @@ public:
     void setGridWidth(double width);
     double gridHeight() const { return m_gridHeight; }
     void setGridHeight(double height);
+    bool galleryShown() const { return m_galleryShown; }
+    void setGalleryShown(bool shown);
 
     // Fed by the composition root from the services.
     void setPendingPermissions(std::vector<PendingPermission> pending);
@@ -168,6 +176,7 @@ public:
     void setLocalCalendar(Calendar calendar);
     Date now() const { return m_now; }
     const HomeLayout& layout() const { return m_layout; }
+    HomeGalleryModel* gallery() const { return m_gallery; }
 
     /// Hides the imminent meeting for five minutes.
     Q_INVOKABLE void postponeMeeting();
@@ -188,6 +197,8 @@ public:
     Q_INVOKABLE void resizeCanceled(const QString& widget);
     /// One reachable size larger (positive) or smaller, as the handle's accessibility actions ask.
     Q_INVOKABLE void resizeStep(const QString& widget, int by);
+    /// The rocking of a card in edit mode at `seconds` on the cards' shared clock, in degrees.
+    Q_INVOKABLE double wiggleAngle(double seconds, bool flip) const { return HomeWiggle::angle(seconds, flip); }
     /// A card's size as assistive technologies read it: "Tamanho 2 por 1".
     Q_INVOKABLE QString sizeName(int w, int h) const;
 
@@ -241,6 +252,7 @@ private:
     bool m_onScreen = false;
     double m_gridWidth = 0;
     double m_gridHeight = 0;
+    bool m_galleryShown = false;
     bool m_trackKnown = false;
     bool m_mediaProblem = false;
     std::vector<PendingPermission> m_pending;
@@ -253,6 +265,7 @@ private:
     Calendar m_localCalendar = Calendar::current();
     std::vector<CalendarEvent> m_today;
     QList<HomeCardSlot*> m_slots;
+    HomeGalleryModel* m_gallery;
     std::vector<HomeGridItem> m_items;
     bool m_measured = false;
     Size m_cell;

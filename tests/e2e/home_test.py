@@ -156,7 +156,102 @@ def whatsnew():
         app.wait_log(r"^whatsNew=none$", timeout=10)
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew)}
+def drag(start, by, steps=12):
+    """A real pointer drag: pressed at `start`, moved in even steps by `by`, let go."""
+    run("xdotool", "mousemove", str(start[0]), str(start[1]))
+    run("xdotool", "mousedown", "1")
+    for step in range(1, steps + 1):
+        run("xdotool", "mousemove", str(start[0] + by[0] * step // steps), str(start[1] + by[1] * step // steps))
+    run("xdotool", "mouseup", "1")
+
+
+def editing(app):
+    """Home in edit mode, on screen, with the pointer over it once the page's entrance is over."""
+    app.wait_log(r"^cards=.*music", timeout=10)
+    app.wait_log(r"^contentVisible=1$", timeout=10)
+    pointer(570 + 16 + 100, 140)
+    app.wait_log(r"^hover in$", timeout=10)
+    # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
+    time.sleep(1.0)
+
+
+def last_cards(app):
+    return [m for _, m in app.log() if m.startswith("cards=")][-1]
+
+
+def gallery():
+    with start(args=["--editar-inicio"]) as app:
+        editing(app)
+        # "Ordem e vagas" ends the footer, under the grid at the content's trailing edge.
+        run("xdotool", "mousemove", "1253", "267", "click", "1")
+        shown, _ = app.wait_log(r"^gallery=1$", timeout=10)
+        time.sleep(0.5)  # its fade, by the clock
+        # The gallery's rows, 44 points apart from y 94, centred at x 1215: Música first, then Calendário.
+        drag((1215, 94), (0, 50))
+        wait_for(lambda: stored(app).get("homeWidgets", "").startswith("calendar,music,"), 10, "the rows reordered")
+        before = stored(app)["homeWidgets"].split(",")
+        # Three turns of the wheel bring the first widget that is off (the sixth row) to y 182.
+        run("xdotool", "mousemove", "1215", "150", "click", "--repeat", "3", "5")
+        time.sleep(0.3)
+        run("xdotool", "mousemove", "1215", "182", "click", "1")
+        wait_for(lambda: len(stored(app)["homeWidgets"].split(",")) == len(before) + 1, 10, "a widget turned on")
+        preferences = stored(app)
+        check(preferences.get("homeCustomized") is True, "Home not marked as customised")
+        added = preferences["homeWidgets"].split(",")[-1]
+        check(place(preferences, added) is not None, f"the grid has no place for {added}")
+        run("xdotool", "key", "Escape")
+        app.wait_log(r"^gallery=0$", timeout=10, after=shown)
+        time.sleep(0.5)
+        check(stored(app) == preferences, "leaving edit mode wrote the preferences")
+        cards = last_cards(app)
+
+    # A restart on the same preferences shows the same Home.
+    with start(preferences) as app:
+        app.wait_log(r"^cards=", timeout=10)
+        time.sleep(0.5)
+        check(last_cards(app) == cards, f"the restarted Home draws {last_cards(app)}, not {cards}")
+        check(stored(app)["homeWidgets"] == preferences["homeWidgets"], "the restart changed the enabled list")
+
+
+def outside():
+    grid = {"items": [{"widget": "music", "w": 3, "h": 2, "col": 0, "row": 0},
+                      {"widget": "calendar", "w": 2, "h": 1, "col": 3, "row": 0},
+                      {"widget": "timer", "w": 1, "h": 1, "col": 5, "row": 0},
+                      {"widget": "agents", "w": 1, "h": 1, "col": 3, "row": 1},
+                      {"widget": "usage", "w": 2, "h": 1, "col": 4, "row": 1}]}
+    preferences = dict(SEEN, homeWidgets="music,calendar,timer,agents,usage", homeCustomized=True,
+                       homeGrid=json.dumps(grid))
+    with start(preferences, args=["--editar-inicio"]) as app:
+        editing(app)
+        check("timer" in last_cards(app), f"drawn: {last_cards(app)}")
+        # Another program rewrites the file while Home is edited: the timer taken off Home and a grid that no
+        # longer fits the island (cards beyond its columns and rows, one far too wide).
+        edited = stored(app)
+        edited["homeWidgets"] = "music,calendar,agents,usage"
+        edited["homeGrid"] = json.dumps({"items": [
+            {"widget": "music", "w": 9, "h": 4, "col": 0, "row": 0},
+            {"widget": "calendar", "w": 2, "h": 1, "col": 8, "row": 3},
+            {"widget": "agents", "w": 1, "h": 1, "col": 12, "row": 0},
+            {"widget": "usage", "w": 2, "h": 1, "col": 0, "row": 5}]})
+        path = os.path.join(app.config, "Brimlet", "preferences.json")
+        with open(path + ".new", "w") as f:
+            json.dump(edited, f)
+        os.replace(path + ".new", path)
+        relaid, cards = app.wait_log(r"^cards=(?!.*timer)", timeout=10)
+        check(all(w in cards for w in ("music", "calendar", "agents", "usage")), f"drawn after the edit: {cards}")
+
+        # The next drag edits what the other program stored, and keeps the timer off.
+        drag((570 + 16 + 60, 120), (160, 0))
+        wait_for(lambda: stored(app)["homeGrid"] != edited["homeGrid"], 10, "the drag stored")
+        after = stored(app)
+        check(after["homeWidgets"] == "music,calendar,agents,usage", f"the enabled list became {after['homeWidgets']}")
+        check(place(after, "timer") is None, "the timer came back into the grid")
+        check(app.process.poll() is None, "the app ended")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
+
+
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

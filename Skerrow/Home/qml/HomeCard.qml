@@ -25,12 +25,11 @@ Item {
     z: moving ? 1 : 0
     scale: moving && !Theme.reduceMotion ? 1.03 : 1
     // ±0.6° every 0.26 s, in the opposite phase where column plus row is odd.
-    rotation: wiggling && cardSlot
-              ? 0.6 * Math.sin(2 * Math.PI * wiggleClock / 0.26 + (cardSlot.flip ? Math.PI : 0)) : 0
+    rotation: wiggling && cardSlot && home ? home.wiggleAngle(wiggleClock, cardSlot.flip) : 0
 
     transform: Translate {
-        x: card.moving ? move.activeTranslation.x : 0
-        y: card.moving ? move.activeTranslation.y : 0
+        x: card.moving ? move.moved.x : 0
+        y: card.moving ? move.moved.y : 0
     }
 
     // A card takes its first place at once, not flying in from the corner; later moves settle.
@@ -64,38 +63,52 @@ Item {
 
     DragHandler {
         id: move
+        // From the press, in the scene: the handler's own translation misses the move that starts the drag, and
+        // a release right after it.
+        readonly property point moved: Qt.point(centroid.scenePosition.x - centroid.scenePressPosition.x,
+                                                centroid.scenePosition.y - centroid.scenePressPosition.y)
         enabled: card.editing
         target: null
         dragThreshold: 4
         // A drag cut short by leaving edit mode writes nothing.
         onActiveChanged: {
             if (!active && card.editing && card.home && card.cardSlot)
-                card.home.dropCard(card.cardSlot.widget, activeTranslation.x, activeTranslation.y)
+                card.home.dropCard(card.cardSlot.widget, moved.x, moved.y)
         }
     }
 
-    HomeEditBadge {
-        objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
-        visible: card.editing
-        text: card.home ? card.home.removeTitle : ""
-        onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+    // The edit decorations exist only while Home is edited. The linter of this Qt cannot follow ids into a
+    // component.
+    // qmllint disable unqualified
+    Loader {
+        active: card.editing
+        sourceComponent: HomeEditBadge {
+            objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
+            text: card.home ? card.home.removeTitle : ""
+            onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+        }
     }
 
-    HomeResizeHandle {
-        objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
-        visible: card.editing
-        enabled: card.editing
+    Loader {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget
-        title: card.home ? card.home.resizeTitle : ""
-        help: card.home ? card.home.resizeHelp : ""
-        sizeName: card.home && card.cardSlot ? card.home.sizeName(card.cardSlot.w, card.cardSlot.h) : ""
-        onMoved: (dx, dy) => { if (card.home && card.cardSlot) card.home.resizeMoved(card.cardSlot.widget, dx, dy) }
-        onReleased: (dx, dy, vx, vy) => {
-            if (card.editing && card.home && card.cardSlot) card.home.resizeEnded(card.cardSlot.widget, dx, dy, vx, vy)
+        width: 32
+        height: 32
+        active: card.editing
+        sourceComponent: HomeResizeHandle {
+            objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
+            active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget
+            title: card.home ? card.home.resizeTitle : ""
+            help: card.home ? card.home.resizeHelp : ""
+            sizeName: card.home && card.cardSlot ? card.home.sizeName(card.cardSlot.w, card.cardSlot.h) : ""
+            onMoved: (dx, dy) => { if (card.home && card.cardSlot) card.home.resizeMoved(card.cardSlot.widget, dx, dy) }
+            onReleased: (dx, dy, vx, vy) => {
+                if (card.editing && card.home && card.cardSlot)
+                    card.home.resizeEnded(card.cardSlot.widget, dx, dy, vx, vy)
+            }
+            onStep: (by) => { if (card.home && card.cardSlot) card.home.resizeStep(card.cardSlot.widget, by) }
+            onCanceled: if (card.home && card.cardSlot) card.home.resizeCanceled(card.cardSlot.widget)
         }
-        onStep: (by) => { if (card.home && card.cardSlot) card.home.resizeStep(card.cardSlot.widget, by) }
-        onCanceled: if (card.home && card.cardSlot) card.home.resizeCanceled(card.cardSlot.widget)
     }
+    // qmllint enable unqualified
 }

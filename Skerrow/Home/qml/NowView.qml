@@ -15,6 +15,7 @@ Item {
     property ApprovalCardModel approvalModel: null
     readonly property bool urgent: home !== null && home.leading !== ""
     readonly property bool editing: !!island && island.editingHome === true
+    readonly property bool galleryShown: editing && !urgent && island.homeGallery === true
 
     property real wiggleClock: 0
     FrameAnimation {
@@ -45,6 +46,7 @@ Item {
     }
     Binding { target: view.home; property: "gridWidth"; value: gridArea.width; when: view.home !== null }
     Binding { target: view.home; property: "gridHeight"; value: gridArea.height; when: view.home !== null }
+    Binding { target: view.home; property: "galleryShown"; value: view.galleryShown; when: view.home !== null }
 
     Component.onDestruction: if (home) home.onScreen = false
 
@@ -87,7 +89,7 @@ Item {
         Item {
             id: gridArea
             objectName: "homeGrid"
-            width: parent.width
+            width: parent.width - (view.galleryShown ? gallery.width + 8 : 0)
             height: parent.height - (strip.visible ? strip.height + parent.spacing : 0)
 
             IslandCard {
@@ -143,6 +145,28 @@ Item {
                 z: 3
             }
         }
+    }
+
+    // Beside the grid while Home is edited with the gallery shown; it fades in and out, and is made only then.
+    Loader {
+        id: gallery
+        objectName: "homeGallery"
+        x: parent.width - width
+        y: gridArea.y
+        width: view.home ? view.home.gallery.width : 0
+        height: gridArea.height
+        active: view.galleryShown || opacity > 0
+        visible: opacity > 0
+        opacity: view.galleryShown ? 1 : 0
+        Behavior on opacity {
+            NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing }
+        }
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: HomeGallery {
+            model: view.home ? view.home.gallery : null
+        }
+        // qmllint enable unqualified
     }
 
     HomeEditMenu {

@@ -27,6 +27,8 @@ struct HomeGalleryRow {
 namespace HomeGallery {
 
 inline constexpr double pitch = 44;
+/// It stands beside the grid, this wide.
+inline constexpr double width = 236;
 
 /// The widgets that are on, in the user's order, then the others in case order; those whose module is off are
 /// left out (they stay in the enabled list).

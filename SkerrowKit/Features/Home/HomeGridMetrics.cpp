@@ -32,10 +32,10 @@ double heightBesideStrip(double containerHeight, int rows, double gap)
 
 }  // namespace
 
-HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow)
+HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow, double minimumWidth)
 {
     if (columns <= 0 || rows <= 0 || !std::isfinite(container.width) || !std::isfinite(container.height) ||
-        container.width < minimumContainer.width || container.height < minimumContainer.height) {
+        container.width < minimumWidth || container.height < minimumContainer.height) {
         return HomeGridMeasure::unmeasured();
     }
     const double width = (container.width - gap * (columns - 1)) / columns;

@@ -39,8 +39,10 @@ inline constexpr Size minimumCell{24, 24};
 /// The fixed height of the usage strip's row.
 inline constexpr double stripHeight = 80;
 
-/// With `stripRow`, the last row takes `stripHeight` and the others share the rest.
-HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow);
+/// With `stripRow`, the last row takes `stripHeight` and the others share the rest. A container narrower than
+/// `minimumWidth` is not measured.
+HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow,
+                        double minimumWidth = minimumContainer.width);
 /// A usage card as wide as the grid, one row high, on the last row (its full-width flag is not asked).
 bool hasStripRow(const std::vector<HomeGridItem>& items, int columns, int rows);
 /// The strip row is drawn at its fixed height only when the other rows still get the minimum cell height.

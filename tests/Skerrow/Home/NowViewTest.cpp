@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QQmlContext>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -68,12 +69,13 @@ protected:
     Preferences& prefs() { return harness.preferences(); }
 
     /// Home 740 by 220 points, at the top-left corner of a window that may leave room beyond it.
-    QQuickItem* show(int windowWidth = 740)
+    QQuickItem* show(int windowWidth = 740, int height = 220)
     {
-        if (windowWidth == 740) return root = harness.show(nowView, 740, 220);
-        QByteArray wrapped = nowView;
-        wrapped.replace("NowView {", "Item { NowView {").append("}\n");
-        QQuickItem* outer = harness.show(wrapped, windowWidth, 220);
+        QByteArray qml = nowView;
+        qml.replace("height: 220", "height: " + QByteArray::number(height));
+        if (windowWidth == 740) return root = harness.show(qml, 740, height);
+        qml.replace("NowView {", "Item { NowView {").append("}\n");
+        QQuickItem* outer = harness.show(qml, windowWidth, height);
         return root = outer ? find(outer, QStringLiteral("nowView")) : nullptr;
     }
 
@@ -431,9 +433,9 @@ void moveHeld(QWindow* window, QPoint from, QPoint by, int step = 16)
 class NowViewEditTest : public NowViewTest {
 protected:
     /// Shows Home in edit mode, once the cards stand in their cells.
-    bool showEditing(int windowWidth = 740)
+    bool showEditing(int windowWidth = 740, int height = 220)
     {
-        if (!show(windowWidth)) return false;
+        if (!show(windowWidth, height)) return false;
         island()->setProperty("editingHome", true);
         return test::waitUntil([&] {
             return model.measured() && visible("resizeHandle_calendar") &&
@@ -535,6 +537,45 @@ TEST_F(NowViewEditTest, leavingEditModeWithTheHandleHeldDropsTheResizeAndWritesN
     QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(pitch().x(), 0), 300);
     EXPECT_EQ(prefs().string("homeGrid"), before);
     EXPECT_FALSE(visible("resizeTargetOutline"));
+
+    // A card being moved when edit mode ends stays where it was.
+    island()->setProperty("editingHome", true);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("resizeHandle_timer"); }));
+    const QPoint timer = centreOf(item("homeCard_timer"));
+    QTest::mousePress(window(), Qt::LeftButton, {}, timer);
+    moveHeld(window(), timer, QPoint(-2 * pitch().x(), pitch().y()));
+    island()->setProperty("editingHome", false);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, timer + QPoint(-2 * pitch().x(), pitch().y()), 300);
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+}
+
+TEST_F(NowViewEditTest, editedCardsRockInOppositePhasesAndCarryABadgeOverTheirCorner)
+{
+    ASSERT_TRUE(showEditing());
+    QQuickItem* music = item("homeCard_music");     // column 0, row 0
+    QQuickItem* calendar = item("homeCard_calendar");  // column 3: the other phase
+    ASSERT_TRUE(test::waitUntil([&] { return music->rotation() != 0; })) << "the cards rock";
+    EXPECT_NEAR(music->rotation(), -calendar->rotation(), 1e-5) << "on the one clock, in opposite phases";
+    EXPECT_LE(std::abs(music->rotation()), 0.6);
+    EXPECT_EQ(frameOf("removeBadge_music"), QRectF(-8, -8, 28, 28)) << "over the top-leading corner by 8 points";
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("removeBadge_music")));
+    EXPECT_EQ(prefs().string("homeWidgets"), "calendar,timer,agents,usage") << "one press, one card";
+}
+
+TEST_F(NowViewEditTest, underReduceMotionEditedCardsStandStillAndAMovedOneKeepsItsSize)
+{
+    harness.options().setReduceMotion(true);
+    ASSERT_TRUE(showEditing());
+    QTest::qWait(50);
+    for (const char* card : {"homeCard_music", "homeCard_calendar", "homeCard_timer"})
+        EXPECT_EQ(item(card)->rotation(), 0) << card;
+    QQuickItem* timer = item("homeCard_timer");
+    const QPoint from = centreOf(timer);
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(-pitch().x(), 0));
+    EXPECT_EQ(timer->scale(), 1);
+    EXPECT_EQ(timer->z(), 1) << "still drawn over the others";
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from - QPoint(pitch().x(), 0), 300);
 }
 
 TEST_F(NowViewEditTest, theHandlesAccessibleActionsStepThroughTheReachableSizes)
@@ -591,4 +632,220 @@ TEST_F(NowViewEditTest, anOutsideEditWhileAHandleIsHeldRelaysOutAndLaterEditsKee
     EXPECT_NE(prefs().string("homeGrid"), outside);
     EXPECT_EQ(prefs().string("homeWidgets"), "music,timer,agents,usage");
     for (const auto& card : storedCards(prefs())) EXPECT_EQ(card.find("calendar"), std::string::npos) << card;
+}
+
+class NowViewGalleryTest : public NowViewEditTest {
+protected:
+    /// Home edited with the gallery beside the grid, tall enough for every row unless told otherwise.
+    bool showGallery(int height = 720)
+    {
+        if (!showEditing(740, height)) return false;
+        island()->setProperty("homeGallery", true);
+        return test::waitUntil([&] {
+            return item("homeGallery")->opacity() == 1 && row("weather") && row("weather")->isVisible();
+        });
+    }
+
+    QQuickItem* row(const std::string& widget) { return item(("galleryRow_" + widget).c_str()); }
+    void tap(const std::string& widget) { QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(row(widget))); }
+    std::string widgets() { return prefs().string("homeWidgets").value_or("(none)"); }
+    /// Every listed row stands in its place, done settling after a change of order.
+    bool settled()
+    {
+        for (const auto& listed : model.gallery()->rows()) {
+            QQuickItem* r = row(std::string(HomeWidgetInfo::rawValue(listed.widget)));
+            if (r->y() != r->property("place").toInt() * 44) return false;
+        }
+        return true;
+    }
+    /// The widgets of the gallery's rows, top to bottom.
+    std::vector<std::string> rowOrder()
+    {
+        std::vector<std::string> out;
+        for (const auto& listed : model.gallery()->rows())
+            out.push_back(std::string(HomeWidgetInfo::rawValue(listed.widget)));
+        return out;
+    }
+};
+
+TEST_F(NowViewGalleryTest, theGalleryStandsBesideTheGridWhichStillShowsEveryCard)
+{
+    ASSERT_TRUE(showGallery());
+    EXPECT_EQ(frameOf("homeGallery"), QRectF(740 - 236, 0, 236, 720));
+    EXPECT_EQ(item("galleryHeading")->property("text").toString(), "Nesta vaga");
+    ASSERT_TRUE(test::waitUntil([&] {
+        return model.measured() && frameOf("homeCard_timer").right() <= 740 - 244 + 0.01;
+    })) << "the grid narrows to make room, and keeps its cards";
+    EXPECT_EQ(model.cards().size(), 5u);
+
+    const auto order = rowOrder();
+    ASSERT_EQ(order.size(), 15u);
+    EXPECT_EQ(std::vector(order.begin(), order.begin() + 6),
+              (std::vector<std::string>{"music", "calendar", "timer", "agents", "usage", "mirror"}));
+    EXPECT_TRUE(find(row("usage"), "rowMarks")->isVisible()) << "a widget that is on has its check and handle";
+    EXPECT_FALSE(find(row("mirror"), "rowMarks")->isVisible());
+    EXPECT_EQ(find(row("usage"), "tileSymbol")->property("pointSize").toDouble(), 11) << "half the 22-point tile";
+
+    // With its module off a widget leaves the gallery, not the list.
+    model.setRefused({HomeWidget::music});
+    ASSERT_TRUE(test::waitUntil([&] { return !row("music")->isVisible(); }));
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage");
+
+    // "Editar Início" while the gallery is shown keeps edit mode and hides the gallery.
+    QTest::mouseClick(window(), Qt::RightButton, {}, centreOf(item("homeCard_music")));
+    ASSERT_TRUE(test::waitUntil([&] { return visible("editHomeMenu"); }));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item("editHomeMenu")));
+    EXPECT_FALSE(island()->property("homeGallery").toBool());
+    EXPECT_TRUE(island()->property("editingHome").toBool());
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeGallery"); })) << "it fades out";
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").right() > 740 - 244; }));
+}
+
+TEST_F(NowViewGalleryTest, aTapTurnsAWidgetOnAtTheEndOrOffAndTheGridFollows)
+{
+    ASSERT_TRUE(showGallery());
+    tap("weather");
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage,weather");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_weather"); })) << "the new card finds a place";
+    EXPECT_NE(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::weather), std::nullopt);
+    EXPECT_EQ(rowOrder()[5], "weather") << "its row moves to the end of those that are on";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
+
+    tap("calendar");
+    EXPECT_EQ(widgets(), "music,timer,agents,usage,weather");
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_calendar"); }));
+    EXPECT_EQ(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar), std::nullopt);
+    EXPECT_TRUE(prefs().boolean("homeCustomized"));
+}
+
+TEST_F(NowViewGalleryTest, aHiddenMirrorSaysSoCannotBeDraggedAndATapShowsIt)
+{
+    prefs().set("mirrorHidden", true);
+    ASSERT_TRUE(showGallery());
+    QQuickItem* mirror = row("mirror");
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QObject* entry = mirror->property("entry").value<QObject*>();
+        return entry->property("detail").toString() == "Escondido nas Preferências";
+    }));
+    EXPECT_FALSE(find(mirror, "rowMarks")->isVisible());
+    const QPoint at = centreOf(mirror);
+    drag(window(), at, QPoint(0, -200));
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage") << "not dragged";
+
+    tap("mirror");
+    EXPECT_EQ(prefs().boolean("mirrorHidden"), false);
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage,mirror");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_mirror"); }));
+}
+
+TEST_F(NowViewGalleryTest, aDraggedRowMakesTheRowsItPassesMakeWayAndTakesThePlaceItLandsOn)
+{
+    ASSERT_TRUE(showGallery());
+    // 21 points is less than half a row: it springs back and nothing is written.
+    const auto before = prefs().string("homeGrid");
+    drag(window(), centreOf(row("music")), QPoint(0, 21));
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage");
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+
+    // The calendar's row held 100 points lower: it follows the pointer, the next two rows move up a place.
+    const QPoint from = centreOf(row("calendar"));
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(0, 100));
+    EXPECT_EQ(row("calendar")->property("offset").toDouble(), 100);
+    EXPECT_EQ(row("timer")->property("offset").toDouble(), -44);
+    EXPECT_EQ(row("agents")->property("offset").toDouble(), -44);
+    EXPECT_EQ(row("music")->property("offset").toDouble(), 0);
+    EXPECT_EQ(row("usage")->property("offset").toDouble(), 0);
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage") << "nothing written while held";
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(0, 100));
+    EXPECT_EQ(widgets(), "music,timer,agents,calendar,usage");
+    const auto order = rowOrder();
+    EXPECT_EQ(std::vector(order.begin(), order.begin() + 5),
+              (std::vector<std::string>{"music", "timer", "agents", "calendar", "usage"}));
+    EXPECT_GT(row("calendar")->y(), 3 * 44) << "let go 100 points down, it settles up into row 3";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
+
+    // Half a row up is already the row above; far below the last row that is on lands on the last.
+    drag(window(), centreOf(row("timer")), QPoint(0, -22));
+    EXPECT_EQ(widgets(), "timer,music,agents,calendar,usage");
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
+    drag(window(), centreOf(row("music")), QPoint(0, 400));
+    EXPECT_EQ(widgets(), "timer,agents,calendar,usage,music");
+    for (const char* widget : {"timer", "agents", "calendar", "usage", "music"})
+        EXPECT_EQ(row(widget)->property("offset").toDouble(), 0) << widget << ": every row back in its place";
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
+}
+
+TEST_F(NowViewGalleryTest, rowsBeyondTheGallerysHeightComeUpWithTheWheel)
+{
+    ASSERT_TRUE(showGallery(220));
+    auto* scroller = item("galleryScroller");
+    const QPointF inside = scroller->mapToScene(QPointF(scroller->width() / 2, scroller->height() / 2));
+    const auto reachable = [&] {
+        const QRectF shown = scroller->mapRectToScene(scroller->boundingRect());
+        return shown.contains(row("weather")->mapToScene(QPointF(row("weather")->width() / 2, 22)));
+    };
+    EXPECT_FALSE(reachable());
+    for (int i = 0; i < 20; ++i) {
+        QWheelEvent wheel(inside, scroller->window()->mapToGlobal(inside), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window(), &wheel);
+    }
+    ASSERT_TRUE(reachable());
+    EXPECT_EQ(scroller->property("contentY").toDouble(),
+              scroller->property("contentHeight").toDouble() - scroller->height()) << "no further than the last row";
+    tap("weather");
+    EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage,weather");
+}
+
+TEST_F(NowViewGalleryTest, anOutsideEditDuringARowDragEndsItAndTheNextTapKeepsTheEdit)
+{
+    ASSERT_TRUE(showGallery());
+    const QPoint from = centreOf(row("calendar"));
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(0, 100));
+    ASSERT_EQ(row("timer")->property("offset").toDouble(), -44);
+
+    // Another program takes the timer off Home and stores a grid that no longer fits.
+    prefs().set("homeWidgets", "music,calendar,agents,usage");
+    prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(
+                                {"music 6x2@0,0", "calendar 3x3@4,1", "agents 1x1@9,9", "usage 2x1@0,0"})));
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_timer") && rowOrder()[3] == "usage"; }));
+    for (const char* widget : {"music", "calendar", "agents", "usage"})
+        EXPECT_EQ(row(widget)->property("offset").toDouble(), 0) << widget << ": the drag ended";
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(0, 100));
+    EXPECT_EQ(widgets(), "music,calendar,agents,usage") << "the drop of a drag that ended writes nothing";
+    for (const auto& card : model.cards())
+        EXPECT_TRUE(card.col + card.w <= 6 && card.row + card.h <= 2) << GridNotation::text(card);
+
+    ASSERT_TRUE(test::waitUntil([&] { return settled(); }));
+    tap("weather");
+    EXPECT_EQ(widgets(), "music,calendar,agents,usage,weather") << "the timer stays off";
+}
+
+namespace {
+
+/// A whole drag delivered as one move between the press and the release, as a busy desktop can.
+void jump(QWindow* window, QPoint from, QPoint by)
+{
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + by, 16);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 1);
+}
+
+}  // namespace
+
+TEST_F(NowViewEditTest, aCardDragThatArrivesAsASingleMoveLandsAllTheSame)
+{
+    ASSERT_TRUE(showEditing());
+    jump(window(), centreOf(item("homeCard_timer")), QPoint(-2 * pitch().x() + 10, pitch().y() - 10));
+    const auto stored = storedCards(prefs());
+    EXPECT_NE(std::find(stored.begin(), stored.end(), "timer 1x1@3,1"), stored.end()) << testing::PrintToString(stored);
+}
+
+TEST_F(NowViewGalleryTest, aRowDragThatArrivesAsASingleMoveLandsAllTheSame)
+{
+    ASSERT_TRUE(showGallery());
+    jump(window(), centreOf(row("music")), QPoint(0, 50));
+    EXPECT_EQ(widgets(), "calendar,music,timer,agents,usage");
 }

@@ -54,6 +54,9 @@ TEST(HomeGridMetrics, measureGivesTheCellOrSaysWhyNot)
         SCOPED_TRACE(c.name);
         expectMeasure(HomeGridMetrics::measure(c.container, c.columns, c.rows, 8, c.strip), c.expected);
     }
+    // Beside the gallery the grid may be narrower: the normal island's content less the gallery and its gap.
+    expectMeasure(HomeGridMetrics::measure({504, 220}, 6, 2, 8, false, 396), M::ok({(504.0 - 40) / 6, 106}));
+    expectMeasure(HomeGridMetrics::measure({395, 220}, 6, 2, 8, false, 396), M::unmeasured());
 }
 
 TEST(HomeGridMetrics, measuresCompareByCaseAndCell)
