@@ -77,6 +77,7 @@ class HomeModel : public QObject {
     /// Today's timed events still to end, each with `title` and `time`; the meeting pane lists them beside it
     /// when there are two or more.
     Q_PROPERTY(QVariantList todayEvents READ todayEventList NOTIFY changed)
+    Q_PROPERTY(bool showsTodayList READ showsTodayList NOTIFY changed)
     // The models of the cards Home places, handed on by the composition root; null until then.
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
@@ -146,6 +147,7 @@ public:
     QString stripDay() const;
     QVariantList todayEventList() const;
     const std::vector<CalendarEvent>& todayEvents() const { return m_today; }
+    bool showsTodayList() const { return NowStack::listsToday(m_today); }
     /// Formats a time of day of the live meeting's end; the composition root gives the user's calendar.
     void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
     /// Formats the abbreviated weekday and the day of the month of a date, in the user's locale.

@@ -45,6 +45,8 @@ Postponements joined(const CalendarEvent& event);
 /// Today's timed events that have not ended, earliest first (list order on equal starts); a meeting that began
 /// yesterday is not one of them. The meeting pane shares its row with their list when there are two or more.
 std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events, Date now, const Calendar& calendar);
+/// Whether today's list stands beside the meeting pane: only for two events or more.
+bool listsToday(const std::vector<CalendarEvent>& today);
 
 /// A waiting request wins over an imminent meeting.
 std::optional<NowCard> leading(bool requestWaiting, const std::optional<CalendarEvent>& imminent);

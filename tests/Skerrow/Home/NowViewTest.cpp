@@ -219,6 +219,58 @@ TEST_F(NowViewTest, anImminentMeetingLeadsAndPostponingHidesItFiveMinutes)
     EXPECT_EQ(model.meetingBadge(), "EM 5 MIN");
 }
 
+TEST_F(NowViewTest, theMeetingSharesItsRowWithTodaysListFromTwoEventsOn)
+{
+    model.setLocalCalendar(*Calendar::inTimeZone("UTC"));
+    model.setTimeFormat([](Date) { return std::string("09:00"); });
+    const auto event = [](std::string id, TimeInterval from) {
+        CalendarEvent meeting;
+        meeting.id = meeting.title = std::move(id);
+        meeting.start = start + from;
+        meeting.end = meeting.start + 1800;
+        return meeting;
+    };
+    model.setCalendar(true, {event("Daily", 300)});
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    EXPECT_EQ(frameOf("meetingPane").width(), 740) << "alone, the meeting takes the whole row";
+    EXPECT_FALSE(visible("todaySlot"));
+
+    // A later meeting today, and one tomorrow that is not today's.
+    model.setCalendar(true, {event("Daily", 300), event("Revisão", 3600), event("Amanhã", 86400)});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("todaySlot"); }));
+    EXPECT_DOUBLE_EQ(frameOf("meetingPane").width(), (740 - 12) * 0.6);
+    const QRectF list = frameOf("todayPane");
+    EXPECT_DOUBLE_EQ(list.width(), (740 - 12) * 0.4);
+    EXPECT_DOUBLE_EQ(list.right(), 740) << "12 points after the meeting";
+    const QVariantList today = model.property("todayEvents").toList();
+    ASSERT_EQ(today.size(), 2);
+    EXPECT_EQ(today[1].toMap()["title"].toString(), "Revisão");
+    EXPECT_EQ(today[1].toMap()["time"].toString(), "09:00");
+}
+
+TEST_F(NowViewTest, theMusicCardWearsTheTintOfTheTracksArtwork)
+{
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    model.setArtwork(red);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("musicContent"); }));
+    // Near the card's top-left corner, where the diagonal fill is most the tint's; away from the title.
+    const auto corner = [&] {
+        const QRectF card = frameOf("homeCard_music");
+        return harness.grab().pixelColor(QPoint(int(card.x() + 24), int(card.y() + 24)));
+    };
+    const QColor plain = corner();
+    EXPECT_LT(std::abs(plain.red() - plain.blue()), 16) << "no track, no tint";
+
+    model.setMedia(true, false);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QColor tinted = corner();
+        return tinted.red() > tinted.green() + 40 && tinted.red() > tinted.blue() + 40;
+    })) << "a dark red from a red cover";
+}
+
 TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
 {
     CalendarEvent event;
