@@ -78,6 +78,13 @@ class HomeModel : public QObject {
     /// when there are two or more.
     Q_PROPERTY(QVariantList todayEvents READ todayEventList NOTIFY changed)
     Q_PROPERTY(bool showsTodayList READ showsTodayList NOTIFY changed)
+    // Joining: only a meeting with a video-meeting link can be joined.
+    Q_PROPERTY(bool meetingJoinable READ meetingJoinable NOTIFY changed)
+    Q_PROPERTY(bool liveJoinable READ liveJoinable NOTIFY changed)
+    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
+    /// The meeting strip's help bubble and accessibility hint.
+    Q_PROPERTY(QString stripHelp READ stripHelp NOTIFY changed)
+    Q_PROPERTY(QString stripHint READ stripHint NOTIFY changed)
     // The models of the cards Home places, handed on by the composition root; null until then.
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
@@ -148,6 +155,11 @@ public:
     QVariantList todayEventList() const;
     const std::vector<CalendarEvent>& todayEvents() const { return m_today; }
     bool showsTodayList() const { return NowStack::listsToday(m_today); }
+    bool meetingJoinable() const;
+    bool liveJoinable() const;
+    QString joinTitle() const;
+    QString stripHelp() const;
+    QString stripHint() const;
     /// Formats a time of day of the live meeting's end; the composition root gives the user's calendar.
     void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
     /// Formats the abbreviated weekday and the day of the month of a date, in the user's locale.
@@ -159,6 +171,10 @@ public:
 
     /// Hides the imminent meeting for five minutes.
     Q_INVOKABLE void postponeMeeting();
+    /// Joins the imminent meeting (its pane's "Entrar") or the one in progress (the strip): out of the urgent pane
+    /// until it ends, and its call opened. Nothing for a meeting without a link.
+    Q_INVOKABLE void joinMeeting();
+    Q_INVOKABLE void joinLive();
     // Edit operations: each writes the grid (and the enabled list where it changes) back to the preferences.
     Q_INVOKABLE void moveCard(const QString& widget, int col, int row);
     Q_INVOKABLE void resizeCard(const QString& widget, int w, int h);
@@ -195,6 +211,8 @@ signals:
     void calendarAllowRequested();
     /// The mirror opened on Home lost its card (edit mode, an urgent pane, the card gone): it should close.
     void closeMirrorRequested();
+    /// Opens a joined meeting's call: through its meeting activity, else its link.
+    void joinRequested(const QString& activityID, const QString& link);
     void cardsChanged();
 
 private:
@@ -204,6 +222,7 @@ private:
     void recompute();
     void tick();
     void stopClock();
+    void join(const std::optional<CalendarEvent>& meeting);
 
     Preferences& m_preferences;
     Scheduling& m_scheduling;

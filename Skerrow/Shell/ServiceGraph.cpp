@@ -61,9 +61,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 
 #include <utility>
 
@@ -294,6 +296,10 @@ void ServiceGraph::connectHome()
             if (island->nowShowing() != home->showing()) island->setNowShowing(home->showing());
         },
         Qt::QueuedConnection);
+    // The meeting service opens the call of an occurrence it knows; any other goes to the browser.
+    connect(m_home, &HomeModel::joinRequested, m_meetings, [meetings = m_meetings](const QString& id, const QString& link) {
+        if (!meetings->activate(id.toStdString())) QDesktopServices::openUrl(QUrl(link));
+    });
     connect(m_home, &HomeModel::closeMirrorRequested, m_island.get(),
             [island = m_island.get()] { island->setMirror(false, IslandTab::home); });
 }

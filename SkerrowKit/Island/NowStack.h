@@ -39,6 +39,8 @@ std::optional<CalendarEvent> liveMeeting(const std::vector<CalendarEvent>& event
                                          const Postponements& snoozedUntil);
 /// "AGORA" once started, else "EM %d MIN" with the minutes rounded up.
 std::string meetingBadge(Date start, Date now);
+/// "meeting-" and the occurrence key: the id of the occurrence's meeting activity on the closed island.
+std::string activityID(const CalendarEvent& event);
 /// The entry that keeps a joined meeting out of the urgent pane until it ends.
 Postponements joined(const CalendarEvent& event);
 

@@ -2,7 +2,7 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home
 
-// The imminent meeting's card: its countdown badge, its title and the postpone action.
+// The imminent meeting's card: its countdown badge, its title, joining and postponing.
 IslandCard {
     id: slot
 
@@ -29,12 +29,23 @@ IslandCard {
             elide: Text.ElideRight
             textFormat: Text.PlainText
         }
-        IslandButton {
-            id: postpone
-            objectName: "postponeButton"
-            text: slot.home ? slot.home.postponeTitle : ""
-            contentItem: CardPillLabel { title: postpone.text; prominent: true }
-            onClicked: slot.home.postponeMeeting()
+        Row {
+            spacing: 8
+            IslandButton {
+                id: join
+                objectName: "joinButton"
+                enabled: slot.home !== null && slot.home.meetingJoinable
+                text: slot.home ? slot.home.joinTitle : ""
+                contentItem: CardPillLabel { title: join.text; prominent: true }
+                onClicked: slot.home.joinMeeting()
+            }
+            IslandButton {
+                id: postpone
+                objectName: "postponeButton"
+                text: slot.home ? slot.home.postponeTitle : ""
+                contentItem: CardPillLabel { title: postpone.text; prominent: true }
+                onClicked: slot.home.postponeMeeting()
+            }
         }
     }
 }

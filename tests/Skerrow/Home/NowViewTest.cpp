@@ -8,6 +8,7 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QQmlContext>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -269,6 +270,60 @@ TEST_F(NowViewTest, theMusicCardWearsTheTintOfTheTracksArtwork)
         const QColor tinted = corner();
         return tinted.red() > tinted.green() + 40 && tinted.red() > tinted.blue() + 40;
     })) << "a dark red from a red cover";
+}
+
+TEST_F(NowViewTest, joiningAMeetingOpensItsCallAndLeavesItOnTheStripUntilItEnds)
+{
+    CalendarEvent call;
+    call.id = "planning";
+    call.title = "Planejamento";
+    call.start = start + 300;
+    call.end = call.start + 1800;
+    call.notes = "Link: https://meet.google.com/abc-defg-hij";
+    CalendarEvent room = call;
+    room.id = "room";
+    room.title = "Sala 2";
+    room.end = call.start + 7200;
+    room.notes.reset();
+    model.setCalendar(true, {call});
+    QSignalSpy joins(&model, &HomeModel::joinRequested);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    auto* join = item("joinButton");
+    ASSERT_TRUE(test::waitUntil([&] { return join->width() > 0 && join->isEnabled(); }));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                      join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint());
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins[0][0].toString(), QString::fromStdString("meeting-planning@" +
+                                                              std::to_string(std::int64_t(call.start.secondsSince1970))));
+    EXPECT_EQ(joins[0][1].toString(), "https://meet.google.com/abc-defg-hij");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music"); })) << "joined: out of the urgent pane";
+
+    // Once it has begun it is live, on the strip, whose tap goes back to the call.
+    scheduler.advance(300);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeTopStrip"); }));
+    EXPECT_EQ(model.leading(), "") << "not imminent again until it ends";
+    EXPECT_EQ(model.stripHelp(), "Volta para a chamada");
+    EXPECT_EQ(model.stripHint(), "Volta para a chamada");
+    auto* strip = item("joinLiveButton");
+    ASSERT_TRUE(strip && strip->isEnabled());
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                      strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
+    EXPECT_EQ(joins.size(), 2);
+
+    // Without a link there is nothing to join: the buttons are off and the strip's help names the meeting.
+    room.start = start + 360;
+    model.setCalendar(true, {room});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    EXPECT_FALSE(item("joinButton")->isEnabled());
+    model.joinMeeting();
+    EXPECT_EQ(model.leading(), "meeting") << "joining without a link changes nothing";
+    scheduler.advance(375);  // past its five minutes of grace: live
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeTopStrip"); }));
+    EXPECT_FALSE(item("joinLiveButton")->isEnabled());
+    EXPECT_EQ(model.stripHelp(), "Sala 2");
+    EXPECT_EQ(model.stripHint(), "");
+    EXPECT_EQ(joins.size(), 2);
 }
 
 TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
