@@ -54,6 +54,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("camera"), QStringLiteral("camera-photo")},
         {QStringLiteral("camera.viewfinder"), QStringLiteral("camera-photo")},
         {QStringLiteral("capsule.tophalf.filled"), QStringLiteral("view-restore")},
+        {QStringLiteral("chart.bar"), QStringLiteral("power-profile-balanced")},
         {QStringLiteral("checkmark"), QStringLiteral("emblem-ok")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok")},

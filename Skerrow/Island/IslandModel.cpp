@@ -471,4 +471,11 @@ void IslandModel::setSessionsPage(QObject* page)
     emit sessionsPageChanged();
 }
 
+void IslandModel::setFirstOpenCard(QObject* card)
+{
+    if (card == m_firstOpenCard) return;
+    m_firstOpenCard = card;
+    emit firstOpenCardChanged();
+}
+
 }  // namespace skerrow

@@ -122,6 +122,8 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
     Q_PROPERTY(QObject* home READ home CONSTANT)
+    /// The first-open checklist's model while the card may show; the composition root hands it over.
+    Q_PROPERTY(QObject* firstOpenCard READ firstOpenCard NOTIFY firstOpenCardChanged)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -365,6 +367,8 @@ public:
     /// What the Sessions tab shows; the composition root hands it over.
     QObject* sessionsPage() const { return m_sessionsPage; }
     void setSessionsPage(QObject* page);
+    QObject* firstOpenCard() const { return m_firstOpenCard; }
+    void setFirstOpenCard(QObject* card);
     /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
     /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
     Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
@@ -415,6 +419,7 @@ signals:
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
     void sessionsPageChanged();
+    void firstOpenCardChanged();
     /// The dictate hotkey asked the Sessions tab's message field to listen.
     void dictateRequested();
     void nowShowingNameChanged(const QString& card);
@@ -554,6 +559,7 @@ private:
     DictationRequest m_dictation;
     QString m_dictationWarning;
     QObject* m_sessionsPage = nullptr;
+    QObject* m_firstOpenCard = nullptr;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

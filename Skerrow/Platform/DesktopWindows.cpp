@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace skerrow {
@@ -103,11 +102,7 @@ std::optional<std::string> X11DesktopWindows::application(std::uint32_t window)
 
 std::uint32_t X11DesktopWindows::atom(const char* name)
 {
-    const auto cookie = xcb_intern_atom(m_connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return value;
+    return X11Properties::atom(m_connection, name, true);
 }
 
 std::vector<std::uint32_t> X11DesktopWindows::cardinals(std::uint32_t window, std::uint32_t property,

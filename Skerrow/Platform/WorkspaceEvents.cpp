@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 
+#include "Skerrow/Platform/X11Properties.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -10,7 +12,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace skerrow {
 namespace {
@@ -18,16 +19,6 @@ namespace {
 Q_LOGGING_CATEGORY(workspaceLog, "com.vardel.brimlet.workspace")
 
 const QString login1Service = QStringLiteral("org.freedesktop.login1");
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
-{
-    auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
 
 }  // namespace
 
@@ -51,8 +42,8 @@ LinuxWorkspaceEvents::LinuxWorkspaceEvents(QDBusConnection systemBus, QObject* p
     }
     m_connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    m_currentDesktopAtom = internAtom(m_connection, "_NET_CURRENT_DESKTOP");
-    m_activeWindowAtom = internAtom(m_connection, "_NET_ACTIVE_WINDOW");
+    m_currentDesktopAtom = X11Properties::atom(m_connection, "_NET_CURRENT_DESKTOP");
+    m_activeWindowAtom = X11Properties::atom(m_connection, "_NET_ACTIVE_WINDOW");
     if (m_currentDesktopAtom == XCB_ATOM_NONE || m_activeWindowAtom == XCB_ATOM_NONE) return;
 
     // The root's event mask is per client and Qt selects its own events on it: add ours to them.
@@ -115,15 +106,9 @@ bool LinuxWorkspaceEvents::nativeEventFilter(const QByteArray& eventType, void* 
 
 std::optional<std::uint32_t> LinuxWorkspaceEvents::readRoot(std::uint32_t property, std::uint32_t type) const
 {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(m_connection, xcb_get_property(m_connection, 0, m_root, property, type, 0, 1), nullptr);
-    if (!reply) return std::nullopt;
-    std::optional<std::uint32_t> value;
-    if (reply->type == type && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
-        value = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-    }
-    std::free(reply);
-    return value;
+    const auto values = X11Properties::cardinals(m_connection, m_root, property, type, 1);
+    if (values.empty()) return std::nullopt;
+    return values.front();
 }
 
 }  // namespace skerrow

@@ -1,8 +1,20 @@
 #include "Skerrow/Platform/X11Properties.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace skerrow::X11Properties {
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name, bool onlyIfExists)
+{
+    const auto cookie = xcb_intern_atom(connection, static_cast<std::uint8_t>(onlyIfExists),
+                                        static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t value = reply->atom;
+    std::free(reply);
+    return value;
+}
 
 std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                      xcb_atom_t type, std::uint32_t count)

@@ -1,28 +1,15 @@
 #include "Skerrow/Platform/X11WindowHints.h"
 
+#include "Skerrow/Platform/X11Properties.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
-#include <cstring>
 #include <vector>
 
 namespace skerrow {
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    free(reply);
-    return value;
-}
-
-}  // namespace
-
 void applyPanelHints(QWindow& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -30,11 +17,13 @@ void applyPanelHints(QWindow& window)
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId());
 
-    const xcb_atom_t netWmState = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t netWmDesktop = atom(connection, "_NET_WM_DESKTOP");
+    const xcb_atom_t netWmState = X11Properties::atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t netWmDesktop = X11Properties::atom(connection, "_NET_WM_DESKTOP");
     const std::vector<xcb_atom_t> states = {
-        atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
-        atom(connection, "_NET_WM_STATE_STICKY"), atom(connection, "_NET_WM_STATE_ABOVE"),
+        X11Properties::atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+        X11Properties::atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+        X11Properties::atom(connection, "_NET_WM_STATE_STICKY"),
+        X11Properties::atom(connection, "_NET_WM_STATE_ABOVE"),
     };
     const uint32_t everyDesktop = 0xFFFFFFFF;
     if (!window.isVisible()) {
@@ -75,7 +64,7 @@ bool compositorRunning()
     if (!x11 || !x11->connection()) return false;
     xcb_connection_t* connection = x11->connection();
     // A compositing manager owns the selection of its screen.
-    const xcb_atom_t selection = atom(connection, "_NET_WM_CM_S0");
+    const xcb_atom_t selection = X11Properties::atom(connection, "_NET_WM_CM_S0");
     if (selection == XCB_ATOM_NONE) return false;
     xcb_get_selection_owner_reply_t* reply =
         xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);

@@ -24,6 +24,7 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Platform/X11WindowHints.h"
 #include "Skerrow/Settings/ConfigSync.h"
+#include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/IslandFaceFeed.h"
@@ -133,7 +134,7 @@ void AppDelegate::launch()
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
     m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
-    m_placer->reduceMotion = [this] { return displayOptions().reduceMotion(); };
+    m_placer->reduceMotion = [this] { return m_displayOptions.reduceMotion(); };
     m_placer->relayout = [this] { relayout(); };
     m_placer->orderFront = [this] {
         if (!m_model.concealed()) m_panel->present();
@@ -211,6 +212,14 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
     updateStatusItem();
 
+    // The checklist's model is made only once the card is to show.
+    const auto handFirstOpenCard = [this] {
+        if (!m_model.firstOpen().isVisible() || m_model.firstOpenCard()) return;
+        m_model.setFirstOpenCard(
+            &m_services.firstOpenCard([this] { openPreferencesSection(QStringLiteral("modules")); }));
+    };
+    connect(&m_model, &IslandModel::firstOpenChanged, this, handFirstOpenCard);
+    handFirstOpenCard();
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
@@ -226,12 +235,12 @@ void AppDelegate::launch()
         {.preferences = m_preferences,
          .folders = m_folders,
          .notifications = m_notifications,
-         .displayOptions = displayOptions(),
+         .displayOptions = m_displayOptions,
          .sessions = m_services.sessions(),
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
          .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return displayOptions().reduceMotion(); }),
+                                           [this] { return m_displayOptions.reduceMotion(); }),
          .islandState = [this] { return m_model.diagnosticsState(); }},
         this);
     m_launched = true;
@@ -357,11 +366,14 @@ void AppDelegate::showOnboarding(bool activate)
     if (activate) m_onboardingWindow->requestActivate();
 }
 
-DisplayOptions& AppDelegate::displayOptions() { return m_displayOptions; }
-
 ConfigSync& AppDelegate::configSync() const { return m_services.configSync(); }
 
 // MARK: panel layout
+
+QScreen* AppDelegate::panelScreen() const
+{
+    return m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+}
 
 void AppDelegate::relayout()
 {
@@ -370,7 +382,7 @@ void AppDelegate::relayout()
 
 void AppDelegate::returnToNotch()
 {
-    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = panelScreen();
     if (!screen) return;
     m_placer->dockStore.set(DockPlacement::notch(), screen->name().toStdString());
     m_preferences.preferences().set(DockStore::key, m_placer->dockStore.stored());
@@ -426,7 +438,7 @@ void AppDelegate::applyConcealment()
 {
     // Screen captures cannot leave a window out on X11: "hideInCapture" is kept but changes nothing here.
     const Concealment::Scene scene = concealmentScene();
-    QScreen* screen = m_panel && m_panel->screen() ? m_panel->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = panelScreen();
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
     const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QScreen;
+
 namespace skerrow {
 
 class AppNotifications;
@@ -66,7 +68,6 @@ public:
 
     IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
-    bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
     ConfigSync& configSync() const;
 
@@ -88,7 +89,6 @@ public:
     void showOnboarding(bool activate);
 
     QQuickView* preferencesWindow() const;
-    SettingsWindow* settingsWindow() const { return m_settings; }
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
@@ -97,9 +97,10 @@ private:
     void preferencesChanged();
     void firstRunDecision();
     void installMainMenu(QWindow& window);
-    DisplayOptions& displayOptions();
 
     void relayout();
+    /// The screen of the island's panel; the primary one before the panel has one.
+    QScreen* panelScreen() const;
     /// Undocks the island on its current screen and glides it back under the notch.
     void returnToNotch();
 

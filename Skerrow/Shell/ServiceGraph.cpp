@@ -47,6 +47,7 @@
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
+#include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
@@ -366,6 +367,22 @@ OnboardingModel& ServiceGraph::onboarding()
         .loginItem = std::move(loginItem),
     });
     return *m_onboarding;
+}
+
+FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModules)
+{
+    if (m_firstOpenCard) return *m_firstOpenCard;
+    m_firstOpenCard = make<FirstOpenCardModel>(FirstOpenCardModel::Context{
+        .island = *m_island,
+        .onboarding = onboarding(),
+        .calendar = *m_calendar,
+        .sessions = *m_sessions,
+        .defaults = m_defaults,
+        // The desktop has no on-device language model to ask.
+        .askAvailable = false,
+        .openModules = std::move(openModules),
+    });
+    return *m_firstOpenCard;
 }
 
 void ServiceGraph::connectNeighbours()

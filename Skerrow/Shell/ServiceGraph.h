@@ -48,6 +48,7 @@ class NotesBoardModel;
 class MessagesCodeService;
 class NotificationMirrorService;
 class OnboardingModel;
+class FirstOpenCardModel;
 class PhonePushService;
 class PlanUsageService;
 class Preferences;
@@ -149,6 +150,9 @@ public:
     NotesBoardModel& notes() { return *m_notes; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
+    /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
+    /// window on its modules.
+    FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
     UpdaterService& updater() { return *m_updater; }
     /// The sync of the configuration file; it touches no file until started.
     ConfigSync& configSync() { return *m_configSync; }
@@ -226,6 +230,7 @@ private:
     std::unique_ptr<PlayerAutomation> m_players;
     LoginItemService* m_loginItem = nullptr;
     OnboardingModel* m_onboarding = nullptr;
+    FirstOpenCardModel* m_firstOpenCard = nullptr;
     HomeModel* m_home = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;

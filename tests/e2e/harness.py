@@ -41,13 +41,18 @@ class App:
 
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
-    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=()):
+    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=(), data_files=None):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
         if preferences is not None:
             with open(os.path.join(self.config, "Brimlet", "preferences.json"), "w") as f:
                 json.dump(preferences, f)
+        # Files already in the app's data folder when it starts, by name.
+        for name, content in (data_files or {}).items():
+            os.makedirs(os.path.join(self.home, "data", "Brimlet"), mode=0o700, exist_ok=True)
+            with open(os.path.join(self.home, "data", "Brimlet", name), "w") as f:
+                f.write(content)
         env = dict(os.environ)
         env.update({
             "HOME": self.home,

@@ -1,39 +1,27 @@
-#include "Skerrow/Agents/GitHubStatusService.h"
+#include "tests/Skerrow/Agents/SessionsPageFixture.h"
+
 #include "Skerrow/Agents/MessageFieldModel.h"
-#include "Skerrow/Agents/SessionsPageModel.h"
-#include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/TransientClipboard.h"
-#include "SkerrowKit/Agents/HookSocket.h"
-#include "SkerrowKit/Features/Camera/DictationRequest.h"
-#include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
-#include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-
 #include <QTest>
 
 #include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <fstream>
-#include <future>
+#include <mutex>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 using namespace skerrow;
-using namespace std::chrono_literals;
 
 namespace {
-
-std::string sessionStart(const std::string& id, const std::string& cwd, const std::string& extra = "")
-{
-    return R"({"hook_event_name":"SessionStart","session_id":")" + id + R"(","cwd":")" + cwd + "\"" + extra + "}";
-}
 
 /// A terminal stand-in that notes the folder it was started in.
 void writeFakeTerminal(const std::filesystem::path& folder, const std::filesystem::path& note)
@@ -44,28 +32,9 @@ void writeFakeTerminal(const std::filesystem::path& folder, const std::filesyste
     ::chmod(script.c_str(), 0755);
 }
 
-class SessionsPageTest : public testing::Test {
+class SessionsPageTest : public test::SessionsPageFixture {
 protected:
     SessionsPageTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
-          github(scheduler, [this] { return now; }),
-          page(SessionsPageModel::Context{
-              .sessions = service,
-              .github = github,
-              .preferences = preferences,
-              .scheduler = scheduler,
-              .clock = [this] { return now; },
-              .summary = [](const AgentSession&) { return std::nullopt; },
-              .runningProgram = "/opt/dev/brimlet",
-              .home = home.path().string(),
-              .terminals = TerminalApps((home.path() / "bin").string()),
-              .chooseFolder = [this](const std::optional<std::string>& start,
-                                     std::function<void(std::optional<std::string>)> done) {
-                  folderStart = start;
-                  folderDone = std::move(done);
-              },
-              .takeDictationRequest = [this] { return dictation.consume(now); },
-          })
     {
         service.focus = [this](const TerminalJump::Target& target) {
             const std::lock_guard lock(jumpsLock);
@@ -80,30 +49,8 @@ protected:
 
     void start() { service.start(); }
 
-    void send(const std::string& message)
-    {
-        const auto socket = HookSocket::path(UserFolders::fromEnvironment());
-        auto reply = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, message); });
-        ASSERT_TRUE(test::waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000));
-    }
-
-    void addSession(const std::string& id, const std::string& cwd, const std::string& extra = "")
-    {
-        const std::size_t before = service.sessions().size();
-        send(sessionStart(id, cwd, extra));
-        ASSERT_TRUE(test::waitUntil([&] { return service.sessions().size() > before; }));
-    }
-
     QVariantMap row(int index) { return page.sessions()->rows().value(index); }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    DictationRequest dictation;
-    test::ManualScheduler scheduler;
-    Date now{1'760'000'000};
-    SessionsService service;
-    GitHubStatusService github;
-    SessionsPageModel page;
     MessageFieldModel& field = *page.field();
     // The jumps run off the main thread.
     std::mutex jumpsLock;
@@ -112,8 +59,6 @@ protected:
     int jumpsEnded = 0;
     std::vector<bool> keyboard;
     std::vector<bool> holds;
-    std::optional<std::string> folderStart;
-    std::function<void(std::optional<std::string>)> folderDone;
 };
 
 }  // namespace

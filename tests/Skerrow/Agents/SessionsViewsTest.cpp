@@ -1,11 +1,9 @@
-#include "Skerrow/Agents/GitHubStatusService.h"
+#include "tests/Skerrow/Agents/SessionsPageFixture.h"
+
 #include "Skerrow/Agents/MessageFieldModel.h"
-#include "Skerrow/Agents/SessionsPageModel.h"
-#include "Skerrow/Agents/SessionsService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
-#include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
@@ -33,23 +31,9 @@ import Skerrow.Agents
 SessionsPage { page: pageModel }
 )";
 
-class SessionsViewsTest : public testing::Test {
+class SessionsViewsTest : public test::SessionsPageFixture {
 protected:
     SessionsViewsTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
-          github(scheduler, [this] { return now; }),
-          page(SessionsPageModel::Context{
-              .sessions = service,
-              .github = github,
-              .preferences = preferences,
-              .scheduler = scheduler,
-              .clock = [this] { return now; },
-              .summary = [](const AgentSession&) { return std::nullopt; },
-              .runningProgram = "/opt/dev/brimlet",
-              .home = home.path().string(),
-              .terminals = TerminalApps(""),
-              .chooseFolder = [](const std::optional<std::string>&, std::function<void(std::optional<std::string>)>) {},
-          })
     {
         service.focus = [this](const TerminalJump::Target&) {
             ++jumps;
@@ -58,19 +42,6 @@ protected:
         harness.engine().rootContext()->setContextProperty("pageModel", &page);
         QObject::connect(&page, &SessionsPageModel::showApprovalRequested, [this] { ++approvals; });
         service.start();
-    }
-
-    void send(const std::string& message)
-    {
-        const auto socket = HookSocket::path(UserFolders::fromEnvironment());
-        auto reply = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, message); });
-        ASSERT_TRUE(test::waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000));
-    }
-    void addSession(const std::string& id, const std::string& cwd)
-    {
-        const std::size_t before = service.sessions().size();
-        send(R"({"hook_event_name":"SessionStart","session_id":")" + id + R"(","cwd":")" + cwd + "\"}");
-        ASSERT_TRUE(test::waitUntil([&] { return service.sessions().size() > before; }));
     }
 
     /// Every visible item of that name under `item`, delegates of views included.
@@ -92,14 +63,7 @@ protected:
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    test::ManualScheduler scheduler;
-    Date now{1'760'000'000};
-    SessionsService service;
-    GitHubStatusService github;
-    SessionsPageModel page;
-    // After the page: the views go before the models they show.
+    // Goes before the fixture's page: the views go before the models they show.
     test::DesignHarness harness;
     // Counted off the main thread, where the jumps run.
     std::atomic<int> jumps = 0;

@@ -1,11 +1,11 @@
 #include "Skerrow/Platform/DesktopWindows.h"
+#include "Skerrow/Platform/X11Properties.h"
 
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -75,15 +75,7 @@ private:
     // A round trip, so the reader's own connection sees every change made so far.
     void xcb_aux_sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t value = reply->atom;
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return X11Properties::atom(m_connection, name); }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;

@@ -1,4 +1,5 @@
 #include "Skerrow/Platform/TerminalFocus.h"
+#include "Skerrow/Platform/X11Properties.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QtTestSupport.h"
@@ -8,7 +9,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 using namespace skerrow;
@@ -61,15 +61,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t value = reply->atom;
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char* name) { return X11Properties::atom(m_connection, name); }
 
     xcb_connection_t* m_connection;
     xcb_window_t m_root = 0;

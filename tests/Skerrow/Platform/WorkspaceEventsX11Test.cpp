@@ -1,4 +1,5 @@
 #include "Skerrow/Platform/WorkspaceEvents.h"
+#include "Skerrow/Platform/X11Properties.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QDBusConnection>
@@ -10,8 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
 
 using namespace skerrow;
 using namespace skerrow::test;
@@ -31,12 +30,9 @@ public:
 
     void setActiveWindow(uint32_t window)
     {
-        const char* name = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-        ASSERT_NE(reply, nullptr);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, reply->atom, XCB_ATOM_WINDOW, 32, 1, &window);
-        std::free(reply);
+        const xcb_atom_t active = X11Properties::atom(m_connection, "_NET_ACTIVE_WINDOW");
+        ASSERT_NE(active, XCB_ATOM_NONE);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, active, XCB_ATOM_WINDOW, 32, 1, &window);
         xcb_flush(m_connection);
     }
 

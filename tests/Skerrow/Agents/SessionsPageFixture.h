@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/SessionsPageModel.h"
+#include "Skerrow/Agents/SessionsService.h"
+#include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/RawSocket.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+
+namespace skerrow::test {
+
+/// The Sessions tab's page on a sessions service in a temporary home, with a manual scheduler and a clock that
+/// stands still until a test moves `now`. The page looks for terminals in `home/bin` only, and keeps the folder
+/// question it is asked for the test to answer.
+class SessionsPageFixture : public testing::Test {
+protected:
+    SessionsPageFixture()
+        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
+          github(scheduler, [this] { return now; }),
+          page(SessionsPageModel::Context{
+              .sessions = service,
+              .github = github,
+              .preferences = preferences,
+              .scheduler = scheduler,
+              .clock = [this] { return now; },
+              .summary = [](const AgentSession&) { return std::nullopt; },
+              .runningProgram = "/opt/dev/brimlet",
+              .home = home.path().string(),
+              .terminals = TerminalApps((home.path() / "bin").string()),
+              .chooseFolder = [this](const std::optional<std::string>& start,
+                                     std::function<void(std::optional<std::string>)> done) {
+                  folderStart = start;
+                  folderDone = std::move(done);
+              },
+              .takeDictationRequest = [this] { return dictation.consume(now); },
+          })
+    {
+    }
+
+    /// Sends one message to the hook socket and waits for its answer.
+    void send(const std::string& message)
+    {
+        using namespace std::chrono_literals;
+        const auto socket = HookSocket::path(UserFolders::fromEnvironment());
+        auto reply = std::async(std::launch::async, [&] { return RawSocket::exchange(socket, message); });
+        ASSERT_TRUE(waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000));
+    }
+
+    /// Starts a session through the hooks, `extra` adding fields to the event, and waits until the service has it.
+    void addSession(const std::string& id, const std::string& cwd, const std::string& extra = "")
+    {
+        const std::size_t before = service.sessions().size();
+        send(R"({"hook_event_name":"SessionStart","session_id":")" + id + R"(","cwd":")" + cwd + "\"" + extra + "}");
+        ASSERT_TRUE(waitUntil([&] { return service.sessions().size() > before; }));
+    }
+
+    TempHome home;
+    MemoryPreferences preferences;
+    DictationRequest dictation;
+    ManualScheduler scheduler;
+    Date now{1'760'000'000};
+    SessionsService service;
+    GitHubStatusService github;
+    SessionsPageModel page;
+    std::optional<std::string> folderStart;
+    std::function<void(std::optional<std::string>)> folderDone;
+};
+
+}  // namespace skerrow::test

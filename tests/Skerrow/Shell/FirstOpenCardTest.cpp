@@ -1,0 +1,181 @@
+#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Settings/FirstOpenCardModel.h"
+#include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/Skerrow/Island/TestIsland.h"
+#include "tests/Skerrow/Shell/LaunchedApp.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace skerrow;
+
+namespace {
+
+QStringList listed(const FirstOpenCardModel& card)
+{
+    QStringList items;
+    for (const QVariant& row : card.rows()) items.append(row.toMap().value("item").toString());
+    return items;
+}
+
+QVariantMap row(const FirstOpenCardModel& card, const QString& item)
+{
+    for (const QVariant& row : card.rows()) {
+        if (row.toMap().value("item") == item) return row.toMap();
+    }
+    ADD_FAILURE() << "no row " << item.toStdString();
+    return {};
+}
+
+}  // namespace
+
+/// The checklist's model on the real island and walkthrough model, with the test's clock.
+class FirstOpenCardTest : public testing::Test {
+protected:
+    FirstOpenCardTest()
+    {
+        island.graph->startServices();
+        island->decideFirstOpen(true);
+    }
+
+    FirstOpenCardModel& card() { return island.services().firstOpenCard([this] { ++modulesOpened; }); }
+
+    test::TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
+    test::TestIsland island{std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler))};
+    int modulesOpened = 0;
+};
+
+TEST_F(FirstOpenCardTest, theRowsFollowTheModulesAndAskIsNeverListedHere)
+{
+    EXPECT_EQ(listed(card()), (QStringList{"music", "agenda", "agents", "tray", "usage", "notes", "timer"}));
+    preferences.apply({{"module.media", false}, {"module.agents", false}});
+    island->applyPreferences();
+    EXPECT_EQ(listed(card()), (QStringList{"agenda", "tray", "usage", "notes", "timer"}));
+}
+
+TEST_F(FirstOpenCardTest, theTabAndModuleSwitchesWriteThePreferencesAndTheLastTabStays)
+{
+    card().flip("tray", false);
+    EXPECT_FALSE(island->tabLayout().isVisible(IslandTab::tray));
+    EXPECT_FALSE(row(card(), "tray").value("on").toBool());
+    EXPECT_NE(preferences.string("hiddenTabs").value_or("").find("tray"), std::string::npos);
+
+    card().flip("timer", false);
+    EXPECT_EQ(preferences.boolean("module.timer"), false);
+    island->applyPreferences();
+    EXPECT_FALSE(row(card(), "timer").value("on").toBool()) << "once the island's modules follow";
+
+    // With every other tab hidden, the tray cannot go too.
+    preferences.set("hiddenTabs", std::string("home,clipboard,sessions,usage,timer,shortcuts,mirror,ask"));
+    island->applyPreferences();
+    card().flip("tray", true);
+    ASSERT_EQ(island->visibleTabNames(), QStringList{"tray"});
+    card().flip("tray", false);
+    EXPECT_EQ(island->visibleTabNames(), QStringList{"tray"});
+    EXPECT_TRUE(row(card(), "tray").value("on").toBool());
+}
+
+TEST_F(FirstOpenCardTest, theAgentsSwitchOnlySaysWhereAndGoesToTheSessionsTab)
+{
+    card().flip("agents", true);
+    EXPECT_EQ(island->tab(), IslandTab::sessions);
+    EXPECT_EQ(row(card(), "agents").value("caption"),
+              "Não liga daqui: conecte na aba Agentes, onde você vê o que muda.");
+    EXPECT_FALSE(row(card(), "agents").value("on").toBool()) << "nothing is installed from here";
+    EXPECT_FALSE(island.services().sessions().hooksInstalled());
+
+    // Shown again, the card has forgotten; with the Sessions tab hidden the first visible tab is taken.
+    card().appeared();
+    EXPECT_EQ(row(card(), "agents").value("caption"), "Sessões do Claude Code");
+    island->setTab(IslandTab::home);
+    island->setTabVisible(IslandTab::sessions, false);
+    card().flip("agents", false);
+    EXPECT_EQ(island->tab(), island->tabLayout().visible().front());
+}
+
+TEST_F(FirstOpenCardTest, musicWithNoPlayerRunningAsksNothingAndTheHeaderSaysWhy)
+{
+    card().flip("music", true);
+    EXPECT_TRUE(card().note().startsWith("Abra o Music, o Spotify ou o VLC")) << card().note().toStdString();
+    EXPECT_FALSE(row(card(), "music").value("on").toBool()) << "the switch springs back";
+    card().flip("music", false);
+    EXPECT_TRUE(card().note().startsWith("Abra o Music")) << "turning it off does nothing";
+}
+
+TEST_F(FirstOpenCardTest, theNotesSwitchChoosesTheHomeWidgetOnceForEachChange)
+{
+    const bool before = row(card(), "notes").value("on").toBool();
+    card().flip("notes", before);
+    EXPECT_EQ(preferences.object("homeCustomized"), std::nullopt) << "no change, nothing stored";
+    card().flip("notes", !before);
+    EXPECT_EQ(row(card(), "notes").value("on").toBool(), !before);
+    EXPECT_EQ(island.services().onboarding().widgets().isOn(HomeWidget::notes), !before);
+    EXPECT_EQ(preferences.boolean("homeCustomized"), true);
+}
+
+TEST_F(FirstOpenCardTest, theButtonsEndTheCardWithTheirOwnStatus)
+{
+    card().showModules();
+    EXPECT_EQ(modulesOpened, 1);
+    card().finish(false);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "dismissed");
+    island->reopenFirstOpen();
+    EXPECT_EQ(island->firstOpenStatus(), "pending");
+    card().finish(true);
+    EXPECT_EQ(preferences.string("firstOpenStatus"), "completed");
+    EXPECT_FALSE(island->firstOpen().isVisible());
+}
+
+/// The card in the running application's open island.
+class FirstOpenCardOnScreenTest : public test::LaunchedApp {
+protected:
+    QQuickItem* item(const QString& name)
+    {
+        const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+            if (item->objectName() == name && item->isVisible()) return item;
+            for (QQuickItem* child : item->childItems()) {
+                if (QQuickItem* found = search(child)) return found;
+            }
+            return nullptr;
+        };
+        return search(panel().contentItem());
+    }
+
+    void click(QQuickItem* target)
+    {
+        QTest::mouseClick(&panel(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+};
+
+TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPronto)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }, 5000));
+    model().intent().open();
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }, 5000));
+    EXPECT_NE(item("firstOpenRow_timer"), nullptr);
+    EXPECT_EQ(item("firstOpenRow_ask"), nullptr);
+
+    QQuickItem* tray = item("firstOpenRow_tray");
+    ASSERT_NE(tray, nullptr);
+    click(tray->findChild<QQuickItem*>("switch"));
+    ASSERT_TRUE(test::waitUntil([&] { return !model().tabLayout().isVisible(IslandTab::tray); }));
+
+    click(item("firstOpenDone"));
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));
+    EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "completed");
+    ASSERT_TRUE(test::waitUntil([&] { return item("nowView") != nullptr; })) << "Home's content takes its place";
+}

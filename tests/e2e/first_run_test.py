@@ -1,0 +1,61 @@
+"""The first launches of the real brimlet on a private X server, each in a fresh temporary home: a new user gets the
+first-open checklist on Home a second after launch, a profile with a sign of earlier use does not, and both store
+what they decided.
+    first_run_test.py <brimlet> <case> <screenshots>"""
+
+import json
+import os
+import sys
+import time
+
+from harness import App, check, pointer, run, wait_for
+
+brimlet, case, shots = sys.argv[1:4]
+# Keys left by older versions; they are no sign of earlier use, and every launch's decision removes them.
+LEGACY = {"homeUsageRow": True, "homeCardSizes": "{}"}
+
+
+def stored(app):
+    try:
+        with open(os.path.join(app.config, "Brimlet", "preferences.json")) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return {}
+
+
+def decided(app):
+    """The preferences once the launch decision has stored both the status and the walkthrough's progress."""
+    return wait_for(lambda: (lambda p: p if {"firstOpenStatus", "onboardingSeen"} <= set(p) else None)(stored(app)),
+                    15, "the first-run decision in the preferences")
+
+
+def screenshot(name):
+    os.makedirs(shots, exist_ok=True)
+    run("import", "-window", "root", "-crop", "900x360+510+0", os.path.join(shots, name + ".png"))
+
+
+def fresh():
+    with App(brimlet, ["--abrir", "home"], LEGACY) as app:
+        app.panel()
+        preferences = decided(app)
+        check(preferences["firstOpenStatus"] == "pending", f"stored: {preferences}")
+        check(preferences.get("onboardingSeen") is True, f"the walkthrough is not marked seen: {preferences}")
+        check(not set(LEGACY) & set(preferences), f"legacy keys left: {preferences}")
+        # Opened by the pointer: the island opened by the argument may have closed again by now.
+        pointer(960, 10)
+        app.wait_log(r"^contentVisible=1$", timeout=10)
+        # Only looked at, so the pages' entry animation is given time rather than waited on.
+        time.sleep(0.8)
+        screenshot("first-open")
+        check(not any("qrc:/" in m or "QML" in m for _, m in app.log()), "the views warn")
+
+
+def returning():
+    with App(brimlet, [], {}, data_files={"tray.json": "[]"}) as app:
+        app.panel()
+        preferences = decided(app)
+        check(preferences["firstOpenStatus"] == "dismissed", f"stored: {preferences}")
+        check(preferences.get("onboardingSeen") is True, f"a returning user is marked seen: {preferences}")
+
+
+{"fresh": fresh, "returning": returning}[case]()
