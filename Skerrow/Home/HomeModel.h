@@ -153,7 +153,6 @@ public:
     QColor musicTint() const;
     QString stripDay() const;
     QVariantList todayEventList() const;
-    const std::vector<CalendarEvent>& todayEvents() const { return m_today; }
     bool showsTodayList() const { return NowStack::listsToday(m_today); }
     bool meetingJoinable() const;
     bool liveJoinable() const;
