@@ -58,6 +58,7 @@
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
@@ -84,18 +85,21 @@ std::set<HomeWidget> refusedWidgets(const ModuleSet& modules)
     return refused;
 }
 
-/// A time of day as the user's locale writes it, for the meeting strip.
+/// Home's dates are written in the application's own language, whatever the system's.
+QLocale appLocale() { return QLocale(QString::fromStdString(AppLocale::current())); }
+
+/// A time of day, 24-hour, for the meeting strip.
 std::string timeOfDay(Date date)
 {
     const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
-    return QLocale().toString(moment.time(), QLocale::ShortFormat).toStdString();
+    return appLocale().toString(moment.time(), QStringLiteral("HH:mm")).toStdString();
 }
 
 /// The abbreviated weekday and the day of the month, for the calendar-access strip.
 std::string dayOfMonth(Date date)
 {
     const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
-    return QLocale().toString(moment.date(), QStringLiteral("ddd d")).toStdString();
+    return appLocale().toString(moment.date(), QStringLiteral("ddd d")).toStdString();
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -116,4 +118,17 @@ TEST_F(HomeCardsWiringTest, aMirrorOpenedOnHomeClosesWhenEditingTakesItsCardAway
     island.setMirror(true, IslandTab::home);
     home.setEditing(true);
     EXPECT_FALSE(services->camera().mirrorOpen());
+}
+
+TEST_F(HomeCardsWiringTest, theAccessStripWritesTodayInTheApplicationsLanguage)
+{
+    // The calendar card is on and access was never given, so the strip asks for it, under the system's C locale.
+    HomeModel& home = services->home();
+    home.setExpanded(true);
+    ASSERT_EQ(home.strip(), "calendarAccess");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(DOM|SEG|TER|QUA|QUI|SEX|SÁB)\\. \\d{1,2}$"))
+                    .match(home.stripDay())
+                    .hasMatch())
+        << home.stripDay().toStdString();
+    home.setExpanded(false);
 }
