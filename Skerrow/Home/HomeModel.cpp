@@ -161,6 +161,23 @@ void HomeModel::setCalendar(bool granted, std::vector<CalendarEvent> ahead)
     recompute();
 }
 
+void HomeModel::setCalendarColors(std::map<std::string, std::uint32_t> colors)
+{
+    m_calendarColors = std::move(colors);
+    emit changed();
+}
+
+QColor HomeModel::colorOf(const CalendarEvent& event) const
+{
+    const auto found = m_calendarColors.find(event.calendarID);
+    return found == m_calendarColors.end() ? QColor(Qt::transparent) : QColor(QRgb(found->second));
+}
+
+QColor HomeModel::meetingColor() const
+{
+    return m_imminent ? colorOf(*m_imminent) : QColor(Qt::transparent);
+}
+
 void HomeModel::setRefused(std::set<HomeWidget> refused)
 {
     m_layout.refused = std::move(refused);
@@ -206,6 +223,7 @@ QVariantList HomeModel::todayEventList() const
         list.append(QVariantMap{
             {QStringLiteral("title"), QString::fromStdString(event.title)},
             {QStringLiteral("time"), m_timeFormat ? QString::fromStdString(m_timeFormat(event.start)) : QString()},
+            {QStringLiteral("color"), colorOf(event)},
         });
     }
     return list;

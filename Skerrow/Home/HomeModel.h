@@ -22,7 +22,9 @@
 #include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -78,6 +80,8 @@ class HomeModel : public QObject {
     /// when there are two or more.
     Q_PROPERTY(QVariantList todayEvents READ todayEventList NOTIFY changed)
     Q_PROPERTY(bool showsTodayList READ showsTodayList NOTIFY changed)
+    /// The colour of the imminent meeting's calendar; transparent when the calendar has none, for the theme's blue.
+    Q_PROPERTY(QColor meetingColor READ meetingColor NOTIFY changed)
     // Joining: only a meeting with a video-meeting link can be joined.
     Q_PROPERTY(bool meetingJoinable READ meetingJoinable NOTIFY changed)
     Q_PROPERTY(bool liveJoinable READ liveJoinable NOTIFY changed)
@@ -117,6 +121,8 @@ public:
     /// Whether a track is known (playing or paused) and whether the player reports a problem.
     void setMedia(bool trackKnown, bool problem);
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
+    /// Each calendar's colour, 0xRRGGBB, by calendar id.
+    void setCalendarColors(std::map<std::string, std::uint32_t> colors);
     /// The widgets whose module is switched off.
     void setRefused(std::set<HomeWidget> refused);
     /// The current track's cover; its tint is worked out once per image.
@@ -154,6 +160,7 @@ public:
     QString stripDay() const;
     QVariantList todayEventList() const;
     bool showsTodayList() const { return NowStack::listsToday(m_today); }
+    QColor meetingColor() const;
     bool meetingJoinable() const;
     bool liveJoinable() const;
     QString joinTitle() const;
@@ -222,6 +229,7 @@ private:
     void tick();
     void stopClock();
     void join(const std::optional<CalendarEvent>& meeting);
+    QColor colorOf(const CalendarEvent& event) const;
 
     Preferences& m_preferences;
     Scheduling& m_scheduling;
@@ -246,6 +254,7 @@ private:
     std::function<std::string(Date)> m_dayFormat;
     Calendar m_localCalendar = Calendar::current();
     std::vector<CalendarEvent> m_today;
+    std::map<std::string, std::uint32_t> m_calendarColors;
     QList<HomeCardSlot*> m_slots;
     std::vector<HomeGridItem> m_items;
     bool m_measured = false;

@@ -271,6 +271,7 @@ void ServiceGraph::makeHome()
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
     m_home->setMedia(m_media->nowPlaying().has_value(), false);
     m_home->setCalendar(false, m_calendar->upcoming());
+    m_home->setCalendarColors(m_calendar->colors());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
     connect(m_media, &MediaService::nowPlayingChanged, m_home,

@@ -9,7 +9,8 @@ IslandCard {
     property HomeModel home
 
     objectName: "meetingSlot"
-    tint: Qt.alpha(Theme.palette.blue, 0.5)
+    // The colour of the meeting's calendar, the theme's blue when it has none.
+    tint: Qt.alpha(home && home.meetingColor.a > 0 ? home.meetingColor : Theme.palette.blue, 0.5)
 
     Column {
         anchors.centerIn: parent

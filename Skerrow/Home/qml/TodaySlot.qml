@@ -2,7 +2,7 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home
 
-// Where the list of today's events goes beside the imminent meeting: each event's time and title.
+// Where the list of today's events goes beside the imminent meeting: each event's calendar colour, time and title.
 IslandCard {
     id: slot
 
@@ -22,6 +22,14 @@ IslandCard {
                 required property var modelData
                 width: parent.width
                 spacing: 8
+                Rectangle {
+                    objectName: "todayColor"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: row.modelData.color.a > 0 ? row.modelData.color : Theme.palette.blue
+                }
                 Text {
                     id: time
                     text: row.modelData.time
@@ -30,7 +38,7 @@ IslandCard {
                     textFormat: Text.PlainText
                 }
                 Text {
-                    width: row.width - time.width - row.spacing
+                    width: row.width - 6 - time.width - 2 * row.spacing
                     text: row.modelData.title
                     font: Theme.font.rowTitle
                     color: Theme.palette.text

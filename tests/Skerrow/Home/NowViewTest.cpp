@@ -231,14 +231,21 @@ TEST_F(NowViewTest, theMeetingSharesItsRowWithTodaysListFromTwoEventsOn)
         meeting.end = meeting.start + 1800;
         return meeting;
     };
+    const auto tint = [&] { return item("meetingSlot")->property("tint").value<QColor>(); };
+    const QColor blue = harness.theme().palette()->blue();
     model.setCalendar(true, {event("Daily", 300)});
     ASSERT_TRUE(show());
     ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
     EXPECT_EQ(frameOf("meetingPane").width(), 740) << "alone, the meeting takes the whole row";
     EXPECT_FALSE(visible("todaySlot"));
+    EXPECT_EQ(tint().rgb(), blue.rgb()) << "a calendar without a colour gives the theme's blue";
+    EXPECT_NEAR(tint().alphaF(), 0.5, 0.01);
 
-    // A later meeting today, and one tomorrow that is not today's.
-    model.setCalendar(true, {event("Daily", 300), event("Revisão", 3600), event("Amanhã", 86400)});
+    // A later meeting today, and one tomorrow that is not today's; the first in a calendar of its own colour.
+    model.setCalendarColors({{"work", 0xCC3300}});
+    auto daily = event("Daily", 300);
+    daily.calendarID = "work";
+    model.setCalendar(true, {daily, event("Revisão", 3600), event("Amanhã", 86400)});
     ASSERT_TRUE(test::waitUntil([&] { return visible("todaySlot"); }));
     EXPECT_DOUBLE_EQ(frameOf("meetingPane").width(), (740 - 12) * 0.6);
     const QRectF list = frameOf("todayPane");
@@ -248,6 +255,9 @@ TEST_F(NowViewTest, theMeetingSharesItsRowWithTodaysListFromTwoEventsOn)
     ASSERT_EQ(today.size(), 2);
     EXPECT_EQ(today[1].toMap()["title"].toString(), "Revisão");
     EXPECT_EQ(today[1].toMap()["time"].toString(), "09:00");
+    EXPECT_EQ(tint().rgb(), QColor(0xCC, 0x33, 0x00).rgb()) << "the meeting wears its calendar's colour";
+    EXPECT_EQ(today[0].toMap()["color"].value<QColor>(), QColor(0xCC, 0x33, 0x00));
+    EXPECT_EQ(today[1].toMap()["color"].value<QColor>().alpha(), 0) << "none: the list draws the theme's blue";
 }
 
 TEST_F(NowViewTest, theMusicCardWearsTheTintOfTheTracksArtwork)
