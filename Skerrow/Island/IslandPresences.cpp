@@ -41,14 +41,14 @@ IslandPresences::IslandPresences(Context context, QObject* parent)
     connect(&m_pointerWatch, &QTimer::timeout, this, [this] { pointerMoved(m_pointer()); });
     // The handle's size and border are preferences the face reads; the windows keep their outline.
     connect(&m_face, &IslandFace::changed, this, [this] {
-        for (const auto& [key, presence] : m_shown) reshape(*m_panels.at(key), presence);
+        for (const auto& [key, shown] : m_shown) reshape(shown);
     });
 }
 
 IslandPresences::~IslandPresences()
 {
     for (const auto& [key, cancel] : m_dwell) cancel();
-    for (const auto& [key, panel] : m_panels) delete panel;
+    for (const auto& [key, shown] : m_shown) delete shown.panel;
 }
 
 void IslandPresences::update(const ScreenList& screens, const std::vector<std::string>& keys,
@@ -72,27 +72,29 @@ void IslandPresences::update(const ScreenList& screens, const std::vector<std::s
     }
 
     for (const Presence& presence : wanted) {
-        PresencePanel& panel = panelFor(presence.key);
+        const QRect frame = screens.toQt(presence.frame);
+        auto [entry, added] = m_shown.try_emplace(presence.key);
+        Shown& shown = entry->second;
+        if (added) {
+            shown.panel = makePanel(presence.key);
+            qCDebug(islandLog).nospace() << "presence " << presence.key.c_str() << " " << frame;
+        }
+        shown.presence = presence;
+        shown.screen = screens.frames[presence.screen].frame;
+        PresencePanel& panel = *shown.panel;
         if (QQuickItem* root = panel.rootObject()) {
             root->setProperty("showsHandle", presence.showsHandle);
             root->setProperty("full", presence.full);
             root->setProperty("mirror", presence.mirror);
         }
-        const QRect frame = screens.toQt(presence.frame);
         if (panel.geometry() != frame) panel.setGeometry(frame);
-        reshape(panel, presence);
-        if (!m_shown.contains(presence.key)) {
-            qCDebug(islandLog).nospace() << "presence " << presence.key.c_str() << " " << frame;
-        }
-        m_shown.insert_or_assign(presence.key, presence);
-        m_screens.insert_or_assign(presence.key, screens.frames[presence.screen].frame);
-        showOrHide(presence.key);
+        reshape(shown);
+        showOrHide(shown);
     }
 }
 
-PresencePanel& IslandPresences::panelFor(const std::string& key)
+PresencePanel* IslandPresences::makePanel(const std::string& key)
 {
-    if (const auto found = m_panels.find(key); found != m_panels.end()) return *found->second;
     auto* panel = new PresencePanel();
     QPointer<IslandPresences> self(this);
     panel->onEnter = [self, key] {
@@ -106,19 +108,16 @@ PresencePanel& IslandPresences::panelFor(const std::string& key)
     };
     panel->setInitialProperties({{QStringLiteral("face"), QVariant::fromValue<QObject*>(&m_face)}});
     panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/PresenceHandle.qml")));
-    m_panels.emplace(key, panel);
-    return *panel;
+    return panel;
 }
 
 void IslandPresences::close(const std::string& key)
 {
     cancelDwell(key);
-    m_shown.erase(key);
-    m_screens.erase(key);
-    const auto found = m_panels.find(key);
-    if (found == m_panels.end()) return;
-    PresencePanel* panel = found->second;
-    m_panels.erase(found);
+    const auto found = m_shown.find(key);
+    if (found == m_shown.end()) return;
+    PresencePanel* panel = found->second.panel;
+    m_shown.erase(found);
     // It may be the very panel whose click moved the island here: it goes once its event is done.
     panel->hide();
     panel->deleteLater();
@@ -133,18 +132,18 @@ void IslandPresences::cancelDwell(const std::string& key)
     cancel();
 }
 
-void IslandPresences::reshape(PresencePanel& panel, const Presence& presence)
+void IslandPresences::reshape(const Shown& shown)
 {
+    const Presence& presence = shown.presence;
     const QRect whole(0, 0, int(presence.frame.width), int(presence.frame.height));
-    if (compositorRunning()) {
-        if (panel.mask() != QRegion(whole)) panel.setMask(QRegion(whole));
-        return;
-    }
     // Without a compositor the transparent rest of the frame would show black.
-    const QSizeF handle = m_face.handleSize();
-    const QRegion mask = IslandPaths::region(
-        PresenceLayout::windowShape(presence, {handle.width(), handle.height()}, m_face.handleRadius()));
-    if (panel.mask() != mask) panel.setMask(mask);
+    QRegion mask(whole);
+    if (!compositorRunning()) {
+        const QSizeF handle = m_face.handleSize();
+        mask = IslandPaths::region(
+            PresenceLayout::windowShape(presence, {handle.width(), handle.height()}, m_face.handleRadius()));
+    }
+    if (shown.panel->mask() != mask) shown.panel->setMask(mask);
 }
 
 void IslandPresences::entered(const std::string& key)
@@ -209,19 +208,18 @@ void IslandPresences::moveIsland(const std::string& key, bool force, bool retry,
 void IslandPresences::conceal(std::function<bool(const Rect& screen)> hides)
 {
     m_hides = std::move(hides);
-    for (const std::string& key : keys()) showOrHide(key);
+    for (const auto& [key, shown] : m_shown) showOrHide(shown);
 }
 
-void IslandPresences::showOrHide(const std::string& key)
+void IslandPresences::showOrHide(const Shown& shown)
 {
-    PresencePanel& panel = *m_panels.at(key);
-    if (!m_hides(m_screens.at(key))) {
-        if (!panel.isVisible()) panel.present();
+    if (!m_hides(shown.screen)) {
+        if (!shown.panel->isVisible()) shown.panel->present();
         return;
     }
     // A hidden presence never moves the island.
-    cancelDwell(key);
-    panel.hide();
+    cancelDwell(shown.presence.key);
+    shown.panel->hide();
 }
 
 void IslandPresences::pointerMoved(QPoint global)
@@ -242,14 +240,14 @@ void IslandPresences::setPresenceOpened(bool opened)
 
 PresencePanel* IslandPresences::panel(const std::string& key) const
 {
-    const auto found = m_panels.find(key);
-    return found == m_panels.end() ? nullptr : found->second;
+    const auto found = m_shown.find(key);
+    return found == m_shown.end() ? nullptr : found->second.panel;
 }
 
 std::vector<std::string> IslandPresences::keys() const
 {
     std::vector<std::string> out;
-    for (const auto& [key, panel] : m_panels) out.push_back(key);
+    for (const auto& [key, shown] : m_shown) out.push_back(key);
     return out;
 }
 

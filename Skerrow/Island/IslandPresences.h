@@ -82,12 +82,19 @@ public:
     bool dwelling(const std::string& key) const { return m_dwell.contains(key); }
 
 private:
-    PresencePanel& panelFor(const std::string& key);
+    struct Shown {
+        PresencePanel* panel = nullptr;
+        Presence presence;
+        /// The frame of the presence's screen, which concealment asks about.
+        Rect screen;
+    };
+
+    PresencePanel* makePanel(const std::string& key);
     void close(const std::string& key);
     void cancelDwell(const std::string& key);
-    void reshape(PresencePanel& panel, const Presence& presence);
+    void reshape(const Shown& shown);
     void setPresenceOpened(bool opened);
-    void showOrHide(const std::string& key);
+    void showOrHide(const Shown& shown);
 
     IslandModel& m_model;
     IslandPanelPlacer& m_placer;
@@ -97,10 +104,7 @@ private:
     std::function<void()> m_relayout;
     std::function<void()> m_applyConcealment;
     std::function<QPoint()> m_pointer;
-    std::map<std::string, PresencePanel*> m_panels;
-    std::map<std::string, Presence> m_shown;
-    /// The frame of each presence's screen.
-    std::map<std::string, Rect> m_screens;
+    std::map<std::string, Shown> m_shown;
     std::map<std::string, CancelAction> m_dwell;
     std::optional<std::string> m_hostKey;
     std::function<bool(const Rect& screen)> m_hides = [](const Rect&) { return false; };

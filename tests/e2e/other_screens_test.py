@@ -80,6 +80,8 @@ def presence(binary):
         app.wait_log(r"^hover out$", after=moved)
         app.wait_log(r"^expanded=0$", after=moved)
         check(time.monotonic() - left < 5, "the island opened by the presence closed once left")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the presences' views warn: " + "; ".join(warnings[:3]))
 
 
 def dock(binary):

@@ -1,6 +1,7 @@
 #include "Skerrow/Island/IslandPresences.h"
 
 #include "Skerrow/Design/Theme.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/PresencePanel.h"
@@ -145,6 +146,16 @@ TEST_F(IslandPresencesTest, everyScreenButTheHostShowsAMiniNotchInModeAll)
     EXPECT_EQ(handle("B")->size(), QSizeF(190, 24));
     EXPECT_EQ(b.mask().boundingRect(), QRect(5, 0, 190, 24));
 
+    // Its hairline: the sides and the bottom by default, all round with "full", none with "none".
+    const auto outline = [&] { return handle("B")->findChild<QQuickItem*>("outline"); };
+    ASSERT_TRUE(outline());
+    EXPECT_TRUE(outline()->isVisible());
+    EXPECT_EQ(outline()->property("closesTop"), false);
+    preferences.set("miniNotchBorder", "full");
+    EXPECT_EQ(outline()->property("closesTop"), true);
+    preferences.set("miniNotchBorder", "none");
+    EXPECT_FALSE(outline()->isVisible());
+
     preferences.set("noNotchBarStyle", "alwaysVisible");
     pass();
     EXPECT_TRUE(test::waitUntil([&] { return handle("B")->size() == QSizeF(200, 28); })) << "the full bar";
@@ -163,6 +174,29 @@ TEST_F(IslandPresencesTest, everyScreenButTheHostShowsAMiniNotchInModeAll)
         pass();
         EXPECT_EQ(shown(), (std::vector<std::string>{"B"}));
     }
+}
+
+TEST_F(IslandPresencesTest, withActivitiesOnlyThePresencesComeWithAnActivityAndMirrorIt)
+{
+    preferences.set("noNotchBarStyle", "activityOnly");
+    pass();
+    ASSERT_TRUE(shown().empty());
+    graph->timer().onActivity(ActivityItem("timer", ActivityKind::timerRunning, "4:59"));
+    scheduler->advance(1);
+    ASSERT_TRUE(model().activityPanel());
+    pass();
+    ASSERT_EQ(shown(), (std::vector<std::string>{"B"}));
+    PresencePanel& b = *presences->panel("B");
+    const double wing = model().activityWing();
+    EXPECT_EQ(b.geometry().width(), 200 + 2 * int(std::min(wing, 150.0))) << "the bar with both wings";
+    EXPECT_EQ(b.rootObject()->property("mirror"), true);
+    EXPECT_FALSE(handle("B")->isVisible());
+    EXPECT_EQ(b.mask().boundingRect(), QRect(QPoint(0, 0), b.geometry().size())) << "the whole mirror is kept";
+
+    graph->timer().onActivity(std::nullopt);
+    scheduler->advance(1);
+    pass();
+    EXPECT_TRUE(shown().empty()) << "and go with it";
 }
 
 TEST_F(IslandPresencesTest, restingOnAPresenceForTheOpenDelayMovesTheIslandThereOpen)
