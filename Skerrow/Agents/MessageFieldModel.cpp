@@ -274,10 +274,9 @@ void MessageFieldModel::toggleNewMode()
     m_newMode = !m_newMode;
     m_notice.reset();
     if (m_newMode) {
-        const auto& sessions = m_page.sessionList();
-        m_frozenFolder = sessions.empty() || sessions.front().cwd.empty() ? std::nullopt
-                                                                          : std::optional(sessions.front().cwd);
-        m_frozenTerminal = sessions.empty() ? std::nullopt : sessions.front().terminalBundleID;
+        auto origin = NewAgentCommand::origin(m_page.sessionList());
+        m_frozenFolder = std::move(origin.folder);
+        m_frozenTerminal = std::move(origin.terminalBundleID);
     }
     emit changed();
 }
