@@ -29,11 +29,11 @@ constexpr qint64 naturalTouchpadID = 43;
 
 /// The island model with its gestures on a panel that shows the scene of `gesture-scene.qml`: below the top
 /// band, from left to right, a sideways scroller, a text field, a tall list, a hidden tall list and a track area.
-class IslandGesturesTest : public testing::Test {
+class IslandGesturesTest : public test::IslandGraphTest {
 protected:
     void SetUp() override
     {
-        island = makeIsland();
+        island = startedIsland();
         panel.setSource(QUrl::fromLocalFile(QString::fromStdString(test::fixturePath("Island/gesture-scene.qml"))));
         ASSERT_NE(panel.rootObject(), nullptr);
         panel.setIslandRect(QRect(0, 0, 780, 348));
@@ -56,13 +56,6 @@ protected:
         for (const QString& warning : test::takeWarnings()) {
             if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
         }
-    }
-
-    test::TestIsland makeIsland()
-    {
-        auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
-        graph->startServices();
-        return {std::move(graph)};
     }
 
     void open()
@@ -91,10 +84,6 @@ protected:
 
     int wheelsSeen() const { return panel.rootObject()->property("wheels").toInt(); }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     test::TestIsland island;
     IslandPanel panel;
     GlobalPointer pointer;

@@ -21,17 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IslandModelChromeTest : public testing::Test {
+class IslandModelChromeTest : public test::IslandGraphTest {
 protected:
     IslandModelChromeTest() { QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true"); }
     ~IslandModelChromeTest() override { QLoggingCategory::setFilterRules({}); }
-
-    test::TestIsland makeModel()
-    {
-        auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
-        graph->startServices();
-        return {std::move(graph)};
-    }
 
     /// Opens the island as the pointer would.
     void open(IslandModel& model)
@@ -57,17 +50,13 @@ protected:
         return lines;
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
 };
 
 }  // namespace
 
 TEST_F(IslandModelChromeTest, selectingATabRecordsTheDirectionOfTheMove)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     EXPECT_EQ(model->visibleTabNames(),
               (QStringList{"home", "tray", "clipboard", "sessions", "usage", "timer", "shortcuts"}));
     struct Step {
@@ -92,7 +81,7 @@ TEST_F(IslandModelChromeTest, selectingATabRecordsTheDirectionOfTheMove)
 
 TEST_F(IslandModelChromeTest, aDragOverTheOpenIslandTracksTheZoneUnderThePointer)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     open(*model);
     model->dragTargetChanged(true);
     EXPECT_TRUE(model->dropTargeted());
@@ -117,7 +106,7 @@ TEST_F(IslandModelChromeTest, aDragOverTheOpenIslandTracksTheZoneUnderThePointer
 
 TEST_F(IslandModelChromeTest, aDragOverTheClosedIslandOpensItOnTheTray)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     model->dragTargetChanged(true);
     model->dragMoved(100, 10, 200);
     EXPECT_EQ(model->hoverZoneName(), "") << "no zones on the closed island";
@@ -134,7 +123,7 @@ TEST_F(IslandModelChromeTest, aDragOverTheClosedIslandOpensItOnTheTray)
 TEST_F(IslandModelChromeTest, onlyExistingLocalFilesAreDropped)
 {
     test::CategoryLog log("com.vardel.brimlet.island");
-    const auto model = makeModel();
+    const auto model = startedIsland();
     open(*model);
     const fs::path folder = home.path() / "pasta";
     fs::create_directories(folder);
@@ -177,7 +166,7 @@ TEST_F(IslandModelChromeTest, onlyExistingLocalFilesAreDropped)
 
 TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     EXPECT_TRUE(model->askEnabled());
     EXPECT_TRUE(model->trayEnabled());
     preferences.set("askIslandEnabled", false);
@@ -190,7 +179,7 @@ TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
 
 TEST_F(IslandModelChromeTest, pagesCanHoldCloseAndAskForTheKeyboard)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     std::vector<bool> keyboard;
     model->onKeyboardFocus = [&](bool wanted) { keyboard.push_back(wanted); };
     model->requestKeyboard(true);

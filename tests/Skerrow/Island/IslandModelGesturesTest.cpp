@@ -20,15 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-class IslandModelGesturesTest : public testing::Test {
+class IslandModelGesturesTest : public test::IslandGraphTest {
 protected:
-    test::TestIsland makeModel()
-    {
-        auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
-        graph->startServices();
-        return {std::move(graph)};
-    }
-
     /// Opens the island as the pointer would, and lets the close swipe's cooldown after opening pass.
     void open(IslandModel& model)
     {
@@ -37,17 +30,13 @@ protected:
         ASSERT_TRUE(model.expanded());
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
 };
 
 }  // namespace
 
 TEST_F(IslandModelGesturesTest, aSwipeOverTheNotchOpensClosesAndSwitchesTabsKeepingTheDirection)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     model->swipe(true, 0, 25);
     model->swipe(false, 0, 14);
     scheduler->advance(1);
@@ -73,7 +62,7 @@ TEST_F(IslandModelGesturesTest, aSwipeOverTheNotchOpensClosesAndSwitchesTabsKeep
 
 TEST_F(IslandModelGesturesTest, aSwipeOverThePageSwitchesTabsWithTheirDirectionAndPullsAtTheEnds)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     open(*model);
     QSignalSpy rubbers(&*model, &IslandModel::tabRubberChanged);
 
@@ -108,7 +97,7 @@ TEST_F(IslandModelGesturesTest, aSwipeOverThePageSwitchesTabsWithTheirDirectionA
 
 TEST_F(IslandModelGesturesTest, anUpwardSwipeOverThePageClosesOnlyAfterTheCooldownAndEightyPoints)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     model->hoverChanged(true);
     scheduler->advance(0.3);
     ASSERT_TRUE(model->expanded());
@@ -132,7 +121,7 @@ TEST_F(IslandModelGesturesTest, anUpwardSwipeOverThePageClosesOnlyAfterTheCooldo
 
 TEST_F(IslandModelGesturesTest, releasingTheGesturesDropsAHalfDoneSwipe)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     model->swipe(true, 0, 30);
     model->releaseGestures();
     model->swipe(false, 0, 15);
@@ -165,7 +154,7 @@ TEST_F(IslandModelGesturesTest, touchModeFollowsTheOverrideOrTheScreenAndStopsHo
         preferences.remove(TouchMode::key);
         if (row.stored) preferences.set(TouchMode::key, *row.stored);
         preferences.set(IslandBehavior::openOnHoverKey, row.openOnHover);
-        const auto model = makeModel();
+        const auto model = startedIsland();
         model->setTouchCapable(row.touchCapable);
         EXPECT_EQ(model->touchMode(), row.touch) << what;
         EXPECT_EQ(model->intent().opensOnHover, row.openOnHover && !row.touch) << what;
@@ -173,7 +162,7 @@ TEST_F(IslandModelGesturesTest, touchModeFollowsTheOverrideOrTheScreenAndStopsHo
     }
 
     preferences.remove(TouchMode::key);
-    const auto model = makeModel();
+    const auto model = startedIsland();
     QSignalSpy changes(&*model, &IslandModel::touchModeChanged);
     model->setTouchCapable(true);
     preferences.set(TouchMode::key, "off");
@@ -184,7 +173,7 @@ TEST_F(IslandModelGesturesTest, touchModeFollowsTheOverrideOrTheScreenAndStopsHo
 
 TEST_F(IslandModelGesturesTest, aPressHeldInTheOpenIslandKeepsItOpenUntilItsRelease)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     open(*model);
     bool held = true;
     model->pressBegan([&held] { return held; });
@@ -201,7 +190,7 @@ TEST_F(IslandModelGesturesTest, aPressHeldInTheOpenIslandKeepsItOpenUntilItsRele
 
 TEST_F(IslandModelGesturesTest, aClickElsewhereClosesEvenAPinnedIslandUnlessAPanelIsPresented)
 {
-    const auto model = makeModel();
+    const auto model = startedIsland();
     open(*model);
     model->togglePin();
     model->setPresentingPanel(true);

@@ -38,7 +38,7 @@ std::string bashRequest(const std::string& session, const std::string& command)
            R"(","cwd":"/tmp/proj","tool_name":"Bash","tool_input":{"command":")" + command + R"("}})";
 }
 
-class IslandModelKeysTest : public testing::Test {
+class IslandModelKeysTest : public test::IslandGraphTest {
 protected:
     test::TestIsland makeModel()
     {
@@ -72,10 +72,6 @@ protected:
         ASSERT_TRUE(model.sessionsShownSince());
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     std::shared_ptr<test::FakeKeyGrabs> grabs = std::make_shared<test::FakeKeyGrabs>();
     std::vector<bool> keyboard;
 };

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double start = test::clockStart;
 
-class IslandModelLinksTest : public testing::Test {
+class IslandModelLinksTest : public test::IslandGraphTest {
 protected:
     void SetUp() override
     {
@@ -37,10 +37,6 @@ protected:
         model->handle(*command);
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     test::TestIsland model;
     std::vector<bool> keyboard;
     std::vector<std::optional<ManualHide>> hides;

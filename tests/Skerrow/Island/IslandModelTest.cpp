@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class IslandModelTest : public testing::Test {
+class IslandModelTest : public test::IslandGraphTest {
 protected:
     std::unique_ptr<ServiceGraph> makeGraph(std::vector<std::string> arguments = {})
     {
@@ -40,10 +40,6 @@ protected:
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
 };
 
 std::vector<std::string> serviceNames(const QObject& graph)

@@ -46,7 +46,7 @@ const QRect presenceOfA(860, 0, 200, 28);
 
 }  // namespace
 
-class IslandPresencesTest : public testing::Test {
+class IslandPresencesTest : public test::IslandGraphTest {
 protected:
     void SetUp() override
     {
@@ -111,10 +111,6 @@ protected:
         ASSERT_TRUE(model().panelOpen());
     }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     std::unique_ptr<ServiceGraph> graph;
     DisplayOptions displayOptions;
     Theme theme{preferences, displayOptions};

@@ -6,6 +6,9 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -43,5 +46,23 @@ inline ServiceGraph::Context graphContext(Preferences& preferences, AppNotificat
         .uptime = [scheduler] { return scheduler->now(); },
     };
 }
+
+/// What the island's tests build the composition root on: a home of their own, preferences in memory and the
+/// manual clock.
+class IslandGraphTest : public testing::Test {
+protected:
+    /// The composition root with its services started, as at launch.
+    TestIsland startedIsland()
+    {
+        auto graph = std::make_unique<ServiceGraph>(graphContext(preferences, notifications, scheduler));
+        graph->startServices();
+        return {std::move(graph)};
+    }
+
+    TempHome home;
+    MemoryPreferences preferences;
+    AppNotifications notifications;
+    std::shared_ptr<ManualScheduler> scheduler = std::make_shared<ManualScheduler>();
+};
 
 }  // namespace skerrow::test

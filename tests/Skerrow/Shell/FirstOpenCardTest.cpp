@@ -41,7 +41,7 @@ QVariantMap row(const FirstOpenCardModel& card, const QString& item)
 }  // namespace
 
 /// The checklist's model on the real island and walkthrough model, with the test's clock.
-class FirstOpenCardTest : public testing::Test {
+class FirstOpenCardTest : public test::IslandGraphTest {
 protected:
     FirstOpenCardTest()
     {
@@ -51,10 +51,6 @@ protected:
 
     FirstOpenCardModel& card() { return island.services().firstOpenCard([this] { ++modulesOpened; }); }
 
-    test::TempHome home;
-    MemoryPreferences preferences;
-    AppNotifications notifications;
-    std::shared_ptr<test::ManualScheduler> scheduler = std::make_shared<test::ManualScheduler>();
     test::TestIsland island{std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler))};
     int modulesOpened = 0;
 };
