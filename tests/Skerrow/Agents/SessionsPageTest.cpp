@@ -98,7 +98,8 @@ TEST_F(SessionsPageTest, theStateColourFollowsTheSeasonTheViewsWear)
     start();
     page.installHooks();
     addSession("s1", "/tmp/loja");
-    const std::pair<QString, QString> cases[] = {{"", "blue"}, {"vice", "violet"}, {"christmas", "xmasGold"}, {"x", "blue"}};
+    const std::pair<QString, QString> cases[] = {
+        {"", "blue"}, {"vice", "violet"}, {"christmas", "xmasGold"}, {"x", "blue"}};
     for (const auto& [season, color] : cases) {
         page.setSeason(season);
         EXPECT_EQ(row(0).value("stateColor"), color) << season.toStdString();
