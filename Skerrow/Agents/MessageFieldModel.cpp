@@ -51,13 +51,11 @@ void MessageFieldModel::setText(const QString& value)
     std::string text = value.toStdString();
     if (text == m_text) return;
     m_text = std::move(text);
-    if (!m_text.empty() || m_page.chosenByUser()) {
-        if (!m_page.pinnedID()) {
-            const auto first = SessionMessage::target(m_page.sessionList(), std::nullopt);
-            m_page.setPinnedID(first ? std::optional(first->id) : std::nullopt);
-        }
-    } else {
+    if (SessionMessage::shouldUnpin(m_text.empty(), m_page.chosenByUser())) {
         m_page.setPinnedID(std::nullopt);
+    } else if (!m_page.pinnedID()) {
+        const auto first = SessionMessage::target(m_page.sessionList(), std::nullopt);
+        m_page.setPinnedID(first ? std::optional(first->id) : std::nullopt);
     }
     emit changed();
 }
@@ -70,9 +68,7 @@ void MessageFieldModel::sessionsChanged()
         return;
     }
     m_ids = std::move(ids);
-    const auto& pinned = m_page.pinnedID();
-    const bool gone = pinned && std::find(m_ids.begin(), m_ids.end(), *pinned) == m_ids.end();
-    if (m_page.chosenByUser() && (gone || m_ids.size() < 2)) {
+    if (m_page.chosenByUser() && SessionMessage::choiceLapses(m_ids, m_page.pinnedID())) {
         m_page.setChosenByUser(false);
         if (m_text.empty()) m_page.setPinnedID(std::nullopt);
     }

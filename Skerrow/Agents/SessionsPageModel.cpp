@@ -42,13 +42,6 @@ QString pageName(AgentsTabState state)
     return {};
 }
 
-std::optional<SeasonLook> seasonLook(const QString& name)
-{
-    if (name == QLatin1String("vice")) return SeasonLook::vice;
-    if (name == QLatin1String("christmas")) return SeasonLook::christmas;
-    return std::nullopt;
-}
-
 QVariantList subagentRows(const std::vector<Subagent>& subagents, Date now)
 {
     QVariantList rows;
@@ -245,6 +238,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
     const auto cardSubtitle = DisplayLine::clean(SessionDisplay::cardSubtitle(session, request));
     const auto rowSubtitle = DisplayLine::clean(SessionDisplay::rowSubtitle(session, request, m_context.summary(session)));
     const auto age = ClipItem::ageLabel(session.updatedAt, now);
+    const auto look = SeasonLooks::fromRawValue(m_season.toStdString());
     const auto wheel = SessionDisplay::wheelColors(session.state);
     const auto wheelTexts = SessionDisplay::wheelTexts(DisplayLine::clean(session.project()), cardSubtitle, age);
     const auto tile = SessionDisplay::tile(session.state);
@@ -265,7 +259,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
         {"cardSubtitle", qtext(cardSubtitle)},
         {"rowSubtitle", qtext(rowSubtitle)},
         {"age", qtext(age)},
-        {"stateColor", qtext(SessionDisplay::stateColor(session.state, seasonLook(m_season)))},
+        {"stateColor", qtext(SessionDisplay::stateColor(session.state, look))},
         {"wheelDeep", qtext(wheel.deep)},
         {"wheelBright", qtext(wheel.bright)},
         {"wheelProject", qtext(wheelTexts.project)},

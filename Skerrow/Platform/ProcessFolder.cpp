@@ -68,8 +68,7 @@ std::optional<ProcFiles::Stat> ProcessFolder::Process::stat() const
     return bytes ? ProcFiles::stat(*bytes) : std::nullopt;
 }
 
-ProcessFolder::ProcessFolder(const std::string& root)
-    : m_root(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+ProcessFolder::ProcessFolder(const std::string& root) : m_root(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
 }
 

@@ -39,4 +39,10 @@ std::string placeholder(const std::optional<AgentSession>& session)
 
 bool shouldUnpin(bool textEmpty, bool chosenByUser) { return textEmpty && !chosenByUser; }
 
+bool choiceLapses(const std::vector<std::string>& ids, const std::optional<std::string>& pinned)
+{
+    const bool gone = pinned && std::find(ids.begin(), ids.end(), *pinned) == ids.end();
+    return gone || ids.size() < 2;
+}
+
 }  // namespace skerrow::SessionMessage

@@ -28,6 +28,9 @@ std::optional<std::string> destination(const std::optional<AgentSession>& sessio
 std::string placeholder(const std::optional<AgentSession>& session);
 /// The field lets go of a target it fixed itself once its text is empty.
 bool shouldUnpin(bool textEmpty, bool chosenByUser);
+/// A session the user picked stops being their choice once it has gone, or once fewer than two sessions (`ids`)
+/// are left to choose from.
+bool choiceLapses(const std::vector<std::string>& ids, const std::optional<std::string>& pinned);
 
 }  // namespace SessionMessage
 }  // namespace skerrow

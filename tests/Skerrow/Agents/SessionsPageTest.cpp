@@ -93,6 +93,19 @@ TEST_F(SessionsPageTest, thePageFollowsTheHooksTheRequestsAndTheSessions)
     EXPECT_EQ(page.page(), "list");
 }
 
+TEST_F(SessionsPageTest, theStateColourFollowsTheSeasonTheViewsWear)
+{
+    start();
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    const std::pair<QString, QString> cases[] = {
+        {"", "blue"}, {"vice", "violet"}, {"christmas", "xmasGold"}, {"x", "blue"}};
+    for (const auto& [season, color] : cases) {
+        page.setSeason(season);
+        EXPECT_EQ(row(0).value("stateColor"), color) << season.toStdString();
+    }
+}
+
 TEST_F(SessionsPageTest, rowsCarryCleanTextsAndTheFirstLocalSessionIsSelected)
 {
     start();

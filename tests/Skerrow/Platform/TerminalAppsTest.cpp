@@ -27,8 +27,8 @@ TEST(TerminalApps, findsTheFirstExecutableProgramOfTheListWhateverTheApplication
     fs::create_directories(second);
     program(first / "gnome-terminal", fs::perms::owner_read);  // not executable
     program(first / "xterm", fs::perms::owner_all);
-    program(second / "kitty", fs::perms::owner_all);            // listed before xterm
-    fs::create_directories(second / "konsole");                 // a folder
+    program(second / "kitty", fs::perms::owner_all);  // listed before xterm
+    fs::create_directories(second / "konsole");  // a folder
     const std::string path = first.string() + "::" + second.string();
 
     for (const std::string_view application : {TerminalJump::terminal, TerminalJump::iTerm, std::string_view()}) {

@@ -87,7 +87,8 @@ TEST(NewAgentCommand, aNewAgentStartsInTheFirstSessionsFolderAndTerminal)
          {"/w/a", "com.googlecode.iterm2"}},
         {"no folder, still its terminal", {session("", "com.apple.Terminal"), session("/w/b", std::nullopt)},
          {std::nullopt, "com.apple.Terminal"}},
-        {"no terminal is not taken from the next", {session("/w/a", std::nullopt), session("/w/b", "com.apple.Terminal")},
+        {"no terminal is not taken from the next",
+         {session("/w/a", std::nullopt), session("/w/b", "com.apple.Terminal")},
          {"/w/a", std::nullopt}},
     };
     for (const auto& c : cases) {

@@ -91,6 +91,28 @@ TEST(SessionMessage, textAndLabels)
     EXPECT_FALSE(SessionMessage::shouldUnpin(false, false));
 }
 
+TEST(SessionMessage, aPickedSessionStopsBeingTheChoiceOnceItGoesOrNoOtherIsLeft)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> ids;
+        std::optional<std::string> pinned;
+        bool lapses;
+    };
+    const Case cases[] = {
+        {"still there among others", {"a", "b", "c"}, "b", false},
+        {"gone", {"a", "c"}, "b", true},
+        {"the only one left", {"b"}, "b", true},
+        {"none left", {}, "b", true},
+        {"nothing pinned among others", {"a", "b"}, std::nullopt, false},
+        {"nothing pinned, one left", {"a"}, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SessionMessage::choiceLapses(c.ids, c.pinned), c.lapses);
+    }
+}
+
 TEST(AgentsTabState, decide)
 {
     using enum AgentsTabState;
