@@ -47,18 +47,7 @@ void IslandPanel::setIslandRect(const QRect& islandRect)
     if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
 }
 
-void IslandPanel::present()
-{
-    if (isVisible()) {
-        raise();
-        return;
-    }
-    // A window that maps comes up in front; the hints go on before and again after.
-    create();
-    applyPanelHints(*this);
-    show();
-    applyPanelHints(*this);
-}
+void IslandPanel::present() { presentPanel(*this); }
 
 void IslandPanel::keyPressEvent(QKeyEvent* event)
 {

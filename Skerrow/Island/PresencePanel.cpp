@@ -15,17 +15,7 @@ PresencePanel::PresencePanel()
     setTitle(QStringLiteral("Brimlet"));
 }
 
-void PresencePanel::present()
-{
-    if (isVisible()) {
-        raise();
-        return;
-    }
-    create();
-    applyPanelHints(*this);
-    show();
-    applyPanelHints(*this);
-}
+void PresencePanel::present() { presentPanel(*this); }
 
 bool PresencePanel::event(QEvent* event)
 {

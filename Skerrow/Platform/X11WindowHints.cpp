@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace skerrow {
+namespace {
+
 void applyPanelHints(QWindow& window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -56,6 +58,21 @@ void applyPanelHints(QWindow& window)
     send(netWmState, add, states[2], states[3]);
     send(netWmDesktop, everyDesktop, 1, 0);
     xcb_flush(connection);
+}
+
+}  // namespace
+
+void presentPanel(QWindow& window)
+{
+    if (window.isVisible()) {
+        window.raise();
+        return;
+    }
+    // A window that maps comes up in front; the hints go on before and again after.
+    window.create();
+    applyPanelHints(window);
+    window.show();
+    applyPanelHints(window);
 }
 
 bool compositorRunning()

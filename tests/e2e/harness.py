@@ -25,6 +25,16 @@ def run(*args, timeout=10):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
+def window_tree():
+    """`xwininfo -root -tree`, walked again when a window goes away in the middle of the walk."""
+    for _ in range(20):
+        try:
+            return run("xwininfo", "-root", "-tree")
+        except subprocess.CalledProcessError:
+            time.sleep(0.02)
+    return run("xwininfo", "-root", "-tree")
+
+
 def wait_for(condition, timeout, what):
     deadline = time.monotonic() + timeout
     while True:

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Screenshot, check, geometry, pointer, run, shape_extents, wait_for  # noqa: E402
+from harness import App, Screenshot, check, geometry, pointer, run, shape_extents, wait_for, window_tree  # noqa: E402
 
 # Tolerance of measured delays: the app logs its own times, but a loaded machine still jitters.
 SLACK = 0.08
@@ -239,7 +239,7 @@ def chrome(binary):
         pointer(960, 10)
         app.wait_log(r"^hover in$", after=out)
         run("xdotool", "mousemove", str(gear), str(row), "click", "1")
-        wait_for(lambda: "Preferências" in run("xwininfo", "-root", "-tree"), 8, "the preferences window")
+        wait_for(lambda: "Preferências" in window_tree(), 8, "the preferences window")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the island's views warn: " + "; ".join(warnings[:3]))
 

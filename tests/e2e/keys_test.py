@@ -9,7 +9,7 @@ import subprocess
 import sys
 import time
 
-from harness import App, Failure, check, run, wait_for
+from harness import App, Failure, check, run, wait_for, window_tree
 
 brimlet, probe, register_links, case = sys.argv[1:5]
 helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
@@ -190,7 +190,7 @@ def tray():
     host = subprocess.Popen(["trayer", "--expand", "false", "--width", "80", "--widthtype", "pixel"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for(lambda: '("panel" "trayer")' in run("xwininfo", "-root", "-tree"), 15, "the tray host")
+        wait_for(lambda: '("panel" "trayer")' in window_tree(), 15, "the tray host")
         with start(preferences={"showMenuBarIcon": True}) as app:
             wait_for(embedded, 15, "the icon in the tray")
             prefs = os.path.join(app.config, "Brimlet", "preferences.json")
@@ -208,7 +208,7 @@ def tray():
 
 def embedded():
     """The id of our window inside the tray host's panel (the icon), or nothing."""
-    lines = run("xwininfo", "-root", "-tree").splitlines()
+    lines = window_tree().splitlines()
     for i, line in enumerate(lines):
         if '("panel" "trayer")' not in line:
             continue
