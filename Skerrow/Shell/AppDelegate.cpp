@@ -31,6 +31,7 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/IslandFaceFeed.h"
+#include "Skerrow/Shell/PreviewScene.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
@@ -50,6 +51,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQmlEngine>
@@ -170,6 +172,7 @@ void AppDelegate::launch()
         .relayout = [this] { relayout(); },
         .applyConcealment = [this] { applyConcealment(); },
         .pointer = [] { return QCursor::pos(); },
+        .openedIsland = [this] { m_gestures->setPresenceOpened(true); },
     });
     m_placer->onPresences = [this](const ScreenList& screens, const std::vector<std::string>& keys,
                                    std::optional<std::size_t> host) { m_presences->update(screens, keys, host); };
@@ -256,6 +259,15 @@ void AppDelegate::launch()
     m_services.configSync().start();
 
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080);
+    auto* preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
+                                           [this] { return m_displayOptions.reduceMotion(); });
+    // The preview shows the demo scene, never the user's own data; it goes with the preview.
+    new PreviewScene({.preview = *preview,
+                      .defaults = m_preferences.preferences(),
+                      .scheduler = *m_scheduler,
+                      .now = wallClock,
+                      .language = QLocale::system().uiLanguages().value(0)},
+                     preview);
     m_settings = new SettingsWindow(
         {.preferences = m_preferences,
          .folders = m_folders,
@@ -264,8 +276,7 @@ void AppDelegate::launch()
          .sessions = m_services.sessions(),
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
-         .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return m_displayOptions.reduceMotion(); }),
+         .preview = preview,
          .islandState = [this] { return m_model.diagnosticsState(); }},
         this);
     m_launched = true;
