@@ -2,6 +2,7 @@
 #include "Skerrow/Platform/DescriptorLimit.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
@@ -117,8 +118,9 @@ int main(int argc, char* argv[])
         .keyGrabs = std::make_shared<X11KeyGrabs>(),
     });
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
+    X11GlobalPointer pointer;
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
-                          displayOptions, desktopWindows});
+                          displayOptions, desktopWindows, pointer});
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/AgentSettingsFile.h"
 
+#include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,6 @@
 
 namespace skerrow {
 namespace {
-
-bool isExecutableFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 bool isFolder(const std::string& path)
 {

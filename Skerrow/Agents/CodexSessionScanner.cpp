@@ -1,10 +1,10 @@
 #include "Skerrow/Agents/CodexSessionScanner.h"
 
 #include "Skerrow/Platform/Descriptor.h"
+#include "SkerrowKit/Support/FolderEntries.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -60,7 +60,7 @@ std::optional<Date> modified(int folder, const char* name)
 {
     struct stat info {};
     if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return Date{static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9};
+    return FolderEntries::modified(info);
 }
 
 std::optional<CodexSessionLog::File> read(const Candidate& candidate)
@@ -91,20 +91,12 @@ std::vector<Candidate> recentLogs(int root, Date now, const Calendar& calendar)
     for (const auto& day : CodexSessionLog::dayFolders(now, calendar)) {
         auto folder = std::make_shared<const Descriptor>(openFolder(root, day));
         if (!*folder) continue;
-        const int listed = ::dup(folder->get());
-        DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
-        if (!entries) {
-            if (listed >= 0) ::close(listed);
-            continue;
-        }
-        while (const dirent* entry = ::readdir(entries)) {
-            const std::string_view name = entry->d_name;
+        for (std::string& name : FolderEntries::names(folder->get())) {
             if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
-            const auto time = modified(folder->get(), entry->d_name);
+            const auto time = modified(folder->get(), name.c_str());
             if (!time || !(now - *time < CodexSessionLog::recentWindow)) continue;
-            logs.push_back({folder, std::string(name), *time});
+            logs.push_back({folder, std::move(name), *time});
         }
-        ::closedir(entries);
     }
     return logs;
 }

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/TransientClipboard.h"
 #include "SkerrowKit/Agents/MessageFieldText.h"
 #include "SkerrowKit/Agents/SessionMessage.h"
@@ -19,8 +20,6 @@ namespace skerrow {
 namespace {
 
 Q_LOGGING_CATEGORY(fieldLog, "com.vardel.brimlet.island")
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 NewAgentCommand::Agent savedAgent(const Preferences& preferences)
 {

@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/MessageFieldModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Agents/AgentCardRole.h"
 #include "SkerrowKit/Agents/ConnectCardText.h"
 #include "SkerrowKit/Agents/SessionDisplay.h"
@@ -26,7 +27,6 @@ namespace {
 // The island's own category: what its pages show is followed with the rest of it.
 Q_LOGGING_CATEGORY(pageLog, "com.vardel.brimlet.island")
 
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 QString shown(const std::string& text) { return qtext(DisplayLine::clean(text)); }
 QString shown(const std::optional<std::string>& text) { return text ? shown(*text) : QString(); }
 
@@ -38,16 +38,6 @@ QString pageName(AgentsTabState state)
     case AgentsTabState::update: return QStringLiteral("update");
     case AgentsTabState::waiting: return QStringLiteral("waiting");
     case AgentsTabState::list: return QStringLiteral("list");
-    }
-    return {};
-}
-
-QString stateName(AgentState state)
-{
-    switch (state) {
-    case AgentState::waiting: return QStringLiteral("waiting");
-    case AgentState::working: return QStringLiteral("working");
-    case AgentState::idle: return QStringLiteral("idle");
     }
     return {};
 }
@@ -278,7 +268,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
     return {
         {"id", qtext(session.id)},
         {"project", shown(session.project())},
-        {"state", stateName(session.state)},
+        {"state", qtext(AgentStates::name(session.state))},
         {"roleLabel", qtext(AgentCardRoles::label(session))},
         {"cardSubtitle", qtext(cardSubtitle)},
         {"rowSubtitle", qtext(rowSubtitle)},

@@ -33,16 +33,6 @@ QString describe(const std::exception& error)
     return QString::fromStdString(error.what());
 }
 
-const char* stateName(AgentState state)
-{
-    switch (state) {
-    case AgentState::waiting: return "waiting";
-    case AgentState::working: return "working";
-    case AgentState::idle: return "idle";
-    }
-    return "";
-}
-
 /// Why a socket could not be opened, for the user.
 std::string reason(const std::exception& error)
 {
@@ -454,7 +444,7 @@ void SessionsService::announceSessions()
     if (sessionsLog().isDebugEnabled()) {
         std::string line;
         for (const auto& session : m_sessions) {
-            line += " " + session.id + " " + stateName(session.state);
+            line += " " + session.id + " " + std::string(AgentStates::name(session.state));
             if (session.isDiscovered) line += " discovered";
             if (session.remoteHost) line += " remote=" + *session.remoteHost;
             if (session.gitPlace && session.gitPlace->branch) line += " branch=" + *session.gitPlace->branch;

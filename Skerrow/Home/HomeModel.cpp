@@ -94,6 +94,8 @@ void HomeModel::setEditing(bool editing)
 {
     if (editing == m_layout.editing) return;
     m_layout.editing = editing;
+    // Leaving edit mode drops a resize under way, and writes nothing.
+    if (!editing) m_resizing.reset();
     emit inputsChanged();
     recompute();
 }
@@ -119,8 +121,9 @@ void HomeModel::setOnScreen(bool onScreen)
     if (onScreen) {
         freezeLayout();
     } else {
-        // Postponements live as long as the page is shown.
+        // Postponements live as long as the page is shown; a resize under way goes with it.
         m_snoozed.clear();
+        m_resizing.reset();
     }
     recompute();
 }
@@ -290,18 +293,16 @@ void HomeModel::moveCard(const QString& widget, int col, int row)
     write(m_layout.edit([&](HomeGrid& grid) { grid.move(*which, col, row, size); }));
 }
 
-void HomeModel::resizeCard(const QString& widget, int w, int h)
+void HomeModel::resizeTo(HomeWidget widget, CardSpan span)
 {
-    const auto which = widgetNamed(widget);
-    if (!which || w < 1 || h < 1) return;
     const IslandSize size = m_layout.islandSize;
-    write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(*which, {w, h}, size); }));
+    write(m_layout.edit([&](HomeGrid& grid) { grid.resizeReflow(widget, span, size); }));
 }
 
 void HomeModel::dropCard(const QString& widget, double dx, double dy)
 {
     const auto which = widgetNamed(widget);
-    if (!which || !m_measured) return;
+    if (!which || !m_layout.editing || !m_measured) return;
     const auto item = m_layout.grid().item(*which);
     if (!item) return;
     // Halves go away from zero, so a corner let go halfway goes to the farther cell.
@@ -310,18 +311,78 @@ void HomeModel::dropCard(const QString& widget, double dx, double dy)
     moveCard(widget, col, row);
 }
 
-void HomeModel::dropResize(const QString& widget, double dx, double dy)
+std::optional<HomeGridItem> HomeModel::drawn(HomeWidget widget) const
+{
+    const auto at =
+        std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item.widget == widget; });
+    return at == m_items.end() ? std::nullopt : std::optional(*at);
+}
+
+void HomeModel::resizeMoved(const QString& widget, double dx, double dy)
 {
     const auto which = widgetNamed(widget);
-    if (!which || !m_measured) return;
-    const HomeGrid grid = m_layout.grid();
-    const auto item = grid.item(*which);
-    if (!item) return;
-    const IslandSize size = m_layout.islandSize;
-    const CardSpan target =
-        CardResize::target(item->span(), *which, IslandSizes::columns(size), IslandSizes::rows(size), Size{dx, dy},
-                           m_cell, gap, grid.reachableSpans(*which, size));
-    resizeCard(widget, target.w, target.h);
+    if (!which || !m_layout.editing || !m_measured) return;
+    if (!m_resizing || m_resizing->widget != *which) {
+        // The spans it can reach are worked out once, from the layout the card was drawn in.
+        const auto card = drawn(*which);
+        if (!card) return;
+        m_resizing = HomeResizing::begin(m_layout.grid(), *card, m_layout.islandSize);
+    }
+    m_resizing->follow({dx, dy}, m_cell, gap, m_layout.islandSize);
+    recompute();
+}
+
+void HomeModel::resizeEnded(const QString& widget, double dx, double dy, double vx, double vy)
+{
+    const auto which = widgetNamed(widget);
+    if (!which || !m_resizing || m_resizing->widget != *which) return;
+    const HomeResizing resizing = *std::exchange(m_resizing, std::nullopt);
+    // The preferences may have changed under the held handle: a card no longer on Home is not written back.
+    if (!m_layout.grid().item(*which)) {
+        recompute();
+        return;
+    }
+    resizeTo(*which, resizing.released({dx, dy}, {vx, vy}, m_cell, gap, m_layout.islandSize));
+}
+
+void HomeModel::resizeCanceled(const QString& widget)
+{
+    if (!m_resizing || widgetNamed(widget) != m_resizing->widget) return;
+    m_resizing.reset();
+    recompute();
+}
+
+void HomeModel::resizeStep(const QString& widget, int by)
+{
+    const auto which = widgetNamed(widget);
+    if (!which) return;
+    if (const auto span = m_layout.grid().step(*which, by, m_layout.islandSize)) resizeTo(*which, *span);
+}
+
+QString HomeModel::sizeName(int w, int h) const
+{
+    return QString::fromStdString(L("Tamanho %ld por %ld", w, h));
+}
+
+QString HomeModel::resizingName() const
+{
+    return m_resizing ? text(HomeWidgetInfo::rawValue(m_resizing->widget)) : QString();
+}
+
+QRectF HomeModel::resizeTarget() const
+{
+    if (!m_resizing) return {};
+    const auto card = drawn(m_resizing->widget);
+    if (!card) return {};
+    const Size frame = HomeGridMetrics::size(card->span(), m_cell, gap);
+    return {(m_cell.width + gap) * card->col, (m_cell.height + gap) * card->row, frame.width, frame.height};
+}
+
+QRectF HomeModel::resizePointer() const
+{
+    if (!m_resizing) return {};
+    const Rect frame = m_resizing->pointerFrame(m_cell, gap, m_layout.islandSize);
+    return {frame.x, frame.y, frame.width, frame.height};
 }
 
 void HomeModel::removeCard(const QString& widget)
@@ -386,7 +447,8 @@ void HomeModel::recompute()
     const IslandSize size = m_layout.islandSize;
     const int columns = IslandSizes::columns(size);
     const int rows = IslandSizes::rows(size);
-    const HomeGrid display = m_layout.grid();
+    // A held resize handle shows its reflow at once.
+    const HomeGrid display = m_resizing ? m_resizing->preview(m_layout.grid(), size) : m_layout.grid();
     const std::vector<HomeGridItem> items = m_layout.drawnItems(display);
     const Size container{m_gridWidth, m_gridHeight};
     const bool stripRow = HomeGridMetrics::stripApplies(items, container, columns, rows, gap);
@@ -508,6 +570,16 @@ QString HomeModel::editTitle() const
 QString HomeModel::removeTitle() const
 {
     return QString::fromStdString(L("Tirar da ilha"));
+}
+
+QString HomeModel::resizeTitle() const
+{
+    return QString::fromStdString(L("Redimensionar"));
+}
+
+QString HomeModel::resizeHelp() const
+{
+    return QString::fromStdString(L("Arraste para redimensionar"));
 }
 
 QString HomeModel::allowTitle() const

@@ -7,6 +7,7 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
+#include "SkerrowKit/Features/Home/HomeResizing.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Island/NowStack.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QList>
+#include <QRectF>
 #include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
@@ -55,6 +57,11 @@ class HomeModel : public QObject {
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(double cellWidth READ cellWidth NOTIFY changed)
     Q_PROPERTY(double cellHeight READ cellHeight NOTIFY changed)
+    /// The card whose handle is held, and the frames of the resize's two outlines in the grid's points: where the
+    /// card would go if let go now, and where the pointer has dragged its corner to.
+    Q_PROPERTY(QString resizing READ resizingName NOTIFY changed)
+    Q_PROPERTY(QRectF resizeTarget READ resizeTarget NOTIFY changed)
+    Q_PROPERTY(QRectF resizePointer READ resizePointer NOTIFY changed)
     Q_PROPERTY(QString leading READ leading NOTIFY leadingChanged)
     Q_PROPERTY(QString strip READ strip NOTIFY stripChanged)
     Q_PROPERTY(QString showing READ showingName NOTIFY changed)
@@ -69,6 +76,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString allowTitle READ allowTitle CONSTANT)
     Q_PROPERTY(QString editTitle READ editTitle CONSTANT)
     Q_PROPERTY(QString removeTitle READ removeTitle CONSTANT)
+    Q_PROPERTY(QString resizeTitle READ resizeTitle CONSTANT)
+    Q_PROPERTY(QString resizeHelp READ resizeHelp CONSTANT)
     Q_PROPERTY(QString postponeTitle READ postponeTitle CONSTANT)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
     Q_PROPERTY(QString emptyMessage READ emptyMessage CONSTANT)
@@ -138,6 +147,9 @@ public:
     bool empty() const { return m_measured && m_items.empty(); }
     double cellWidth() const { return m_cell.width; }
     double cellHeight() const { return m_cell.height; }
+    QString resizingName() const;
+    QRectF resizeTarget() const;
+    QRectF resizePointer() const;
     QString leading() const;
     QString strip() const;
     QString showingName() const;
@@ -153,6 +165,8 @@ public:
     QString allowTitle() const;
     QString editTitle() const;
     QString removeTitle() const;
+    QString resizeTitle() const;
+    QString resizeHelp() const;
     QString postponeTitle() const;
     QString emptyTitle() const;
     QString emptyMessage() const;
@@ -183,14 +197,23 @@ public:
     Q_INVOKABLE void joinLive();
     // Edit operations: each writes the grid (and the enabled list where it changes) back to the preferences.
     Q_INVOKABLE void moveCard(const QString& widget, int col, int row);
-    Q_INVOKABLE void resizeCard(const QString& widget, int w, int h);
     Q_INVOKABLE void removeCard(const QString& widget);
     Q_INVOKABLE void toggleWidget(const QString& widget);
     // The gestures' ends, with the pointer's translation since the gesture began, in points.
     /// Moves the card to the cell nearest to where its corner was let go.
     Q_INVOKABLE void dropCard(const QString& widget, double dx, double dy);
-    /// Resizes the card to the reachable span nearest to the dragged size.
-    Q_INVOKABLE void dropResize(const QString& widget, double dx, double dy);
+    /// The handle held, from its press on: the card is drawn at the span nearest to the dragged size, the others
+    /// reflowed round it.
+    Q_INVOKABLE void resizeMoved(const QString& widget, double dx, double dy);
+    /// The handle let go, with the pointer's velocity in points per second: the card takes the span where the
+    /// motion would come to rest.
+    Q_INVOKABLE void resizeEnded(const QString& widget, double dx, double dy, double vx, double vy);
+    /// The handle lost the pointer before the release: the card stays as it was.
+    Q_INVOKABLE void resizeCanceled(const QString& widget);
+    /// One reachable size larger (positive) or smaller, as the handle's accessibility actions ask.
+    Q_INVOKABLE void resizeStep(const QString& widget, int by);
+    /// A card's size as assistive technologies read it: "Tamanho 2 por 1".
+    Q_INVOKABLE QString sizeName(int w, int h) const;
 
     /// The card models, built after this model because their actions reach the island.
     struct Cards {
@@ -225,6 +248,9 @@ private:
     void write(const PreferenceBatch& batch);
     void freezeLayout();
     void readPreferences();
+    void resizeTo(HomeWidget widget, CardSpan span);
+    /// The drawn card of `widget`, if it is drawn.
+    std::optional<HomeGridItem> drawn(HomeWidget widget) const;
     void recompute();
     void tick();
     void stopClock();
@@ -259,6 +285,7 @@ private:
     std::vector<HomeGridItem> m_items;
     bool m_measured = false;
     Size m_cell;
+    std::optional<HomeResizing> m_resizing;
     std::optional<NowCard> m_leading;
     std::optional<CalendarEvent> m_imminent;
     std::optional<CalendarEvent> m_live;

@@ -92,6 +92,7 @@ void IslandDockDrag::moved(const QMouseEvent& event)
         m_placer.dragging = true;
         m_model.setDockDragging(true);
         m_model.hoverChanged(false);
+        qCDebug(islandLog, "drag began");
     }
     m_panel.setGeometry(screens.toQt(move->frame));
 }
@@ -106,26 +107,22 @@ void IslandDockDrag::finishDrag(Point at, double t, const std::vector<DockDrag::
     std::optional<std::size_t> current;
     const auto found = std::find(screens.screens.begin(), screens.screens.end(), m_panel.screen());
     if (found != screens.screens.end()) current = std::size_t(found - screens.screens.begin());
-    const auto target = DockDrag::screenIndex(at, frames, current);
-    if (!target) {
+    const auto drop = DockDrag::drop(at, DockDrag::velocity(samples, t), frames, screens.names, current);
+    if (!drop) {
         // Dropped where no screen is: the island goes back to its place.
         m_placer.settling = false;
         m_relayout();
         return;
     }
 
-    const DockPlacement placement =
-        SideDock::placement(at, DockDrag::velocity(samples, t), frames[*target], SideDock::tabSize);
-    const std::string& dropName = screens.names[*target];
-    const std::string currentName = current ? screens.names[*current] : dropName;
-    const std::string chosen = DockDrag::screenAfterDrop(placement, dropName, currentName);
     // The drop screen holds the island for now; the stored screen choice stays as the user set it.
-    m_placer.screen.choice = chosen;
-    if (!current || currentName != chosen) m_placer.dragOverride = true;
-    m_placer.dockStore.set(placement, chosen);
+    m_placer.screen.choice = drop->screenName;
+    if (drop->otherScreen) m_placer.dragOverride = true;
+    m_placer.screenHost.used(drop->hostKey, m_placer.uptime());
+    m_placer.dockStore.set(drop->placement, drop->screenName);
     m_defaults.set(DockStore::key, m_placer.dockStore.stored());
-    qCDebug(islandLog, "dropped on %s %s", chosen.c_str(),
-            placement.side ? DockEdges::rawValue(placement.side->edge).data() : "notch");
+    qCDebug(islandLog, "dropped on %s %s", drop->hostKey.c_str(),
+            drop->placement.side ? DockEdges::rawValue(drop->placement.side->edge).data() : "notch");
     m_placer.settling = true;
     m_relayout();
     m_model.hoverChanged(m_placer.islandRect().contains(at));

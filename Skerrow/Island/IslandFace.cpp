@@ -2,6 +2,7 @@
 
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/AppIcons.h"
+#include "Skerrow/Island/IslandPaths.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Activity/NotificationBody.h"
@@ -447,6 +448,16 @@ IslandOutline::Rounded IslandFace::windowShape(const Rect& island) const
 {
     const QSizeF handle = handleSize();
     return IslandFrame::windowShape(input(), m_panelOpen, island, {handle.width(), handle.height()}, handleRadius());
+}
+
+QRegion IslandFace::windowRegion(const QRect& island) const
+{
+    if (showsDock()) {
+        return IslandPaths::region(IslandPaths::sideTab(QRectF(island), IslandFrame::dockTabRadius,
+                                                        m_dockEdge == DockEdge::left));
+    }
+    return IslandPaths::region(windowShape({double(island.x()), double(island.y()), double(island.width()),
+                                            double(island.height())}));
 }
 
 }  // namespace skerrow

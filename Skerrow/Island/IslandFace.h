@@ -16,6 +16,8 @@
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Support/Geometry.h"
 
+#include <QRect>
+#include <QRegion>
 #include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -164,6 +166,8 @@ public:
 
     /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
     IslandOutline::Rounded windowShape(const Rect& island) const;
+    /// Those pixels of the island's rectangle in the window: the docked tab's, or those of `windowShape`.
+    QRegion windowRegion(const QRect& island) const;
 
 signals:
     void changed();

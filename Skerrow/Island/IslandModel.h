@@ -36,7 +36,10 @@
 #include "SkerrowKit/Island/PermissionActivity.h"
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/Island/SwipeTracker.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/TabSwipe.h"
+#include "SkerrowKit/Island/TrackSwipe.h"
 #include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Date.h"
@@ -80,6 +83,7 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
     Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(bool editingHome READ editingHome WRITE setEditingHome NOTIFY editingHomeChanged)
+    Q_PROPERTY(bool homeGallery READ homeGallery WRITE setHomeGallery NOTIFY homeGalleryChanged)
     Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
     Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
     Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
@@ -124,6 +128,10 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QObject* home READ home CONSTANT)
     /// The first-open checklist's model while the card may show; the composition root hands it over.
     Q_PROPERTY(QObject* firstOpenCard READ firstOpenCard NOTIFY firstOpenCardChanged)
+    /// The page content's sideways pull at the ends of the tab row, in points.
+    Q_PROPERTY(double tabRubber READ tabRubber NOTIFY tabRubberChanged)
+    /// The island behaves for touch: larger targets, no opening on hover, no closing on exit.
+    Q_PROPERTY(bool touchMode READ touchMode NOTIFY touchModeChanged)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -141,6 +149,8 @@ public:
         std::function<bool()> reduceMotion = [] { return false; };
         /// The Home tab's model, handed to the Home page; the composition root owns it.
         QObject* home = nullptr;
+        /// Seconds of a monotonic clock: the gesture cooldowns count in it.
+        std::function<double()> uptime;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -356,6 +366,29 @@ public:
     /// Carries out a "brimlet:" link.
     void handle(const URLCommand& command);
 
+    // Gestures, deltas in finger terms (positive dx: fingers right, positive dy: fingers down).
+    /// A finger swipe over the closed island or the open island's top band: opens, closes or switches the tab.
+    void swipe(bool began, double dx, double dy);
+    /// A swipe over the open island's page; answers whether the tab switcher owns the gesture.
+    bool tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion);
+    /// Ends every recogniser's gesture.
+    void releaseGestures();
+    /// A swipe over a track area; answers whether the track swipe owns the gesture.
+    bool trackSwipe(double dx, double dy);
+    void beginTrackSwipe() { m_trackSwipe.begin(); }
+    void endTrackSwipe() { m_trackSwipe.end(); }
+    bool trackSwipeOwnsGesture() const { return m_trackSwipe.ownsGesture(); }
+    /// An upward swipe over the page closes the island once it has travelled far enough.
+    void closeByScroll(double dy);
+    double tabRubber() const { return m_tabRubber; }
+    bool touchMode() const { return m_touchMode; }
+    /// Whether the island's screen takes touch; set by the layout.
+    void setTouchCapable(bool capable);
+    /// A left press in the island's window began; `isButtonDown` tells later whether it is still held.
+    void pressBegan(std::function<bool()> isButtonDown);
+    /// A left press ended, wherever the button was let go.
+    void pressEnded();
+
     // Keys.
     /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
     void applyHotkeys(std::optional<bool> pending);
@@ -423,6 +456,8 @@ signals:
     /// The dictate hotkey asked the Sessions tab's message field to listen.
     void dictateRequested();
     void nowShowingNameChanged(const QString& card);
+    void tabRubberChanged(double rubber);
+    void touchModeChanged(bool touchMode);
 
 private:
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
@@ -482,6 +517,7 @@ private:
     const std::vector<std::string> m_arguments;
     const std::function<Date()> m_now;
     const std::function<bool()> m_reduceMotion;
+    const std::function<double()> m_uptime;
 
     bool m_expanded = false;
     bool m_contentVisible = false;
@@ -498,6 +534,12 @@ private:
     std::optional<Date> m_sessionsShownSince;
     bool m_dockDragging = false;
     BodyCloseSwipe m_bodyClose;
+    SwipeTracker m_swipe;
+    TabSwipe m_tabSwipe;
+    TrackSwipe m_trackSwipe;
+    double m_tabRubber = 0;
+    bool m_touchCapable = false;
+    bool m_touchMode = false;
     bool m_stripPanel = false;
     bool m_mediaDenied = false;
     QSizeF m_collapsedSize{200, 28};

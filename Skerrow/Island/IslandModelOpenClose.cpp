@@ -18,7 +18,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 namespace skerrow {
@@ -69,7 +68,12 @@ void IslandModel::clickOpen()
 
 void IslandModel::togglePin() { setPinned(m_pointer.togglePin()); }
 
-void IslandModel::clickedOutside() { setPinned(m_pointer.clickedOutside()); }
+void IslandModel::clickedOutside()
+{
+    // A panel presented from the island takes clicks in other windows for itself.
+    if (m_presentingPanel) return;
+    setPinned(m_pointer.clickedOutside());
+}
 
 void IslandModel::setExpanded(bool open)
 {
@@ -108,7 +112,7 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
         if (value) m_cycle.shellOpened();
         if (opened) {
             // Its cooldown keeps a scroll that is still running from closing the island at once.
-            m_bodyClose.noteOpened(std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+            m_bodyClose.noteOpened(m_uptime());
         }
         updateShown();
         return;
@@ -239,11 +243,6 @@ void IslandModel::setSizeMotion(IslandAnimation motion)
 
 void IslandModel::updateStrip() {}
 
-void IslandModel::applyTouchMode()
-{
-    m_intent->opensOnHover = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnHoverKey), true);
-    m_intent->closesOnExit = true;
-}
 
 
 }  // namespace skerrow

@@ -3,6 +3,7 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
+#include "Skerrow/Platform/TouchScreens.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -66,6 +67,7 @@ void IslandPanelController::relayout()
     m_model.setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
                               result.dockEdge);
     m_model.setMaxClosedWing(result.maxClosedWing);
+    m_model.setTouchCapable(touchReaches(m_panel.screen()));
     m_panel.setIslandRect(placement->island);
 }
 

@@ -17,13 +17,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
-/// Seconds of the monotonic clock, the time base of the screen rules.
-Date uptime()
-{
-    using namespace std::chrono;
-    return Date{duration<double>(steady_clock::now().time_since_epoch()).count()};
-}
-
 QEasingCurve settleCurve()
 {
     // A slight overshoot, then rest.
@@ -35,6 +28,12 @@ QEasingCurve settleCurve()
 constexpr int settleMilliseconds = 350;
 
 }  // namespace
+
+double monotonicSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 ScreenList ScreenList::current()
 {
@@ -165,7 +164,7 @@ void IslandPanelPlacer::screensChanged()
     requestScreenPoll();
 }
 
-void IslandPanelPlacer::requestScreenPoll() { scheduleScreenPoll(m_coalescer.request(uptime())); }
+void IslandPanelPlacer::requestScreenPoll() { scheduleScreenPoll(m_coalescer.request(Date{uptime()})); }
 
 void IslandPanelPlacer::scheduleScreenPoll(double seconds)
 {
@@ -174,7 +173,7 @@ void IslandPanelPlacer::scheduleScreenPoll(double seconds)
 
 void IslandPanelPlacer::pollScreens()
 {
-    const auto step = m_coalescer.poll(uptime());
+    const auto step = m_coalescer.poll(Date{uptime()});
     switch (step.kind) {
     case ScreenRelayoutCoalescer::Step::Kind::wait: scheduleScreenPoll(step.seconds); break;
     case ScreenRelayoutCoalescer::Step::Kind::fire:

@@ -26,6 +26,9 @@ class QWindow;
 
 namespace skerrow {
 
+/// Seconds of the monotonic clock, the time base of the screen, dock and presence rules.
+double monotonicSeconds();
+
 /// The platform's screens as the island's rules see them: in the platform's order, in the desktop's y-up space
 /// whose origin is the bottom left of the primary screen (Qt's space is y-down from the top left).
 struct ScreenList {
@@ -77,6 +80,8 @@ public:
     bool dragging = false;
     /// Read as a glide starts.
     std::function<bool()> reduceMotion;
+    /// The clock of the screen rules: the coalescer, the host's cooldown.
+    std::function<double()> uptime = monotonicSeconds;
     /// Told the screens, their keys and the host on every pass, for the handles on the other screens.
     std::function<void(const ScreenList&, const std::vector<std::string>&, std::optional<std::size_t>)> onPresences;
     /// Runs the delegate's relayout: at once on a display change, and when a burst has calmed down.

@@ -1,5 +1,7 @@
 #include "Skerrow/Island/IslandPaths.h"
 
+#include <algorithm>
+
 namespace skerrow::IslandPaths {
 namespace {
 
@@ -50,11 +52,25 @@ QPainterPath outline(const QRectF& rect, qreal bottom, qreal top)
     return path;
 }
 
-QRegion region(const IslandOutline::Rounded& shape)
+QPainterPath sideTab(const QRectF& rect, qreal radius, bool edgeLeft)
 {
-    const QPainterPath path = rounded(shape);
+    QPainterPath path;
+    if (rect.isEmpty()) return path;
+    const qreal r = std::min({radius, rect.width() / 2, rect.height() / 2});
+    path.addRoundedRect(rect, r, r);
+    const QRectF square = edgeLeft ? QRectF(rect.left(), rect.top(), r, rect.height())
+                                   : QRectF(rect.right() - r, rect.top(), r, rect.height());
+    QPainterPath edge;
+    edge.addRect(square);
+    return path.united(edge);
+}
+
+QRegion region(const QPainterPath& path)
+{
     if (path.isEmpty()) return {};
     return QRegion(path.toFillPolygon().toPolygon());
 }
+
+QRegion region(const IslandOutline::Rounded& shape) { return region(rounded(shape)); }
 
 }  // namespace skerrow::IslandPaths

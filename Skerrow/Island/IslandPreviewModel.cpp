@@ -35,6 +35,13 @@ void IslandPreviewModel::sync()
     m_sizes.set(next.islandSize);
 }
 
+void IslandPreviewModel::setScene(QObject* home, QVariant nowPlaying)
+{
+    m_home = home;
+    m_nowPlaying = std::move(nowPlaying);
+    emit sceneChanged();
+}
+
 double IslandPreviewModel::scale(double availableWidth) const
 {
     const Size open = IslandShell::openSize(m_sizes.drawn(), m_screen, false);

@@ -8,6 +8,7 @@
 #include "SkerrowKit/Support/Geometry.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -62,7 +63,10 @@ class IslandPreviewModel : public QObject {
     Q_PROPERTY(QString hoverZone READ noText CONSTANT)
     Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus CONSTANT)
     Q_PROPERTY(QVariant appBadge READ noValue CONSTANT)
-    Q_PROPERTY(QVariant nowPlaying READ noValue CONSTANT)
+    // The demo scene in place of the user's own data, filled by the composition root each time the preview comes
+    // on screen.
+    Q_PROPERTY(QVariant nowPlaying READ nowPlaying NOTIFY sceneChanged)
+    Q_PROPERTY(QObject* home READ home NOTIFY sceneChanged)
 
 public:
     /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
@@ -88,6 +92,12 @@ public:
     QString noText() const { return {}; }
     QVariant noValue() const { return {}; }
     QString firstOpenStatus() const { return QStringLiteral("dismissed"); }
+    QVariant nowPlaying() const { return m_nowPlaying; }
+    QObject* home() const { return m_home.data(); }
+    /// The scene's Home model and the track's title, artist and whether it plays.
+    void setScene(QObject* home, QVariant nowPlaying);
+    /// The preview came on screen.
+    Q_INVOKABLE void appeared() { emit cameOnScreen(); }
     QStringList tabs() const;
     QSizeF shellSize() const;
     QSizeF openSize() const;
@@ -101,6 +111,8 @@ signals:
     void openSizeChanged();
     void tabChanged();
     void tabsChanged();
+    void sceneChanged();
+    void cameOnScreen();
 
 private:
     PreferencesStore& m_preferences;
@@ -109,6 +121,9 @@ private:
     IslandTab m_tab = IslandTab::home;
     IslandSizeChange m_sizes;
     IslandAnimation m_sizeMotion = IslandAnimation::none;
+    // Owned by the composition root, which may let it go first.
+    QPointer<QObject> m_home;
+    QVariant m_nowPlaying;
 };
 
 }  // namespace skerrow

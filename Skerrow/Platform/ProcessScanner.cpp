@@ -3,13 +3,13 @@
 #include "Skerrow/Platform/Descriptor.h"
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
+#include "SkerrowKit/Support/FolderEntries.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -105,18 +105,10 @@ std::vector<SessionDiscovery::Process> scan(const std::string& procRoot, uid_t u
     if (!root) return found;
     const auto statBytes = readAt(root.get(), "stat", 64 * 1024);
     const std::optional<std::int64_t> bootTime = statBytes ? ProcFiles::bootTime(*statBytes) : std::nullopt;
-    const int listed = ::dup(root.get());
-    if (listed < 0) return found;
-    DIR* entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return found;
+    for (const std::string& name : FolderEntries::names(root.get())) {
+        if (!isProcessID(name.c_str())) continue;
+        if (auto p = process(root.get(), name.c_str(), uid, bootTime)) found.push_back(std::move(*p));
     }
-    while (const dirent* entry = ::readdir(entries)) {
-        if (!isProcessID(entry->d_name)) continue;
-        if (auto p = process(root.get(), entry->d_name, uid, bootTime)) found.push_back(std::move(*p));
-    }
-    ::closedir(entries);
     return found;
 }
 
@@ -131,26 +123,15 @@ std::vector<SessionDiscovery::Transcript> transcripts(const std::string& home, c
     const std::string projects = home + "/" + std::string(SessionDiscovery::projectsFolder);
     const Descriptor parent(::open(projects.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent) return found;
-    const int listed = ::openat(parent.get(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (listed < 0) return found;
-    DIR* entries = ::fdopendir(listed);
-    if (!entries) {
-        ::close(listed);
-        return found;
-    }
+    const Descriptor listed(::openat(parent.get(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW));
+    if (!listed) return found;
     const std::string extension = "." + std::string(SessionDiscovery::transcriptExtension);
-    while (const dirent* entry = ::readdir(entries)) {
-        const std::string_view name = entry->d_name;
+    for (const std::string& name : FolderEntries::names(listed.get())) {
         if (name.size() <= extension.size() || !name.ends_with(extension)) continue;
         struct stat info {};
-        if (::fstatat(::dirfd(entries), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        const double modified =
-            static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
-        found.push_back({std::string(name.substr(0, name.size() - extension.size())), Date{modified}});
+        if (::fstatat(listed.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        found.push_back({name.substr(0, name.size() - extension.size()), FolderEntries::modified(info)});
     }
-    ::closedir(entries);
     return found;
 }
 

@@ -1,23 +1,13 @@
 #include "Skerrow/Platform/TerminalApps.h"
 
+#include "SkerrowKit/Support/ExecutableFile.h"
+
 #include <QProcess>
 #include <QString>
 
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace skerrow {
-
-namespace {
-
-bool isExecutableFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-}  // namespace
 
 const std::vector<std::string>& TerminalApps::programs()
 {

@@ -1,17 +1,18 @@
 #include "Skerrow/Platform/TerminalFocus.h"
 
 #include "Skerrow/Platform/BoundedProcess.h"
+#include "Skerrow/Platform/Descriptor.h"
 #include "Skerrow/Platform/X11Properties.h"
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Agents/TmuxTargets.h"
+#include "SkerrowKit/Support/FolderEntries.h"
 
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -47,15 +48,15 @@ struct ProcessTree {
 ProcessTree processTree(const std::string& tty)
 {
     ProcessTree tree;
-    DIR* entries = ::opendir("/proc");
-    if (!entries) return tree;
-    while (const dirent* entry = ::readdir(entries)) {
+    const Descriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!proc) return tree;
+    for (const std::string& name : FolderEntries::names(proc.get())) {
         char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
+        const long pid = std::strtol(name.c_str(), &end, 10);
         if (pid <= 0 || *end != '\0') continue;
         struct stat owner {};
-        if (::fstatat(::dirfd(entries), entry->d_name, &owner, 0) != 0 || owner.st_uid != ::getuid()) continue;
-        std::ifstream file("/proc/" + std::string(entry->d_name) + "/stat");
+        if (::fstatat(proc.get(), name.c_str(), &owner, 0) != 0 || owner.st_uid != ::getuid()) continue;
+        std::ifstream file("/proc/" + name + "/stat");
         std::string bytes;
         std::getline(file, bytes);
         const auto stat = ProcFiles::stat(bytes);
@@ -63,7 +64,6 @@ ProcessTree processTree(const std::string& tty)
         tree.parents[static_cast<pid_t>(pid)] = stat->parentID;
         if (ProcFiles::ttyPath(stat->ttyNumber) == tty) tree.onTerminal.push_back(static_cast<pid_t>(pid));
     }
-    ::closedir(entries);
     std::sort(tree.onTerminal.begin(), tree.onTerminal.end());
     return tree;
 }
@@ -142,14 +142,13 @@ std::vector<std::string> tmuxSockets()
         (info.st_mode & 077) != 0) {
         return sockets;
     }
-    DIR* entries = ::opendir(folder.c_str());
-    if (!entries) return sockets;
-    while (const dirent* entry = ::readdir(entries)) {
+    const Descriptor listed(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listed) return sockets;
+    for (const std::string& name : FolderEntries::names(listed.get())) {
         struct stat socket {};
-        if (::fstatat(::dirfd(entries), entry->d_name, &socket, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISSOCK(socket.st_mode) && socket.st_uid == ::getuid()) sockets.push_back(folder + "/" + entry->d_name);
+        if (::fstatat(listed.get(), name.c_str(), &socket, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISSOCK(socket.st_mode) && socket.st_uid == ::getuid()) sockets.push_back(folder + "/" + name);
     }
-    ::closedir(entries);
     return sockets;
 }
 

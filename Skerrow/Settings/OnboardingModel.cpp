@@ -49,6 +49,16 @@ PermissionState loginState(LoginItemState state)
 
 constexpr double refreshDelay = 0.5;
 
+QString toneName(OnboardingPage::Tone tone)
+{
+    switch (tone) {
+    case OnboardingPage::Tone::success: return QStringLiteral("success");
+    case OnboardingPage::Tone::warning: return QStringLiteral("warning");
+    case OnboardingPage::Tone::neutral: break;
+    }
+    return QStringLiteral("neutral");
+}
+
 }  // namespace
 
 OnboardingModel::OnboardingModel(Context context, QObject* parent)
@@ -264,37 +274,12 @@ void OnboardingModel::scheduleRefresh()
     m_scheduler.schedule(refreshDelay, m_alive.guard([this] { refreshStates(); }));
 }
 
-OnboardingPage OnboardingModel::page() const { return OnboardingPage::of(currentStep(), state(currentStep())); }
-
-QString OnboardingModel::stepName() const { return qtext(OnboardingSteps::rawValue(currentStep())); }
-
 int OnboardingModel::stepIndex() const
 {
     return static_cast<int>(std::ranges::find(OnboardingSteps::allCases, currentStep()) - OnboardingSteps::allCases.begin());
 }
 
 int OnboardingModel::stepCount() const { return static_cast<int>(OnboardingSteps::allCases.size()); }
-QString OnboardingModel::symbol() const { return qtext(OnboardingSteps::symbol(currentStep())); }
-QString OnboardingModel::title() const { return QString::fromStdString(page().title); }
-QString OnboardingModel::does() const { return QString::fromStdString(page().does); }
-QString OnboardingModel::reads() const { return QString::fromStdString(page().reads); }
-QString OnboardingModel::badge() const { return QString::fromStdString(page().badge.value_or("")); }
-
-QString OnboardingModel::badgeTone() const
-{
-    switch (page().tone) {
-    case OnboardingPage::Tone::success: return QStringLiteral("success");
-    case OnboardingPage::Tone::warning: return QStringLiteral("warning");
-    case OnboardingPage::Tone::neutral: break;
-    }
-    return QStringLiteral("neutral");
-}
-
-QString OnboardingModel::badgeLabel() const
-{
-    const auto badge = page().badge;
-    return badge ? QString::fromStdString(L("Estado: %@", *badge)) : QString();
-}
 
 QString OnboardingModel::dotLabel(int index) const
 {
@@ -302,17 +287,38 @@ QString OnboardingModel::dotLabel(int index) const
                                     static_cast<long long>(stepCount())));
 }
 
-QString OnboardingModel::denied() const { return QString::fromStdString(page().denied.value_or("")); }
 QString OnboardingModel::note() const { return QString::fromStdString(m_note.value_or("")); }
 
 QVariantList OnboardingModel::buttons() const
 {
     QVariantList list;
-    for (const auto& button : page().buttons) {
+    for (const auto& button : OnboardingPage::of(currentStep(), state(currentStep())).buttons) {
         list.append(QVariantMap{{QStringLiteral("kind"), static_cast<int>(button.kind)},
                                 {QStringLiteral("title"), QString::fromStdString(button.title)},
                                 {QStringLiteral("primary"), button.primary}});
     }
+    return list;
+}
+
+QVariantMap OnboardingModel::pageValue(OnboardingStep step) const
+{
+    const OnboardingPage page = OnboardingPage::of(step, state(step));
+    return {{QStringLiteral("step"), qtext(OnboardingSteps::rawValue(step))},
+            {QStringLiteral("symbol"), qtext(OnboardingSteps::symbol(step))},
+            {QStringLiteral("title"), QString::fromStdString(page.title)},
+            {QStringLiteral("does"), QString::fromStdString(page.does)},
+            {QStringLiteral("reads"), QString::fromStdString(page.reads)},
+            {QStringLiteral("badge"), QString::fromStdString(page.badge.value_or(""))},
+            {QStringLiteral("badgeTone"), toneName(page.tone)},
+            {QStringLiteral("badgeLabel"),
+             page.badge ? QString::fromStdString(L("Estado: %@", *page.badge)) : QString()},
+            {QStringLiteral("denied"), QString::fromStdString(page.denied.value_or(""))}};
+}
+
+QVariantList OnboardingModel::pages() const
+{
+    QVariantList list;
+    for (const OnboardingStep step : OnboardingSteps::allCases) list.append(pageValue(step));
     return list;
 }
 

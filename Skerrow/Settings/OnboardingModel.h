@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -30,26 +31,16 @@ class OnboardingModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the service graph makes it")
-    Q_PROPERTY(QString step READ stepName NOTIFY pageChanged)
     Q_PROPERTY(int stepIndex READ stepIndex NOTIFY pageChanged)
     Q_PROPERTY(int stepCount READ stepCount CONSTANT)
-    Q_PROPERTY(QString symbol READ symbol NOTIFY pageChanged)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged)
-    Q_PROPERTY(QString does READ does NOTIFY pageChanged)
-    /// Empty on the widgets page.
-    Q_PROPERTY(QString reads READ reads NOTIFY pageChanged)
-    /// Empty on the pages that ask for nothing.
-    Q_PROPERTY(QString badge READ badge NOTIFY pageChanged)
-    /// "success", "warning" or "neutral".
-    Q_PROPERTY(QString badgeTone READ badgeTone NOTIFY pageChanged)
-    /// "Estado: " and the badge, for accessibility.
-    Q_PROPERTY(QString badgeLabel READ badgeLabel NOTIFY pageChanged)
-    Q_PROPERTY(QString denied READ denied NOTIFY pageChanged)
     Q_PROPERTY(QString note READ note NOTIFY pageChanged)
     /// Each {kind, title, primary}, left to right.
     Q_PROPERTY(QVariantList buttons READ buttons NOTIFY pageChanged)
     /// Each Home widget {name, title, on}, in case order.
     Q_PROPERTY(QVariantList widgetTiles READ widgetTiles NOTIFY pageChanged)
+    /// Every page in step order, each {step, symbol, title, does, reads, badge, badgeTone, badgeLabel, denied}, so
+    /// that a page on its way out keeps showing its own step.
+    Q_PROPERTY(QVariantList pages READ pages NOTIFY pageChanged)
 
 public:
     /// The login item as the walkthrough needs it.
@@ -115,22 +106,14 @@ private:
     void scheduleRefresh();
     HomeWidgets storedWidgets() const;
     bool trayFileExists() const;
-    OnboardingPage page() const;
+    QVariantMap pageValue(OnboardingStep step) const;
 
-    QString stepName() const;
     int stepIndex() const;
     int stepCount() const;
-    QString symbol() const;
-    QString title() const;
-    QString does() const;
-    QString reads() const;
-    QString badge() const;
-    QString badgeTone() const;
-    QString badgeLabel() const;
-    QString denied() const;
     QString note() const;
     QVariantList buttons() const;
     QVariantList widgetTiles() const;
+    QVariantList pages() const;
 
     CalendarService& m_calendar;
     SessionsService& m_sessions;

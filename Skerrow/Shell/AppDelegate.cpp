@@ -8,17 +8,20 @@
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandGestures.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
 #include "Skerrow/Island/IslandPanelPlacer.h"
 #include "Skerrow/Island/IslandPaths.h"
+#include "Skerrow/Island/IslandPresences.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
+#include "Skerrow/Platform/TouchpadScroll.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
@@ -28,6 +31,7 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/IslandFaceFeed.h"
+#include "Skerrow/Shell/PreviewScene.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "Skerrow/Shell/UpdaterService.h"
@@ -44,8 +48,10 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQmlEngine>
@@ -96,6 +102,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_displayOptions(context.displayOptions),
       m_desktopWindows(context.desktopWindows),
+      m_pointer(context.pointer),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -156,6 +163,29 @@ void AppDelegate::launch()
         .returnToNotch = [this] { returnToNotch(); },
     });
 
+    m_presences = std::make_unique<IslandPresences>(IslandPresences::Context{
+        .model = m_model,
+        .placer = *m_placer,
+        .face = *m_face,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+        .relayout = [this] { relayout(); },
+        .applyConcealment = [this] { applyConcealment(); },
+        .pointer = [] { return QCursor::pos(); },
+    });
+    m_placer->onPresences = [this](const ScreenList& screens, const std::vector<std::string>& keys,
+                                   std::optional<std::size_t> host) { m_presences->update(screens, keys, host); };
+
+    m_gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
+        .panel = *m_panel,
+        .model = m_model,
+        .defaults = m_preferences.preferences(),
+        .scheduler = m_scheduler,
+        .pointer = m_pointer,
+        .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
+        .touchpad = TouchpadScroll::ofDevice,
+    });
+
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
@@ -169,11 +199,8 @@ void AppDelegate::launch()
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
     m_placer->shape = [this](const QRect& island) {
-        // The docked tab is drawn whole; the handle's outline is only for the island under the notch.
-        if (compositorRunning() || m_model.dockEdge()) return QRegion(island);
-        const auto shape = m_face->windowShape({double(island.x()), double(island.y()), double(island.width()),
-                                                double(island.height())});
-        return IslandPaths::region(shape);
+        if (compositorRunning()) return QRegion(island);
+        return m_face->windowRegion(island);
     };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
@@ -231,6 +258,15 @@ void AppDelegate::launch()
     m_services.configSync().start();
 
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080);
+    auto* preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
+                                           [this] { return m_displayOptions.reduceMotion(); });
+    // The preview shows the demo scene, never the user's own data; it goes with the preview.
+    new PreviewScene({.preview = *preview,
+                      .defaults = m_preferences.preferences(),
+                      .scheduler = *m_scheduler,
+                      .now = wallClock,
+                      .language = QLocale::system().uiLanguages().value(0)},
+                     preview);
     m_settings = new SettingsWindow(
         {.preferences = m_preferences,
          .folders = m_folders,
@@ -239,8 +275,7 @@ void AppDelegate::launch()
          .sessions = m_services.sessions(),
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
-         .preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
-                                           [this] { return m_displayOptions.reduceMotion(); }),
+         .preview = preview,
          .islandState = [this] { return m_model.diagnosticsState(); }},
         this);
     m_launched = true;
@@ -441,8 +476,14 @@ void AppDelegate::applyConcealment()
     QScreen* screen = panelScreen();
     std::optional<Rect> frame;
     if (screen) frame = ScreenList::current().fromQt(screen->geometry());
-    const bool hidden = Concealment::hidesPanel(hiddenNow(), scene, frame);
+    const bool manual = hiddenNow();
+    const bool hidden = Concealment::hidesPanel(manual, scene, frame);
     qCDebug(shellLog, "concealment %s", hidden ? "hidden" : "shown");
+    if (m_presences) {
+        m_presences->conceal([manual, scene](const Rect& screen) {
+            return Concealment::hidesPanel(manual, scene, screen);
+        });
+    }
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
         else m_panel->present();

@@ -26,12 +26,15 @@ class Chime;
 class ConfigSync;
 class DesktopWindows;
 class DisplayOptions;
+class GlobalPointer;
 class IslandDockDrag;
 class IslandFace;
+class IslandGestures;
 class IslandModel;
 class IslandPanel;
 class IslandPanelController;
 class IslandPanelPlacer;
+class IslandPresences;
 class PreferencesStore;
 class ServiceGraph;
 class SessionsPageModel;
@@ -61,6 +64,8 @@ public:
         DisplayOptions& displayOptions;
         /// The full-screen windows and the active application, for hiding in full screen.
         DesktopWindows& desktopWindows;
+        /// Presses anywhere on the desktop, for closing the island on a click elsewhere.
+        GlobalPointer& pointer;
     };
 
     explicit AppDelegate(Context context, QObject* parent = nullptr);
@@ -68,6 +73,10 @@ public:
 
     IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
+    /// The handles on the screens that do not host the island, from launch on.
+    IslandPresences* presences() const { return m_presences.get(); }
+    IslandGestures* gestures() const { return m_gestures.get(); }
+    bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
     ConfigSync& configSync() const;
 
@@ -125,6 +134,7 @@ private:
     std::shared_ptr<Scheduling> m_scheduler;
     DisplayOptions& m_displayOptions;
     DesktopWindows& m_desktopWindows;
+    GlobalPointer& m_pointer;
     // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandFace> m_face;
@@ -133,6 +143,8 @@ private:
     std::unique_ptr<IslandPanelPlacer> m_placer;
     std::unique_ptr<IslandPanelController> m_panelController;
     std::unique_ptr<IslandDockDrag> m_dockDrag;
+    std::unique_ptr<IslandPresences> m_presences;
+    std::unique_ptr<IslandGestures> m_gestures;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
     SettingsWindow* m_settings = nullptr;

@@ -212,6 +212,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
         .home = m_home,
+        .uptime = std::move(context.uptime),
     });
     makeCards();
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{

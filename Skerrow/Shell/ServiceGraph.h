@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -92,6 +93,10 @@ public:
         std::function<bool()> reduceMotion = [] { return false; };
         /// The desktop-wide key grabs of the hotkeys; none by default.
         std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
+        /// Seconds of a monotonic clock, for the island's gestures.
+        std::function<double()> uptime = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
     };
 
     explicit ServiceGraph(Context context, QObject* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "Skerrow/Shell/StatusItem.h"
 
+#include "Skerrow/Platform/QtText.h"
+
 #include <QAction>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -18,8 +20,6 @@ namespace skerrow {
 namespace {
 
 constexpr char tagProperty[] = "statusMenuTag";
-
-QString qtext(const std::string& text) { return QString::fromStdString(text); }
 
 QKeySequence keyEquivalent(const std::string& key)
 {

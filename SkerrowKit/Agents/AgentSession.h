@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
@@ -25,6 +26,16 @@ constexpr std::optional<AgentState> fromRawValue(int raw)
     return static_cast<AgentState>(raw);
 }
 std::string title(AgentState state);
+/// The state's name, as the views and the log read it.
+constexpr std::string_view name(AgentState state)
+{
+    switch (state) {
+    case AgentState::waiting: return "waiting";
+    case AgentState::working: return "working";
+    case AgentState::idle: return "idle";
+    }
+    return "";
+}
 
 }  // namespace AgentStates
 

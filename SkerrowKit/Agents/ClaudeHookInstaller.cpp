@@ -2,12 +2,11 @@
 
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
 #include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <exception>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace skerrow {
 namespace {
@@ -63,8 +62,7 @@ ClaudeHookInstaller::SettingsFile ClaudeHookInstaller::settingsFile() const
 
 bool ClaudeHookInstaller::canInstall() const
 {
-    struct stat info {};
-    return ::stat(m_helperPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(m_helperPath.c_str(), X_OK) == 0;
+    return isExecutableFile(m_helperPath);
 }
 
 std::string ClaudeHookInstaller::hooksPreview() const

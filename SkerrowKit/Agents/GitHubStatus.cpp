@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace skerrow::GitHubStatus {
 namespace {
@@ -67,12 +65,6 @@ const std::string* text(const nlohmann::json& object, const char* key)
 }
 
 }  // namespace
-
-bool isExecutableFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::optional<std::string> binary(const std::function<bool(const std::string&)>& isExecutable)
 {

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Activity/ActivityKind.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/ExecutableFile.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -85,8 +86,6 @@ struct Badge {
     bool operator==(const Badge&) const = default;
 };
 
-/// An executable regular file.
-bool isExecutableFile(const std::string& path);
 /// The first candidate that passes the test; nothing when the tool is not installed.
 std::optional<std::string> binary(const std::function<bool(const std::string&)>& isExecutable = isExecutableFile);
 

@@ -3,10 +3,10 @@
 #include "SkerrowKit/Agents/BackupRetention.h"
 #include "SkerrowKit/Agents/ConfigFileMode.h"
 #include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/FolderEntries.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,14 +25,7 @@ SettingsFileWriter::SettingsFileWriter(std::string url, std::optional<std::strin
 
 std::vector<std::string> SettingsFileWriter::backupNames() const
 {
-    std::vector<std::string> names;
-    if (DIR* folder = ::opendir(m_folder.c_str())) {
-        while (const dirent* entry = ::readdir(folder)) {
-            const std::string_view name = entry->d_name;
-            if (name.starts_with(m_backupPrefix)) names.emplace_back(name);
-        }
-        ::closedir(folder);
-    }
+    std::vector<std::string> names = FolderEntries::namesStartingWith(m_folder, m_backupPrefix);
     std::sort(names.begin(), names.end());
     return names;
 }

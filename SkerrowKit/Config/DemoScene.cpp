@@ -9,6 +9,7 @@ namespace {
 
 constexpr double minute = 60;
 constexpr double hour = 3600;
+constexpr double day = 24 * hour;
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 13> englishTexts = {{
     {"Daily do time", "Team standup"},
@@ -70,6 +71,77 @@ std::vector<CalendarEvent> events(Date now, const Calendar& calendar, bool engli
         event("e5", fake("Lançamento v2", english), afterTomorrow + 14 * hour, afterTomorrow + 15 * hour,
               "trabalho"),
     };
+}
+
+std::vector<AgentSession> sessions(Date now, bool english)
+{
+    const auto session = [&](std::string id, std::string_view cwd, AgentState state, std::string_view step,
+                             double startedAgo, double updatedAgo, std::string terminal,
+                             std::optional<std::string_view> file, int added, int removed,
+                             std::vector<std::string> tools) {
+        AgentSession made;
+        made.id = std::move(id);
+        made.cwd = fake(cwd, english);
+        made.state = state;
+        made.step = fake(step, english);
+        made.startedAt = now - startedAgo;
+        made.updatedAt = now - updatedAgo;
+        made.terminalBundleID = std::move(terminal);
+        if (file) made.currentFile = fake(*file, english);
+        made.added = added;
+        made.removed = removed;
+        made.recentTools = std::move(tools);
+        return made;
+    };
+    return {
+        session("a1", "/Users/demo/Projetos/loja-online", AgentState::waiting, "Quer rodar npm install", hour, 40,
+                "com.apple.Terminal", "/Users/demo/Projetos/loja-online/package.json", 12, 3,
+                {"Read", "Edit", "Bash"}),
+        session("a2", "/Users/demo/Projetos/app-viagens", AgentState::working, "Editando Roteiro.swift",
+                30 * minute, 5, "com.googlecode.iterm2", "/Users/demo/Projetos/app-viagens/Roteiro.swift", 48, 9,
+                {"Grep", "Read", "Edit"}),
+        session("a3", "/Users/demo/Projetos/blog", AgentState::idle, "Pronto", 2 * hour, 15 * minute,
+                "com.apple.Terminal", std::nullopt, 31, 4, {"Edit", "Bash"}),
+    };
+}
+
+PlanUsage planUsage(Date now)
+{
+    constexpr double used = 42;
+    return {{{"five_hour", used, now + 2 * hour}, {"seven_day", used, now + 3 * day},
+             {"seven_day_sonnet", used, now + 3 * day}}};
+}
+
+UsageGlance glance(Date now)
+{
+    UsageGlance glance;
+    for (const PlanUsage::Window& window : planUsage(now).windows) {
+        if (window.id == "five_hour") {
+            glance.fiveHour = window.usedPercent;
+            glance.fiveHourResetsAt = window.resetsAt;
+        } else if (window.id == "seven_day") {
+            glance.week = window.usedPercent;
+            glance.weekResetsAt = window.resetsAt;
+        }
+    }
+    return glance;
+}
+
+NowPlaying track(bool english)
+{
+    NowPlaying playing;
+    playing.source = MediaSource::music;
+    playing.title = fake("Noite de Verão", english);
+    playing.artist = fake("Lia Ventura", english);
+    playing.album = fake("Lia Ventura Ao Vivo", english);
+    playing.duration = 214;
+    playing.position = 87;
+    playing.isPlaying = true;
+    playing.volume = 70;
+    playing.shuffle = false;
+    playing.repeatMode = RepeatMode::off;
+    playing.loved = false;
+    return playing;
 }
 
 }  // namespace skerrow::DemoScene

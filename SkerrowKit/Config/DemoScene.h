@@ -1,6 +1,10 @@
 #pragma once
 
+#include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
+#include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Usage/PlanUsage.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -21,6 +25,17 @@ std::string fake(std::string_view text, bool english);
 /// The five events of the scene's day: three today, placed so that they never pass midnight, one tomorrow and
 /// one the day after.
 std::vector<CalendarEvent> events(Date now, const Calendar& calendar, bool english);
+
+/// Three local sessions: one waiting (with no request attached), one working, one idle.
+std::vector<AgentSession> sessions(Date now, bool english);
+
+/// The session, weekly and weekly Sonnet windows, each 42 % used.
+PlanUsage planUsage(Date now);
+/// The same plan as the usage card and the glance read it.
+UsageGlance glance(Date now);
+
+/// A track playing in the music player, past its first third.
+NowPlaying track(bool english);
 
 }  // namespace DemoScene
 }  // namespace skerrow

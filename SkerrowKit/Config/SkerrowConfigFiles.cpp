@@ -4,6 +4,7 @@
 #include "SkerrowKit/Agents/BackupRetention.h"
 #include "SkerrowKit/Agents/ConfigFileMode.h"
 #include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/FolderEntries.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/UUID.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -117,23 +117,10 @@ void syncFolder(const std::string& folder)
     }
 }
 
-/// The entries of a folder whose names begin with `prefix`, in listing order; none when it cannot be listed.
-std::vector<std::string> namesStartingWith(const std::string& folder, std::string_view prefix)
-{
-    std::vector<std::string> names;
-    if (DIR* listing = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            if (std::string_view(entry->d_name).starts_with(prefix)) names.emplace_back(entry->d_name);
-        }
-        ::closedir(listing);
-    }
-    return names;
-}
-
 /// Temporary files of a writer that died before it finished: under the lock no other writer has one open.
 void removeLeftovers(const Place& place)
 {
-    for (const auto& name : namesStartingWith(place.folder, "." + place.name + ".tmp-")) {
+    for (const auto& name : FolderEntries::namesStartingWith(place.folder, "." + place.name + ".tmp-")) {
         ::unlink((place.folder + "/" + name).c_str());
     }
 }
@@ -285,7 +272,8 @@ bool SkerrowConfig::hasBackup(const std::string& url) { return !backups(url).emp
 std::vector<std::string> SkerrowConfig::backups(const std::string& url)
 {
     const Place place = placeOf(url);
-    std::vector<std::string> names = namesStartingWith(place.folder, place.name + std::string(backupInfix));
+    std::vector<std::string> names =
+        FolderEntries::namesStartingWith(place.folder, place.name + std::string(backupInfix));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -21,6 +21,8 @@ inline constexpr double cardRadius = 22;
 inline constexpr double openRadius = 38;
 inline constexpr double notchRadius = 10;
 inline constexpr double barRadius = 24;
+/// The docked side tab rounds the two corners away from its screen edge.
+inline constexpr double dockTabRadius = 12;
 inline constexpr double cardMinWidth = 380;
 inline constexpr Size primingGrowth{12, 3};
 /// Seconds the height waits behind the width while closing.

@@ -46,15 +46,23 @@ std::optional<std::size_t> IslandScreenHost::hostIndex(ScreenMode mode, const st
                                                        const std::vector<double>& safeTops,
                                                        std::optional<std::size_t> mainIndex) const
 {
-    if (mode == ScreenMode::all && lastUsed) {
-        const auto screenKeys = keys(names);
-        const auto found = std::find(screenKeys.begin(), screenKeys.end(), *lastUsed);
-        if (found != screenKeys.end()) return static_cast<std::size_t>(found - screenKeys.begin());
-    }
+    const auto used = usedIndex(names);
+    if (mode == ScreenMode::all && used) return used;
     if (mode == ScreenMode::choose) {
+        // Of several screens with the chosen name, the one the island was last on.
+        if (used && chosenName && names[*used] == *chosenName) return used;
         if (auto named = namedIndex(chosenName, names)) return named;
     }
     return NotchGeometry::preferredScreenIndex(safeTops, mainIndex);
+}
+
+std::optional<std::size_t> IslandScreenHost::usedIndex(const std::vector<std::string>& names) const
+{
+    if (!lastUsed) return std::nullopt;
+    const auto screenKeys = keys(names);
+    const auto found = std::find(screenKeys.begin(), screenKeys.end(), *lastUsed);
+    if (found == screenKeys.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - screenKeys.begin());
 }
 
 std::vector<std::size_t> IslandScreenHost::presenceIndices(ScreenMode mode, std::optional<std::size_t> hostIndex,

@@ -41,6 +41,11 @@ struct IslandScreenHost {
     /// One key per screen: its name, with " #2", " #3"… for later screens of the same name.
     static std::vector<std::string> keys(const std::vector<std::string>& names);
 
+    /// Position of the screen of `lastUsed` among the screens now, when it is still connected.
+    std::optional<std::size_t> usedIndex(const std::vector<std::string>& names) const;
+
+    /// The host: in mode `all` the screen used last, in `choose` the chosen name (the one used last of several
+    /// with that name), else, and when those are gone, the preferred screen.
     std::optional<std::size_t> hostIndex(ScreenMode mode, const std::optional<std::string>& chosenName,
                                          const std::vector<std::string>& names, const std::vector<double>& safeTops,
                                          std::optional<std::size_t> mainIndex) const;

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Island/SideDock.h"
 
+#include "SkerrowKit/Island/IslandScreenHost.h"
 #include "SkerrowKit/Support/RawValues.h"
 
 #include <algorithm>
@@ -87,10 +88,26 @@ std::optional<std::size_t> DockDrag::screenIndex(Point dropAt, const std::vector
     return current;
 }
 
-std::string DockDrag::screenAfterDrop(const DockPlacement& placement, const std::string& dropScreen,
-                                      const std::string& current)
+std::size_t DockDrag::screenAfterDrop(const DockPlacement& placement, std::size_t dropScreen,
+                                      std::optional<std::size_t> current)
 {
-    return placement.isNotch() ? current : dropScreen;
+    return placement.isNotch() && current ? *current : dropScreen;
+}
+
+std::optional<DockDrag::Drop> DockDrag::drop(Point at, Point velocity, const std::vector<Rect>& frames,
+                                             const std::vector<std::string>& names,
+                                             std::optional<std::size_t> current)
+{
+    const auto target = screenIndex(at, frames, current);
+    if (!target) return std::nullopt;
+    Drop out;
+    out.placement = SideDock::placement(at, velocity, frames[*target], SideDock::tabSize);
+    const std::size_t held = screenAfterDrop(out.placement, *target, current);
+    const auto keys = IslandScreenHost::keys(names);
+    out.screenName = names[held];
+    out.hostKey = keys[held];
+    out.otherScreen = IslandScreenHost::dropOverrides(keys[held], current ? std::optional(keys[*current]) : std::nullopt);
+    return out;
 }
 
 }  // namespace skerrow

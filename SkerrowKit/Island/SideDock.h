@@ -79,9 +79,27 @@ Point velocity(const std::vector<Sample>& samples, double releaseAt);
 /// The first screen under the point, else `current`.
 std::optional<std::size_t> screenIndex(Point dropAt, const std::vector<Rect>& frames,
                                        std::optional<std::size_t> current);
-/// A return to the notch keeps the island on its screen; a side placement moves it to the drop screen.
-std::string screenAfterDrop(const DockPlacement& placement, const std::string& dropScreen,
-                            const std::string& current);
+/// The screen that holds the island after a drop, by position: a return to the notch keeps it on its screen
+/// (the drop screen when it has none); a side placement moves it to the drop screen.
+std::size_t screenAfterDrop(const DockPlacement& placement, std::size_t dropScreen,
+                            std::optional<std::size_t> current);
+
+/// What a release decides: where the island docks and which screen holds it then, by name (the screen choice
+/// and the dock store) and by its own key (the host, so that of two screens with one name it stays on the one it
+/// was put on), and whether that is another screen than the one it was dragged from.
+struct Drop {
+    DockPlacement placement;
+    std::string screenName;
+    std::string hostKey;
+    bool otherScreen = false;
+
+    bool operator==(const Drop&) const = default;
+};
+
+/// The drop at `at` with the release velocity among the screens' frames and names; nothing when the point lies on
+/// no screen and the island was on none.
+std::optional<Drop> drop(Point at, Point velocity, const std::vector<Rect>& frames,
+                         const std::vector<std::string>& names, std::optional<std::size_t> current);
 
 }  // namespace DockDrag
 }  // namespace skerrow

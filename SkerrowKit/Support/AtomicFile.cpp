@@ -1,10 +1,11 @@
 #include "SkerrowKit/Support/AtomicFile.h"
 
+#include "SkerrowKit/Support/FolderEntries.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -212,23 +213,17 @@ int removeStaleTemporaries(const std::string& folder, std::optional<std::string_
         ::close(descriptor);
         return 0;
     }
-    DIR* listing = ::fdopendir(descriptor);
-    if (!listing) {
-        ::close(descriptor);
-        return 0;
-    }
     int removed = 0;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (!isTemporaryName(entry->d_name, target)) continue;
+    for (const std::string& name : FolderEntries::names(descriptor)) {
+        if (!isTemporaryName(name, target)) continue;
         struct stat info {};
-        if (::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (::fstatat(descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
         // A writer that is still at work has touched its file a moment ago.
-        const Date written{static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9};
-        if (now - written < minimumAge) continue;
-        if (::unlinkat(descriptor, entry->d_name, 0) == 0) ++removed;
+        if (now - FolderEntries::modified(info) < minimumAge) continue;
+        if (::unlinkat(descriptor, name.c_str(), 0) == 0) ++removed;
     }
-    ::closedir(listing);
+    ::close(descriptor);
     return removed;
 }
 

@@ -51,11 +51,14 @@ def fresh():
 
 
 def returning():
-    with App(brimlet, [], {}, data_files={"tray.json": "[]"}) as app:
-        app.panel()
-        preferences = decided(app)
-        check(preferences["firstOpenStatus"] == "dismissed", f"stored: {preferences}")
-        check(preferences.get("onboardingSeen") is True, f"a returning user is marked seen: {preferences}")
+    # A sign of earlier use, even a switch turned off, or the tray's file.
+    for preferences, files in (({"openOnHover": False, **LEGACY}, {}), (LEGACY, {"tray.json": "[]"})):
+        with App(brimlet, [], preferences, data_files=files) as app:
+            app.panel()
+            kept = decided(app)
+            check(kept["firstOpenStatus"] == "dismissed", f"stored: {kept}")
+            check(kept.get("onboardingSeen") is True, f"a returning user is marked seen: {kept}")
+            check(not set(LEGACY) & set(kept), f"legacy keys left: {kept}")
 
 
 {"fresh": fresh, "returning": returning}[case]()

@@ -70,6 +70,8 @@ class App:
         # For other processes of the same user beside the app: its helper, a second launch.
         self.env = env
         self.lines = []
+        # The least (test clock - app clock) seen on a line: the app's clock is at least this much behind ours.
+        self.clock_lag = None
         self.lock = threading.Lock()
         self.data = env["XDG_DATA_HOME"]
 
@@ -84,8 +86,20 @@ class App:
 
     def _read(self):
         for line in self.process.stderr:
+            seen = time.monotonic()
+            m = self.LOG_LINE.match(line)
             with self.lock:
                 self.lines.append(line.rstrip("\n"))
+                if m:
+                    lag = seen - float(m.group(1))
+                    self.clock_lag = lag if self.clock_lag is None else min(self.clock_lag, lag)
+
+    def clock(self):
+        """A time the app's own clock has surely reached: a line is read only after it was logged, and the app
+        may have started well after it was launched on a loaded machine."""
+        with self.lock:
+            lag = self.clock_lag
+        return time.monotonic() - lag if lag is not None else 0.0
 
     def log(self):
         """(seconds since the app started, message) of every timed line so far."""

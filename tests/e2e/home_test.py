@@ -20,15 +20,10 @@ SEEN = {"firstOpenStatus": "dismissed"}
 
 def start(preferences=SEEN, args=()):
     app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"])
-    app.started = time.monotonic()
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=10)
     return app
 
-
-def now(app):
-    """The app's clock: seconds since it started, as its log counts them."""
-    return time.monotonic() - app.started
 
 
 def ask(app, fixture):
@@ -53,7 +48,7 @@ def urgent():
         led, _ = app.wait_log(r"^leading=approval$", timeout=10)
         shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=led - 0.001)
         # Answered by its key once the card has been in view past the arm delay, as the app's own log times it.
-        wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
         run("xdotool", "key", "alt+y")
         request.wait(timeout=10)
         check(request.stdout.read().decode() == ALLOW, "the helper did not print the allow document")
@@ -77,7 +72,7 @@ def permit():
         # "Permitir" the right third and the only light one.
         allow = (570 + 16 + 610, 251)
         pointer(*allow)
-        wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
         # Drawn once the island's opening has settled.
         wait_for(lambda: min(Screenshot().rgb(allow[0] - 80, allow[1])) > 200, 10, "a light pill under the pointer")
         screen = Screenshot()

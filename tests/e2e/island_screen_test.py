@@ -284,7 +284,49 @@ def dock(binary):
         check('"side"' not in read_preferences(app)["sideDock"], "the screen's entry is gone")
 
 
-CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome, dock)}
+def near_rgb(pixel, wanted, what, tolerance=8):
+    check(all(abs(a - b) <= tolerance for a, b in zip(pixel, wanted)), f"{what}: {pixel}, wanted {wanted}")
+
+
+def dock_tab(binary):
+    """Docked to either edge, the closed island is a 28 × 96 tab in the surface colour, square against the edge
+    and round towards the screen, with the accent grip in its middle; the pointer on it reaches the model, and one
+    click opens the island, which takes the tab's place."""
+    surface = (22, 22, 24)
+    # The look's accent at 0.85 over the surface, outside any season.
+    grip = tuple(round(0.85 * a + 0.15 * s) for a, s in zip((34, 211, 238), surface))
+    for edge in ("left", "right"):
+        stored = json.dumps({"byScreen": {"screen": {"side": {"centerY": 300, "edge": edge}}}}, separators=(",", ":"))
+        with App(binary, preferences={"openOnHover": False, "season.choice": "off", "sideDock": stored}) as app:
+            window = app.panel()
+            wait_for(lambda: geometry(window)[2:] == (28, 96), 10, f"a 28 × 96 tab, is {geometry(window)}")
+            x, y, w, h = geometry(window)
+            check(x == (0 if edge == "left" else 1920 - 28), f"the tab at the {edge} edge, is at x {x}")
+            against, away = (x, x + w - 1) if edge == "left" else (x + w - 1, x)
+            wait_drawn(lambda shot: shot.rgb(x + 13, y + h // 2) != (255, 255, 255), "the tab drawn")
+            shot = Screenshot()
+            for corner in (y, y + h - 1):
+                near_rgb(shot.rgb(against, corner), surface, f"square corner against the {edge} edge at y {corner}")
+                check(shot.rgb(away, corner) == (255, 255, 255),
+                      f"the screen shows through the round corner at ({away}, {corner}): {shot.rgb(away, corner)}")
+            near_rgb(shot.rgb(away, y + h // 2), surface, "the tab's side towards the screen")
+            near_rgb(shot.rgb(x + 13, y + h // 2), grip, "the grip")
+            near_rgb(shot.rgb(x + 13, y + h // 2 - 20), surface, "above the 28-point grip")
+
+            pointer(x + 14, y + h - 20)
+            app.wait_log(r"^hover in$")
+            check(not any(m == "expanded=1" for _, m in app.log()), "hovering alone opens nothing here")
+            run("xdotool", "click", "1")
+            app.wait_log(r"^expanded=1$")
+            wait_for(lambda: geometry(window)[2] == 780, 5, f"the open island's panel, is {geometry(window)}")
+            ox, oy, _, _ = geometry(window)
+            wait_drawn(lambda shot: shot.dark(x + 13, y + h // 2) and shot.dark(ox + 390, oy + 299)
+                       and not shot.dark(ox, oy + 299) and not shot.dark(ox + 779, oy + 299),
+                       "the open island in the tab's place, round below with the screen in its corners")
+
+
+CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome, dock,
+                                 dock_tab)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

@@ -34,14 +34,9 @@ def expanded(app, value, after):
     return app.wait_log(rf"^expanded={value}$", timeout=10, after=after)[0]
 
 
-def now(app):
-    """The app's clock: seconds since it started, as its log counts them."""
-    return (time.monotonic() - app.started)
-
 
 def start(args=(), preferences=None):
     app = App(brimlet, args, preferences)
-    app.started = time.monotonic()
     app.panel()
     return app
 
@@ -113,7 +108,7 @@ def press_once_shown(app, combo, after):
     """Presses the combination once the approval card has been in view for longer than the arm delay, as the
     app's own log times it."""
     shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=after)
-    wait_for(lambda: now(app) > shown + 0.8, 10, "the arm delay")
+    wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
     key(combo)
     return shown
 

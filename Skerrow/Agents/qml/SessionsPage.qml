@@ -10,8 +10,30 @@ Item {
     property SessionsPageModel page: null
     readonly property string state_: page ? page.page : ""
     readonly property var texts: page ? page.texts : ({})
-    readonly property bool wheels: Theme.season === "vice"
     readonly property ThemeAnimation motion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fast
+
+    // How the rows and the cards come, go and move: an arrival fades in and grows a little, a departure the
+    // reverse. A move can cut an arrival short, so it finishes the fade and the scale too.
+    component Arrival: Transition {
+        id: arrival
+        property int duration
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: arrival.duration }
+        NumberAnimation { property: "scale"; from: Theme.reduceMotion ? 1 : 0.96; to: 1; duration: arrival.duration }
+    }
+    component Departure: Transition {
+        id: departure
+        property int duration
+        NumberAnimation { property: "opacity"; to: 0; duration: departure.duration }
+        NumberAnimation { property: "scale"; to: Theme.reduceMotion ? 1 : 0.96; duration: departure.duration }
+    }
+    component Shift: Transition {
+        id: shift
+        property int duration
+        property string axis
+        NumberAnimation { property: shift.axis; duration: shift.duration }
+        NumberAnimation { property: "opacity"; to: 1; duration: shift.duration }
+        NumberAnimation { property: "scale"; to: 1; duration: shift.duration }
+    }
 
     // A page made anew starts without a pick.
     Component.onCompleted: if (page) page.pageShown()
@@ -138,24 +160,10 @@ Item {
                                 onJump: sessionRow.page.jump(sessionRow.model.id)
                                 onShowApproval: sessionRow.page.showApproval()
                             }
-                            add: Transition {
-                                NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.motion.duration }
-                                NumberAnimation { property: "scale"; from: Theme.reduceMotion ? 1 : 0.96; to: 1; duration: root.motion.duration }
-                            }
-                            remove: Transition {
-                                NumberAnimation { property: "opacity"; to: 0; duration: root.motion.duration }
-                                NumberAnimation { property: "scale"; to: Theme.reduceMotion ? 1 : 0.96; duration: root.motion.duration }
-                            }
-                            move: Transition {
-                                NumberAnimation { property: "y"; duration: root.motion.duration }
-                                NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
-                                NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
-                            }
-                            displaced: Transition {
-                                NumberAnimation { property: "y"; duration: root.motion.duration }
-                                NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
-                                NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
-                            }
+                            add: Arrival { duration: root.motion.duration }
+                            remove: Departure { duration: root.motion.duration }
+                            move: Shift { axis: "y"; duration: root.motion.duration }
+                            displaced: Shift { axis: "y"; duration: root.motion.duration }
                         }
                         // The last tenth fades out.
                         Rectangle {
@@ -197,25 +205,10 @@ Item {
                                 onShowApproval: slot.page.showApproval()
                             }
                         }
-                        add: Transition {
-                            NumberAnimation { property: "opacity"; from: 0; to: 1; duration: root.motion.duration }
-                            NumberAnimation { property: "scale"; from: Theme.reduceMotion ? 1 : 0.96; to: 1; duration: root.motion.duration }
-                        }
-                        remove: Transition {
-                            NumberAnimation { property: "opacity"; to: 0; duration: root.motion.duration }
-                            NumberAnimation { property: "scale"; to: Theme.reduceMotion ? 1 : 0.96; duration: root.motion.duration }
-                        }
-                        // A move can cut an arrival short: it finishes the fade and the scale too.
-                        move: Transition {
-                            NumberAnimation { property: "x"; duration: root.motion.duration }
-                            NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
-                            NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
-                        }
-                        displaced: Transition {
-                            NumberAnimation { property: "x"; duration: root.motion.duration }
-                            NumberAnimation { property: "opacity"; to: 1; duration: root.motion.duration }
-                            NumberAnimation { property: "scale"; to: 1; duration: root.motion.duration }
-                        }
+                        add: Arrival { duration: root.motion.duration }
+                        remove: Departure { duration: root.motion.duration }
+                        move: Shift { axis: "x"; duration: root.motion.duration }
+                        displaced: Shift { axis: "x"; duration: root.motion.duration }
                     }
                 }
 

@@ -67,8 +67,9 @@ Item {
         enabled: card.editing
         target: null
         dragThreshold: 4
+        // A drag cut short by leaving edit mode writes nothing.
         onActiveChanged: {
-            if (!active && card.home && card.cardSlot)
+            if (!active && card.editing && card.home && card.cardSlot)
                 card.home.dropCard(card.cardSlot.widget, activeTranslation.x, activeTranslation.y)
         }
     }
@@ -83,8 +84,18 @@ Item {
     HomeResizeHandle {
         objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
         visible: card.editing
+        enabled: card.editing
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        onResized: (dx, dy) => { if (card.home && card.cardSlot) card.home.dropResize(card.cardSlot.widget, dx, dy) }
+        active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget
+        title: card.home ? card.home.resizeTitle : ""
+        help: card.home ? card.home.resizeHelp : ""
+        sizeName: card.home && card.cardSlot ? card.home.sizeName(card.cardSlot.w, card.cardSlot.h) : ""
+        onMoved: (dx, dy) => { if (card.home && card.cardSlot) card.home.resizeMoved(card.cardSlot.widget, dx, dy) }
+        onReleased: (dx, dy, vx, vy) => {
+            if (card.editing && card.home && card.cardSlot) card.home.resizeEnded(card.cardSlot.widget, dx, dy, vx, vy)
+        }
+        onStep: (by) => { if (card.home && card.cardSlot) card.home.resizeStep(card.cardSlot.widget, by) }
+        onCanceled: if (card.home && card.cardSlot) card.home.resizeCanceled(card.cardSlot.widget)
     }
 }

@@ -32,4 +32,6 @@ IslandButton {
         }
     }
     onClicked: badge.remove()
+
+    IslandHelp { text: badge.text }
 }

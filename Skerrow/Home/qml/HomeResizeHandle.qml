@@ -1,17 +1,36 @@
 import QtQuick
 import QtQuick.Shapes
 import Skerrow.Design
+import Skerrow.Home
 
-// The handle at a card's bottom-trailing corner: a quarter arc in a 32-point square; dragging it resizes the card,
-// and it takes the drag before the card's own move.
+// The handle at a card's bottom-trailing corner: a quarter arc in a 32-point square. Held, it resizes the card
+// from the press on, and it takes the pointer before the card's own move; its accessibility actions step the size.
 Item {
     id: handle
 
-    // The pointer's translation since the drag began, in points.
-    signal resized(real dx, real dy)
+    // This card is being resized.
+    property bool active: false
+    property string title
+    property string help
+    // The card's size as assistive technologies read it: the slider's value.
+    property string sizeName
+    readonly property string value: sizeName
+
+    // The pointer's translation since the press, in points.
+    signal moved(real dx, real dy)
+    // The same at the release, with the pointer's velocity in points per second.
+    signal released(real dx, real dy, real vx, real vy)
+    signal step(int by)
+    // The pointer was taken away before the release.
+    signal canceled()
 
     width: 32
     height: 32
+
+    Accessible.role: Accessible.Slider
+    Accessible.name: title
+    Accessible.onIncreaseAction: handle.step(1)
+    Accessible.onDecreaseAction: handle.step(-1)
 
     Shape {
         x: 6 + 4
@@ -19,7 +38,7 @@ Item {
         width: 12
         height: 12
         ShapePath {
-            strokeColor: resize.active ? Theme.palette.accent : Theme.palette.text2
+            strokeColor: handle.active ? Theme.palette.accent : Theme.palette.text2
             strokeWidth: 3
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -29,11 +48,14 @@ Item {
         }
     }
 
-    DragHandler {
-        id: resize
-        target: null
-        dragThreshold: 0
-        grabPermissions: PointerHandler.CanTakeOverFromAnything
-        onActiveChanged: if (!active) handle.resized(activeTranslation.x, activeTranslation.y)
+    // Takes the pointer from the press to the release, whether it moves or not.
+    HomeResizeGrip {
+        objectName: "resizeGrip"
+        anchors.fill: parent
+        onMoved: (dx, dy) => handle.moved(dx, dy)
+        onReleased: (dx, dy, vx, vy) => handle.released(dx, dy, vx, vy)
+        onCanceled: handle.canceled()
     }
+
+    IslandHelp { text: handle.help }
 }

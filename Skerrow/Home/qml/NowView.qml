@@ -7,7 +7,8 @@ import Skerrow.Home.Cards
 Item {
     id: view
 
-    // The island model (or anything with its names): islandSize, editingHome, expanded, contentVisible.
+    // The island model (or anything with its names): islandSize, editingHome, homeGallery, expanded,
+    // contentVisible.
     property var island
     property HomeModel home
     // The models of the cards the Home area builds, each handed on to where its card goes.
@@ -21,8 +22,12 @@ Item {
         onTriggered: view.wiggleClock = Date.now() / 1000
     }
 
+    // Without the gallery, even when Home is already edited with it.
     function enterEditing() {
-        if (island) island.editingHome = true
+        if (island) {
+            island.editingHome = true
+            island.homeGallery = false
+        }
         editMenu.visible = false
     }
 
@@ -112,6 +117,31 @@ Item {
                 }
             }
             // qmllint enable unqualified
+
+            // Where the held card goes if let go now, and where the pointer has dragged its corner.
+            HomeResizeOutline {
+                objectName: "resizeTargetOutline"
+                readonly property rect frame: view.home ? view.home.resizeTarget : Qt.rect(0, 0, 0, 0)
+                visible: view.home !== null && view.home.resizing !== "" && frame.width > 0
+                x: frame.x
+                y: frame.y
+                width: frame.width
+                height: frame.height
+                z: 2
+                dashed: true
+                stroke: Qt.rgba(Theme.palette.accent.r, Theme.palette.accent.g, Theme.palette.accent.b, 0.7)
+                fill: Qt.rgba(Theme.palette.accent.r, Theme.palette.accent.g, Theme.palette.accent.b, 0.08)
+            }
+            HomeResizeOutline {
+                objectName: "resizePointerOutline"
+                readonly property rect frame: view.home ? view.home.resizePointer : Qt.rect(0, 0, 0, 0)
+                visible: view.home !== null && view.home.resizing !== "" && frame.width > 0
+                x: frame.x
+                y: frame.y
+                width: frame.width
+                height: frame.height
+                z: 3
+            }
         }
     }
 

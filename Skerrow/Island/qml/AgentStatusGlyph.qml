@@ -14,30 +14,40 @@ Item {
     height: 18
     Accessible.ignored: true
 
+    // The desktop's small busy spinner as a dark control draws it: twelve light spokes round a 10-point circle,
+    // fading behind the brightest, the whole turning on a twelfth of a turn at a time.
     Item {
+        id: spinner
         objectName: "spinner"
         visible: root.mood === "thinking"
         anchors.centerIn: parent
-        width: 12
-        height: 12
-        RotationAnimation on rotation {
-            running: root.mood === "thinking" && root.visible && !Theme.reduceMotion
-            from: 0
-            to: 360
-            duration: 1000
-            loops: Animation.Infinite
+        width: 10
+        height: 10
+        property int step: 0
+        rotation: step * 30
+        Timer {
+            interval: 83
+            repeat: true
+            running: spinner.visible && !Theme.reduceMotion
+            onTriggered: spinner.step = (spinner.step + 1) % 12
         }
         Repeater {
-            model: 8
+            model: 12
             Rectangle {
+                id: spoke
                 required property int index
-                x: 5 + 4.5 * Math.sin(index * Math.PI / 4)
-                y: 5 - 4.5 * Math.cos(index * Math.PI / 4)
-                width: 2
-                height: 2
-                radius: 1
-                color: Theme.palette.text2
-                opacity: 0.3 + 0.7 * index / 7
+                x: 4.25
+                width: 1.5
+                height: 3
+                radius: 0.75
+                color: "#f2f2f2"
+                antialiasing: true
+                opacity: 1 - 0.72 * (11 - spoke.index) / 11
+                transform: Rotation {
+                    origin.x: 0.75
+                    origin.y: 5
+                    angle: spoke.index * 30
+                }
             }
         }
     }

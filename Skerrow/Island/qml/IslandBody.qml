@@ -134,11 +134,15 @@ Item {
                 NumberAnimation { duration: frame.fadeDuration; easing: frame.fade.easing }
             }
 
-            // The banner's sky stands in for the wings behind a season banner.
+            // The banner's sky stands in for the wings behind a season banner, and fades with it.
             IslandShape {
                 objectName: "bannerSky"
                 anchors.fill: parent
-                visible: closed.viceCard
+                opacity: closed.viceCard ? 1 : 0
+                visible: opacity > 0
+                Behavior on opacity {
+                    NumberAnimation { duration: cardView.fadeMotion.duration; easing: cardView.fadeMotion.easing }
+                }
                 radius: 22
                 topRadius: root.face ? root.face.topRadius : 0
                 fill: Theme.palette.viceBannerSky.orFlat(Theme.palette.viceSkyMid)
@@ -149,14 +153,26 @@ Item {
                 height: closed.hasCard && root.face ? root.face.shellSize.height : parent.height
                 face: root.face
                 opacity: closed.viceCard ? 0 : 1
+                Behavior on opacity {
+                    NumberAnimation { duration: frame.fadeDuration; easing: frame.fade.easing }
+                }
             }
             NotificationCardView {
+                id: cardView
                 objectName: "notificationCard"
-                visible: closed.hasCard
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: root.face ? root.face.shellSize.height : 0
-                width: closed.viceCard ? parent.width : 380
-                height: Math.max(parent.height - y, 0)
+                // A leaving card keeps the place it had while the island shrinks away from under it.
+                Binding on width {
+                    when: cardView.present
+                    value: closed.viceCard ? closed.width : 380
+                    restoreMode: Binding.RestoreNone
+                }
+                Binding on height {
+                    when: cardView.present
+                    value: Math.max(closed.height - cardView.y, 0)
+                    restoreMode: Binding.RestoreNone
+                }
                 card: closed.card
                 onOpen: if (root.face) root.face.openCard()
                 onDismiss: if (root.face) root.face.dismissCard()

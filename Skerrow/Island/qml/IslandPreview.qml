@@ -10,6 +10,10 @@ Column {
     property IslandPreviewModel model: null
     readonly property real maxHeight: 190
 
+    // The scene is placed from the time it comes on screen.
+    onVisibleChanged: if (visible && model) model.appeared()
+    onModelChanged: if (visible && model) model.appeared()
+
     leftPadding: 16
     rightPadding: 16
     topPadding: 12

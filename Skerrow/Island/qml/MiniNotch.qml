@@ -21,6 +21,7 @@ Item {
         color: Theme.palette.islandBg
     }
     IslandShape {
+        objectName: "outline"
         anchors.fill: parent
         visible: root.border > 0
         outline: true

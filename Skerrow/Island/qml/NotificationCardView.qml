@@ -7,38 +7,76 @@ import Skerrow.Design
 Item {
     id: root
 
-    // The face's card map: header, body, vice, form ("vice", "phone" or "standard"), label, and the texts.
+    // The face's card map: header, body, vice, form ("vice", "phone" or "standard"), label, and the texts; empty
+    // while there is no card.
     property var card: ({})
-    readonly property string form: card.form !== undefined ? card.form : "standard"
+    readonly property bool present: card.form !== undefined
+    // What is drawn: the card on show, or the last one while it leaves.
+    property var shown: ({})
+    readonly property string form: shown.form !== undefined ? shown.form : "standard"
 
     signal open()
     signal dismiss()
 
     implicitWidth: 380
+    visible: present || leave.running
 
     Accessible.role: Accessible.Button
-    Accessible.name: card.label !== undefined ? card.label : ""
+    Accessible.name: shown.label !== undefined ? shown.label : ""
 
-    // A card comes in fading; the season's banner also grows from 0.9 at the top, unless motion is reduced.
+    // A card comes in and leaves fading; the season's banner also grows from 0.9 at the top and shrinks back to it,
+    // unless motion is reduced. A card that replaces the one on show takes its place without either.
     transformOrigin: Item.Top
-    onVisibleChanged: if (visible) enter.restart()
+    readonly property real restScale: form === "vice" && !Theme.reduceMotion ? 0.9 : 1
+    readonly property ThemeAnimation scaleMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.card
+    readonly property ThemeAnimation fadeMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fade
+    // Asks the card itself: `present` may not have followed it yet.
+    onCardChanged: if (card.form !== undefined) shown = card
+    onPresentChanged: present ? comeIn() : goOut()
+    Component.onCompleted: if (present) comeIn()
+    function comeIn() {
+        shown = card
+        leave.stop()
+        enter.restart()
+    }
+    function goOut() {
+        enter.stop()
+        leave.restart()
+    }
     ParallelAnimation {
         id: enter
         NumberAnimation {
             target: root
             property: "scale"
-            from: root.form === "vice" && !Theme.reduceMotion ? 0.9 : 1
+            from: root.restScale
             to: 1
-            duration: Theme.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.card.duration
-            easing: Theme.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.card.easing
+            duration: root.scaleMotion.duration
+            easing: root.scaleMotion.easing
         }
         NumberAnimation {
             target: root
             property: "opacity"
             from: 0
             to: 1
-            duration: Theme.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.fade.duration
-            easing: Theme.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.fade.easing
+            duration: root.fadeMotion.duration
+            easing: root.fadeMotion.easing
+        }
+    }
+    ParallelAnimation {
+        id: leave
+        NumberAnimation {
+            target: root
+            property: "scale"
+            to: root.restScale
+            duration: root.scaleMotion.duration
+            easing: root.scaleMotion.easing
+        }
+        NumberAnimation {
+            target: root
+            property: "opacity"
+            to: 0
+            duration: root.fadeMotion.duration
+            easing: root.fadeMotion.easing
         }
     }
 
@@ -46,13 +84,13 @@ Item {
         objectName: "viceBanner"
         visible: root.form === "vice"
         anchors.fill: parent
-        card: root.card
+        card: root.shown
     }
     PhoneCardView {
         objectName: "phoneCard"
         visible: root.form === "phone"
         anchors.fill: parent
-        card: root.card
+        card: root.shown
     }
 
     Row {
@@ -76,7 +114,7 @@ Item {
                 visible: status === Image.Ready
                 sourceSize.width: 56
                 sourceSize.height: 56
-                source: root.card.icon !== undefined ? root.card.icon : ""
+                source: root.shown.icon !== undefined ? root.shown.icon : ""
             }
             SymbolIcon {
                 visible: !cardIcon.visible
@@ -99,7 +137,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: now.left
                     anchors.rightMargin: 8
-                    text: root.card.header !== undefined ? root.card.header : ""
+                    text: root.shown.header !== undefined ? root.shown.header : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -112,7 +150,7 @@ Item {
                     objectName: "cardNow"
                     anchors.right: parent.right
                     anchors.baseline: header.baseline
-                    text: root.card.nowText !== undefined ? root.card.nowText : ""
+                    text: root.shown.nowText !== undefined ? root.shown.nowText : ""
                     textFormat: Text.PlainText
                     color: Theme.palette.text3
                     font: Theme.font.caption
@@ -122,7 +160,7 @@ Item {
                 objectName: "cardBody"
                 visible: text !== ""
                 width: parent.width
-                text: root.card.body !== undefined ? root.card.body : ""
+                text: root.shown.body !== undefined ? root.shown.body : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -133,9 +171,11 @@ Item {
         }
     }
 
+    // A card on its way out takes no more taps.
     CardSwipe {
         objectName: "cardSwipe"
         anchors.fill: parent
+        enabled: root.present
         onOpen: root.open()
         onDismiss: root.dismiss()
     }

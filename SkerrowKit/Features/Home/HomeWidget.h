@@ -33,6 +33,8 @@ std::string detail(HomeWidget widget);
 std::string_view symbol(HomeWidget widget);
 /// No card of the widget is narrower than this; always one row high.
 CardSpan minSpan(HomeWidget widget);
+/// The name of the palette colour the widget's tile and accents are drawn in.
+std::string_view tint(HomeWidget widget);
 
 }  // namespace HomeWidgetInfo
 }  // namespace skerrow

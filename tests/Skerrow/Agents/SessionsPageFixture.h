@@ -7,14 +7,12 @@
 #include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
-#include "tests/support/RawSocket.h"
+#include "tests/support/ServedExchange.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
 
@@ -51,10 +49,7 @@ protected:
     /// Sends one message to the hook socket and waits for its answer.
     void send(const std::string& message)
     {
-        using namespace std::chrono_literals;
-        const auto socket = HookSocket::path(UserFolders::fromEnvironment());
-        auto reply = std::async(std::launch::async, [&] { return RawSocket::exchange(socket, message); });
-        ASSERT_TRUE(waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000));
+        ASSERT_TRUE(servedExchange(HookSocket::path(UserFolders::fromEnvironment()), message));
     }
 
     /// Starts a session through the hooks, `extra` adding fields to the event, and waits until the service has it.

@@ -8,13 +8,13 @@
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
+#include "tests/support/ServedExchange.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -87,12 +87,7 @@ protected:
     /// One event on the hook socket, while the service takes it on this thread.
     void sendHookEvent(const std::string& message)
     {
-        auto reply = std::async(std::launch::async, [&] {
-            return test::RawSocket::exchange(HookSocket::path(UserFolders::fromEnvironment()), message);
-        });
-        ASSERT_TRUE(test::waitUntil([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                                    8000));
-        ASSERT_TRUE(reply.get());
+        ASSERT_TRUE(test::servedExchange(HookSocket::path(UserFolders::fromEnvironment()), message));
     }
 
     test::TempHome home;

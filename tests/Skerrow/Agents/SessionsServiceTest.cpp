@@ -6,10 +6,10 @@
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
+#include "tests/support/ServedExchange.h"
 #include "tests/support/TestSupport.h"
 
 #include <filesystem>
-#include <future>
 #include <thread>
 
 using namespace skerrow;
@@ -52,9 +52,7 @@ protected:
     /// One raw exchange on the hook socket while the service keeps working.
     std::optional<std::string> exchange(const std::string& message)
     {
-        auto reply = std::async(std::launch::async, [&] { return RawSocket::exchange(socketPath(), message); });
-        test::waitUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 8000);
-        return reply.get();
+        return test::servedExchange(socketPath(), message);
     }
 
     /// Runs the real helper with a payload and lets the service take the event.

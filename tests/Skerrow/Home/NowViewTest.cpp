@@ -7,6 +7,7 @@
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QAccessible>
 #include <QQmlContext>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,10 +28,13 @@ const QByteArray nowView = R"(
 import QtQuick
 import Skerrow.Home
 NowView {
+    width: 740
+    height: 220
     home: testHome
     island: QtObject {
         property string islandSize: "normal"
         property bool editingHome: false
+        property bool homeGallery: false
         property bool expanded: true
         property bool contentVisible: true
     }
@@ -64,7 +68,15 @@ protected:
 
     Preferences& prefs() { return harness.preferences(); }
 
-    QQuickItem* show() { return root = harness.show(nowView, 740, 220); }
+    /// Home 740 by 220 points, at the top-left corner of a window that may leave room beyond it.
+    QQuickItem* show(int windowWidth = 740)
+    {
+        if (windowWidth == 740) return root = harness.show(nowView, 740, 220);
+        QByteArray wrapped = nowView;
+        wrapped.replace("NowView {", "Item { NowView {").append("}\n");
+        QQuickItem* outer = harness.show(wrapped, windowWidth, 220);
+        return root = outer ? find(outer, QStringLiteral("nowView")) : nullptr;
+    }
 
     /// Searches the visual tree: delegates are children of their item, not of the object that made them.
     static QQuickItem* find(QQuickItem* item, const QString& name)
@@ -418,12 +430,14 @@ QPoint centreOf(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-/// A pointer drag in steps, as a hand moves: press, moves, release.
-void drag(QWindow* window, QPoint from, QPoint by)
+/// A pointer drag in eight steps, as a hand moves: press, moves `step` milliseconds apart by the events' own
+/// clock, a rest of `rest` milliseconds where it ends, release.
+void drag(QWindow* window, QPoint from, QPoint by, int step = 16, int rest = 500)
 {
     QTest::mousePress(window, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from + by * i / 8);
-    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from + by * i / 8, step);
+    QTest::mouseMove(window, from + by, rest);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + by, 1);
 }
 
 }  // namespace
@@ -512,4 +526,186 @@ TEST_F(NowViewTest, cardsTakeTheirFirstPlaceAtOnceAndSettleOnlyWhenTheyMoveLater
     QCoreApplication::processEvents();
     EXPECT_GT(frameOf("homeCard_timer").x(), 3 * pitch) << "a later move settles";
     ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").x() == 3 * pitch; }));
+}
+
+namespace {
+
+/// The stored grid's cards, in the notation.
+std::vector<std::string> storedCards(Preferences& preferences)
+{
+    const auto grid = HomeGrid::fromStored(preferences.string("homeGrid"));
+    return grid ? GridNotation::texts(grid->items) : std::vector<std::string>{};
+}
+
+/// Moves a held pointer in eight steps `step` milliseconds apart by the events' own clock.
+void moveHeld(QWindow* window, QPoint from, QPoint by, int step = 16)
+{
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(window, from + by * i / 8, step);
+}
+
+}  // namespace
+
+class NowViewEditTest : public NowViewTest {
+protected:
+    /// Shows Home in edit mode, once the cards stand in their cells.
+    bool showEditing(int windowWidth = 740)
+    {
+        if (!show(windowWidth)) return false;
+        island()->setProperty("editingHome", true);
+        return test::waitUntil([&] {
+            return model.measured() && visible("resizeHandle_calendar") &&
+                   frameOf("homeCard_timer").x() == 5 * (model.cellWidth() + 8) &&
+                   frameOf("homeCard_calendar").width() == 2 * model.cellWidth() + 8;
+        });
+    }
+
+    QObject* island() { return root->property("island").value<QObject*>(); }
+    QPoint pitch() const { return {int(model.cellWidth() + 8), int(model.cellHeight() + 8)}; }
+    QPoint handle(const char* widget) { return centreOf(item(("resizeHandle_" + std::string(widget)).c_str())); }
+    QWindow* window() { return &harness.window(); }
+};
+
+TEST_F(NowViewEditTest, aHeldHandleDrawsTheReflowAndItsOutlinesAndWritesOnlyWhenLetGo)
+{
+    ASSERT_TRUE(showEditing(1100));  // room to drag past the grid's trailing edge
+    const auto before = prefs().string("homeGrid");
+    const QPoint from = handle("calendar");
+    const double cw = model.cellWidth(), ch = model.cellHeight();
+
+    // Held without moving: the resize is under way at once, at the card's own span.
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    EXPECT_EQ(model.resizingName(), "calendar");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("resizeTargetOutline") && visible("resizePointerOutline"); }));
+    EXPECT_EQ(frameOf("resizeTargetOutline"), QRectF(3 * (cw + 8), 0, 2 * cw + 8, ch));
+    EXPECT_EQ(frameOf("resizePointerOutline"), frameOf("resizeTargetOutline"));
+    EXPECT_TRUE(item("resizeHandle_calendar")->property("active").toBool());
+
+    // A column to the right: the card is drawn three columns wide and the others make way, nothing written yet.
+    moveHeld(window(), from, QPoint(pitch().x(), 0));
+    ASSERT_TRUE(test::waitUntil([&] { return model.slot(HomeWidget::calendar)->w() == 3; }));
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+    const auto drawn = model.cards();
+    for (const auto& a : drawn)
+        for (const auto& b : drawn)
+            EXPECT_TRUE(&a == &b || !a.overlaps(b)) << GridNotation::text(a) << " on " << GridNotation::text(b);
+    const QRectF target = model.resizeTarget();
+    EXPECT_EQ(target.width(), 3 * cw + 16);
+    EXPECT_EQ(model.resizePointer().width(), 2 * cw + 8 + pitch().x()) << "the pointer's frame follows it";
+
+    // Far past the trailing edge the pointer's frame gives ever more slowly; the target stays in the grid.
+    const QPoint far = from + QPoint(pitch().x(), 0);
+    moveHeld(window(), far, QPoint(300, 0));
+    const double room = IslandSizes::columns(IslandSize::normal) * (cw + 8) - 8 - model.resizePointer().x();
+    EXPECT_GT(model.resizePointer().width(), room);
+    EXPECT_LT(model.resizePointer().width(), 2 * room);
+    EXPECT_LE(model.resizeTarget().right(), 6 * (cw + 8) - 8 + 0.01);
+
+    // Back a column short of the edge, rested, let go: three columns stored, and the outlines go.
+    QTest::mouseMove(window(), from + QPoint(pitch().x(), 0), 16);
+    QTest::mouseMove(window(), from + QPoint(pitch().x(), 0), 500);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(pitch().x(), 0), 1);
+    EXPECT_EQ(model.resizingName(), "");
+    const auto calendar = HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar);
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->span(), (CardSpan{3, 1})) << testing::PrintToString(storedCards(prefs()));
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("resizeTargetOutline") && !visible("resizePointerOutline"); }));
+}
+
+TEST_F(NowViewEditTest, aPressLetGoWhereItWasWritesTheSpanBackAndAFlickCarriesItFurther)
+{
+    prefs().set("homeCustomized", false);
+    model.setMedia(true, false);  // the music card stays, so the layout is the fixture's
+    ASSERT_TRUE(showEditing());
+    const QPoint from = handle("calendar");
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from, 300);
+    EXPECT_TRUE(prefs().boolean("homeCustomized")) << "written, and Home marked as changed";
+    EXPECT_EQ(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar)->span(), (CardSpan{2, 1}));
+
+    // A third of a column, the hand at rest before letting go: the span stays. The same third, let go while still
+    // moving at a few hundred points a second: the motion carries it on.
+    const QPoint third(pitch().x() / 3, 0);
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, third);
+    QTest::mouseMove(window(), from + third, 500);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + third, 1);
+    EXPECT_EQ(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar)->span(), (CardSpan{2, 1}));
+
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, third);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + third, 1);
+    EXPECT_GT(HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::calendar)->w, 2);
+}
+
+TEST_F(NowViewEditTest, leavingEditModeWithTheHandleHeldDropsTheResizeAndWritesNothing)
+{
+    ASSERT_TRUE(showEditing());
+    const auto before = prefs().string("homeGrid");
+    const QPoint from = handle("calendar");
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(pitch().x(), 0));
+    ASSERT_TRUE(test::waitUntil([&] { return model.slot(HomeWidget::calendar)->w() == 3; }));
+
+    island()->setProperty("editingHome", false);
+    ASSERT_TRUE(test::waitUntil([&] { return model.slot(HomeWidget::calendar)->w() == 2; })) << "the preview goes";
+    EXPECT_EQ(model.resizingName(), "");
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(pitch().x(), 0), 300);
+    EXPECT_EQ(prefs().string("homeGrid"), before);
+    EXPECT_FALSE(visible("resizeTargetOutline"));
+}
+
+TEST_F(NowViewEditTest, theHandlesAccessibleActionsStepThroughTheReachableSizes)
+{
+    ASSERT_TRUE(showEditing());
+    auto* handleItem = item("resizeHandle_timer");
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(handleItem);
+    ASSERT_TRUE(access && access->actionInterface() && access->valueInterface());
+    auto sizeName = [&] { return access->valueInterface()->currentValue().toString(); };
+    EXPECT_EQ(access->text(QAccessible::Name), "Redimensionar");
+    EXPECT_EQ(sizeName(), "Tamanho 1 por 1");
+
+    const auto before = prefs().string("homeGrid");
+    access->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(prefs().string("homeGrid"), before) << "already at its smallest: nothing is written";
+
+    access->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    const auto timer = HomeGrid::fromStored(prefs().string("homeGrid"))->item(HomeWidget::timer);
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->span(), *HomeGrid::fromStored(before)->step(HomeWidget::timer, 1, IslandSize::normal));
+    const QString stepped = QString("Tamanho %1 por %2").arg(timer->w).arg(timer->h);
+    ASSERT_TRUE(test::waitUntil([&] { return sizeName() == stepped; }));
+}
+
+TEST_F(NowViewEditTest, anOutsideEditWhileAHandleIsHeldRelaysOutAndLaterEditsKeepIt)
+{
+    ASSERT_TRUE(showEditing());
+    const QPoint from = handle("calendar");
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    moveHeld(window(), from, QPoint(pitch().x(), 0));
+    ASSERT_TRUE(test::waitUntil([&] { return model.slot(HomeWidget::calendar)->w() == 3; }));
+
+    // Another program takes the calendar off Home and stores a grid that no longer fits this size.
+    prefs().set("homeWidgets", "music,timer,agents,usage");
+    prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(
+                                {"music 4x3@0,0", "timer 2x2@7,3", "agents 1x1@2,5", "usage 3x1@0,0"})));
+    ASSERT_TRUE(test::waitUntil([&] { return !visible("homeCard_calendar"); }));
+    const auto drawn = model.cards();
+    EXPECT_EQ(drawn.size(), 4u);
+    for (const auto& card : drawn) {
+        EXPECT_TRUE(card.col >= 0 && card.row >= 0 && card.col + card.w <= 6 && card.row + card.h <= 2)
+            << GridNotation::text(card);
+        for (const auto& other : drawn) EXPECT_TRUE(&card == &other || !card.overlaps(other));
+    }
+    const auto outside = prefs().string("homeGrid");
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, from + QPoint(pitch().x(), 0), 300);
+    EXPECT_EQ(prefs().string("homeGrid"), outside) << "the card that went is not written back";
+    EXPECT_FALSE(visible("resizeTargetOutline"));
+
+    // The next edit starts from what the other program stored.
+    auto* timer = item("homeCard_timer");
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_timer").width() > 0; }));
+    drag(window(), centreOf(timer), QPoint(-pitch().x(), 0));
+    EXPECT_NE(prefs().string("homeGrid"), outside);
+    EXPECT_EQ(prefs().string("homeWidgets"), "music,timer,agents,usage");
+    for (const auto& card : storedCards(prefs())) EXPECT_EQ(card.find("calendar"), std::string::npos) << card;
 }

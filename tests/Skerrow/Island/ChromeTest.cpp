@@ -321,6 +321,18 @@ TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
     ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible() && home->y() == 0 && home->height() == 240; }));
 }
 
+TEST_F(ChromeTest, thePageFollowsTheSwipesPullAtTheEndsOfTheTabRow)
+{
+    QQuickItem* root = show("OpenIsland");
+    ASSERT_TRUE(root);
+    QQuickItem* content = findItem(root, "openContent");
+    const double resting = content->mapToScene(QPointF(0, 0)).x();
+    model.set("tabRubber", -12.5);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting - 12.5);
+    model.set("tabRubber", 0.0);
+    EXPECT_DOUBLE_EQ(content->mapToScene(QPointF(0, 0)).x(), resting);
+}
+
 TEST_F(ChromeTest, underReduceMotionANewPageOnlyFades)
 {
     harness.options().setReduceMotion(true);
@@ -391,6 +403,40 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
     EXPECT_EQ(edit->opacity(), 1) << "even with the first-open card pending";
     model.set("editingHome", false);
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "the pending card shows no footer";
+}
+
+TEST_F(ChromeTest, theHomeEditFooterHintsAtTheGesturesAndTogglesTheGalleryOnEachPress)
+{
+    model.set("editingHome", true);
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* edit = findItem(root, "homeEditFooter");
+    ASSERT_TRUE(test::waitUntil([&] { return edit->opacity() == 1; }));
+    EXPECT_EQ(findItem(edit, "homeEditHint")->property("text").toString(),
+              "Arraste para mover · alça redimensiona · − tira · + põe uma vaga");
+    QQuickItem* button = findItem(edit, "galleryButton");
+    EXPECT_EQ(button->height(), 28);
+    EXPECT_NEAR(button->x() + button->width(), edit->width(), 0.01) << "at the trailing end";
+
+    click(button);
+    EXPECT_TRUE(model.homeGallery);
+    click(button);
+    EXPECT_FALSE(model.homeGallery) << "a second press hides it again";
+}
+
+TEST_F(ChromeTest, thePageShowsEightPointsBeyondTheTopAndLeadingEdgesOfItsArea)
+{
+    // Room for what overhangs a page's corner there (the remove badges of an edited Home), and no more.
+    QQuickItem* root = show("OpenContent", {}, 748, 240);
+    ASSERT_TRUE(root);
+    QQuickItem* area = findItem(root, "pageArea");
+    QQuickItem* clipping = area;
+    while (clipping && !clipping->clip()) clipping = clipping->parentItem();
+    ASSERT_TRUE(clipping);
+    const QRectF shown = clipping->mapRectToScene(clipping->boundingRect());
+    const QRectF page = area->mapRectToScene(area->boundingRect());
+    EXPECT_EQ(shown.topLeft(), page.topLeft() - QPointF(8, 8));
+    EXPECT_EQ(shown.bottomRight(), page.bottomRight());
 }
 
 TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)

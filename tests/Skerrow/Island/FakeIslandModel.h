@@ -31,6 +31,7 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(int tabDirection MEMBER tabDirection NOTIFY tabChanged)
     Q_PROPERTY(bool pinned MEMBER pinned NOTIFY changed)
     Q_PROPERTY(bool editingHome MEMBER editingHome NOTIFY changed)
+    Q_PROPERTY(bool homeGallery MEMBER homeGallery NOTIFY changed)
     Q_PROPERTY(bool askOpen MEMBER askOpen NOTIFY changed)
     Q_PROPERTY(bool askEnabled MEMBER askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled MEMBER trayEnabled NOTIFY modulesChanged)
@@ -46,6 +47,8 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(QVariant usageGlance MEMBER usageGlance NOTIFY changed)
     Q_PROPERTY(QVariant mediaProblem MEMBER mediaProblem NOTIFY changed)
     Q_PROPERTY(bool dropTargeted MEMBER dropTargeted NOTIFY changed)
+    Q_PROPERTY(double tabRubber MEMBER tabRubber NOTIFY changed)
+    Q_PROPERTY(bool touchMode MEMBER touchMode NOTIFY changed)
     Q_PROPERTY(QString firstOpenStatus MEMBER firstOpenStatus NOTIFY changed)
 
 public:
@@ -65,6 +68,7 @@ public:
     int tabDirection = 1;
     bool pinned = false;
     bool editingHome = false;
+    bool homeGallery = false;
     bool askOpen = false;
     bool askEnabled = true;
     bool trayEnabled = true;
@@ -80,6 +84,8 @@ public:
     QVariant usageGlance;
     QVariant mediaProblem;
     bool dropTargeted = false;
+    double tabRubber = 0;
+    bool touchMode = false;
     QString firstOpenStatus = QStringLiteral("dismissed");
 
     /// Every operation called, in order, with its arguments.

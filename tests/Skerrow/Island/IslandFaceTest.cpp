@@ -258,6 +258,24 @@ TEST_F(IslandFaceTest, theWindowShapeFollowsTheRoundedOutline)
     EXPECT_FALSE(region.contains(QPoint(1, 30))) << "round bottom corners";
     EXPECT_FALSE(region.contains(QPoint(210, 30)));
     EXPECT_TRUE(region.contains(QPoint(106, 30)));
+
+    // Docked and closed, the side tab is square against its edge and round towards the screen.
+    face.setFrame(closed());
+    for (const DockEdge edge : {DockEdge::left, DockEdge::right}) {
+        face.setDockEdge(edge);
+        const QRegion tab = face.windowRegion(QRect(0, 0, 28, 96));
+        const int against = edge == DockEdge::left ? 0 : 27;
+        const int away = 27 - against;
+        EXPECT_EQ(tab.boundingRect(), QRect(0, 0, 28, 96));
+        EXPECT_TRUE(tab.contains(QPoint(against, 0)) && tab.contains(QPoint(against, 95)));
+        EXPECT_FALSE(tab.contains(QPoint(away, 0)) || tab.contains(QPoint(away, 95)));
+        EXPECT_TRUE(tab.contains(QPoint(away, 48)));
+    }
+    // Opened from the tab, the window keeps the open island's round bottom corners.
+    face.setPanelOpen(true);
+    const QRegion open = face.windowRegion(QRect(0, 0, 780, 300));
+    EXPECT_TRUE(open.contains(QPoint(0, 0)));
+    EXPECT_FALSE(open.contains(QPoint(1, 298)));
 }
 
 TEST_F(IslandFaceTest, eachActivityKindTakesItsFormWithItsTexts)
@@ -333,6 +351,25 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
     QQuickItem* badge = findItem(root, "agentsBadge");
     ASSERT_TRUE(badge && test::waitUntil([&] { return badge->isVisible(); }));
 
+    // A new speaker replaces the old one in place: the old glyph leaves while the new one comes in.
+    ActivityItem volume = activity(ActivityKind::hud, "40%", "Volume", "speaker.wave.1.fill");
+    volume.progress = 0.4;
+    showLayout(rightOnly(volume));
+    QQuickItem* speaker = findItem(findItem(root, "rightWing"), "volumeSymbol");
+    QQuickItem* replaced = findItem(findItem(root, "rightWing"), "volumeReplacedSymbol");
+    ASSERT_TRUE(speaker && replaced && test::waitUntil([&] { return speaker->isVisible(); }));
+    EXPECT_FALSE(replaced->isVisible());
+    volume.symbol = "speaker.slash.fill";
+    volume.title = "Silenciado";
+    volume.progress = 0;
+    showLayout(rightOnly(volume));
+    EXPECT_TRUE(replaced->isVisible());
+    EXPECT_EQ(replaced->property("name").toString(), "speaker.wave.1.fill");
+    EXPECT_EQ(speaker->property("name").toString(), "speaker.slash.fill");
+    ASSERT_TRUE(test::waitUntil([&] { return !replaced->isVisible(); }));
+    EXPECT_EQ(speaker->opacity(), 1);
+    EXPECT_EQ(speaker->scale(), 1);
+
     // A long title stays in its side, however long and odd.
     const std::string odd = "\u200F\u202E" + std::string(10000, 'W') + "\u200B";
     showLayout(rightOnly(activity(ActivityKind::meeting, odd, odd)));
@@ -405,6 +442,50 @@ TEST_F(IslandFaceTest, theCardOpensOnATapAndLeavesOnASwipeUp)
     EXPECT_EQ(opened, 0);
     drag(harness.window(), middle, {});
     EXPECT_EQ(opened, 1) << "a tap opens";
+}
+
+TEST_F(IslandFaceTest, aCardLeavesFadingAndTheSeasonBannerShrinksBackAsItGoes)
+{
+    struct Case {
+        bool vice;
+        bool reduceMotion;
+        double restScale;
+    };
+    for (const Case c : {Case{false, false, 1}, Case{true, false, 0.9}, Case{true, true, 1}}) {
+        SCOPED_TRACE(testing::Message() << "vice " << c.vice << ", reduced motion " << c.reduceMotion);
+        harness.options().setReduceMotion(c.reduceMotion);
+        ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
+        item.id = "notification";
+        item.card = NotificationCard{"Ana", "Oi"};
+        item.vice = c.vice;
+        showLayout(rightOnly(item));
+        QQuickItem* root = show(800, 200);
+        ASSERT_TRUE(root && settled(root));
+        QQuickItem* card = findItem(root, "notificationCard");
+        QQuickItem* sky = findItem(root, "bannerSky");
+        ASSERT_TRUE(card && sky);
+        ASSERT_TRUE(test::waitUntil([&] { return card->opacity() == 1 && card->scale() == 1; })) << "came in";
+        EXPECT_EQ(sky->isVisible(), c.vice);
+        const QSizeF place(card->width(), card->height());
+
+        item.card = NotificationCard{"Ana", "Outra"};
+        showLayout(rightOnly(item));
+        EXPECT_EQ(card->opacity(), 1) << "a card of the same id replaces the one on show in place";
+
+        showLayout(ActivityLayout(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+        EXPECT_TRUE(card->isVisible()) << "still drawn while it leaves";
+        EXPECT_EQ(sky->isVisible(), c.vice);
+        const QPointF middle = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+        int taps = 0;
+        face.onOpenCard = [&] { ++taps; };
+        drag(harness.window(), middle, {});
+        ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible() && !sky->isVisible(); }));
+        EXPECT_EQ(card->opacity(), 0);
+        EXPECT_DOUBLE_EQ(card->scale(), c.restScale);
+        EXPECT_EQ(QSizeF(card->width(), card->height()), place) << "it left from where it stood";
+        EXPECT_EQ(taps, 0) << "a leaving card takes no tap";
+        EXPECT_TRUE(settled(root));
+    }
 }
 
 TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)

@@ -27,7 +27,7 @@ struct TestIsland {
 constexpr double clockStart = 1'800'000'000;
 
 /// The composition root's context as the island's tests build it: the program path before `arguments`, and the
-/// time running from `clockStart` with `scheduler`.
+/// time running from `clockStart` with `scheduler` (the uptime from 0).
 inline ServiceGraph::Context graphContext(Preferences& preferences, AppNotifications& notifications,
                                           const std::shared_ptr<ManualScheduler>& scheduler,
                                           std::vector<std::string> arguments = {})
@@ -40,6 +40,7 @@ inline ServiceGraph::Context graphContext(Preferences& preferences, AppNotificat
         .scheduler = scheduler,
         .arguments = std::move(arguments),
         .now = [scheduler] { return Date{clockStart + scheduler->now()}; },
+        .uptime = [scheduler] { return scheduler->now(); },
     };
 }
 

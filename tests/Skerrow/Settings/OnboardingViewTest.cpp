@@ -45,6 +45,15 @@ protected:
         return titles;
     }
     QString text(const QString& name) { return find(name)->property("text").toString(); }
+    /// The page change's move has ended: the page shown stands still and no other page is leaving.
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            const QList<QQuickItem*> shown = find("stage")->childItems();
+            return shown.size() == 1 && shown.front()->x() == 0 && shown.front()->opacity() == 1
+                   && find("exits")->childItems().isEmpty();
+        }));
+    }
 
     SettingsWindowHarness harness;
     ManualScheduler scheduler;
@@ -85,6 +94,7 @@ TEST_F(OnboardingViewTest, everyPageShowsItsTextsBadgeAndFooter)
         SCOPED_TRACE(page.title.toStdString());
         click(find("dot" + QString::number(index)));
         ASSERT_TRUE(waitUntil([&] { return text("title") == page.title; }));
+        settle();
         EXPECT_EQ(find("badge")->isVisible(), page.badge);
         EXPECT_EQ(buttonTitles(), page.buttons);
         EXPECT_EQ(find("widgetGrid")->isVisible(), index == 1);
@@ -99,14 +109,40 @@ TEST_F(OnboardingViewTest, theMusicPageKeepsItsNoteAndTheWidgetTilesSwitch)
     click(find("dot3"));
     click(find("button_" + QString::number(static_cast<int>(OnboardingButton::allow))));
     ASSERT_TRUE(waitUntil([&] { return find("note")->isVisible(); }));
+    settle();
     EXPECT_EQ(model.currentStep(), OnboardingStep::automation);
 
     click(find("dot1"));
     ASSERT_TRUE(waitUntil([&] { return find("tile_notes") != nullptr; }));
+    settle();
     const bool wasOn = model.widgets().isOn(HomeWidget::notes);
     click(find("tile_notes"));
     EXPECT_EQ(model.widgets().isOn(HomeWidget::notes), !wasOn);
 
     click(find("button_" + QString::number(static_cast<int>(OnboardingButton::proceed))));
     ASSERT_TRUE(waitUntil([&] { return text("title") == "Calendário"; }));
+}
+
+TEST_F(OnboardingViewTest, aNewPageMovesInFromTheTrailingEdgeAsTheOldOneLeavesForIt)
+{
+    struct Case {
+        bool reduceMotion;
+        bool moves;
+    };
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.reduceMotion ? "reduced motion" : "full motion");
+        harness.displayOptions().setReduceMotion(c.reduceMotion);
+        QQuickItem* old = find("stage")->childItems().front();
+        model.goTo(model.currentStep() == OnboardingStep::welcome ? 2 : 0);
+
+        // Both pages start from where their animations begin, before any frame is drawn.
+        QQuickItem* shown = find("stage")->childItems().front();
+        ASSERT_NE(shown, old);
+        EXPECT_EQ(old->parentItem(), find("exits"));
+        EXPECT_EQ(shown->x(), c.moves ? find("stage")->width() : 0);
+        EXPECT_EQ(shown->opacity(), 0);
+        EXPECT_FALSE(old->isEnabled()) << "a leaving page takes no clicks";
+        settle();
+        EXPECT_EQ(shown->x(), 0);
+    }
 }

@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/PermissionGate.h"
@@ -80,7 +81,7 @@ protected:
                                            .now = wallClock});
         auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
             *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
-            std::move(scheduler), displayOptions, desktop});
+            std::move(scheduler), displayOptions, desktop, pointer});
         // The services go with the delegate, after its panel, as they do at the end of a run.
         services->setParent(delegate.get());
         return delegate;
@@ -101,6 +102,7 @@ protected:
     WorkspaceEvents workspace;
     DisplayOptions displayOptions;
     StagedDesktop desktop;
+    GlobalPointer pointer;
 };
 
 struct WorkspaceSignal {

@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -174,8 +175,40 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
     click(tray->findChild<QQuickItem*>("switch"));
     ASSERT_TRUE(test::waitUntil([&] { return !model().tabLayout().isVisible(IslandTab::tray); }));
 
+    // "Mais em Preferências" opens the settings on their modules and leaves the card where it is.
+    click(item("firstOpenMore"));
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->preferencesWindow() && delegate->preferencesWindow()->isVisible(); }));
+    const auto* settings = delegate->preferencesWindow()->rootObject()->property("settings").value<QObject*>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->property("section").toString(), "modules");
+    EXPECT_EQ(model().firstOpenStatus(), "pending");
+
     click(item("firstOpenDone"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "completed");
     ASSERT_TRUE(test::waitUntil([&] { return item("nowView") != nullptr; })) << "Home's content takes its place";
+}
+
+/// A returning user's running application: the card is not offered until the settings bring it back.
+class FirstOpenCardBroughtBackTest : public FirstOpenCardOnScreenTest {
+protected:
+    void SetUp() override
+    {
+        preferences.preferences().set("firstOpenStatus", std::string("dismissed"));
+        FirstOpenCardOnScreenTest::SetUp();
+    }
+};
+
+TEST_F(FirstOpenCardBroughtBackTest, theSettingsShowItAgainOnAnOpenHome)
+{
+    EXPECT_EQ(model().firstOpenCard(), nullptr) << "made only once the card is to show";
+    model().setTab(IslandTab::tray);
+    notifications.showFirstOpen();
+    EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "pending");
+    EXPECT_NE(model().firstOpenCard(), nullptr);
+    EXPECT_EQ(model().tab(), IslandTab::home);
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenNotNow") != nullptr; }, 5000));
+    click(item("firstOpenNotNow"));
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "dismissed"; }));
+    EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "dismissed");
 }

@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
@@ -41,7 +42,8 @@ protected:
                                                                       workspace,
                                                                       scheduler,
                                                                       displayOptions,
-                                                                      desktopWindows});
+                                                                      desktopWindows,
+                                                                      pointer});
         delegate->launch();
         ASSERT_TRUE(waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
@@ -63,6 +65,7 @@ protected:
     WorkspaceEvents workspace;
     DisplayOptions displayOptions;
     DesktopWindows desktopWindows{"Brimlet"};
+    GlobalPointer pointer;
     std::unique_ptr<ServiceGraph> services;
     std::unique_ptr<AppDelegate> delegate;
 };

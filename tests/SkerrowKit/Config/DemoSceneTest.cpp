@@ -74,3 +74,63 @@ TEST(DemoScene, theFiveEventsTheirLengthsDaysAndCalendars)
     EXPECT_EQ(at(calendar, events[3].start), (Calendar::Components{2026, 3, 11, 9, 0, 0}));
     EXPECT_EQ(at(calendar, events[4].start), (Calendar::Components{2026, 3, 12, 14, 0, 0}));
 }
+
+TEST(DemoScene, threeLocalSessionsOneOfEachStateInEitherLanguage)
+{
+    const Date now(1'800'000'000);
+    struct Case {
+        bool english;
+        std::array<std::string_view, 3> folders;
+        std::array<std::string_view, 3> steps;
+        std::string_view file;
+    };
+    const Case cases[] = {
+        {false,
+         {"/Users/demo/Projetos/loja-online", "/Users/demo/Projetos/app-viagens", "/Users/demo/Projetos/blog"},
+         {"Quer rodar npm install", "Editando Roteiro.swift", "Pronto"},
+         "/Users/demo/Projetos/loja-online/package.json"},
+        {true,
+         {"/Users/demo/Projects/online-store", "/Users/demo/Projects/travel-app", "/Users/demo/Projects/blog"},
+         {"Wants to run npm install", "Editing Itinerary.swift", "Done"},
+         "/Users/demo/Projects/online-store/package.json"},
+    };
+    for (const Case& c : cases) {
+        const auto sessions = DemoScene::sessions(now, c.english);
+        ASSERT_EQ(sessions.size(), 3u);
+        const std::array states = {AgentState::waiting, AgentState::working, AgentState::idle};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(sessions[i].cwd, c.folders[i]);
+            EXPECT_EQ(sessions[i].step, c.steps[i]);
+            EXPECT_EQ(sessions[i].state, states[i]);
+            EXPECT_FALSE(sessions[i].isRemote());
+            EXPECT_TRUE(sessions[i].subagents.empty());
+        }
+        EXPECT_EQ(sessions[0].currentFile, std::string(c.file));
+        EXPECT_EQ(sessions[2].currentFile, std::nullopt);
+    }
+    const auto sessions = DemoScene::sessions(now, false);
+    EXPECT_EQ(now - sessions[0].updatedAt, 40);
+    EXPECT_EQ(now - sessions[1].startedAt, 1800);
+    EXPECT_EQ(now - sessions[2].updatedAt, 900);
+    EXPECT_EQ(std::make_pair(sessions[1].added, sessions[1].removed), std::make_pair(48, 9));
+    EXPECT_EQ(sessions[0].recentTools, (std::vector<std::string>{"Read", "Edit", "Bash"}));
+}
+
+TEST(DemoScene, thePlanIsAt42PercentAndTheTrackKeepsItsTexts)
+{
+    const Date now(1'800'000'000);
+    const auto plan = DemoScene::planUsage(now);
+    ASSERT_EQ(plan.windows.size(), 3u);
+    EXPECT_EQ(plan.windows[0], (PlanUsage::Window{"five_hour", 42, now + 7200}));
+    EXPECT_EQ(plan.windows[2], (PlanUsage::Window{"seven_day_sonnet", 42, now + 3 * 86400}));
+    const auto glance = DemoScene::glance(now);
+    EXPECT_EQ(glance.fiveHour, 42);
+    EXPECT_EQ(glance.week, 42);
+    EXPECT_EQ(glance.weekResetsAt, now + 3 * 86400);
+
+    const NowPlaying track = DemoScene::track(false);
+    EXPECT_TRUE(track.isPlaying);
+    EXPECT_EQ(std::make_pair(track.position, track.duration), std::make_pair(87.0, 214.0));
+    EXPECT_EQ(track.volume, 70);
+    EXPECT_EQ(DemoScene::track(true), track) << "the track has no English variant";
+}

@@ -52,6 +52,8 @@ TEST(IslandScreenHost, hostIndexByMode)
         {"all: nothing used yet", ScreenMode::all, std::nullopt, std::nullopt, three, {0, 0, 0}, 2, 2},
         {"choose: first of that name", ScreenMode::choose, std::nullopt, "DELL", three, {32, 0, 0}, 0, 1},
         {"choose: a key is no name", ScreenMode::choose, std::nullopt, "DELL #2", three, {32, 0, 0}, 0, 0},
+        {"choose: the one of that name used last", ScreenMode::choose, "DELL #2", "DELL", three, {32, 0, 0}, 0, 2},
+        {"choose: used last under another name", ScreenMode::choose, "Built-in", "DELL", three, {32, 0, 0}, 0, 1},
         {"choose: empty name is main", ScreenMode::choose, "DELL", "", three, {0, 0, 0}, 2, 2},
         {"main ignores the choice", ScreenMode::main, "DELL", "DELL", three, {32, 0, 0}, 1, 0},
         {"main: no notch, no main", ScreenMode::main, std::nullopt, std::nullopt, three, {0, 0, 0}, std::nullopt, 0},

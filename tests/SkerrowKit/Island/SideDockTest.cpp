@@ -115,8 +115,41 @@ TEST(DockDrag, velocityFromRecentSamplesAndTheDropScreen)
     EXPECT_EQ(DockDrag::screenIndex({-5, 10}, frames, 0), 0u);
     EXPECT_EQ(DockDrag::screenIndex({-5, 10}, frames, std::nullopt), std::nullopt);
 
-    EXPECT_EQ(DockDrag::screenAfterDrop(DockPlacement::notch(), "DELL", "Built-in"), "Built-in");
-    EXPECT_EQ(DockDrag::screenAfterDrop(left(10), "DELL", "Built-in"), "DELL");
+    EXPECT_EQ(DockDrag::screenAfterDrop(DockPlacement::notch(), 1, 0), 0u);
+    EXPECT_EQ(DockDrag::screenAfterDrop(DockPlacement::notch(), 1, std::nullopt), 1u);
+    EXPECT_EQ(DockDrag::screenAfterDrop(left(10), 1, 0), 1u);
+}
+
+TEST(DockDrag, aDropIsHeldByTheScreenItLandsOnEvenWhenTwoShareAName)
+{
+    const std::vector<Rect> frames = {{0, 0, 1920, 1080}, {1920, 0, 1920, 1080}};
+    const std::vector<std::string> names = {"DELL", "DELL"};
+    struct Case {
+        const char* name;
+        Point at;
+        std::optional<std::size_t> current;
+        std::optional<DockEdge> edge;
+        std::string hostKey;
+        bool otherScreen;
+    };
+    const Case cases[] = {
+        {"docked on the second screen", {1925, 500}, 0, DockEdge::left, "DELL #2", true},
+        {"back to the notch stays on its screen", {2880, 1070}, 0, std::nullopt, "DELL", false},
+        {"docked on the first from the second", {5, 500}, 1, DockEdge::left, "DELL", true},
+        {"docked on its own screen", {1925, 500}, 1, DockEdge::left, "DELL #2", false},
+        {"the island had no screen", {2880, 1070}, std::nullopt, std::nullopt, "DELL #2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drop = DockDrag::drop(c.at, {0, 0}, frames, names, c.current);
+        ASSERT_TRUE(drop);
+        EXPECT_EQ(drop->placement.side ? std::optional(drop->placement.side->edge) : std::nullopt, c.edge);
+        EXPECT_EQ(drop->screenName, "DELL");
+        EXPECT_EQ(drop->hostKey, c.hostKey);
+        EXPECT_EQ(drop->otherScreen, c.otherScreen);
+    }
+    EXPECT_FALSE(DockDrag::drop({-50, 500}, {0, 0}, frames, names, std::nullopt)) << "on no screen";
+    EXPECT_FALSE(DockDrag::drop({5, 500}, {0, 0}, {}, {}, std::nullopt)) << "no screens at all";
 }
 
 TEST(DockStore, storedTextIsCompactSortedAndRoundTripsExactly)

@@ -15,6 +15,10 @@ Item {
     readonly property string branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing,
                                                                       urgent)
                                            : "now"
+    readonly property ThemeAnimation settleMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
+
+    // The checklist gives way to Home's content with the settle motion.
+    onBranchChanged: if (branch === "now") settle.restart()
 
     FirstOpenCard {
         objectName: "firstOpenCard"
@@ -26,6 +30,14 @@ Item {
         visible: home.branch === "now"
         anchors.fill: parent
         spacing: 8
+        NumberAnimation on opacity {
+            id: settle
+            running: false
+            from: 0
+            to: 1
+            duration: home.settleMotion.duration
+            easing: home.settleMotion.easing
+        }
         WhatsNewCard {
             id: whatsNew
             objectName: "whatsNewCard"

@@ -44,67 +44,89 @@ Item {
             model: content.model
         }
 
+        // The pages are clipped 8 points beyond the top and leading edges of their space, into the island's
+        // padding: the remove badges of an edited Home overhang the top-leading corners of its cards by that much.
         Item {
-            id: pageArea
-            objectName: "pageArea"
+            id: pageSpace
             width: parent.width
             height: parent.height - banner.height - footerSlot.height
                     - (banner.visible ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
-            clip: true
 
-            property Item current: null
-            readonly property real rubber: content.model && content.model.tabRubber ? content.model.tabRubber : 0
-            readonly property bool shows: content.model !== null && !content.zonesShown
+            Item {
+                id: pageClip
+                readonly property real overhang: 8
+                x: -overhang
+                y: -overhang
+                width: parent.width + overhang
+                height: parent.height + overhang
+                clip: true
 
-            function place(animated) {
-                const direction = content.model ? content.model.tabDirection : 1
-                const old = current
-                if (old) {
-                    if (animated) {
-                        old.gone.connect(() => old.destroy())
-                        old.leave(direction)
-                    } else {
-                        old.destroy()
+                Item {
+                    id: pageArea
+                    objectName: "pageArea"
+                    x: pageClip.overhang
+                    y: pageClip.overhang
+                    width: pageSpace.width
+                    height: pageSpace.height
+
+                    property Item current: null
+                    readonly property real rubber: content.model && content.model.tabRubber ? content.model.tabRubber
+                                                                                             : 0
+                    readonly property bool shows: content.model !== null && !content.zonesShown
+
+                    function place(animated) {
+                        const direction = content.model ? content.model.tabDirection : 1
+                        const old = current
+                        if (old) {
+                            if (animated) {
+                                old.gone.connect(() => old.destroy())
+                                old.leave(direction)
+                            } else {
+                                old.destroy()
+                            }
+                        }
+                        current = null
+                        if (!shows) return
+                        const start = animated && !content.reduceMotion ? IslandChrome.entryOffset(direction) : 0
+                        current = slotComponent.createObject(pageArea, {
+                            model: content.model,
+                            page: IslandChrome.page(content.tab),
+                            dx: start,
+                            opacity: animated ? 0 : 1,
+                        })
+                        if (animated) current.enter()
                     }
-                }
-                current = null
-                if (!shows) return
-                const start = animated && !content.reduceMotion ? IslandChrome.entryOffset(direction) : 0
-                current = slotComponent.createObject(pageArea, {
-                    model: content.model,
-                    page: IslandChrome.page(content.tab),
-                    dx: start,
-                    opacity: animated ? 0 : 1,
-                })
-                if (animated) current.enter()
-            }
 
-            onShowsChanged: place(false)
-            Component.onCompleted: place(false)
-            Connections {
-                target: content.model
-                function onTabChanged() { pageArea.place(true) }
-            }
+                    onShowsChanged: place(false)
+                    Component.onCompleted: place(false)
+                    Connections {
+                        target: content.model
+                        function onTabChanged() { pageArea.place(true) }
+                    }
 
-            // The pages follow the area's size and the swipe; the linter of this Qt cannot follow ids into a
-            // component.
-            // qmllint disable unqualified
-            Component {
-                id: slotComponent
-                PageSlot {
-                    width: pageArea.width
-                    height: pageArea.height
-                    x: pageArea.rubber
-                    Behavior on x {
-                        enabled: pageArea.rubber === 0
-                        NumberAnimation {
-                            duration: content.reduceMotion ? Theme.motion.reduced.duration : Theme.motion.settle.duration
-                            easing: content.reduceMotion ? Theme.motion.reduced.easing : Theme.motion.settle.easing
+                    // The pages follow the area's size and the swipe; the linter of this Qt cannot follow ids into a
+                    // component.
+                    // qmllint disable unqualified
+                    Component {
+                        id: slotComponent
+                        PageSlot {
+                            width: pageArea.width
+                            height: pageArea.height
+                            x: pageArea.rubber
+                            Behavior on x {
+                                enabled: pageArea.rubber === 0
+                                NumberAnimation {
+                                    duration: content.reduceMotion ? Theme.motion.reduced.duration
+                                                                   : Theme.motion.settle.duration
+                                    easing: content.reduceMotion ? Theme.motion.reduced.easing
+                                                                 : Theme.motion.settle.easing
+                                }
+                            }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
-            // qmllint enable unqualified
         }
 
         Item {

@@ -38,6 +38,8 @@ Item {
         width: parent.width - 2 * sidePadding
         height: parent.height - y - 16
         model: open.model
+        // A sideways swipe at either end of the tab row pulls the page a little.
+        transform: Translate { x: open.model && open.model.tabRubber ? open.model.tabRubber : 0 }
         opacity: open.contentVisible ? 1 : 0
         Behavior on opacity {
             NumberAnimation {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "SkerrowKit/Support/Date.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace skerrow {
+
+class AgentsCardModel;
+class HomeModel;
+class IslandPreviewModel;
+class Preferences;
+class Scheduling;
+class UsageCardModel;
+
+/// The settings preview's own Home and track, filled with the demo scene each time the preview comes on screen,
+/// so that it shows none of the user's own data.
+class PreviewScene : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        IslandPreviewModel& preview;
+        /// The user's Home layout and modules, read and never written.
+        Preferences& defaults;
+        Scheduling& scheduler;
+        std::function<Date()> now;
+        /// The interface's first language ("pt-BR", "en-GB").
+        QString language;
+    };
+
+    explicit PreviewScene(Context context, QObject* parent = nullptr);
+
+    HomeModel& home() const { return *m_home; }
+    /// Places the scene from the current time.
+    void install();
+
+private:
+    IslandPreviewModel& m_preview;
+    Preferences& m_defaults;
+    const std::function<Date()> m_now;
+    const bool m_english;
+    HomeModel* m_home;
+    AgentsCardModel* m_agents;
+    UsageCardModel* m_usage;
+};
+
+}  // namespace skerrow
