@@ -6,14 +6,16 @@
 //
 // Two scenes, each for a few seconds: the closed island with a track playing, its audio bars moving 30 times a
 // second; and the island opening and closing over and over. Each prints the intervals between swapped frames
-// (median, 95th percentile, worst) and the frames dropped at 60 Hz: intervals longer than 1.5 frames while
-// something moved. Not a Google Benchmark: it needs the render loop.
+// (median, 95th percentile, worst) and the frames dropped at 60 Hz: intervals longer than 1.5 frames between two
+// frames that both moved something (a pause after a move ends is no drop). Not a Google Benchmark: it needs the
+// render loop.
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,6 +25,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -40,9 +43,20 @@ constexpr double frame = 1000.0 / 60;
 struct Scene {
     const char* name;
     double seconds;
-    /// Called every 33 ms with the seconds since the scene began.
+    /// Called every 30 ms with the seconds since the scene began: a little more often than the bars glide (1/30 s),
+    /// so they never rest between two levels and any pause is a frame the renderer missed.
     std::function<void(double)> step;
 };
+
+/// Where every shown item of the tree is and how large: changes from one frame to the next while anything moves.
+double layoutSum(const QQuickItem* item)
+{
+    double sum = item->x() + 3 * item->y() + 5 * item->width() + 7 * item->height() + 11 * item->opacity();
+    for (const QQuickItem* child : item->childItems()) {
+        if (child->isVisible()) sum += layoutSum(child);
+    }
+    return sum;
+}
 
 void report(const char* name, std::vector<double> intervals)
 {
@@ -124,35 +138,52 @@ int main(int argc, char* argv[])
          }},
     };
 
+    // Each frame's animations have run on the main thread before it is drawn: whether they moved anything.
+    std::atomic<bool> moved = false;
+    double lastLayout = 0;
+    QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
+        const double layout = layoutSum(root);
+        moved = layout != lastLayout;
+        lastLayout = layout;
+    });
     // Swaps are told on the render thread, at the moment they happen.
     std::mutex lock;
     std::vector<double> intervals;
     QElapsedTimer clock;
     double last = -1;
+    bool lastMoved = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
         const std::lock_guard<std::mutex> guard(lock);
         const double now = clock.nsecsElapsed() / 1e6;
-        if (last >= 0) intervals.push_back(now - last);
+        const bool moving = moved;
+        if (last >= 0 && lastMoved && moving) intervals.push_back(now - last);
         last = now;
+        lastMoved = moving;
     }, Qt::DirectConnection);
 
+    // Waits in the event loop, as the app does: a loop that polls would take a core from the renderer.
+    const auto runFor = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
     // Let the first frames and the renderer settle.
-    QElapsedTimer warm;
-    warm.start();
-    while (warm.elapsed() < 1000) app.processEvents(QEventLoop::AllEvents, 16);
+    runFor(1000);
 
     for (const Scene& scene : scenes) {
         {
             const std::lock_guard<std::mutex> guard(lock);
             intervals.clear();
             last = -1;
+            lastMoved = false;
             clock.start();
         }
         QTimer step;
-        step.setInterval(33);
+        step.setTimerType(Qt::PreciseTimer);
+        step.setInterval(30);
         QObject::connect(&step, &QTimer::timeout, [&] { scene.step(clock.elapsed() / 1000.0); });
         step.start();
-        while (clock.elapsed() < scene.seconds * 1000) app.processEvents(QEventLoop::AllEvents, 16);
+        runFor(static_cast<int>(scene.seconds * 1000));
         step.stop();
         const std::lock_guard<std::mutex> guard(lock);
         report(scene.name, intervals);

@@ -65,7 +65,7 @@ bool assign(T& member, const T& value)
 
 }  // namespace
 
-StyledRect::StyledRect(QQuickItem* parent) : QQuickPaintedItem(parent)
+StyledRect::StyledRect(QQuickItem* parent) : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &StyledRect::changed, this, [this] { update(); });
@@ -129,7 +129,7 @@ void StyledRect::paint(QPainter* painter)
     }
 }
 
-SoftShadow::SoftShadow(QQuickItem* parent) : QQuickPaintedItem(parent)
+SoftShadow::SoftShadow(QQuickItem* parent) : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &SoftShadow::changed, this, [this] { update(); });

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "Skerrow/Design/ShownPaintedItem.h"
+
 #include "Skerrow/Design/ThemePalette.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace skerrow {
 
 /// A rounded rectangle filled and outlined with theme styles, gradients included: the card's tinted fill and rim,
 /// season strokes and gradient pills. The outline lies inside the edge.
-class StyledRect : public QQuickPaintedItem {
+class StyledRect : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
@@ -45,7 +46,7 @@ private:
 
 /// A soft shadow of a rounded rectangle, blurred by `blur` points and moved by the offsets. The item reaches
 /// `spread` points beyond the shape on every side: fill the shape's frame with margins of -spread.
-class SoftShadow : public QQuickPaintedItem {
+class SoftShadow : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)

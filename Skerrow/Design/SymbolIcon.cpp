@@ -222,7 +222,7 @@ QString file(const QString& symbol)
 
 }  // namespace Symbols
 
-SymbolIcon::SymbolIcon(QQuickItem* parent) : QQuickPaintedItem(parent)
+SymbolIcon::SymbolIcon(QQuickItem* parent) : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
     setImplicitSize(m_pointSize, m_pointSize);

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Skerrow/Design/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -22,7 +23,7 @@ QStringList mappedNames();
 
 /// A symbol drawn in one colour, `pointSize` points square unless sized otherwise. A name without a drawing shows a
 /// neutral placeholder, never an empty hole.
-class SymbolIcon : public QQuickPaintedItem {
+class SymbolIcon : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)

@@ -21,9 +21,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
-/// Pointer moves are looked at this often while an island opened by a presence is open.
-constexpr int pointerWatchMilliseconds = 50;
-
 }  // namespace
 
 IslandPresences::IslandPresences(Context context, QObject* parent)
@@ -35,10 +32,9 @@ IslandPresences::IslandPresences(Context context, QObject* parent)
       m_scheduler(std::move(context.scheduler)),
       m_relayout(std::move(context.relayout)),
       m_applyConcealment(std::move(context.applyConcealment)),
-      m_pointer(std::move(context.pointer))
+      m_pointer(std::move(context.pointer)),
+      m_openedIsland(std::move(context.openedIsland))
 {
-    m_pointerWatch.setInterval(pointerWatchMilliseconds);
-    connect(&m_pointerWatch, &QTimer::timeout, this, [this] { pointerMoved(m_pointer()); });
     // The handle's size and border are preferences the face reads; the windows keep their outline.
     connect(&m_face, &IslandFace::changed, this, [this] {
         for (const auto& [key, shown] : m_shown) reshape(shown);
@@ -200,7 +196,7 @@ void IslandPresences::moveIsland(const std::string& key, bool force, bool retry,
     qCDebug(islandLog, "moved to %s", key.c_str());
     m_relayout();
     m_applyConcealment();
-    setPresenceOpened(true);
+    m_openedIsland();
     m_model.setHovering(true);
     m_model.intent().open();
 }
@@ -220,22 +216,6 @@ void IslandPresences::showOrHide(const Shown& shown)
     // A hidden presence never moves the island.
     cancelDwell(shown.presence.key);
     shown.panel->hide();
-}
-
-void IslandPresences::pointerMoved(QPoint global)
-{
-    if (!m_presenceOpened) return;
-    const ScreenList screens = ScreenList::current();
-    if (screens.toQt(m_placer.islandRect()).adjusted(-2, -2, 2, 2).contains(global)) return;
-    setPresenceOpened(false);
-    m_model.hoverChanged(false);
-}
-
-void IslandPresences::setPresenceOpened(bool opened)
-{
-    m_presenceOpened = opened;
-    if (opened) m_pointerWatch.start();
-    else m_pointerWatch.stop();
 }
 
 PresencePanel* IslandPresences::panel(const std::string& key) const

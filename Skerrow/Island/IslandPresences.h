@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -48,6 +47,8 @@ public:
         std::function<void()> applyConcealment;
         /// The pointer, in Qt's global space.
         std::function<QPoint()> pointer;
+        /// The island was moved here and opened: the pointer monitor closes it once the pointer leaves it.
+        std::function<void()> openedIsland;
     };
 
     explicit IslandPresences(Context context, QObject* parent = nullptr);
@@ -69,11 +70,6 @@ public:
     /// Hides the presences on the screens (y-up frames) that `hides` names and shows the others, now and on
     /// later passes until it is called again.
     void conceal(std::function<bool(const Rect& screen)> hides);
-    /// The island was opened by a presence and closes once the pointer leaves it.
-    bool presenceOpened() const { return m_presenceOpened; }
-    /// The pointer moved to `global` (Qt's space).
-    void pointerMoved(QPoint global);
-
     /// The key of the screen that hosts the island, as of the last pass.
     const std::optional<std::string>& hostKey() const { return m_hostKey; }
     /// The presence of a screen, when it has one.
@@ -93,7 +89,6 @@ private:
     void close(const std::string& key);
     void cancelDwell(const std::string& key);
     void reshape(const Shown& shown);
-    void setPresenceOpened(bool opened);
     void showOrHide(const Shown& shown);
 
     IslandModel& m_model;
@@ -104,13 +99,11 @@ private:
     std::function<void()> m_relayout;
     std::function<void()> m_applyConcealment;
     std::function<QPoint()> m_pointer;
+    std::function<void()> m_openedIsland;
     std::map<std::string, Shown> m_shown;
     std::map<std::string, CancelAction> m_dwell;
     std::optional<std::string> m_hostKey;
     std::function<bool(const Rect& screen)> m_hides = [](const Rect&) { return false; };
-    bool m_presenceOpened = false;
-    /// Follows the pointer while an island opened by a presence is open.
-    QTimer m_pointerWatch;
     Liveness m_liveness;
 };
 

@@ -28,7 +28,7 @@ QPen strokePen(const ThemeStyle& stroke, const QRectF& box, qreal width)
 
 }  // namespace
 
-IslandShape::IslandShape(QQuickItem* parent) : QQuickPaintedItem(parent)
+IslandShape::IslandShape(QQuickItem* parent) : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(this, &IslandShape::changed, this, [this] { update(); });

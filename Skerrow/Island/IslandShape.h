@@ -1,8 +1,9 @@
 #pragma once
 
+#include "Skerrow/Design/ShownPaintedItem.h"
+
 #include "Skerrow/Design/ThemePalette.h"
 
-#include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace skerrow {
@@ -10,7 +11,7 @@ namespace skerrow {
 /// The island's own shape filling the item: top and bottom corners of their own radii, filled with a theme
 /// style; or, as `outline`, the line around it that leaves out the top edge of an island hanging from the screen's
 /// top. A body with a stroke draws it inside its edge.
-class IslandShape : public QQuickPaintedItem {
+class IslandShape : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)

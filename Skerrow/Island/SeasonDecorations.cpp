@@ -28,7 +28,7 @@ QColor withAlpha(QColor color, double alpha)
 
 }  // namespace
 
-SeasonDecoration::SeasonDecoration(int interval, QQuickItem* parent) : QQuickPaintedItem(parent)
+SeasonDecoration::SeasonDecoration(int interval, QQuickItem* parent) : ShownPaintedItem(parent)
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
@@ -67,7 +67,7 @@ void SeasonDecoration::setPaintSize(const QSizeF& size)
 
 void SeasonDecoration::itemChange(ItemChange change, const ItemChangeData& value)
 {
-    QQuickPaintedItem::itemChange(change, value);
+    ShownPaintedItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) updateTimer();
 }
 

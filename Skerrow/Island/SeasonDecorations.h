@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Skerrow/Design/ShownPaintedItem.h"
+
 #include <QColor>
-#include <QQuickPaintedItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -12,7 +13,7 @@ namespace skerrow {
 /// What the season decorations share: they fill their frame, take no pointer, and redraw on a timer that stops
 /// while they are inactive, hidden or under reduced motion (still drawing once). They may be clipped to the
 /// island's shape by its two radii.
-class SeasonDecoration : public QQuickPaintedItem {
+class SeasonDecoration : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)

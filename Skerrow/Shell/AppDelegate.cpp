@@ -172,6 +172,7 @@ void AppDelegate::launch()
         .relayout = [this] { relayout(); },
         .applyConcealment = [this] { applyConcealment(); },
         .pointer = [] { return QCursor::pos(); },
+        .openedIsland = [this] { m_gestures->setPresenceOpened(true); },
     });
     m_placer->onPresences = [this](const ScreenList& screens, const std::vector<std::string>& keys,
                                    std::optional<std::size_t> host) { m_presences->update(screens, keys, host); };

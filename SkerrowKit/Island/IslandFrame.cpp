@@ -88,8 +88,12 @@ IslandOutline::Rounded windowShape(const Input& in, bool panelOpen, const Rect& 
         return IslandOutline::body(island, round.bottom, round.top);
     }
     if (barVisible(in)) {
+        // The island as drawn now, hanging from the top centre: the panel's rectangle keeps room to swell.
+        const Size drawn = size(in);
+        const Size fitted{std::min(drawn.width, island.width), std::min(drawn.height, island.height)};
+        const Rect body{island.x + (island.width - fitted.width) / 2, island.y, fitted.width, fitted.height};
         const IslandCorners round = corners(in);
-        return IslandOutline::body(island, round.bottom, round.top);
+        return IslandOutline::body(body, round.bottom, round.top);
     }
     if (handleVisible(in)) {
         const Size fitted{std::min(handle.width, island.width), std::min(handle.height, island.height)};

@@ -80,8 +80,8 @@ Motion heightMotion(const Input& in);
 double heightDelay(const Input& in);
 
 /// What of the island's rectangle in the panel the window keeps, where no compositor shows its transparency:
-/// the rounded body while the panel is open or the bar shows, the handle hanging from the top edge, or, with
-/// neither drawn, a hairline across the top that still takes the pointer.
+/// the rounded body while the panel is open, the bar or wings at their size while they show, the handle hanging
+/// from the top edge, or, with neither drawn, a hairline across the top that still takes the pointer.
 IslandOutline::Rounded windowShape(const Input& in, bool panelOpen, const Rect& island, Size handle,
                                    double handleRadius);
 

@@ -51,11 +51,11 @@ def placement(binary):
                    "the handle drawn 140 × 18 at (890, 0)")
     with App(binary, preferences={"noNotchBarStyle": "alwaysVisible"}) as app:
         window = app.panel()
-        # The 200 × 28 bar with room to swell, 212 × 31 at (854, 0), its bottom corners round.
-        wait_shape(window, (284, 0, 212, 31), "closed island")
-        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (854, 1065) and shot.dark_depth(960) == 31
-                   and not shot.dark(855, 30) and shot.dark(855, 0),
-                   "the closed island drawn 212 × 31 at (854, 0), square above and round below")
+        # The 200 × 28 bar at (860, 0), its bottom corners round; the room it has to swell shows the screen.
+        wait_shape(window, (290, 0, 200, 28), "closed island")
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (860, 1059) and shot.dark_depth(960) == 28
+                   and not shot.dark(861, 27) and shot.dark(861, 0) and not shot.dark(855, 5),
+                   "the closed island drawn 200 × 28 at (860, 0), square above and round below")
     with App(binary, preferences={"noNotchBarStyle": "activityOnly"}) as app:
         window = app.panel()
         wait_shape(window, (284, 0, 212, 1), "a hairline")
@@ -173,7 +173,7 @@ def sizes(binary):
 
 def activity(binary):
     """An activity widens the closed island by its wings: the agents activity of "--carinha" needs 72 points on
-    each side, 356 × 31 at (782, 0)."""
+    each side, 344 × 28 at (788, 0)."""
     with App(binary, ["--carinha", "approval"]) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
@@ -182,9 +182,9 @@ def activity(binary):
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")
         check(visible_at >= panel_at, "the room comes before the wings")
-        wait_shape(window, (212, 0, 356, 31), "island with wings")
+        wait_shape(window, (218, 0, 344, 28), "island with wings")
         check(geometry(window) == CLOSED_PANEL, "the wings fit in the panel")
-        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (782, 1137), "the wings drawn from 782 to 1137")
+        wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (788, 1131), "the wings drawn from 788 to 1131")
 
 
 def screens(binary):

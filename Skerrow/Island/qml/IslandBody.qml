@@ -134,10 +134,17 @@ Item {
                 NumberAnimation { duration: frame.fadeDuration; easing: frame.fade.easing }
             }
 
-            // The banner's sky stands in for the wings behind a season banner, and fades with it.
+            // The banner's sky stands in for the wings behind a season banner, and fades with it. It is drawn at
+            // the banner's full size and stretched while the island grows to it or shrinks away.
             IslandShape {
+                id: bannerSky
                 objectName: "bannerSky"
                 anchors.fill: parent
+                Binding on paintSize {
+                    when: closed.viceCard && root.face !== null
+                    value: root.face ? root.face.size : Qt.size(0, 0)
+                    restoreMode: Binding.RestoreNone
+                }
                 opacity: closed.viceCard ? 1 : 0
                 visible: opacity > 0
                 Behavior on opacity {

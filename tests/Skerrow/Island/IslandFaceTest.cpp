@@ -122,7 +122,7 @@ TEST_F(IslandFaceTest, theBarStyleDecidesWhatAClosedIdleIslandShows)
     };
     const Row rows[] = {
         {"handle", false, true, {320, 0, 140, 18}},
-        {"alwaysVisible", true, false, {284, 0, 212, 31}},
+        {"alwaysVisible", true, false, {290, 0, 200, 28}},
         {"activityOnly", false, false, {284, 0, 212, 1}},
         {"sideways", false, true, {320, 0, 140, 18}},
     };

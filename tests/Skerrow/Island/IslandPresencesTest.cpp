@@ -66,6 +66,7 @@ protected:
             },
             .applyConcealment = [this] { ++concealments; },
             .pointer = [this] { return pointer; },
+            .openedIsland = [this] { ++openedIslands; },
         });
     }
     void TearDown() override
@@ -124,6 +125,7 @@ protected:
     QPoint pointer = presenceOfB.center();
     int relayouts = 0;
     int concealments = 0;
+    int openedIslands = 0;
     std::unique_ptr<IslandPresences> presences;
 };
 
@@ -211,7 +213,7 @@ TEST_F(IslandPresencesTest, restingOnAPresenceForTheOpenDelayMovesTheIslandThere
     EXPECT_EQ(concealments, 1) << "the new screen may hold a full-screen window";
     EXPECT_TRUE(model().expanded());
     EXPECT_TRUE(model().hovering());
-    EXPECT_TRUE(presences->presenceOpened());
+    EXPECT_EQ(openedIslands, 1);
     // The island's screen loses its presence, the one it left gets one.
     EXPECT_EQ(presences->hostKey(), "B");
     EXPECT_EQ(shown(), (std::vector<std::string>{"A"}));
@@ -341,21 +343,14 @@ TEST_F(IslandPresencesTest, aHiddenPresenceNeverMovesTheIsland)
     EXPECT_EQ(placer.screenHost.lastUsed, "B");
 }
 
-TEST_F(IslandPresencesTest, anIslandOpenedByAPresenceClosesOnceThePointerLeavesIt)
+TEST_F(IslandPresencesTest, anIslandMovedByAPresenceIsOpenedAndHandedToThePointerWatch)
 {
     pass();
     presences->clicked("B");
-    ASSERT_TRUE(presences->presenceOpened());
-    // Placed on the test's one real screen: the island's own rectangle is what the pointer is measured by.
-    ASSERT_TRUE(placer.layout(IslandPanelLayout::Input{}));
-    const QRect island = ScreenList::current().toQt(placer.islandRect());
-    ASSERT_EQ(island.size(), QSize(212, 31));
-    presences->pointerMoved(island.topLeft() + QPoint(-2, 0));
-    EXPECT_TRUE(presences->presenceOpened()) << "within 2 points of the island";
+    EXPECT_EQ(openedIslands, 1) << "the pointer monitor closes it once the pointer leaves";
     EXPECT_TRUE(model().hovering());
-    presences->pointerMoved(island.topLeft() + QPoint(-3, 0));
-    EXPECT_FALSE(presences->presenceOpened());
-    EXPECT_FALSE(model().hovering());
+    presences->clicked("B");
+    EXPECT_EQ(openedIslands, 1) << "already on B: nothing moves";
 }
 
 TEST_F(IslandPresencesTest, aPresenceThatGoesAwayTakesItsPendingMoveWithIt)

@@ -152,3 +152,25 @@ TEST_F(SeasonDecorationsTest, theSeasonStrokeComesLateAndGoesAtOnce)
     EXPECT_EQ(stroke->opacity(), 0) << "gone without a fade";
     EXPECT_EQ(face.seasonLayer(), IslandFace::NoLayer);
 }
+
+TEST_F(SeasonDecorationsTest, aHiddenLayerIsNotDrawnWhileTheIslandChangesSizeAndIsDrawnWhenItShows)
+{
+    QQuickItem* root = show("Item { FrostHorizon { objectName: \"frost\"; anchors.fill: parent; frost: \"white\" } }",
+                            300, 120);
+    ASSERT_TRUE(root);
+    QQuickItem* frost = findItem(root, "frost");
+    ASSERT_TRUE(frost);
+    harness.grab();
+    root->setVisible(false);
+    harness.grab();
+    const int before = frost->property("frames").toInt();
+    for (int step = 1; step <= 10; ++step) {
+        root->setSize(QSizeF(300 - 10 * step, 120 - 5 * step));
+        harness.grab();
+    }
+    EXPECT_EQ(frost->property("frames").toInt(), before) << "no frame of the animation painted it";
+
+    root->setVisible(true);
+    EXPECT_GT(drawnPixels(harness.grab().copy(0, 0, 200, 70)), 0) << "drawn at its size as it shows";
+    EXPECT_EQ(frost->property("frames").toInt(), before + 1);
+}

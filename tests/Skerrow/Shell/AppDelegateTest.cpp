@@ -128,10 +128,12 @@ TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToWhatTheClosed
     // Without a compositor the window keeps only the handle that an idle island shows on a screen without a notch.
     const QRect island = panel->islandRect();
     EXPECT_EQ(panel->mask().boundingRect(), QRect(island.x() + 36, 0, 140, 18));
+    // The bar as drawn, 200 × 28: the island's rectangle keeps room for it to swell under the pointer.
     store->preferences().set("noNotchBarStyle", std::string("alwaysVisible"));
-    ASSERT_TRUE(test::waitUntil([&] { return panel->mask().boundingRect() == island; }));
-    EXPECT_FALSE(panel->mask().contains(island.bottomLeft())) << "round bottom corners";
-    EXPECT_TRUE(panel->mask().contains(island.topLeft())) << "square top corners";
+    const QRect bar(island.x() + 6, 0, 200, 28);
+    ASSERT_TRUE(test::waitUntil([&] { return panel->mask().boundingRect() == bar; }));
+    EXPECT_FALSE(panel->mask().contains(bar.bottomLeft())) << "round bottom corners";
+    EXPECT_TRUE(panel->mask().contains(bar.topLeft())) << "square top corners";
     EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=false");
 }
 

@@ -217,10 +217,13 @@ TEST(IslandFrame, theWindowKeepsWhatIsDrawn)
         NoNotchBarStyle style;
         bool activity, panelOpen;
         IslandOutline::Rounded shape;
+        bool priming = false;
     };
     const Row rows[] = {
-        {"the bar", NoNotchBarStyle::alwaysVisible, false, false, {island, 0, 24}},
-        {"wings", NoNotchBarStyle::handle, true, false, {island, 0, 24}},
+        // The panel's rectangle has room for the bar to swell: the window keeps only the bar as drawn.
+        {"the bar", NoNotchBarStyle::alwaysVisible, false, false, {{290, 0, 200, 28}, 0, 24}},
+        {"wings wider than the room, cut to it", NoNotchBarStyle::handle, true, false, {{284, 0, 212, 28}, 0, 24}},
+        {"the bar swelling under the pointer", NoNotchBarStyle::alwaysVisible, false, false, {island, 0, 24}, true},
         {"the handle under the top edge", NoNotchBarStyle::handle, false, false, {{320, 0, 140, 18}, 0, 9}},
         {"a hairline that still takes the pointer", NoNotchBarStyle::activityOnly, false, false,
          {{284, 0, 212, 1}, 0, 0}},
@@ -231,6 +234,7 @@ TEST(IslandFrame, theWindowKeepsWhatIsDrawn)
         Input in = closedBar();
         in.barStyle = row.style;
         in.activityVisible = row.activity;
+        in.priming = row.priming;
         const auto shape = IslandFrame::windowShape(in, row.panelOpen, island, {140, 18}, 9);
         EXPECT_EQ(shape.rect, row.shape.rect);
         EXPECT_EQ(shape.top, row.shape.top);
