@@ -319,6 +319,16 @@ TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
     model.set("whatsNewShown", false);
     EXPECT_GT(card->height(), 0) << "it goes with a settle";
     ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible() && home->y() == 0 && home->height() == 240; }));
+
+    // A page built while a release is pending lets it go the same way.
+    model.set("whatsNewShown", true);
+    root = show("HomeBranch", {}, 748, 240);
+    ASSERT_TRUE(root);
+    card = findItem(root, "whatsNewCard");
+    ASSERT_TRUE(card->isVisible());
+    model.set("whatsNewShown", false);
+    EXPECT_GT(card->height(), 0) << "it goes with a settle";
+    ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible(); }));
 }
 
 TEST_F(ChromeTest, thePageFollowsTheSwipesPullAtTheEndsOfTheTabRow)

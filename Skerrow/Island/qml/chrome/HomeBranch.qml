@@ -47,6 +47,7 @@ Item {
             // Nothing shown yet: nothing to animate away.
             property bool wasShown: false
             onShownChanged: if (shown) wasShown = true
+            Component.onCompleted: wasShown = shown
             visible: height > 0
             width: parent.width
             height: implicitHeight
