@@ -32,12 +32,20 @@ Item {
         if (shownPresent) {
             leaving.item = current.item
             leaving.opacity = current.opacity
-            leave.restart()
+            fade(leave)
         }
         current.item = item
         shownPresent = comes
         shownId = id
-        if (comes) enter.restart()
+        if (comes) fade(enter)
+    }
+    // Takes the theme's fade as it starts: bound, it would follow the theme away while the window closes.
+    function fade(animation) {
+        if (fadeMotion) {
+            animation.duration = fadeMotion.duration
+            animation.easing = fadeMotion.easing
+        }
+        animation.restart()
     }
     Component.onCompleted: {
         current.item = item
@@ -66,8 +74,6 @@ Item {
         target: leaving
         property: "opacity"
         to: 0
-        duration: root.fadeMotion.duration
-        easing: root.fadeMotion.easing
     }
     NumberAnimation {
         id: enter
@@ -75,7 +81,5 @@ Item {
         property: "opacity"
         from: 0
         to: 1
-        duration: root.fadeMotion.duration
-        easing: root.fadeMotion.easing
     }
 }
