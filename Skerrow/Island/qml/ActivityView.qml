@@ -70,16 +70,16 @@ Item {
         clip: true
         layoutDirection: Qt.RightToLeft
 
-        RightWing {
-            objectName: "rightWing"
+        RightWingSlot {
+            objectName: "rightSlot"
+            wingName: "rightWing"
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.wings.right !== undefined
             item: root.wings.right !== undefined ? root.wings.right : ({})
         }
-        RightWing {
-            objectName: "faceWing"
+        RightWingSlot {
+            objectName: "faceSlot"
+            wingName: "faceWing"
             anchors.verticalCenter: parent.verticalCenter
-            visible: root.wings.face !== undefined
             item: root.wings.face !== undefined ? root.wings.face : ({})
         }
         SymbolIcon {

@@ -3,6 +3,7 @@
 #include "Skerrow/Island/IslandPaths.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -379,6 +380,70 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
     EXPECT_LE(side->width(), room);
     QQuickItem* wing = findItem(root, "rightWing");
     EXPECT_LE(wing->width(), room);
+}
+
+TEST_F(IslandFaceTest, aWingOfAnotherItemFadesInAsTheOldOneFadesOut)
+{
+    struct Case {
+        bool reduceMotion;
+        int duration;
+    };
+    const int fade = harness.theme().motion()->fade()->duration();
+    const int reduced = harness.theme().motion()->reduced()->duration();
+    ASSERT_GT(fade, reduced) << "the reduced fade must be told apart by its length";
+    for (const Case c : {Case{false, fade}, Case{true, reduced}}) {
+        SCOPED_TRACE(testing::Message() << "reduced motion " << c.reduceMotion);
+        harness.options().setReduceMotion(c.reduceMotion);
+        ActivityItem meeting = activity(ActivityKind::meeting, "Reunião");
+        meeting.id = "meeting";
+        showLayout(rightOnly(meeting));
+        QQuickItem* root = show(800, 120);
+        ASSERT_TRUE(root && settled(root));
+        QQuickItem* slot = findItem(root, "rightSlot");
+        QQuickItem* wing = findItem(root, "rightWing");
+        QQuickItem* leaving = findItem(root, "rightWingLeaving");
+        ASSERT_TRUE(slot && wing && leaving);
+        ASSERT_TRUE(test::waitUntil([&] { return wing->isVisible() && wing->opacity() == 1; }));
+        test::AnimationClock clock;
+
+        ActivityItem timer = activity(ActivityKind::timerRunning, "04:59");
+        timer.id = "timer";
+        showLayout(rightOnly(timer));
+        EXPECT_TRUE(leaving->isVisible()) << "the old item stays while it fades";
+        EXPECT_EQ(leaving->property("title").toString(), "Reunião");
+        EXPECT_EQ(wing->property("title").toString(), "04:59");
+        EXPECT_EQ(wing->opacity(), 0);
+        clock.advance(c.duration / 2);
+        EXPECT_GT(leaving->opacity(), 0);
+        EXPECT_LT(leaving->opacity(), 1);
+        EXPECT_GT(wing->opacity(), 0);
+        EXPECT_LT(wing->opacity(), 1);
+        EXPECT_GE(slot->width(), leaving->width()) << "room for the wider of the two";
+        clock.advance(c.duration - c.duration / 2 + 1);
+        EXPECT_FALSE(leaving->isVisible());
+        EXPECT_EQ(wing->opacity(), 1);
+
+        // The same item with a new time and tone changes in place.
+        timer.title = "04:58";
+        timer.tone = ActivityTone::warning;
+        showLayout(rightOnly(timer));
+        EXPECT_FALSE(leaving->isVisible());
+        EXPECT_EQ(wing->opacity(), 1);
+        EXPECT_EQ(wing->property("title").toString(), "04:58");
+
+        // The last item goes fading, and a new one comes in fading from nothing.
+        showLayout(ActivityLayout(std::nullopt, std::nullopt, std::nullopt, std::nullopt));
+        EXPECT_TRUE(slot->isVisible());
+        EXPECT_EQ(leaving->property("title").toString(), "04:58");
+        clock.advance(c.duration + 1);
+        EXPECT_FALSE(slot->isVisible());
+        showLayout(rightOnly(meeting));
+        EXPECT_TRUE(slot->isVisible());
+        EXPECT_FALSE(leaving->isVisible()) << "nothing was on show to leave";
+        EXPECT_EQ(wing->opacity(), 0);
+        clock.advance(c.duration + 1);
+        EXPECT_EQ(wing->opacity(), 1);
+    }
 }
 
 TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
