@@ -251,8 +251,8 @@ void MessageFieldModel::copyAndOpenTerminal()
     const auto place = folder();
     if (!line || !place) return;
     const TerminalApps& terminals = m_page.context().terminals;
-    auto program = terminals.find(NewAgentCommand::terminalBundle(m_frozenTerminal));
-    if (!program) program = terminals.find(TerminalJump::terminal);
+    // Every application name stands for the same programs here, so there is no second name to try.
+    const auto program = terminals.find(NewAgentCommand::terminalBundle(m_frozenTerminal));
     // A terminal that does not start is as good as none: nothing is copied for it.
     if (!program || !terminals.openFolder(*program, *place)) {
         setNotice(MessageFieldText::terminalMissing());
@@ -274,10 +274,9 @@ void MessageFieldModel::toggleNewMode()
     m_newMode = !m_newMode;
     m_notice.reset();
     if (m_newMode) {
-        const auto& sessions = m_page.sessionList();
-        m_frozenFolder = sessions.empty() || sessions.front().cwd.empty() ? std::nullopt
-                                                                          : std::optional(sessions.front().cwd);
-        m_frozenTerminal = sessions.empty() ? std::nullopt : sessions.front().terminalBundleID;
+        auto origin = NewAgentCommand::origin(m_page.sessionList());
+        m_frozenFolder = std::move(origin.folder);
+        m_frozenTerminal = std::move(origin.terminalBundleID);
     }
     emit changed();
 }

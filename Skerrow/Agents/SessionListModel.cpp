@@ -7,12 +7,12 @@ namespace skerrow {
 const QStringList& SessionListModel::roleNames_()
 {
     static const QStringList names = {
-        "id",          "project",       "state",         "roleLabel",      "cardSubtitle",   "rowSubtitle",
-        "age",         "stateColor",    "wheelDeep",     "wheelBright",    "tileSymbol",     "tileColor",
-        "isLocal",     "selected",      "hasRequest",    "gitLine",        "unguarded",      "agentLabel",
-        "remoteHost",  "remoteLabel",   "originLabel",   "originDetail",   "cardAccessible", "rowAccessible",
-        "badgeText",   "badgeSymbol",   "badgeTone",     "badgeDetail",    "subagentHeader", "subagents",
-        "subagentMore", "subagentMoreLabel", "subagentRunning",
+        "id",           "project",      "state",        "roleLabel",    "cardSubtitle",   "rowSubtitle",
+        "age",          "stateColor",   "wheelDeep",    "wheelBright",  "wheelProject",   "wheelDetail",
+        "tileSymbol",   "tileColor",    "isLocal",      "selected",     "hasRequest",     "gitLine",
+        "unguarded",    "agentLabel",   "remoteHost",   "remoteLabel",  "originLabel",    "originDetail",
+        "cardAccessible", "rowAccessible", "badgeText", "badgeSymbol",  "badgeColor",     "badgeDetail",
+        "subagentHeader", "subagents",  "subagentMore", "subagentMoreLabel", "subagentRunning",
     };
     return names;
 }

@@ -42,16 +42,6 @@ QString pageName(AgentsTabState state)
     return {};
 }
 
-QString toneName(ActivityTone tone)
-{
-    switch (tone) {
-    case ActivityTone::success: return QStringLiteral("success");
-    case ActivityTone::warning: return QStringLiteral("warning");
-    case ActivityTone::danger: return QStringLiteral("danger");
-    default: return QStringLiteral("neutral");
-    }
-}
-
 std::optional<SeasonLook> seasonLook(const QString& name)
 {
     if (name == QLatin1String("vice")) return SeasonLook::vice;
@@ -254,7 +244,9 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
     const auto badge = m_github.badge(session);
     const auto cardSubtitle = DisplayLine::clean(SessionDisplay::cardSubtitle(session, request));
     const auto rowSubtitle = DisplayLine::clean(SessionDisplay::rowSubtitle(session, request, m_context.summary(session)));
+    const auto age = ClipItem::ageLabel(session.updatedAt, now);
     const auto wheel = SessionDisplay::wheelColors(session.state);
+    const auto wheelTexts = SessionDisplay::wheelTexts(DisplayLine::clean(session.project()), cardSubtitle, age);
     const auto tile = SessionDisplay::tile(session.state);
     const auto origin = session.origin();
     const auto visible = Subagent::visible(session.subagents);
@@ -272,10 +264,12 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
         {"roleLabel", qtext(AgentCardRoles::label(session))},
         {"cardSubtitle", qtext(cardSubtitle)},
         {"rowSubtitle", qtext(rowSubtitle)},
-        {"age", qtext(ClipItem::ageLabel(session.updatedAt, now))},
+        {"age", qtext(age)},
         {"stateColor", qtext(SessionDisplay::stateColor(session.state, seasonLook(m_season)))},
         {"wheelDeep", qtext(wheel.deep)},
         {"wheelBright", qtext(wheel.bright)},
+        {"wheelProject", qtext(wheelTexts.project)},
+        {"wheelDetail", qtext(wheelTexts.detail)},
         {"tileSymbol", qtext(tile.symbol)},
         {"tileColor", qtext(tile.color)},
         {"isLocal", !session.isRemote()},
@@ -292,7 +286,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::op
         {"rowAccessible", qtext(SessionDisplay::rowAccessibilityLabel(clean, rowSubtitle, shownBadge))},
         {"badgeText", shownBadge ? qtext(shownBadge->text) : QString()},
         {"badgeSymbol", shownBadge ? qtext(shownBadge->symbol) : QString()},
-        {"badgeTone", shownBadge ? toneName(shownBadge->tone) : QString()},
+        {"badgeColor", shownBadge ? qtext(SessionDisplay::badgeColor(shownBadge->tone)) : QString()},
         {"badgeDetail", shownBadge ? qtext(shownBadge->detail) : QString()},
         {"subagentHeader", session.subagents.empty() ? QString() : qtext(SubagentRows::header(session.subagents))},
         {"subagents", subagentRows(session.subagents, now)},

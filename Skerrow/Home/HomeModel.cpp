@@ -2,6 +2,7 @@
 
 #include "Skerrow/Home/ArtworkColor.h"
 
+#include "SkerrowKit/Features/Calendar/MeetingLink.h"
 #include "SkerrowKit/Features/Home/CardResize.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -172,6 +173,23 @@ void HomeModel::setCalendar(bool granted, std::vector<CalendarEvent> ahead)
     recompute();
 }
 
+void HomeModel::setCalendarColors(std::map<std::string, std::uint32_t> colors)
+{
+    m_calendarColors = std::move(colors);
+    emit changed();
+}
+
+QColor HomeModel::colorOf(const CalendarEvent& event) const
+{
+    const auto found = m_calendarColors.find(event.calendarID);
+    return found == m_calendarColors.end() ? QColor(Qt::transparent) : QColor(QRgb(found->second));
+}
+
+QColor HomeModel::meetingColor() const
+{
+    return m_imminent ? colorOf(*m_imminent) : QColor(Qt::transparent);
+}
+
 void HomeModel::setRefused(std::set<HomeWidget> refused)
 {
     m_layout.refused = std::move(refused);
@@ -217,9 +235,42 @@ QVariantList HomeModel::todayEventList() const
         list.append(QVariantMap{
             {QStringLiteral("title"), QString::fromStdString(event.title)},
             {QStringLiteral("time"), m_timeFormat ? QString::fromStdString(m_timeFormat(event.start)) : QString()},
+            {QStringLiteral("color"), colorOf(event)},
         });
     }
     return list;
+}
+
+void HomeModel::joinMeeting() { join(m_imminent); }
+
+void HomeModel::joinLive() { join(m_live); }
+
+void HomeModel::join(const std::optional<CalendarEvent>& meeting)
+{
+    if (!meeting) return;
+    const auto link = MeetingLink::of(*meeting);
+    if (!link) return;
+    const CalendarEvent event = *meeting;
+    for (const auto& [key, until] : NowStack::joined(event)) m_snoozed[key] = until;
+    recompute();
+    emit joinRequested(QString::fromStdString(NowStack::activityID(event)), QString::fromStdString(link->url));
+}
+
+bool HomeModel::meetingJoinable() const { return m_imminent && MeetingLink::of(*m_imminent); }
+
+bool HomeModel::liveJoinable() const { return m_live && MeetingLink::of(*m_live); }
+
+QString HomeModel::joinTitle() const { return QString::fromStdString(L("Entrar")); }
+
+QString HomeModel::stripHelp() const
+{
+    if (!m_live) return {};
+    return liveJoinable() ? QString::fromStdString(L("Volta para a chamada")) : QString::fromStdString(m_live->title);
+}
+
+QString HomeModel::stripHint() const
+{
+    return liveJoinable() ? QString::fromStdString(L("Volta para a chamada")) : QString();
 }
 
 void HomeModel::postponeMeeting()

@@ -26,7 +26,9 @@
 #include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -92,6 +94,16 @@ class HomeModel : public QObject {
     /// Today's timed events still to end, each with `title` and `time`; the meeting pane lists them beside it
     /// when there are two or more.
     Q_PROPERTY(QVariantList todayEvents READ todayEventList NOTIFY changed)
+    Q_PROPERTY(bool showsTodayList READ showsTodayList NOTIFY changed)
+    /// The colour of the imminent meeting's calendar; transparent when the calendar has none, for the theme's blue.
+    Q_PROPERTY(QColor meetingColor READ meetingColor NOTIFY changed)
+    // Joining: only a meeting with a video-meeting link can be joined.
+    Q_PROPERTY(bool meetingJoinable READ meetingJoinable NOTIFY changed)
+    Q_PROPERTY(bool liveJoinable READ liveJoinable NOTIFY changed)
+    Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
+    /// The meeting strip's help bubble and accessibility hint.
+    Q_PROPERTY(QString stripHelp READ stripHelp NOTIFY changed)
+    Q_PROPERTY(QString stripHint READ stripHint NOTIFY changed)
     // The models of the cards Home places, handed on by the composition root; null until then.
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
@@ -126,6 +138,8 @@ public:
     /// Whether a track is known (playing or paused) and whether the player reports a problem.
     void setMedia(bool trackKnown, bool problem);
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
+    /// Each calendar's colour, 0xRRGGBB, by calendar id.
+    void setCalendarColors(std::map<std::string, std::uint32_t> colors);
     /// The widgets whose module is switched off.
     void setRefused(std::set<HomeWidget> refused);
     /// The current track's cover; its tint is worked out once per image.
@@ -167,7 +181,13 @@ public:
     QColor musicTint() const;
     QString stripDay() const;
     QVariantList todayEventList() const;
-    const std::vector<CalendarEvent>& todayEvents() const { return m_today; }
+    bool showsTodayList() const { return NowStack::listsToday(m_today); }
+    QColor meetingColor() const;
+    bool meetingJoinable() const;
+    bool liveJoinable() const;
+    QString joinTitle() const;
+    QString stripHelp() const;
+    QString stripHint() const;
     /// Formats a time of day of the live meeting's end; the composition root gives the user's calendar.
     void setTimeFormat(std::function<std::string(Date)> format) { m_timeFormat = std::move(format); }
     /// Formats the abbreviated weekday and the day of the month of a date, in the user's locale.
@@ -180,6 +200,10 @@ public:
 
     /// Hides the imminent meeting for five minutes.
     Q_INVOKABLE void postponeMeeting();
+    /// Joins the imminent meeting (its pane's "Entrar") or the one in progress (the strip): out of the urgent pane
+    /// until it ends, and its call opened. Nothing for a meeting without a link.
+    Q_INVOKABLE void joinMeeting();
+    Q_INVOKABLE void joinLive();
     // Edit operations: each writes the grid (and the enabled list where it changes) back to the preferences.
     Q_INVOKABLE void moveCard(const QString& widget, int col, int row);
     Q_INVOKABLE void removeCard(const QString& widget);
@@ -227,6 +251,8 @@ signals:
     void calendarAllowRequested();
     /// The mirror opened on Home lost its card (edit mode, an urgent pane, the card gone): it should close.
     void closeMirrorRequested();
+    /// Opens a joined meeting's call: through its meeting activity, else its link.
+    void joinRequested(const QString& activityID, const QString& link);
     void cardsChanged();
 
 private:
@@ -239,6 +265,8 @@ private:
     void recompute();
     void tick();
     void stopClock();
+    void join(const std::optional<CalendarEvent>& meeting);
+    QColor colorOf(const CalendarEvent& event) const;
 
     Preferences& m_preferences;
     Scheduling& m_scheduling;
@@ -264,6 +292,7 @@ private:
     std::function<std::string(Date)> m_dayFormat;
     Calendar m_localCalendar = Calendar::current();
     std::vector<CalendarEvent> m_today;
+    std::map<std::string, std::uint32_t> m_calendarColors;
     QList<HomeCardSlot*> m_slots;
     HomeGalleryModel* m_gallery;
     std::vector<HomeGridItem> m_items;

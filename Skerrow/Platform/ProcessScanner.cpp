@@ -1,15 +1,12 @@
 #include "Skerrow/Platform/ProcessScanner.h"
 
 #include "Skerrow/Platform/Descriptor.h"
+#include "Skerrow/Platform/ProcessFolder.h"
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Support/FolderEntries.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -20,72 +17,25 @@ namespace {
 
 /// A command line longer than this is cut: the rules look at its first elements only.
 constexpr std::size_t maxCommandLine = 256 * 1024;
-constexpr std::size_t maxStat = 4096;
 
-/// Up to `limit` bytes of a file under `dir`; a pipe or device there reads as nothing rather than blocking.
-std::optional<std::string> readAt(int dir, const std::string& path, std::size_t limit)
+std::optional<SessionDiscovery::Process> agent(const ProcessFolder::Process& process,
+                                               std::optional<std::int64_t> bootTime)
 {
-    const Descriptor fd(::openat(dir, path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!fd) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    while (bytes.size() < limit) {
-        const ssize_t got = ::read(fd.get(), buffer, std::min(sizeof buffer, limit - bytes.size()));
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
-}
-
-std::optional<std::string> linkAt(int dir, const std::string& path)
-{
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlinkat(dir, path.c_str(), buffer, sizeof buffer);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return std::nullopt;
-    return std::string(buffer, static_cast<std::size_t>(length));
-}
-
-bool isProcessID(const char* name)
-{
-    if (*name == '\0') return false;
-    for (const char* c = name; *c; ++c) {
-        if (*c < '0' || *c > '9') return false;
-    }
-    return true;
-}
-
-std::optional<SessionDiscovery::Process> process(int root, const char* name, uid_t uid,
-                                                 std::optional<std::int64_t> bootTime)
-{
-    const std::string folder = name;
-    // The owner first: nothing else of another user's process is read.
-    struct stat owner {};
-    if (::fstatat(root, name, &owner, 0) != 0 || owner.st_uid != uid) return std::nullopt;
-    const auto pid = std::strtol(name, nullptr, 10);
-    if (pid <= 0 || pid > INT32_MAX) return std::nullopt;
-
-    const auto exe = linkAt(root, folder + "/exe");
+    const auto exe = process.link("exe");
     if (!exe) return std::nullopt;
     SessionDiscovery::Process found;
-    found.pid = static_cast<std::int32_t>(pid);
+    found.pid = static_cast<std::int32_t>(process.pid());
     found.executablePath = ProcFiles::executablePath(*exe);
     // Only the script runtime needs its arguments to tell: any other program is decided by its path alone.
     const bool runtime = lastPathComponent(found.executablePath) == "node";
     if (!runtime && !SessionDiscovery::isClaudeBinary(found.executablePath, {})) return std::nullopt;
-    if (const auto line = readAt(root, folder + "/cmdline", maxCommandLine)) found.args = ProcFiles::commandLine(*line);
+    if (const auto line = process.read("cmdline", maxCommandLine)) found.args = ProcFiles::commandLine(*line);
     if (!SessionDiscovery::isClaudeCode(found)) return std::nullopt;
     // Only the agents' status is read: most processes are something else.
-    const auto statBytes = readAt(root, folder + "/stat", maxStat);
-    const auto stat = statBytes ? ProcFiles::stat(*statBytes) : std::nullopt;
+    const auto stat = process.stat();
     if (!stat) return std::nullopt;
 
-    const auto cwd = linkAt(root, folder + "/cwd");
+    const auto cwd = process.link("cwd");
     if (!cwd || cwd->empty()) return std::nullopt;
     found.cwd = *cwd;
     if (const auto tty = ProcFiles::ttyPath(stat->ttyNumber)) found.tty = TerminalJump::validTTY(*tty);
@@ -101,14 +51,11 @@ std::optional<SessionDiscovery::Process> process(int root, const char* name, uid
 std::vector<SessionDiscovery::Process> scan(const std::string& procRoot, uid_t uid)
 {
     std::vector<SessionDiscovery::Process> found;
-    Descriptor root(::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!root) return found;
-    const auto statBytes = readAt(root.get(), "stat", 64 * 1024);
-    const std::optional<std::int64_t> bootTime = statBytes ? ProcFiles::bootTime(*statBytes) : std::nullopt;
-    for (const std::string& name : FolderEntries::names(root.get())) {
-        if (!isProcessID(name.c_str())) continue;
-        if (auto p = process(root.get(), name.c_str(), uid, bootTime)) found.push_back(std::move(*p));
-    }
+    const ProcessFolder folder(procRoot);
+    const std::optional<std::int64_t> bootTime = folder.bootTime();
+    folder.forEachOf(uid, [&](const ProcessFolder::Process& process) {
+        if (auto p = agent(process, bootTime)) found.push_back(std::move(*p));
+    });
     return found;
 }
 

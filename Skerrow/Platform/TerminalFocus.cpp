@@ -2,6 +2,7 @@
 
 #include "Skerrow/Platform/BoundedProcess.h"
 #include "Skerrow/Platform/Descriptor.h"
+#include "Skerrow/Platform/ProcessFolder.h"
 #include "Skerrow/Platform/X11Properties.h"
 #include "SkerrowKit/Agents/ProcFiles.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,22 +48,12 @@ struct ProcessTree {
 ProcessTree processTree(const std::string& tty)
 {
     ProcessTree tree;
-    const Descriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!proc) return tree;
-    for (const std::string& name : FolderEntries::names(proc.get())) {
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str(), &end, 10);
-        if (pid <= 0 || *end != '\0') continue;
-        struct stat owner {};
-        if (::fstatat(proc.get(), name.c_str(), &owner, 0) != 0 || owner.st_uid != ::getuid()) continue;
-        std::ifstream file("/proc/" + name + "/stat");
-        std::string bytes;
-        std::getline(file, bytes);
-        const auto stat = ProcFiles::stat(bytes);
-        if (!stat) continue;
-        tree.parents[static_cast<pid_t>(pid)] = stat->parentID;
-        if (ProcFiles::ttyPath(stat->ttyNumber) == tty) tree.onTerminal.push_back(static_cast<pid_t>(pid));
-    }
+    ProcessFolder().forEachOf(::getuid(), [&](const ProcessFolder::Process& process) {
+        const auto stat = process.stat();
+        if (!stat) return;
+        tree.parents[process.pid()] = stat->parentID;
+        if (ProcFiles::ttyPath(stat->ttyNumber) == tty) tree.onTerminal.push_back(process.pid());
+    });
     std::sort(tree.onTerminal.begin(), tree.onTerminal.end());
     return tree;
 }

@@ -457,10 +457,10 @@ void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
 Concealment::Scene AppDelegate::concealmentScene()
 {
     const Preferences& preferences = m_preferences.preferences();
-    Concealment::Scene scene{.settings = ConcealSettings::fromStored(
-                                 preferences.boolean(ConcealSettings::captureKey),
-                                 preferences.boolean(ConcealSettings::fullscreenKey),
-                                 preferences.string(ConcealSettings::allowedKey))};
+    Concealment::Scene scene;
+    scene.settings = ConcealSettings::fromStored(preferences.boolean(ConcealSettings::captureKey),
+                                                 preferences.boolean(ConcealSettings::fullscreenKey),
+                                                 preferences.string(ConcealSettings::allowedKey));
     if (!scene.settings.hideInFullscreen) return scene;
     scene.windows = m_desktopWindows.fullscreenWindows();
     scene.frontmostBundleID = m_desktopWindows.frontmostApplication();

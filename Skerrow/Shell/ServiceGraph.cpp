@@ -58,13 +58,16 @@
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 
 #include <utility>
 
@@ -82,18 +85,21 @@ std::set<HomeWidget> refusedWidgets(const ModuleSet& modules)
     return refused;
 }
 
-/// A time of day as the user's locale writes it, for the meeting strip.
+/// Home's dates are written in the application's own language, whatever the system's.
+QLocale appLocale() { return QLocale(QString::fromStdString(AppLocale::current())); }
+
+/// A time of day, 24-hour, for the meeting strip.
 std::string timeOfDay(Date date)
 {
     const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
-    return QLocale().toString(moment.time(), QLocale::ShortFormat).toStdString();
+    return appLocale().toString(moment.time(), QStringLiteral("HH:mm")).toStdString();
 }
 
 /// The abbreviated weekday and the day of the month, for the calendar-access strip.
 std::string dayOfMonth(Date date)
 {
     const auto moment = QDateTime::fromMSecsSinceEpoch(qint64(date.secondsSince1970 * 1000));
-    return QLocale().toString(moment.date(), QStringLiteral("ddd d")).toStdString();
+    return appLocale().toString(moment.date(), QStringLiteral("ddd d")).toStdString();
 }
 
 }  // namespace
@@ -266,6 +272,7 @@ void ServiceGraph::makeHome()
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
     m_home->setMedia(m_media->nowPlaying().has_value(), false);
     m_home->setCalendar(false, m_calendar->upcoming());
+    m_home->setCalendarColors(m_calendar->colors());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
     connect(m_media, &MediaService::nowPlayingChanged, m_home,
@@ -296,6 +303,10 @@ void ServiceGraph::connectHome()
             if (island->nowShowing() != home->showing()) island->setNowShowing(home->showing());
         },
         Qt::QueuedConnection);
+    // The meeting service opens the call of an occurrence it knows; any other goes to the browser.
+    connect(m_home, &HomeModel::joinRequested, m_meetings, [meetings = m_meetings](const QString& id, const QString& link) {
+        if (!meetings->activate(id.toStdString())) QDesktopServices::openUrl(QUrl(link));
+    });
     connect(m_home, &HomeModel::closeMirrorRequested, m_island.get(),
             [island = m_island.get()] { island->setMirror(false, IslandTab::home); });
 }

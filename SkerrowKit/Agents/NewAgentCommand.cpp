@@ -89,4 +89,11 @@ std::string terminalBundle(const std::optional<std::string>& preferred)
     return preferred == "com.googlecode.iterm2" ? "com.googlecode.iterm2" : "com.apple.Terminal";
 }
 
+Origin origin(const std::vector<AgentSession>& sessions)
+{
+    if (sessions.empty()) return {};
+    const AgentSession& first = sessions.front();
+    return {first.cwd.empty() ? std::nullopt : std::optional(first.cwd), first.terminalBundleID};
+}
+
 }  // namespace skerrow::NewAgentCommand

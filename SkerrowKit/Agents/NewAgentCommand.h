@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Agents/AgentSession.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -37,6 +39,15 @@ Agent resolve(const std::optional<std::string>& saved, const std::vector<Agent>&
 bool showsPicker(const std::vector<Agent>& available);
 /// The terminal application to open: iTerm2 only when it is the preferred one, else Terminal.
 std::string terminalBundle(const std::optional<std::string>& preferred);
+
+/// Where a new agent starts unless the user picks a folder: in the first session's folder, when it has one, and
+/// its terminal.
+struct Origin {
+    std::optional<std::string> folder;
+    std::optional<std::string> terminalBundleID;
+    bool operator==(const Origin&) const = default;
+};
+Origin origin(const std::vector<AgentSession>& sessions);
 
 }  // namespace NewAgentCommand
 }  // namespace skerrow

@@ -74,6 +74,11 @@ WheelColors wheelColors(AgentState state)
     return {"viceIdleDeep", "viceIdleBright"};
 }
 
+WheelTexts wheelTexts(std::string_view project, std::string_view subtitle, std::string_view age)
+{
+    return {TextUnits::uppercased(project), std::string(subtitle) + " · " + std::string(age)};
+}
+
 Tile tile(AgentState state)
 {
     switch (state) {
@@ -82,6 +87,16 @@ Tile tile(AgentState state)
     case AgentState::idle: return {"moon.zzz.fill", "blue"};
     }
     return {"moon.zzz.fill", "blue"};
+}
+
+std::string badgeColor(ActivityTone tone)
+{
+    switch (tone) {
+    case ActivityTone::success: return "success";
+    case ActivityTone::warning: return "warning";
+    case ActivityTone::danger: return "danger";
+    default: return "text3";
+    }
 }
 
 std::optional<std::string> agentLabel(const AgentSession& session)

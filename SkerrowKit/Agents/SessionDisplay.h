@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
@@ -37,6 +38,14 @@ struct WheelColors {
 };
 WheelColors wheelColors(AgentState state);
 
+/// The wheel card's texts: the project in capitals, by no locale's rules, and the subtitle and the age on one line.
+struct WheelTexts {
+    std::string project;
+    std::string detail;
+    bool operator==(const WheelTexts&) const = default;
+};
+WheelTexts wheelTexts(std::string_view project, std::string_view subtitle, std::string_view age);
+
 /// The row's state tile.
 struct Tile {
     std::string symbol;
@@ -44,6 +53,9 @@ struct Tile {
     bool operator==(const Tile&) const = default;
 };
 Tile tile(AgentState state);
+
+/// The colour of a pull request badge's symbol: its tone's, but the quiet text colour for a neutral one.
+std::string badgeColor(ActivityTone tone);
 
 /// The agent's name beside the project; nothing for Claude Code.
 std::optional<std::string> agentLabel(const AgentSession& session);

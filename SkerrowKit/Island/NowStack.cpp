@@ -89,6 +89,10 @@ std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events,
     return kept;
 }
 
+std::string activityID(const CalendarEvent& event) { return "meeting-" + occurrenceKey(event); }
+
+bool listsToday(const std::vector<CalendarEvent>& today) { return today.size() >= 2; }
+
 std::optional<NowCard> leading(bool requestWaiting, const std::optional<CalendarEvent>& imminent)
 {
     if (requestWaiting) return NowCard::approval;

@@ -39,12 +39,16 @@ std::optional<CalendarEvent> liveMeeting(const std::vector<CalendarEvent>& event
                                          const Postponements& snoozedUntil);
 /// "AGORA" once started, else "EM %d MIN" with the minutes rounded up.
 std::string meetingBadge(Date start, Date now);
+/// "meeting-" and the occurrence key: the id of the occurrence's meeting activity on the closed island.
+std::string activityID(const CalendarEvent& event);
 /// The entry that keeps a joined meeting out of the urgent pane until it ends.
 Postponements joined(const CalendarEvent& event);
 
 /// Today's timed events that have not ended, earliest first (list order on equal starts); a meeting that began
 /// yesterday is not one of them. The meeting pane shares its row with their list when there are two or more.
 std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events, Date now, const Calendar& calendar);
+/// Whether today's list stands beside the meeting pane: only for two events or more.
+bool listsToday(const std::vector<CalendarEvent>& today);
 
 /// A waiting request wins over an imminent meeting.
 std::optional<NowCard> leading(bool requestWaiting, const std::optional<CalendarEvent>& imminent);

@@ -230,7 +230,7 @@ Item {
                     spacing: 4
                     Text {
                         id: roleText
-                        text: (root.row.roleLabel || "").toUpperCase()
+                        text: root.row.roleLabel || ""
                         font.family: Theme.font.micro.family
                         font.pixelSize: Theme.font.micro.pixelSize
                         font.bold: true
@@ -262,7 +262,7 @@ Item {
             Text {
                 objectName: "wheelProject"
                 width: parent.width
-                text: (root.row.project || "").toUpperCase()
+                text: root.row.wheelProject || ""
                 font.pixelSize: root.selected ? 28 : 22
                 font.weight: Font.Black
                 font.italic: true
@@ -284,8 +284,9 @@ Item {
                 textFormat: Text.PlainText
             }
             Text {
+                objectName: "wheelDetail"
                 width: parent.width
-                text: (root.row.cardSubtitle || "") + " · " + (root.row.age || "")
+                text: root.row.wheelDetail || ""
                 font: Theme.font.secondary
                 color: Theme.palette.text2
                 elide: Text.ElideRight

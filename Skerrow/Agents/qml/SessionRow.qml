@@ -143,7 +143,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     name: root.row.badgeSymbol || ""
                     pointSize: Theme.font.caption.pixelSize
-                    color: root.row.badgeTone === "neutral" ? Theme.palette.text3 : Theme.palette[root.row.badgeTone || "text3"]
+                    color: Theme.palette[root.row.badgeColor || "text3"]
                 }
                 Text {
                     width: Math.min(implicitWidth, column.width - 20)

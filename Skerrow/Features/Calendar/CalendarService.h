@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace skerrow {
@@ -29,10 +32,13 @@ public:
     void allow() {}
 
     const std::vector<CalendarEvent>& upcoming() const { return m_upcoming; }
+    /// Each calendar's colour, 0xRRGGBB, by calendar id.
+    const std::map<std::string, std::uint32_t>& colors() const { return m_colors; }
 
 private:
     bool m_active = false;
     std::vector<CalendarEvent> m_upcoming;
+    std::map<std::string, std::uint32_t> m_colors;
 };
 
 }  // namespace skerrow

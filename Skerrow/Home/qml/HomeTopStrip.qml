@@ -67,6 +67,22 @@ Rectangle {
         color: Theme.palette.text2
         textFormat: Text.PlainText
     }
+    // The meeting strip is one button back to the call; without a link it is disabled and its help names the
+    // meeting.
+    IslandButton {
+        objectName: "joinLiveButton"
+        anchors.fill: parent
+        visible: strip.meeting
+        enabled: strip.home !== null && strip.home.liveJoinable
+        contentItem: Item {}
+        Accessible.name: strip.home ? strip.home.stripTitle : ""
+        Accessible.description: strip.home ? strip.home.stripHint : ""
+        onClicked: strip.home.joinLive()
+    }
+    IslandHelp {
+        visible: strip.meeting
+        text: strip.home ? strip.home.stripHelp : ""
+    }
     IslandButton {
         id: allow
         objectName: "allowCalendarButton"

@@ -41,10 +41,30 @@ Item {
             else item.home = pane.home
         }
     }
-    Loader {
+    // The imminent meeting, sharing its row 60 to 40 with today's list when that holds two events or more.
+    Item {
+        id: meetingRow
+        objectName: "meetingRow"
         anchors.fill: parent
-        active: pane.lead === "meeting"
-        source: "MeetingSlot.qml"
-        onLoaded: item.home = pane.home
+        visible: pane.lead === "meeting"
+        readonly property bool withList: pane.home !== null && pane.home.showsTodayList
+
+        Loader {
+            objectName: "meetingPane"
+            width: meetingRow.withList ? (meetingRow.width - 12) * 0.6 : meetingRow.width
+            height: meetingRow.height
+            active: pane.lead === "meeting"
+            source: "MeetingSlot.qml"
+            onLoaded: item.home = pane.home
+        }
+        Loader {
+            objectName: "todayPane"
+            x: meetingRow.width - width
+            width: (meetingRow.width - 12) * 0.4
+            height: meetingRow.height
+            active: pane.lead === "meeting" && meetingRow.withList
+            source: "TodaySlot.qml"
+            onLoaded: item.home = pane.home
+        }
     }
 }

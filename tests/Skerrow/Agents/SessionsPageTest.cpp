@@ -107,6 +107,8 @@ TEST_F(SessionsPageTest, rowsCarryCleanTextsAndTheFirstLocalSessionIsSelected)
     for (int i = 0; i < page.count(); ++i) {
         const auto r = row(i);
         EXPECT_FALSE(r.value("project").toString().contains(QChar(0x202E))) << "no direction override survives";
+        EXPECT_EQ(r.value("wheelProject"), r.value("project").toString().toUpper()) << "capitals of the clean name";
+        EXPECT_EQ(r.value("wheelDetail"), r.value("cardSubtitle").toString() + " · agora");
         if (r.value("selected").toBool()) ++selected;
         EXPECT_EQ(r.value("age"), "agora");
         EXPECT_EQ(r.value("roleLabel"), "ESPERANDO");

@@ -135,6 +135,30 @@ TEST_F(SessionsViewsTest, cardsAreSizedByTheStripAndAClickPicksTheSession)
     expectNoWarnings();
 }
 
+TEST_F(SessionsViewsTest, wheelCardsShowTheProjectInCapitalsAndTheSubtitleWithTheAge)
+{
+    harness.preferences().set("season.choice", std::string("vice"));
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    addSession("s2", "/tmp/api");
+    ASSERT_TRUE(show());
+    settle();
+    QList<QQuickItem*> titles;
+    QList<QQuickItem*> details;
+    collect(item("cards"), "wheelProject", titles);
+    collect(item("cards"), "wheelDetail", details);
+    QStringList shownTitles;
+    for (auto* title : titles) shownTitles.append(title->property("text").toString());
+    shownTitles.sort();
+    EXPECT_EQ(shownTitles, QStringList({"API", "LOJA"}));
+    ASSERT_EQ(details.size(), 2);
+    for (auto* detail : details) {
+        const QString text = detail->property("text").toString();
+        EXPECT_TRUE(text.endsWith(" · agora") && text.size() > 8) << text.toStdString();
+    }
+    expectNoWarnings();
+}
+
 TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
 {
     page.installHooks();

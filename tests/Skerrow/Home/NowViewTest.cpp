@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QQmlContext>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -231,6 +232,122 @@ TEST_F(NowViewTest, anImminentMeetingLeadsAndPostponingHidesItFiveMinutes)
     scheduler.advance(15);
     EXPECT_EQ(model.leading(), "meeting");
     EXPECT_EQ(model.meetingBadge(), "EM 5 MIN");
+}
+
+TEST_F(NowViewTest, theMeetingSharesItsRowWithTodaysListFromTwoEventsOn)
+{
+    model.setLocalCalendar(*Calendar::inTimeZone("UTC"));
+    model.setTimeFormat([](Date) { return std::string("09:00"); });
+    const auto event = [](std::string id, TimeInterval from) {
+        CalendarEvent meeting;
+        meeting.id = meeting.title = std::move(id);
+        meeting.start = start + from;
+        meeting.end = meeting.start + 1800;
+        return meeting;
+    };
+    const auto tint = [&] { return item("meetingSlot")->property("tint").value<QColor>(); };
+    const QColor blue = harness.theme().palette()->blue();
+    model.setCalendar(true, {event("Daily", 300)});
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    EXPECT_EQ(frameOf("meetingPane").width(), 740) << "alone, the meeting takes the whole row";
+    EXPECT_FALSE(visible("todaySlot"));
+    EXPECT_EQ(tint().rgb(), blue.rgb()) << "a calendar without a colour gives the theme's blue";
+    EXPECT_NEAR(tint().alphaF(), 0.5, 0.01);
+
+    // A later meeting today, and one tomorrow that is not today's; the first in a calendar of its own colour.
+    model.setCalendarColors({{"work", 0xCC3300}});
+    auto daily = event("Daily", 300);
+    daily.calendarID = "work";
+    model.setCalendar(true, {daily, event("Revisão", 3600), event("Amanhã", 86400)});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("todaySlot"); }));
+    EXPECT_DOUBLE_EQ(frameOf("meetingPane").width(), (740 - 12) * 0.6);
+    const QRectF list = frameOf("todayPane");
+    EXPECT_DOUBLE_EQ(list.width(), (740 - 12) * 0.4);
+    EXPECT_DOUBLE_EQ(list.right(), 740) << "12 points after the meeting";
+    const QVariantList today = model.property("todayEvents").toList();
+    ASSERT_EQ(today.size(), 2);
+    EXPECT_EQ(today[1].toMap()["title"].toString(), "Revisão");
+    EXPECT_EQ(today[1].toMap()["time"].toString(), "09:00");
+    EXPECT_EQ(tint().rgb(), QColor(0xCC, 0x33, 0x00).rgb()) << "the meeting wears its calendar's colour";
+    EXPECT_EQ(today[0].toMap()["color"].value<QColor>(), QColor(0xCC, 0x33, 0x00));
+    EXPECT_EQ(today[1].toMap()["color"].value<QColor>().alpha(), 0) << "none: the list draws the theme's blue";
+}
+
+TEST_F(NowViewTest, theMusicCardWearsTheTintOfTheTracksArtwork)
+{
+    QImage red(64, 64, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    model.setArtwork(red);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("musicContent"); }));
+    // Near the card's top-left corner, where the diagonal fill is most the tint's; away from the title.
+    const auto corner = [&] {
+        const QRectF card = frameOf("homeCard_music");
+        return harness.grab().pixelColor(QPoint(int(card.x() + 24), int(card.y() + 24)));
+    };
+    const QColor plain = corner();
+    EXPECT_LT(std::abs(plain.red() - plain.blue()), 16) << "no track, no tint";
+
+    model.setMedia(true, false);
+    ASSERT_TRUE(test::waitUntil([&] {
+        const QColor tinted = corner();
+        return tinted.red() > tinted.green() + 40 && tinted.red() > tinted.blue() + 40;
+    })) << "a dark red from a red cover";
+}
+
+TEST_F(NowViewTest, joiningAMeetingOpensItsCallAndLeavesItOnTheStripUntilItEnds)
+{
+    CalendarEvent call;
+    call.id = "planning";
+    call.title = "Planejamento";
+    call.start = start + 300;
+    call.end = call.start + 1800;
+    call.notes = "Link: https://meet.google.com/abc-defg-hij";
+    CalendarEvent room = call;
+    room.id = "room";
+    room.title = "Sala 2";
+    room.end = call.start + 7200;
+    room.notes.reset();
+    model.setCalendar(true, {call});
+    QSignalSpy joins(&model, &HomeModel::joinRequested);
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    auto* join = item("joinButton");
+    ASSERT_TRUE(test::waitUntil([&] { return join->width() > 0 && join->isEnabled(); }));
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                      join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint());
+    ASSERT_EQ(joins.size(), 1);
+    EXPECT_EQ(joins[0][0].toString(), QString::fromStdString("meeting-planning@" +
+                                                              std::to_string(std::int64_t(call.start.secondsSince1970))));
+    EXPECT_EQ(joins[0][1].toString(), "https://meet.google.com/abc-defg-hij");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music"); })) << "joined: out of the urgent pane";
+
+    // Once it has begun it is live, on the strip, whose tap goes back to the call.
+    scheduler.advance(300);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeTopStrip"); }));
+    EXPECT_EQ(model.leading(), "") << "not imminent again until it ends";
+    EXPECT_EQ(model.stripHelp(), "Volta para a chamada");
+    EXPECT_EQ(model.stripHint(), "Volta para a chamada");
+    auto* strip = item("joinLiveButton");
+    ASSERT_TRUE(strip && strip->isEnabled());
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                      strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
+    EXPECT_EQ(joins.size(), 2);
+
+    // Without a link there is nothing to join: the buttons are off and the strip's help names the meeting.
+    room.start = start + 360;
+    model.setCalendar(true, {room});
+    ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
+    EXPECT_FALSE(item("joinButton")->isEnabled());
+    model.joinMeeting();
+    EXPECT_EQ(model.leading(), "meeting") << "joining without a link changes nothing";
+    scheduler.advance(375);  // past its five minutes of grace: live
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeTopStrip"); }));
+    EXPECT_FALSE(item("joinLiveButton")->isEnabled());
+    EXPECT_EQ(model.stripHelp(), "Sala 2");
+    EXPECT_EQ(model.stripHint(), "");
+    EXPECT_EQ(joins.size(), 2);
 }
 
 TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)

@@ -311,11 +311,14 @@ TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
     EXPECT_EQ(findItem(card, "whatsNewClose")->property("text").toString(), "Fechar");
 
     model.set("editingHome", true);
-    EXPECT_FALSE(card->isVisible()) << "not while Home is edited";
+    ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible(); })) << "not while Home is edited";
     model.set("editingHome", false);
-    ASSERT_TRUE(card->isVisible());
+    ASSERT_TRUE(card->isVisible()) << "back at once";
     click(findItem(card, "whatsNewClose"));
     EXPECT_EQ(model.calls.last(), "dismissWhatsNew");
+    model.set("whatsNewShown", false);
+    EXPECT_GT(card->height(), 0) << "it goes with a settle";
+    ASSERT_TRUE(test::waitUntil([&] { return !card->isVisible() && home->y() == 0 && home->height() == 240; }));
 }
 
 TEST_F(ChromeTest, thePageFollowsTheSwipesPullAtTheEndsOfTheTabRow)

@@ -1,4 +1,5 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Camera/CameraService.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
@@ -12,6 +13,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +95,40 @@ TEST_F(HomeCardsWiringTest, theAgentsCardOpensTheSessionsTabExceptWhileEditing)
     island.setEditingHome(false);
     services->agentsCard().open();
     EXPECT_EQ(island.tabName(), "sessions");
+}
+
+TEST_F(HomeCardsWiringTest, aMirrorOpenedOnHomeClosesWhenEditingTakesItsCardAway)
+{
+    Preferences& stored = preferences.preferences();
+    stored.set("homeWidgets", "mirror,timer");
+    stored.set("homeCustomized", true);
+    stored.set("homeGrid", R"({"items":[{"widget":"mirror","w":2,"h":2,"col":0,"row":0},)"
+                           R"({"widget":"timer","w":1,"h":1,"col":2,"row":0}]})");
+    IslandModel& island = services->island();
+    HomeModel& home = services->home();
+    ASSERT_TRUE(test::waitUntil([&] { return home.layout().grid().item(HomeWidget::mirror).has_value(); }));
+    home.setOnScreen(true);
+
+    // Shown on another tab, the mirror stays open whatever Home does.
+    island.setMirror(true, IslandTab::shortcuts);
+    home.setEditing(true);
+    home.setEditing(false);
+    EXPECT_TRUE(services->camera().mirrorOpen());
+
+    island.setMirror(true, IslandTab::home);
+    home.setEditing(true);
+    EXPECT_FALSE(services->camera().mirrorOpen());
+}
+
+TEST_F(HomeCardsWiringTest, theAccessStripWritesTodayInTheApplicationsLanguage)
+{
+    // The calendar card is on and access was never given, so the strip asks for it, under the system's C locale.
+    HomeModel& home = services->home();
+    home.setExpanded(true);
+    ASSERT_EQ(home.strip(), "calendarAccess");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(DOM|SEG|TER|QUA|QUI|SEX|SÁB)\\. \\d{1,2}$"))
+                    .match(home.stripDay())
+                    .hasMatch())
+        << home.stripDay().toStdString();
+    home.setExpanded(false);
 }

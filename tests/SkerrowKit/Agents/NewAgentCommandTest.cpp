@@ -65,3 +65,33 @@ TEST(NewAgentCommand, theAgentsOnOfferAndTheOnePreselected)
     EXPECT_EQ(NewAgentCommand::agentFromRawValue("codex"), Agent::codex);
     EXPECT_EQ(NewAgentCommand::agentFromRawValue("Codex"), std::nullopt);
 }
+
+TEST(NewAgentCommand, aNewAgentStartsInTheFirstSessionsFolderAndTerminal)
+{
+    const auto session = [](std::string cwd, std::optional<std::string> terminal) {
+        AgentSession s;
+        s.id = cwd + "-id";
+        s.cwd = std::move(cwd);
+        s.terminalBundleID = std::move(terminal);
+        return s;
+    };
+    using Origin = NewAgentCommand::Origin;
+    struct Case {
+        const char* name;
+        std::vector<AgentSession> sessions;
+        Origin origin;
+    };
+    const Case cases[] = {
+        {"no session", {}, {}},
+        {"the first one's", {session("/w/a", "com.googlecode.iterm2"), session("/w/b", "com.apple.Terminal")},
+         {"/w/a", "com.googlecode.iterm2"}},
+        {"no folder, still its terminal", {session("", "com.apple.Terminal"), session("/w/b", std::nullopt)},
+         {std::nullopt, "com.apple.Terminal"}},
+        {"no terminal is not taken from the next", {session("/w/a", std::nullopt), session("/w/b", "com.apple.Terminal")},
+         {"/w/a", std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NewAgentCommand::origin(c.sessions), c.origin);
+    }
+}

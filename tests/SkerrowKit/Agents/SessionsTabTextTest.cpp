@@ -144,6 +144,34 @@ TEST(SessionDisplay, coloursFollowTheStateAndTheSeason)
     }
 }
 
+TEST(SessionDisplay, theWheelCardShowsTheProjectInCapitalsAndTheSubtitleWithTheAge)
+{
+    struct Case {
+        const char* project;
+        const char* subtitle;
+        const char* age;
+        SessionDisplay::WheelTexts texts;
+    };
+    const Case cases[] = {
+        {"loja", "Lendo", "agora", {"LOJA", "Lendo · agora"}},
+        {"ação-straße", "Pede aprovação: ls", "3 min", {"AÇÃO-STRASSE", "Pede aprovação: ls · 3 min"}},
+        {"istanbul", "Trabalhando", "2 h", {"ISTANBUL", "Trabalhando · 2 h"}},  // no Turkish dotted capital
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project);
+        EXPECT_EQ(SessionDisplay::wheelTexts(c.project, c.subtitle, c.age), c.texts);
+    }
+}
+
+TEST(SessionDisplay, aBadgeSymbolTakesItsTonesColourAndANeutralOneTheQuietText)
+{
+    const std::pair<ActivityTone, std::string> cases[] = {
+        {ActivityTone::success, "success"}, {ActivityTone::warning, "warning"}, {ActivityTone::danger, "danger"},
+        {ActivityTone::neutral, "text3"},   {ActivityTone::accent, "text3"},   {ActivityTone::timer, "text3"},
+    };
+    for (const auto& [tone, color] : cases) EXPECT_EQ(SessionDisplay::badgeColor(tone), color) << color;
+}
+
 TEST(SessionDisplay, accessibilityLabelsJoinThePresentParts)
 {
     auto claude = session("abc", AgentState::waiting);

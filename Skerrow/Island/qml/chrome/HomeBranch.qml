@@ -41,9 +41,31 @@ Item {
         WhatsNewCard {
             id: whatsNew
             objectName: "whatsNewCard"
-            visible: home.model ? IslandChrome.showsWhatsNew(home.model.whatsNewShown, home.editing) : false
+            readonly property bool shown: home.model ? IslandChrome.showsWhatsNew(home.model.whatsNewShown,
+                                                                                  home.editing) : false
+            readonly property ThemeAnimation leaving: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
+            // Nothing shown yet: nothing to animate away.
+            property bool wasShown: false
+            onShownChanged: if (shown) wasShown = true
+            visible: height > 0
             width: parent.width
-            height: visible ? implicitHeight : 0
+            height: implicitHeight
+            clip: true
+            // It comes at once and goes with a settle.
+            states: State {
+                name: "gone"
+                when: !whatsNew.shown
+                PropertyChanges { target: whatsNew; height: 0; opacity: 0 }
+            }
+            transitions: Transition {
+                to: "gone"
+                enabled: whatsNew.wasShown
+                NumberAnimation {
+                    properties: "height,opacity"
+                    duration: whatsNew.leaving.duration
+                    easing: whatsNew.leaving.easing
+                }
+            }
             model: home.model
             onClose: home.model.dismissWhatsNew()
         }
