@@ -8,10 +8,14 @@
 Each launch waits for the island's first frame, then opens it by hover and closes it again several times. An open
 is timed from the app's own log: from "hover in" to the pages showing ("contentVisible=1"), the open delay and
 the shell's step together. The goal: the first open of a launch within 20 ms of the later ones.
+
+The render loop's own timing lines give the frames of each open, from "hover in" until it has closed again: the
+slowest frame drawn on the render thread and the frames dropped at 60 Hz, first open against the later.
 """
 
 import argparse
 import os
+import re
 import statistics
 import sys
 import time
@@ -20,13 +24,22 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 from harness import App, pointer  # noqa: E402
 
 GOAL = 0.020
+FRAME_MS = 1000 / 60
+# Swapping waits for the display, so a frame on time takes up to one frame; past one and a half, one was dropped.
+DROPPED_MS = 1.5 * FRAME_MS
+RENDERED = re.compile(r"frame rendered in (\d+)ms, sync=\d+, render=\d+, swap=\d+")
+
+
+def frames_between(app, start, end):
+    """Milliseconds of each frame the render thread drew between two times of the app's log."""
+    return [float(m.group(1)) for t, message in app.log() if start < t <= end and (m := RENDERED.search(message))]
 
 
 def open_times(binary, opens):
-    """Seconds from hover to the pages showing, for each open of one launch."""
-    times = []
+    """Seconds from hover to the pages showing, and the frames drawn until it closed, for each open of one launch."""
+    times, frames = [], []
     pointer(960, 540)
-    with App(binary) as app:
+    with App(binary, logging=("qt.scenegraph.time.renderloop=true",)) as app:
         app.panel()
         for _ in range(opens):
             after = app.log()[-1][0]
@@ -35,9 +48,15 @@ def open_times(binary, opens):
             shown, _ = app.wait_log(r"^contentVisible=1$", after=entered)
             times.append(shown - entered)
             pointer(960, 540)
-            app.wait_log(r"^panelOpen=0$", after=shown)
+            closed, _ = app.wait_log(r"^panelOpen=0$", after=shown)
             time.sleep(0.2)
-    return times
+            frames.append(frames_between(app, entered, closed + 0.2))
+    return times, frames
+
+
+def frame_summary(name, frames):
+    slow = sum(1 for f in frames if f > DROPPED_MS)
+    print(f"  {name}  worst {max(frames, default=0):5.0f} ms  over {DROPPED_MS:.0f} ms: {slow} of {len(frames)}")
 
 
 def main():
@@ -48,14 +67,20 @@ def main():
     args = parser.parse_args()
 
     first, later = [], []
+    first_frames, later_frames = [], []
     for _ in range(args.launches):
-        times = open_times(args.binary, args.opens)
+        times, frames = open_times(args.binary, args.opens)
         first.append(times[0])
         later.extend(times[1:])
+        first_frames.extend(frames[0])
+        later_frames.extend(f for each in frames[1:] for f in each)
     first_ms, later_ms = 1000 * statistics.median(first), 1000 * statistics.median(later)
     print(f"hover to pages shown over {args.launches} launches (ms):")
     print(f"  first open   median {first_ms:7.1f}  max {1000 * max(first):7.1f}")
     print(f"  later opens  median {later_ms:7.1f}  max {1000 * max(later):7.1f}")
+    print("frames drawn on the render thread while opening and closing:")
+    frame_summary("first open ", first_frames)
+    frame_summary("later opens", later_frames)
     difference = first_ms - later_ms
     met = abs(difference) <= 1000 * GOAL
     print(f"  goal: first within {1000 * GOAL:.0f} ms of the later: {difference:+.1f} ms, {'met' if met else 'NOT met'}")
