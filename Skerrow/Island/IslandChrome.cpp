@@ -1,6 +1,7 @@
 #include "Skerrow/Island/IslandChrome.h"
 
 #include "Skerrow/Platform/FileSharing.h"
+#include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Island/OpenContent.h"
 #include "SkerrowKit/Island/StatusFooterPlan.h"
@@ -18,7 +19,6 @@
 namespace skerrow {
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 /// Unknown names read as Home, the page every request falls back to.
 IslandTab tabOf(const QString& name) { return IslandTabs::fromRawValue(name.toStdString()).value_or(IslandTab::home); }
@@ -35,7 +35,7 @@ std::vector<IslandTab> tabsOf(const QStringList& names)
 QStringList namesOf(const std::vector<IslandTab>& tabs)
 {
     QStringList names;
-    for (const IslandTab tab : tabs) names << qs(IslandTabs::rawValue(tab));
+    for (const IslandTab tab : tabs) names << qtext(IslandTabs::rawValue(tab));
     return names;
 }
 
@@ -43,9 +43,9 @@ TabPillGeometry pill(int count) { return {.count = std::max(count, 0)}; }
 
 QVariantMap look(const TabStrip::ControlLook& look)
 {
-    return {{QStringLiteral("symbol"), qs(look.symbol)},
-            {QStringLiteral("label"), qs(look.label)},
-            {QStringLiteral("help"), qs(look.help)}};
+    return {{QStringLiteral("symbol"), qtext(look.symbol)},
+            {QStringLiteral("label"), qtext(look.label)},
+            {QStringLiteral("help"), qtext(look.help)}};
 }
 
 std::optional<double> percent(const QVariantMap& glance, const char* key)
@@ -97,9 +97,9 @@ std::size_t springIndex(const QString& name)
 
 }  // namespace
 
-QString IslandChrome::tabTitle(const QString& tab) const { return qs(IslandTabs::title(tabOf(tab))); }
+QString IslandChrome::tabTitle(const QString& tab) const { return qtext(IslandTabs::title(tabOf(tab))); }
 
-QString IslandChrome::tabSymbol(const QString& tab) const { return qs(IslandTabs::symbol(tabOf(tab))); }
+QString IslandChrome::tabSymbol(const QString& tab) const { return qtext(IslandTabs::symbol(tabOf(tab))); }
 
 QVariantMap IslandChrome::widths(qreal openWidth, qreal collapsedWidth) const
 {
@@ -116,7 +116,7 @@ QVariantMap IslandChrome::split(const QStringList& tabs, const QString& tab, qre
 QString IslandChrome::overflowTarget(const QStringList& tabs, const QString& tab, qreal pillRoom) const
 {
     const auto target = TabStrip::overflowTarget(tabsOf(tabs), tabOf(tab), pillRoom);
-    return target ? qs(IslandTabs::rawValue(*target)) : QString();
+    return target ? qtext(IslandTabs::rawValue(*target)) : QString();
 }
 
 bool IslandChrome::editsHome(bool editingHome, const QString& tab) const
@@ -187,7 +187,7 @@ qreal IslandChrome::horizontalPadding(bool dropTargeted, bool expanded) const
 
 qreal IslandChrome::topPadding(qreal collapsedHeight) const { return OpenContent::topPadding(collapsedHeight); }
 
-QString IslandChrome::page(const QString& tab) const { return qs(OpenContent::pageName(OpenContent::page(tabOf(tab)))); }
+QString IslandChrome::page(const QString& tab) const { return qtext(OpenContent::pageName(OpenContent::page(tabOf(tab)))); }
 
 QString IslandChrome::homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const
 {
@@ -232,7 +232,7 @@ QString IslandChrome::musicPart(const QString& tab, bool nowPlaying, bool musicI
 QVariantMap IslandChrome::playButton(bool playing) const
 {
     const auto button = StatusFooterPlan::playButton(playing);
-    return {{QStringLiteral("symbol"), qs(button.symbol)}, {QStringLiteral("label"), qs(button.label)}};
+    return {{QStringLiteral("symbol"), qtext(button.symbol)}, {QStringLiteral("label"), qtext(button.label)}};
 }
 
 QVariantList IslandChrome::rings(const QVariant& usageGlance) const
@@ -248,12 +248,12 @@ QVariantList IslandChrome::rings(const QVariant& usageGlance) const
     for (const W window : StatusFooterPlan::rings(windows)) {
         const auto ring = StatusFooterPlan::ring(window, percent(glance, window == W::fiveHour ? "fiveHour" : "week"));
         rings << QVariantMap{
-            {QStringLiteral("title"), qs(ring.title)},
+            {QStringLiteral("title"), qtext(ring.title)},
             {QStringLiteral("hasValue"), ring.value.has_value()},
             {QStringLiteral("arc"), ring.arc},
-            {QStringLiteral("valueText"), qs(ring.valueText)},
-            {QStringLiteral("accessibleName"), qs(ring.accessibilityLabel)},
-            {QStringLiteral("accessibleValue"), qs(ring.accessibilityValue)},
+            {QStringLiteral("valueText"), qtext(ring.valueText)},
+            {QStringLiteral("accessibleName"), qtext(ring.accessibilityLabel)},
+            {QStringLiteral("accessibleValue"), qtext(ring.accessibilityValue)},
         };
     }
     return rings;
@@ -266,7 +266,7 @@ bool IslandChrome::showsTrayChip(const QString& tab, bool trayEnabled, bool drop
 
 QString IslandChrome::trayChipText(bool dropTargeted, int trayEntries) const
 {
-    return qs(StatusFooterPlan::trayChipText(dropTargeted, trayEntries));
+    return qtext(StatusFooterPlan::trayChipText(dropTargeted, trayEntries));
 }
 
 bool IslandChrome::airDropAvailable() const { return FileSharing::airDropAvailable(); }
@@ -277,10 +277,10 @@ QVariantList IslandChrome::dropZones(bool airDropAvailable) const
     for (const DropZone zone : DropZones::allCases) {
         const auto state = DropZoneState::of(zone, airDropAvailable);
         tiles << QVariantMap{
-            {QStringLiteral("zone"), qs(DropZones::rawValue(zone))},
-            {QStringLiteral("symbol"), qs(DropZones::symbol(zone))},
-            {QStringLiteral("title"), qs(DropZones::title(zone))},
-            {QStringLiteral("subtitle"), qs(state.reason.value_or(DropZones::subtitle(zone)))},
+            {QStringLiteral("zone"), qtext(DropZones::rawValue(zone))},
+            {QStringLiteral("symbol"), qtext(DropZones::symbol(zone))},
+            {QStringLiteral("title"), qtext(DropZones::title(zone))},
+            {QStringLiteral("subtitle"), qtext(state.reason.value_or(DropZones::subtitle(zone)))},
             {QStringLiteral("enabled"), state.enabled},
         };
     }
@@ -299,7 +299,7 @@ QEasingCurve IslandChrome::springEasing(const QString& name) const
     return curve;
 }
 
-QString IslandChrome::text(const QString& text) const { return qs(L(text.toStdString())); }
+QString IslandChrome::text(const QString& text) const { return qtext(L(text.toStdString())); }
 
 TabPickFilter::TabPickFilter(QObject* parent)
     : QObject(parent), m_clock([] {

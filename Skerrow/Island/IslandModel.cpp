@@ -13,6 +13,7 @@
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
@@ -43,7 +44,6 @@ std::optional<std::string_view> view(const std::optional<std::string>& text)
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 /// Stores a published value and announces it, only when it changed.
 template <typename Value>

@@ -6,6 +6,7 @@
 #include "Skerrow/Agents/GeminiHookService.h"
 #include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/PhonePushSectionModel.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/CodexConfig.h"
@@ -23,7 +24,6 @@
 namespace skerrow {
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 ConnectionState fromCodex(CodexConfig::State state)
 {
@@ -160,9 +160,9 @@ QVariantList AgentsPaneModel::connections() const
     for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
         const AgentConnectionRow r = row(agent);
         QStringList controls;
-        for (ConnectionControl control : r.controls) controls << qs(AgentConnectionRows::rawValue(control));
+        for (ConnectionControl control : r.controls) controls << qtext(AgentConnectionRows::rawValue(control));
         rows.append(QVariantMap{
-            {QStringLiteral("agent"), qs(AgentConnectionRows::rawValue(agent))},
+            {QStringLiteral("agent"), qtext(AgentConnectionRows::rawValue(agent))},
             {QStringLiteral("name"), QString::fromStdString(r.name)},
             {QStringLiteral("help"), QString::fromStdString(r.help)},
             {QStringLiteral("controls"), controls},

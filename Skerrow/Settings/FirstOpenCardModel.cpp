@@ -3,16 +3,12 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 
 #include <QVariantMap>
 
 namespace skerrow {
-namespace {
-
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
     : QObject(parent),

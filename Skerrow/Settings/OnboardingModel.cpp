@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/PriorUse.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -19,7 +20,6 @@
 namespace skerrow {
 namespace {
 
-QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::optional<std::string_view> view(const std::optional<std::string>& text)
 {

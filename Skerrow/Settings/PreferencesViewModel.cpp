@@ -1,5 +1,6 @@
 #include "Skerrow/Settings/PreferencesViewModel.h"
 
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "SkerrowKit/Config/SettingsPreview.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -12,7 +13,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void PreferencesViewModel::setPaneFactory(Section section, PaneFactory factory)
     }
 }
 
-QString PreferencesViewModel::section() const { return qs(PreferencesView::rawValue(m_selection.section)); }
+QString PreferencesViewModel::section() const { return qtext(PreferencesView::rawValue(m_selection.section)); }
 
 QString PreferencesViewModel::pageTitle() const { return QString::fromStdString(PreferencesView::title(m_selection.section)); }
 
@@ -64,10 +64,10 @@ QVariantList PreferencesViewModel::groups() const
         QVariantList sections;
         for (Section section : group.sections) {
             sections.append(QVariantMap{
-                {QStringLiteral("id"), qs(PreferencesView::rawValue(section))},
+                {QStringLiteral("id"), qtext(PreferencesView::rawValue(section))},
                 {QStringLiteral("title"), QString::fromStdString(PreferencesView::title(section))},
-                {QStringLiteral("symbol"), qs(PreferencesView::symbol(section))},
-                {QStringLiteral("tile"), qs(PreferencesView::tileColor(section))},
+                {QStringLiteral("symbol"), qtext(PreferencesView::symbol(section))},
+                {QStringLiteral("tile"), qtext(PreferencesView::tileColor(section))},
             });
         }
         groups.append(QVariantMap{

@@ -1,17 +1,13 @@
 #include "Skerrow/Settings/TabsPaneModel.h"
 
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/TabsPaneRows.h"
 #include "SkerrowKit/Island/OpenTabPreference.h"
 
 #include <QVariantMap>
 
 namespace skerrow {
-namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 TabsPaneModel::TabsPaneModel(PreferencesStore& store, QObject* parent)
     : QObject(parent), m_store(store), m_modules(store.preferences())
@@ -32,9 +28,9 @@ QVariantList TabsPaneModel::rows() const
     QVariantList rows;
     for (const TabsPaneRow& row : TabsPaneRows::rows(layout())) {
         rows.append(QVariantMap{
-            {QStringLiteral("tab"), qs(IslandTabs::rawValue(row.tab))},
+            {QStringLiteral("tab"), qtext(IslandTabs::rawValue(row.tab))},
             {QStringLiteral("title"), QString::fromStdString(row.title)},
-            {QStringLiteral("symbol"), qs(row.symbol)},
+            {QStringLiteral("symbol"), qtext(row.symbol)},
             {QStringLiteral("help"), QString::fromStdString(row.help)},
             {QStringLiteral("on"), row.on},
             {QStringLiteral("switchEnabled"), row.switchEnabled},
@@ -47,7 +43,7 @@ QVariantList TabsPaneModel::rows() const
 QStringList TabsPaneModel::openChoices() const
 {
     QStringList choices;
-    for (OpenTabPreference choice : OpenTabPreferences::allCases) choices << qs(OpenTabPreferences::rawValue(choice));
+    for (OpenTabPreference choice : OpenTabPreferences::allCases) choices << qtext(OpenTabPreferences::rawValue(choice));
     return choices;
 }
 
