@@ -131,6 +131,8 @@ def gone(binary):
         # To B by its presence, then a drag from there, during which B goes away.
         run("xdotool", "mousemove", "1440", "10", "click", "1")
         moved, _ = app.wait_log(r"^moved to B$")
+        # Once open there; a pointer that leaves before the island has opened only calls the open off.
+        app.wait_log(r"^expanded=1$", after=moved - 0.001)
         pointer(1440, 700)
         app.wait_log(r"^panelOpen=0$", after=moved)
         wait_geometry(island, ON_B, "the island closed on B")
