@@ -73,10 +73,6 @@ public:
 
     IslandModel& model() { return m_model; }
     IslandPanel* panel() const { return m_panel.get(); }
-    /// The handles on the screens that do not host the island, from launch on.
-    IslandPresences* presences() const { return m_presences.get(); }
-    IslandGestures* gestures() const { return m_gestures.get(); }
-    bool launched() const { return m_launched; }
     /// The sync of the configuration file, from launch on.
     ConfigSync& configSync() const;
 
