@@ -46,6 +46,12 @@ def wait_for(condition, timeout, what):
         time.sleep(0.02)
 
 
+# Claude Code's permission requests as captured, and the helper's answer that allows one.
+PERMISSION_REQUESTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events",
+                                   "PermissionRequest")
+ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
+
+
 class App:
     """One brimlet process with its own home, preferences and log."""
 
@@ -103,6 +109,18 @@ class App:
                 if m:
                     lag = seen - float(m.group(1))
                     self.clock_lag = lag if self.clock_lag is None else min(self.clock_lag, lag)
+
+    def ask(self, fixture):
+        """The real helper beside the app with a captured request on its input, as the agent runs it; its output
+        is the answer."""
+        with open(os.path.join(PERMISSION_REQUESTS, fixture), "rb") as f:
+            request = f.read()
+        helper = os.path.join(os.path.dirname(self.binary), "brimlet-hook")
+        process = subprocess.Popen([helper], env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+        process.stdin.write(request)
+        process.stdin.close()
+        return process
 
     def clock(self):
         """A time the app's own clock has surely reached: a line is read only after it was logged, and the app

@@ -8,12 +8,9 @@ import subprocess
 import sys
 import time
 
-from harness import App, Screenshot, check, pointer, run, wait_for
+from harness import ALLOW, App, Screenshot, check, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
-helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
-fixtures = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events", "PermissionRequest")
-ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 # The first-open checklist would stand in for the grid.
 SEEN = {"firstOpenStatus": "dismissed"}
 
@@ -25,18 +22,6 @@ def start(preferences=SEEN, args=()):
     return app
 
 
-
-def ask(app, fixture):
-    """The real helper with a real request on its input, as the agent runs it; its output is the answer."""
-    with open(os.path.join(fixtures, fixture), "rb") as f:
-        request = f.read()
-    process = subprocess.Popen([helper], env=app.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    process.stdin.write(request)
-    process.stdin.close()
-    return process
-
-
 def urgent():
     with start() as app:
         # Nothing plays and the calendar is not allowed, so the default layout shows without those two.
@@ -44,7 +29,7 @@ def urgent():
         drawn = cards.split("=", 1)[1].split(",")
         check("agents" in drawn and "music" not in drawn and "calendar" not in drawn, f"drawn: {cards}")
 
-        request = ask(app, "p_ask_empty.Bash.json")
+        request = app.ask("p_ask_empty.Bash.json")
         led, _ = app.wait_log(r"^leading=approval$", timeout=10)
         shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=led - 0.001)
         # Answered by its key once the card has been in view past the arm delay, as the app's own log times it.
@@ -55,7 +40,7 @@ def urgent():
         back, _ = app.wait_log(r"^leading=none$", timeout=10, after=shown)
 
         # Withdrawn: the agent gives up on its request, and the grid comes back.
-        request = ask(app, "p_write_empty.Bash.json")
+        request = app.ask("p_write_empty.Bash.json")
         led, _ = app.wait_log(r"^leading=approval$", timeout=10, after=back)
         request.kill()
         request.wait(timeout=10)
@@ -66,7 +51,7 @@ def urgent():
 
 def permit():
     with start() as app:
-        request = ask(app, "p_ask_empty.Bash.json")
+        request = app.ask("p_ask_empty.Bash.json")
         shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10)
         # The open island's panel sits at x 570, 780 wide; the card fills its page, the pills on its last row,
         # "Permitir" the right third and the only light one.

@@ -9,13 +9,10 @@ import subprocess
 import sys
 import time
 
-from harness import App, Failure, check, run, wait_for, window_tree
+from harness import ALLOW, App, Failure, check, run, wait_for, window_tree
 
 brimlet, probe, register_links, case = sys.argv[1:5]
-helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
-fixtures = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events", "PermissionRequest")
 
-ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 DENY = ('{"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},'
         '"hookEventName":"PermissionRequest"}}')
 
@@ -34,22 +31,10 @@ def expanded(app, value, after):
     return app.wait_log(rf"^expanded={value}$", timeout=10, after=after)[0]
 
 
-
 def start(args=(), preferences=None):
     app = App(brimlet, args, preferences)
     app.panel()
     return app
-
-
-def ask(app, fixture):
-    """The real helper with a real request on its input, as the agent runs it; its output is the answer."""
-    with open(os.path.join(fixtures, fixture), "rb") as f:
-        request = f.read()
-    process = subprocess.Popen([helper], env=app.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    process.stdin.write(request)
-    process.stdin.close()
-    return process
 
 
 def answer(process, timeout=10):
@@ -73,7 +58,7 @@ def hotkeys():
         key("Escape")
         t = expanded(app, 0, after=t)
 
-        request = ask(app, "p_ask_empty.Bash.json")
+        request = app.ask("p_ask_empty.Bash.json")
         wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
         request.kill()
         wait_for(lambda: not grabs("y", "n"), 10, "approve and deny let go once the request is gone")
@@ -81,7 +66,7 @@ def hotkeys():
     with start(preferences={"hotkey.dictate": "option+9"}) as app:
         check(grabs("space", "v") == {"space", "v"}, "the dictate key set by the user is grabbed")
     with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
-        request = ask(app, "p_ask_empty.Bash.json")
+        request = app.ask("p_ask_empty.Bash.json")
         time.sleep(1.0)
         check(grabs("space", "y", "n", "v") == {"space"}, "the agents module off grabs no agent key")
         request.kill()
@@ -115,7 +100,7 @@ def press_once_shown(app, combo, after):
 
 def approve_and_deny():
     with start() as app:
-        request = ask(app, "p_ask_empty.Bash.json")
+        request = app.ask("p_ask_empty.Bash.json")
         wait_for(lambda: "y" in grabs("y"), 10, "approve grabbed")
         # Closed: the press opens the island on the request and answers nothing.
         key("alt+y")
@@ -125,7 +110,7 @@ def approve_and_deny():
         answered, _ = app.wait_log(r"^Brimlet: pedido permitido pelo teclado$")
         check(answered > shown + 0.6, "the press on the closed island answered the request")
 
-        request = ask(app, "p_write_empty.Bash.json")
+        request = app.ask("p_write_empty.Bash.json")
         wait_for(lambda: "n" in grabs("n"), 10, "deny grabbed")
         # Open already, on Home: the card shows the new request, and once it has been there a while, deny.
         press_once_shown(app, "alt+n", after=shown)
