@@ -41,9 +41,11 @@
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -133,7 +135,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_folders(context.folders),
       m_scheduler(context.scheduler),
       m_now(context.now),
-      m_media(make<MediaService>()),
+      m_scripting(std::make_unique<MprisPlayers>()),
+      m_covers(std::make_unique<CoverDownload>(*m_scheduler)),
+      m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>()),
       m_calendar(make<CalendarService>()),
       m_sessions(make<SessionsService>(m_defaults, m_folders, *m_scheduler, m_now)),
@@ -270,13 +274,16 @@ void ServiceGraph::makeHome()
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
-    m_home->setMedia(m_media->nowPlaying().has_value(), false);
+    const auto media = [home = m_home, service = m_media] {
+        home->setMedia(service->nowPlaying().has_value(), service->problem().has_value());
+    };
+    media();
     m_home->setCalendar(false, m_calendar->upcoming());
     m_home->setCalendarColors(m_calendar->colors());
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
-    connect(m_media, &MediaService::nowPlayingChanged, m_home,
-            [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
+    connect(m_media, &MediaService::nowPlayingChanged, m_home, media);
+    connect(m_media, &MediaService::problemChanged, m_home, media);
     connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
     m_home->setArtwork(m_media->artwork());
     connect(m_media, &MediaService::artworkChanged, m_home, &HomeModel::setArtwork);

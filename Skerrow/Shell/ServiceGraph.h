@@ -38,6 +38,7 @@ class ClipboardService;
 class CodexUsageService;
 class CodexUsageTimer;
 class ConfigSync;
+class CoverDownload;
 class DownloadsService;
 class GitHubStatusService;
 class HomeModel;
@@ -52,6 +53,7 @@ class OnboardingModel;
 class FirstOpenCardModel;
 class PhonePushService;
 class PlanUsageService;
+class PlayerScripting;
 class Preferences;
 class PrivacyUseService;
 class RegionWatchService;
@@ -190,6 +192,9 @@ private:
     std::vector<Service*> m_passServices;
     bool m_servicesLive = false;
 
+    // The media service's players and covers; they go before it.
+    const std::unique_ptr<PlayerScripting> m_scripting;
+    const std::unique_ptr<CoverDownload> m_covers;
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;
     AudioTapService* const m_audio;
