@@ -35,6 +35,7 @@
 
 namespace skerrow {
 
+class MusicCardModel;
 class Preferences;
 
 /// The Home tab's state: which cards sit where, measured to the space the view gives, and what leads the tab.
@@ -108,6 +109,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::MusicCardModel* musicCard READ musicCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/MusicCardModel.h")
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -231,11 +234,13 @@ public:
         ApprovalCardModel* approval = nullptr;
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
+        MusicCardModel* music = nullptr;
     };
     void setCards(Cards cards);
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
+    MusicCardModel* musicCard() const { return m_cards.music; }
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }

@@ -37,6 +37,7 @@
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
@@ -347,12 +348,14 @@ void ServiceGraph::makeCards()
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
-    m_home->setCards({.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard});
+    m_musicCard = new MusicCardModel(*m_media, this);
+    m_home->setCards({.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard, .music = m_musicCard});
 }
 
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: the approval card tells the sessions service as it goes.
+    delete m_musicCard;
     delete m_usageCard;
     delete m_agentsCard;
     delete m_approvalCard;

@@ -48,6 +48,7 @@ class MediaService;
 class MeetingService;
 class NotesBoardModel;
 class MessagesCodeService;
+class MusicCardModel;
 class NotificationMirrorService;
 class OnboardingModel;
 class FirstOpenCardModel;
@@ -112,6 +113,7 @@ public:
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
     UsageCardModel& usageCard() { return *m_usageCard; }
+    MusicCardModel& musicCard() { return *m_musicCard; }
 
     bool servicesLive() const { return m_servicesLive; }
     /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
@@ -250,6 +252,7 @@ private:
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
+    MusicCardModel* m_musicCard = nullptr;
 };
 
 }  // namespace skerrow
