@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from music_test import MPV, PLAY, bus_config, names, tone  # noqa: E402
+from music_test import MPV, PLAY, bus_config, names, stop, tone  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -75,7 +75,9 @@ def main():
         monitor = subprocess.Popen(["dbus-monitor", "--address", address, "--monitor",
                                     "type='method_call',member='PlayPause'"], stdout=subprocess.PIPE, text=True)
         processes.append(monitor)
-        time.sleep(1)
+        # As the e2e check does: the pointer rests on the open island first, then on the card's button.
+        subprocess.run(["xdotool", "mousemove", "960", "200"], check=True)
+        time.sleep(3)
         subprocess.run(["xdotool", "mousemove", str(PLAY[0]), str(PLAY[1])], check=True)
         delays = []
         for _ in range(args.clicks):
@@ -92,12 +94,7 @@ def main():
         print(f"click to PlayPause on the bus: median {1000 * delays[len(delays) // 2]:.1f} ms, "
               f"worst {1000 * delays[-1]:.1f} ms over {len(delays)} clicks")
     finally:
-        for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop(processes)
         shutil.rmtree(home, ignore_errors=True)
 
 

@@ -69,6 +69,16 @@ def names(address):
                           capture_output=True, text=True, timeout=10).stdout
 
 
+def stop(processes):
+    """Ends the processes, the last started first."""
+    for process in reversed(processes):
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
 def main(brimlet):
     folder = tempfile.mkdtemp(prefix="brimlet-music-", dir="/tmp")
     processes = []
@@ -106,12 +116,7 @@ def main(brimlet):
             if os.environ.get("SHOT"):
                 run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-paused.png"))
     finally:
-        for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop(processes)
         shutil.rmtree(folder, ignore_errors=True)
 
 
