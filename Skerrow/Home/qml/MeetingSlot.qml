@@ -23,30 +23,30 @@ IslandCard {
         property color fg
         property color bg
         property bool iconOnly: false
-        contentItem: Rectangle {
-            implicitWidth: content.implicitWidth + 32
+        contentItem: Row {
+            leftPadding: 16
+            rightPadding: 16
+            height: 32
+            spacing: 6
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: action.symbol
+                pointSize: Theme.font.headlineL.pixelSize
+                color: action.fg
+            }
+            Text {
+                visible: !action.iconOnly
+                anchors.verticalCenter: parent.verticalCenter
+                text: action.text
+                font: Theme.font.headlineL
+                color: action.fg
+                textFormat: Text.PlainText
+            }
+        }
+        background: Rectangle {
             implicitHeight: 32
             radius: height / 2
             color: action.bg
-            Row {
-                id: content
-                anchors.centerIn: parent
-                spacing: 6
-                SymbolIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: action.symbol
-                    pointSize: Theme.font.headlineL.pixelSize
-                    color: action.fg
-                }
-                Text {
-                    visible: !action.iconOnly
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: action.text
-                    font: Theme.font.headlineL
-                    color: action.fg
-                    textFormat: Text.PlainText
-                }
-            }
         }
         IslandHelp { text: action.text }
     }

@@ -67,7 +67,7 @@ IslandCard {
                     color: Theme.palette.text
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
-                    maximumLineCount: slot.lines
+                    maximumLineCount: slot.lines // qmllint disable unqualified
                     textFormat: Text.PlainText
                     IslandHelp { text: row.modelData.title }
                 }

@@ -34,35 +34,38 @@ IslandCard {
         id: capsule
         property color fg: Theme.palette.text
         property color bg: Theme.palette.cardStrong
-        contentItem: Rectangle {
-            implicitWidth: label.implicitWidth + 24
+        contentItem: Text {
+            leftPadding: 12
+            rightPadding: 12
+            height: 26
+            verticalAlignment: Text.AlignVCenter
+            text: capsule.text
+            font: Theme.font.caption
+            color: capsule.fg
+            textFormat: Text.PlainText
+        }
+        background: Rectangle {
             implicitHeight: 26
             radius: height / 2
             color: capsule.bg
-            Text {
-                id: label
-                anchors.centerIn: parent
-                text: capsule.text
-                font: Theme.font.caption
-                color: capsule.fg
-                textFormat: Text.PlainText
-            }
         }
     }
 
     component DateColumn: Column {
+        id: dateColumn
+        property CalendarCardModel cardModel: null
         spacing: -4
         width: Math.max(48, implicitWidth)
         Text {
             objectName: "calendarWeekday"
-            text: card.model ? card.model.weekday : ""
+            text: dateColumn.cardModel ? dateColumn.cardModel.weekday : ""
             font: Theme.font.headline
-            color: card.model && card.model.browsing ? Theme.palette.text2 : Theme.palette.danger
+            color: dateColumn.cardModel && dateColumn.cardModel.browsing ? Theme.palette.text2 : Theme.palette.danger
             textFormat: Text.PlainText
         }
         Text {
             objectName: "calendarDayNumber"
-            text: card.model ? card.model.dayNumber : ""
+            text: dateColumn.cardModel ? dateColumn.cardModel.dayNumber : ""
             font: Theme.font.clockThin
             color: Theme.palette.text
             fontSizeMode: Text.HorizontalFit
@@ -79,11 +82,13 @@ IslandCard {
     }
 
     component Agenda: Column {
+        id: agenda
+        property CalendarCardModel cardModel: null
         spacing: 8
         Text {
             visible: text !== ""
             topPadding: 4
-            text: card.model ? card.model.agendaHeader : ""
+            text: agenda.cardModel ? agenda.cardModel.agendaHeader : ""
             font: Theme.font.secondary
             color: Theme.palette.text3
             textFormat: Text.PlainText
@@ -91,13 +96,13 @@ IslandCard {
         Text {
             visible: text !== ""
             topPadding: 6
-            text: card.model ? card.model.nextHeader : ""
+            text: agenda.cardModel ? agenda.cardModel.nextHeader : ""
             font: Theme.font.micro
             color: Theme.palette.text2
             textFormat: Text.PlainText
         }
         Repeater {
-            model: card.model ? card.model.rows : []
+            model: agenda.cardModel ? agenda.cardModel.rows : []
             Row {
                 id: agendaRow
                 required property var modelData
@@ -134,7 +139,7 @@ IslandCard {
         Text {
             objectName: "calendarMore"
             visible: text !== ""
-            text: card.model ? card.model.moreText : ""
+            text: agenda.cardModel ? agenda.cardModel.moreText : ""
             font: Theme.font.secondary
             color: Theme.palette.text3
             textFormat: Text.PlainText
@@ -170,7 +175,7 @@ IslandCard {
         Column {
             visible: !card.granted && card.model !== null && card.model.compactInvitation
             spacing: 8
-            DateColumn {}
+            DateColumn { cardModel: card.model }
             Capsule {
                 objectName: "calendarAllow"
                 text: card.model ? card.model.allowTitle : ""
@@ -181,7 +186,7 @@ IslandCard {
             visible: !card.granted && card.model !== null && !card.model.compactInvitation
             y: (body.height - height) / 2
             spacing: 12
-            DateColumn {}
+            DateColumn { cardModel: card.model }
             Column {
                 width: Math.min(420, body.width - 60)
                 topPadding: 4
@@ -219,13 +224,13 @@ IslandCard {
         }
 
         // Granted: the date only, or the date beside the agenda, or the strip above either.
-        DateColumn { visible: card.granted && card.layout === "date" }
+        DateColumn { visible: card.granted && card.layout === "date"; cardModel: card.model }
         Row {
             visible: card.granted && card.layout === "compact"
             width: body.width
             spacing: 12
-            DateColumn { id: compactDate }
-            Agenda { width: body.width - compactDate.width - 12 }
+            DateColumn { id: compactDate; cardModel: card.model }
+            Agenda { width: body.width - compactDate.width - 12; cardModel: card.model }
         }
         Column {
             visible: card.granted && card.layout === "full"
@@ -240,9 +245,9 @@ IslandCard {
                         id: cell
                         required property var modelData
                         required property int index
-                        width: body.width / 7
+                        width: body.width / 7 // qmllint disable unqualified
                         height: 52
-                        onClicked: card.model.pick(index)
+                        onClicked: card.model.pick(cell.index) // qmllint disable unqualified
                         contentItem: Column {
                             spacing: 4
                             Text {
@@ -325,10 +330,10 @@ IslandCard {
                                 id: join
                                 visible: detailRow.modelData.joinable
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: card.model ? card.model.joinTitle : ""
+                                text: card.model ? card.model.joinTitle : "" // qmllint disable unqualified
                                 fg: Theme.palette.onAccent
                                 bg: Theme.palette.text
-                                onClicked: card.model.join(detailRow.index)
+                                onClicked: card.model.join(detailRow.index) // qmllint disable unqualified
                             }
                         }
                     }
@@ -347,8 +352,8 @@ IslandCard {
                 visible: card.model !== null && !card.model.showsDetail
                 width: body.width
                 spacing: 12
-                DateColumn { id: fullDate }
-                Agenda { width: body.width - fullDate.width - 12 }
+                DateColumn { id: fullDate; cardModel: card.model }
+                Agenda { width: body.width - fullDate.width - 12; cardModel: card.model }
             }
         }
     }
