@@ -80,7 +80,11 @@ int main(int argc, char** argv)
         start = Clock::now();
         PermissionQueue queue;
         queue.add("r1", std::move(request), Date{0});
-        ApprovalCardModel card({.scheduler = never, .clock = [] { return Date{0}; }, .home = "/home/u"});
+        ApprovalCardModel card({.scheduler = never,
+                                .clock = [] { return Date{0}; },
+                                .home = "/home/u",
+                                .answer = [](std::string, PermissionDecision) {},
+                                .requestsShown = [](bool) {}});
         card.setPending(queue.pending);
         const auto lines = card.diffLines();
         const QString command = card.command();

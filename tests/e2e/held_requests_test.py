@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""1,500 agents asking at once through the real helper, each with a 50 KB command: every request is held while
+"""Many agents asking at once through the real helper, each with a 50 KB command: every request is held while
 ordinary events are still read, each agent's Stop ends its own request, and the app quits at once on SIGTERM.
-Run by ctest on a private display: held_requests_test.py <brimlet>."""
+Run by ctest on a private display: held_requests_test.py <brimlet> [agents]. All must ask within the hold time
+of 100 s, which bounds the count a slow machine can start: ctest runs 300."""
 
 import json
 import os
@@ -13,7 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, check, wait_for  # noqa: E402
 
-AGENTS = 1500
+AGENTS = int(sys.argv[2]) if len(sys.argv) > 2 else 300
 # Helpers started side by side for the Stops; each is a short process.
 BATCH = 50
 COMMAND = "echo " + "a" * (50 * 1024)
