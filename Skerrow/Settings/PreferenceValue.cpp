@@ -3,26 +3,29 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Support/Preferences.h"
 
-#include <QLoggingCategory>
-
 #include <cmath>
 
 namespace skerrow {
 namespace {
-Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
-bool isNumber(const QVariant& value)
+enum class Kind { boolean, number, text, other };
+
+Kind kindOf(const QVariant& value)
 {
     switch (value.typeId()) {
+    case QMetaType::Bool: return Kind::boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
+    case QMetaType::Float: return Kind::number;
+    case QMetaType::QString: return Kind::text;
+    default: return Kind::other;
     }
 }
+
+bool isWhole(const QVariant& value) { return value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float; }
 
 }  // namespace
 
@@ -51,50 +54,40 @@ void PreferenceValue::setKey(const QString& key)
 {
     if (m_key == key) return;
     m_key = key;
-    m_type = PreferenceKeys::find(m_key.toStdString());
-    if (!m_type && !m_key.isEmpty()) qCWarning(settingsLog, "no preference key \"%s\"", qPrintable(m_key));
     emit keyChanged();
+    emit valueChanged();
+}
+
+void PreferenceValue::setFallback(const QVariant& fallback)
+{
+    if (m_fallback == fallback) return;
+    m_fallback = fallback;
+    emit fallbackChanged();
     emit valueChanged();
 }
 
 QVariant PreferenceValue::storedValue() const
 {
-    if (!m_store || !m_type) return {};
+    if (!m_store || m_key.isEmpty()) return {};
     const Preferences& preferences = m_store->store().preferences();
     const std::string key = m_key.toStdString();
-    switch (m_type->type) {
-    case PreferenceType::boolean:
+    switch (kindOf(m_fallback)) {
+    case Kind::boolean:
         if (const auto on = preferences.boolean(key)) return *on;
         return {};
-    case PreferenceType::number:
-    case PreferenceType::wholeNumber:
+    case Kind::number:
         if (const auto number = preferences.number(key)) {
-            if (m_type->type == PreferenceType::wholeNumber && std::isfinite(*number) &&
-                *number == std::trunc(*number) && std::abs(*number) < 9e15) {
+            if (isWhole(m_fallback) && std::isfinite(*number) && *number == std::trunc(*number) &&
+                std::abs(*number) < 9e15) {
                 return static_cast<qlonglong>(*number);
             }
             return *number;
         }
         return {};
-    case PreferenceType::text:
+    case Kind::text:
         if (const auto text = preferences.string(key)) return QString::fromStdString(*text);
         return {};
-    case PreferenceType::data:
-    case PreferenceType::structured: return {};
-    }
-    return {};
-}
-
-QVariant PreferenceValue::fallback() const
-{
-    if (!m_type) return {};
-    if (const bool* on = std::get_if<bool>(&m_type->fallback)) return *on;
-    if (const double* number = std::get_if<double>(&m_type->fallback)) {
-        if (m_type->type == PreferenceType::wholeNumber) return static_cast<qlonglong>(*number);
-        return *number;
-    }
-    if (const auto* text = std::get_if<std::string_view>(&m_type->fallback)) {
-        return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
+    case Kind::other: return {};
     }
     return {};
 }
@@ -102,23 +95,24 @@ QVariant PreferenceValue::fallback() const
 QVariant PreferenceValue::value() const
 {
     const QVariant stored = storedValue();
-    return stored.isValid() ? stored : fallback();
+    return stored.isValid() ? stored : m_fallback;
 }
 
 bool PreferenceValue::stored() const { return storedValue().isValid(); }
 
 void PreferenceValue::set(const QVariant& value)
 {
-    if (!m_store || !m_type) return;
+    if (!m_store || m_key.isEmpty()) return;
     Preferences& preferences = m_store->store().preferences();
     const std::string key = m_key.toStdString();
-    switch (m_type->type) {
-    case PreferenceType::boolean: preferences.set(key, value.toBool()); break;
-    case PreferenceType::number: preferences.set(key, value.toDouble()); break;
-    case PreferenceType::wholeNumber: preferences.set(key, value.toLongLong()); break;
-    case PreferenceType::text: preferences.set(key, value.toString().toStdString()); break;
-    case PreferenceType::data:
-    case PreferenceType::structured: break;
+    switch (kindOf(m_fallback)) {
+    case Kind::boolean: preferences.set(key, value.toBool()); break;
+    case Kind::number:
+        if (isWhole(m_fallback)) preferences.set(key, value.toLongLong());
+        else preferences.set(key, value.toDouble());
+        break;
+    case Kind::text: preferences.set(key, value.toString().toStdString()); break;
+    case Kind::other: break;
     }
 }
 
@@ -140,7 +134,7 @@ int PreferenceValue::index() const
     const QVariant current = value();
     for (qsizetype i = 0; i < m_choices.size(); ++i) {
         const QVariant& choice = m_choices[i];
-        if (isNumber(current) && isNumber(choice)) {
+        if (kindOf(current) == Kind::number && kindOf(choice) == Kind::number) {
             if (current.toDouble() == choice.toDouble()) return static_cast<int>(i);
         } else if (choice == current) {
             return static_cast<int>(i);

@@ -35,9 +35,10 @@ std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
 
 }  // namespace
 
-PendingPermission PermissionQueue::requestFor(const ClaudeHookEvent& event)
+void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
 {
     PendingPermission request;
+    request.id = std::move(id);
     request.sessionID = event.sessionID;
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
@@ -47,17 +48,6 @@ PendingPermission PermissionQueue::requestFor(const ClaudeHookEvent& event)
     request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
     request.terminalBundleID = event.terminalBundleID;
-    return request;
-}
-
-void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
-{
-    add(std::move(id), requestFor(event), now);
-}
-
-void PermissionQueue::add(std::string id, PendingPermission request, Date now)
-{
-    request.id = std::move(id);
     request.createdAt = now;
     pending.push_back(std::move(request));
 }

@@ -30,6 +30,9 @@ int main(int argc, char* argv[])
     rounded.addRoundedRect(QRectF(0, 0, barWidth, barHeight), 10, 10);
     island.setMask(QRegion(rounded.toFillPolygon().toPolygon()).united(QRect(0, 0, barWidth, barHeight / 2)));
 
-    skerrow::presentPanel(island);
+    island.create();
+    skerrow::applyPanelHints(island);
+    island.show();
+    skerrow::applyPanelHints(island);
     return QApplication::exec();
 }

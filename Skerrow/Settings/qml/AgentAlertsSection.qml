@@ -14,21 +14,24 @@ SettingsGroup {
         id: finished
         width: parent.width
         preferences: section.preferences
-        key: PreferenceKeys.alertFinished
+        key: "alertFinished"
+        fallback: true
         title: qsTr("Quando terminar")
         help: qsTr("Só turnos mais longos que a duração mínima.")
     }
     PreferenceSwitchRow {
         width: parent.width
         preferences: section.preferences
-        key: PreferenceKeys.alertFailed
+        key: "alertFailed"
+        fallback: true
         title: qsTr("Quando falhar")
         help: qsTr("O último passo do turno deu erro.")
     }
     PreferenceSwitchRow {
         width: parent.width
         preferences: section.preferences
-        key: PreferenceKeys.alertNeedsYou
+        key: "alertNeedsYou"
+        fallback: true
         title: qsTr("Quando precisar de você")
         help: qsTr("O Claude Code está esperando uma resposta.")
     }
@@ -37,7 +40,8 @@ SettingsGroup {
         enabled: finished.on
         opacity: enabled ? 1 : 0.5
         preferences: section.preferences
-        key: PreferenceKeys.alertMinimumTurn
+        key: "alertMinimumTurn"
+        fallback: 10.0
         choices: section.pane ? section.pane.minimumTurnChoices : []
         titles: section.pane ? section.pane.minimumTurnTitles : []
         title: qsTr("Duração mínima do turno")

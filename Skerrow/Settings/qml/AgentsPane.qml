@@ -61,14 +61,16 @@ SettingsForm {
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
-            key: PreferenceKeys.codexUsageEnabled
+            key: "codexUsageEnabled"
+            fallback: true
             title: qsTr("Codex: uso na aba Uso")
             help: qsTr("Lê só a % de uso dos registros em ~/.codex/sessions, neste Mac.")
         }
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
-            key: PreferenceKeys.codexSessionsEnabled
+            key: "codexSessionsEnabled"
+            fallback: false
             title: qsTr("Codex: sessões na aba Agentes")
             help: qsTr("Lista as sessões do Codex das últimas 24 h, só para ver, lendo ~/.codex/sessions neste Mac. Nada é gravado lá.")
         }

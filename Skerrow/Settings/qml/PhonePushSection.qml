@@ -14,12 +14,14 @@ Column {
     PreferenceValue {
         id: enabled
         store: section.preferences
-        key: PreferenceKeys.phonePushEnabled
+        key: "phonePushEnabled"
+        fallback: false
     }
     PreferenceValue {
         id: delay
         store: section.preferences
-        key: PreferenceKeys.phonePushDelay
+        key: "phonePushDelay"
+        fallback: 30.0
     }
 
     SettingsRow {

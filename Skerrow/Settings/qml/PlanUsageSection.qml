@@ -14,12 +14,14 @@ SettingsGroup {
     PreferenceValue {
         id: plan
         store: section.preferences
-        key: PreferenceKeys.planUsageEnabled
+        key: "planUsageEnabled"
+        fallback: false
     }
     PreferenceValue {
         id: codexRemote
         store: section.preferences
-        key: PreferenceKeys.codexRemoteUsageEnabled
+        key: "codexRemoteUsageEnabled"
+        fallback: false
     }
 
     SettingsRow {
@@ -66,7 +68,8 @@ SettingsGroup {
         enabled: plan.value || codexRemote.value
         opacity: enabled ? 1 : 0.5
         preferences: section.preferences
-        key: PreferenceKeys.usageRefreshInterval
+        key: "usageRefreshInterval"
+        fallback: 300
         choices: section.pane ? section.pane.refreshChoices : []
         titles: section.pane ? section.pane.refreshTitles : []
         title: qsTr("Atualizar a %")

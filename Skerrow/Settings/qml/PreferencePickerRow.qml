@@ -8,6 +8,7 @@ SettingsRow {
 
     property SettingsPreferences preferences: null
     property string key
+    property var fallback
     property var choices: []
     property var titles: []
 
@@ -15,6 +16,7 @@ SettingsRow {
         id: value
         store: row.preferences
         key: row.key
+        fallback: row.fallback
         choices: row.choices
     }
     SettingsPicker {

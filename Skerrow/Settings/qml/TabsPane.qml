@@ -12,7 +12,8 @@ SettingsForm {
     PreferenceValue {
         id: openTab
         store: page.preferences
-        key: PreferenceKeys.openTabPreference
+        key: "openTabPreference"
+        fallback: "home"
         choices: page.pane ? page.pane.openChoices : []
     }
 

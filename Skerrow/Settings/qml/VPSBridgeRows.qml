@@ -12,17 +12,20 @@ Column {
     PreferenceValue {
         id: bridge
         store: rows.preferences
-        key: PreferenceKeys.vpsBridgeEnabled
+        key: "vpsBridgeEnabled"
+        fallback: false
     }
     PreferenceValue {
         id: host
         store: rows.preferences
-        key: PreferenceKeys.vpsBridgeHost
+        key: "vpsBridgeHost"
+        fallback: ""
     }
     PreferenceValue {
         id: home
         store: rows.preferences
-        key: PreferenceKeys.vpsBridgeHome
+        key: "vpsBridgeHome"
+        fallback: ""
     }
 
     SettingsRow {

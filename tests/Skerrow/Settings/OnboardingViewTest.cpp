@@ -57,8 +57,7 @@ protected:
 
     SettingsWindowHarness harness;
     ManualScheduler scheduler;
-    CalendarService calendar{
-        {.defaults = harness.preferences(), .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
+    CalendarService calendar;
     NoPlayers players;
     OnboardingModel model{{
         .calendar = calendar,

@@ -1,4 +1,3 @@
-#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -33,7 +32,7 @@ TEST(AppModule, rawValuesAndKeys)
     EXPECT_EQ(AppModules::storageKey(M::screenshots), "screenshotsEnabled");
     std::set<std::string> keys;
     for (const auto module : AppModules::allCases) keys.insert(AppModules::storageKey(module));
-    EXPECT_EQ(keys.size(), AppModules::allCases.size());
+    EXPECT_EQ(keys.size(), 19u);
     EXPECT_EQ(AppModules::title(M::ask), "Pergunte à ilha");
 }
 
@@ -41,13 +40,9 @@ TEST(ModuleSet, emptyPreferencesLeaveExactlyTheOptInModulesOff)
 {
     const MemoryPreferences empty;
     const ModuleSet set(empty);
-    std::set<AppModule> optIn;
-    for (const auto& row : AppModules::rows) {
-        if (!row.defaultOn) optIn.insert(row.module);
-    }
-    EXPECT_EQ(set.flags.size(), AppModules::rows.size());
-    EXPECT_EQ(offModules(set), optIn);
-    EXPECT_TRUE(optIn.count(M::bluetooth) && optIn.count(M::github)) << "the opt-in modules stay off";
+    EXPECT_EQ(set.flags.size(), 19u);
+    EXPECT_EQ(offModules(set),
+              (std::set<AppModule>{M::bluetooth, M::weather, M::screenshots, M::messagesCode, M::github, M::notifications}));
     EXPECT_TRUE(set.unavailableTabs().empty());
     for (const auto widget : HomeWidgetInfo::allCases) EXPECT_TRUE(set.allows(widget));
 }

@@ -1,11 +1,8 @@
 import QtQuick
 import Skerrow.Home
-import Skerrow.Home.Cards
 
 // The calendar card of the Home grid; the grid sizes and clips it.
-CalendarCard {
+HomeCardPlaceholder {
     property HomeCardSlot cardSlot
-    property HomeModel home: null
-
-    model: home ? home.calendarCard : null
+    title: cardSlot ? cardSlot.title : ""
 }
