@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
@@ -211,6 +212,8 @@ void AppDelegate::launch()
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
+    // After sleep the calendar may have changed without a word from the folder watch.
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.
@@ -251,8 +254,8 @@ void AppDelegate::launch()
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
-    connect(&m_preferences, &PreferencesStore::changed, this, [this] {
-        preferencesChanged();
+    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
+        preferencesChanged(keys);
         m_services.configSync().preferencesDidChange();
     });
 
@@ -318,11 +321,14 @@ void AppDelegate::open(const std::vector<std::string>& urls)
 
 // MARK: preferences
 
-void AppDelegate::preferencesChanged()
+void AppDelegate::preferencesChanged(const QStringList& keys)
 {
     updateStatusItem();
     applyConcealment();
-    m_services.applyPreferences();
+    std::vector<std::string> changed;
+    changed.reserve(std::size_t(keys.size()));
+    for (const QString& key : keys) changed.push_back(key.toStdString());
+    m_services.applyPreferences(changed);
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);
