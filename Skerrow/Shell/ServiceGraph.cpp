@@ -470,8 +470,9 @@ void ServiceGraph::connectNeighbours()
     m_camera->onMirrorRunning = [this] {
         if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
     };
-    m_calendar->awaitPermission = [gate = static_cast<PermissionGate*>(m_island.get())](PermissionGate::Body body) {
-        gate->awaitPermission(std::move(body));
+    // The island is made after its neighbours: look it up when access is asked, not now.
+    m_calendar->awaitPermission = [this](PermissionGate::Body body) {
+        static_cast<PermissionGate&>(*m_island).awaitPermission(std::move(body));
     };
     m_meetings->stopwatchState = [this] {
         const Stopwatch stopwatch = m_timer->stopwatch();
