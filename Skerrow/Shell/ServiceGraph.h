@@ -1,0 +1,267 @@
+#pragma once
+
+#include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Activity/ActivityItem.h"
+#include "SkerrowKit/Activity/PollingPolicy.h"
+#include "SkerrowKit/Island/ModulePass.h"
+#include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/PreferenceRoute.h"
+#include "SkerrowKit/Support/Scheduling.h"
+#include "SkerrowKit/Support/Service.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skerrow {
+
+class AccessoryBatteryService;
+class AgentInsightService;
+class AgentsCardModel;
+class ApprovalCardModel;
+class AppBadgeService;
+class AppNotifications;
+class AskIslandService;
+class AudioTapService;
+class BackgroundService;
+class BatteryService;
+class BluetoothService;
+class CalendarCardModel;
+class CalendarService;
+class CameraService;
+class ClipboardService;
+class CodexUsageService;
+class CodexUsageTimer;
+class ConfigSync;
+class CoverDownload;
+class DownloadsService;
+class GitHubStatusService;
+class HomeModel;
+class HotkeyService;
+class IslandModel;
+class MediaService;
+class MeetingService;
+class NotesBoardModel;
+class MessagesCodeService;
+class MusicCardModel;
+class NotificationMirrorService;
+class OnboardingModel;
+class FirstOpenCardModel;
+class PhonePushService;
+class PlanUsageService;
+class PlayerScripting;
+class Preferences;
+class PrivacyUseService;
+class RegionWatchService;
+class RemindersService;
+class ScreenshotService;
+class SecretStore;
+class SessionsPageModel;
+class SessionsService;
+class ShortcutsService;
+class StayAwakeService;
+class TeleprompterService;
+class TimerService;
+class LoginItemService;
+class PlayerAutomation;
+class UpdaterService;
+class UsageCardModel;
+class UsageService;
+class VolumeHUDService;
+class WeatherService;
+class WebSession;
+
+/// The composition root: builds every service once, in a fixed order, hands each its neighbours and owns them
+/// all, then builds the island model on top of them and connects the services' reports to it. It also runs the
+/// module pass, which starts and stops the services with their modules. Nothing else constructs a service.
+class ServiceGraph : public QObject {
+    Q_OBJECT
+
+public:
+    struct Context {
+        Preferences& defaults;
+        UserFolders folders;
+        AppNotifications& notifications;
+        /// The main-thread clock of every delayed step.
+        std::shared_ptr<Scheduling> scheduler;
+        /// The process arguments, the program path first.
+        std::vector<std::string> arguments;
+        std::function<Date()> now;
+        /// The desktop's wish for reduced motion, read as each animated step starts.
+        std::function<bool()> reduceMotion = [] { return false; };
+        /// The desktop-wide key grabs of the hotkeys; none by default.
+        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
+        /// Seconds of a monotonic clock, for the island's gestures.
+        std::function<double()> uptime = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    };
+
+    explicit ServiceGraph(Context context, QObject* parent = nullptr);
+    ~ServiceGraph() override;
+
+    IslandModel& island() { return *m_island; }
+    /// What the island's Sessions tab shows.
+    SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
+    HomeModel& home() { return *m_home; }
+    /// The models of the Home cards that show the agents and their usage, fed from the services.
+    ApprovalCardModel& approvalCard() { return *m_approvalCard; }
+    AgentsCardModel& agentsCard() { return *m_agentsCard; }
+    UsageCardModel& usageCard() { return *m_usageCard; }
+    MusicCardModel& musicCard() { return *m_musicCard; }
+
+    bool servicesLive() const { return m_servicesLive; }
+    /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
+    /// once the island's window exists, so nothing that arrives meets a window still being built.
+    void startServices();
+    /// Lets every reader re-read its preferences, and runs the module pass; at construction.
+    void applyPreferences();
+    /// The one route of a preference change: only the readers of the changed keys re-read them.
+    void applyPreferences(const std::vector<std::string>& changedKeys);
+    /// Whether a change of the key reaches a reader.
+    bool routes(std::string_view key) const { return m_preferenceRoute.routes(key); }
+
+    MediaService& media() { return *m_media; }
+    AudioTapService& audio() { return *m_audio; }
+    CalendarService& calendar() { return *m_calendar; }
+    SessionsService& sessions() { return *m_sessions; }
+    PhonePushService& phonePush() { return *m_phonePush; }
+    AgentInsightService& insight() { return *m_insight; }
+    AskIslandService& ask() { return *m_ask; }
+    UsageService& usage() { return *m_usage; }
+    PlanUsageService& plan() { return *m_plan; }
+    CodexUsageService& codex() { return *m_codex; }
+    BatteryService& battery() { return *m_battery; }
+    VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
+    PrivacyUseService& privacyUse() { return *m_privacyUse; }
+    AppBadgeService& appBadge() { return *m_appBadge; }
+    NotificationMirrorService& notificationMirror() { return *m_notificationMirror; }
+    MessagesCodeService& otp() { return *m_otp; }
+    GitHubStatusService& github() { return *m_github; }
+    TimerService& timer() { return *m_timer; }
+    StayAwakeService& stayAwake() { return *m_stayAwake; }
+    DownloadsService& downloads() { return *m_downloads; }
+    RemindersService& reminders() { return *m_reminders; }
+    ScreenshotService& screenshots() { return *m_screenshots; }
+    ClipboardService& clipboard() { return *m_clipboard; }
+    WeatherService& weather() { return *m_weather; }
+    BluetoothService& bluetooth() { return *m_bluetooth; }
+    AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
+    BackgroundService& background() { return *m_background; }
+    HotkeyService& hotkeys() { return *m_hotkeys; }
+    CameraService& camera() { return *m_camera; }
+    TeleprompterService& prompter() { return *m_prompter; }
+    RegionWatchService& watch() { return *m_watch; }
+    ShortcutsService& shortcuts() { return *m_shortcuts; }
+    MeetingService& meetings() { return *m_meetings; }
+    NotesBoardModel& notes() { return *m_notes; }
+    /// Made on first use: it reads its progress then.
+    OnboardingModel& onboarding();
+    /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
+    /// window on its modules.
+    FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
+    UpdaterService& updater() { return *m_updater; }
+    /// The sync of the configuration file; it touches no file until started.
+    ConfigSync& configSync() { return *m_configSync; }
+
+private:
+    void makeCards();
+    /// The Home tab's model, fed by the services; made before the island model that carries it.
+    void makeHome();
+    /// What Home shows goes to the island model, and the modules to Home; once the island model exists.
+    void connectHome();
+    template <typename Made, typename... Arguments>
+    Made* make(Arguments&&... arguments);
+    /// Puts a service in the module pass, after those put there before.
+    void switchWith(ModulePass::Row row, Service& service);
+    /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
+    /// its `activityID`, with nothing else to wire.
+    template <typename Feature>
+    Feature* plugIn(AppModule module, std::string_view name);
+
+    void connectReports();
+    void connectNeighbours();
+    void runModulePass();
+    /// Each reader of the preferences, with the keys it reads.
+    void routePreferences();
+    void pollingChanged(const PollingPolicy& old);
+
+    Preferences& m_defaults;
+    const UserFolders m_folders;
+    const std::shared_ptr<Scheduling> m_scheduler;
+    const std::function<Date()> m_now;
+    std::vector<ModulePass::Row> m_passRows;
+    std::vector<Service*> m_passServices;
+    PreferenceRoute m_preferenceRoute;
+    bool m_servicesLive = false;
+
+    // The media service's players and covers; they go before it.
+    const std::unique_ptr<PlayerScripting> m_scripting;
+    const std::unique_ptr<CoverDownload> m_covers;
+    // The services, in the order they are made; each is a child of the graph.
+    MediaService* const m_media;
+    AudioTapService* const m_audio;
+    CalendarService* const m_calendar;
+    SessionsService* const m_sessions;
+    // The phone push and what it needs; it goes before them.
+    const std::unique_ptr<SecretStore> m_secrets;
+    const std::unique_ptr<WebSession> m_pushWeb;
+    const std::unique_ptr<PhonePushService> m_phonePush;
+    AgentInsightService* const m_insight;
+    AskIslandService* const m_ask;
+    UsageService* const m_usage;
+    PlanUsageService* const m_plan;
+    CodexUsageService* const m_codex;
+    CodexUsageTimer* const m_codexTimer;
+    BatteryService* const m_battery;
+    VolumeHUDService* const m_volumeHUD;
+    PrivacyUseService* const m_privacyUse;
+    AppBadgeService* const m_appBadge;
+    NotificationMirrorService* const m_notificationMirror;
+    GitHubStatusService* const m_github;
+    TimerService* const m_timer;
+    StayAwakeService* const m_stayAwake;
+    DownloadsService* const m_downloads;
+    RemindersService* const m_reminders;
+    ScreenshotService* const m_screenshots;
+    ClipboardService* const m_clipboard;
+    WeatherService* const m_weather;
+    BluetoothService* const m_bluetooth;
+    AccessoryBatteryService* const m_accessoryBattery;
+    BackgroundService* const m_background;
+    HotkeyService* const m_hotkeys;
+    CameraService* const m_camera;
+    TeleprompterService* const m_prompter;
+    RegionWatchService* const m_watch;
+    ShortcutsService* const m_shortcuts;
+    MeetingService* const m_meetings;
+    NotesBoardModel* const m_notes;
+    UpdaterService* const m_updater;
+    ConfigSync* const m_configSync;
+    /// Plugged in with the module pass.
+    MessagesCodeService* m_otp = nullptr;
+    std::unique_ptr<PlayerAutomation> m_players;
+    LoginItemService* m_loginItem = nullptr;
+    OnboardingModel* m_onboarding = nullptr;
+    FirstOpenCardModel* m_firstOpenCard = nullptr;
+    HomeModel* m_home = nullptr;
+    /// Goes first, before the services it steers.
+    std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island and the services it shows.
+    std::unique_ptr<SessionsPageModel> m_sessionsPage;
+    // Children of the graph, made after the island model whose tab and preferences they open.
+    ApprovalCardModel* m_approvalCard = nullptr;
+    AgentsCardModel* m_agentsCard = nullptr;
+    UsageCardModel* m_usageCard = nullptr;
+    MusicCardModel* m_musicCard = nullptr;
+    CalendarCardModel* m_calendarCard = nullptr;
+};
+
+}  // namespace skerrow
