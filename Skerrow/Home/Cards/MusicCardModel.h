@@ -33,7 +33,8 @@ class MusicCardModel : public QObject {
     Q_PROPERTY(int volume READ volume NOTIFY changed)
     /// Each toggle a map: symbol, on, label (translated); only those the player reports.
     Q_PROPERTY(QVariantList toggles READ toggles NOTIFY togglesChanged)
-    Q_PROPERTY(QImage artwork READ artwork NOTIFY artworkChanged)
+    // A variant: QML knows no image type, only the cover item that paints it.
+    Q_PROPERTY(QVariant artwork READ artworkValue NOTIFY artworkChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY artworkChanged)
     Q_PROPERTY(QString alternativeName READ alternativeName NOTIFY changed)
     Q_PROPERTY(QString switchHelp READ switchHelp NOTIFY changed)
@@ -60,6 +61,7 @@ public:
     int volume() const;
     QVariantList toggles() const { return m_toggles; }
     QImage artwork() const;
+    QVariant artworkValue() const { return artwork(); }
     bool hasArtwork() const;
     QString alternativeName() const;
     QString switchHelp() const;

@@ -27,6 +27,7 @@ IslandCard {
     component Cover: Item {
         id: cover
         property real side
+        property MusicCardModel model
         width: side
         height: side
         Rectangle {
@@ -46,10 +47,10 @@ IslandCard {
             objectName: "coverArt"
             anchors.fill: parent
             radius: 18
-            visible: card.model !== null && card.model.hasArtwork
-            image: card.model ? card.model.artwork : undefined
+            visible: cover.model !== null && cover.model.hasArtwork
+            image: cover.model ? cover.model.artwork : null
         }
-        IslandHelp { text: card.model ? card.model.playerName : "" }
+        IslandHelp { text: cover.model ? cover.model.playerName : "" }
     }
 
     // Nothing playing: the quiet placeholder, or the player's problem with its button.
@@ -81,6 +82,7 @@ IslandCard {
             contentItem: Item {
                 Cover {
                     anchors.centerIn: parent
+                    model: card.model
                     side: Math.max(0, Math.min(card.width, card.height) - 24)
                 }
             }
@@ -93,7 +95,7 @@ IslandCard {
             x: 12
             anchors.verticalCenter: parent.verticalCenter
             spacing: 12
-            Cover { anchors.verticalCenter: parent.verticalCenter; side: Math.max(0, card.height - 24) }
+            Cover { anchors.verticalCenter: parent.verticalCenter; side: Math.max(0, card.height - 24); model: card.model }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
                 width: card.width - card.height - 24
@@ -126,6 +128,7 @@ IslandCard {
             spacing: 20
             Cover {
                 id: fullCover
+                model: card.model
                 anchors.verticalCenter: parent.verticalCenter
                 side: Math.max(0, Math.min(card.height - 40, 128))
             }

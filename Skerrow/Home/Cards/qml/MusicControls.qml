@@ -13,7 +13,7 @@ Item {
     // From the count, not the row: the row's own width goes to nothing while it is hidden.
     readonly property int toggleCount: model ? model.toggles.length : 0
     readonly property real togglesWidth: toggleCount > 0 ? toggleCount * 32 - 4 : 0
-    readonly property real volumeWidth: volumeLoader.item ? volumeLoader.item.implicitWidth : 0
+    readonly property real volumeWidth: volumeLoader.item ? volumeLoader.implicitWidth : 0
     // The first arrangement that fits: everything, then without the toggles, then the transport alone.
     readonly property int arrangement: compact ? 3
         : togglesWidth + transportWidth + volumeWidth + 24 <= width ? 1
@@ -62,7 +62,7 @@ Item {
                     pointSize: 13
                     color: toggle.modelData.on ? Theme.palette.accent : Theme.palette.text2
                 }
-                onClicked: controls.model.toggle(index)
+                onClicked: controls.model.toggle(index) // qmllint disable unqualified
                 IslandHelp { text: toggle.modelData.label }
             }
         }
@@ -107,6 +107,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         active: !controls.compact && controls.model !== null && controls.model.hasVolume
         visible: controls.arrangement !== 3
-        sourceComponent: VolumeControl { model: controls.model }
+        sourceComponent: VolumeControl { model: controls.model } // qmllint disable unqualified
     }
 }
