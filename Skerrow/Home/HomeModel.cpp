@@ -508,7 +508,10 @@ void HomeModel::recompute()
         qCDebug(homeLog, "leading=%s", m_leading ? std::string(NowCards::rawValue(*m_leading)).c_str() : "none");
         emit leadingChanged();
     }
-    if (oldStrip != m_strip) emit stripChanged();
+    if (oldStrip != m_strip) {
+        qCDebug(homeLog, "strip=%s", m_strip ? qPrintable(strip()) : "none");
+        emit stripChanged();
+    }
     if (showingMoved) emit showingChanged(m_showing);
     if (mirrorLost) emit closeMirrorRequested();
 }

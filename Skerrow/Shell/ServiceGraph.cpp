@@ -55,6 +55,7 @@
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
@@ -469,8 +470,9 @@ void ServiceGraph::connectNeighbours()
     m_camera->onMirrorRunning = [this] {
         if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
     };
-    m_calendar->awaitPermission = [gate = static_cast<PermissionGate*>(m_island.get())](PermissionGate::Body body) {
-        gate->awaitPermission(std::move(body));
+    // The island is made after its neighbours: look it up when access is asked, not now.
+    m_calendar->awaitPermission = [this](PermissionGate::Body body) {
+        static_cast<PermissionGate&>(*m_island).awaitPermission(std::move(body));
     };
     m_meetings->stopwatchState = [this] {
         const Stopwatch stopwatch = m_timer->stopwatch();
@@ -562,7 +564,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::battery)}, [this] {
         if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
     });
-    m_preferenceRoute.on({switchOf(AppModule::calendar)}, [this] { m_meetings->update(); });
+    m_preferenceRoute.on({switchOf(AppModule::calendar), std::string(MeetingAlert::leadKey),
+                          std::string(MeetingStopwatchRule::enabledKey)},
+                         [this] { m_meetings->update(); });
     m_preferenceRoute.on({switchOf(AppModule::weather)}, [this] { m_weather->refresh(); });
     m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
         m_bluetooth->refresh();

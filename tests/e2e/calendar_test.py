@@ -141,7 +141,7 @@ def access():
         app.wait_log(r"^strip=calendarAccess$", timeout=20)
         shot("calendar-no-access")
         chooser = wait_for(lambda: click_allow(app), 20, "the folder chooser")
-        run("xdotool", "windowactivate", "--sync", chooser)
+        run("xdotool", "windowfocus", "--sync", chooser)
         run("xdotool", "type", "--delay", "20", root)
         run("xdotool", "key", "Return")
         app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=20)
