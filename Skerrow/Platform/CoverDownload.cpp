@@ -23,9 +23,8 @@ CoverDownload::~CoverDownload()
 void CoverDownload::fetch(const std::string& address, std::function<void(std::optional<QByteArray>)> done)
 {
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) ||
-        url.host().isEmpty()) {
+    // Plain http would let anyone on the way hand us the bytes we decode.
+    if (!url.isValid() || url.scheme().toLower() != QLatin1String("https") || url.host().isEmpty()) {
         m_scheduler.schedule(0, [done = std::move(done)] { done(std::nullopt); });
         return;
     }

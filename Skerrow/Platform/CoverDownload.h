@@ -13,7 +13,7 @@
 
 namespace skerrow {
 
-/// Covers from the web, whose addresses come from the players: http or https only, no redirect followed, no
+/// Covers from the web, whose addresses come from the players: https only, no redirect followed, no
 /// cookie or cache kept, at most `limit` bytes and `deadline` seconds in all. Runs on the main thread without
 /// ever waiting on it.
 class CoverDownload {

@@ -412,6 +412,8 @@ void ServiceGraph::makeCards()
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
     m_musicCard = new MusicCardModel(*m_media, this);
+    m_musicCard->setShown(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_musicCard, &MusicCardModel::setShown);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,

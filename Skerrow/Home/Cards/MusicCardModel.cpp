@@ -8,6 +8,7 @@
 #include "SkerrowKit/Support/Localization.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -56,8 +57,18 @@ bool MusicCardModel::hasVolume() const { return hasTrack() && m_media.nowPlaying
 
 int MusicCardModel::volume() const { return hasVolume() ? int(*m_media.nowPlaying()->volume) : 0; }
 
+void MusicCardModel::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && std::exchange(m_stale, false)) trackChanged();
+}
+
 void MusicCardModel::trackChanged()
 {
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
     if (QVariantList toggles = currentToggles(); toggles != m_toggles) {
         m_toggles = std::move(toggles);
         emit togglesChanged();

@@ -47,6 +47,10 @@ class MusicCardModel : public QObject {
 public:
     explicit MusicCardModel(MediaService& media, QObject* parent = nullptr);
 
+    /// Whether the card can be seen (the island is open). While it cannot, a new read waits for the next
+    /// opening: the hidden card's moving position would otherwise redraw the closed island at every read.
+    void setShown(bool shown);
+
     bool hasTrack() const;
     QString title() const;
     QString artist() const;
@@ -111,6 +115,8 @@ private:
 
     MediaService& m_media;
     QVariantList m_toggles;
+    bool m_shown = true;
+    bool m_stale = false;
 };
 
 }  // namespace skerrow

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QJsonArray>
 #include <QQmlContext>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -166,4 +167,31 @@ TEST_F(MusicCardTest, smallCardsAndTheEmptyCard)
     EXPECT_EQ(empty->property("message").toString(), "Toque uma música ou inicie um agente no terminal.");
     EXPECT_EQ(empty->property("actionTitle").toString(), "");
     shot("music-card-empty");
+}
+
+TEST_F(MusicCardTest, aHiddenCardWaitsForTheNextOpeningToShowNewReads)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    QQuickItem* root = show(340, 170);
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:05");
+
+    model.setShown(false);
+    QSignalSpy changes(&model, &MusicCardModel::changed);
+    spotify.set({{"Position", qint64(90000000)}});
+    // The next read, at the policy's pace, finds the player further on.
+    ASSERT_TRUE(read([&] {
+        scheduler.advance(3);
+        return media.nowPlaying() && media.nowPlaying()->position == 90;
+    }));
+    EXPECT_EQ(changes.count(), 0) << "the hidden card is not told";
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:05");
+
+    model.setShown(true);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:30");
+    model.setShown(false);
+    model.setShown(true);
+    EXPECT_EQ(changes.count(), 1) << "nothing new, nothing to redraw";
 }
