@@ -319,9 +319,16 @@ void ServiceGraph::makeCards()
         {.scheduler = *m_scheduler,
          .clock = m_now,
          .home = m_folders.home,
-         .answer = [sessions](std::string id, PermissionDecision decision) { sessions->answer(std::move(id), decision); },
-         .requestsShown = [sessions](bool shown) { sessions->setRequestsShown(shown); }},
+         .answer = [sessions](std::string id,
+                              PermissionDecision decision) { sessions->answer(std::move(id), decision); }},
         this);
+    // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
+    // own state says so, whatever views come and go while it opens.
+    const auto requestsShown = [sessions, island] {
+        sessions->setRequestsShown(island->expanded() && island->tab() == IslandTab::home);
+    };
+    connect(island, &IslandModel::expandedChanged, sessions, requestsShown);
+    connect(island, &IslandModel::tabChanged, sessions, requestsShown);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_approvalCard, &ApprovalCardModel::setPending);
     connect(m_sessions, &SessionsService::sessionsChanged, m_approvalCard, &ApprovalCardModel::setSessions);
 
@@ -345,7 +352,7 @@ void ServiceGraph::makeCards()
 
 ServiceGraph::~ServiceGraph()
 {
-    // The cards go first: the approval card tells the sessions service as it goes.
+    // The cards go first: they call into the services.
     delete m_usageCard;
     delete m_agentsCard;
     delete m_approvalCard;
