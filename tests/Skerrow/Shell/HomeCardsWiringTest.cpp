@@ -87,6 +87,9 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
     ASSERT_TRUE(child->finish());
     EXPECT_EQ(child->output(), allowOutput);
     EXPECT_FALSE(card.waiting());
+    // Settled here: the session works on without waiting for the agent's next event.
+    ASSERT_FALSE(agents.empty());
+    EXPECT_EQ(agents.rows().front().toMap().value("status").toString(), "Pensando…");
 }
 
 TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHome)
