@@ -396,6 +396,28 @@ TEST(GeminiHookService, keepsTheUsersSettingsAndReadsGeminisOwnSwitch)
     EXPECT_EQ(service.state(), GeminiHookService::State::notConnected);
 }
 
+TEST(GeminiHookService, aSettingsFileWithCommentsIsLeftAsItIsAndSaysWhy)
+{
+    Home h;
+    const fs::path file = h.root / ".gemini" / "settings.json";
+    const std::string commented = "// mine\n{\n  \"theme\": \"Dracula\" /* dark */\n}\n";
+    test::writeFile(file, commented);
+    GeminiHookService service(h.context());
+    service.install();
+    EXPECT_EQ(test::readFile(file), commented);
+    EXPECT_TRUE(backups(file.parent_path(), "settings.json").empty());
+    EXPECT_EQ(service.lastError().toStdString(),
+              "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria. Nada foi alterado: tire os "
+              "comentários ou adicione o hook à mão.");
+    EXPECT_EQ(service.state(), GeminiHookService::State::unsupported);
+
+    // Without them it connects as any other file.
+    test::writeFile(file, "{\"theme\": \"Dracula\"}\n");
+    service.install();
+    EXPECT_TRUE(service.lastError().isEmpty());
+    EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+}
+
 TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
 {
     struct Agent {
@@ -447,9 +469,58 @@ TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
 
         service->uninstall();
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_TRUE(test::namesIn(folder).empty());
+        EXPECT_FALSE(fs::exists(folder)) << "we made the folder: it goes with our file";
+        EXPECT_TRUE(fs::exists(folder.parent_path()));
         EXPECT_EQ(service->state(), State::notConnected);
+
+        // A folder the user had, or one that holds something else by then, stays.
+        fs::create_directories(folder);
+        service->install();
+        service->uninstall();
+        EXPECT_TRUE(fs::exists(folder));
+        fs::remove(folder);
+        service->install();
+        test::writeFile(folder / "theirs.json", "{}");
+        service->uninstall();
+        EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{"theirs.json"});
+        fs::remove(folder / "theirs.json");
+        service->install();
+        service->uninstall();
+        EXPECT_FALSE(fs::exists(folder)) << "still ours once emptied";
     }
+}
+
+// Before it loads any plugin the real OpenCode installs its plugin package into its folder, unless a node_modules
+// folder is there and a package-lock.json lists the package; offline that held up its start for about 70 s.
+TEST(OpenCodePluginService, aFolderWithoutPackagesGetsWhatOpenCodeChecksAndLosesItAgain)
+{
+    Home h;
+    const fs::path folder = h.root / "config" / "opencode";
+    fs::create_directories(folder);
+    OpenCodePluginService service(h.context());
+    service.install();
+    ASSERT_EQ(service.state(), OwnHookFileService::State::connected);
+    EXPECT_TRUE(fs::is_directory(folder / "node_modules"));
+    EXPECT_TRUE(test::namesIn(folder / "node_modules").empty());
+    const json lock = json::parse(test::readFile(folder / "package-lock.json"));
+    EXPECT_TRUE(lock["packages"][""]["dependencies"].contains("@opencode-ai/plugin"));
+
+    service.uninstall();
+    EXPECT_TRUE(test::namesIn(folder).empty()) << "the plugin, its folder and the two beside it are gone";
+
+    // OpenCode installed since: its own lock and packages stay.
+    service.install();
+    test::writeFile(folder / "node_modules" / "@opencode-ai" / "plugin" / "package.json", "{}");
+    test::writeFile(folder / "package-lock.json", "{\"lockfileVersion\":3}");
+    service.uninstall();
+    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"node_modules", "package-lock.json"}));
+
+    // A folder with packages of its own is left to OpenCode.
+    fs::remove_all(folder / "node_modules");
+    fs::remove(folder / "package-lock.json");
+    test::writeFile(folder / "package.json", "{\"dependencies\":{\"left-pad\":\"1\"}}");
+    service.install();
+    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"package.json", "plugins"}));
 }
 
 TEST(AgentHookServices, aFileOfOurNameThatIsNotOursIsNeverTouched)
