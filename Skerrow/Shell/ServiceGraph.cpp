@@ -45,12 +45,14 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
@@ -341,9 +343,12 @@ void ServiceGraph::makeCards()
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
     // The plan and Codex usage services publish nothing yet; the status line's rate limits already arrive.
+    // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
-        [island] {
-            if (!island->editingHome()) island->openPreferences();
+        [this, island] {
+            if (!island->editingHome()) {
+                openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::agents)));
+            }
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);

@@ -126,6 +126,18 @@ TEST_F(HomeCardsWiringTest, theAgentsCardOpensTheSessionsTabExceptWhileEditing)
     EXPECT_EQ(island.tabName(), "sessions");
 }
 
+TEST_F(HomeCardsWiringTest, theUsageCardOpensThePageWherePlanUsageIsSet)
+{
+    IslandModel& island = services->island();
+    QStringList opened;
+    services->openPreferencesSection = [&opened](const QString& section) { opened << section; };
+    services->usageCard().openPreferences();
+    EXPECT_EQ(opened, QStringList{"agents"});
+    island.setEditingHome(true);
+    services->usageCard().openPreferences();
+    EXPECT_EQ(opened.size(), 1) << "the grid's actions rest while it is edited";
+}
+
 TEST_F(HomeCardsWiringTest, aMirrorOpenedOnHomeClosesWhenEditingTakesItsCardAway)
 {
     Preferences& stored = preferences.preferences();
