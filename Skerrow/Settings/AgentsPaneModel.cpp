@@ -151,14 +151,7 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
         return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(), sessions.canInstall());
     }
     const AgentHookService* hooks = service(agent);
-    AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
-                                                    hooks->canInstall());
-    // Connected is not enough for Gemini: it reads its hooks only in the folders the user trusted.
-    if (agent == ConnectableAgent::gemini && state(agent) == ConnectionState::connected &&
-        hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {
-        AgentConnectionRows::noteTrustedFoldersOnly(r);
-    }
-    return r;
+    return AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(), hooks->canInstall());
 }
 
 QVariantList AgentsPaneModel::connections() const
