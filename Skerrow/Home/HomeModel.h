@@ -2,6 +2,7 @@
 
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/CalendarCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeGalleryModel.h"
@@ -74,6 +75,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString requestID READ requestID NOTIFY changed)
     Q_PROPERTY(QString meetingTitle READ meetingTitle NOTIFY changed)
     Q_PROPERTY(QString meetingBadge READ meetingBadge NOTIFY changed)
+    /// "09:30 – 10:00 · Zoom": the imminent meeting's times and its call's service.
+    Q_PROPERTY(QString meetingRange READ meetingRange NOTIFY changed)
+    Q_PROPERTY(QString todayTitle READ todayTitle CONSTANT)
     Q_PROPERTY(QString liveTitle READ liveTitle NOTIFY changed)
     Q_PROPERTY(QString stripTitle READ stripTitle NOTIFY changed)
     Q_PROPERTY(QString stripDetail READ stripDetail NOTIFY changed)
@@ -108,6 +112,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -134,7 +139,8 @@ public:
     void setGalleryShown(bool shown);
 
     // Fed by the composition root from the services.
-    void setPendingPermissions(std::vector<PendingPermission> pending);
+    /// Only the first request and the count are kept: the queue may hold thousands of large requests.
+    void setPendingPermissions(const std::vector<PendingPermission>& pending);
     /// Whether a track is known (playing or paused) and whether the player reports a problem.
     void setMedia(bool trackKnown, bool problem);
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
@@ -162,11 +168,15 @@ public:
     QString strip() const;
     QString showingName() const;
     std::optional<NowCard> showing() const { return m_showing; }
-    int requestCount() const { return int(m_pending.size()); }
+    int requestCount() const { return int(m_requestCount); }
     QString requestTitle() const;
     QString requestID() const;
     QString meetingTitle() const;
     QString meetingBadge() const;
+    QString meetingRange() const;
+    QString todayTitle() const;
+    /// "Eventos ocultos: %d", what the Today list's "+N" line reads to accessibility.
+    Q_INVOKABLE QString hiddenEvents(int count) const;
     QString liveTitle() const;
     QString stripTitle() const;
     QString stripDetail() const;
@@ -231,11 +241,13 @@ public:
         ApprovalCardModel* approval = nullptr;
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
+        CalendarCardModel* calendar = nullptr;
     };
     void setCards(Cards cards);
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
+    CalendarCardModel* calendarCard() const { return m_cards.calendar; }
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
@@ -283,7 +295,9 @@ private:
     bool m_galleryShown = false;
     bool m_trackKnown = false;
     bool m_mediaProblem = false;
-    std::vector<PendingPermission> m_pending;
+    std::size_t m_requestCount = 0;
+    QString m_requestID;
+    QString m_requestTitle;
     std::vector<CalendarEvent> m_ahead;
     NowStack::Postponements m_snoozed;
     Date m_now;

@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
@@ -214,6 +215,8 @@ void AppDelegate::launch()
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
+    // After sleep the calendar may have changed without a word from the folder watch.
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.

@@ -33,6 +33,7 @@ class AudioTapService;
 class BackgroundService;
 class BatteryService;
 class BluetoothService;
+class CalendarCardModel;
 class CalendarService;
 class CameraService;
 class ClipboardService;
@@ -254,6 +255,7 @@ private:
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
+    CalendarCardModel* m_calendarCard = nullptr;
 };
 
 }  // namespace skerrow
