@@ -28,6 +28,13 @@ QString GeminiHookService::installPreview() const
     return QString::fromStdString(GeminiHookSettings::preview(GeminiHookSettings::command(m_context.helperPath)));
 }
 
+bool GeminiHookService::runsOnlyInTrustedFolders() const
+{
+    const auto file = AgentSettingsFile(m_context, relativePath).read();
+    return GeminiHookSettings::runsOnlyInTrustedFolders(
+        file.outcome == AgentSettingsFile::Outcome::contents ? std::optional(file.bytes) : std::nullopt);
+}
+
 void GeminiHookService::refresh()
 {
     const auto file = AgentSettingsFile(m_context, relativePath).read();

@@ -145,6 +145,12 @@ AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::strin
     return row;
 }
 
+void noteTrustedFoldersOnly(AgentConnectionRow& row)
+{
+    row.help += " " + L("O Gemini só roda hooks nas pastas que você marcou como confiáveis; as sessões das outras "
+                        "não chegam à ilha.");
+}
+
 ConnectionPreview preview(ConnectableAgent agent)
 {
     switch (agent) {

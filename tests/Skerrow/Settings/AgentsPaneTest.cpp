@@ -235,6 +235,24 @@ TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
     EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), "model = \"o3\"\n");
 }
 
+TEST_F(AgentsPaneTest, aConnectedGeminiSaysItsHooksRunOnlyInTrustedFolders)
+{
+    harness.open("agents");
+    pane()->connectAgent("gemini");
+    const QString note = "O Gemini só roda hooks nas pastas que você marcou como confiáveis; as sessões das outras "
+                         "não chegam à ilha.";
+    // Gemini's folder trust is on unless its own settings turn it off; the trust itself is never changed here.
+    EXPECT_TRUE(help("gemini").startsWith("Conectado: hooks em ~/.gemini/settings.json."));
+    EXPECT_TRUE(help("gemini").endsWith(note)) << help("gemini").toStdString();
+    const fs::path file = home() / ".gemini" / "settings.json";
+    json settings = json::parse(readFile(file));
+    settings["security"]["folderTrust"]["enabled"] = false;
+    writeFile(file, settings.dump());
+    const std::string off = readFile(file);
+    EXPECT_FALSE(help("gemini").contains(note));
+    EXPECT_EQ(readFile(file), off);
+}
+
 TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
 {
     harness.open("agents");

@@ -219,3 +219,23 @@ TEST(GeminiHookSettings, geminiCanSwitchOurHookOff)
     }
     EXPECT_FALSE(GeminiHookSettings::isDisabledInGemini(std::nullopt));
 }
+
+TEST(GeminiHookSettings, folderTrustIsOnUnlessGeminisSettingsTurnItOff)
+{
+    const struct {
+        std::optional<std::string> settings;
+        bool onlyTrusted;
+    } cases[] = {
+        {std::nullopt, true},
+        {"{}", true},
+        {R"({"security":{"folderTrust":{"enabled":true}}})", true},
+        {R"({"security":{"folderTrust":{"enabled":false}}})", false},
+        {R"({"security":{"folderTrust":{"enabled":"false"}}})", true},
+        {R"({"security":{"folderTrust":false}})", true},
+        {"not json", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeminiHookSettings::runsOnlyInTrustedFolders(c.settings), c.onlyTrusted)
+            << c.settings.value_or("none");
+    }
+}
