@@ -207,6 +207,12 @@ void AppDelegate::launch()
         if (compositorRunning()) return QRegion(island);
         return m_face->windowRegion(island);
     };
+    // The closed island draws less than the frame where a hover opens it: the rest of the frame takes the
+    // pointer all the same.
+    m_placer->shaped = [this](const QRect& island, const QRegion& shape) {
+        const bool closed = !m_face->expanded() && !m_face->panelOpen() && !m_face->showsDock();
+        m_panel->setPointerFrame(closed ? QRegion(island) - shape : QRegion());
+    };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
@@ -394,7 +400,7 @@ void AppDelegate::openPreferencesSection(const QString& section)
 void AppDelegate::keepIslandOnTop()
 {
     // Without a window manager the window shown last covers the others: the island stays above the app's own.
-    if (m_panel && m_panel->isVisible()) m_panel->raise();
+    if (m_panel && m_panel->isVisible()) m_panel->present();
 }
 
 QQuickView* AppDelegate::preferencesWindow() const { return m_settings ? m_settings->window() : nullptr; }
