@@ -5,6 +5,7 @@ meeting and Today cards on Home.
     calendar_test.py <brimlet> <case>"""
 
 import datetime
+import json
 import os
 import shutil
 import subprocess
@@ -128,8 +129,31 @@ def cards():
         app.wait_log(r"^cards=.*calendar", timeout=20)
         settle(app)
         shot("calendar-card")
-        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
-        check(not warnings, "the calendar views warn: " + "; ".join(warnings[:3]))
+        check_quiet(app)
+
+    # A card large enough for the week strip; a click on tomorrow shows that day, with its call's "Entrar".
+    event("tomorrow", "tomorrow", "Revisão de código", stamp(86400 + 3600), stamp(86400 + 5400),
+          "URL:https://meet.google.com/abc-defg-hij\r\n")
+    grid = {"items": [{"widget": "calendar", "w": 3, "h": 2, "col": 0, "row": 0},
+                      {"widget": "agents", "w": 1, "h": 1, "col": 4, "row": 0}]}
+    large = {**SEEN, "homeWidgets": "calendar,agents", "homeCustomized": True, "homeGrid": json.dumps(grid),
+             "islandSize": "large"}
+    with App(brimlet, ["--abrir", "home"], large, logging=LOGS) as app:
+        app.panel(timeout=60)
+        app.wait_log(r"^agenda: lida", timeout=20)
+        app.wait_log(r"^cards=.*calendar", timeout=20)
+        settle(app)
+        shot("calendar-week-strip")
+        pointer(588, 135)
+        run("xdotool", "click", "1")
+        settle(app)
+        shot("calendar-day-picked")
+        check_quiet(app)
+
+
+def check_quiet(app):
+    warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+    check(not warnings, "the calendar views warn: " + "; ".join(warnings[:3]))
 
 
 def access():
