@@ -11,6 +11,7 @@
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
 
+#include "tests/support/ForeignEdits.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -361,6 +362,37 @@ TEST(AgentHookServices, anotherWritersChangeWhileWeEditIsNeverLost)
     EXPECT_TRUE(probe.lastError().isEmpty()) << probe.lastError().toStdString();
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(json::parse(test::readFile(path)), json({{"a", 1}, {"theirs", 2}, {"late", 3}, {"ours", 1}}));
+}
+
+TEST(AgentHookServices, installingAndUninstallingLoseNoneOfTheAgentsOwnEdits)
+{
+    constexpr int edits = 150;
+    for (const MergeAgent& agent : mergeAgents()) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        const fs::path file = h.root / agent.relative;
+        const bool toml = agent.relative.ends_with(".toml");
+        const auto key = [](int n) { return "foreign_" + std::to_string(n); };
+        test::writeFile(file, toml ? "model = \"o3\"\n" : "{}\n");
+        const auto service = agent.make(h.context());
+        int round = 0;
+        const std::vector<int> lost = test::foreignEditsLost(
+            file, edits,
+            [&](const std::string& bytes, int n) {
+                if (toml) return key(n) + " = " + std::to_string(n) + "\n" + bytes;
+                json value = json::parse(bytes, nullptr, false);
+                if (!value.is_object()) return bytes;
+                value[key(n)] = n;
+                return value.dump(2);
+            },
+            [&](const std::string& bytes, int n) {
+                if (toml) return bytes.find(key(n) + " = ") != std::string::npos;
+                const json value = json::parse(bytes, nullptr, false);
+                return value.is_object() && value.contains(key(n));
+            },
+            [&] { ++round % 2 ? service->install() : service->uninstall(); });
+        EXPECT_EQ(lost, std::vector<int>{});
+    }
 }
 
 TEST(CursorHookService, keepsEveryForeignEntryAndTheFilesMode)
