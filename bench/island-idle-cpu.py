@@ -6,7 +6,8 @@
     xvfb-run -a -s "-screen 0 1920x1080x24" bench/island-idle-cpu.py build/bench/bin/brimlet --activity
 
 Closed and idle the goal is below 0.1 % of one core. `--activity` measures with a live activity in the wings
-(the agents activity of "--carinha"), plus any extra app arguments given after "--".
+(the agents activity of "--carinha"), plus any extra app arguments given after "--". `--timer` measures a running
+ten-minute countdown in the closed island's wings, started by its link; the goal is below 1 % of one core.
 """
 
 import argparse
@@ -30,6 +31,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=60)
     parser.add_argument("--warmup", type=float, default=5)
     parser.add_argument("--activity", action="store_true")
+    parser.add_argument("--timer", action="store_true")
     args, extra = parser.parse_known_args()
 
     home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
@@ -42,10 +44,14 @@ def main():
                                stderr=subprocess.DEVNULL)
     try:
         time.sleep(args.warmup)
+        if args.timer:
+            subprocess.run([args.binary, "brimlet://timer/start?minutes=10"], env=env, check=True, timeout=20,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(2)
         start_cpu, start = cpu_seconds(process.pid), time.monotonic()
         time.sleep(args.seconds)
         used, elapsed = cpu_seconds(process.pid) - start_cpu, time.monotonic() - start
-        scenario = "activity shown" if args.activity else "closed and idle"
+        scenario = "activity shown" if args.activity else "timer running" if args.timer else "closed and idle"
         if extra:
             scenario += " (" + " ".join(extra) + ")"
         print(f"{scenario}: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.3f} % of one core")

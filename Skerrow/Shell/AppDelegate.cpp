@@ -5,6 +5,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -210,6 +211,8 @@ void AppDelegate::launch()
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
+    connect(&m_workspace, &WorkspaceEvents::sleeping, &m_services.timer(), &TimerService::willSleep);
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.timer(), &TimerService::didWake);
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     relayout();
     m_panel->present();

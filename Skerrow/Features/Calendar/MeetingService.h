@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
-#include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Timer/Stopwatch.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
