@@ -49,6 +49,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -213,6 +214,11 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
     connect(&m_workspace, &WorkspaceEvents::sleeping, &m_services.timer(), &TimerService::willSleep);
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.timer(), &TimerService::didWake);
+    // A new time zone moves the days of the streak; the name filter keeps other peers' signals out.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.timedate1"),
+                                         QStringLiteral("/org/freedesktop/timedate1"),
+                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                         QStringLiteral("PropertiesChanged"), &m_services.timer(), SLOT(clockChanged()));
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     relayout();
     m_panel->present();

@@ -50,7 +50,7 @@ def countdown():
     with PrivatePulse() as pulse:
         os.environ.update(pulse.env())
         with App(brimlet, preferences=SEEN, logging=[TIMER_LOG]) as app:
-            app.panel()
+            app.panel(timeout=90)
             for bad in ("0", "601", "abc", "-5"):
                 send(app, f"brimlet://timer/start?minutes={bad}")
                 app.wait_log(r"^Brimlet: URL ignorada", timeout=WAIT, after=app.clock() - 30)
@@ -86,13 +86,88 @@ def countdown():
                 time.sleep(0.05)
 
 
+# Where the open island's Timer tab puts its controls on the 1920-point screen (the island hangs from the top
+# centre at its normal size).
+DIAL_CENTRE = (865, 160)
+RULER_NEEDLE = (1135, 125)
+CHIP_10 = (1080, 175)
+CHIP_POMODORO = (1273, 175)
+START = (1017, 218)
+TITLE_FIELD = (1150, 112)
+PAUSE, CANCEL = (1097, 195), (1152, 195)
+MODE_STOPWATCH = (705, 64)
+# The stopwatch's round buttons, left to right.
+STOPWATCH_BUTTONS = [(1010, 146), (1066, 146), (1122, 146)]
+HOME_TAB = (605, 14)
+
+
+def pointer_to(x, y):
+    run("xdotool", "mousemove", str(x), str(y))
+
+
+def click(point):
+    pointer_to(*point)
+    run("xdotool", "click", "1")
+
+
 def tab():
-    # The real app's timer tab is exercised in the Xvfb case below; screenshots land in `shots`.
-    with App(brimlet, ["--abrir", "timer"], preferences=SEEN, logging=[TIMER_LOG]) as app:
-        app.panel()
+    with App(brimlet, ["--abrir", "timer"], preferences=dict(SEEN, whatsNewSeenVersion="0.1.0"),
+             logging=[TIMER_LOG]) as app:
+        app.panel(timeout=90)
         app.wait_log(r"^expanded=1$", timeout=WAIT)
-        time.sleep(1)
+        # The set-up screen is drawn once its start button shows in the timer colour.
+        wait_for(lambda: Screenshot().rgb(*START)[0] > 200, 60, "the set-up screen")
+        pointer_to(START[0] - 40, START[1])
+        app.wait_log(r"^hover in$", timeout=WAIT)
         shot("tab-setup")
+
+        # A click at the dial's 3 o'clock is 15 minutes; dragging the ruler 34 points left adds two.
+        mark = app.clock()
+        click((DIAL_CENTRE[0] + 70, DIAL_CENTRE[1]))
+        app.wait_log(r"^draft=15$", timeout=WAIT, after=mark)
+        pointer_to(*RULER_NEEDLE)
+        run("xdotool", "mousedown", "1")
+        for dx in range(2, 36, 2):
+            pointer_to(RULER_NEEDLE[0] - dx, RULER_NEEDLE[1])
+        run("xdotool", "mouseup", "1")
+        app.wait_log(r"^draft=17$", timeout=WAIT, after=mark)
+        shot("tab-dial-and-ruler")
+
+        # The pomodoro's set-up with its title field; a minutes chip turns it off again.
+        click(CHIP_POMODORO)
+        time.sleep(1)
+        shot("tab-pomodoro-setup")
+        click(CHIP_10)
+        app.wait_log(r"^draft=10$", timeout=WAIT, after=mark)
+
+        # The running card, then cancelled.
+        click(START)
+        app.wait_log(r"^state=running$", timeout=WAIT, after=mark)
+        app.wait_log(r"^activity 9:5\d · $", timeout=WAIT, after=mark)
+        shot("tab-running-card")
+        click(PAUSE)
+        app.wait_log(r"^state=paused$", timeout=WAIT, after=mark)
+        shot("tab-paused-card")
+        click(CANCEL)
+        app.wait_log(r"^state=idle$", timeout=WAIT, after=mark)
+
+        # The stopwatch: started, three laps of different lengths, the fastest and slowest marked.
+        click(MODE_STOPWATCH)
+        app.wait_log(r"^mode=stopwatch$", timeout=WAIT, after=mark)
+        click(STOPWATCH_BUTTONS[0])
+        app.wait_log(r"^stopwatch running laps=0$", timeout=WAIT, after=mark)
+        for n, pause in enumerate((1.0, 2.5, 0.5), start=1):
+            time.sleep(pause)
+            click(STOPWATCH_BUTTONS[1])
+            app.wait_log(rf"^stopwatch running laps={n}$", timeout=WAIT, after=mark)
+        time.sleep(1)
+        shot("tab-stopwatch-laps")
+
+        # Home's timer card starts a 25-minute focus.
+        click(HOME_TAB)
+        app.wait_log(r"^tab=home$", timeout=WAIT, after=mark)
+        time.sleep(2)
+        shot("home-timer-card")
 
 
 {"countdown": countdown, "tab": tab}[case]()

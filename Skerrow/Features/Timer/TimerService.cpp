@@ -60,6 +60,12 @@ void TimerService::publishTimer(const CountdownTimer& timer)
 void TimerService::setStopwatch(const Stopwatch& stopwatch)
 {
     if (stopwatch != m_stopwatch) {
+        if (stopwatch.laps.size() != m_stopwatch.laps.size() || stopwatch.started != m_stopwatch.started ||
+            stopwatch.isRunning() != m_stopwatch.isRunning()) {
+            qCDebug(timerLog, "stopwatch %s laps=%zu",
+                    stopwatch.isRunning() ? "running" : stopwatch.isPaused() ? "paused" : "idle",
+                    stopwatch.laps.size());
+        }
         m_stopwatch = stopwatch;
         emit stopwatchChanged(m_stopwatch);
     }

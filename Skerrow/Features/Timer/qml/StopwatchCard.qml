@@ -62,6 +62,8 @@ Item {
 
         Column {
             anchors.verticalCenter: parent.verticalCenter
+            // As wide as the lap list, so the buttons stay put when the first lap replaces the hint.
+            width: 300
             spacing: 12
             Row {
                 spacing: 12
