@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(fieldLog, "com.vardel.brimlet.island")
 NewAgentCommand::Agent savedAgent(const Preferences& preferences)
 {
     const std::vector<NewAgentCommand::Agent> all(NewAgentCommand::allCases.begin(), NewAgentCommand::allCases.end());
-    return NewAgentCommand::resolve(preferences.string(MessageFieldModel::agentChoiceKey), all);
+    return NewAgentCommand::resolve(preferences.string(NewAgentCommand::choiceKey), all);
 }
 
 std::vector<std::string> idsOf(const std::vector<AgentSession>& sessions)
@@ -124,7 +124,7 @@ void MessageFieldModel::setAgentIndex(int index)
     const auto agent = NewAgentCommand::allCases[std::size_t(index)];
     if (agent == m_agent) return;
     m_agent = agent;
-    m_page.context().preferences.set(agentChoiceKey, std::string(NewAgentCommand::rawValue(agent)));
+    m_page.context().preferences.set(NewAgentCommand::choiceKey, std::string(NewAgentCommand::rawValue(agent)));
     emit changed();
 }
 

@@ -49,8 +49,6 @@ class MessageFieldModel : public QObject {
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
-    /// The preference that keeps the last chosen agent.
-    static constexpr std::string_view agentChoiceKey = "newAgentChoice";
     /// Seconds the copy notes stay.
     static constexpr double noteLifetime = 3.0;
 

@@ -279,7 +279,7 @@ void IslandModel::setMirror(bool open, IslandTab place)
 void IslandModel::haptic()
 {
     // Linux has no haptic feedback to ask for; the switch is still read, so nothing else taps instead.
-    if (m_defaults.boolean("islandHaptic") == false) return;
+    if (m_defaults.boolean(SwipeTracker::hapticKey) == false) return;
 }
 
 // MARK: tray file

@@ -3,29 +3,26 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QLoggingCategory>
+
 #include <cmath>
 
 namespace skerrow {
 namespace {
+Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
-enum class Kind { boolean, number, text, other };
-
-Kind kindOf(const QVariant& value)
+bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool: return Kind::boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Double:
-    case QMetaType::Float: return Kind::number;
-    case QMetaType::QString: return Kind::text;
-    default: return Kind::other;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
-
-bool isWhole(const QVariant& value) { return value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float; }
 
 }  // namespace
 
@@ -54,40 +51,50 @@ void PreferenceValue::setKey(const QString& key)
 {
     if (m_key == key) return;
     m_key = key;
+    m_type = PreferenceKeys::find(m_key.toStdString());
+    if (!m_type && !m_key.isEmpty()) qCWarning(settingsLog, "no preference key \"%s\"", qPrintable(m_key));
     emit keyChanged();
-    emit valueChanged();
-}
-
-void PreferenceValue::setFallback(const QVariant& fallback)
-{
-    if (m_fallback == fallback) return;
-    m_fallback = fallback;
-    emit fallbackChanged();
     emit valueChanged();
 }
 
 QVariant PreferenceValue::storedValue() const
 {
-    if (!m_store || m_key.isEmpty()) return {};
+    if (!m_store || !m_type) return {};
     const Preferences& preferences = m_store->store().preferences();
     const std::string key = m_key.toStdString();
-    switch (kindOf(m_fallback)) {
-    case Kind::boolean:
+    switch (m_type->type) {
+    case PreferenceType::boolean:
         if (const auto on = preferences.boolean(key)) return *on;
         return {};
-    case Kind::number:
+    case PreferenceType::number:
+    case PreferenceType::wholeNumber:
         if (const auto number = preferences.number(key)) {
-            if (isWhole(m_fallback) && std::isfinite(*number) && *number == std::trunc(*number) &&
-                std::abs(*number) < 9e15) {
+            if (m_type->type == PreferenceType::wholeNumber && std::isfinite(*number) &&
+                *number == std::trunc(*number) && std::abs(*number) < 9e15) {
                 return static_cast<qlonglong>(*number);
             }
             return *number;
         }
         return {};
-    case Kind::text:
+    case PreferenceType::text:
         if (const auto text = preferences.string(key)) return QString::fromStdString(*text);
         return {};
-    case Kind::other: return {};
+    case PreferenceType::data:
+    case PreferenceType::structured: return {};
+    }
+    return {};
+}
+
+QVariant PreferenceValue::fallback() const
+{
+    if (!m_type) return {};
+    if (const bool* on = std::get_if<bool>(&m_type->fallback)) return *on;
+    if (const double* number = std::get_if<double>(&m_type->fallback)) {
+        if (m_type->type == PreferenceType::wholeNumber) return static_cast<qlonglong>(*number);
+        return *number;
+    }
+    if (const auto* text = std::get_if<std::string_view>(&m_type->fallback)) {
+        return QString::fromUtf8(text->data(), static_cast<qsizetype>(text->size()));
     }
     return {};
 }
@@ -95,24 +102,23 @@ QVariant PreferenceValue::storedValue() const
 QVariant PreferenceValue::value() const
 {
     const QVariant stored = storedValue();
-    return stored.isValid() ? stored : m_fallback;
+    return stored.isValid() ? stored : fallback();
 }
 
 bool PreferenceValue::stored() const { return storedValue().isValid(); }
 
 void PreferenceValue::set(const QVariant& value)
 {
-    if (!m_store || m_key.isEmpty()) return;
+    if (!m_store || !m_type) return;
     Preferences& preferences = m_store->store().preferences();
     const std::string key = m_key.toStdString();
-    switch (kindOf(m_fallback)) {
-    case Kind::boolean: preferences.set(key, value.toBool()); break;
-    case Kind::number:
-        if (isWhole(m_fallback)) preferences.set(key, value.toLongLong());
-        else preferences.set(key, value.toDouble());
-        break;
-    case Kind::text: preferences.set(key, value.toString().toStdString()); break;
-    case Kind::other: break;
+    switch (m_type->type) {
+    case PreferenceType::boolean: preferences.set(key, value.toBool()); break;
+    case PreferenceType::number: preferences.set(key, value.toDouble()); break;
+    case PreferenceType::wholeNumber: preferences.set(key, value.toLongLong()); break;
+    case PreferenceType::text: preferences.set(key, value.toString().toStdString()); break;
+    case PreferenceType::data:
+    case PreferenceType::structured: break;
     }
 }
 
@@ -134,7 +140,7 @@ int PreferenceValue::index() const
     const QVariant current = value();
     for (qsizetype i = 0; i < m_choices.size(); ++i) {
         const QVariant& choice = m_choices[i];
-        if (kindOf(current) == Kind::number && kindOf(choice) == Kind::number) {
+        if (isNumber(current) && isNumber(choice)) {
             if (current.toDouble() == choice.toDouble()) return static_cast<int>(i);
         } else if (choice == current) {
             return static_cast<int>(i);

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "SkerrowKit/Config/PreferenceKeys.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 namespace skerrow {
 
@@ -28,17 +32,17 @@ private:
     PreferencesStore& m_store;
 };
 
-/// One preference bound to a control. Reads the stored value when it has the fallback's kind (a Bool, a number or a
-/// text), else the fallback; writes only when the user changes the control, with the fallback's kind (a whole
-/// number stays whole). The fallback is only what is shown: nothing is written on display.
+/// One preference bound to a control, typed by the table of preference keys. Reads the stored value when it has
+/// the key's type (a Bool, a number or a text), else the key's fallback; writes only when the user changes the
+/// control, with the key's type (a whole number stays whole). The fallback is only what is shown: nothing is
+/// written on display. A key the table lacks shows nothing, writes nothing and is warned of.
 class PreferenceValue : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(skerrow::SettingsPreferences* store READ store WRITE setStore NOTIFY storeChanged)
     Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
-    Q_PROPERTY(QVariant fallback READ fallback WRITE setFallback NOTIFY fallbackChanged)
     Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
-    /// A value of the fallback's kind is stored.
+    /// A value of the key's type is stored.
     Q_PROPERTY(bool stored READ stored NOTIFY valueChanged)
     /// The values a picker offers, and the position of the value among them: -1 when it is none of them.
     Q_PROPERTY(QVariantList choices READ choices WRITE setChoices NOTIFY choicesChanged)
@@ -51,8 +55,6 @@ public:
     void setStore(SettingsPreferences* store);
     QString key() const { return m_key; }
     void setKey(const QString& key);
-    QVariant fallback() const { return m_fallback; }
-    void setFallback(const QVariant& fallback);
     QVariant value() const;
     bool stored() const;
     QVariantList choices() const { return m_choices; }
@@ -66,17 +68,17 @@ public:
 signals:
     void storeChanged();
     void keyChanged();
-    void fallbackChanged();
     void valueChanged();
     void choicesChanged();
 
 private:
     QVariant storedValue() const;
+    QVariant fallback() const;
 
     QPointer<SettingsPreferences> m_store;
     QMetaObject::Connection m_connection;
     QString m_key;
-    QVariant m_fallback;
+    std::optional<PreferenceKey> m_type;
     QVariantList m_choices;
 };
 

@@ -16,6 +16,8 @@ namespace skerrow {
 namespace NewAgentCommand {
 
 enum class Agent { claude, codex, gemini };
+/// Text preference: the agent chosen last, by its raw value.
+inline constexpr std::string_view choiceKey = "newAgentChoice";
 inline constexpr std::array<Agent, 3> allCases = {Agent::claude, Agent::codex, Agent::gemini};
 
 /// Also the name of the agent's executable.

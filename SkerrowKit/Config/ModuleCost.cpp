@@ -1,6 +1,7 @@
 #include "SkerrowKit/Config/ModuleCost.h"
 
 #include "SkerrowKit/Activity/PollingPolicy.h"
+#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -18,12 +19,14 @@ namespace {
 
 using Reading = PollingPolicy::Reading;
 
-/// The most frequent of the readings that still run at rest; idle when none does.
-ModuleCost atRest(std::initializer_list<Reading> readings)
+/// The most frequent of the readings that still run at rest; idle when none does. The Codex logs count only while
+/// they are read.
+ModuleCost atRest(std::initializer_list<Reading> readings, bool codexSessions)
 {
     const PollingPolicy rest;
     std::optional<double> shortest;
     for (const Reading reading : readings) {
+        if (reading == Reading::codexSessions && !codexSessions) continue;
         const auto interval = rest.interval(reading);
         if (interval.isStopped()) continue;
         shortest = std::min(shortest.value_or(*interval.seconds), *interval.seconds);
@@ -45,25 +48,14 @@ std::string decimalMark(std::string_view locale)
 
 ModuleCost ModuleCost::of(AppModule module, bool codexSessions, bool pairedSharing)
 {
-    switch (module) {
-    case AppModule::media: return atRest({Reading::media});
-    case AppModule::usage: return atRest({Reading::planUsage, Reading::codexUsage});
-    case AppModule::agents: {
-        const ModuleCost cost = codexSessions
-                                    ? atRest({Reading::sessionsPrune, Reading::sessionsDiscovery, Reading::codexSessions})
-                                    : atRest({Reading::sessionsPrune, Reading::sessionsDiscovery});
-        if (cost.kind == Kind::polls && pairedSharing) return pollsAndLocalNetwork(cost.interval);
-        return cost;
+    const AppModuleRow& row = AppModules::row(module);
+    if (row.ownPoll > 0) return polls(row.ownPoll);
+    const ModuleCost cost = atRest(row.restReadings, codexSessions);
+    // Paired sharing listens for the computers that follow this one's sessions.
+    if (module == AppModule::agents && cost.kind == Kind::polls && pairedSharing) {
+        return pollsAndLocalNetwork(cost.interval);
     }
-    case AppModule::bluetooth: return atRest({Reading::accessoryBattery});
-    case AppModule::weather: return atRest({Reading::weather});
-    case AppModule::clipboard: return polls(0.5);
-    case AppModule::appBadge: return polls(3);
-    case AppModule::messagesCode: return polls(5);
-    case AppModule::github: return polls(120);
-    case AppModule::notifications: return polls(2);
-    default: return idle();
-    }
+    return cost;
 }
 
 std::string ModuleCost::label() const

@@ -7,11 +7,11 @@ namespace skerrow::ViceSound {
 bool isEnabled(const Preferences& defaults)
 {
     // The timer's own sound settings silence the banner too.
-    if (const auto kind = defaults.string("timerSoundKind")) {
+    if (const auto kind = defaults.string(kindKey)) {
         if (*kind == "none") return false;
         if (*kind == "bell" || *kind == "soft") return true;
     }
-    return defaults.boolean("timerSound").value_or(true);
+    return defaults.boolean(enabledKey).value_or(true);
 }
 
 }  // namespace skerrow::ViceSound

@@ -17,6 +17,7 @@ enum class AppModule {
     screenshots, privacyIndicator, appBadge, messagesCode, github, notifications,
 };
 
+/// What each module is lives in its row, `AppModules::rows` (`AppModuleRow.h`); these read it.
 namespace AppModules {
 
 inline constexpr std::array<AppModule, 19> allCases = {
@@ -35,8 +36,7 @@ std::string title(AppModule module);
 std::string detail(AppModule module);
 std::string_view symbol(AppModule module);
 bool defaultOn(AppModule module);
-/// Whether switching the module on asks the system for an access or reads data the user has not shown us yet:
-/// false only for tray, timer, shortcuts, ask, volumeHUD and battery.
+/// Whether switching the module on asks the system for an access or reads data the user has not shown us yet.
 bool needsPermission(AppModule module);
 /// The Bool preference that switches the module: "module.<name>", or the older "...Enabled" form for five of
 /// them. Each module has exactly one key.

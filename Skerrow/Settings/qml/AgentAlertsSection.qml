@@ -14,24 +14,21 @@ SettingsGroup {
         id: finished
         width: parent.width
         preferences: section.preferences
-        key: "alertFinished"
-        fallback: true
+        key: PreferenceKeys.alertFinished
         title: qsTr("Quando terminar")
         help: qsTr("Só turnos mais longos que a duração mínima.")
     }
     PreferenceSwitchRow {
         width: parent.width
         preferences: section.preferences
-        key: "alertFailed"
-        fallback: true
+        key: PreferenceKeys.alertFailed
         title: qsTr("Quando falhar")
         help: qsTr("O último passo do turno deu erro.")
     }
     PreferenceSwitchRow {
         width: parent.width
         preferences: section.preferences
-        key: "alertNeedsYou"
-        fallback: true
+        key: PreferenceKeys.alertNeedsYou
         title: qsTr("Quando precisar de você")
         help: qsTr("O Claude Code está esperando uma resposta.")
     }
@@ -40,8 +37,7 @@ SettingsGroup {
         enabled: finished.on
         opacity: enabled ? 1 : 0.5
         preferences: section.preferences
-        key: "alertMinimumTurn"
-        fallback: 10.0
+        key: PreferenceKeys.alertMinimumTurn
         choices: section.pane ? section.pane.minimumTurnChoices : []
         titles: section.pane ? section.pane.minimumTurnTitles : []
         title: qsTr("Duração mínima do turno")

@@ -61,16 +61,14 @@ SettingsForm {
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
-            key: "codexUsageEnabled"
-            fallback: true
+            key: PreferenceKeys.codexUsageEnabled
             title: qsTr("Codex: uso na aba Uso")
             help: qsTr("Lê só a % de uso dos registros em ~/.codex/sessions, neste Mac.")
         }
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
-            key: "codexSessionsEnabled"
-            fallback: false
+            key: PreferenceKeys.codexSessionsEnabled
             title: qsTr("Codex: sessões na aba Agentes")
             help: qsTr("Lista as sessões do Codex das últimas 24 h, só para ver, lendo ~/.codex/sessions neste Mac. Nada é gravado lá.")
         }

@@ -14,14 +14,12 @@ Column {
     PreferenceValue {
         id: enabled
         store: section.preferences
-        key: "phonePushEnabled"
-        fallback: false
+        key: PreferenceKeys.phonePushEnabled
     }
     PreferenceValue {
         id: delay
         store: section.preferences
-        key: "phonePushDelay"
-        fallback: 30.0
+        key: PreferenceKeys.phonePushDelay
     }
 
     SettingsRow {

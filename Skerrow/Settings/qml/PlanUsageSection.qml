@@ -14,14 +14,12 @@ SettingsGroup {
     PreferenceValue {
         id: plan
         store: section.preferences
-        key: "planUsageEnabled"
-        fallback: false
+        key: PreferenceKeys.planUsageEnabled
     }
     PreferenceValue {
         id: codexRemote
         store: section.preferences
-        key: "codexRemoteUsageEnabled"
-        fallback: false
+        key: PreferenceKeys.codexRemoteUsageEnabled
     }
 
     SettingsRow {
@@ -68,8 +66,7 @@ SettingsGroup {
         enabled: plan.value || codexRemote.value
         opacity: enabled ? 1 : 0.5
         preferences: section.preferences
-        key: "usageRefreshInterval"
-        fallback: 300
+        key: PreferenceKeys.usageRefreshInterval
         choices: section.pane ? section.pane.refreshChoices : []
         titles: section.pane ? section.pane.refreshTitles : []
         title: qsTr("Atualizar a %")

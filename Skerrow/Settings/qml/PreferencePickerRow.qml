@@ -8,7 +8,6 @@ SettingsRow {
 
     property SettingsPreferences preferences: null
     property string key
-    property var fallback
     property var choices: []
     property var titles: []
 
@@ -16,7 +15,6 @@ SettingsRow {
         id: value
         store: row.preferences
         key: row.key
-        fallback: row.fallback
         choices: row.choices
     }
     SettingsPicker {

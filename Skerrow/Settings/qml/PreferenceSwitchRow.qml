@@ -7,14 +7,12 @@ SettingsRow {
 
     property SettingsPreferences preferences: null
     property string key
-    property bool fallback: false
     readonly property bool on: value.value
 
     PreferenceValue {
         id: value
         store: row.preferences
         key: row.key
-        fallback: row.fallback
     }
     SettingsSwitch {
         objectName: "switch-" + row.key

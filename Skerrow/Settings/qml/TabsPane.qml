@@ -12,8 +12,7 @@ SettingsForm {
     PreferenceValue {
         id: openTab
         store: page.preferences
-        key: "openTabPreference"
-        fallback: "home"
+        key: PreferenceKeys.openTabPreference
         choices: page.pane ? page.pane.openChoices : []
     }
 

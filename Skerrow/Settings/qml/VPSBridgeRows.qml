@@ -12,20 +12,17 @@ Column {
     PreferenceValue {
         id: bridge
         store: rows.preferences
-        key: "vpsBridgeEnabled"
-        fallback: false
+        key: PreferenceKeys.vpsBridgeEnabled
     }
     PreferenceValue {
         id: host
         store: rows.preferences
-        key: "vpsBridgeHost"
-        fallback: ""
+        key: PreferenceKeys.vpsBridgeHost
     }
     PreferenceValue {
         id: home
         store: rows.preferences
-        key: "vpsBridgeHome"
-        fallback: ""
+        key: PreferenceKeys.vpsBridgeHome
     }
 
     SettingsRow {

@@ -291,7 +291,7 @@ TEST_F(SessionsPageTest, newAgentModeCopiesTheCommandAndOpensATerminalInTheFolde
     EXPECT_TRUE(field.notice().isEmpty());
 
     field.setAgentIndex(1);
-    EXPECT_EQ(preferences.string(MessageFieldModel::agentChoiceKey), "codex");
+    EXPECT_EQ(preferences.string(NewAgentCommand::choiceKey), "codex");
     EXPECT_TRUE(field.commandLine().endsWith("&& codex 'corrige o login'"));
 }
 

@@ -149,21 +149,21 @@ TEST_F(SettingsModelsTest, aWishedSectionIsTakenOnceAndDroppedWhenTheWindowHides
 
 TEST_F(SettingsModelsTest, preferenceValuesShowTheFallbackForAnotherKindAndWriteTheirOwn)
 {
+    // Each key's type and fallback come from the table of preference keys.
     struct Case {
         const char* key;
         nlohmann::json stored;
-        QVariant fallback;
         QVariant shown;
         bool isStored;
     };
     const Case cases[] = {
-        {"a", true, false, true, true},
-        {"b", "yes", true, true, false},
-        {"c", 45, 10.0, 45.0, true},
-        {"d", 300, 300, 300, true},
-        {"e", 12.5, 300, 12.5, true},
-        {"f", false, "home", "home", false},
-        {"g", "lastUsed", "home", "lastUsed", true},
+        {"phonePushEnabled", true, true, true},  // a Bool, false when absent
+        {"alertFinished", "yes", true, false},  // a Bool, true when absent
+        {"alertMinimumTurn", 45, 45.0, true},  // a number, 10.0 when absent
+        {"usageRefreshInterval", 300, 300, true},  // a whole number, 300 when absent
+        {"trayLimit", 12.5, 12.5, true},  // a whole number, 30 when absent
+        {"openTabPreference", false, "home", false},  // a text, "home" when absent
+        {"vpsBridgeHost", "lastUsed", "lastUsed", true},  // a text, empty when absent
     };
     for (const Case& c : cases) prefs.set(c.key, c.stored);
     for (const Case& c : cases) {
@@ -171,15 +171,22 @@ TEST_F(SettingsModelsTest, preferenceValuesShowTheFallbackForAnotherKindAndWrite
         PreferenceValue value;
         value.setStore(&settingsPrefs);
         value.setKey(c.key);
-        value.setFallback(c.fallback);
         EXPECT_EQ(value.value(), c.shown);
         EXPECT_EQ(value.stored(), c.isStored);
     }
 
+    prefs.set("unlisted", true);
+    PreferenceValue unlisted;
+    unlisted.setStore(&settingsPrefs);
+    unlisted.setKey("unlisted");
+    EXPECT_EQ(test::takeWarnings(), QStringList{"no preference key \"unlisted\""});
+    EXPECT_FALSE(unlisted.value().isValid()) << "a key the table lacks shows nothing";
+    unlisted.set(false);
+    EXPECT_EQ(prefs.boolean("unlisted"), true) << "and writes nothing";
+
     PreferenceValue interval;
     interval.setStore(&settingsPrefs);
     interval.setKey("usageRefreshInterval");
-    interval.setFallback(300);
     interval.setChoices({0, 60, 120, 300, 900, 1800});
     EXPECT_EQ(interval.index(), 3);
     QSignalSpy changed(&interval, &PreferenceValue::valueChanged);
@@ -196,7 +203,6 @@ TEST_F(SettingsModelsTest, preferenceValuesShowTheFallbackForAnotherKindAndWrite
     PreferenceValue turn;
     turn.setStore(&settingsPrefs);
     turn.setKey("alertMinimumTurn");
-    turn.setFallback(10.0);
     turn.set(30);
     EXPECT_TRUE(prefs.object("alertMinimumTurn")->is_number_float());
 }

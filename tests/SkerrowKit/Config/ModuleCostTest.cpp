@@ -1,9 +1,11 @@
 #include "SkerrowKit/Config/ModuleCost.h"
+#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace skerrow;
@@ -64,18 +66,21 @@ TEST(ModuleCost, theSettingsLineWordsTheIntervalForTheLocale)
 
 TEST(ModuleTally, countsStoredSwitchesAndBuildsTheBulkSwitches)
 {
+    const auto modules = static_cast<int>(AppModules::rows.size());
+    const auto onByDefault = static_cast<int>(
+        std::count_if(AppModules::rows.begin(), AppModules::rows.end(), [](const auto& row) { return row.defaultOn; }));
     const MemoryPreferences fresh;
-    EXPECT_EQ(ModuleTally::total, 19);
-    EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(fresh)), 13);
+    EXPECT_EQ(ModuleTally::total, modules);
+    EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(fresh)), onByDefault);
 
     // A switch that is on counts even when the module it needs is off.
     const MemoryPreferences screenshotsWithoutTray(nlohmann::json{{"screenshotsEnabled", true}, {"module.tray", false}});
-    EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(screenshotsWithoutTray)), 13);
+    EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(screenshotsWithoutTray)), onByDefault);
 
     const MemoryPreferences someOff(nlohmann::json{
         {"module.media", false}, {"weatherEnabled", false}, {"module.tray", false}, {"module.timer", false}});
     const auto on = ModuleTally::allOn(ModuleSet(someOff));
-    ASSERT_EQ(on.size(), 19u);
+    ASSERT_EQ(static_cast<int>(on.size()), modules);
     EXPECT_FALSE(on.at(M::media));
     EXPECT_FALSE(on.at(M::weather));
     EXPECT_TRUE(on.at(M::tray));
@@ -85,6 +90,6 @@ TEST(ModuleTally, countsStoredSwitchesAndBuildsTheBulkSwitches)
     for (const M module : {M::shortcuts, M::ask, M::volumeHUD, M::battery}) EXPECT_TRUE(on.at(module));
 
     const auto off = ModuleTally::allOff();
-    ASSERT_EQ(off.size(), 19u);
+    ASSERT_EQ(static_cast<int>(off.size()), modules);
     for (const auto& [module, flag] : off) EXPECT_FALSE(flag);
 }

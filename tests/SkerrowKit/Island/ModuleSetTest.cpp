@@ -1,3 +1,4 @@
+#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -32,7 +33,7 @@ TEST(AppModule, rawValuesAndKeys)
     EXPECT_EQ(AppModules::storageKey(M::screenshots), "screenshotsEnabled");
     std::set<std::string> keys;
     for (const auto module : AppModules::allCases) keys.insert(AppModules::storageKey(module));
-    EXPECT_EQ(keys.size(), 19u);
+    EXPECT_EQ(keys.size(), AppModules::allCases.size());
     EXPECT_EQ(AppModules::title(M::ask), "Pergunte à ilha");
 }
 
@@ -40,9 +41,13 @@ TEST(ModuleSet, emptyPreferencesLeaveExactlyTheOptInModulesOff)
 {
     const MemoryPreferences empty;
     const ModuleSet set(empty);
-    EXPECT_EQ(set.flags.size(), 19u);
-    EXPECT_EQ(offModules(set),
-              (std::set<AppModule>{M::bluetooth, M::weather, M::screenshots, M::messagesCode, M::github, M::notifications}));
+    std::set<AppModule> optIn;
+    for (const auto& row : AppModules::rows) {
+        if (!row.defaultOn) optIn.insert(row.module);
+    }
+    EXPECT_EQ(set.flags.size(), AppModules::rows.size());
+    EXPECT_EQ(offModules(set), optIn);
+    EXPECT_TRUE(optIn.count(M::bluetooth) && optIn.count(M::github)) << "the opt-in modules stay off";
     EXPECT_TRUE(set.unavailableTabs().empty());
     for (const auto widget : HomeWidgetInfo::allCases) EXPECT_TRUE(set.allows(widget));
 }

@@ -1,0 +1,53 @@
+#include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/WallClock.h"
+#include "Skerrow/Shell/ServiceGraph.h"
+#include "SkerrowKit/Config/PreferenceKeys.h"
+#include "SkerrowKit/Support/Preferences.h"
+
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace skerrow;
+
+namespace {
+
+/// The preferences of a test, noting every key that is read.
+class RecordingPreferences : public MemoryPreferences {
+public:
+    std::optional<nlohmann::json> object(std::string_view key) const override
+    {
+        read.insert(std::string(key));
+        return MemoryPreferences::object(key);
+    }
+    mutable std::set<std::string> read;
+};
+
+}  // namespace
+
+TEST(PreferenceKeys, everyKeyTheServicesReadIsInTheTable)
+{
+    test::TempHome home;
+    RecordingPreferences preferences;
+    AppNotifications notifications;
+    {
+        ServiceGraph graph({.defaults = preferences,
+                            .folders = UserFolders::fromEnvironment(),
+                            .notifications = notifications,
+                            .scheduler = std::make_shared<MainScheduler>(),
+                            .arguments = {"brimlet"},
+                            .now = wallClock});
+        graph.startServices();
+        graph.applyPreferences();
+        test::takeWarnings();
+    }
+    ASSERT_FALSE(preferences.read.empty());
+    for (const std::string& key : preferences.read) {
+        EXPECT_TRUE(PreferenceKeys::find(key)) << "read but not in the table: " << key;
+    }
+}
