@@ -21,7 +21,6 @@
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Features/Timer/PomodoroStreak.h"
-#include "SkerrowKit/Features/Timer/TimerSound.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
@@ -117,8 +116,6 @@ constexpr std::array table = {
     PreferenceKey{PlanUsageSettings::codexUsageKey, T::boolean, true},
     PreferenceKey{PlanUsageSettings::codexRemoteKey, T::boolean, false},
     PreferenceKey{PomodoroStreak::defaultsKey, T::structured},
-    PreferenceKey{TimerSounds::key, T::text},
-    PreferenceKey{TimerSettings::soundKey, T::boolean, true},
     PreferenceKey{TimerSettings::hapticKey, T::boolean, true},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
