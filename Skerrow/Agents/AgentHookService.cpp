@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/AgentSettingsFile.h"
 
+#include "SkerrowKit/Agents/SettingsFileWriter.h"
 #include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -13,6 +14,9 @@
 
 namespace skerrow {
 namespace {
+
+/// Rounds of read, edit and write while other writers keep changing the file.
+constexpr int maxEditAttempts = 5;
 
 bool isFolder(const std::string& path)
 {
@@ -55,17 +59,29 @@ void AgentHookService::editSettings(const AgentSettingsFile& file,
                                     std::optional<std::string_view> unreadableText, std::string_view failureText)
 {
     using Outcome = AgentSettingsFile::Outcome;
-    const AgentSettingsFile::Read current = file.read();
-    if (current.outcome != Outcome::contents && !(unreadableText && current.outcome == Outcome::missing)) {
-        if (unreadableText) setLastError(*unreadableText);
-        return;
-    }
-    try {
-        const auto old = current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes) : std::nullopt;
-        file.write(current, edit(old), true);
-        setLastError(std::nullopt);
-    } catch (...) {
-        setLastError(failureText);
+    // Another writer's change between our read and our write is read again and our edit made over it.
+    for (int attempt = 1;; ++attempt) {
+        const AgentSettingsFile::Read current = file.read();
+        if (current.outcome != Outcome::contents && !(unreadableText && current.outcome == Outcome::missing)) {
+            if (unreadableText) setLastError(*unreadableText);
+            return;
+        }
+        try {
+            const auto old =
+                current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes) : std::nullopt;
+            file.write(current, edit(old), true);
+            setLastError(std::nullopt);
+            return;
+        } catch (const SettingsFileWriter::Failure& failure) {
+            if (failure.kind == SettingsFileWriter::Failure::Kind::changedSinceRead && attempt < maxEditAttempts) {
+                continue;
+            }
+            setLastError(failureText);
+            return;
+        } catch (...) {
+            setLastError(failureText);
+            return;
+        }
     }
 }
 

@@ -28,9 +28,9 @@ AgentSettingsFile::Read AgentSettingsFile::read() const
     const std::string path = resolved();
     if (path.empty()) return {Outcome::unreadable, {}};
     FileRead content = readWholeFile(path);
-    if (!content.exists) return {Outcome::missing, {}};
+    if (!content.exists) return {Outcome::missing, {}, content.stamp};
     if (!content.readable) return {Outcome::unreadable, {}};
-    return {Outcome::contents, std::move(content.bytes)};
+    return {Outcome::contents, std::move(content.bytes), content.stamp};
 }
 
 void AgentSettingsFile::write(const Read& current, std::string_view bytes, bool backUp) const
@@ -44,7 +44,8 @@ void AgentSettingsFile::write(const Read& current, std::string_view bytes, bool 
         throw std::runtime_error("not writable: " + path);
     }
     SettingsFileWriter(path, m_backupPrefix)
-        .write(bytes, backUp && exists ? std::optional<std::string>(current.bytes) : std::nullopt, m_context.clock());
+        .write(bytes, backUp && exists ? std::optional<std::string>(current.bytes) : std::nullopt, m_context.clock(),
+               current.stamp);
 }
 
 }  // namespace skerrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Agents/AgentHookService.h"
+#include "SkerrowKit/Support/AtomicFile.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ public:
     struct Read {
         Outcome outcome = Outcome::missing;
         std::string bytes;
+        /// The version read, which `write` replaces only while it is still there.
+        FileStamp stamp;
     };
 
     /// `relative` to the home, e.g. ".cursor/hooks.json"; backups are named after its file name.
@@ -29,7 +32,8 @@ public:
     /// Replaces the file as `current` read it with `bytes`, keeping its mode, behind a backup of the read bytes
     /// when `backUp` and there were any. Bytes equal to the read ones are not written again: a repeated edit
     /// leaves the file and its backups as they are. Throws when the file may not be replaced, when the backup
-    /// cannot be made and when the write fails; nothing changes then.
+    /// cannot be made and when the write fails; nothing changes then. Another writer's change since the read
+    /// is never overwritten: it throws `SettingsFileWriter::Failure` of kind `changedSinceRead` instead.
     void write(const Read& current, std::string_view bytes, bool backUp) const;
 
 private:

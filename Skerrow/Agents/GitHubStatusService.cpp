@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 
@@ -57,9 +58,25 @@ GitHubStatusService::~GitHubStatusService()
     m_runs.waitForDone();
 }
 
-void GitHubStatusService::setSessions(std::vector<AgentSession> sessions)
+void GitHubStatusService::setSessions(const std::vector<AgentSession>& sessions)
 {
-    m_sessions = std::move(sessions);
+    // The folders as a set, whatever their order: sessions move in the list with nearly every event.
+    int active = 0;
+    std::size_t count = 0;
+    std::size_t fingerprint = 0;
+    for (const AgentSession& session : sessions) {
+        if (session.isRemote()) continue;
+        if (session.state != AgentState::idle) ++active;
+        fingerprint += std::hash<std::string>{}(session.cwd);
+        ++count;
+    }
+    if (count == m_folders.size() && fingerprint == m_fingerprint && active == m_active) return;
+    m_folders.clear();
+    for (const AgentSession& session : sessions) {
+        if (!session.isRemote()) m_folders.push_back(session.cwd);
+    }
+    m_fingerprint = fingerprint;
+    m_active = active;
     refresh();
 }
 
@@ -93,14 +110,8 @@ void GitHubStatusService::scheduleTick()
 
 void GitHubStatusService::refresh()
 {
-    int active = 0;
-    std::vector<std::string> folders;
-    for (const AgentSession& session : m_sessions) {
-        if (session.isRemote()) continue;
-        if (session.state != AgentState::idle) ++active;
-        folders.push_back(session.cwd);
-    }
-    if (!GitHubStatus::shouldPoll(m_enabled, isIslandOpen(), active)) return;
+    if (!GitHubStatus::shouldPoll(m_enabled, isIslandOpen(), m_active)) return;
+    const std::vector<std::string>& folders = m_folders;
     const std::optional<std::string> binary = m_tool.locate();
     if (!binary) return;
 

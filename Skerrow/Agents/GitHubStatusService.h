@@ -45,8 +45,9 @@ public:
     /// Set by the island model.
     std::function<bool()> isIslandOpen = [] { return false; };
 
-    /// Takes the whole current list and refreshes.
-    void setSessions(std::vector<AgentSession> sessions);
+    /// Takes the folders and the count of active sessions of the current list, and refreshes when either
+    /// changed: a session event that changes neither costs one pass over the list and no copy.
+    void setSessions(const std::vector<AgentSession>& sessions);
     /// Starts the runs that are due now; called on every session change and whenever the island opens.
     void refresh();
     /// Polls every interval from now on, refreshing at once; a second start changes nothing.
@@ -80,7 +81,10 @@ private:
 
     std::map<std::string, GitHubStatus::Badge> m_badges;
     GitHubStatusBook m_book;
-    std::vector<AgentSession> m_sessions;
+    /// The folders of the local sessions, a sum of their hashes, and how many of those sessions are not idle.
+    std::vector<std::string> m_folders;
+    std::size_t m_fingerprint = 0;
+    int m_active = 0;
     std::optional<CancelAction> m_timer;
     bool m_enabled = false;
     /// Counts the stops, so a run begun before one is never recorded in the book that came after it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,7 +23,6 @@ namespace skerrow {
 namespace {
 
 constexpr std::size_t readBufferSize = 16384;
-constexpr int listenBacklog = 16;
 /// Out of descriptors, accepting waits this long before it tries again rather than spinning.
 constexpr std::chrono::milliseconds acceptPause{50};
 
@@ -67,6 +67,18 @@ std::uint64_t descriptorLimit()
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
     return limit.rlim_cur;
+}
+
+/// The system's largest listen backlog: a short stall of the app leaves the helpers waiting in it, not refused.
+int listenBacklog()
+{
+    if (std::FILE* file = std::fopen("/proc/sys/net/core/somaxconn", "re")) {
+        int most = 0;
+        const bool read = std::fscanf(file, "%d", &most) == 1;
+        std::fclose(file);
+        if (read && most > 0) return most;
+    }
+    return SOMAXCONN;
 }
 
 int millisecondsFrom(std::chrono::steady_clock::time_point now, std::chrono::steady_clock::time_point then)
@@ -131,6 +143,8 @@ HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string th
 
 HookServer::~HookServer() { stop(); }
 
+std::size_t HookServer::maxConnections() const { return HookSocket::maxConnections(descriptorLimit()); }
+
 void HookServer::start()
 {
     const std::string folder = folderOf(m_path);
@@ -156,14 +170,13 @@ void HookServer::start()
         ::umask(old);
     }
     if (error == 0 && ::chmod(m_path.c_str(), 0600) != 0) error = errno;
-    if (error == 0 && ::listen(fd, listenBacklog) != 0) error = errno;
+    if (error == 0 && ::listen(fd, listenBacklog()) != 0) error = errno;
     int wake[2] = {-1, -1};
     if (error == 0 && ::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) error = errno;
     if (error != 0) {
         ::close(fd);
         throwPosix(error);
     }
-    m_maxConnections = HookSocket::maxConnections(descriptorLimit());
     m_listener = fd;
     m_wakeRead = wake[0];
     m_wakeWrite = wake[1];
@@ -262,9 +275,13 @@ bool HookServer::acceptOne(Clock::time_point now)
     ucred peer{};
     socklen_t length = sizeof peer;
     const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer;
+    // The limit may have changed since the start. A descriptor is the lowest one free, so one this high leaves
+    // fewer than the reserve to the rest of the app, whose libraries abort without them.
+    const std::uint64_t limit = descriptorLimit();
+    const bool crowded = static_cast<std::uint64_t>(fd) + HookSocket::descriptorReserve(limit) >= limit;
     // A peer of another user, or one we cannot tell, is closed before a single byte is read; so is the newest
-    // connection beyond the cap: its helper reads the empty reply.
-    if (!known || peer.uid != ::getuid() || m_reading.size() + m_watching.size() >= m_maxConnections) {
+    // connection beyond the caps: its helper reads the empty reply.
+    if (!known || peer.uid != ::getuid() || crowded || m_reading.size() >= HookSocket::maxConnections(limit)) {
         ::close(fd);
         return true;
     }

@@ -56,9 +56,10 @@ private:
 /// An owner-only Unix stream socket that takes one message per connection: the client writes it and half-closes,
 /// the server reads it to its end within the size cap, a one-second silence and a two-second deadline, and hands
 /// it with the connection's responder to `onMessage`. All connections are served at once by one poll loop on the
-/// server's own thread, so a slow client holds up no other; at most `maxConnections()` are open at a time (read
-/// or handed out), and a newer one is closed at once without a reply. A handed-out connection is watched until
-/// it closes: when its peer closes it unanswered, `onPeerClosed` is told which one.
+/// server's own thread, so a slow client holds up no other; at most `maxConnections()` are read at a time, and
+/// a newer one is closed at once without a reply, as is any that would leave the app short of descriptors. A
+/// handed-out connection is watched until it closes: when its peer closes it unanswered, `onPeerClosed` is told
+/// which one.
 class HookServer {
 public:
     using MessageHandler = std::function<void(std::string message, std::shared_ptr<HookResponder> responder)>;
@@ -89,8 +90,8 @@ public:
     void stop();
 
     const std::string& path() const { return m_path; }
-    /// Set by `start()` from the process's descriptor limit.
-    std::size_t maxConnections() const { return m_maxConnections; }
+    /// The most connections read at once, from the process's descriptor limit of the moment.
+    std::size_t maxConnections() const;
 
     /// The longest socket path, in bytes, that the server binds.
     static constexpr std::size_t maxPathBytes = 103;
@@ -133,7 +134,6 @@ private:
     const std::string m_threadName;
     const MessageHandler m_onMessage;
     const ClosedHandler m_onPeerClosed;
-    std::size_t m_maxConnections = 0;
     int m_listener = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

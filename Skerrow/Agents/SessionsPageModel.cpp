@@ -19,6 +19,8 @@
 #include <QVariantList>
 
 #include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 namespace skerrow {
 
@@ -169,8 +171,17 @@ QVariantMap SessionsPageModel::texts() const
     };
 }
 
+void SessionsPageModel::pageHidden()
+{
+    if (m_views == 0 || --m_views > 0) return;
+    // Nobody sees the rows: they are dropped and not kept up to date until a view comes again.
+    m_rows.setRows({});
+    emit rowsChanged();
+}
+
 void SessionsPageModel::pageShown()
 {
+    ++m_views;
     setPinnedID(std::nullopt);
     setChosenByUser(false);
     if (m_focusToken != 0) {
@@ -230,10 +241,10 @@ void SessionsPageModel::openInstalledCopy()
     if (!program.isEmpty()) QProcess::startDetached(program, {});
 }
 
-QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const std::optional<AgentSession>& target,
-                                      Date now) const
+QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const PendingPermission* firstRequest,
+                                      const std::optional<AgentSession>& target, Date now) const
 {
-    const auto request = SessionDisplay::requestFor(session.id, m_sessions.pendingPermissions());
+    const auto request = firstRequest ? std::optional(*firstRequest) : std::nullopt;
     const auto badge = m_github.badge(session);
     const auto cardSubtitle = DisplayLine::clean(SessionDisplay::cardSubtitle(session, request));
     const auto rowSubtitle = DisplayLine::clean(SessionDisplay::rowSubtitle(session, request, m_context.summary(session)));
@@ -301,12 +312,21 @@ void SessionsPageModel::refresh()
     m_page = pageName(state);
 
     const int before = count();
-    const Date now = m_context.clock();
-    const auto target = SessionMessage::target(sessions, m_pinnedID);
-    QVector<QVariantMap> rows;
-    rows.reserve(int(sessions.size()));
-    for (const auto& session : sessions) rows.append(rowFor(session, target, now));
-    m_rows.setRows(rows);
+    m_count = int(sessions.size());
+    if (m_views > 0) {
+        const Date now = m_context.clock();
+        const auto target = SessionMessage::target(sessions, m_pinnedID);
+        // Each session's first request, found in one pass over the queue rather than one per row.
+        std::unordered_map<std::string_view, const PendingPermission*> requests;
+        for (const auto& request : m_sessions.pendingPermissions()) requests.try_emplace(request.sessionID, &request);
+        QVector<QVariantMap> rows;
+        rows.reserve(int(sessions.size()));
+        for (const auto& session : sessions) {
+            const auto found = requests.find(session.id);
+            rows.append(rowFor(session, found == requests.end() ? nullptr : found->second, target, now));
+        }
+        m_rows.setRows(rows);
+    }
 
     if (pageMoved || count() != before) {
         qCDebug(pageLog, "sessions page=%s rows=%d", qPrintable(m_page), count());

@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/TerminalApps.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/AgentsTabState.h"
+#include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <QObject>
@@ -84,7 +85,8 @@ public:
     QString season() const { return m_season; }
     void setSeason(const QString& season);
     SessionListModel* sessions() { return &m_rows; }
-    int count() const { return int(m_rows.rows().size()); }
+    /// The number of sessions, whether or not their rows are made.
+    int count() const { return m_count; }
     bool usesCards() const;
     bool anySubagentRunning() const;
 
@@ -106,8 +108,10 @@ public:
     const Context& context() const { return m_context; }
     const std::vector<AgentSession>& sessionList() const;
 
-    /// The page was created anew: the shared choices start again.
+    /// The page was created anew: the shared choices start again. The rows are made and kept up to date only
+    /// while some view of the page exists: each calls `pageShown` when it is made and `pageHidden` when it goes.
     Q_INVOKABLE void pageShown();
+    Q_INVOKABLE void pageHidden();
     /// The tab's clock ticked: ages and running times again.
     Q_INVOKABLE void tick();
     Q_INVOKABLE double cardWidth(double width, int count) const;
@@ -140,7 +144,8 @@ signals:
 
 private:
     void refresh();
-    QVariantMap rowFor(const AgentSession& session, const std::optional<AgentSession>& target, Date now) const;
+    QVariantMap rowFor(const AgentSession& session, const PendingPermission* firstRequest,
+                       const std::optional<AgentSession>& target, Date now) const;
     std::optional<AgentSession> session(const QString& id) const;
 
     const Context m_context;
@@ -152,6 +157,9 @@ private:
     QString m_warning;
     QString m_season;
     SessionListModel m_rows;
+    int m_count = 0;
+    /// The views of the page that exist now.
+    int m_views = 0;
     std::optional<std::string> m_pinnedID;
     bool m_chosenByUser = false;
     int m_focusToken = 0;

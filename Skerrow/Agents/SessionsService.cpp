@@ -164,10 +164,14 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, std::s
                                 std::shared_ptr<HookResponder> responder)
 {
     if (auto event = ClaudeHookEvent::parse(message)) {
+        // A request's preview and risk grow with its input: they are worked out here, off the main thread.
+        std::optional<PendingPermission> request;
+        if (event->kind == ClaudeHookEvent::Kind::permissionRequest) request = PermissionQueue::requestFor(*event);
         // The responder travels with the event: a connection the service does not keep closes once it ran.
-        onMainThread([service, event = std::move(*event), responder = std::move(responder)]() mutable {
+        onMainThread([service, event = std::move(*event), request = std::move(request),
+                      responder = std::move(responder)]() mutable {
             // An event accepted just before the module was switched off is not applied: it gets the empty reply.
-            if (service && service->m_started) service->handle(event, std::move(responder));
+            if (service && service->m_started) service->handle(event, std::move(request), std::move(responder));
         });
         return;
     }
@@ -181,7 +185,8 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, std::s
     }
 }
 
-void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder)
+void SessionsService::handle(const ClaudeHookEvent& event, std::optional<PendingPermission> request,
+                             std::shared_ptr<HookResponder> responder)
 {
     const Date now = m_clock();
     bool pendingChanged = false;
@@ -193,8 +198,11 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::shared_ptr<HookR
         const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
         // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
         if (unattended && !m_requestsShown) return;
+        // Beyond the cap the agent asks in its terminal: the app's memory and work stay bounded.
+        if (m_responders.size() >= HookSocket::maxHeld) return;
         const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
-        m_permissions.add(id, event, now);
+        m_permissions.add(id, request ? std::move(*request) : PermissionQueue::requestFor(event), now);
+        m_heldIDs[responder.get()] = id;
         m_responders[id] = std::move(responder);
         if (unattended) m_unattended.insert(id);
         startExpiryTimer();
@@ -235,10 +243,9 @@ void SessionsService::setRequestsShown(bool shown)
 
 void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& responder)
 {
-    const auto held = std::find_if(m_responders.begin(), m_responders.end(),
-                                   [&](const auto& entry) { return entry.second == responder; });
-    if (held == m_responders.end()) return;
-    if (releaseRequests({held->first})) publishPending();
+    const auto held = m_heldIDs.find(responder.get());
+    if (held == m_heldIDs.end()) return;
+    if (releaseRequests({held->second})) publishPending();
 }
 
 bool SessionsService::releaseRequests(const std::vector<std::string>& ids)
@@ -255,6 +262,7 @@ void SessionsService::replyAndForget(const std::string& id, PermissionDecision d
     if (found == m_responders.end()) return;
     const auto responder = std::move(found->second);
     m_responders.erase(found);
+    m_heldIDs.erase(responder.get());
     responder->reply(decision);
 }
 
@@ -332,6 +340,7 @@ void SessionsService::suspend()
     m_started = false;
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
+    m_heldIDs.clear();
     m_unattended.clear();
     const bool hadPending = !m_permissions.pending.empty();
     m_permissions.pending.clear();

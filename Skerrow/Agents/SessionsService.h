@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -174,7 +175,9 @@ private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
     static void onMessage(const QPointer<SessionsService>& service, std::string message,
                           std::shared_ptr<HookResponder> responder);
-    void handle(const ClaudeHookEvent& event, std::shared_ptr<HookResponder> responder);
+    /// `request` is the one a permission request asks for, made on the server's thread.
+    void handle(const ClaudeHookEvent& event, std::optional<PendingPermission> request,
+                std::shared_ptr<HookResponder> responder);
     /// Everything published anew from the board, the remote sessions and the queue.
     void publish();
     /// After one event: only its session moves in the published list, so the cost does not grow with the
@@ -239,6 +242,8 @@ private:
     AgentAlertTracker m_alerts;
     PermissionQueue m_permissions;
     std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
+    /// The request each held connection carries, so a closed one is found at once however many are held.
+    std::unordered_map<const HookResponder*, std::string> m_heldIDs;
     /// Waiting requests that nobody can answer in the terminal.
     std::set<std::string> m_unattended;
     bool m_requestsShown = false;

@@ -153,9 +153,11 @@ void HomeModel::setGalleryShown(bool shown)
     recompute();
 }
 
-void HomeModel::setPendingPermissions(std::vector<PendingPermission> pending)
+void HomeModel::setPendingPermissions(const std::vector<PendingPermission>& pending)
 {
-    m_pending = std::move(pending);
+    m_requestCount = pending.size();
+    m_requestID = pending.empty() ? QString() : QString::fromStdString(pending.front().id);
+    m_requestTitle = pending.empty() ? QString() : QString::fromStdString(pending.front().title());
     recompute();
 }
 
@@ -444,7 +446,7 @@ void HomeModel::recompute()
     const auto oldLeading = m_leading;
     const auto oldStrip = m_strip;
     m_imminent = NowStack::imminentMeeting(m_ahead, m_now, m_snoozed);
-    m_leading = NowStack::leading(!m_pending.empty(), m_imminent);
+    m_leading = NowStack::leading(m_requestCount > 0, m_imminent);
     m_live = NowStack::liveMeeting(m_ahead, m_now, m_imminent, m_snoozed);
     m_today = NowStack::todayEvents(m_ahead, m_now, m_localCalendar);
 
@@ -526,15 +528,9 @@ QString HomeModel::showingName() const
     return m_showing ? text(NowCards::rawValue(*m_showing)) : QString();
 }
 
-QString HomeModel::requestTitle() const
-{
-    return m_pending.empty() ? QString() : QString::fromStdString(m_pending.front().title());
-}
+QString HomeModel::requestTitle() const { return m_requestTitle; }
 
-QString HomeModel::requestID() const
-{
-    return m_pending.empty() ? QString() : QString::fromStdString(m_pending.front().id);
-}
+QString HomeModel::requestID() const { return m_requestID; }
 
 QString HomeModel::meetingTitle() const
 {

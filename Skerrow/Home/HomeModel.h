@@ -136,7 +136,8 @@ public:
     void setGalleryShown(bool shown);
 
     // Fed by the composition root from the services.
-    void setPendingPermissions(std::vector<PendingPermission> pending);
+    /// Only the first request and the count are kept: the queue may hold thousands of large requests.
+    void setPendingPermissions(const std::vector<PendingPermission>& pending);
     /// Whether a track is known (playing or paused) and whether the player reports a problem.
     void setMedia(bool trackKnown, bool problem);
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead);
@@ -164,7 +165,7 @@ public:
     QString strip() const;
     QString showingName() const;
     std::optional<NowCard> showing() const { return m_showing; }
-    int requestCount() const { return int(m_pending.size()); }
+    int requestCount() const { return int(m_requestCount); }
     QString requestTitle() const;
     QString requestID() const;
     QString meetingTitle() const;
@@ -287,7 +288,9 @@ private:
     bool m_galleryShown = false;
     bool m_trackKnown = false;
     bool m_mediaProblem = false;
-    std::vector<PendingPermission> m_pending;
+    std::size_t m_requestCount = 0;
+    QString m_requestID;
+    QString m_requestTitle;
     std::vector<CalendarEvent> m_ahead;
     NowStack::Postponements m_snoozed;
     Date m_now;

@@ -260,8 +260,8 @@ void AppDelegate::launch()
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
-    connect(&m_preferences, &PreferencesStore::changed, this, [this] {
-        preferencesChanged();
+    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
+        preferencesChanged(keys);
         m_services.configSync().preferencesDidChange();
     });
 
@@ -327,11 +327,14 @@ void AppDelegate::open(const std::vector<std::string>& urls)
 
 // MARK: preferences
 
-void AppDelegate::preferencesChanged()
+void AppDelegate::preferencesChanged(const QStringList& keys)
 {
     updateStatusItem();
     applyConcealment();
-    m_services.applyPreferences();
+    std::vector<std::string> changed;
+    changed.reserve(std::size_t(keys.size()));
+    for (const QString& key : keys) changed.push_back(key.toStdString());
+    m_services.applyPreferences(changed);
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());
     const auto change = ShellPreferences::compare(m_lastScreen, screen);

@@ -99,7 +99,7 @@ public:
 private:
     /// Hands the Sessions page's requests on to the island.
     void connectSessionsPage(SessionsPageModel& page);
-    void preferencesChanged();
+    void preferencesChanged(const QStringList& keys);
     void firstRunDecision();
     void installMainMenu(QWindow& window);
 

@@ -58,9 +58,14 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
+#include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Island/IslandBackground.h"
+#include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/PollingState.h"
+#include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/TouchMode.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -262,6 +267,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
     switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
 
+    routePreferences();
     connect(m_island.get(), &IslandModel::pollingPolicyChanged, this, &ServiceGraph::pollingChanged);
     pollingChanged(m_island->pollingPolicy());
     m_codex->refresh(false);
@@ -478,19 +484,51 @@ void ServiceGraph::startServices()
     runModulePass();
 }
 
-void ServiceGraph::applyPreferences()
+void ServiceGraph::routePreferences()
 {
-    m_audio->reloadConsent();
-    m_island->applyPreferences();
-    runModulePass();
-    if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
-    m_meetings->update();
-    m_weather->refresh();
-    m_bluetooth->refresh();
-    m_accessoryBattery->refresh();
-    m_background->refresh();
-    m_screenshots->refresh();
-    m_clipboard->refresh();
+    const auto switchOf = [](AppModule module) { return AppModules::storageKey(module); };
+    std::vector<std::string> island = {
+        std::string(TouchMode::key),
+        std::string(IslandBehavior::openOnHoverKey),
+        std::string(IslandBehavior::openOnDragKey),
+        std::string(IslandBehavior::openDelayKey),
+        std::string(IslandBehavior::closeDelayKey),
+        std::string(TabLayout::orderKey),
+        std::string(TabLayout::hiddenKey),
+        std::string(TraySettings::keepOnQuitKey),
+        std::string(TraySettings::limitKey),
+        std::string(TraySettings::maxAgeDaysKey),
+        "hotkey.",
+    };
+    // The island follows every module switch, and the module pass runs after it.
+    for (const AppModule module : AppModules::allCases) island.push_back(switchOf(module));
+    m_preferenceRoute.on({switchOf(AppModule::media)}, [this] { m_audio->reloadConsent(); });
+    m_preferenceRoute.on(island, [this] {
+        m_island->applyPreferences();
+        runModulePass();
+    });
+    m_preferenceRoute.on({switchOf(AppModule::battery)}, [this] {
+        if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
+    });
+    m_preferenceRoute.on({switchOf(AppModule::calendar)}, [this] { m_meetings->update(); });
+    m_preferenceRoute.on({switchOf(AppModule::weather)}, [this] { m_weather->refresh(); });
+    m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
+        m_bluetooth->refresh();
+        m_accessoryBattery->refresh();
+    });
+    m_preferenceRoute.on({std::string(IslandBackgrounds::storageKey), std::string(IslandBackgrounds::imageBookmarkKey),
+                          std::string(GlassIntensity::storageKey)},
+                         [this] { m_background->refresh(); });
+    m_preferenceRoute.on({switchOf(AppModule::screenshots), switchOf(AppModule::tray)},
+                         [this] { m_screenshots->refresh(); });
+    m_preferenceRoute.on({switchOf(AppModule::clipboard)}, [this] { m_clipboard->refresh(); });
+}
+
+void ServiceGraph::applyPreferences() { m_preferenceRoute.all(); }
+
+void ServiceGraph::applyPreferences(const std::vector<std::string>& changedKeys)
+{
+    m_preferenceRoute.changed(changedKeys);
 }
 
 void ServiceGraph::runModulePass()

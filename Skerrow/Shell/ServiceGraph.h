@@ -5,6 +5,7 @@
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Island/ModulePass.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/PreferenceRoute.h"
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 #include "SkerrowKit/Support/UserFolders.h"
@@ -117,9 +118,12 @@ public:
     /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
     /// once the island's window exists, so nothing that arrives meets a window still being built.
     void startServices();
-    /// Re-reads the preferences of the island and the services, and runs the module pass; at construction and on
-    /// every preference change.
+    /// Lets every reader re-read its preferences, and runs the module pass; at construction.
     void applyPreferences();
+    /// The one route of a preference change: only the readers of the changed keys re-read them.
+    void applyPreferences(const std::vector<std::string>& changedKeys);
+    /// Whether a change of the key reaches a reader.
+    bool routes(std::string_view key) const { return m_preferenceRoute.routes(key); }
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }
@@ -182,6 +186,8 @@ private:
     void connectReports();
     void connectNeighbours();
     void runModulePass();
+    /// Each reader of the preferences, with the keys it reads.
+    void routePreferences();
     void pollingChanged(const PollingPolicy& old);
 
     Preferences& m_defaults;
@@ -190,6 +196,7 @@ private:
     const std::function<Date()> m_now;
     std::vector<ModulePass::Row> m_passRows;
     std::vector<Service*> m_passServices;
+    PreferenceRoute m_preferenceRoute;
     bool m_servicesLive = false;
 
     // The services, in the order they are made; each is a child of the graph.

@@ -13,4 +13,9 @@ std::size_t maxConnections(std::uint64_t descriptorLimit)
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(descriptorLimit / 8, 8, 1024));
 }
 
+std::size_t descriptorReserve(std::uint64_t descriptorLimit)
+{
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(descriptorLimit / 4, 16, 256));
+}
+
 }  // namespace skerrow::HookSocket

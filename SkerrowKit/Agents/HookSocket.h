@@ -27,9 +27,17 @@ std::string directory(const UserFolders& home);
 /// `directory(home)` plus "hook.sock", the socket the hook helper connects to. Pure.
 std::string path(const UserFolders& home);
 
-/// The most connections one hook socket keeps open at once under a descriptor limit: an eighth of it, at most
-/// 1,024 and at least 8, so that waiting requests never starve the rest of the app of descriptors.
+/// The most connections one hook socket reads at once under a descriptor limit: an eighth of it, at most 1,024
+/// and at least 8. Held requests do not count: ordinary events are always read while requests wait.
 std::size_t maxConnections(std::uint64_t descriptorLimit);
+
+/// The most permission requests held at once; a newer one gets the empty reply at once, so its agent asks in its
+/// terminal.
+inline constexpr std::size_t maxHeld = 4096;
+
+/// The descriptors a hook socket leaves free under a descriptor limit, for the rest of the app and its
+/// libraries: a quarter of it, at least 16 and at most 256.
+std::size_t descriptorReserve(std::uint64_t descriptorLimit);
 
 }  // namespace HookSocket
 

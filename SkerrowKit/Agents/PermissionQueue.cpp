@@ -35,10 +35,9 @@ std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
 
 }  // namespace
 
-void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
+PendingPermission PermissionQueue::requestFor(const ClaudeHookEvent& event)
 {
     PendingPermission request;
-    request.id = std::move(id);
     request.sessionID = event.sessionID;
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
@@ -48,6 +47,17 @@ void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now
     request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
     request.terminalBundleID = event.terminalBundleID;
+    return request;
+}
+
+void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
+{
+    add(std::move(id), requestFor(event), now);
+}
+
+void PermissionQueue::add(std::string id, PendingPermission request, Date now)
+{
+    request.id = std::move(id);
     request.createdAt = now;
     pending.push_back(std::move(request));
 }

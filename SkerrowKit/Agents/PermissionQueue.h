@@ -19,8 +19,13 @@ struct PermissionQueue {
 
     std::vector<PendingPermission> pending;
 
+    /// The request an event asks for, without its id and time: its detail, preview and risk, whose cost grows
+    /// with the input, so a server may work it out before the event reaches the queue's thread.
+    static PendingPermission requestFor(const ClaudeHookEvent& event);
     /// Appends the request an event asks for; nothing is deduplicated.
     void add(std::string id, const ClaudeHookEvent& event, Date now);
+    /// Appends a request made by `requestFor`.
+    void add(std::string id, PendingPermission request, Date now);
     /// Removes the requests that the event shows were settled elsewhere and returns their ids, in queue order.
     std::vector<std::string> resolve(const ClaudeHookEvent& after);
     /// Removes the first request with the id; false when none has it.

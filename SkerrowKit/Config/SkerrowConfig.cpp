@@ -190,11 +190,24 @@ std::optional<std::int64_t> wholeNumber(const Json& value)
     return std::nullopt;
 }
 
-/// How a value is shown in a message: a text in double quotes, anything else as compact JSON.
+/// The most bytes of a value a message quotes: a value may be megabytes long.
+constexpr std::size_t excerptBytes = 80;
+
+/// The start of a text, cut at a character's start and ended with "…" when it is longer than `excerptBytes`.
+std::string excerpt(std::string_view text)
+{
+    if (text.size() <= excerptBytes) return std::string(text);
+    std::size_t end = excerptBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "…";
+}
+
+/// How a value is shown in a message: a text in double quotes, anything else as compact JSON; at most an
+/// excerpt of either.
 std::string description(const Json& value)
 {
-    if (value.is_string()) return "\"" + value.get<std::string>() + "\"";
-    return compactJSON(value);
+    if (value.is_string()) return "\"" + excerpt(value.get_ref<const std::string&>()) + "\"";
+    return excerpt(compactJSON(value));
 }
 
 bool isOneOf(const std::vector<std::string_view>& names, std::string_view raw)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -158,16 +159,27 @@ FileError createFileExclusively(const std::string& path, std::string_view bytes,
     return {};
 }
 
+/// The largest file `readWholeFile` reads: every file it serves is a small settings or notes file, and one of
+/// hundreds of megabytes in its place must not take the app's memory and time.
+constexpr std::size_t maxFileRead = 16 * 1024 * 1024;
+
+// Only a regular file is read, opened without blocking, so a fifo or a device in its place neither hangs the
+// reader nor feeds it without end; one over `maxFileRead` bytes is not read either (both: exists, unreadable).
 FileRead readWholeFile(const std::string& path)
 {
     FileRead result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         result.exists = errno != ENOENT;
         return result;
     }
     result.exists = true;
-    if (struct stat info {}; ::fstat(fd, &info) == 0) result.stamp = stampOf(info);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxFileRead) {
+        ::close(fd);
+        return result;
+    }
+    result.stamp = stampOf(info);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -178,6 +190,12 @@ FileRead readWholeFile(const std::string& path)
             return result;
         }
         if (got == 0) break;
+        // A file may grow while it is read, and some report no size at all.
+        if (result.bytes.size() + static_cast<std::size_t>(got) > maxFileRead) {
+            ::close(fd);
+            result.bytes.clear();
+            return result;
+        }
         result.bytes.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);

@@ -30,9 +30,6 @@ int main(int argc, char* argv[])
     rounded.addRoundedRect(QRectF(0, 0, barWidth, barHeight), 10, 10);
     island.setMask(QRegion(rounded.toFillPolygon().toPolygon()).united(QRect(0, 0, barWidth, barHeight / 2)));
 
-    island.create();
-    skerrow::applyPanelHints(island);
-    island.show();
-    skerrow::applyPanelHints(island);
+    skerrow::presentPanel(island);
     return QApplication::exec();
 }

@@ -37,6 +37,8 @@ Item {
 
     // A page made anew starts without a pick.
     Component.onCompleted: if (page) page.pageShown()
+    // Rows are kept up to date only while a view shows them.
+    Component.onDestruction: if (page) page.pageHidden()
 
     Binding {
         target: root.page

@@ -53,6 +53,7 @@ void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending
     if (!sameRequest) {
         m_request = std::move(first);
         m_command = m_request && !m_request->diff ? qt(ApprovalPane::commandText(*m_request)) : QString();
+        m_diffLines = diffLinesOf(m_request);
         m_canAllow = m_request && m_request->canApproveHere();
         updateFolder();
         restartArming();
@@ -100,11 +101,11 @@ QString ApprovalCardModel::wants() const { return m_request ? qt(ApprovalPane::w
 QString ApprovalCardModel::more() const { return qt(ApprovalPane::more(m_waiting)); }
 QString ApprovalCardModel::command() const { return m_command; }
 
-QVariantList ApprovalCardModel::diffLines() const
+QVariantList ApprovalCardModel::diffLinesOf(const std::optional<PendingPermission>& request)
 {
     QVariantList lines;
-    if (!m_request || !m_request->diff) return lines;
-    for (const auto& line : ApprovalPane::diffLines(*m_request->diff)) {
+    if (!request || !request->diff) return lines;
+    for (const auto& line : ApprovalPane::diffLines(*request->diff)) {
         lines.append(QVariantMap{{QStringLiteral("text"), qt(line.text)}, {QStringLiteral("tone"), tone(line.kind)}});
     }
     return lines;

@@ -90,7 +90,7 @@ public:
     QString wants() const;
     QString more() const;
     QString command() const;
-    QVariantList diffLines() const;
+    QVariantList diffLines() const { return m_diffLines; }
     bool hasDiff() const { return m_request && m_request->diff; }
     bool hasRisk() const { return m_request && m_request->risk; }
     QString riskTitle() const;
@@ -119,6 +119,7 @@ signals:
     void armedChanged();
 
 private:
+    static QVariantList diffLinesOf(const std::optional<PendingPermission>& request);
     void restartArming();
     void setArmed(bool armed);
     void updateFolder();
@@ -131,6 +132,8 @@ private:
     QString m_folder;
     QString m_age;
     QString m_command;
+    /// Made once per request, not at every read of the view.
+    QVariantList m_diffLines;
     /// Counted once per request: a detail may be megabytes long.
     bool m_canAllow = false;
     bool m_present = false;

@@ -1,3 +1,4 @@
+#include "Skerrow/Agents/AgentSettingsFile.h"
 #include "Skerrow/Agents/CodexHookService.h"
 #include "Skerrow/Agents/CopilotHookService.h"
 #include "Skerrow/Agents/CursorHookService.h"
@@ -8,6 +9,7 @@
 #include "SkerrowKit/Agents/CursorHooks.h"
 #include "SkerrowKit/Agents/GeminiHookSettings.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
+#include "SkerrowKit/Agents/SettingsFileWriter.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -310,6 +312,55 @@ TEST(AgentHookServices, aLinkedFileIsEditedBehindItsLinkWithBackupsBesideIt)
         EXPECT_TRUE(backups(file.parent_path(), file.filename()).empty());
         EXPECT_NE(test::readFile(target).find("brimlet-hook"), std::string::npos);
     }
+}
+
+/// The shared edit of a JSON settings file, driven directly: the edit can play another writer.
+class EditProbe : public AgentHookService {
+public:
+    explicit EditProbe(AgentHookContext context) : AgentHookService(std::move(context), nullptr) {}
+    using AgentHookService::editSettings;
+    void refresh() override {}
+    void install() override {}
+    void uninstall() override {}
+
+private:
+    std::string agentFolder() const override { return m_context.folders.home; }
+};
+
+TEST(AgentHookServices, anotherWritersChangeWhileWeEditIsNeverLost)
+{
+    Home h;
+    const auto context = h.context();
+    const fs::path path = h.root / ".cursor" / "hooks.json";
+    const AgentSettingsFile file(context, ".cursor/hooks.json");
+
+    // Written between our read and our write: our write is refused and their change stays.
+    test::writeFile(path, "{\"a\": 1}\n");
+    const AgentSettingsFile::Read read = file.read();
+    test::writeFile(path, "{\"a\": 1, \"theirs\": 2}\n");
+    try {
+        file.write(read, "{\"ours\": 1}\n", true);
+        FAIL() << "the foreign change was overwritten";
+    } catch (const SettingsFileWriter::Failure& failure) {
+        EXPECT_EQ(failure.kind, SettingsFileWriter::Failure::Kind::changedSinceRead);
+    }
+    EXPECT_EQ(test::readFile(path), "{\"a\": 1, \"theirs\": 2}\n");
+
+    // The shared edit reads again and makes its change over theirs: both are kept.
+    EditProbe probe(context);
+    int rounds = 0;
+    probe.editSettings(
+        file,
+        [&](const std::optional<std::string>& old) {
+            json value = json::parse(old.value_or("{}"));
+            if (++rounds == 1) test::writeFile(path, "{\"a\": 1, \"theirs\": 2, \"late\": 3}\n");
+            value["ours"] = 1;
+            return value.dump();
+        },
+        "unreadable", "failed");
+    EXPECT_TRUE(probe.lastError().isEmpty()) << probe.lastError().toStdString();
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(json::parse(test::readFile(path)), json({{"a", 1}, {"theirs", 2}, {"late", 3}, {"ours", 1}}));
 }
 
 TEST(CursorHookService, keepsEveryForeignEntryAndTheFilesMode)

@@ -7,9 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -311,37 +314,93 @@ TEST_F(HookServerTest, silentAndTricklingClientsHoldUpNoOtherConnection)
     EXPECT_EQ(inbox.messages, std::vector<std::string>{"normal"});
 }
 
-TEST_F(HookServerTest, beyondTheCapTheNewestConnectionGetsTheEmptyReply)
+TEST_F(HookServerTest, heldConnectionsLeaveOrdinaryEventsReadAndOnlyReadingIsCapped)
 {
-    const LowerDescriptorLimit limit(128);
+    const LowerDescriptorLimit limit(512);
     inbox.keep = true;
     startServer();
     const std::size_t cap = server->maxConnections();
-    ASSERT_EQ(cap, HookSocket::maxConnections(128));
+    ASSERT_EQ(cap, HookSocket::maxConnections(512));
+    // More held than the reading cap: each was read, then handed out.
     std::vector<std::unique_ptr<RawSocket>> held;
-    for (std::size_t i = 0; i < cap; ++i) {
+    for (std::size_t i = 0; i < cap + 16; ++i) {
         held.push_back(std::make_unique<RawSocket>(socketPath()));
         held.back()->send("held");
         held.back()->halfClose();
+        ASSERT_TRUE(inbox.waitFor(i + 1));
     }
-    ASSERT_TRUE(inbox.waitFor(cap));
+    RawSocket ordinary(socketPath());
+    ordinary.send("ordinary");
+    ordinary.halfClose();
+    ASSERT_TRUE(inbox.waitFor(cap + 17));
+    EXPECT_EQ(inbox.messages.back(), "ordinary");
 
-    // The server may close it before the client has written a byte, so that the send fails; either way the
-    // client is ended at once with nothing to read.
+    // Connections being read are capped: silent ones fill the cap and the newest gets the empty reply at once.
+    std::vector<std::unique_ptr<RawSocket>> silent;
+    for (std::size_t i = 0; i < cap; ++i) silent.push_back(std::make_unique<RawSocket>(socketPath()));
     RawSocket tooMany(socketPath());
     tooMany.send("one too many");
     EXPECT_TRUE(tooMany.closedWithin(5s));
     EXPECT_TRUE(held.back()->stillOpen()) << "the held ones stay";
-
-    // An answered connection frees its place.
     inbox.kept[0]->reply(PermissionDecision::allow);
     EXPECT_EQ(held[0]->readToEnd(), "allow");
+    EXPECT_EQ(std::count(inbox.messages.begin(), inbox.messages.end(), "one too many"), 0);
+}
+
+TEST_F(HookServerTest, theDescriptorLimitOfTheMomentKeepsAReserveFree)
+{
+    inbox.keep = true;
+    startServer();
+    const auto lowestFree = [] {
+        const int probe = ::dup(0);
+        ::close(probe);
+        return static_cast<rlim_t>(probe);
+    };
+    {
+        // Lowered while serving: a connection that would leave the app fewer than the reserve is refused.
+        // The client's own socket takes the lowest descriptor, the server's end the next one.
+        const LowerDescriptorLimit lowered(lowestFree() + 8);
+        RawSocket crowded(socketPath());
+        crowded.send("crowded");
+        crowded.halfClose();
+        EXPECT_TRUE(crowded.closedWithin(5s));
+        EXPECT_EQ(crowded.readToEnd(), "");
+    }
+    // Raised again, the next one is served.
     RawSocket later(socketPath());
     later.send("later");
     later.halfClose();
-    ASSERT_TRUE(inbox.waitFor(cap + 1));
-    EXPECT_EQ(inbox.messages.back(), "later");
-    EXPECT_EQ(std::count(inbox.messages.begin(), inbox.messages.end(), "one too many"), 0);
+    ASSERT_TRUE(inbox.waitFor(1));
+    EXPECT_EQ(inbox.messages, std::vector<std::string>{"later"});
+}
+
+TEST_F(HookServerTest, helpersWaitInTheBacklogWhileTheServerCannotAccept)
+{
+    startServer();
+    constexpr int helpers = 100;
+    std::vector<int> sockets(helpers);
+    for (int& fd : sockets) fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, socketPath().data(), socketPath().size());
+    int refused = 0;
+    {
+        // No descriptor left to accept with: the app stands still as if stopped, and the helpers queue.
+        const int probe = ::dup(0);
+        ::close(probe);
+        const LowerDescriptorLimit none(static_cast<rlim_t>(probe));
+        for (const int fd : sockets) {
+            if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ++refused;
+                continue;
+            }
+            [[maybe_unused]] const auto sent = ::send(fd, "queued", 6, MSG_NOSIGNAL);
+            ::shutdown(fd, SHUT_WR);
+        }
+    }
+    EXPECT_EQ(refused, 0) << "the backlog is the system's largest";
+    EXPECT_TRUE(inbox.waitFor(helpers));
+    for (const int fd : sockets) ::close(fd);
 }
 
 TEST_F(HookServerTest, aHeldConnectionClosedByItsHelperIsReportedAtOnce)

@@ -44,6 +44,8 @@ protected:
               .takeDictationRequest = [this] { return dictation.consume(now); },
           })
     {
+        // As the view does when it is made: rows are kept only while one shows them.
+        page.pageShown();
     }
 
     /// Sends one message to the hook socket and waits for its answer.

@@ -93,6 +93,26 @@ TEST_F(SessionsPageTest, thePageFollowsTheHooksTheRequestsAndTheSessions)
     EXPECT_EQ(page.page(), "list");
 }
 
+TEST_F(SessionsPageTest, rowsAreMadeOnlyWhileAViewShowsThePage)
+{
+    start();
+    addSession("s1", "/tmp/loja");
+    EXPECT_EQ(page.sessions()->rowCount(), 1);
+
+    // Closed island, other tab: the events keep the page and its count, but no row is made.
+    page.pageHidden();
+    EXPECT_EQ(page.sessions()->rowCount(), 0);
+    addSession("s2", "/tmp/feira");
+    EXPECT_EQ(page.sessions()->rowCount(), 0);
+    EXPECT_EQ(page.count(), 2);
+    EXPECT_EQ(page.page(), "connectStrip");
+
+    // A view made again sees every session at once.
+    page.pageShown();
+    EXPECT_EQ(page.sessions()->rowCount(), 2);
+    EXPECT_EQ(page.sessions()->row("s2").value("project"), "feira");
+}
+
 TEST_F(SessionsPageTest, theStateColourFollowsTheSeasonTheViewsWear)
 {
     start();

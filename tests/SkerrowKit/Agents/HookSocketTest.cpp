@@ -27,3 +27,14 @@ TEST(HookSocket, connectionsStayWellBelowTheDescriptorLimit)
         EXPECT_EQ(HookSocket::maxConnections(limit), connections);
     }
 }
+
+TEST(HookSocket, aReserveOfDescriptorsStaysFreeForTheApp)
+{
+    const std::pair<std::uint64_t, std::size_t> cases[] = {
+        {0, 16}, {64, 16}, {128, 32}, {1024, 256}, {1u << 20, 256},
+    };
+    for (const auto& [limit, reserve] : cases) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(HookSocket::descriptorReserve(limit), reserve);
+    }
+}

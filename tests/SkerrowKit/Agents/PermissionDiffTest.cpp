@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/PermissionDiff.h"
 
 #include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Support/TextUnits.h"
 #include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -157,9 +158,53 @@ TEST(PermissionDiff, deepOrHugeInputEnds)
     std::string deep = R"({"file_path":"/p","content":)";
     deep += std::string(100000, '[') + std::string(100000, ']') + "}";
     EXPECT_EQ(PermissionDiff::parse("Write", test::jsonValue(deep)), std::nullopt);
+}
 
-    const std::string line(300000, 'x');
-    const auto diff = PermissionDiff::parse("Write", nlohmann::json{{"file_path", "/p"}, {"content", line + "é"}});
-    ASSERT_TRUE(diff);
-    EXPECT_EQ(diff->lines.back().text.size(), line.size() + 2);
+TEST(PermissionDiff, keepsOnlyWhatTheCardShowsOfAHugeEdit)
+{
+    // What the card can show: 400 lines, 16 KiB of text.
+    constexpr std::size_t lineLimit = 400;
+    constexpr std::size_t byteLimit = 16384;
+    const auto total = [](const Lines& lines) {
+        std::size_t bytes = 0;
+        for (const auto& line : lines) bytes += line.text.size();
+        return bytes;
+    };
+    std::string shortLines;
+    for (int i = 0; i < 512 * 1024; ++i) shortLines += "a\n";
+    const std::string longLine(700 * 1024, 'x');
+    std::string accents;
+    for (int i = 0; i < 300000; ++i) accents += "é";
+    const nlohmann::json manyEdits = {
+        {"file_path", "/p"},
+        {"edits", nlohmann::json::array()},
+    };
+    auto multi = manyEdits;
+    for (int i = 0; i < 5000; ++i) multi["edits"].push_back({{"old_string", "a\nb"}, {"new_string", "c"}});
+    const struct {
+        const char* name;
+        std::string tool;
+        nlohmann::json input;
+    } cases[] = {
+        {"a megabyte of short lines", "Edit", editInput(shortLines, "b")},
+        {"one line of 700 KB", "Write", {{"file_path", "/p"}, {"content", longLine}}},
+        {"a long line of two-byte letters", "Edit", editInput("a", accents)},
+        {"five thousand excerpts", "MultiEdit", multi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = preview(c.tool, c.input);
+        ASSERT_TRUE(lines);
+        EXPECT_LE(lines->size(), lineLimit);
+        EXPECT_LE(total(*lines), byteLimit + 3);
+        EXPECT_EQ(lines->back(), (PermissionDiff::Line{Kind::note, "…"}));
+        for (const auto& line : *lines) EXPECT_TRUE(TextUnits::isValidUTF8(line.text));
+    }
+    // What the card leaves out is still checked: a tab far below the cut refuses the preview.
+    EXPECT_EQ(preview("Edit", editInput(shortLines + "\t", "b")), std::nullopt);
+    // Right at the limit nothing is cut.
+    const std::string overwrite = "Arquivo inteiro: sobrescreve se já existir";
+    const std::string fits(byteLimit - 2 - overwrite.size(), 'y');
+    EXPECT_EQ(preview("Write", {{"file_path", "/p"}, {"content", fits}}),
+              (Lines{{Kind::header, "/p"}, {Kind::note, overwrite}, {Kind::added, fits}}));
 }

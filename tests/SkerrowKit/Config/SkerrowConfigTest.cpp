@@ -75,6 +75,20 @@ TEST(SkerrowConfig, fieldEdgesThatAreAccepted)
               "Campo \"openTab\" inválido: {\"a\":2}. Valores válidos: home, lastUsed.");
 }
 
+TEST(SkerrowConfig, aMessageQuotesOnlyTheStartOfAHugeValue)
+{
+    const std::string huge(1 << 20, 'a');
+    EXPECT_EQ(faultOf(R"({"version": 1, "openTab": ")" + huge + "\"}"),
+              "Campo \"openTab\" inválido: \"" + std::string(80, 'a') + "…\". Valores válidos: home, lastUsed.");
+    EXPECT_EQ(faultOf(R"({"version": 1, "openTab": [")" + huge + "\"]}"),
+              "Campo \"openTab\" inválido: [\"" + std::string(78, 'a') + "…. Valores válidos: home, lastUsed.");
+    // Cut at the start of a character, never inside one.
+    std::string accents;
+    for (int i = 0; i < 100; ++i) accents += "é";
+    EXPECT_EQ(faultOf(R"({"version": 1, "openTab": ")" + accents + "\"}"),
+              "Campo \"openTab\" inválido: \"" + accents.substr(0, 80) + "…\". Valores válidos: home, lastUsed.");
+}
+
 TEST(SkerrowConfig, theDuplicateScanReadsOnlyTopLevelKeysAsWritten)
 {
     EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"a": {"b": 1, "b": 2}, "c": [{"d": 1}, {"d": 2}]})"),

@@ -76,6 +76,26 @@ TEST(AtomicFile, readsAndCreatesFolders)
     EXPECT_TRUE(createFolder(home.path() / "f", 0700));
 }
 
+TEST(AtomicFile, onlyARegularFileOfBoundedSizeIsRead)
+{
+    test::TempHome home;
+    // A fifo nobody writes to would block a plain open for good; a folder or a device has no content to take.
+    const fs::path fifo = home.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = home.path() / "huge";
+    test::writeFile(huge, "");
+    fs::resize_file(huge, 16 * 1024 * 1024 + 1);
+    const fs::path link = home.path() / "zero";
+    fs::create_symlink("/dev/zero", link);
+    for (const fs::path& path : {fifo, home.path(), huge, link}) {
+        SCOPED_TRACE(path.string());
+        const FileRead read = readWholeFile(path);
+        EXPECT_TRUE(read.exists);
+        EXPECT_FALSE(read.readable);
+        EXPECT_TRUE(read.bytes.empty());
+    }
+}
+
 TEST(AtomicFile, exclusiveCreationNeverTouchesWhatIsThere)
 {
     test::TempHome home;

@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Main-thread CPU time of one hook event in the whole app, with many live sessions, by hand:
+
+    cmake --preset bench && cmake --build --preset bench
+    xvfb-run -a -s "-screen 0 1920x1080x24" bench/session-event-cost.py build/bench/bin/brimlet
+
+The real app (its whole composition root) takes SessionStart events for 10, 1,000 and 3,000 sessions over its hook
+socket, as the helper sends them; then each session gets one prompt event, and the main thread's CPU time over
+those events is divided by their number. With `--waiting N`, N of the sessions also leave a 50 KB Bash request
+waiting first. The goal: under 1 ms per event at 3,000 sessions, the island closed.
+"""
+
+import argparse
+import json
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+
+def main_thread_cpu(pid):
+    with open(f"/proc/{pid}/task/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def send(path, message, keep=False):
+    connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    connection.connect(path)
+    connection.sendall(json.dumps(message).encode())
+    connection.shutdown(socket.SHUT_WR)
+    if keep:
+        return connection
+    connection.recv(64)
+    connection.close()
+    return None
+
+
+def event(kind, session, **extra):
+    return {"hook_event_name": kind, "session_id": f"bench-{session}", "cwd": f"/tmp/bench/{session}", **extra}
+
+
+def settle(pid, quiet=1.0):
+    """Waits until the main thread has been idle for `quiet` seconds."""
+    last = main_thread_cpu(pid)
+    while True:
+        time.sleep(quiet)
+        now = main_thread_cpu(pid)
+        if now - last < 0.02:
+            return
+        last = now
+
+
+def measure(binary, sessions, waiting):
+    home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
+    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
+               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    held = []
+    try:
+        path = f"{home}/data/Brimlet/hook.sock"
+        while not os.path.exists(path):
+            time.sleep(0.05)
+        time.sleep(2)
+        for i in range(sessions):
+            send(path, event("SessionStart", i))
+        command = "echo " + "a" * (50 * 1024)
+        for i in range(min(waiting, sessions)):
+            held.append(send(path, event("PermissionRequest", i, tool_name="Bash",
+                                         tool_input={"command": command}), keep=True))
+        settle(process.pid)
+        start = main_thread_cpu(process.pid)
+        began = time.monotonic()
+        for i in range(sessions):
+            send(path, event("UserPromptSubmit", i, prompt="oi"))
+        settle(process.pid, 0.5)
+        used = main_thread_cpu(process.pid) - start
+        print(f"{sessions:6d} sessions, {waiting:5d} waiting: {1000 * used / sessions:8.3f} ms of main thread per "
+              f"event ({sessions} events in {time.monotonic() - began:.1f} s)")
+    finally:
+        for connection in held:
+            connection.close()
+        process.terminate()
+        process.wait()
+        shutil.rmtree(home, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("binary")
+    parser.add_argument("--waiting", type=int, default=0)
+    args = parser.parse_args()
+    for sessions in (10, 1000, 3000):
+        measure(args.binary, sessions, args.waiting)
+
+
+if __name__ == "__main__":
+    main()
