@@ -2,6 +2,7 @@
 
 #include "Skerrow/Home/ArtworkColor.h"
 
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Calendar/MeetingLink.h"
 #include "SkerrowKit/Features/Home/CardResize.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
@@ -255,7 +256,7 @@ void HomeModel::join(const std::optional<CalendarEvent>& meeting)
     const CalendarEvent event = *meeting;
     for (const auto& [key, until] : NowStack::joined(event)) m_snoozed[key] = until;
     recompute();
-    emit joinRequested(QString::fromStdString(NowStack::activityID(event)), QString::fromStdString(link->url));
+    emit joinRequested(QString::fromStdString(MeetingAlert::activityID(event)), QString::fromStdString(link->url));
 }
 
 bool HomeModel::meetingJoinable() const { return m_imminent && MeetingLink::of(*m_imminent); }
@@ -278,7 +279,7 @@ QString HomeModel::stripHint() const
 void HomeModel::postponeMeeting()
 {
     if (!m_imminent) return;
-    m_snoozed[NowStack::occurrenceKey(*m_imminent)] = m_clock() + NowStack::snooze;
+    m_snoozed[MeetingAlert::occurrenceKey(*m_imminent)] = m_clock() + NowStack::snooze;
     recompute();
 }
 
@@ -507,7 +508,10 @@ void HomeModel::recompute()
         qCDebug(homeLog, "leading=%s", m_leading ? std::string(NowCards::rawValue(*m_leading)).c_str() : "none");
         emit leadingChanged();
     }
-    if (oldStrip != m_strip) emit stripChanged();
+    if (oldStrip != m_strip) {
+        qCDebug(homeLog, "strip=%s", m_strip ? qPrintable(strip()) : "none");
+        emit stripChanged();
+    }
     if (showingMoved) emit showingChanged(m_showing);
     if (mirrorLost) emit closeMirrorRequested();
 }
@@ -541,6 +545,18 @@ QString HomeModel::meetingBadge() const
 {
     return m_imminent ? QString::fromStdString(NowStack::meetingBadge(m_imminent->start, m_now)) : QString();
 }
+
+QString HomeModel::meetingRange() const
+{
+    if (!m_imminent || !m_timeFormat) return {};
+    std::string range = m_timeFormat(m_imminent->start) + " \u2013 " + m_timeFormat(m_imminent->end);
+    if (const auto link = MeetingLink::of(*m_imminent)) range += " \u00B7 " + link->provider;
+    return QString::fromStdString(range);
+}
+
+QString HomeModel::todayTitle() const { return QString::fromStdString(L("Hoje")); }
+
+QString HomeModel::hiddenEvents(int count) const { return QString::fromStdString(L("Eventos ocultos: %d", count)); }
 
 QString HomeModel::liveTitle() const
 {

@@ -3,6 +3,7 @@
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/CalendarCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeGalleryModel.h"
@@ -75,6 +76,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(QString requestID READ requestID NOTIFY changed)
     Q_PROPERTY(QString meetingTitle READ meetingTitle NOTIFY changed)
     Q_PROPERTY(QString meetingBadge READ meetingBadge NOTIFY changed)
+    /// "09:30 – 10:00 · Zoom": the imminent meeting's times and its call's service.
+    Q_PROPERTY(QString meetingRange READ meetingRange NOTIFY changed)
+    Q_PROPERTY(QString todayTitle READ todayTitle CONSTANT)
     Q_PROPERTY(QString liveTitle READ liveTitle NOTIFY changed)
     Q_PROPERTY(QString stripTitle READ stripTitle NOTIFY changed)
     Q_PROPERTY(QString stripDetail READ stripDetail NOTIFY changed)
@@ -110,6 +114,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::TimerPageModel* timerCard READ timerCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -170,6 +175,10 @@ public:
     QString requestID() const;
     QString meetingTitle() const;
     QString meetingBadge() const;
+    QString meetingRange() const;
+    QString todayTitle() const;
+    /// "Eventos ocultos: %d", what the Today list's "+N" line reads to accessibility.
+    Q_INVOKABLE QString hiddenEvents(int count) const;
     QString liveTitle() const;
     QString stripTitle() const;
     QString stripDetail() const;
@@ -235,12 +244,14 @@ public:
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
         TimerPageModel* timer = nullptr;
+        CalendarCardModel* calendar = nullptr;
     };
     void setCards(Cards cards);
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
     TimerPageModel* timerCard() const { return m_cards.timer; }
+    CalendarCardModel* calendarCard() const { return m_cards.calendar; }
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }

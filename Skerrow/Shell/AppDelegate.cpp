@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/AppIcons.h"
@@ -220,6 +221,8 @@ void AppDelegate::launch()
                                          QStringLiteral("org.freedesktop.DBus.Properties"),
                                          QStringLiteral("PropertiesChanged"), &m_services.timer(), SLOT(clockChanged()));
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
+    // After sleep the calendar may have changed without a word from the folder watch.
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
     relayout();
     m_panel->present();
     // Only now the sockets accept: a request that arrives early finds the window made.

@@ -38,16 +38,19 @@
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/CalendarCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/SoundPlayer.h"
 #include "Skerrow/Platform/SteadyClock.h"
+#include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
@@ -55,6 +58,7 @@
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notifications/BatteryTracker.h"
 #include "SkerrowKit/Features/Tray/Screenshots.h"
@@ -95,6 +99,14 @@ std::set<HomeWidget> refusedWidgets(const ModuleSet& modules)
 
 /// Home's dates are written in the application's own language, whatever the system's.
 QLocale appLocale() { return QLocale(QString::fromStdString(AppLocale::current())); }
+
+/// Where calendar folders usually live; the chooser opens there.
+std::string localCalendars(const UserFolders& folders)
+{
+    const std::string data = folders.xdgDataHome.starts_with('/') ? folders.xdgDataHome
+                                                                  : folders.home + "/.local/share";
+    return data + "/calendars";
+}
 
 /// A time of day, 24-hour, for the meeting strip.
 std::string timeOfDay(Date date)
@@ -143,7 +155,13 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_now(context.now),
       m_media(make<MediaService>()),
       m_audio(make<AudioTapService>()),
-      m_calendar(make<CalendarService>()),
+      m_calendar(make<CalendarService>(CalendarService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .clock = m_now,
+          .chooseFolder = FolderDialog::choose,
+          .suggestedFolder = localCalendars(m_folders),
+      })),
       m_sessions(make<SessionsService>(m_defaults, m_folders, *m_scheduler, m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
@@ -183,7 +201,13 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_prompter(make<TeleprompterService>()),
       m_watch(make<RegionWatchService>()),
       m_shortcuts(make<ShortcutsService>()),
-      m_meetings(make<MeetingService>(*m_calendar)),
+      m_meetings(make<MeetingService>(*m_calendar,
+                                      MeetingService::Context{
+                                          .defaults = m_defaults,
+                                          .scheduler = *m_scheduler,
+                                          .clock = m_now,
+                                          .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                                      })),
       m_notes(make<NotesBoardModel>()),
       m_updater(make<UpdaterService>()),
       m_configSync(make<ConfigSync>(ConfigSync::Context{
@@ -287,8 +311,12 @@ void ServiceGraph::makeHome()
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
     m_home->setMedia(m_media->nowPlaying().has_value(), false);
-    m_home->setCalendar(false, m_calendar->upcoming());
-    m_home->setCalendarColors(m_calendar->colors());
+    const auto calendar = [home = m_home, calendar = m_calendar] {
+        home->setCalendar(calendar->access() == EventAccess::granted, calendar->ahead());
+        home->setCalendarColors(calendar->colors());
+    };
+    calendar();
+    connect(m_calendar, &CalendarService::changed, m_home, calendar);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
     connect(m_media, &MediaService::nowPlayingChanged, m_home,
@@ -363,13 +391,47 @@ void ServiceGraph::makeCards()
         },
         this);
     island->setTimerPage(m_timerPage);
-    m_home->setCards({.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard, .timer = m_timerPage});
+    m_calendarCard = new CalendarCardModel(
+        {.allow =
+             [calendar = m_calendar, island] {
+                 if (!island->editingHome()) calendar->allow();
+             },
+         .openGallery =
+             [island] {
+                 if (island->editingHome()) return;
+                 island->setEditingHome(true);
+                 island->setHomeGallery(true);
+             },
+         .openCalendarApp =
+             [island] {
+                 if (!island->editingHome()) CalendarApp::open();
+             },
+         .setBrowseOffset = [calendar = m_calendar](int offset) { calendar->setBrowseOffset(offset); },
+         .openLink =
+             [island](const std::string& link) {
+                 if (island->editingHome()) return;
+                 if (const auto url = webLink(link)) QDesktopServices::openUrl(*url);
+             }},
+        m_now, AppLocale::current(), this);
+    const auto calendarCard = [card = m_calendarCard, calendar = m_calendar] {
+        card->setCalendar(calendar->access() == EventAccess::granted, calendar->ahead(), calendar->browsed(),
+                          calendar->browseOffset(), calendar->colors());
+    };
+    calendarCard();
+    connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
+    connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
+    m_home->setCards({.approval = m_approvalCard,
+                      .agents = m_agentsCard,
+                      .usage = m_usageCard,
+                      .timer = m_timerPage,
+                      .calendar = m_calendarCard});
 }
 
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: the approval card tells the sessions service as it goes.
     delete m_timerPage;
+    delete m_calendarCard;
     delete m_usageCard;
     delete m_agentsCard;
     delete m_approvalCard;
@@ -429,7 +491,18 @@ void ServiceGraph::connectNeighbours()
     m_camera->onMirrorRunning = [this] {
         if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
     };
-    m_meetings->stopwatchState = [this] { return m_timer->stopwatch(); };
+    // The island is made after its neighbours: look it up when access is asked, not now.
+    m_calendar->awaitPermission = [this](PermissionGate::Body body) {
+        static_cast<PermissionGate&>(*m_island).awaitPermission(std::move(body));
+    };
+    m_meetings->stopwatchState = [this] {
+        const Stopwatch stopwatch = m_timer->stopwatch();
+        return MeetingStopwatchRule::Reading{
+            .started = stopwatch.started,
+            .label = stopwatch.label,
+            .isRunning = stopwatch.isRunning(),
+        };
+    };
     m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
         switch (action.kind) {
         case MeetingStopwatchRule::Action::Kind::start: m_timer->startStopwatch(action.title); break;
@@ -510,7 +583,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::battery)}, [this] {
         if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
     });
-    m_preferenceRoute.on({switchOf(AppModule::calendar)}, [this] { m_meetings->update(); });
+    m_preferenceRoute.on({switchOf(AppModule::calendar), std::string(MeetingAlert::leadKey),
+                          std::string(MeetingStopwatchRule::enabledKey)},
+                         [this] { m_meetings->update(); });
     m_preferenceRoute.on({switchOf(AppModule::weather)}, [this] { m_weather->refresh(); });
     m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
         m_bluetooth->refresh();

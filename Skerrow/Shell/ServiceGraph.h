@@ -33,6 +33,7 @@ class AudioTapService;
 class BackgroundService;
 class BatteryService;
 class BluetoothService;
+class CalendarCardModel;
 class CalendarService;
 class CameraService;
 class ClipboardService;
@@ -255,6 +256,7 @@ private:
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
     TimerPageModel* m_timerPage = nullptr;
+    CalendarCardModel* m_calendarCard = nullptr;
 };
 
 }  // namespace skerrow

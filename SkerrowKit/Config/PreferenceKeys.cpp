@@ -16,6 +16,8 @@
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
+#include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
@@ -139,6 +141,9 @@ constexpr std::array table = {
     PreferenceKey{OnboardingProgress::handledKey, T::text},
     PreferenceKey{WhatsNew::seenKey, T::text},
     PreferenceKey{LegacyMigration::doneKey, T::boolean},
+    // The calendar's meetings.
+    PreferenceKey{MeetingAlert::leadKey, T::number, double(MeetingAlert::defaultLead)},
+    PreferenceKey{MeetingStopwatchRule::enabledKey, T::boolean, false},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Island/NowStack.h"
 
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <algorithm>
@@ -24,11 +25,6 @@ const CalendarEvent* earliest(const CalendarEvent* best, const CalendarEvent& ca
 
 }  // namespace
 
-std::string occurrenceKey(const CalendarEvent& event)
-{
-    return event.id + "@" + std::to_string(static_cast<std::int64_t>(std::trunc(event.start.secondsSince1970)));
-}
-
 std::optional<CalendarEvent> imminentMeeting(const std::vector<CalendarEvent>& events, Date now,
                                              const Postponements& snoozedUntil)
 {
@@ -37,7 +33,7 @@ std::optional<CalendarEvent> imminentMeeting(const std::vector<CalendarEvent>& e
         if (event.isAllDay || !(event.end > now)) continue;
         const TimeInterval ahead = event.start - now;
         if (ahead < -meetingGrace || ahead > meetingLead) continue;
-        if (hiddenAt(snoozedUntil, occurrenceKey(event), now)) continue;
+        if (hiddenAt(snoozedUntil, MeetingAlert::occurrenceKey(event), now)) continue;
         best = earliest(best, event);
     }
     if (!best) return std::nullopt;
@@ -48,12 +44,13 @@ std::optional<CalendarEvent> liveMeeting(const std::vector<CalendarEvent>& event
                                          const std::optional<CalendarEvent>& highlighted,
                                          const Postponements& snoozedUntil)
 {
-    const std::optional<std::string> highlightedKey =
-        highlighted ? std::optional(occurrenceKey(*highlighted)) : std::nullopt;
+    const std::optional<std::string> highlightedKey = highlighted
+                                                          ? std::optional(MeetingAlert::occurrenceKey(*highlighted))
+                                                          : std::nullopt;
     const CalendarEvent* best = nullptr;
     for (const auto& event : events) {
         if (event.isAllDay || !(event.start <= now && event.end > now)) continue;
-        const std::string key = occurrenceKey(event);
+        const std::string key = MeetingAlert::occurrenceKey(event);
         if (highlightedKey == key) continue;
         auto entry = snoozedUntil.find(key);
         if (entry != snoozedUntil.end() && entry->second > now && entry->second < event.end) continue;
@@ -70,10 +67,7 @@ std::string meetingBadge(Date start, Date now)
     return L("EM %d MIN", minutes);
 }
 
-Postponements joined(const CalendarEvent& event)
-{
-    return {{occurrenceKey(event), event.end}};
-}
+Postponements joined(const CalendarEvent& event) { return {{MeetingAlert::occurrenceKey(event), event.end}}; }
 
 std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events, Date now, const Calendar& calendar)
 {
@@ -88,8 +82,6 @@ std::vector<CalendarEvent> todayEvents(const std::vector<CalendarEvent>& events,
                      [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
     return kept;
 }
-
-std::string activityID(const CalendarEvent& event) { return "meeting-" + occurrenceKey(event); }
 
 bool listsToday(const std::vector<CalendarEvent>& today) { return today.size() >= 2; }
 

@@ -26,9 +26,6 @@ inline constexpr TimeInterval snooze = 300;
 /// Occurrence key to the moment until which that occurrence stays hidden.
 using Postponements = std::map<std::string, Date>;
 
-/// The event's id, "@" and its start in whole seconds since 1970: each occurrence of a repeating event has its own.
-std::string occurrenceKey(const CalendarEvent& event);
-
 /// The meeting that takes the Home tab: the earliest start within the window, first listed on equal starts.
 std::optional<CalendarEvent> imminentMeeting(const std::vector<CalendarEvent>& events, Date now,
                                              const Postponements& snoozedUntil);
@@ -39,8 +36,6 @@ std::optional<CalendarEvent> liveMeeting(const std::vector<CalendarEvent>& event
                                          const Postponements& snoozedUntil);
 /// "AGORA" once started, else "EM %d MIN" with the minutes rounded up.
 std::string meetingBadge(Date start, Date now);
-/// "meeting-" and the occurrence key: the id of the occurrence's meeting activity on the closed island.
-std::string activityID(const CalendarEvent& event);
 /// The entry that keeps a joined meeting out of the urgent pane until it ends.
 Postponements joined(const CalendarEvent& event);
 

@@ -110,13 +110,20 @@ std::optional<Calendar::Components> Calendar::components(Date date) const
 
 std::optional<Date> Calendar::date(int year, int month, int day) const
 {
+    return date(Components{year, month, day, 0, 0, 0});
+}
+
+std::optional<Date> Calendar::date(const Components& wall) const
+{
     auto work = m_engine ? m_engine->copy() : nullptr;
     if (!work) return std::nullopt;
     work->clear();
-    work->set(UCAL_EXTENDED_YEAR, year);
-    work->set(UCAL_MONTH, month - 1);
-    work->set(UCAL_DATE, day);
-    work->set(UCAL_HOUR_OF_DAY, 0);
+    work->set(UCAL_EXTENDED_YEAR, wall.year);
+    work->set(UCAL_MONTH, wall.month - 1);
+    work->set(UCAL_DATE, wall.day);
+    work->set(UCAL_HOUR_OF_DAY, wall.hour);
+    work->set(UCAL_MINUTE, wall.minute);
+    work->set(UCAL_SECOND, wall.second);
     return moment(*work);
 }
 

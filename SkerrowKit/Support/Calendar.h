@@ -41,6 +41,8 @@ public:
     /// The start of a local day; when midnight does not exist that day (a clock change at 00:00), the first
     /// moment that does.
     std::optional<Date> date(int year, int month, int day) const;
+    /// A local wall time; the first valid moment when the clock skips it, the first of two when it repeats.
+    std::optional<Date> date(const Components& wall) const;
     std::optional<Date> startOfDay(Date date) const;
     /// The same wall time a number of days later (or earlier); the first valid moment when it does not exist.
     std::optional<Date> addingDays(Date date, int days) const;

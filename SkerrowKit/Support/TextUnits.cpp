@@ -216,6 +216,27 @@ std::string lowercased(std::string_view text) { return toUTF8(unicode(text).toLo
 
 std::string uppercased(std::string_view text) { return toUTF8(unicode(text).toUpper(icu::Locale::getRoot())); }
 
+std::string uppercased(std::string_view text, const std::string& locale)
+{
+    return toUTF8(unicode(text).toUpper(icu::Locale(locale.c_str())));
+}
+
+std::string capitalized(std::string_view text, const std::string& locale)
+{
+    return toUTF8(unicode(text).toTitle(nullptr, icu::Locale(locale.c_str())));
+}
+
+std::string composed(std::string_view text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* compose = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    const icu::UnicodeString normal = compose->normalize(unicode(text), status);
+    return U_SUCCESS(status) ? toUTF8(normal) : std::string(text);
+}
+
+bool plainLess(std::string_view a, std::string_view b) { return composed(a) < composed(b); }
+
 std::string foldedForSearch(std::string_view text)
 {
     UErrorCode status = U_ZERO_ERROR;

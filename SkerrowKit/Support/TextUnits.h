@@ -54,6 +54,14 @@ std::string shortened(std::string_view text, std::size_t maxCharacters);
 /// Locale-independent case mapping.
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+/// Case mapping by a locale's rules ("pt_BR"), and the first letter of each word in capitals.
+std::string uppercased(std::string_view text, const std::string& locale);
+std::string capitalized(std::string_view text, const std::string& locale);
+
+/// The canonically composed form (NFC): two texts that read the same compare equal in it.
+std::string composed(std::string_view text);
+/// Plain text order: the code points of the composed forms, not a locale's collation ("Z" before "a").
+bool plainLess(std::string_view a, std::string_view b);
 
 /// The text as a search compares it: case folded, accents and other combining marks dropped, no locale.
 std::string foldedForSearch(std::string_view text);

@@ -180,7 +180,8 @@ class App:
         with self.lock:
             lines = list(self.lines)
         bad = [l for l in lines if "ERROR: AddressSanitizer" in l or "runtime error:" in l]
-        check(not bad, "sanitizer report:\n" + "\n".join(lines[-40:]))
+        first = next((i for i, l in enumerate(lines) if l in bad), 0)
+        check(not bad, "sanitizer report:\n" + "\n".join(lines[first:first + 40]))
 
     def __enter__(self):
         return self

@@ -1,44 +1,139 @@
 #pragma once
 
+#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/EventAccess.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
+#include "SkerrowKit/Features/Calendar/CalendarInfo.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+class QThreadPool;
+
 namespace skerrow {
 
-/// The calendar's events. Reads no calendar: access stays undetermined and the list empty.
+class FolderWatch;
+class Preferences;
+class VdirEventStore;
+
+/// The user's calendars, read from a vdir folder the user chose: the events of the week strip, of the next 24
+/// hours, of the next 14 days and of a browsed week, each calendar's colour, and the calendars switched off.
+/// The folder is read and the repeating events expanded on a worker thread; the lists are replaced whole, in one
+/// turn of the main loop, when the read is done. A change in the folder, from any program, reads it again.
 class CalendarService : public QObject, public Service {
     Q_OBJECT
 
 public:
-    explicit CalendarService(QObject* parent = nullptr) : QObject(parent) {}
+    static constexpr std::string_view folderKey = "calendarFolder";
+    static constexpr std::string_view excludedKey = "excludedCalendarIDs";
+    /// The user's own addresses, for leaving out the invitations they declined.
+    static constexpr std::string_view ownerAddressesKey = "calendarOwnerEmails";
+    /// The colour of a calendar that names none.
+    static constexpr std::uint32_t systemBlue = 0x0A84FF;
 
-    /// Follows its source while started.
-    void start() override { m_active = true; }
-    void stop() override { m_active = false; }
+    using FolderChooser =
+        std::function<void(const std::optional<std::string>& start, std::function<void(std::optional<std::string>)>)>;
+
+    struct Context {
+        Preferences& defaults;
+        Scheduling& scheduler;
+        std::function<Date()> clock;
+        FolderChooser chooseFolder;
+        /// Where the chooser opens: the usual place of local calendars.
+        std::string suggestedFolder;
+    };
+
+    CalendarService(Context context, QObject* parent = nullptr);
+    ~CalendarService() override;
+
+    /// Runs the folder chooser as a permission request, so the island stays open while it is up.
+    std::function<void(PermissionGate::Body)> awaitPermission;
+
+    void start() override { setActive(true); }
+    void stop() override { setActive(false); }
+    void setActive(bool on);
     bool isActive() const { return m_active; }
-    /// When active, re-reads the access and the events around `now`.
-    void reload(Date now) { (void)now; }
-    EventAccess access() const { return EventAccess::notDetermined; }
-    /// Asks for access through the permission gate while it is undetermined.
-    void allow() {}
 
+    /// When active, re-reads the access and every list for `now`.
+    void reload(Date now);
+    /// Reads the folder when one was chosen, else asks for one; a folder gone asks for another.
+    void allow();
+    void requestAccess();
+    /// The chooser again, and a watch on the access for ten minutes.
+    void openSettings();
+    void setCalendar(const std::string& id, bool enabled);
+
+    int weekOffset() const { return m_weekOffset; }
+    void setWeekOffset(int offset);
+    int browseOffset() const { return m_browseOffset; }
+    /// Reads only the browsed week again.
+    void setBrowseOffset(int offset);
+
+    EventAccess access() const { return m_access; }
+    const std::vector<CalendarEvent>& events() const { return m_events; }
     const std::vector<CalendarEvent>& upcoming() const { return m_upcoming; }
-    /// Each calendar's colour, 0xRRGGBB, by calendar id.
+    const std::vector<CalendarEvent>& ahead() const { return m_ahead; }
+    const std::vector<CalendarEvent>& browsed() const { return m_browsed; }
+    const std::vector<CalendarInfo>& calendars() const { return m_calendars; }
+    /// Each included calendar's colour, 0xRRGGBB, by calendar id.
     const std::map<std::string, std::uint32_t>& colors() const { return m_colors; }
+    const std::set<std::string>& excludedIDs() const { return m_excluded; }
+
+signals:
+    /// After every publication of the access or the lists.
+    void changed();
+    void upcomingChanged(const std::vector<CalendarEvent>& upcoming);
+    /// A read of the folder was published (tests and benchmarks wait for it).
+    void reloaded();
 
 private:
+    struct Read;
+    struct Result;
+
+    int status() const;
+    std::optional<std::string> folder() const;
+    void mapAccess(int status);
+    void observe(const std::vector<std::string>& folders);
+    void folderChanged();
+    void clearLists();
+    void start(Read read);
+    void publish(const Result& result);
+    void watchAccess(int ticks, int noted);
+
+    Context m_context;
+    bool m_answeredYes = false;
     bool m_active = false;
-    std::vector<CalendarEvent> m_upcoming;
+    EventAccess m_access = EventAccess::notDetermined;
+    std::vector<CalendarEvent> m_events, m_upcoming, m_ahead, m_browsed;
+    std::vector<CalendarInfo> m_calendars;
     std::map<std::string, std::uint32_t> m_colors;
+    std::set<std::string> m_excluded;
+    int m_weekOffset = 0;
+    int m_browseOffset = 0;
+
+    std::unique_ptr<QThreadPool> m_worker;
+    std::shared_ptr<VdirEventStore> m_store;
+    std::uint64_t m_generation = 0;
+    std::uint64_t m_browseGeneration = 0;
+    bool m_resetStore = false;
+    std::vector<std::unique_ptr<FolderWatch>> m_watches;
+    std::vector<std::string> m_watched;
+    std::set<std::string> m_reported;
+    CancelAction m_pendingChange;
+    CancelAction m_accessWatch;
+    Liveness m_alive;
 };
 
 }  // namespace skerrow

@@ -336,11 +336,11 @@ TEST_F(NowViewTest, joiningAMeetingOpensItsCallAndLeavesItOnTheStripUntilItEnds)
                       strip->mapToScene(QPointF(strip->width() / 2, strip->height() / 2)).toPoint());
     EXPECT_EQ(joins.size(), 2);
 
-    // Without a link there is nothing to join: the buttons are off and the strip's help names the meeting.
+    // Without a link there is nothing to join: no "Entrar", and the strip's help names the meeting.
     room.start = start + 360;
     model.setCalendar(true, {room});
     ASSERT_TRUE(test::waitUntil([&] { return visible("meetingSlot"); }));
-    EXPECT_FALSE(item("joinButton")->isEnabled());
+    EXPECT_FALSE(item("joinButton")->isVisible());
     model.joinMeeting();
     EXPECT_EQ(model.leading(), "meeting") << "joining without a link changes nothing";
     scheduler.advance(375);  // past its five minutes of grace: live

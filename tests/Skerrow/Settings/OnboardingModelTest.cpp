@@ -57,7 +57,7 @@ protected:
     test::TempHome home;
     MemoryPreferences defaults;
     test::ManualScheduler scheduler;
-    CalendarService calendar;
+    CalendarService calendar{{.defaults = defaults, .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
     SessionsService sessions{defaults, UserFolders::fromEnvironment(), scheduler, [] { return Date(800000000); }};
     FakePlayers players;
     LoginItemState loginState = LoginItemState::disabled;

@@ -57,7 +57,8 @@ protected:
 
     SettingsWindowHarness harness;
     ManualScheduler scheduler;
-    CalendarService calendar;
+    CalendarService calendar{
+        {.defaults = harness.preferences(), .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
     NoPlayers players;
     OnboardingModel model{{
         .calendar = calendar,

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Island/NowStack.h"
 
+#include "SkerrowKit/Features/Calendar/MeetingAlert.h"
+
 #include <gtest/gtest.h>
 
 using namespace skerrow;
@@ -61,11 +63,11 @@ TEST(NowStack, postponingHidesAMeetingFiveMinutesInWhicheverWindow)
     // 10:00 to 10:30; postponed at 09:58 and again at 10:04.
     const std::vector<CalendarEvent> events = {meeting("m", 0)};
     NowStack::Postponements snoozed;
-    snoozed[NowStack::occurrenceKey(events[0])] = ten - 120 + NowStack::snooze;
+    snoozed[MeetingAlert::occurrenceKey(events[0])] = ten - 120 + NowStack::snooze;
     EXPECT_EQ(idOf(NowStack::imminentMeeting(events, ten + 179, snoozed)), "-");
     EXPECT_EQ(idOf(NowStack::imminentMeeting(events, ten + 180, snoozed)), "m");
 
-    snoozed[NowStack::occurrenceKey(events[0])] = ten + 240 + NowStack::snooze;
+    snoozed[MeetingAlert::occurrenceKey(events[0])] = ten + 240 + NowStack::snooze;
     const Date at1006 = ten + 360;
     const auto imminent = NowStack::imminentMeeting(events, at1006, snoozed);
     EXPECT_EQ(idOf(imminent), "-");
@@ -87,8 +89,8 @@ TEST(NowStack, eachOccurrenceHasItsOwnKey)
     CalendarEvent first = meeting("weekly", 0);
     CalendarEvent next = meeting("weekly", 7 * 86400);
     first.start = first.start + 0.75;  // fractions are cut off
-    EXPECT_EQ(NowStack::occurrenceKey(first), "weekly@1800000000");
-    NowStack::Postponements snoozed = {{NowStack::occurrenceKey(first), ten + 300}};
+    EXPECT_EQ(MeetingAlert::occurrenceKey(first), "weekly@1800000000");
+    NowStack::Postponements snoozed = {{MeetingAlert::occurrenceKey(first), ten + 300}};
     EXPECT_EQ(idOf(NowStack::imminentMeeting({next}, next.start - 60, snoozed)), "weekly");
 }
 

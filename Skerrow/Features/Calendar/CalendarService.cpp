@@ -1,0 +1,315 @@
+#include "Skerrow/Features/Calendar/CalendarService.h"
+
+#include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/VdirEventStore.h"
+#include "SkerrowKit/Features/Calendar/DayBrowse.h"
+#include "SkerrowKit/Support/Calendar.h"
+#include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/TextUnits.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QThreadPool>
+
+#include <algorithm>
+
+namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(calendarLog, "com.vardel.brimlet.calendar")
+
+/// Bursts of changes (a sync writing many files) read the folder once.
+constexpr double changeQuiet = 0.3;
+constexpr double accessPoll = 2;
+constexpr int accessPolls = 300;
+
+std::set<std::string> stringSet(const Preferences& defaults, std::string_view key, bool lowercase = false)
+{
+    std::set<std::string> values;
+    const auto stored = defaults.object(key);
+    if (!stored || !stored->is_array()) return values;
+    for (const auto& value : *stored) {
+        if (value.is_string())
+            values.insert(lowercase ? TextUnits::lowercased(value.get<std::string>()) : value.get<std::string>());
+    }
+    return values;
+}
+
+}  // namespace
+
+/// What one read on the worker needs; copied, so the worker shares nothing with the main thread.
+struct CalendarService::Read {
+    std::string root;
+    Date now;
+    int weekOffset = 0;
+    int browseOffset = 0;
+    std::set<std::string> excluded;
+    std::set<std::string> owners;
+    Calendar calendar = Calendar::current();
+    bool browsedOnly = false;
+    bool reset = false;
+    std::uint64_t generation = 0;
+};
+
+struct CalendarService::Result {
+    std::uint64_t generation = 0;
+    bool browsedOnly = false;
+    int browseOffset = 0;
+    std::vector<CalendarInfo> calendars;
+    std::map<std::string, std::uint32_t> colors;
+    std::vector<CalendarEvent> events, upcoming, ahead, browsed;
+    std::vector<std::string> folders;
+    std::vector<std::string> problems;
+
+    static Result of(VdirEventStore& store, const Read& read)
+    {
+        Result result{read.generation, read.browsedOnly, read.browseOffset};
+        if (read.reset) store.reset();
+        if (!read.browsedOnly) store.refresh(read.root);
+        store.setOwnerAddresses(read.owners);
+        std::set<std::string> included;
+        for (const VdirCollection& collection : store.collections()) {
+            if (read.excluded.contains(collection.id)) continue;
+            included.insert(collection.id);
+            result.colors[collection.id] = collection.color.value_or(systemBlue);
+        }
+        const Calendar& calendar = read.calendar;
+        const auto fetch = [&](std::pair<Date, Date> range) {
+            if (included.empty()) return std::vector<CalendarEvent>{};
+            return store.events(range.first, range.second, included, calendar);
+        };
+        if (read.browseOffset != 0) result.browsed = fetch(DayBrowse::loadRange(read.browseOffset, read.now, calendar));
+        if (read.browsedOnly) return result;
+
+        for (const VdirCollection& collection : store.collections()) {
+            result.calendars.push_back({collection.id, collection.title, collection.sourceTitle});
+            result.folders.push_back(collection.path);
+            if (!collection.sourceTitle.empty()) result.folders.push_back(read.root + "/" + collection.sourceTitle);
+        }
+        std::stable_sort(result.calendars.begin(), result.calendars.end(), [](const auto& a, const auto& b) {
+            if (a.sourceTitle != b.sourceTitle) return TextUnits::plainLess(a.sourceTitle, b.sourceTitle);
+            return TextUnits::plainLess(a.title, b.title);
+        });
+        result.folders.push_back(read.root);
+        std::sort(result.folders.begin(), result.folders.end());
+        result.folders.erase(std::unique(result.folders.begin(), result.folders.end()), result.folders.end());
+
+        result.events = fetch(WeekStrip::loadRange(read.now, calendar, read.weekOffset));
+        result.upcoming = fetch({read.now, read.now + 86400});
+        const Date today = calendar.startOfDay(read.now).value_or(read.now);
+        result.ahead = fetch({today, calendar.addingDays(today, 14).value_or(today + 1209600)});
+        result.problems = store.problems();
+        return result;
+    }
+};
+
+CalendarService::CalendarService(Context context, QObject* parent)
+    : QObject(parent),
+      m_context(std::move(context)),
+      m_worker(std::make_unique<QThreadPool>()),
+      m_store(std::make_shared<VdirEventStore>())
+{
+    // One worker: the calendar library keeps process-wide state.
+    m_worker->setMaxThreadCount(1);
+    m_excluded = stringSet(m_context.defaults, excludedKey);
+    mapAccess(status());
+    awaitPermission = [](PermissionGate::Body body) { body([] {}); };
+}
+
+CalendarService::~CalendarService() { m_worker->waitForDone(); }
+
+std::optional<std::string> CalendarService::folder() const { return m_context.defaults.string(folderKey); }
+
+int CalendarService::status() const { return VdirFolder::status(folder()); }
+
+void CalendarService::mapAccess(int status) { m_access = EventAccesses::afterRequest(m_answeredYes, status); }
+
+void CalendarService::setActive(bool on)
+{
+    if (on == m_active) return;
+    m_active = on;
+    if (on) {
+        reload(m_context.clock());
+        return;
+    }
+    ++m_generation;
+    observe({});
+    if (m_pendingChange) m_pendingChange();
+    clearLists();
+    m_calendars.clear();
+    m_colors.clear();
+    emit upcomingChanged(m_upcoming);
+    emit changed();
+}
+
+void CalendarService::clearLists()
+{
+    m_events.clear();
+    m_upcoming.clear();
+    m_ahead.clear();
+    m_browsed.clear();
+}
+
+void CalendarService::reload(Date now)
+{
+    if (!m_active) return;
+    mapAccess(status());
+    if (m_access != EventAccess::granted) {
+        ++m_generation;
+        observe({});
+        clearLists();
+        m_calendars.clear();
+        m_colors.clear();
+        emit upcomingChanged(m_upcoming);
+        emit changed();
+        return;
+    }
+    start({.root = *folder(), .now = now, .weekOffset = m_weekOffset, .browseOffset = m_browseOffset});
+}
+
+void CalendarService::start(Read read)
+{
+    read.excluded = m_excluded;
+    read.owners = stringSet(m_context.defaults, ownerAddressesKey, true);
+    read.reset = std::exchange(m_resetStore, false);
+    read.generation = read.browsedOnly ? ++m_browseGeneration : ++m_generation;
+    QPointer<CalendarService> self(this);
+    m_worker->start([self, store = m_store, read = std::move(read)] {
+        auto result = std::make_shared<Result>(Result::of(*store, read));
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, result] {
+                if (self) self->publish(*result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CalendarService::publish(const Result& result)
+{
+    if (!m_active || m_access != EventAccess::granted) return;
+    if (result.browsedOnly) {
+        if (result.generation != m_browseGeneration || result.browseOffset != m_browseOffset) return;
+        m_browsed = result.browsed;
+        emit changed();
+        return;
+    }
+    if (result.generation != m_generation) return;
+    // Each unreadable file is told once, not at every read.
+    for (const std::string& problem : result.problems) {
+        if (m_reported.insert(problem).second) qCWarning(calendarLog, "agenda: %s", problem.c_str());
+    }
+    m_calendars = result.calendars;
+    m_colors = result.colors;
+    m_events = result.events;
+    m_upcoming = result.upcoming;
+    m_ahead = result.ahead;
+    if (result.browseOffset == m_browseOffset) m_browsed = result.browsed;
+    observe(result.folders);
+    qCDebug(calendarLog, "agenda: lida, %zu nas próximas 24 h, %zu em 14 dias", m_upcoming.size(), m_ahead.size());
+    emit upcomingChanged(m_upcoming);
+    emit changed();
+    emit reloaded();
+}
+
+void CalendarService::observe(const std::vector<std::string>& folders)
+{
+    if (folders == m_watched) return;
+    m_watched = folders;
+    m_watches.clear();
+    for (const std::string& path : folders) {
+        auto watch = std::make_unique<InotifyFolderWatch>();
+        if (watch->watch(path)) continue;
+        connect(watch.get(), &FolderWatch::changed, this, &CalendarService::folderChanged);
+        m_watches.push_back(std::move(watch));
+    }
+}
+
+void CalendarService::folderChanged()
+{
+    if (m_pendingChange) m_pendingChange();
+    m_pendingChange = m_context.scheduler.schedule(changeQuiet, m_alive.guard([this] {
+        m_pendingChange = nullptr;
+        reload(m_context.clock());
+    }));
+}
+
+void CalendarService::allow()
+{
+    switch (EventAccesses::allowStep(status())) {
+    case EventAccesses::Step::none: reload(m_context.clock()); break;
+    case EventAccesses::Step::ask: requestAccess(); break;
+    case EventAccesses::Step::openSettings: openSettings(); break;
+    }
+}
+
+void CalendarService::requestAccess()
+{
+    QPointer<CalendarService> self(this);
+    awaitPermission([self](std::function<void()> finished) {
+        if (!self) return finished();
+        self->m_context.chooseFolder(self->m_context.suggestedFolder,
+                                     [self, finished = std::move(finished)](std::optional<std::string> chosen) {
+                                         if (self) {
+                                             self->m_answeredYes = chosen.has_value();
+                                             if (chosen) {
+                                                 self->m_context.defaults.set(folderKey, *chosen);
+                                                 self->m_resetStore = true;
+                                             }
+                                             self->mapAccess(self->status());
+                                             emit self->changed();
+                                             self->reload(self->m_context.clock());
+                                         }
+                                         finished();
+                                     });
+    });
+}
+
+void CalendarService::openSettings()
+{
+    requestAccess();
+    if (m_accessWatch) m_accessWatch();
+    watchAccess(0, status());
+}
+
+void CalendarService::watchAccess(int ticks, int noted)
+{
+    m_accessWatch = m_context.scheduler.schedule(accessPoll, m_alive.guard([this, ticks, noted] {
+        m_accessWatch = nullptr;
+        if (status() != noted) {
+            m_resetStore = true;
+            reload(m_context.clock());
+        } else if (ticks + 1 < accessPolls) {
+            watchAccess(ticks + 1, noted);
+        }
+    }));
+}
+
+void CalendarService::setCalendar(const std::string& id, bool enabled)
+{
+    if (enabled) m_excluded.erase(id);
+    else m_excluded.insert(id);
+    m_context.defaults.set(excludedKey, nlohmann::json(std::vector<std::string>(m_excluded.begin(), m_excluded.end())));
+    reload(m_context.clock());
+}
+
+void CalendarService::setWeekOffset(int offset)
+{
+    if (offset == m_weekOffset) return;
+    m_weekOffset = offset;
+    reload(m_context.clock());
+}
+
+void CalendarService::setBrowseOffset(int offset)
+{
+    if (offset == m_browseOffset) return;
+    m_browseOffset = offset;
+    if (!m_active || m_access != EventAccess::granted || offset == 0) {
+        m_browsed.clear();
+        emit changed();
+        return;
+    }
+    start({.root = *folder(), .now = m_context.clock(), .browseOffset = offset, .browsedOnly = true});
+}
+
+}  // namespace skerrow

@@ -1,0 +1,78 @@
+#include "Skerrow/Platform/ICalendarFiles.h"
+
+#include <libical/ical.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+
+namespace skerrow {
+namespace {
+
+/// The bytes of a regular file no larger than the limit, never through a link.
+std::optional<std::string> contents(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<std::string> text;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= VdirFolder::maxFileSize) {
+        std::string bytes(std::size_t(info.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+            if (got <= 0) break;
+            done += std::size_t(got);
+        }
+        bytes.resize(done);
+        text = std::move(bytes);
+    }
+    close(fd);
+    return text;
+}
+
+}  // namespace
+
+ICalendarFiles::ICalendarFiles()
+{
+    // A malformed file is an error of that file, never a reason to abort.
+    icalerror_set_errors_are_fatal(0);
+}
+
+ICalendarFiles::~ICalendarFiles() = default;
+
+void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
+{
+    m_problems.clear();
+    std::set<std::string> listed;
+    for (const VdirCollection& collection : collections) {
+        for (const VdirFile& file : collection.files) {
+            listed.insert(file.path);
+            const auto known = m_parsed.find(file.path);
+            if (known != m_parsed.end() && known->second.file == file) {
+                if (!known->second.root || icalcomponent_count_errors(known->second.root.get()) > 0)
+                    m_problems.push_back(file.path + ": lido com erros");
+                continue;
+            }
+            Parsed parsed{file, nullptr};
+            const auto text = contents(file.path);
+            icalcomponent* root = text ? icalparser_parse_string(text->c_str()) : nullptr;
+            icalerror_clear_errno();
+            if (root) parsed.root.reset(root, icalcomponent_free);
+            if (!root) m_problems.push_back(file.path + ": " + (text ? "não é iCalendar" : "ilegível"));
+            else if (icalcomponent_count_errors(root) > 0) m_problems.push_back(file.path + ": lido com erros");
+            m_parsed.insert_or_assign(file.path, std::move(parsed));
+        }
+    }
+    std::erase_if(m_parsed, [&listed](const auto& entry) { return !listed.contains(entry.first); });
+}
+
+ICalendarFiles::Component* ICalendarFiles::root(const std::string& path) const
+{
+    const auto found = m_parsed.find(path);
+    return found == m_parsed.end() ? nullptr : found->second.root.get();
+}
+
+}  // namespace skerrow

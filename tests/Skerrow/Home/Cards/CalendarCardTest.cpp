@@ -1,0 +1,204 @@
+#include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QQmlContext>
+#include <QTest>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+const Calendar newYork = *Calendar::inTimeZone("America/New_York");
+
+Date at(int day, double hours) { return *newYork.date(2026, 3, day) + hours * 3600; }
+
+CalendarEvent event(std::string id, Date start, Date end, bool allDay = false, std::string notes = "")
+{
+    CalendarEvent made;
+    made.id = id;
+    made.title = "Evento " + id;
+    made.start = start;
+    made.end = end;
+    made.isAllDay = allDay;
+    made.calendarID = "trabalho";
+    if (!notes.empty()) made.notes = notes;
+    return made;
+}
+
+class CalendarCardTest : public testing::Test {
+protected:
+    CalendarCardTest() { card.setLocalCalendar(newYork); }
+
+    void show(std::vector<CalendarEvent> ahead, double width, double height)
+    {
+        card.setWidth(width);
+        card.setHeight(height);
+        card.setCalendar(true, std::move(ahead), browsed, offset, {{"trabalho", 0x34C759}});
+    }
+
+    std::vector<std::string> column(const QVariantList& rows, const char* key) const
+    {
+        std::vector<std::string> out;
+        for (const QVariant& row : rows) out.push_back(row.toMap().value(key).toString().toStdString());
+        return out;
+    }
+
+    Date now = at(16, 9);  // a Monday, 09:00 in New York
+    int offset = 0;
+    std::vector<CalendarEvent> browsed;
+    std::vector<int> offsets;
+    std::vector<std::string> opened;
+    CalendarCardModel card{{.allow = [] {},
+                            .openGallery = [] {},
+                            .openCalendarApp = [] {},
+                            .setBrowseOffset =
+                                [this](int to) {
+                                    offsets.push_back(to);
+                                    offset = to;
+                                },
+                            .openLink = [this](const std::string& link) { opened.push_back(link); }},
+                           [this] { return now; },
+                           "pt_BR"};
+};
+
+}  // namespace
+
+TEST_F(CalendarCardTest, theLayoutAndTheRowsFollowTheSize)
+{
+    std::vector<CalendarEvent> seven;
+    for (int i = 0; i < 7; ++i) seven.push_back(event("e" + std::to_string(i), at(16, 10 + i), at(16, 10.5 + i)));
+    const struct {
+        double width, height;
+        const char* layout;
+        int rows;
+        const char* more;
+    } cases[] = {
+        {150, 330, "date", 4, "Mais 4"}, {200, 130, "compact", 1, ""},    {400, 330, "full", 4, "Mais 3"},
+        {400, 300, "full", 3, "Mais 4"}, {400, 204, "full", 1, "Mais 6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        show(seven, c.width, c.height);
+        EXPECT_EQ(card.layout().toStdString(), c.layout);
+        if (std::string(c.layout) == "date") continue;
+        EXPECT_EQ(card.rows().size(), c.rows);
+        EXPECT_EQ(card.moreText().toStdString(), c.more);
+    }
+    EXPECT_EQ(card.weekday().toStdString(), "SEG");
+    EXPECT_EQ(card.dayNumber().toStdString(), "16");
+}
+
+TEST_F(CalendarCardTest, subtitlesTellTheDayTheTimeAndWhatIsSoon)
+{
+    show({event("soon", at(16, 9.2), at(16, 9.5)), event("later", at(16, 10.1), at(16, 11)),
+          event("all", at(16, 0), at(17, 0), true)},
+         400, 330);
+    EXPECT_EQ(column(card.rows(), "subtitle"), (std::vector<std::string>{"Dia inteiro", "09:12 · em 12 min", "10:06"}));
+    EXPECT_EQ(card.agendaHeader(), "");
+
+    // Nothing left today: the next day that has something, under its header.
+    show({event("ended", at(16, 7), at(16, 8)), event("tomorrow", at(17, 9.5), at(17, 10)),
+          event("all-tomorrow", at(17, 0), at(18, 0), true)},
+         400, 330);
+    EXPECT_EQ(card.agendaHeader().toStdString(), "Nada mais hoje");
+    EXPECT_EQ(card.nextHeader().toStdString(), "TERÇA-FEIRA, 17 MAR");
+    EXPECT_EQ(column(card.rows(), "subtitle"), (std::vector<std::string>{"Amanhã · Dia inteiro", "Amanhã · 09:30"}));
+    show({event("tomorrow", at(17, 9.5), at(17, 10))}, 200, 130);
+    EXPECT_EQ(card.nextHeader(), "") << "compact: the first row without its header";
+    EXPECT_EQ(card.rows().size(), 1);
+}
+
+TEST_F(CalendarCardTest, browsingStepsThroughDaysAndComesBackToToday)
+{
+    show({event("today", at(16, 10), at(16, 11))}, 400, 330);
+    std::vector<std::string> initials = column(card.strip(), "initial");
+    EXPECT_EQ(initials, (std::vector<std::string>{"S", "T", "Q", "Q", "S", "S", "D"}));
+    EXPECT_TRUE(card.strip()[0].toMap().value("selected").toBool());
+    EXPECT_TRUE(card.strip()[0].toMap().value("marked").toBool());
+
+    card.browse(-1);
+    EXPECT_EQ(offsets, std::vector<int>{-1});
+    browsed = {event("yesterday", at(15, 10), at(15, 11), false, "https://meet.google.com/abc-defg-hij")};
+    show({}, 400, 330);
+    EXPECT_TRUE(card.browsing());
+    EXPECT_EQ(card.dayNumber().toStdString(), "15");
+    EXPECT_TRUE(card.strip()[1].toMap().value("today").toBool());
+    EXPECT_FALSE(card.strip()[1].toMap().value("selected").toBool());
+    EXPECT_TRUE(card.showsDetail());
+    ASSERT_EQ(card.detailRows().size(), 1);
+    EXPECT_TRUE(card.detailRows()[0].toMap().value("joinable").toBool());
+    card.join(0);
+    EXPECT_EQ(opened, std::vector<std::string>{"https://meet.google.com/abc-defg-hij"});
+
+    // Picking the third cell shows that day; picking it again, or the first, goes back.
+    card.pick(2);
+    EXPECT_TRUE(card.strip()[2].toMap().value("selected").toBool());
+    EXPECT_EQ(card.detailEmpty().toStdString(), "Nada neste dia");
+    card.pick(2);
+    EXPECT_TRUE(card.strip()[0].toMap().value("selected").toBool());
+
+    // The service publishes each new offset back to the card.
+    const auto published = [&] { show({}, 400, 330); };
+    card.backToToday();
+    published();
+    EXPECT_EQ(offsets.back(), 0);
+    card.browse(365);
+    published();
+    card.browse(1);
+    EXPECT_EQ(offsets.back(), 365);
+    EXPECT_EQ(offsets.size(), 3u) << "at the bound a step changes nothing";
+
+    card.setOpen(false);
+    EXPECT_EQ(offsets.back(), 0) << "closing the island comes back to today";
+    published();
+    offsets.clear();
+    now = at(17, 0.5);
+    card.browse(2);
+    published();
+    now = at(18, 0.5);
+    card.tick();
+    EXPECT_EQ(offsets, (std::vector<int>{2, 0})) << "past midnight the card comes back to today";
+}
+
+TEST_F(CalendarCardTest, sidewaysScrollStepsOneDay)
+{
+    show({}, 400, 330);
+    EXPECT_TRUE(card.scroll(120, 0, false, 10.0, false));
+    EXPECT_EQ(offsets, std::vector<int>{-1});
+    show({}, 400, 330);
+    EXPECT_FALSE(card.scroll(0, 120, false, 11.0, false));
+    EXPECT_FALSE(card.scroll(-5, 0, true, 12.0, true));
+    EXPECT_TRUE(card.scroll(-5, 0, true, 12.1, false)) << "a sideways gesture is the card's";
+    EXPECT_TRUE(card.scroll(-5, 0, true, 12.2, false));
+    EXPECT_EQ(offsets.back(), 0);
+}
+
+TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
+{
+    DesignHarness harness;
+    CalendarCardModel card(
+        {.allow = [] {},
+         .openGallery = [] {},
+         .openCalendarApp = [] {},
+         .setBrowseOffset = [](int) {},
+         .openLink = [](const std::string&) {}},
+        [] { return at(16, 9); }, "pt_BR");
+    card.setLocalCalendar(newYork);
+    harness.engine().rootContext()->setContextProperty("cardModel", &card);
+    const QByteArray source = "import QtQuick\nimport Skerrow.Home.Cards\nCalendarCard { model: cardModel }\n";
+    for (bool granted : {false, true}) {
+        card.setCalendar(granted, {event("a", at(16, 10), at(16, 11)), event("<b>x</b>\x01", at(16, 12), at(16, 13))},
+                         {}, 0, {});
+        for (const auto& [w, h] : {std::pair{150, 150}, {280, 130}, {320, 160}, {400, 330}}) {
+            SCOPED_TRACE(testing::Message() << granted << " " << w << "x" << h);
+            QQuickItem* root = harness.show(source, w, h);
+            ASSERT_TRUE(root);
+            harness.grab();
+        }
+    }
+}
