@@ -88,17 +88,21 @@ def countdown():
 
 # Where the open island's Timer tab puts its controls on the 1920-point screen (the island hangs from the top
 # centre at its normal size).
-DIAL_CENTRE = (865, 160)
-RULER_NEEDLE = (1135, 125)
-CHIP_10 = (1080, 175)
-CHIP_POMODORO = (1273, 175)
-START = (1017, 218)
-TITLE_FIELD = (1150, 112)
+DIAL_CENTRE = (845, 161)
+RULER_NEEDLE = (1136, 125)
+CHIP_POMODORO = (1260, 175)
+# The 10-minute chip in the pomodoro's set-up, where the title field stands in for the taller ruler.
+CHIP_10 = (1063, 159)
+START = (998, 218)
+TITLE_FIELD = (1150, 117)
 PAUSE, CANCEL = (1097, 195), (1152, 195)
-MODE_STOPWATCH = (705, 64)
+# The running card's first tick, at the top middle of its ring.
+RING_TOP = (975, 87)
+MODE_TIMER, MODE_STOPWATCH = (630, 64), (705, 64)
 # The stopwatch's round buttons, left to right.
 STOPWATCH_BUTTONS = [(1010, 146), (1066, 146), (1122, 146)]
-HOME_TAB = (605, 14)
+HOME_TAB, TIMER_TAB = (605, 14), (765, 14)
+HOME_START = (644, 155)
 
 
 def pointer_to(x, y):
@@ -108,6 +112,10 @@ def pointer_to(x, y):
 def click(point):
     pointer_to(*point)
     run("xdotool", "click", "1")
+
+
+def screen_shows(what, test):
+    wait_for(lambda: test(Screenshot()), WAIT, what)
 
 
 def tab():
@@ -133,23 +141,38 @@ def tab():
         app.wait_log(r"^draft=17$", timeout=WAIT, after=mark)
         shot("tab-dial-and-ruler")
 
-        # The pomodoro's set-up with its title field; a minutes chip turns it off again.
+        # The pomodoro's set-up with its title field; Return in the field starts the titled focus.
         click(CHIP_POMODORO)
-        time.sleep(1)
+        screen_shows("the title field", lambda screen: screen.rgb(*TITLE_FIELD) != screen.rgb(*RULER_NEEDLE))
         shot("tab-pomodoro-setup")
+        click(TITLE_FIELD)
+        time.sleep(0.5)
+        run("xdotool", "type", "--delay", "50", "Leitura")
+        run("xdotool", "key", "Return")
+        app.wait_log(r"^state=running$", timeout=WAIT, after=mark)
+        app.wait_log(r"^activity Foco 2[45]:\d\d · Leitura$", timeout=WAIT, after=mark)
+        screen_shows("the pomodoro's card", lambda screen: screen.rgb(*RING_TOP)[0] > 200)
+        shot("tab-pomodoro-card")
+        send(app, "brimlet://timer/stop")
+        app.wait_log(r"^state=idle$", timeout=WAIT, after=mark)
+
+        # A minutes chip turns the pomodoro off again; the plain countdown's card, paused, then cancelled.
         click(CHIP_10)
         app.wait_log(r"^draft=10$", timeout=WAIT, after=mark)
-
-        # The running card, then cancelled.
+        screen_shows("the ruler again", lambda screen: screen.rgb(*START)[0] > 200)
+        run_mark = app.clock()
         click(START)
-        app.wait_log(r"^state=running$", timeout=WAIT, after=mark)
-        app.wait_log(r"^activity 9:5\d · $", timeout=WAIT, after=mark)
+        app.wait_log(r"^state=running$", timeout=WAIT, after=run_mark)
+        app.wait_log(r"^activity 9:5\d · $", timeout=WAIT, after=run_mark)
+        screen_shows("the running card", lambda screen: screen.rgb(*RING_TOP)[0] > 200)
         shot("tab-running-card")
         click(PAUSE)
-        app.wait_log(r"^state=paused$", timeout=WAIT, after=mark)
+        app.wait_log(r"^state=paused$", timeout=WAIT, after=run_mark)
+        # Paused, the lit ticks dim to 40 %.
+        screen_shows("the dimmed ring", lambda screen: screen.rgb(*RING_TOP)[0] < 160)
         shot("tab-paused-card")
         click(CANCEL)
-        app.wait_log(r"^state=idle$", timeout=WAIT, after=mark)
+        app.wait_log(r"^state=idle$", timeout=WAIT, after=run_mark)
 
         # The stopwatch: started, three laps of different lengths, the fastest and slowest marked.
         click(MODE_STOPWATCH)
@@ -163,11 +186,23 @@ def tab():
         time.sleep(1)
         shot("tab-stopwatch-laps")
 
-        # Home's timer card starts a 25-minute focus.
+        # Home's timer card starts a 25-minute focus without a title; the Timer tab then shows it.
         click(HOME_TAB)
         app.wait_log(r"^tab=home$", timeout=WAIT, after=mark)
         time.sleep(2)
         shot("home-timer-card")
+        home_mark = app.clock()
+        click(HOME_START)
+        app.wait_log(r"^state=running$", timeout=WAIT, after=home_mark)
+        app.wait_log(r"^activity Foco 2[45]:\d\d · $", timeout=WAIT, after=home_mark)
+        time.sleep(1)
+        shot("home-timer-card-running")
+        click(TIMER_TAB)
+        app.wait_log(r"^tab=timer$", timeout=WAIT, after=home_mark)
+        click(MODE_TIMER)
+        app.wait_log(r"^mode=timer$", timeout=WAIT, after=home_mark)
+        screen_shows("the focus's card", lambda screen: screen.rgb(*RING_TOP)[0] > 200)
+        shot("tab-focus-card")
 
 
 {"countdown": countdown, "tab": tab}[case]()

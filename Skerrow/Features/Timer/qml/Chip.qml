@@ -15,19 +15,12 @@ IslandButton {
     objectName: "chip_" + label
     Accessible.name: label
     Accessible.selected: chosen
-    contentItem: Rectangle {
-        implicitWidth: text.implicitWidth + 2 * chip.sidePadding
-        implicitHeight: chip.chipHeight
-        radius: height / 2
+    contentItem: Capsule {
+        text: chip.label
+        font: chip.labelFont
+        textColor: chip.chosen ? Theme.palette.timer : Theme.palette.text2
+        sidePadding: chip.sidePadding
+        minHeight: chip.chipHeight
         color: chip.chosen ? Qt.alpha(Theme.palette.timer, 0.2) : chip.idleFill
-        Text {
-            id: text
-            anchors.centerIn: parent
-            text: chip.label
-            font: chip.labelFont
-            color: chip.chosen ? Theme.palette.timer : Theme.palette.text2
-            textFormat: Text.PlainText
-            maximumLineCount: 1
-        }
     }
 }

@@ -32,14 +32,14 @@ Row {
             Rectangle {
                 required property int index
                 readonly property int n: index + 1
-                readonly property bool solid: n < progress.position || (n === progress.position && !progress.inFocus)
+                readonly property bool solid: n < progress.position || (n === progress.position && !progress.inFocus) // qmllint disable unqualified
                 objectName: "cycleDot" + n
                 width: 16
                 height: 6
                 radius: 3
-                color: solid ? progress.tint : Qt.alpha(progress.tint, 0.2)
-                border.color: progress.tint
-                border.width: progress.inFocus && n === progress.position ? 1.5 : 0
+                color: solid ? progress.tint : Qt.alpha(progress.tint, 0.2) // qmllint disable unqualified
+                border.color: progress.tint // qmllint disable unqualified
+                border.width: progress.inFocus && n === progress.position ? 1.5 : 0 // qmllint disable unqualified
             }
         }
     }

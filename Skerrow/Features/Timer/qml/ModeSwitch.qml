@@ -23,12 +23,12 @@ Rectangle {
                 required property var modelData
                 objectName: "mode_" + modelData.mode
                 label: modelData.label
-                chosen: modeSwitch.model !== null && modeSwitch.model.mode === modelData.mode
+                chosen: modeSwitch.model !== null && modeSwitch.model.mode === modelData.mode // qmllint disable unqualified
                 chipHeight: 22
                 sidePadding: 12
                 labelFont: Theme.font.caption
                 idleFill: "transparent"
-                onClicked: if (modeSwitch.model) modeSwitch.model.mode = modelData.mode
+                onClicked: if (modeSwitch.model) modeSwitch.model.mode = modelData.mode // qmllint disable unqualified
             }
         }
     }

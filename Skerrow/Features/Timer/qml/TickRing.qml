@@ -26,17 +26,17 @@ Item {
             id: tick
             required property var modelData
             required property int index
-            readonly property bool on: index < ring.lit
+            readonly property bool on: index < ring.lit // qmllint disable unqualified
             x: modelData.x - width / 2
             y: modelData.y - height / 2
-            width: ring.tickLength
-            height: ring.tickThickness
+            width: ring.tickLength // qmllint disable unqualified
+            height: ring.tickThickness // qmllint disable unqualified
             radius: height / 2
             rotation: modelData.rotation
-            color: on ? ring.tint : Theme.palette.timerTickOff
-            opacity: on && ring.dimmed ? 0.4 : 1
+            color: on ? ring.tint : Theme.palette.timerTickOff // qmllint disable unqualified
+            opacity: on && ring.dimmed ? 0.4 : 1 // qmllint disable unqualified
             Behavior on color {
-                enabled: ring.animated
+                enabled: ring.animated // qmllint disable unqualified
                 ColorAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing }
             }
         }

@@ -73,14 +73,13 @@ IslandCard {
                 maximumLineCount: 1
             }
             IslandButton {
+                id: startButton
+                readonly property string title: card.width < 160 ? qsTr("Iniciar") : qsTr("Iniciar foco")
                 objectName: "homeStart"
                 visible: card.idle
                 anchors.horizontalCenter: parent.horizontalCenter
-                Accessible.name: startPill.title
-                contentItem: CardPillLabel {
-                    id: startPill
-                    title: card.width < 160 ? qsTr("Iniciar") : qsTr("Iniciar foco")
-                }
+                Accessible.name: title
+                contentItem: CardPillLabel { title: startButton.title }
                 onClicked: card.model.startPomodoro("")
             }
             IslandButton {
@@ -90,30 +89,15 @@ IslandCard {
                 visible: !card.idle
                 anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.name: label
-                contentItem: Rectangle {
-                    implicitWidth: Math.max(40, pillRow.implicitWidth + (card.finished ? 24 : 0))
-                    implicitHeight: Math.max(22, pillRow.implicitHeight)
-                    radius: height / 2
+                contentItem: Capsule {
+                    symbol: card.finished ? "checkmark" : card.paused ? "play.fill" : "pause.fill"
+                    text: card.finished ? qsTr("Dispensar") : ""
+                    font: Theme.font.caption
+                    textColor: card.tint
+                    sidePadding: card.finished ? 12 : 0
+                    minWidth: 40
+                    minHeight: 22
                     color: Qt.alpha(card.tint, 0.2)
-                    Row {
-                        id: pillRow
-                        anchors.centerIn: parent
-                        spacing: 4
-                        SymbolIcon {
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: card.finished ? "checkmark" : card.paused ? "play.fill" : "pause.fill"
-                            color: card.tint
-                            pointSize: Theme.font.caption.pixelSize
-                        }
-                        Text {
-                            visible: card.finished
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: qsTr("Dispensar")
-                            font: Theme.font.caption
-                            color: card.tint
-                            textFormat: Text.PlainText
-                        }
-                    }
                 }
                 // A margin of 11 points round the pill still takes the click.
                 MouseArea {

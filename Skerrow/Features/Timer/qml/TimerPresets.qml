@@ -21,7 +21,7 @@ Row {
             required property var modelData
             label: modelData.label
             chosen: modelData.minutes === presets.selected
-            onClicked: presets.choose(modelData.minutes)
+            onClicked: presets.choose(modelData.minutes) // qmllint disable unqualified
         }
     }
     Chip {

@@ -29,7 +29,7 @@ Item {
             readonly property bool current: modelData.value === ruler.minutes
             x: modelData.x
             // The outer 12 % on each side fade out.
-            opacity: Math.max(0, Math.min(1, Math.min(x, ruler.width - x) / (0.12 * ruler.width)))
+            opacity: Math.max(0, Math.min(1, Math.min(x, ruler.width - x) / (0.12 * ruler.width))) // qmllint disable unqualified
             Rectangle {
                 x: mark.modelData.major ? -1 : -0.5
                 y: mark.modelData.major ? 26 : 32

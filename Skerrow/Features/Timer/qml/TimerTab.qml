@@ -122,7 +122,8 @@ IslandCard {
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
-                    width: Math.min(400, area.width - 156 - 24 - 32)
+                    // The chips keep their natural width; the set-up's side padding gives way to them first.
+                    width: Math.max(presets.implicitWidth, Math.min(400, area.width - 156 - 24 - 32))
 
                     StreakBadge {
                         visible: tab.pomodoroOn && tab.model !== null && tab.model.streakDays >= 1
@@ -174,6 +175,7 @@ IslandCard {
                         model: tab.model
                     }
                     TimerPresets {
+                        id: presets
                         model: tab.model
                         selected: tab.pomodoroOn || !tab.model ? -1 : tab.model.draftMinutes
                         pomodoro: tab.pomodoroOn
@@ -186,19 +188,13 @@ IslandCard {
                     IslandButton {
                         objectName: "timerStart"
                         Accessible.name: qsTr("Iniciar")
-                        contentItem: Rectangle {
-                            implicitWidth: startLabel.implicitWidth + 48
-                            implicitHeight: startLabel.implicitHeight + 16
-                            radius: height / 2
+                        contentItem: Capsule {
+                            text: qsTr("Iniciar")
+                            font: Theme.font.title
+                            textColor: Theme.palette.islandBg
+                            sidePadding: 24
+                            verticalPadding: 8
                             color: Theme.palette.timer
-                            Text {
-                                id: startLabel
-                                anchors.centerIn: parent
-                                text: qsTr("Iniciar")
-                                font: Theme.font.title
-                                color: Theme.palette.islandBg
-                                textFormat: Text.PlainText
-                            }
                         }
                         onClicked: tab.pomodoroOn ? tab.startPomodoro() : tab.model.start()
                     }
