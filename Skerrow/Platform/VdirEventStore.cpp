@@ -281,6 +281,24 @@ void VdirEventStore::reset()
     m_files.clear();
 }
 
+std::optional<VdirCollection> VdirEventStore::collectionForNewEvents(const std::optional<std::string>& preferred) const
+{
+    const auto holdsEvent = [this](const VdirCollection& collection) {
+        return std::any_of(collection.files.begin(), collection.files.end(), [this](const VdirFile& file) {
+            icalcomponent* root = m_files.root(file.path);
+            return root && (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT ||
+                            icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT));
+        });
+    };
+    const auto named = std::find_if(m_collections.begin(), m_collections.end(),
+                                    [&](const VdirCollection& c) { return preferred && c.id == *preferred; });
+    if (named != m_collections.end()) return *named;
+    const auto withEvents = std::find_if(m_collections.begin(), m_collections.end(), holdsEvent);
+    if (withEvents != m_collections.end()) return *withEvents;
+    if (m_collections.empty()) return std::nullopt;
+    return m_collections.front();
+}
+
 std::vector<CalendarEvent> VdirEventStore::events(Date start, Date end, const std::set<std::string>& collectionIDs,
                                                   const Calendar& calendar) const
 {

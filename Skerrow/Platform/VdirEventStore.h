@@ -6,6 +6,7 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     /// declined ones are left out; an event without a title is "Sem título".
     std::vector<CalendarEvent> events(Date start, Date end, const std::set<std::string>& collectionIDs,
                                       const Calendar& calendar) const;
+
+    /// Where new events go: the preferred collection when it exists, else the first that holds an event, else
+    /// the first one.
+    std::optional<VdirCollection> collectionForNewEvents(const std::optional<std::string>& preferred) const;
 
 private:
     std::vector<VdirCollection> m_collections;

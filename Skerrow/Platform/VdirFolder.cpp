@@ -120,4 +120,9 @@ std::vector<VdirCollection> VdirFolder::scan(const std::string& root)
     return found;
 }
 
+FileError VdirFolder::addItem(const VdirCollection& collection, const std::string& uid, std::string_view text)
+{
+    return writeFileAtomically(collection.path + "/" + uid + ".ics", text, 0600);
+}
+
 }  // namespace skerrow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Support/AtomicFile.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,9 @@ inline constexpr std::int64_t maxFileSize = 1 << 20;
 int status(const std::optional<std::string>& root);
 /// The collections in the order of their ids.
 std::vector<VdirCollection> scan(const std::string& root);
+/// Adds an item to a collection as `<uid>.ics`, readable by this user only; other readers of the folder see the
+/// whole file or nothing.
+FileError addItem(const VdirCollection& collection, const std::string& uid, std::string_view text);
 
 }  // namespace VdirFolder
 }  // namespace skerrow

@@ -168,7 +168,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
       m_insight(make<AgentInsightService>()),
       m_ask(make<AskIslandService>()),
-      m_usage(make<UsageService>()),
+      m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
       m_plan(make<PlanUsageService>()),
       m_codex(make<CodexUsageService>()),
       m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,

@@ -243,3 +243,19 @@ class Screenshot:
         while y < self.height and self.dark(x, y):
             y += 1
         return y
+
+
+def settled(region, timeout=20):
+    """Waits until a screen region (x, y, width, height) stops moving: animations on a loaded machine end late."""
+    x, y, w, h = region
+    previous = [None]
+
+    def still():
+        shot = Screenshot()
+        rows = b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
+        same = rows == previous[0]
+        previous[0] = rows
+        if not same:
+            time.sleep(0.1)
+        return same
+    wait_for(still, timeout, f"the region {region} at rest")

@@ -13,6 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, Screenshot, check, run, wait_for  # noqa: E402
+from harness import settled as settled_region  # noqa: E402
 
 # The open island of normal size hangs from the top centre of the 1920-point screen: its tab strip on top, the
 # page under it.
@@ -106,18 +107,7 @@ def saturated(shot, x_from, x_to, y_from, y_to):
 
 def settled():
     """Waits until the page stops moving: a page that leaves still lies over the new one while it fades."""
-    x, y, w, h = PAGE
-    previous = [None]
-
-    def still():
-        shot = Screenshot()
-        rows = b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
-        same = rows == previous[0]
-        previous[0] = rows
-        if not same:
-            time.sleep(0.1)
-        return same
-    wait_for(still, WAIT, "the page at rest")
+    settled_region(PAGE, WAIT)
 
 
 def coloured(x_from, x_to, y_from, y_to, timeout=None):

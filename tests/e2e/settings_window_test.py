@@ -13,7 +13,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, wait_for  # noqa: E402
+from harness import App, check, run, settled, wait_for  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
 
@@ -46,7 +46,7 @@ def search(app, origin, text, section):
     click(origin, 100, 24)
     run("xdotool", "type", "--delay", "40", text)
     app.wait_log(rf"^section={section}$", timeout=5, after=started)
-    time.sleep(0.4)
+    settled((origin[0], origin[1], 760, 520))
 
 
 def preferences(app):

@@ -3,9 +3,11 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/VdirEventStore.h"
 #include "SkerrowKit/Features/Calendar/DayBrowse.h"
+#include "SkerrowKit/Features/Calendar/NewEventFile.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
 #include "SkerrowKit/Support/TextUnits.h"
+#include "SkerrowKit/Support/UUID.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -45,6 +47,7 @@ struct CalendarService::Read {
     int browseOffset = 0;
     std::set<std::string> excluded;
     std::set<std::string> owners;
+    std::optional<std::string> preferredCalendar;
     Calendar calendar = Calendar::current();
     bool browsedOnly = false;
     bool reset = false;
@@ -60,6 +63,7 @@ struct CalendarService::Result {
     std::vector<CalendarEvent> events, upcoming, ahead, browsed;
     std::vector<std::string> folders;
     std::vector<std::string> problems;
+    std::optional<VdirCollection> newEvents;
 
     static Result of(VdirEventStore& store, const Read& read)
     {
@@ -99,6 +103,8 @@ struct CalendarService::Result {
         const Date today = calendar.startOfDay(read.now).value_or(read.now);
         result.ahead = fetch({today, calendar.addingDays(today, 14).value_or(today + 1209600)});
         result.problems = store.problems();
+        result.newEvents = store.collectionForNewEvents(read.preferredCalendar);
+        if (result.newEvents) result.newEvents->files.clear();
         return result;
     }
 };
@@ -148,6 +154,7 @@ void CalendarService::clearLists()
     m_upcoming.clear();
     m_ahead.clear();
     m_browsed.clear();
+    m_newEvents.reset();
 }
 
 void CalendarService::reload(Date now)
@@ -171,6 +178,7 @@ void CalendarService::start(Read read)
 {
     read.excluded = m_excluded;
     read.owners = stringSet(m_context.defaults, ownerAddressesKey, true);
+    read.preferredCalendar = m_context.defaults.string(defaultCalendarKey);
     read.reset = std::exchange(m_resetStore, false);
     read.generation = read.browsedOnly ? ++m_browseGeneration : ++m_generation;
     QPointer<CalendarService> self(this);
@@ -204,6 +212,7 @@ void CalendarService::publish(const Result& result)
     m_events = result.events;
     m_upcoming = result.upcoming;
     m_ahead = result.ahead;
+    m_newEvents = result.newEvents;
     if (result.browseOffset == m_browseOffset) m_browsed = result.browsed;
     observe(result.folders);
     qCDebug(calendarLog, "agenda: lida, %zu nas próximas 24 h, %zu em 14 dias", m_upcoming.size(), m_ahead.size());
@@ -255,6 +264,7 @@ void CalendarService::requestAccess()
                                              if (chosen) {
                                                  self->m_context.defaults.set(folderKey, *chosen);
                                                  self->m_resetStore = true;
+                                                 self->m_newEvents.reset();
                                              }
                                              self->mapAccess(self->status());
                                              emit self->changed();
@@ -291,6 +301,18 @@ void CalendarService::setCalendar(const std::string& id, bool enabled)
     else m_excluded.insert(id);
     m_context.defaults.set(excludedKey, nlohmann::json(std::vector<std::string>(m_excluded.begin(), m_excluded.end())));
     reload(m_context.clock());
+}
+
+bool CalendarService::create(const std::string& title, Date start, Date end, bool isAllDay)
+{
+    if (m_access != EventAccess::granted || !m_newEvents) return false;
+    const std::string uid = newUUID();
+    const Date now = m_context.clock();
+    if (VdirFolder::addItem(*m_newEvents, uid,
+                            NewEventFile::text(uid, title, start, end, isAllDay, now, Calendar::current())))
+        return false;
+    reload(now);
+    return true;
 }
 
 void CalendarService::setWeekOffset(int offset)

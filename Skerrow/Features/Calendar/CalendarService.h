@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Platform/PermissionGate.h"
+#include "Skerrow/Platform/VdirFolder.h"
 #include "SkerrowKit/Config/EventAccess.h"
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Calendar/CalendarInfo.h"
@@ -38,6 +39,8 @@ class CalendarService : public QObject, public Service {
 public:
     static constexpr std::string_view folderKey = "calendarFolder";
     static constexpr std::string_view excludedKey = "excludedCalendarIDs";
+    /// The calendar new events go to, by id; when absent or gone, the first calendar with events.
+    static constexpr std::string_view defaultCalendarKey = "defaultCalendar";
     /// The user's own addresses, for leaving out the invitations they declined.
     static constexpr std::string_view ownerAddressesKey = "calendarOwnerEmails";
     /// The colour of a calendar that names none.
@@ -74,6 +77,10 @@ public:
     /// The chooser again, and a watch on the access for ten minutes.
     void openSettings();
     void setCalendar(const std::string& id, bool enabled);
+
+    /// Adds an event to the calendar for new events and reads the folder again. False, and nothing written,
+    /// without access, without a calendar or when the file cannot be written.
+    bool create(const std::string& title, Date start, Date end, bool isAllDay);
 
     int weekOffset() const { return m_weekOffset; }
     void setWeekOffset(int offset);
@@ -120,6 +127,7 @@ private:
     std::vector<CalendarInfo> m_calendars;
     std::map<std::string, std::uint32_t> m_colors;
     std::set<std::string> m_excluded;
+    std::optional<VdirCollection> m_newEvents;
     int m_weekOffset = 0;
     int m_browseOffset = 0;
 

@@ -1,12 +1,10 @@
 #include "Skerrow/Platform/VdirEventStore.h"
 
+#include "tests/support/Khal.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include <cstdio>
 #include <filesystem>
 
 using namespace skerrow;
@@ -167,40 +165,11 @@ TEST(VdirFolder, theAccessOfAChosenFolder)
 
 TEST_F(VdirEventStoreTest, listsWhatKhalListsForTheSameFolder)
 {
-    const fs::path config = home.path() / "khal.conf";
-    test::writeFile(config, "[calendars]\n[[trabalho]]\npath = " + (root / "trabalho").string() +
-                                "\n[[pessoal]]\npath = " + (root / "google" / "pessoal").string() +
-                                "\n[locale]\ntimeformat = %H:%M\ndateformat = %Y-%m-%d\nlongdateformat = %Y-%m-%d\n"
-                                "datetimeformat = %Y-%m-%d %H:%M\nlongdatetimeformat = %Y-%m-%d %H:%M\n"
-                                "local_timezone = America/New_York\ndefault_timezone = America/New_York\n");
-    QProcess khal;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TZ", "America/New_York");
-    khal.setProcessEnvironment(environment);
-    khal.start("khal", {"-c", QString::fromStdString(config.string()), "list", "--day-format", "", "--format",
-                        "{cancelled}{start} {end} {title}", "2026-02-22", "2026-03-29"});
-    ASSERT_TRUE(khal.waitForFinished(60000));
-    std::vector<std::string> theirs;
-    for (const QString& line : QString::fromUtf8(khal.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
-        // khal lists cancelled events, marked; they are not events of the day.
-        if (!line.startsWith("CANCELLED")) theirs.push_back(line.toStdString());
-    }
-
-    const Calendar ny = newYork();
-    const auto text = [&](Date date, bool allDay) {
-        const auto c = *ny.components(date);
-        char out[32];
-        if (allDay) std::snprintf(out, sizeof out, "%04d-%02d-%02d", c.year, c.month, c.day);
-        else std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d", c.year, c.month, c.day, c.hour, c.minute);
-        return std::string(out);
-    };
-    std::vector<std::string> ours;
-    for (const CalendarEvent& e : all(utc(2026, 2, 22), utc(2026, 3, 29))) {
-        // khal refuses an event without a UID, which a file of a vdir must have.
-        if (e.id == "trabalho/") continue;
-        // khal writes an all-day event's last day, the day before its end.
-        ours.push_back(text(e.start, e.isAllDay) + " " + text(e.isAllDay ? e.end - 1 : e.end, e.isAllDay) + " " +
-                       e.title);
-    }
-    EXPECT_EQ(ours, theirs);
+    const auto theirs = test::Khal::list(home.path(),
+                                         {{"trabalho", root / "trabalho"}, {"pessoal", root / "google" / "pessoal"}},
+                                         "America/New_York", "2026-02-22", "2026-03-29");
+    std::vector<CalendarEvent> ours = all(utc(2026, 2, 22), utc(2026, 3, 29));
+    // khal refuses an event without a UID, which a file of a vdir must have.
+    std::erase_if(ours, [](const CalendarEvent& e) { return e.id == "trabalho/"; });
+    EXPECT_EQ(test::Khal::lines(ours, newYork()), theirs);
 }

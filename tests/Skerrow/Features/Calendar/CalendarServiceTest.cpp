@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 
 #include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
+#include "tests/support/Khal.h"
 
 #include <gtest/gtest.h>
 
@@ -112,4 +113,59 @@ TEST(CalendarService, aFileWrittenByAnotherProgramShowsWithoutARestart)
     EXPECT_EQ(folder.scheduler.deadlines().front(), 0.3);
     ASSERT_TRUE(folder.reloadsAfter([&] { folder.scheduler.advance(0.3); }));
     EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"novo"});
+}
+
+TEST(CalendarService, aCreatedEventIsAFileOtherCalendarProgramsRead)
+{
+    test::CalendarFolder folder(noon);
+    // An empty calendar sorts first; new events go to the first one that holds events.
+    std::filesystem::create_directories(folder.root / "arquivo");
+    folder.add("daily", timed("daily", "Daily", "20261216T150000Z", "20261216T151500Z"));
+    EXPECT_FALSE(folder.service.create("Sem pasta", noon, noon + 3600, false));
+    folder.grant();
+
+    const Calendar local = Calendar::current();
+    const Date today = *local.startOfDay(noon);
+    ASSERT_TRUE(folder.reloadsAfter(
+        [&] { EXPECT_TRUE(folder.service.create("Revisão, sala 2; bloco B", noon + 10800, noon + 12600, false)); }));
+    // The way the note card makes an all-day event: to one second before the next day.
+    ASSERT_TRUE(folder.reloadsAfter(
+        [&] { EXPECT_TRUE(folder.service.create("Feriado", today, *local.addingDays(today, 1) - 1, true)); }));
+
+    std::vector<std::filesystem::path> made;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.root / "trabalho")) {
+        if (entry.path().extension() == ".ics" && entry.path().stem() != "daily") made.push_back(entry.path());
+    }
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& path : made) {
+        EXPECT_EQ(path.stem().string().size(), 36u) << path;
+        EXPECT_NE(test::readFile(path).find("UID:" + path.stem().string() + "\r\n"), std::string::npos);
+        EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    const auto& ahead = folder.service.ahead();
+    ASSERT_EQ(ahead.size(), 3u);
+    EXPECT_EQ(ahead[0].title, "Feriado");
+    EXPECT_TRUE(ahead[0].isAllDay);
+    EXPECT_EQ(ahead[0].start, today);
+    EXPECT_EQ(ahead[0].end, *local.addingDays(today, 1));
+    EXPECT_EQ(ahead[2].title, "Revisão, sala 2; bloco B");
+    EXPECT_EQ(ahead[2].start, noon + 10800);
+    EXPECT_EQ(test::Khal::list(folder.home.path(), {{"trabalho", folder.root / "trabalho"}}, local.timeZoneIdentifier(),
+                               "2026-12-15", "2026-12-30"),
+              test::Khal::lines(ahead, local));
+
+    // The calendar named for new events takes them, also when it holds none yet.
+    folder.defaults.set(CalendarService::defaultCalendarKey, std::string("arquivo"));
+    ASSERT_TRUE(folder.reloadsAfter([&] { folder.service.reload(noon); }));
+    ASSERT_TRUE(folder.reloadsAfter([&] { EXPECT_TRUE(folder.service.create("Arquivada", noon, noon + 60, false)); }));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root / "arquivo"),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // A folder that is gone is no access: nothing is written.
+    std::filesystem::rename(folder.root, folder.home.path() / "moved");
+    folder.service.reload(noon);
+    EXPECT_FALSE(folder.service.create("Perdida", noon, noon + 60, false));
+    EXPECT_FALSE(std::filesystem::exists(folder.root));
 }
