@@ -7,11 +7,11 @@ Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property IslandModel model: null
+    property var model: null
 
     TimerTab {
         anchors.fill: parent
-        model: wrapper.model ? wrapper.model.timerPage : null
+        model: (wrapper.model && wrapper.model.timerPage) || null
         onKeyboardRequested: if (wrapper.model) wrapper.model.requestKeyboard(true)
     }
 }
