@@ -64,14 +64,14 @@ bool PulseSoundPlayer::interrupted()
 void PulseSoundPlayer::playOne(const std::vector<std::uint8_t>& wav)
 {
     if (wav.size() <= headerSize || std::memcmp(wav.data(), "RIFF", 4) != 0 || readLE(wav, 34, 2) != 16) return;
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.channels = static_cast<std::uint8_t>(readLE(wav, 22, 2));
-    spec.rate = readLE(wav, 24, 4);
-    if (!pa_sample_spec_valid(&spec)) return;
-    const std::size_t frame = pa_frame_size(&spec);
+    pa_sample_spec format{};
+    format.format = PA_SAMPLE_S16LE;
+    format.channels = static_cast<std::uint8_t>(readLE(wav, 22, 2));
+    format.rate = readLE(wav, 24, 4);
+    if (!pa_sample_spec_valid(&format)) return;
+    const std::size_t frame = pa_frame_size(&format);
     // A short server buffer, so a newer sound cuts this one off within a tenth of a second.
-    const auto chunk = static_cast<std::uint32_t>(pa_usec_to_bytes(100'000, &spec));
+    const auto chunk = static_cast<std::uint32_t>(pa_usec_to_bytes(100'000, &format));
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
     buffer.tlength = chunk;
@@ -79,7 +79,7 @@ void PulseSoundPlayer::playOne(const std::vector<std::uint8_t>& wav)
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Brimlet", PA_STREAM_PLAYBACK, nullptr, "Timer", &spec, nullptr, &buffer,
+    pa_simple* stream = pa_simple_new(nullptr, "Brimlet", PA_STREAM_PLAYBACK, nullptr, "Timer", &format, nullptr, &buffer,
                                       &error);
     if (!stream) return;
     const std::size_t end = headerSize + (wav.size() - headerSize) / frame * frame;
