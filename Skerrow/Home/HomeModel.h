@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
@@ -115,6 +116,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::MusicCardModel* musicCard READ musicCard NOTIFY cardsChanged)
     Q_MOC_INCLUDE("Skerrow/Home/Cards/MusicCardModel.h")
+    Q_PROPERTY(skerrow::TimerPageModel* timerCard READ timerCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
 
 public:
@@ -245,6 +247,7 @@ public:
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
         MusicCardModel* music = nullptr;
+        TimerPageModel* timer = nullptr;
         CalendarCardModel* calendar = nullptr;
     };
     void setCards(Cards cards);
@@ -252,6 +255,7 @@ public:
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
     MusicCardModel* musicCard() const { return m_cards.music; }
+    TimerPageModel* timerCard() const { return m_cards.timer; }
     CalendarCardModel* calendarCard() const { return m_cards.calendar; }
 
     /// The calendar-access strip's button.

@@ -68,6 +68,7 @@ class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
+class TimerPageModel;
 class TimerService;
 class LoginItemService;
 class PlayerAutomation;
@@ -116,6 +117,7 @@ public:
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
     UsageCardModel& usageCard() { return *m_usageCard; }
     MusicCardModel& musicCard() { return *m_musicCard; }
+    TimerPageModel& timerPage() { return *m_timerPage; }
 
     bool servicesLive() const { return m_servicesLive; }
     /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
@@ -168,6 +170,8 @@ public:
     /// window on its modules.
     FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
     UpdaterService& updater() { return *m_updater; }
+    /// Opens the settings window on a section, by its raw value; the application delegate sets it at launch.
+    std::function<void(const QString& section)> openPreferencesSection = [](const QString&) {};
     /// The sync of the configuration file; it touches no file until started.
     ConfigSync& configSync() { return *m_configSync; }
 
@@ -261,6 +265,7 @@ private:
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
     MusicCardModel* m_musicCard = nullptr;
+    TimerPageModel* m_timerPage = nullptr;
     CalendarCardModel* m_calendarCard = nullptr;
 };
 

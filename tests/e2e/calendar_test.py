@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import App, check, pointer, run, wait_for
+from harness import App, Failure, check, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 os.environ["TZ"] = "America/New_York"
@@ -165,11 +165,26 @@ def access():
         app.wait_log(r"^strip=calendarAccess$", timeout=20)
         shot("calendar-no-access")
         chooser = wait_for(lambda: click_allow(app), 20, "the folder chooser")
-        run("xdotool", "windowfocus", "--sync", chooser)
-        run("xdotool", "type", "--delay", "20", root)
-        run("xdotool", "key", "Return")
+        type_folder(app, chooser, root)
         app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=20)
         app.wait_log(r"^strip=none$", timeout=20)
+
+
+def type_folder(app, chooser, path):
+    """Types the folder into the chooser and confirms it. Keys sent before the new window has taken the focus are
+    lost on a loaded machine, and the chooser then says the folder it suggested does not exist: that box is
+    closed and the folder typed again."""
+    for _ in range(5):
+        run("xdotool", "windowfocus", "--sync", chooser)
+        run("xdotool", "key", "ctrl+a")
+        run("xdotool", "type", "--delay", "20", path)
+        run("xdotool", "key", "Return")
+        try:
+            app.wait_log(r"^agenda: lida", timeout=15)
+            return
+        except Failure:
+            run("xdotool", "key", "Return")
+    raise Failure("the chooser never took the typed folder")
 
 
 def click_allow(app):
