@@ -284,15 +284,19 @@ TEST_F(MediaServiceTest, coversOnlyFromTheUsersFilesAndWithinTheirCaps)
         QSignalSpy covers(&media, &MediaService::artworkChanged);
         const QString title = QString("Faixa %1").arg(++n);
         spotify.set({{"Metadata", track(title, c.artUrl)}});
-        // The new track clears the cover in the same turn, then its own comes (or none).
-        int cleared = 0;
+        // The new track clears the cover in the turn it shows, then its own comes (or none).
+        qsizetype shownAt = -1;
+        const auto watch = QObject::connect(&media, &MediaService::nowPlayingChanged, [&](const auto& playing) {
+            if (shownAt < 0 && playing && playing->title == title.toStdString()) shownAt = covers.count();
+        });
         ASSERT_TRUE(waitUntil(
             [&] {
                 scheduler.advance(MediaService::changeGap);
-                if (!cleared && media.nowPlaying()->title == title.toStdString()) cleared = int(covers.count());
-                return cleared && covers.count() > cleared;
+                return shownAt >= 0 && covers.count() >= shownAt + 2;
             },
             10000));
+        QObject::disconnect(watch);
+        EXPECT_TRUE(covers.at(shownAt).at(0).value<QImage>().isNull()) << "the old cover goes first";
         EXPECT_EQ(!media.artwork().isNull(), c.shown);
     }
     fs::remove_all(outside);
