@@ -271,17 +271,19 @@ void AppDelegate::launch()
                       .now = wallClock,
                       .language = QLocale::system().uiLanguages().value(0)},
                      preview);
-    m_settings = new SettingsWindow(
-        {.preferences = m_preferences,
-         .folders = m_folders,
-         .notifications = m_notifications,
-         .displayOptions = m_displayOptions,
-         .sessions = m_services.sessions(),
-         .phonePush = m_services.phonePush(),
-         .scheduler = m_scheduler,
-         .preview = preview,
-         .islandState = [this] { return m_model.diagnosticsState(); }},
-        this);
+    m_settings = new SettingsWindow({.preferences = m_preferences,
+                                     .folders = m_folders,
+                                     .notifications = m_notifications,
+                                     .displayOptions = m_displayOptions,
+                                     .sessions = m_services.sessions(),
+                                     .phonePush = m_services.phonePush(),
+                                     .scheduler = m_scheduler,
+                                     .preview = preview,
+                                     .islandState = [this] { return m_model.diagnosticsState(); },
+                                     .hotkeys = &m_services.hotkeys(),
+                                     .configSync = &m_services.configSync(),
+                                     .executable = QCoreApplication::applicationFilePath().toStdString()},
+                                    this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
 }
