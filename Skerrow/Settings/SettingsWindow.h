@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>
@@ -51,6 +52,8 @@ public:
         ConfigSync* configSync = nullptr;
         /// The running program's absolute path, for starting it at login; empty when unknown.
         std::string executable;
+        /// The island's screen, where the window opens.
+        std::function<QScreen*()> screen = [] { return QGuiApplication::primaryScreen(); };
     };
 
     explicit SettingsWindow(Context context, QObject* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -49,6 +50,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -192,6 +194,9 @@ void AppDelegate::launch()
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
     };
+    m_services.openPreferencesSection = [delegate](const QString& section) {
+        if (delegate) delegate->openPreferencesSection(section);
+    };
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
@@ -204,6 +209,12 @@ void AppDelegate::launch()
         if (compositorRunning()) return QRegion(island);
         return m_face->windowRegion(island);
     };
+    // The closed island draws less than the frame where a hover opens it: the rest of the frame takes the
+    // pointer all the same.
+    m_placer->shaped = [this](const QRect& island, const QRegion& shape) {
+        const bool closed = !m_face->expanded() && !m_face->panelOpen() && !m_face->showsDock();
+        m_panel->setPointerFrame(closed ? QRegion(island) - shape : QRegion());
+    };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
@@ -211,6 +222,13 @@ void AppDelegate::launch()
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
+    connect(&m_workspace, &WorkspaceEvents::sleeping, &m_services.timer(), &TimerService::willSleep);
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.timer(), &TimerService::didWake);
+    // A new time zone moves the days of the streak; the name filter keeps other peers' signals out.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.timedate1"),
+                                         QStringLiteral("/org/freedesktop/timedate1"),
+                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                         QStringLiteral("PropertiesChanged"), &m_services.timer(), SLOT(clockChanged()));
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     // After sleep the calendar may have changed without a word from the folder watch.
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
@@ -282,7 +300,8 @@ void AppDelegate::launch()
                                      .islandState = [this] { return m_model.diagnosticsState(); },
                                      .hotkeys = &m_services.hotkeys(),
                                      .configSync = &m_services.configSync(),
-                                     .executable = QCoreApplication::applicationFilePath().toStdString()},
+                                     .executable = QCoreApplication::applicationFilePath().toStdString(),
+                                     .screen = [this] { return panelScreen(); }},
                                     this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
@@ -380,12 +399,20 @@ void AppDelegate::openPreferences()
 {
     m_services.sessions().refreshInstalled();
     m_settings->open();
+    keepIslandOnTop();
 }
 
 void AppDelegate::openPreferencesSection(const QString& section)
 {
     m_services.sessions().refreshInstalled();
     m_settings->openSection(section);
+    keepIslandOnTop();
+}
+
+void AppDelegate::keepIslandOnTop()
+{
+    // Without a window manager the window shown last covers the others: the island stays above the app's own.
+    if (m_panel && m_panel->isVisible()) m_panel->present();
 }
 
 QQuickView* AppDelegate::preferencesWindow() const { return m_settings ? m_settings->window() : nullptr; }
@@ -407,6 +434,7 @@ void AppDelegate::showOnboarding(bool activate)
     onboarding.shown();
     if (m_onboardingWindow->isVisible()) m_onboardingWindow->raise();
     else m_onboardingWindow->show();
+    keepIslandOnTop();
     if (activate) m_onboardingWindow->requestActivate();
 }
 

@@ -27,6 +27,7 @@
 #include "Skerrow/Features/Notifications/PrivacyUseService.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Tray/DownloadsService.h"
 #include "Skerrow/Features/Tray/ScreenshotService.h"
@@ -47,6 +48,9 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/SoundPlayer.h"
+#include "Skerrow/Platform/SteadyClock.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -54,6 +58,7 @@
 #include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -165,7 +170,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
       m_insight(make<AgentInsightService>()),
       m_ask(make<AskIslandService>()),
-      m_usage(make<UsageService>()),
+      m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
       m_plan(make<PlanUsageService>()),
       m_codex(make<CodexUsageService>()),
       m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
@@ -176,7 +181,14 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_appBadge(make<AppBadgeService>()),
       m_notificationMirror(make<NotificationMirrorService>()),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
-      m_timer(make<TimerService>()),
+      m_timer(make<TimerService>(TimerService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .now = [steady = SteadyClock()] { return steady.now(); },
+          .wallNow = m_now,
+          .playSound = [sound = std::make_shared<PulseSoundPlayer>()](
+                           std::vector<std::uint8_t> wav) { sound->play(std::move(wav)); },
+      })),
       m_stayAwake(make<StayAwakeService>()),
       m_downloads(make<DownloadsService>()),
       m_reminders(make<RemindersService>()),
@@ -353,9 +365,16 @@ void ServiceGraph::makeCards()
         {.scheduler = *m_scheduler,
          .clock = m_now,
          .home = m_folders.home,
-         .answer = [sessions](std::string id, PermissionDecision decision) { sessions->answer(std::move(id), decision); },
-         .requestsShown = [sessions](bool shown) { sessions->setRequestsShown(shown); }},
+         .answer = [sessions](std::string id,
+                              PermissionDecision decision) { sessions->answer(std::move(id), decision); }},
         this);
+    // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
+    // own state says so, whatever views come and go while it opens.
+    const auto requestsShown = [sessions, island] {
+        sessions->setRequestsShown(island->expanded() && island->tab() == IslandTab::home);
+    };
+    connect(island, &IslandModel::expandedChanged, sessions, requestsShown);
+    connect(island, &IslandModel::tabChanged, sessions, requestsShown);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_approvalCard, &ApprovalCardModel::setPending);
     connect(m_sessions, &SessionsService::sessionsChanged, m_approvalCard, &ApprovalCardModel::setSessions);
 
@@ -368,12 +387,22 @@ void ServiceGraph::makeCards()
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
     // The plan and Codex usage services publish nothing yet; the status line's rate limits already arrive.
+    // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
-        [island] {
-            if (!island->editingHome()) island->openPreferences();
+        [this, island] {
+            if (!island->editingHome()) {
+                openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::agents)));
+            }
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
+    m_timerPage = new TimerPageModel(
+        *m_timer,
+        [island] {
+            if (!island->editingHome()) island->setTab(IslandTab::timer);
+        },
+        this);
+    island->setTimerPage(m_timerPage);
     m_calendarCard = new CalendarCardModel(
         {.allow =
              [calendar = m_calendar, island] {
@@ -403,13 +432,17 @@ void ServiceGraph::makeCards()
     calendarCard();
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
-    m_home->setCards(
-        {.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard, .calendar = m_calendarCard});
+    m_home->setCards({.approval = m_approvalCard,
+                      .agents = m_agentsCard,
+                      .usage = m_usageCard,
+                      .timer = m_timerPage,
+                      .calendar = m_calendarCard});
 }
 
 ServiceGraph::~ServiceGraph()
 {
-    // The cards go first: the approval card tells the sessions service as it goes.
+    // The cards go first: they call into the services.
+    delete m_timerPage;
     delete m_calendarCard;
     delete m_usageCard;
     delete m_agentsCard;
@@ -477,19 +510,17 @@ void ServiceGraph::connectNeighbours()
     m_meetings->stopwatchState = [this] {
         const Stopwatch stopwatch = m_timer->stopwatch();
         return MeetingStopwatchRule::Reading{
-            .started = stopwatch.running || stopwatch.startedAt.has_value() || stopwatch.elapsed > 0,
+            .started = stopwatch.started,
             .label = stopwatch.label,
-            .isRunning = stopwatch.running,
+            .isRunning = stopwatch.isRunning(),
         };
     };
     m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
-        Stopwatch stopwatch = m_timer->stopwatch();
         switch (action.kind) {
-        case MeetingStopwatchRule::Action::Kind::start: stopwatch.start(m_now(), action.title); break;
-        case MeetingStopwatchRule::Action::Kind::stop: stopwatch.pause(m_now()); break;
-        case MeetingStopwatchRule::Action::Kind::none: return;
+        case MeetingStopwatchRule::Action::Kind::start: m_timer->startStopwatch(action.title); break;
+        case MeetingStopwatchRule::Action::Kind::stop: m_timer->pauseStopwatch(); break;
+        case MeetingStopwatchRule::Action::Kind::none: break;
         }
-        m_timer->setStopwatch(stopwatch);
     };
 }
 

@@ -22,6 +22,8 @@
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
+#include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Timer/PomodoroStreak.h"
 #include "SkerrowKit/Features/Tray/DownloadsFolder.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
@@ -120,6 +122,8 @@ constexpr std::array table = {
     PreferenceKey{PlanUsageSettings::enabledKey, T::boolean, false},
     PreferenceKey{PlanUsageSettings::codexUsageKey, T::boolean, true},
     PreferenceKey{PlanUsageSettings::codexRemoteKey, T::boolean, false},
+    PreferenceKey{PomodoroStreak::defaultsKey, T::structured},
+    PreferenceKey{TimerSettings::hapticKey, T::boolean, true},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
     PreferenceKey{AgentAlertSettings::failedKey, T::boolean, true},

@@ -134,6 +134,20 @@ std::optional<Date> Calendar::startOfDay(Date date) const
     return this->date(parts->year, parts->month, parts->day);
 }
 
+std::optional<Date> Calendar::startOfHour(Date date) const
+{
+    auto work = m_engine ? m_engine->copy() : nullptr;
+    if (!work) return std::nullopt;
+    if (!setMoment(*work, date)) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    // Taken off the moment rather than set as wall time, so a repeated hour at a clock change keeps its own start.
+    const double intoHour = work->get(UCAL_MINUTE, status) * 60.0 + work->get(UCAL_SECOND, status) +
+                            work->get(UCAL_MILLISECOND, status) / 1000.0;
+    if (U_FAILURE(status)) return std::nullopt;
+    const double milliseconds = std::floor(date.secondsSince1970 * 1000.0) / 1000.0;
+    return Date{milliseconds - intoHour};
+}
+
 std::optional<Date> Calendar::addingDays(Date date, int days) const
 {
     auto work = m_engine ? m_engine->copy() : nullptr;

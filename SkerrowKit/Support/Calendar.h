@@ -44,6 +44,8 @@ public:
     /// A local wall time; the first valid moment when the clock skips it, the first of two when it repeats.
     std::optional<Date> date(const Components& wall) const;
     std::optional<Date> startOfDay(Date date) const;
+    /// The start of the local hour that holds a moment (in a zone half an hour off UTC, a half hour in UTC).
+    std::optional<Date> startOfHour(Date date) const;
     /// The same wall time a number of days later (or earlier); the first valid moment when it does not exist.
     std::optional<Date> addingDays(Date date, int days) const;
 

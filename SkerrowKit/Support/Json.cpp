@@ -1,5 +1,7 @@
 #include "SkerrowKit/Support/Json.h"
 
+#include "SkerrowKit/Support/JsonEvents.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -63,7 +65,48 @@ std::string dumpWith(const nlohmann::json& value, int indent)
     return wholeNumbersAsIntegers(value).dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+/// Passes every event on and counts the nesting on the way, so a deep text is refused without a second pass.
+class NestingLimit : public JsonEvents {
+public:
+    explicit NestingLimit(JsonEvents& inner) : m_inner(inner) {}
+
+    bool null() override { return m_inner.null(); }
+    bool boolean(bool value) override { return m_inner.boolean(value); }
+    bool number_integer(number_integer_t value) override { return m_inner.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) override { return m_inner.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) override { return m_inner.number_float(value, text); }
+    bool string(string_t& value) override { return m_inner.string(value); }
+    bool binary(binary_t& value) override { return m_inner.binary(value); }
+    bool start_object(std::size_t size) override { return deeper() && m_inner.start_object(size); }
+    bool key(string_t& value) override { return m_inner.key(value); }
+    bool end_object() override { return shallower() && m_inner.end_object(); }
+    bool start_array(std::size_t size) override { return deeper() && m_inner.start_array(size); }
+    bool end_array() override { return shallower() && m_inner.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& error) override
+    {
+        m_inner.parse_error(position, token, error);
+        return false;
+    }
+
+private:
+    bool deeper() { return ++m_depth <= maxJSONNesting; }
+    bool shallower()
+    {
+        --m_depth;
+        return true;
+    }
+
+    JsonEvents& m_inner;
+    int m_depth = 0;
+};
+
 }  // namespace
+
+bool parseJSONEvents(std::string_view text, JsonEvents& events)
+{
+    NestingLimit limited(events);
+    return nlohmann::json::sax_parse(text.begin(), text.end(), &limited, nlohmann::json::input_format_t::json, true);
+}
 
 std::string prettyJSON(const nlohmann::json& value) { return dumpWith(value, 2); }
 
@@ -82,6 +125,13 @@ std::optional<nlohmann::json> parseJSONObject(std::string_view text)
     auto value = parseJSON(text);
     if (!value || !value->is_object()) return std::nullopt;
     return value;
+}
+
+bool isJSONObjectWithComments(std::string_view text)
+{
+    if (nestsTooDeeply(text) || parseJSON(text)) return false;
+    const auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, /*ignore_comments=*/true);
+    return value.is_object();
 }
 
 }  // namespace skerrow

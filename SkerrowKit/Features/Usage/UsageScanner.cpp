@@ -1,0 +1,142 @@
+#include "SkerrowKit/Features/Usage/UsageScanner.h"
+
+#include "SkerrowKit/Features/Usage/UsageLines.h"
+#include "SkerrowKit/Support/FolderEntries.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_set>
+
+namespace skerrow {
+namespace {
+
+constexpr std::string_view extension = ".jsonl";
+
+/// The extension is exactly "jsonl": upper case does not match.
+bool isTranscriptName(std::string_view name) { return name.size() > extension.size() && name.ends_with(extension); }
+
+/// Whether the byte before `offset` is still the line feed that ended the last line read.
+bool followsALine(int fd, std::uint64_t offset)
+{
+    char last = 0;
+    return ::pread(fd, &last, 1, static_cast<off_t>(offset - 1)) == 1 && last == '\n';
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+}  // namespace
+
+/// One scan's walk of the folder tree: descriptors relative to their parent, never through a link.
+struct UsageScanner::Walk {
+    UsageScanner& scanner;
+    Date cutOff;
+    std::unordered_set<std::string> seen;
+    std::string buffer;
+
+    void folder(int fd, const std::string& path)
+    {
+        DIR* listing = ::fdopendir(fd);
+        if (!listing) {
+            ::close(fd);
+            return;
+        }
+        std::unique_ptr<DIR, int (*)(DIR*)> closer(listing, ::closedir);
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (entry->d_type == DT_LNK) continue;
+            struct stat status {};
+            if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            const std::string child = path + "/" + std::string(name);
+            if (S_ISDIR(status.st_mode)) {
+                const int childFd = ::openat(::dirfd(listing), entry->d_name,
+                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (childFd >= 0) folder(childFd, child);
+            } else if (S_ISREG(status.st_mode) && isTranscriptName(name) && FolderEntries::modified(status) > cutOff) {
+                file(::dirfd(listing), entry->d_name, child, status);
+            }
+        }
+    }
+
+    void file(int folderFd, const char* name, const std::string& path, const struct stat& status)
+    {
+        seen.insert(path);
+        ++scanner.m_counters.filesSeen;
+        FileState& state = scanner.m_files[path];
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        const bool replaced = state.offset != 0 && (state.device != static_cast<std::uint64_t>(status.st_dev) ||
+                                                    state.inode != static_cast<std::uint64_t>(status.st_ino));
+        if (replaced || size < state.offset) state = {};
+        state.device = static_cast<std::uint64_t>(status.st_dev);
+        state.inode = static_cast<std::uint64_t>(status.st_ino);
+        if (state.offset < size && size != state.readTo) read(folderFd, name, state);
+        std::erase_if(state.records, [this](const UsageRecord& record) { return record.timestamp < cutOff; });
+    }
+
+    void read(int folderFd, const char* name, FileState& state)
+    {
+        // Not blocking: a file swapped for a pipe since the listing must not hang the scan.
+        Descriptor file{::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
+        if (file.fd < 0) return;
+        struct stat status {};
+        if (::fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode)) return;
+        ++scanner.m_counters.filesOpened;
+        if (state.offset > 0 && !state.insideDroppedLine && !followsALine(file.fd, state.offset)) {
+            // Rewritten in place since the last scan: what was read no longer stands.
+            state = {.offset = 0, .readTo = 0, .records = {}, .device = state.device, .inode = state.inode};
+        }
+        if (buffer.size() != UsageLines::chunkSize) buffer.resize(UsageLines::chunkSize);
+        UsageLineReader reader;
+        // The offset counts only finished bytes; the reader holds the unfinished line, so reading goes on from
+        // what it was fed.
+        std::uint64_t position = state.offset;
+        for (;;) {
+            const ssize_t got = ::pread(file.fd, buffer.data(), buffer.size(), static_cast<off_t>(position));
+            if (got <= 0) break;
+            position += static_cast<std::uint64_t>(got);
+            state.readTo = position;
+            scanner.m_counters.bytesRead += static_cast<std::uint64_t>(got);
+            auto read = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            state.records.insert(state.records.end(), read.records.begin(), read.records.end());
+            state.offset += read.consumed;
+        }
+        state.insideDroppedLine = reader.isSkipping();
+    }
+};
+
+std::vector<UsageRecord> UsageScanner::scan(Date now)
+{
+    std::lock_guard hold(m_lock);
+    m_counters = {};
+    Walk walk{*this, now - horizon, {}, {}};
+    // The root itself may be a link (a home kept elsewhere); nothing below it is followed.
+    const int rootFd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd >= 0) walk.folder(rootFd, m_root);
+    std::erase_if(m_files, [&](const auto& entry) { return !walk.seen.contains(entry.first); });
+
+    std::size_t count = 0;
+    for (const auto& [path, state] : m_files) count += state.records.size();
+    std::vector<UsageRecord> records;
+    records.reserve(count);
+    for (const auto& [path, state] : m_files) records.insert(records.end(), state.records.begin(), state.records.end());
+    return records;
+}
+
+UsageScanner::Counters UsageScanner::lastCounters() const
+{
+    std::lock_guard hold(m_lock);
+    return m_counters;
+}
+
+}  // namespace skerrow
