@@ -65,11 +65,11 @@ int main(int argc, char** argv)
     ApprovalCardModel card({.scheduler = scheduler,
                             .clock = systemNow,
                             .home = "",
-                            .answer = [&service](std::string id, PermissionDecision d) { service.answer(id, d); },
-                            .requestsShown = [&service](bool shown) { service.setRequestsShown(shown); }});
+                            .answer = [&service](std::string id, PermissionDecision d) { service.answer(id, d); }});
     QObject::connect(&service, &SessionsService::pendingPermissionsChanged,
                      [&card](const auto& pending) { card.setPending(pending); });
-    card.setPresent(true);
+    // The open island shows Home.
+    service.setRequestsShown(true);
     QObject view;
     card.setCardShown(&view, true);
     service.start();

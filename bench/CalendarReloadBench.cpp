@@ -45,25 +45,20 @@ double threadMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-std::string utc(Date date)
+/// A moment as iCalendar writes it: in UTC with its "Z", or as the local wall time.
+std::string stamp(Date date, bool inUtc)
 {
     const auto seconds = std::time_t(date.secondsSince1970);
     std::tm parts{};
-    gmtime_r(&seconds, &parts);
+    if (inUtc) gmtime_r(&seconds, &parts);
+    else localtime_r(&seconds, &parts);
     char out[20];
-    std::strftime(out, sizeof out, "%Y%m%dT%H%M%SZ", &parts);
+    std::strftime(out, sizeof out, inUtc ? "%Y%m%dT%H%M%SZ" : "%Y%m%dT%H%M%S", &parts);
     return out;
 }
 
-std::string local(Date date)
-{
-    const auto seconds = std::time_t(date.secondsSince1970);
-    std::tm parts{};
-    localtime_r(&seconds, &parts);
-    char out[20];
-    std::strftime(out, sizeof out, "%Y%m%dT%H%M%S", &parts);
-    return out;
-}
+std::string utc(Date date) { return stamp(date, true); }
+std::string local(Date date) { return stamp(date, false); }
 
 /// One file of a synced calendar: twenty events over the next two weeks, every fifth one weekly in São Paulo's
 /// zone, every tenth all day.

@@ -10,6 +10,9 @@ namespace skerrow {
 namespace {
 
 constexpr std::string_view relativePath = ".gemini/settings.json";
+constexpr std::string_view commentsText =
+    "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria. Nada foi alterado: tire os "
+    "comentários ou adicione o hook à mão.";
 
 }  // namespace
 
@@ -23,6 +26,13 @@ std::string GeminiHookService::agentFolder() const { return AgentSettingsFile(m_
 QString GeminiHookService::installPreview() const
 {
     return QString::fromStdString(GeminiHookSettings::preview(GeminiHookSettings::command(m_context.helperPath)));
+}
+
+bool GeminiHookService::runsOnlyInTrustedFolders() const
+{
+    const auto file = AgentSettingsFile(m_context, relativePath).read();
+    return GeminiHookSettings::runsOnlyInTrustedFolders(
+        file.outcome == AgentSettingsFile::Outcome::contents ? std::optional(file.bytes) : std::nullopt);
 }
 
 void GeminiHookService::refresh()
@@ -43,6 +53,13 @@ void GeminiHookService::refresh()
 
 void GeminiHookService::install()
 {
+    // Gemini reads its settings with comments, which a rewrite would drop: such a file is left for the user.
+    if (const auto file = AgentSettingsFile(m_context, relativePath).read();
+        file.outcome == AgentSettingsFile::Outcome::contents && isJSONObjectWithComments(file.bytes)) {
+        setLastError(commentsText);
+        refresh();
+        return;
+    }
     const std::string command = GeminiHookSettings::command(m_context.helperPath);
     editSettings(
         AgentSettingsFile(m_context, relativePath),

@@ -22,6 +22,8 @@ public:
     State state() const { return m_state; }
     /// The entries installing adds, for the settings window to show first.
     QString installPreview() const;
+    /// Gemini's own folder trust is on: it runs our hooks only in the folders the user trusted.
+    bool runsOnlyInTrustedFolders() const;
 
     void refresh() override;
     void install() override;

@@ -1,6 +1,10 @@
 #include "Skerrow/Agents/OpenCodePluginService.h"
 
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace skerrow {
 namespace {
@@ -28,5 +32,35 @@ OpenCodePluginService::OpenCodePluginService(AgentHookContext context, QObject* 
 }
 
 std::string OpenCodePluginService::directory() const { return m_context.folders.configHome() + "/opencode/plugins"; }
+
+std::string OpenCodePluginService::modulesFolder() const { return agentFolder() + "/node_modules"; }
+
+std::string OpenCodePluginService::lockFile() const { return agentFolder() + "/package-lock.json"; }
+
+void OpenCodePluginService::install()
+{
+    OwnHookFileService::install();
+    if (state() != State::connected) return;
+    // OpenCode's check: a node_modules folder and a lock that lists its package. A folder with any of those, or
+    // with a package.json, has packages of its own and is left to OpenCode.
+    struct stat info {};
+    for (const std::string& own : {modulesFolder(), lockFile(), agentFolder() + "/package.json"}) {
+        if (::lstat(own.c_str(), &info) == 0) return;
+    }
+    if (createFolder(modulesFolder(), 0700)) return;
+    noteMadeFolder(modulesFolder());
+    (void)writeFileAtomically(lockFile(), OpenCodePlugin::packageLock, 0600);
+}
+
+void OpenCodePluginService::uninstall()
+{
+    OwnHookFileService::uninstall();
+    if (state() != State::notConnected) return;
+    // Ours only while OpenCode has not installed anything since.
+    if (const FileRead lock = readWholeFile(lockFile()); lock.readable && lock.bytes == OpenCodePlugin::packageLock) {
+        ::unlink(lockFile().c_str());
+    }
+    removeMadeFolder(modulesFolder());
+}
 
 }  // namespace skerrow

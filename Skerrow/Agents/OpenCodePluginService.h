@@ -5,7 +5,9 @@
 namespace skerrow {
 
 /// Connects OpenCode: our plugin "brimlet.js" in the "opencode/plugins" folder of the user's configuration folder
-/// ("XDG_CONFIG_HOME" when that is an absolute path, else "~/.config").
+/// ("XDG_CONFIG_HOME" when that is an absolute path, else "~/.config"). Before it loads any plugin, OpenCode
+/// installs its plugin package into that folder unless the folder already has one (offline that holds up its
+/// start for about 70 s); ours needs no package, so a folder that never had one gets what OpenCode looks for.
 class OpenCodePluginService : public OwnHookFileService {
     Q_OBJECT
 
@@ -13,6 +15,12 @@ public:
     explicit OpenCodePluginService(AgentHookContext context, QObject* parent = nullptr);
 
     std::string directory() const override;
+    void install() override;
+    void uninstall() override;
+
+private:
+    std::string modulesFolder() const;
+    std::string lockFile() const;
 };
 
 }  // namespace skerrow

@@ -3,10 +3,12 @@
 #include "SkerrowKit/Agents/ConfigFileMode.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace skerrow {
 namespace {
@@ -24,6 +26,30 @@ bool createFolders(const std::string& path, mode_t mode)
 }
 
 std::string parentOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+/// The folders we made for our hook files, one a line: taking our file away takes away only those, once empty.
+std::string madeFoldersRecord(const UserFolders& folders) { return folders.dataFolder() + "/made-hook-folders"; }
+
+std::vector<std::string> madeFolders(const UserFolders& folders)
+{
+    std::vector<std::string> lines;
+    const FileRead record = readWholeFile(madeFoldersRecord(folders));
+    std::string_view rest = record.bytes;
+    while (!rest.empty()) {
+        const auto end = rest.find('\n');
+        if (end != 0) lines.emplace_back(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    return lines;
+}
+
+void recordMadeFolders(const UserFolders& folders, const std::vector<std::string>& lines)
+{
+    std::string bytes;
+    for (const auto& line : lines) bytes += line + "\n";
+    if (createFolder(folders.dataFolder(), 0700)) return;
+    (void)writeFileAtomically(madeFoldersRecord(folders), bytes, 0600);
+}
 
 }  // namespace
 
@@ -68,10 +94,12 @@ void OwnHookFileService::install()
     const std::string file = path();
     struct stat info {};
     const bool exists = ::stat(file.c_str(), &info) == 0;
+    const bool folderMade = ::stat(directory().c_str(), &info) != 0 && errno == ENOENT;
     const bool written = createFolders(directory(), 0700) && (!exists || m_context.mayReplace(file)) &&
                          !writeFileAtomically(file, m_kind.contents(m_context.helperPath),
                                               ConfigFileMode::mode(exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt));
     setLastError(written ? std::nullopt : std::optional(m_kind.writeFailureText));
+    if (folderMade && ::stat(directory().c_str(), &info) == 0) noteMadeFolder(directory());
     refresh();
 }
 
@@ -85,8 +113,28 @@ void OwnHookFileService::uninstall()
         refresh();
         return;
     }
-    setLastError(::unlink(file.c_str()) == 0 ? std::nullopt : std::optional(m_kind.deleteFailureText));
+    const bool removed = ::unlink(file.c_str()) == 0;
+    setLastError(removed ? std::nullopt : std::optional(m_kind.deleteFailureText));
+    if (removed) removeMadeFolder(directory());
     refresh();
+}
+
+void OwnHookFileService::noteMadeFolder(const std::string& folder)
+{
+    std::vector<std::string> made = madeFolders(m_context.folders);
+    if (std::find(made.begin(), made.end(), folder) != made.end()) return;
+    made.push_back(folder);
+    recordMadeFolders(m_context.folders, made);
+}
+
+void OwnHookFileService::removeMadeFolder(const std::string& folder)
+{
+    std::vector<std::string> made = madeFolders(m_context.folders);
+    const auto found = std::find(made.begin(), made.end(), folder);
+    if (found == made.end()) return;
+    if (::rmdir(folder.c_str()) != 0 && errno != ENOENT) return;
+    made.erase(found);
+    recordMadeFolders(m_context.folders, made);
 }
 
 }  // namespace skerrow

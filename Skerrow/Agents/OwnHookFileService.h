@@ -46,6 +46,10 @@ protected:
 
     /// The parent of `directory()`: the agent's own folder.
     std::string agentFolder() const override;
+    /// Notes a folder we made, so that taking our file away takes it away too, once it is empty.
+    void noteMadeFolder(const std::string& folder);
+    /// Removes a folder we made when nothing is in it; one that holds anything stays ours to remove later.
+    void removeMadeFolder(const std::string& folder);
 
 private:
     std::string path() const;

@@ -228,9 +228,19 @@ void SessionsService::answer(std::string id, PermissionDecision decision)
     const auto& pending = m_permissions.pending;
     const auto request = std::find_if(pending.begin(), pending.end(), [&id](const auto& p) { return p.id == id; });
     if (decision == PermissionDecision::allow && (request == pending.end() || !request->canApproveHere())) return;
+    const std::string sessionID = request == pending.end() ? std::string() : request->sessionID;
     if (!m_permissions.remove(id)) return;
     replyAndForget(id, decision);
     publishPending();
+    // Handed back to the terminal, the question waits there; answered, the agent goes on at once.
+    const bool othersWait = std::any_of(pending.begin(), pending.end(),
+                                        [&](const PendingPermission& p) { return p.sessionID == sessionID; });
+    if (decision == PermissionDecision::terminal || othersWait) return;
+    std::optional<std::pair<AgentState, Date>> before;
+    if (const AgentSession* session = m_board.session(sessionID)) before = {session->state, session->updatedAt};
+    m_board.resume(sessionID, m_clock());
+    publishSession(sessionID, before);
+    publishFlags();
 }
 
 void SessionsService::setRequestsShown(bool shown)

@@ -132,7 +132,8 @@ public:
 
     /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
     /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
-    /// terminal tab was to be chosen and neither could be done, `lastError` says so.
+    /// terminal tab was to be chosen and neither could be done, or no terminal of the session is known,
+    /// `lastError` says so.
     void jump(const TerminalJump::Target& target);
     /// How a jump brings the terminal forward, off the main thread: true when it did. The desktop's own unless
     /// replaced.

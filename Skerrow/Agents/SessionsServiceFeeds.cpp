@@ -166,11 +166,12 @@ void SessionsService::jump(const TerminalJump::Target& target)
         }
     }
     const bool choseTab = std::holds_alternative<TerminalJump::Script>(action);
-    m_work.start([this, target, choseTab, focus = focus] {
+    const bool knowsTerminal = target.tty && TerminalJump::validTTY(*target.tty);
+    m_work.start([this, target, choseTab, knowsTerminal, focus = focus] {
         const bool focused = focus(target);
         QMetaObject::invokeMethod(
             this,
-            [this, focused, choseTab] {
+            [this, focused, choseTab, knowsTerminal] {
                 // No terminal here can be told to pick a tab; when neither a tmux pane nor the terminal's window
                 // could stand in, the user hears why.
                 if (!focused && choseTab) {
@@ -178,6 +179,9 @@ void SessionsService::jump(const TerminalJump::Target& target)
                         "Sem permissão para escolher a aba no %@. Ative em Ajustes do Sistema > Privacidade > "
                         "Automação.",
                         L("o terminal"))));
+                } else if (!focused && !knowsTerminal) {
+                    // Nothing to bring forward: a jump that cannot happen says so rather than nothing.
+                    setLastError(QString::fromStdString(L("Nenhum terminal conhecido para esta sessão.")));
                 }
                 emit jumped();
             },

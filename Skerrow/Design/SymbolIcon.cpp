@@ -23,6 +23,7 @@ const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("airplayaudio"), QStringLiteral("send-to")},
+        {QStringLiteral("alarm"), QStringLiteral("alarm")},
         {QStringLiteral("app.badge"), QStringLiteral("view-app-grid")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
@@ -160,6 +161,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("trash"), QStringLiteral("user-trash")},
         {QStringLiteral("tray"), QStringLiteral("folder")},
         {QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download")},
+        {QStringLiteral("video"), QStringLiteral("camera-video")},
         {QStringLiteral("video.fill"), QStringLiteral("camera-video")},
         {QStringLiteral("video.slash"), QStringLiteral("camera-disabled")},
         {QStringLiteral("waveform"), QStringLiteral("audio-x-generic")},

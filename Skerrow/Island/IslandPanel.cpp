@@ -47,7 +47,11 @@ void IslandPanel::setIslandRect(const QRect& islandRect)
     if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
 }
 
-void IslandPanel::present() { presentPanel(*this); }
+void IslandPanel::present()
+{
+    presentPanel(*this);
+    m_pointerFrame.raise();
+}
 
 void IslandPanel::keyPressEvent(QKeyEvent* event)
 {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Skerrow/Platform/PointerFrame.h"
+
 #include <QQuickView>
 #include <QRect>
+#include <QRegion>
 
 #include <functional>
 
@@ -26,6 +29,9 @@ public:
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
+    /// The part of the window, outside its shape, that takes the pointer all the same; empty for none.
+    void setPointerFrame(const QRegion& region) { m_pointerFrame.setRegion(region); }
+
     /// Shows the panel with its workspace hints and raises it.
     void present();
     /// Whether the island's first frame has reached the screen.
@@ -43,6 +49,7 @@ private:
     bool m_keyboardAllowed = false;
     bool m_firstFrameDrawn = false;
     QRect m_islandRect;
+    PointerFrame m_pointerFrame{*this};
 };
 
 }  // namespace skerrow

@@ -151,6 +151,7 @@ void IslandPanelPlacer::reshape()
     if (m_panelIsland.isEmpty()) return;
     const QRegion mask = shape ? shape(m_panelIsland) : QRegion(m_panelIsland);
     if (m_panel.mask() != mask) m_panel.setMask(mask);
+    if (shaped) shaped(m_panelIsland, mask);
 }
 
 void IslandPanelPlacer::watch(QScreen* screen)

@@ -90,6 +90,8 @@ public:
     std::function<void()> orderFront;
     /// The window's shape for the island's rectangle in the panel; the whole rectangle without one.
     std::function<QRegion(const QRect& island)> shape;
+    /// Told the island's rectangle and the shape given to the window, each time the window is shaped.
+    std::function<void(const QRect& island, const QRegion& shape)> shaped;
 
     /// The island's own rectangle in the panel, in the y-up space.
     const Rect& islandRect() const { return m_islandRect; }

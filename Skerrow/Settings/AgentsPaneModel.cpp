@@ -151,7 +151,14 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
         return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(), sessions.canInstall());
     }
     const AgentHookService* hooks = service(agent);
-    return AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(), hooks->canInstall());
+    AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
+                                                    hooks->canInstall());
+    // Connected is not enough for Gemini: it reads its hooks only in the folders the user trusted.
+    if (agent == ConnectableAgent::gemini && state(agent) == ConnectionState::connected &&
+        hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {
+        AgentConnectionRows::noteTrustedFoldersOnly(r);
+    }
+    return r;
 }
 
 QVariantList AgentsPaneModel::connections() const

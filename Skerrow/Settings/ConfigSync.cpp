@@ -6,6 +6,8 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <algorithm>
+#include <map>
 #include <sys/stat.h>
 
 namespace skerrow {
@@ -99,10 +101,20 @@ void ConfigSync::fileChanged(bool force)
     }
     m_lastError.reset();
     if (ConfigSyncPlan::afterFile(file, currentFromDefaults()) == ConfigSyncPlan::Action::applyFile) {
-        // One batch, so the preferences announce it once, after every value is in.
+        // Only what the file changed since the last sync: a preference changed meanwhile (by another program
+        // too) keeps its new value, which the file then receives. One batch, announced once.
+        const auto known = m_snapshot ? m_snapshot->userDefaultsValues() : std::map<std::string, std::string>{};
         PreferenceBatch batch;
-        for (const auto& [key, value] : file.userDefaultsValues()) batch[key] = value;
-        m_defaults.apply(batch);
+        for (const auto& [key, value] : file.userDefaultsValues()) {
+            const auto last = known.find(key);
+            if (last == known.end() || last->second != value) batch[key] = value;
+        }
+        if (!batch.empty()) m_defaults.apply(batch);
+        const auto now = currentFromDefaults().userDefaultsValues();
+        const bool unsent = std::any_of(known.begin(), known.end(), [&](const auto& entry) {
+            return !batch.contains(entry.first) && now.at(entry.first) != entry.second;
+        });
+        if (unsent) return writeFromDefaults();
     }
     m_snapshot = currentFromDefaults();
 }

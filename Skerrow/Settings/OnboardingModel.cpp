@@ -243,7 +243,14 @@ void OnboardingModel::press(int button)
         return;
     case OnboardingButton::openSettings: openSettings(step); return;
     case OnboardingButton::allow:
-        if (request(step)) advance(step);
+        if (request(step)) {
+            advance(step);
+        } else if (step == OnboardingStep::automation) {
+            // No player to ask now, and none needs consent here: the music shows once one plays, so the
+            // window goes on as after any other step.
+            m_note.reset();
+            advance(step);
+        }
         return;
     }
 }

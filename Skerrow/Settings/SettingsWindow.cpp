@@ -127,10 +127,6 @@ void SettingsWindow::create()
     m_window->setSource(QUrl(QStringLiteral("qrc:/Skerrow/Settings/qml/PreferencesView.qml")));
     m_window->resize(windowSize);
     m_window->setMinimumSize(smallestSize);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        m_window->setPosition(screen->availableGeometry().center() -
-                              QPoint(windowSize.width() / 2, windowSize.height() / 2));
-    }
     m_window->installEventFilter(new HideOnClose([this] { return m_context.displayOptions.reduceMotion(); },
                                                  [this] { m_model->dropPending(); }, m_window));
     // Linux has no global menu: the menu's key equivalents live in the window.
@@ -151,6 +147,11 @@ void SettingsWindow::open()
         return;
     }
     m_model->takePending();
+    // Each time it comes up, in the middle of the island's screen.
+    if (QScreen* screen = m_context.screen()) {
+        window.setScreen(screen);
+        window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+    }
     window.setOpacity(0);
     window.show();
     window.requestActivate();

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>
@@ -43,6 +44,8 @@ public:
         IslandPreviewModel* preview = nullptr;
         /// The island's line of the diagnostics report.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
+        /// The island's screen, where the window opens.
+        std::function<QScreen*()> screen = [] { return QGuiApplication::primaryScreen(); };
     };
 
     explicit SettingsWindow(Context context, QObject* parent = nullptr);

@@ -192,6 +192,9 @@ void AppDelegate::launch()
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
     };
+    m_services.openPreferencesSection = [delegate](const QString& section) {
+        if (delegate) delegate->openPreferencesSection(section);
+    };
     m_model.returnToNotch = [delegate] {
         if (delegate) delegate->returnToNotch();
     };
@@ -203,6 +206,12 @@ void AppDelegate::launch()
     m_placer->shape = [this](const QRect& island) {
         if (compositorRunning()) return QRegion(island);
         return m_face->windowRegion(island);
+    };
+    // The closed island draws less than the frame where a hover opens it: the rest of the frame takes the
+    // pointer all the same.
+    m_placer->shaped = [this](const QRect& island, const QRegion& shape) {
+        const bool closed = !m_face->expanded() && !m_face->panelOpen() && !m_face->showsDock();
+        m_panel->setPointerFrame(closed ? QRegion(island) - shape : QRegion());
     };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
@@ -271,17 +280,17 @@ void AppDelegate::launch()
                       .now = wallClock,
                       .language = QLocale::system().uiLanguages().value(0)},
                      preview);
-    m_settings = new SettingsWindow(
-        {.preferences = m_preferences,
-         .folders = m_folders,
-         .notifications = m_notifications,
-         .displayOptions = m_displayOptions,
-         .sessions = m_services.sessions(),
-         .phonePush = m_services.phonePush(),
-         .scheduler = m_scheduler,
-         .preview = preview,
-         .islandState = [this] { return m_model.diagnosticsState(); }},
-        this);
+    m_settings = new SettingsWindow({.preferences = m_preferences,
+                                     .folders = m_folders,
+                                     .notifications = m_notifications,
+                                     .displayOptions = m_displayOptions,
+                                     .sessions = m_services.sessions(),
+                                     .phonePush = m_services.phonePush(),
+                                     .scheduler = m_scheduler,
+                                     .preview = preview,
+                                     .islandState = [this] { return m_model.diagnosticsState(); },
+                                     .screen = [this] { return panelScreen(); }},
+                                    this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
 }
@@ -378,12 +387,20 @@ void AppDelegate::openPreferences()
 {
     m_services.sessions().refreshInstalled();
     m_settings->open();
+    keepIslandOnTop();
 }
 
 void AppDelegate::openPreferencesSection(const QString& section)
 {
     m_services.sessions().refreshInstalled();
     m_settings->openSection(section);
+    keepIslandOnTop();
+}
+
+void AppDelegate::keepIslandOnTop()
+{
+    // Without a window manager the window shown last covers the others: the island stays above the app's own.
+    if (m_panel && m_panel->isVisible()) m_panel->present();
 }
 
 QQuickView* AppDelegate::preferencesWindow() const { return m_settings ? m_settings->window() : nullptr; }
@@ -405,6 +422,7 @@ void AppDelegate::showOnboarding(bool activate)
     onboarding.shown();
     if (m_onboardingWindow->isVisible()) m_onboardingWindow->raise();
     else m_onboardingWindow->show();
+    keepIslandOnTop();
     if (activate) m_onboardingWindow->requestActivate();
 }
 

@@ -97,6 +97,8 @@ public:
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
+    /// Raises the island over the app's other windows.
+    void keepIslandOnTop();
     /// Hands the Sessions page's requests on to the island.
     void connectSessionsPage(SessionsPageModel& page);
     void preferencesChanged(const QStringList& keys);

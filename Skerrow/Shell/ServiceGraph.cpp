@@ -47,6 +47,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -54,6 +55,7 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -362,9 +364,16 @@ void ServiceGraph::makeCards()
         {.scheduler = *m_scheduler,
          .clock = m_now,
          .home = m_folders.home,
-         .answer = [sessions](std::string id, PermissionDecision decision) { sessions->answer(std::move(id), decision); },
-         .requestsShown = [sessions](bool shown) { sessions->setRequestsShown(shown); }},
+         .answer = [sessions](std::string id,
+                              PermissionDecision decision) { sessions->answer(std::move(id), decision); }},
         this);
+    // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
+    // own state says so, whatever views come and go while it opens.
+    const auto requestsShown = [sessions, island] {
+        sessions->setRequestsShown(island->expanded() && island->tab() == IslandTab::home);
+    };
+    connect(island, &IslandModel::expandedChanged, sessions, requestsShown);
+    connect(island, &IslandModel::tabChanged, sessions, requestsShown);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_approvalCard, &ApprovalCardModel::setPending);
     connect(m_sessions, &SessionsService::sessionsChanged, m_approvalCard, &ApprovalCardModel::setSessions);
 
@@ -377,9 +386,12 @@ void ServiceGraph::makeCards()
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
     // The card takes the plan and Codex usage once their glances are built; the status line's limits arrive now.
+    // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
-        [island] {
-            if (!island->editingHome()) island->openPreferences();
+        [this, island] {
+            if (!island->editingHome()) {
+                openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::agents)));
+            }
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
@@ -418,7 +430,7 @@ void ServiceGraph::makeCards()
 
 ServiceGraph::~ServiceGraph()
 {
-    // The cards go first: the approval card tells the sessions service as it goes.
+    // The cards go first: they call into the services.
     delete m_calendarCard;
     delete m_usageCard;
     delete m_agentsCard;

@@ -164,6 +164,8 @@ public:
     /// window on its modules.
     FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
     UpdaterService& updater() { return *m_updater; }
+    /// Opens the settings window on a section, by its raw value; the application delegate sets it at launch.
+    std::function<void(const QString& section)> openPreferencesSection = [](const QString&) {};
     /// The sync of the configuration file; it touches no file until started.
     ConfigSync& configSync() { return *m_configSync; }
 

@@ -8,6 +8,24 @@
 #include <cstdint>
 
 namespace skerrow::CodexNotify {
+namespace {
+
+/// The interactive interface's hidden turn that names a thread: one input message, Codex's own title prompt with
+/// the user's prompt under it. Nobody works in that thread.
+bool isTitleTurn(const nlohmann::json& notification)
+{
+    if (const std::string* client = HookPayload::text(notification, "client"); !client || *client != "codex-tui") {
+        return false;
+    }
+    const auto messages = notification.find("input-messages");
+    if (messages == notification.end() || !messages->is_array() || messages->size() != 1) return false;
+    const std::string* message = messages->front().is_string() ? &messages->front().get_ref<const std::string&>()
+                                                               : nullptr;
+    return message && message->starts_with("Generate a concise, single-line task title") &&
+           message->find("\n\nUser prompt:\n") != std::string::npos;
+}
+
+}  // namespace
 
 std::optional<std::string> hookEvent(std::string_view notification)
 {
@@ -15,6 +33,7 @@ std::optional<std::string> hookEvent(std::string_view notification)
     if (!root) return std::nullopt;
     const std::string* type = HookPayload::text(*root, "type");
     if (!type || *type != "agent-turn-complete") return std::nullopt;
+    if (isTitleTurn(*root)) return std::nullopt;
     const std::string* cwd = HookPayload::text(*root, "cwd");
     const std::string folder = cwd ? *cwd : std::string();
 

@@ -15,7 +15,8 @@ inline constexpr std::string_view sessionPrefix = "codex-";
 
 /// The hook event of an "agent-turn-complete" notification; nothing for every other notification, for what is
 /// not JSON, and when no usable id is left. Without a "thread-id" the id comes from the folder's hash, so one
-/// folder's notifications fold into one session.
+/// folder's notifications fold into one session. The interactive interface's hidden turn that only writes a
+/// thread's title is left out.
 std::optional<std::string> hookEvent(std::string_view notification);
 
 bool isCodex(std::string_view sessionID);

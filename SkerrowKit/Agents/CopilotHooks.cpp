@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/CopilotHooks.h"
 
+#include "SkerrowKit/Agents/CodexNotify.h"
 #include "SkerrowKit/Agents/HookPayload.h"
 #include "SkerrowKit/Support/Json.h"
 
@@ -37,8 +38,8 @@ const std::map<std::string_view, Kind>& kinds()
 const HookPayload::ToolNames& tools()
 {
     static const HookPayload::ToolNames table = {
-        {"bash", "Bash"}, {"shell", "Bash"}, {"edit", "Edit"},  {"create", "Write"},
-        {"view", "Read"}, {"glob", "Glob"},  {"grep", "Grep"},  {"web_fetch", "WebFetch"},
+        {"bash", "Bash"}, {"shell", "Bash"}, {"edit", "Edit"},          {"create", "Write"}, {"view", "Read"},
+        {"glob", "Glob"}, {"grep", "Grep"},  {"web_fetch", "WebFetch"}, {"task", "Task"},
     };
     return table;
 }
@@ -67,6 +68,23 @@ std::optional<json> toolArguments(const json& payload)
     if (args->is_string()) return parseJSONObject(args->get_ref<const std::string&>());
     if (args->is_object()) return *args;
     return std::nullopt;
+}
+
+/// Copilot gives a task no id of its own; its arguments, the same before and after it runs, stand for one.
+std::string taskID(const json& arguments) { return "copilot-task-" + CodexNotify::fnv1a(arguments.dump()); }
+
+/// A task's tool input: what the subagent was asked to do and the kind of agent that does it.
+void setTask(json& event, const json& arguments)
+{
+    event["tool_use_id"] = taskID(arguments);
+    json input = json::object();
+    if (const std::string* description = HookPayload::text(arguments, "description")) {
+        input["description"] = HookPayload::cut(*description, HookPayload::maxToolInput);
+    }
+    if (const std::string* type = HookPayload::text(arguments, "agent_type")) {
+        input["subagent_type"] = HookPayload::cut(*type, HookPayload::maxToolName);
+    }
+    event["tool_input"] = std::move(input);
 }
 
 }  // namespace
@@ -118,7 +136,24 @@ std::optional<std::string> hookEvent(std::string_view name, std::string_view pay
     const auto id = session ? HookPayload::strictID(*session) : std::nullopt;
     if (!id) return std::nullopt;
     const std::string* cwd = HookPayload::text(*root, "cwd");
-    json event = HookPayload::event(kind->second, sessionPrefix, *id, cwd ? *cwd : std::string());
+    // A subagent's events carry its own session id: they belong to its parent's session, as Claude Code's do. Its
+    // own turn is told by the parent's task tool and subagent stop, so it makes no session of its own.
+    const std::string* parent = HookPayload::text(*root, "parentAgentId");
+    const auto parentID = parent ? HookPayload::strictID(*parent) : std::nullopt;
+    const bool inSubagent = parentID && *parentID != *id;
+    if (inSubagent && kind->second != Kind::preToolUse && kind->second != Kind::postToolUse &&
+        kind->second != Kind::postToolUseFailure && kind->second != Kind::notification &&
+        kind->second != Kind::subagentStop) {
+        return std::nullopt;
+    }
+    json event = HookPayload::event(kind->second, sessionPrefix, inSubagent ? *parentID : *id,
+                                    cwd ? *cwd : std::string());
+    if (const std::string* agent = HookPayload::text(*root, "agentId"); agent && HookPayload::strictID(*agent)) {
+        event["agent_id"] = HookPayload::cut(*agent, HookPayload::maxID);
+    }
+    if (const std::string* type = HookPayload::text(*root, "agentType")) {
+        event["agent_type"] = HookPayload::cut(*type, HookPayload::maxToolName);
+    }
 
     if (const std::string* toolName = HookPayload::text(*root, "toolName")) {
         const auto arguments = toolArguments(*root);
@@ -128,6 +163,7 @@ std::optional<std::string> hookEvent(std::string_view name, std::string_view pay
                                   : arguments->contains("path") ? HookPayload::text(*arguments, "path")
                                                                  : HookPayload::text(*arguments, "file_path");
         HookPayload::setTool(event, tools(), *toolName, command, file);
+        if (*toolName == "task" && arguments) setTask(event, *arguments);
     }
     if (kind->second == ClaudeHookEvent::Kind::notification) HookPayload::setMessage(event, *root);
     return HookPayload::serialized(event);

@@ -66,6 +66,18 @@ bool isDisabledInGemini(const Bytes& bytes)
     return std::any_of(disabled->begin(), disabled->end(), [](const json& name) { return name == "brimlet" || name == "skerrow"; });
 }
 
+bool runsOnlyInTrustedFolders(const Bytes& bytes)
+{
+    const auto root = ClaudeHookSettings::object(bytes);
+    if (!root) return true;
+    const auto security = root->find("security");
+    if (security == root->end() || !security->is_object()) return true;
+    const auto trust = security->find("folderTrust");
+    if (trust == security->end() || !trust->is_object()) return true;
+    const auto enabled = trust->find("enabled");
+    return enabled == trust->end() || !enabled->is_boolean() || enabled->get<bool>();
+}
+
 bool isUpToDate(const Bytes& bytes, std::string_view command)
 {
     const auto root = ClaudeHookSettings::object(bytes);

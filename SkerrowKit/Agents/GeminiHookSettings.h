@@ -19,6 +19,9 @@ std::string command(std::string_view binaryPath);
 bool isInstalled(const Bytes& bytes);
 /// Gemini's own hook configuration switches hooks off, or ours by name ("brimlet", or the former "skerrow").
 bool isDisabledInGemini(const Bytes& bytes);
+/// Gemini runs no settings hook in a folder the user has not trusted while its folder trust is on, which it is
+/// unless "security.folderTrust.enabled" is false.
+bool runsOnlyInTrustedFolders(const Bytes& bytes);
 /// Every hook of the set holds a group with a hook whose command is exactly `command`.
 bool isUpToDate(const Bytes& bytes, std::string_view command);
 /// Pretty JSON, keys sorted, one final line feed. Throws what `ClaudeHookSettings::editable` throws; a "hooks"

@@ -27,9 +27,16 @@ const std::map<std::string_view, Kind>& kinds()
 const HookPayload::ToolNames& tools()
 {
     static const HookPayload::ToolNames table = {
-        {"run_shell_command", "Bash"}, {"write_file", "Write"},      {"replace", "Edit"},
-        {"read_file", "Read"},         {"read_many_files", "Read"},   {"web_fetch", "WebFetch"},
-        {"google_web_search", "WebSearch"}, {"glob", "Glob"},         {"search_file_content", "Grep"},
+        {"run_shell_command", "Bash"},
+        {"write_file", "Write"},
+        {"replace", "Edit"},
+        {"read_file", "Read"},
+        {"read_many_files", "Read"},
+        {"web_fetch", "WebFetch"},
+        {"google_web_search", "WebSearch"},
+        {"glob", "Glob"},
+        {"search_file_content", "Grep"},
+        {"grep_search", "Grep"},
         {"list_directory", "LS"},
     };
     return table;
@@ -46,6 +53,12 @@ std::optional<std::string> hookEvent(std::string_view payload)
     const std::string* name = HookPayload::text(*root, "hook_event_name");
     const auto kind = name ? kinds().find(*name) : kinds().end();
     if (kind == kinds().end()) return std::nullopt;
+    // Gemini asks before every model request whether to compress, and its own threshold decides later: only a
+    // compression the user asked for is sure to happen.
+    if (kind->second == Kind::preCompact) {
+        const std::string* trigger = HookPayload::text(*root, "trigger");
+        if (!trigger || *trigger != "manual") return std::nullopt;
+    }
     const std::string* session = HookPayload::text(*root, "session_id");
     const auto id = session ? HookPayload::lenientID(*session) : std::nullopt;
     if (!id) return std::nullopt;

@@ -251,6 +251,19 @@ void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
     list(session);
 }
 
+void SessionBoard::resume(const std::string& id, Date now)
+{
+    const auto found = m_sessions.find(id);
+    if (found == m_sessions.end() || found->second.state != AgentState::waiting) return;
+    AgentSession& session = found->second;
+    unlist(session);
+    session.state = AgentState::working;
+    session.step = L("Pensando…");
+    session.waitReason.reset();
+    session.updatedAt = now;
+    list(session);
+}
+
 void SessionBoard::remove(std::string_view id)
 {
     const auto found = m_sessions.find(std::string(id));

@@ -35,6 +35,9 @@ public:
     /// Accepts every event; `sessionEnd` removes its session.
     void apply(const ClaudeHookEvent& event, Date now);
     void remove(std::string_view id);
+    /// The session's request was answered from here: a waiting session works on from the answer, not from the
+    /// agent's next event.
+    void resume(const std::string& id, Date now);
     /// Keeps the sessions heard from less than `staleAfter` ago.
     void prune(Date now);
 

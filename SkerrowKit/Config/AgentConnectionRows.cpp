@@ -145,6 +145,12 @@ AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::strin
     return row;
 }
 
+void noteTrustedFoldersOnly(AgentConnectionRow& row)
+{
+    row.help += " " + L("O Gemini só roda hooks nas pastas que você marcou como confiáveis; as sessões das outras "
+                        "não chegam à ilha.");
+}
+
 ConnectionPreview preview(ConnectableAgent agent)
 {
     switch (agent) {
@@ -157,7 +163,9 @@ ConnectionPreview preview(ConnectableAgent agent)
     case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote)};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
-                L("Arquivo novo, só do Brimlet: nenhum outro arquivo do OpenCode muda. Desconectar apaga só ele.")};
+                L("Arquivo novo, só do Brimlet. Numa pasta do OpenCode ainda sem pacotes, também uma pasta "
+                  "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
+                  "plugins a cada início. Desconectar apaga o que o Brimlet criou.")};
     }
     return {};
 }

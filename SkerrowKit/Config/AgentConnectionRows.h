@@ -62,6 +62,10 @@ std::string_view rawValue(ConnectionControl control);
 /// not connected, connected and outdated.
 AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall);
 
+/// A connected Gemini row when Gemini's folder trust is on: the help says that the sessions of other folders do
+/// not reach the island.
+void noteTrustedFoldersOnly(AgentConnectionRow& row);
+
 /// The headline and note of the agent's preview sheet.
 ConnectionPreview preview(ConnectableAgent agent);
 

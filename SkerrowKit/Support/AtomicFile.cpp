@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,7 +66,65 @@ FileStamp stampOf(const struct stat& info)
                      static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec};
 }
 
-FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mode, const FileStamp* asRead)
+std::size_t digestOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+/// The bytes and version of an open file; unreadable (and its stamp empty) unless it is a regular file of at most
+/// `maxFileRead` bytes.
+FileRead readOpened(int fd);
+
+FileError changedSinceRead(const std::string& target)
+{
+    return FileError{target + " changed since it was read", fileChangedSinceRead};
+}
+
+/// Puts `temporary` in place of `target` only while `target` is still the version `asRead`. The file is swapped
+/// in, not renamed over, so that what it displaced can be looked at afterwards: another writer's file renamed
+/// in, or bytes written into the one read, after the last look and before the swap, are swapped back, not lost.
+FileError swapInIfUnchanged(const std::string& temporary, const std::string& target, const FileStamp& asRead)
+{
+    if (!asRead.exists) {
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return {};
+        const int error = errno;
+        if (error != EINVAL) {
+            ::unlink(temporary.c_str());
+            return error == EEXIST ? changedSinceRead(target) : failure("cannot replace", target, error);
+        }
+        if (fileStamp(target) == asRead && ::rename(temporary.c_str(), target.c_str()) == 0) return {};
+        ::unlink(temporary.c_str());
+        return changedSinceRead(target);
+    }
+    const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const auto unchanged = [&] { return old >= 0 && readOpened(old).stamp == asRead; };
+    const auto done = [&](FileError result) {
+        if (old >= 0) ::close(old);
+        return result;
+    };
+    if (!unchanged()) {
+        ::unlink(temporary.c_str());
+        return done(changedSinceRead(target));
+    }
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+        const int error = errno;
+        // A file system without the swap gets the plain rename, after the look just taken.
+        if (error == EINVAL && ::rename(temporary.c_str(), target.c_str()) == 0) return done({});
+        ::unlink(temporary.c_str());
+        return done(failure("cannot replace", target, error));
+    }
+    struct stat displaced {};
+    struct stat read {};
+    const bool same = ::stat(temporary.c_str(), &displaced) == 0 && ::fstat(old, &read) == 0 &&
+                      displaced.st_ino == read.st_ino && displaced.st_dev == read.st_dev && unchanged();
+    if (!same) {
+        ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE);
+        ::unlink(temporary.c_str());
+        return done(changedSinceRead(target));
+    }
+    ::unlink(temporary.c_str());
+    return done({});
+}
+
+FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mode, const FileStamp* asRead,
+                      FileStamp* written)
 {
     const std::string target = resolvedLinkTarget(path);
     if (target.empty()) return FileError{"dangling symlink " + path};
@@ -78,12 +138,15 @@ FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mo
         created = createFileExclusively(temporary, bytes, mode);
     }
     if (created) return created;
-    // As late as can be: what another writer did while we worked is found here, not lost.
-    if (asRead && fileStamp(target) != *asRead) {
-        ::unlink(temporary.c_str());
-        return FileError{target + " changed since it was read", fileChangedSinceRead};
+    if (written) {
+        // Taken before the rename: a write of another program right after it must not pass for ours.
+        struct stat info {};
+        *written = ::stat(temporary.c_str(), &info) == 0 ? stampOf(info) : FileStamp{};
+        written->digest = digestOf(bytes);
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (asRead) {
+        if (FileError error = swapInIfUnchanged(temporary, target, *asRead)) return error;
+    } else if (::rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
         return failure("cannot replace", target, error);
@@ -124,17 +187,18 @@ std::string resolvedLinkTarget(const std::string& path)
 
 FileError writeFileAtomically(const std::string& path, std::string_view bytes, mode_t mode)
 {
-    return replaceFile(path, bytes, mode, nullptr);
+    return replaceFile(path, bytes, mode, nullptr, nullptr);
 }
 
 FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
-                                         const FileStamp& asRead)
+                                         const FileStamp& asRead, FileStamp* written)
 {
-    return replaceFile(path, bytes, mode, &asRead);
+    return replaceFile(path, bytes, mode, &asRead, written);
 }
 
 FileStamp fileStamp(const std::string& path)
 {
+    if (const FileRead read = readWholeFile(path); read.readable) return read.stamp;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return FileStamp{};
     return stampOf(info);
@@ -167,41 +231,46 @@ constexpr std::size_t maxFileRead = 16 * 1024 * 1024;
 // reader nor feeds it without end; one over `maxFileRead` bytes is not read either (both: exists, unreadable).
 FileRead readWholeFile(const std::string& path)
 {
-    FileRead result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        result.exists = errno != ENOENT;
-        return result;
-    }
-    result.exists = true;
+    if (fd < 0) return FileRead{.exists = errno != ENOENT};
+    FileRead result = readOpened(fd);
+    ::close(fd);
+    return result;
+}
+
+namespace {
+
+FileRead readOpened(int fd)
+{
+    FileRead result{.exists = true};
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > maxFileRead) {
-        ::close(fd);
         return result;
     }
     result.stamp = stampOf(info);
     char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    for (off_t offset = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, offset);
         if (got < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             result.bytes.clear();
             return result;
         }
         if (got == 0) break;
+        offset += got;
         // A file may grow while it is read, and some report no size at all.
         if (result.bytes.size() + static_cast<std::size_t>(got) > maxFileRead) {
-            ::close(fd);
             result.bytes.clear();
             return result;
         }
         result.bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
     result.readable = true;
+    result.stamp.digest = digestOf(result.bytes);
     return result;
 }
+
+}  // namespace
 
 FileError createFolder(const std::string& path, mode_t mode)
 {

@@ -3,6 +3,7 @@
 #include "SkerrowKit/Support/Date.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +18,16 @@ struct FileError {
     explicit operator bool() const { return !message.empty(); }
 };
 
-/// One version of a file: a replaced file has another inode, one written in place another size or time.
+/// One version of a file: a replaced file has another inode, one written in place another size or time. The
+/// digest of its bytes tells apart what those miss: a write of the same size within one tick of the file
+/// system's clock, or a new file that got the inode of the one it replaced.
 struct FileStamp {
     bool exists = false;
     long long inode = 0;
     long long size = 0;
     long long modifiedNanoseconds = 0;
+    /// Of the bytes, for a file `readWholeFile` can read; 0 otherwise.
+    std::size_t digest = 0;
     bool operator==(const FileStamp&) const = default;
 };
 /// The version of the file a path leads to (links followed); one that does not exist when nothing is there.
@@ -37,9 +42,10 @@ FileError writeFileAtomically(const std::string& path, std::string_view bytes, m
 inline constexpr int fileChangedSinceRead = ESTALE;
 /// The same, but only while the file is still the version `asRead` (checked just before the rename, so another
 /// writer's change is never overwritten unseen); otherwise nothing is written and the error has the code
-/// `fileChangedSinceRead`.
+/// `fileChangedSinceRead`. `written`, when given, receives the version written, as `fileStamp` would read it
+/// had nobody written since.
 FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
-                                         const FileStamp& asRead);
+                                         const FileStamp& asRead, FileStamp* written = nullptr);
 
 /// Removes what `writeFileAtomically` leaves behind when its process dies mid-write: the temporary files in
 /// `folder` (only those for the file named `target`, when given) that are regular files of this user, last written

@@ -127,4 +127,11 @@ std::optional<nlohmann::json> parseJSONObject(std::string_view text)
     return value;
 }
 
+bool isJSONObjectWithComments(std::string_view text)
+{
+    if (nestsTooDeeply(text) || parseJSON(text)) return false;
+    const auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, /*ignore_comments=*/true);
+    return value.is_object();
+}
+
 }  // namespace skerrow

@@ -27,4 +27,8 @@ std::optional<nlohmann::json> parseJSON(std::string_view text);
 /// Parses text that must hold a JSON object; nothing for anything else.
 std::optional<nlohmann::json> parseJSONObject(std::string_view text);
 
+/// Whether text that is no JSON holds an object once its comments ("//" to the end of the line, "/* */") are
+/// left out, as some agents read their own settings.
+bool isJSONObjectWithComments(std::string_view text);
+
 }  // namespace skerrow

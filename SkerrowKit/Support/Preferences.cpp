@@ -224,10 +224,12 @@ bool JsonFilePreferences::save()
 {
     const std::string folder = m_path.substr(0, m_path.rfind('/'));
     FileError error = createFolder(folder, 0700);
-    if (!error) error = writeFileAtomicallyIfUnchanged(m_path, prettyJSON(m_values) + "\n", 0600, m_stamp);
+    FileStamp written;
+    if (!error) error = writeFileAtomicallyIfUnchanged(m_path, prettyJSON(m_values) + "\n", 0600, m_stamp, &written);
     if (error.code == fileChangedSinceRead) return false;
     m_lastWriteError = error.message;
-    m_stamp = currentStamp();
+    // Our own version, not whatever the file holds by now: another program's write right after ours is read.
+    m_stamp = error ? currentStamp() : written;
     return true;
 }
 

@@ -5,13 +5,14 @@ meeting and Today cards on Home.
     calendar_test.py <brimlet> <case>"""
 
 import datetime
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 
-from harness import App, check, pointer, run, wait_for
+from harness import App, Failure, check, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 os.environ["TZ"] = "America/New_York"
@@ -128,8 +129,31 @@ def cards():
         app.wait_log(r"^cards=.*calendar", timeout=20)
         settle(app)
         shot("calendar-card")
-        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
-        check(not warnings, "the calendar views warn: " + "; ".join(warnings[:3]))
+        check_quiet(app)
+
+    # A card large enough for the week strip; a click on tomorrow shows that day, with its call's "Entrar".
+    event("tomorrow", "tomorrow", "Revisão de código", stamp(86400 + 3600), stamp(86400 + 5400),
+          "URL:https://meet.google.com/abc-defg-hij\r\n")
+    grid = {"items": [{"widget": "calendar", "w": 3, "h": 2, "col": 0, "row": 0},
+                      {"widget": "agents", "w": 1, "h": 1, "col": 4, "row": 0}]}
+    large = {**SEEN, "homeWidgets": "calendar,agents", "homeCustomized": True, "homeGrid": json.dumps(grid),
+             "islandSize": "large"}
+    with App(brimlet, ["--abrir", "home"], large, logging=LOGS) as app:
+        app.panel(timeout=60)
+        app.wait_log(r"^agenda: lida", timeout=20)
+        app.wait_log(r"^cards=.*calendar", timeout=20)
+        settle(app)
+        shot("calendar-week-strip")
+        pointer(588, 135)
+        run("xdotool", "click", "1")
+        settle(app)
+        shot("calendar-day-picked")
+        check_quiet(app)
+
+
+def check_quiet(app):
+    warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+    check(not warnings, "the calendar views warn: " + "; ".join(warnings[:3]))
 
 
 def access():
@@ -141,11 +165,26 @@ def access():
         app.wait_log(r"^strip=calendarAccess$", timeout=20)
         shot("calendar-no-access")
         chooser = wait_for(lambda: click_allow(app), 20, "the folder chooser")
-        run("xdotool", "windowfocus", "--sync", chooser)
-        run("xdotool", "type", "--delay", "20", root)
-        run("xdotool", "key", "Return")
+        type_folder(app, chooser, root)
         app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=20)
         app.wait_log(r"^strip=none$", timeout=20)
+
+
+def type_folder(app, chooser, path):
+    """Types the folder into the chooser and confirms it. Keys sent before the new window has taken the focus are
+    lost on a loaded machine, and the chooser then says the folder it suggested does not exist: that box is
+    closed and the folder typed again."""
+    for _ in range(5):
+        run("xdotool", "windowfocus", "--sync", chooser)
+        run("xdotool", "key", "ctrl+a")
+        run("xdotool", "type", "--delay", "20", path)
+        run("xdotool", "key", "Return")
+        try:
+            app.wait_log(r"^agenda: lida", timeout=15)
+            return
+        except Failure:
+            run("xdotool", "key", "Return")
+    raise Failure("the chooser never took the typed folder")
 
 
 def click_allow(app):

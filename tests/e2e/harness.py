@@ -110,13 +110,16 @@ class App:
                     lag = seen - float(m.group(1))
                     self.clock_lag = lag if self.clock_lag is None else min(self.clock_lag, lag)
 
-    def ask(self, fixture):
-        """The real helper beside the app with a captured request on its input, as the agent runs it; its output
-        is the answer."""
+    def ask(self, fixture, entrypoint=None):
+        """The real helper beside the app with a captured request on its input, as the agent runs it (started
+        the way `entrypoint` names, when given); its output is the answer."""
         with open(os.path.join(PERMISSION_REQUESTS, fixture), "rb") as f:
             request = f.read()
         helper = os.path.join(os.path.dirname(self.binary), "brimlet-hook")
-        process = subprocess.Popen([helper], env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        env = dict(self.env)
+        if entrypoint:
+            env["CLAUDE_CODE_ENTRYPOINT"] = entrypoint
+        process = subprocess.Popen([helper], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL)
         process.stdin.write(request)
         process.stdin.close()

@@ -72,6 +72,51 @@ def permit():
         check(not warnings, "the cards warn: " + "; ".join(warnings[:3]))
 
 
+DENY = ('{"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},'
+        '"hookEventName":"PermissionRequest"}}')
+
+
+def answered_unattended(app, key, document, after):
+    """A print-mode run's request, held while the open island shows it on Home and answered by its key."""
+    request = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
+    led, _ = app.wait_log(r"^leading=approval$", timeout=10, after=after)
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=led - 0.001)
+    check(request.poll() is None, "the request was let go while its card shows")
+    wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
+    run("xdotool", "key", key)
+    request.wait(timeout=10)
+    check(request.stdout.read().decode() == document, f"the helper did not print the answer of {key}")
+    back, _ = app.wait_log(r"^leading=none$", timeout=10, after=shown)
+    return back
+
+
+def unattended():
+    # Print mode cannot ask in its terminal: closed, the island lets its request go at once, so the run decides
+    # now rather than after the whole hold time.
+    with App(brimlet, [], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
+        app.panel()
+        request = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
+        request.wait(timeout=10)
+        check(request.stdout.read().decode() == "", "a request nobody can see was answered")
+
+        # Opened by the pointer, the island shows it on Home and holds it.
+        pointer(960, 10)
+        opened, _ = app.wait_log(r"^expanded=1$", timeout=10)
+        answered_unattended(app, "alt+y", ALLOW, opened)
+        pointer(960, 700)
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=10, after=opened)
+
+        # Opened by the toggle key.
+        run("xdotool", "key", "alt+space")
+        opened, _ = app.wait_log(r"^expanded=1$", timeout=10, after=closed)
+        answered_unattended(app, "alt+n", DENY, opened)
+    # Opened on Home from the command line.
+    with start() as app:
+        answered_unattended(app, "alt+y", ALLOW, app.first_frame)
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
+
+
 def stored(app):
     with open(os.path.join(app.config, "Brimlet", "preferences.json")) as f:
         return json.load(f)
@@ -236,7 +281,7 @@ def outside():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside)}
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside, unattended)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

@@ -91,6 +91,31 @@ def hover(binary):
         wait_shape(window, HANDLE, "closed again")
 
 
+def hover_frame(binary):
+    """Without a compositor the window keeps only the 140 × 18 handle it draws, yet the whole 200 × 28 frame takes
+    the pointer: a hover beside the handle opens the island, a click there opens it when hovering does not, and
+    the pointer just outside the frame reaches the screen below."""
+    with App(binary) as app:
+        window = app.panel()
+        wait_shape(window, HANDLE, "the handle")
+        pointer(855, 22)
+        time.sleep(0.3)
+        check(not any(m == "hover in" for _, m in app.log()), "the pointer outside the frame hovers the island")
+        pointer(870, 22)
+        app.wait_log(r"^hover in$")
+        app.wait_log(r"^expanded=1$")
+        pointer(960, 700)
+        app.wait_log(r"^panelOpen=0$")
+        wait_shape(window, HANDLE, "the handle again")
+        wait_drawn(lambda shot: shot.rgb(870, 22) == (255, 255, 255) and shot.dark(960, 5),
+                   "beside the handle the screen shows")
+    with App(binary, preferences={"openOnHover": False}) as app:
+        window = app.panel()
+        wait_shape(window, HANDLE, "the handle")
+        run("xdotool", "mousemove", "1050", "25", "click", "1")
+        app.wait_log(r"^expanded=1$")
+
+
 def open_on_tray(binary):
     """"--abrir tray" opens on Tray a second after the island first shows; after a close the tab goes back to Home, or stays with the
     open-tab preference "lastUsed"."""
@@ -325,8 +350,8 @@ def dock_tab(binary):
                        "the open island in the tab's place, round below with the screen in its corners")
 
 
-CASES = {f.__name__: f for f in (placement, hover, open_on_tray, cycle, sizes, activity, screens, chrome, dock,
-                                 dock_tab)}
+CASES = {f.__name__: f for f in (placement, hover, hover_frame, open_on_tray, cycle, sizes, activity, screens, chrome,
+                                 dock, dock_tab)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

@@ -3,7 +3,8 @@ import Skerrow.Design
 
 // The help bubble of one control: put it inside the control. Once the pointer has rested on the control for the
 // centre's wait, a one-line capsule fades in 30 points above it (below with `below`, or when the control sits
-// less than 76 points below the island's top). One bubble is up at a time.
+// less than 76 points below the island's top), moved in where it would cross the island's side. One bubble is up
+// at a time.
 Item {
     id: help
 
@@ -15,11 +16,18 @@ Item {
     property bool shown: false
     property bool nearTop: false
     readonly property bool placeBelow: below || nearTop
+    // How far the bubble moves from the control's centre to stay inside the island.
+    property real shift: 0
 
     anchors.fill: parent
 
     function measure() {
-        nearTop = help.mapToItem(IslandEnvironment.spaceItem, 0, 0).y < 76
+        const space = IslandEnvironment.spaceItem
+        const at = help.mapToItem(space, 0, 0)
+        nearTop = at.y < 76
+        const wanted = at.x + (help.width - capsule.width) / 2
+        const room = (space ? space.width : help.Window.width) - capsule.width - 8
+        shift = Math.max(8, Math.min(wanted, room)) - wanted
     }
 
     function pointerChanged() {
@@ -101,7 +109,7 @@ Item {
         opacity: 0
         width: capsule.width
         height: capsule.height
-        x: (help.width - width) / 2
+        x: (help.width - width) / 2 + help.shift
         y: help.placeBelow ? help.height - height + 30 : -30
 
         SoftShadow {

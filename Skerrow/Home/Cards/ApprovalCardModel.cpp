@@ -40,7 +40,6 @@ ApprovalCardModel::~ApprovalCardModel()
 {
     cancel(m_cancelArming);
     cancel(m_cancelAge);
-    if (m_present && m_context.requestsShown) m_context.requestsShown(false);
 }
 
 void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending)
@@ -68,14 +67,6 @@ void ApprovalCardModel::setSessions(const std::vector<AgentSession>& sessions)
     const QString before = m_folder;
     updateFolder();
     if (m_folder != before) emit changed();
-}
-
-void ApprovalCardModel::setPresent(bool present)
-{
-    if (present == m_present) return;
-    m_present = present;
-    emit presentChanged();
-    if (m_context.requestsShown) m_context.requestsShown(present);
 }
 
 void ApprovalCardModel::setOnScreen(bool onScreen)

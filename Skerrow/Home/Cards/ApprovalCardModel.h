@@ -27,9 +27,6 @@ class ApprovalCardModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the approval card model.")
 
-    /// Set by the pane that holds the card while it is part of the island: a waiting request reaches the user
-    /// there, so the sessions service may hold requests that nobody can answer in a terminal.
-    Q_PROPERTY(bool present READ present WRITE setPresent NOTIFY presentChanged)
     /// Some card of it is on screen. Arming and the age's count run only then.
     Q_PROPERTY(bool onScreen READ onScreen NOTIFY onScreenChanged)
 
@@ -65,8 +62,6 @@ public:
         std::string home;
         /// Hands the decision to the sessions service.
         std::function<void(std::string id, PermissionDecision decision)> answer;
-        /// Tells the sessions service whether the island shows the waiting requests.
-        std::function<void(bool shown)> requestsShown;
     };
 
     explicit ApprovalCardModel(Context context, QObject* parent = nullptr);
@@ -77,8 +72,6 @@ public:
     /// For the folder of the request's session.
     void setSessions(const std::vector<AgentSession>& sessions);
 
-    bool present() const { return m_present; }
-    void setPresent(bool present);
     bool onScreen() const { return m_onScreen; }
     void setOnScreen(bool onScreen);
     /// Each card says whether it is on screen; an old card that goes after the next one came counts no more.
@@ -112,7 +105,6 @@ public:
     Q_INVOKABLE void answer(const QString& id, const QString& decision);
 
 signals:
-    void presentChanged();
     void onScreenChanged();
     void changed();
     void ageChanged();
@@ -136,7 +128,6 @@ private:
     QVariantList m_diffLines;
     /// Counted once per request: a detail may be megabytes long.
     bool m_canAllow = false;
-    bool m_present = false;
     std::set<QObject*> m_shownCards;
     bool m_onScreen = false;
     bool m_armed = false;

@@ -12,10 +12,6 @@ Item {
     readonly property string lead: home ? home.leading : ""
     readonly property string requestID: home ? home.requestID : ""
 
-    // While the pane is part of the island a waiting request reaches the user here.
-    Binding { target: pane.approvalModel; property: "present"; value: true; when: pane.approvalModel !== null }
-    Component.onDestruction: if (approvalModel) approvalModel.present = false
-
     // A new request gets a new card rather than an updated one.
     onRequestIDChanged: {
         approval.active = false

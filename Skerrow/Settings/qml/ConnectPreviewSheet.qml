@@ -58,11 +58,13 @@ Popup {
                 anchors.fill: parent
                 anchors.margins: 8
                 ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                ScrollBar.horizontal.policy: ScrollBar.AsNeeded
+                // A long line scrolls sideways: broken inside a path or a key it would read as another text.
                 TextArea {
                     objectName: "previewText"
                     readOnly: true
                     selectByMouse: true
-                    wrapMode: TextEdit.WrapAnywhere
+                    wrapMode: TextEdit.NoWrap
                     textFormat: TextEdit.PlainText
                     text: sheet.preview
                     font: Theme.font.mono

@@ -11,6 +11,7 @@
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
 
+#include "tests/support/ForeignEdits.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -363,6 +364,37 @@ TEST(AgentHookServices, anotherWritersChangeWhileWeEditIsNeverLost)
     EXPECT_EQ(json::parse(test::readFile(path)), json({{"a", 1}, {"theirs", 2}, {"late", 3}, {"ours", 1}}));
 }
 
+TEST(AgentHookServices, installingAndUninstallingLoseNoneOfTheAgentsOwnEdits)
+{
+    constexpr int edits = 150;
+    for (const MergeAgent& agent : mergeAgents()) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        const fs::path file = h.root / agent.relative;
+        const bool toml = agent.relative.ends_with(".toml");
+        const auto key = [](int n) { return "foreign_" + std::to_string(n); };
+        test::writeFile(file, toml ? "model = \"o3\"\n" : "{}\n");
+        const auto service = agent.make(h.context());
+        int round = 0;
+        const std::vector<int> lost = test::foreignEditsLost(
+            file, edits,
+            [&](const std::string& bytes, int n) {
+                if (toml) return key(n) + " = " + std::to_string(n) + "\n" + bytes;
+                json value = json::parse(bytes, nullptr, false);
+                if (!value.is_object()) return bytes;
+                value[key(n)] = n;
+                return value.dump(2);
+            },
+            [&](const std::string& bytes, int n) {
+                if (toml) return bytes.find(key(n) + " = ") != std::string::npos;
+                const json value = json::parse(bytes, nullptr, false);
+                return value.is_object() && value.contains(key(n));
+            },
+            [&] { ++round % 2 ? service->install() : service->uninstall(); });
+        EXPECT_EQ(lost, std::vector<int>{});
+    }
+}
+
 TEST(CursorHookService, keepsEveryForeignEntryAndTheFilesMode)
 {
     Home h;
@@ -447,6 +479,28 @@ TEST(GeminiHookService, keepsTheUsersSettingsAndReadsGeminisOwnSwitch)
     EXPECT_EQ(service.state(), GeminiHookService::State::notConnected);
 }
 
+TEST(GeminiHookService, aSettingsFileWithCommentsIsLeftAsItIsAndSaysWhy)
+{
+    Home h;
+    const fs::path file = h.root / ".gemini" / "settings.json";
+    const std::string commented = "// mine\n{\n  \"theme\": \"Dracula\" /* dark */\n}\n";
+    test::writeFile(file, commented);
+    GeminiHookService service(h.context());
+    service.install();
+    EXPECT_EQ(test::readFile(file), commented);
+    EXPECT_TRUE(backups(file.parent_path(), "settings.json").empty());
+    EXPECT_EQ(service.lastError().toStdString(),
+              "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria. Nada foi alterado: tire os "
+              "comentários ou adicione o hook à mão.");
+    EXPECT_EQ(service.state(), GeminiHookService::State::unsupported);
+
+    // Without them it connects as any other file.
+    test::writeFile(file, "{\"theme\": \"Dracula\"}\n");
+    service.install();
+    EXPECT_TRUE(service.lastError().isEmpty());
+    EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+}
+
 TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
 {
     struct Agent {
@@ -498,9 +552,58 @@ TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
 
         service->uninstall();
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_TRUE(test::namesIn(folder).empty());
+        EXPECT_FALSE(fs::exists(folder)) << "we made the folder: it goes with our file";
+        EXPECT_TRUE(fs::exists(folder.parent_path()));
         EXPECT_EQ(service->state(), State::notConnected);
+
+        // A folder the user had, or one that holds something else by then, stays.
+        fs::create_directories(folder);
+        service->install();
+        service->uninstall();
+        EXPECT_TRUE(fs::exists(folder));
+        fs::remove(folder);
+        service->install();
+        test::writeFile(folder / "theirs.json", "{}");
+        service->uninstall();
+        EXPECT_EQ(test::namesIn(folder), std::vector<std::string>{"theirs.json"});
+        fs::remove(folder / "theirs.json");
+        service->install();
+        service->uninstall();
+        EXPECT_FALSE(fs::exists(folder)) << "still ours once emptied";
     }
+}
+
+// Before it loads any plugin the real OpenCode installs its plugin package into its folder, unless a node_modules
+// folder is there and a package-lock.json lists the package; offline that held up its start for about 70 s.
+TEST(OpenCodePluginService, aFolderWithoutPackagesGetsWhatOpenCodeChecksAndLosesItAgain)
+{
+    Home h;
+    const fs::path folder = h.root / "config" / "opencode";
+    fs::create_directories(folder);
+    OpenCodePluginService service(h.context());
+    service.install();
+    ASSERT_EQ(service.state(), OwnHookFileService::State::connected);
+    EXPECT_TRUE(fs::is_directory(folder / "node_modules"));
+    EXPECT_TRUE(test::namesIn(folder / "node_modules").empty());
+    const json lock = json::parse(test::readFile(folder / "package-lock.json"));
+    EXPECT_TRUE(lock["packages"][""]["dependencies"].contains("@opencode-ai/plugin"));
+
+    service.uninstall();
+    EXPECT_TRUE(test::namesIn(folder).empty()) << "the plugin, its folder and the two beside it are gone";
+
+    // OpenCode installed since: its own lock and packages stay.
+    service.install();
+    test::writeFile(folder / "node_modules" / "@opencode-ai" / "plugin" / "package.json", "{}");
+    test::writeFile(folder / "package-lock.json", "{\"lockfileVersion\":3}");
+    service.uninstall();
+    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"node_modules", "package-lock.json"}));
+
+    // A folder with packages of its own is left to OpenCode.
+    fs::remove_all(folder / "node_modules");
+    fs::remove(folder / "package-lock.json");
+    test::writeFile(folder / "package.json", "{\"dependencies\":{\"left-pad\":\"1\"}}");
+    service.install();
+    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"package.json", "plugins"}));
 }
 
 TEST(AgentHookServices, aFileOfOurNameThatIsNotOursIsNeverTouched)

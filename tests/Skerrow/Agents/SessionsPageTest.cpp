@@ -239,6 +239,24 @@ TEST_F(SessionsPageTest, aRefusedJumpKeepsTextAndPin)
     EXPECT_TRUE(field.text().isEmpty());
 }
 
+TEST_F(SessionsPageTest, aJumpWithNoKnownTerminalSaysWhy)
+{
+    start();
+    page.installHooks();
+    addSession("s1", "/tmp/loja");
+    // What the desktop answers for a session without a terminal device: nothing to bring forward.
+    jumpRefused = true;
+    page.jump("s1");
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 1; }));
+    EXPECT_EQ(page.lastError(), "Nenhum terminal conhecido para esta sessão.");
+
+    addSession("s2", "/tmp/api", R"(,"skerrow_tty":"/dev/pts/77")");
+    jumpRefused = false;
+    page.jump("s2");
+    ASSERT_TRUE(test::waitUntil([&] { return jumpsEnded == 2; }));
+    EXPECT_TRUE(page.lastError().isEmpty());
+}
+
 TEST_F(SessionsPageTest, whatIsTypedWhileTheJumpRunsStays)
 {
     start();

@@ -108,14 +108,16 @@ TEST_F(SessionsServiceTest, listensOnAnOwnerOnlySocketWhileStarted)
 
 TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
 {
+    // Answered here, the session works on at once; handed to the terminal, it waits there for the user.
     struct Case {
         PermissionDecision decision;
         std::string output;
+        AgentState after;
     };
     const Case cases[] = {
-        {PermissionDecision::allow, allowOutput},
-        {PermissionDecision::deny, denyOutput},
-        {PermissionDecision::terminal, ""},
+        {PermissionDecision::allow, allowOutput, AgentState::working},
+        {PermissionDecision::deny, denyOutput, AgentState::working},
+        {PermissionDecision::terminal, "", AgentState::waiting},
     };
     service.start();
     for (const auto& c : cases) {
@@ -135,6 +137,9 @@ TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
 
         service.answer(request.id, c.decision);
         EXPECT_TRUE(service.pendingPermissions().empty());
+        ASSERT_TRUE(session("s1"));
+        EXPECT_EQ(session("s1")->state, c.after);
+        EXPECT_EQ(service.needsAttention(), c.after == AgentState::waiting);
         finish(*child);
         EXPECT_EQ(child->output(), c.output);
         // Answered once: a second answer does nothing.

@@ -185,6 +185,47 @@ TEST_F(HelpBubbles, controlsNearTheTopGetTheirBubbleBelow)
     EXPECT_FALSE(view.help("lowerHelp")->property("placeBelow").toBool());
 }
 
+TEST_F(HelpBubbles, aBubbleAtTheIslandsSideMovesInRatherThanBeingCut)
+{
+    harness.options().setReduceMotion(true);
+    // The island is the 400-wide space; a gear at each of its edges with a text wider than itself.
+    Bubbles view{harness.show(R"(
+import QtQuick
+import Skerrow.Design
+Item {
+    IslandEnvironment.space: true
+    Rectangle {
+        objectName: "right"; x: 370; y: 150; width: 24; height: 24; color: "grey"
+        IslandHelp { objectName: "rightHelp"; text: "Preferências do Brimlet" }
+    }
+    Rectangle {
+        objectName: "left"; x: 6; y: 150; width: 24; height: 24; color: "grey"
+        IslandHelp { objectName: "leftHelp"; text: "Preferências do Brimlet" }
+    }
+    Rectangle {
+        objectName: "middle"; x: 188; y: 150; width: 24; height: 24; color: "grey"
+        IslandHelp { objectName: "middleHelp"; text: "Meio" }
+    }
+}
+)")};
+    ASSERT_TRUE(view.root);
+    for (const char* side : {"right", "left", "middle"}) {
+        SCOPED_TRACE(side);
+        const std::string help = std::string(side) + "Help";
+        QQuickItem* bubble = view.bubble(help.c_str());
+        QTest::mouseMove(&harness.window(), centre(findItem(view.root, side)));
+        ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 3000));
+        const QRectF placed = bubble->mapRectToItem(view.root, QRectF(0, 0, bubble->width(), bubble->height()));
+        EXPECT_GE(placed.left(), 8);
+        EXPECT_LE(placed.right(), 400 - 8);
+        if (std::string_view(side) == "middle") {
+            EXPECT_DOUBLE_EQ(placed.center().x(), 200) << "centred over its control where it fits";
+        }
+        QTest::mouseMove(&harness.window(), QPoint(200, 290));
+        ASSERT_TRUE(waitUntil([&] { return !bubble->isVisible(); }, 3000));
+    }
+}
+
 TEST_F(HelpBubbles, aControlThatLeavesTakesItsBubbleAlong)
 {
     harness.options().setReduceMotion(true);

@@ -120,6 +120,8 @@ TEST_F(AgentsPaneTest, claudeCodeIsWrittenOnlyFromItsSheetAndTheWrittenCommandRe
     EXPECT_EQ(find("sheetTitle")->property("text").toString(), "Isto será acrescentado ao ~/.claude/settings.json");
     EXPECT_EQ(find("previewText")->property("text").toString(), harness.sessions().hooksPreview());
     EXPECT_FALSE(harness.sessions().hooksPreview().isEmpty());
+    EXPECT_EQ(find("previewText")->property("lineCount").toInt(), harness.sessions().hooksPreview().count('\n') + 1)
+        << "no line of the JSON is broken";
     EXPECT_EQ(readFile(settings), claudeSettings) << "nothing written before the sheet's Conectar";
 
     QTest::keyClick(&view, Qt::Key_Escape);
@@ -231,6 +233,24 @@ TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
         if (c.wholeFile) EXPECT_FALSE(fs::exists(c.file)) << "our own file goes";
     }
     EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), "model = \"o3\"\n");
+}
+
+TEST_F(AgentsPaneTest, aConnectedGeminiSaysItsHooksRunOnlyInTrustedFolders)
+{
+    harness.open("agents");
+    pane()->connectAgent("gemini");
+    const QString note = "O Gemini só roda hooks nas pastas que você marcou como confiáveis; as sessões das outras "
+                         "não chegam à ilha.";
+    // Gemini's folder trust is on unless its own settings turn it off; the trust itself is never changed here.
+    EXPECT_TRUE(help("gemini").startsWith("Conectado: hooks em ~/.gemini/settings.json."));
+    EXPECT_TRUE(help("gemini").endsWith(note)) << help("gemini").toStdString();
+    const fs::path file = home() / ".gemini" / "settings.json";
+    json settings = json::parse(readFile(file));
+    settings["security"]["folderTrust"]["enabled"] = false;
+    writeFile(file, settings.dump());
+    const std::string off = readFile(file);
+    EXPECT_FALSE(help("gemini").contains(note));
+    EXPECT_EQ(readFile(file), off);
 }
 
 TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)

@@ -353,7 +353,7 @@ TEST_F(ConfigSyncTest, checksOnlyWhenTheFileItselfChanged)
     EXPECT_EQ(backups(), 0u);
 }
 
-TEST_F(ConfigSyncTest, aPreferenceChangeDuringTheQuietTimeLeavesTheWaitingEditAlone)
+TEST_F(ConfigSyncTest, aPreferenceChangeDuringTheQuietTimeAndTheWaitingEditBothReachBothSides)
 {
     start();
     watchEvents();
@@ -363,12 +363,15 @@ TEST_F(ConfigSyncTest, aPreferenceChangeDuringTheQuietTimeLeavesTheWaitingEditAl
     }, 0.1);
     preferences().set("hiddenTabs", "clipboard");
     flush();
-    EXPECT_EQ(test::readFile(file), lastUsedFile);
+    EXPECT_EQ(test::readFile(file), lastUsedFile) << "the waiting edit is not written over";
     scheduler->advance(ConfigSync::quietTime);
     flush();
     EXPECT_EQ(openTab(), "lastUsed");
-    EXPECT_EQ(preferences().string("hiddenTabs"), "") << "the file holds every synced value";
-    EXPECT_EQ(backups(), 0u);
+    EXPECT_EQ(preferences().string("hiddenTabs"), "clipboard");
+    const SkerrowConfig written = SkerrowConfig::load(file.string());
+    EXPECT_EQ(written.openTab, OpenTabPreference::lastUsed);
+    EXPECT_EQ(written.hiddenTabs, std::vector<IslandTab>{IslandTab::clipboard});
+    EXPECT_EQ(backups(), 1u);
 }
 
 TEST_F(ConfigSyncTest, aFileThatNeverEqualsThePreferencesIsAppliedWithoutALoop)

@@ -169,22 +169,16 @@ TEST_F(OnboardingModelTest, theFooterButtonsAndTheDots)
     EXPECT_EQ(model->currentStep(), Step::welcome);
 }
 
-TEST_F(OnboardingModelTest, withNoPlayerRunningTheMusicPageStaysWithItsNote)
+TEST_F(OnboardingModelTest, withNoPlayerRunningTheMusicPageAsksNothingAndGoesOn)
 {
     auto model = makeModel();
     model->goTo(3);
-    const std::size_t pending = scheduler.pending();
+    ASSERT_EQ(model->currentStep(), Step::automation);
     model->press(static_cast<int>(OnboardingButton::allow));
-    EXPECT_EQ(model->currentStep(), Step::automation);
-    ASSERT_TRUE(model->noteText().has_value());
-    EXPECT_TRUE(model->noteText()->starts_with("Abra o Music, o Spotify ou o VLC"));
-    EXPECT_EQ(scheduler.pending(), pending) << "no refresh is scheduled";
+    EXPECT_EQ(model->currentStep(), Step::claudeCode);
+    EXPECT_FALSE(model->noteText().has_value()) << "no note of the music page on the next one";
     EXPECT_TRUE(std::ranges::none_of(players.checks, [](const auto& check) { return check.ask; }));
-
-    model->goTo(2);
-    EXPECT_TRUE(model->noteText().has_value()) << "the note follows the dots";
-    model->press(static_cast<int>(OnboardingButton::skip));
-    EXPECT_FALSE(model->noteText().has_value());
+    EXPECT_NE(defaults.string("onboardingHandled").value_or("").find("automation"), std::string::npos);
 }
 
 TEST_F(OnboardingModelTest, theNewestPlayerCheckWinsAndAnAskingCheckIsNeverDoubled)

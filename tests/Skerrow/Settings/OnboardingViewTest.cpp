@@ -105,13 +105,14 @@ TEST_F(OnboardingViewTest, everyPageShowsItsTextsBadgeAndFooter)
     EXPECT_EQ(find("badge")->childItems().front()->property("text").toString(), "Não pedida");
 }
 
-TEST_F(OnboardingViewTest, theMusicPageKeepsItsNoteAndTheWidgetTilesSwitch)
+TEST_F(OnboardingViewTest, theMusicPagesAllowGoesOnAndTheWidgetTilesSwitch)
 {
     click(find("dot3"));
     click(find("button_" + QString::number(static_cast<int>(OnboardingButton::allow))));
-    ASSERT_TRUE(waitUntil([&] { return find("note")->isVisible(); }));
+    // No player needs consent here: the next page comes, as after any other step, with no note.
+    ASSERT_TRUE(waitUntil([&] { return model.currentStep() == OnboardingStep::claudeCode; }));
     settle();
-    EXPECT_EQ(model.currentStep(), OnboardingStep::automation);
+    EXPECT_FALSE(find("note") && find("note")->isVisible());
 
     click(find("dot1"));
     ASSERT_TRUE(waitUntil([&] { return find("tile_notes") != nullptr; }));

@@ -67,7 +67,10 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
     EXPECT_EQ(services->home().approvalCard(), &card);
     EXPECT_EQ(services->home().agentsCard(), &agents);
     EXPECT_EQ(services->home().usageCard(), &services->usageCard());
-    card.setPresent(true);
+    IslandModel& island = services->island();
+    island.intent().open();
+    ASSERT_TRUE(test::waitUntil([&] { return island.expanded(); }));
+    ASSERT_EQ(island.tab(), IslandTab::home);
     QObject view;
     card.setCardShown(&view, true);
 
@@ -84,6 +87,32 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
     ASSERT_TRUE(child->finish());
     EXPECT_EQ(child->output(), allowOutput);
     EXPECT_FALSE(card.waiting());
+    // Settled here: the session works on without waiting for the agent's next event.
+    ASSERT_FALSE(agents.empty());
+    EXPECT_EQ(agents.rows().front().toMap().value("status").toString(), "Pensando…");
+}
+
+TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHome)
+{
+    IslandModel& island = services->island();
+    auto unheld = helper("p_ask_empty.Bash.json", "sdk-cli");
+    ASSERT_TRUE(test::waitUntil([&] { return !unheld->running(); }, 8000));
+    ASSERT_TRUE(unheld->finish());
+    EXPECT_EQ(unheld->output(), "") << "the island is closed: handed back at once";
+
+    // No view of Home exists here: the island's own state is what says the request can be answered.
+    island.intent().open();
+    ASSERT_TRUE(test::waitUntil([&] { return island.expanded(); }));
+    auto held = helper("p_ask_empty.Bash.json", "sdk-cli");
+    ASSERT_TRUE(test::waitUntil([&] { return services->approvalCard().waiting(); }));
+    EXPECT_TRUE(held->running());
+
+    // Another tab hides the card: the request goes back to its run.
+    island.setTab(IslandTab::shortcuts);
+    ASSERT_TRUE(test::waitUntil([&] { return !held->running(); }, 8000));
+    ASSERT_TRUE(held->finish());
+    EXPECT_EQ(held->output(), "");
+    EXPECT_FALSE(services->approvalCard().waiting());
 }
 
 TEST_F(HomeCardsWiringTest, theAgentsCardOpensTheSessionsTabExceptWhileEditing)
@@ -95,6 +124,18 @@ TEST_F(HomeCardsWiringTest, theAgentsCardOpensTheSessionsTabExceptWhileEditing)
     island.setEditingHome(false);
     services->agentsCard().open();
     EXPECT_EQ(island.tabName(), "sessions");
+}
+
+TEST_F(HomeCardsWiringTest, theUsageCardOpensThePageWherePlanUsageIsSet)
+{
+    IslandModel& island = services->island();
+    QStringList opened;
+    services->openPreferencesSection = [&opened](const QString& section) { opened << section; };
+    services->usageCard().openPreferences();
+    EXPECT_EQ(opened, QStringList{"agents"});
+    island.setEditingHome(true);
+    services->usageCard().openPreferences();
+    EXPECT_EQ(opened.size(), 1) << "the grid's actions rest while it is edited";
 }
 
 TEST_F(HomeCardsWiringTest, aMirrorOpenedOnHomeClosesWhenEditingTakesItsCardAway)

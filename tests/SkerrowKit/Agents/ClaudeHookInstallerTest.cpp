@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 
+#include "tests/support/ForeignEdits.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -364,4 +365,26 @@ TEST(ClaudeHookInstaller, anotherWritersChangeDuringTheEditIsKept)
     EXPECT_TRUE(f.installer.hooksUpToDate());
     EXPECT_EQ(test::readFile(f.claude / (backupName + "-2")).find("sonnet") != std::string::npos, true)
         << "the version the edit was made on is the one backed up";
+}
+
+TEST(ClaudeHookInstaller, installingAndUninstallingLoseNoneOfClaudeCodesOwnEdits)
+{
+    Fixture f;
+    writeUsersSettings(f.settings);
+    const auto key = [](int n) { return "foreign_" + std::to_string(n); };
+    int round = 0;
+    const std::vector<int> lost = test::foreignEditsLost(
+        f.settings, 150,
+        [&](const std::string& bytes, int n) {
+            json value = json::parse(bytes, nullptr, false);
+            if (!value.is_object()) return bytes;
+            value[key(n)] = n;
+            return value.dump(4);
+        },
+        [&](const std::string& bytes, int n) {
+            const json value = json::parse(bytes, nullptr, false);
+            return value.is_object() && value.contains(key(n));
+        },
+        [&] { ++round % 2 ? f.installer.installHooks(now) : f.installer.uninstallHooks(now); });
+    EXPECT_EQ(lost, std::vector<int>{});
 }

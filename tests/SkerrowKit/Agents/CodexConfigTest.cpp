@@ -134,6 +134,26 @@ TEST(CodexNotify, aFinishedTurnBecomesAStopOfItsThread)
     EXPECT_FALSE(CodexNotify::isCodex("cursor-1"));
 }
 
+TEST(CodexNotify, theInteractiveTitleTurnMakesNoSession)
+{
+    // One prompt in the real interactive Codex: its own turn, then a hidden one of another thread for the title.
+    const auto turn = CodexNotify::hookEvent(
+        test::readFixture("other-agents/codex/events/notify.agent-turn-complete.tui.json"));
+    ASSERT_TRUE(turn);
+    EXPECT_THAT(*turn, test::EqualsJSON(R"({"hook_event_name":"Stop",)"
+                                        R"("session_id":"codex-01a27c5f-87c0-7b62-a81e-9804a12cfabd",)"
+                                        R"("cwd":"/home/tester/project"})"));
+    EXPECT_FALSE(CodexNotify::hookEvent(
+        test::readFixture("other-agents/codex/events/notify.agent-turn-complete.title-thread.tui.json")));
+    EXPECT_TRUE(
+        CodexNotify::hookEvent(test::readFixture("other-agents/codex/events/notify.agent-turn-complete.exec.json")));
+
+    // The user's own words alone, however they begin, are a turn of theirs.
+    const std::string asked = R"({"type":"agent-turn-complete","thread-id":"t1","client":"codex-tui",)"
+                              R"("input-messages":["Generate a concise, single-line task title for me"]})";
+    EXPECT_TRUE(CodexNotify::hookEvent(asked));
+}
+
 TEST(CodexNotify, idsKeepLettersDigitsAndHyphensOrFallBackToTheFolder)
 {
     const std::string folderID = "codex-dir-" + CodexNotify::fnv1a("/w");

@@ -1,4 +1,5 @@
 #include "SkerrowKit/Agents/CopilotHooks.h"
+#include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -114,7 +115,10 @@ TEST(CopilotHooks, toolInputsFollowTheToolAndItsArguments)
         json toolInput;
     };
     const Case cases[] = {
-        {"shell with JSON text", R"("toolName":"shell","toolArgs":"{\"command\":\"ls\"}")", "Bash", {{"command", "ls"}}},
+        {"shell with JSON text",
+         R"("toolName":"shell","toolArgs":"{\"command\":\"ls\"}")",
+         "Bash",
+         {{"command", "ls"}}},
         {"shell with an object", R"("toolName":"shell","toolArgs":{"command":"ls"})", "Bash", {{"command", "ls"}}},
         {"bash with only a path", R"("toolName":"bash","toolArgs":{"path":"/w/a"})", "Bash", {{"file_path", "/w/a"}}},
         {"view", R"("toolName":"view","toolArgs":{"path":"/w/a.ts"})", "Read", {{"file_path", "/w/a.ts"}}},
@@ -122,12 +126,19 @@ TEST(CopilotHooks, toolInputsFollowTheToolAndItsArguments)
         {"a path of another type hides file_path", R"("toolName":"edit","toolArgs":{"path":1,"file_path":"/w/c"})",
          "Edit", nullptr},
         {"a command of a tool that is no shell", R"("toolName":"grep","toolArgs":{"command":"x"})", "Grep", nullptr},
+        {"a task",
+         R"("toolName":"task","toolArgs":{"description":"probe","agent_type":"task"})",
+         "Task",
+         {{"description", "probe"}, {"subagent_type", "task"}}},
         {"arguments that are no object", R"("toolName":"bash","toolArgs":"ls -la")", "Bash", nullptr},
         {"an unknown tool keeps its name, cut to 60",
-         R"("toolName":")" + std::string(70, 't') + R"(","toolArgs":{"path":"/w/d"})", std::string(60, 't'),
+         R"("toolName":")" + std::string(70, 't') + R"(","toolArgs":{"path":"/w/d"})",
+         std::string(60, 't'),
          {{"file_path", "/w/d"}}},
-        {"a long command is cut to 500", R"("toolName":"bash","toolArgs":{"command":")" + std::string(600, 'c') + "\"}",
-         "Bash", {{"command", std::string(500, 'c')}}},
+        {"a long command is cut to 500",
+         R"("toolName":"bash","toolArgs":{"command":")" + std::string(600, 'c') + "\"}",
+         "Bash",
+         {{"command", std::string(500, 'c')}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,6 +150,57 @@ TEST(CopilotHooks, toolInputsFollowTheToolAndItsArguments)
         << "a message only for notifications";
     EXPECT_EQ(event("notification", R"({"sessionId":"s-1","message":")" + std::string(400, 'm') + "\"}")["message"],
               std::string(300, 'm'));
+}
+
+// The real Copilot's run with a subagent, as captured, in the order it ran its hooks.
+TEST(CopilotHooks, aSubagentShowsUnderItsParentAndEndsWithIt)
+{
+    const std::string parent = "copilot-989d07d3-48fa-4c32-96d9-eb714e467bc7";
+    const struct {
+        const char* hook;
+        const char* fixture;
+    } run[] = {
+        {"sessionStart", "sessionStart.subagent"},
+        {"userPromptSubmitted", "userPromptSubmitted.subagent"},
+        {"preToolUse", "preToolUse.subagent"},
+        {"userPromptSubmitted", "userPromptSubmitted.in-subagent.subagent"},
+        {"preToolUse", "preToolUse.in-subagent.subagent"},
+        {"postToolUse", "postToolUse.in-subagent.subagent"},
+        {"agentStop", "agentStop.in-subagent.subagent"},
+        {"subagentStop", "subagentStop.in-subagent.subagent"},
+        {"postToolUse", "postToolUse.subagent"},
+        {"agentStop", "agentStop.subagent"},
+        {"sessionEnd", "sessionEnd.subagent"},
+    };
+    SessionBoard board;
+    Date now{1'800'000'000};
+    for (const auto& step : run) {
+        SCOPED_TRACE(step.fixture);
+        const auto bytes = CopilotHooks::hookEvent(
+            step.hook, test::readFixture(std::string("other-agents/copilot/events/") + step.fixture + ".json"));
+        if (!bytes) continue;
+        const auto event = ClaudeHookEvent::parse(*bytes);
+        ASSERT_TRUE(event);
+        board.apply(*event, now += 1);
+        if (board.sessions().empty()) continue;
+        ASSERT_EQ(board.sessions().size(), 1u) << "the subagent made a session of its own";
+        const AgentSession& session = board.sessions().begin()->second;
+        EXPECT_EQ(session.id, parent);
+        if (std::string_view(step.fixture) == "preToolUse.in-subagent.subagent") {
+            ASSERT_EQ(session.subagents.size(), 1u);
+            EXPECT_EQ(session.subagents[0].state, Subagent::State::running);
+            EXPECT_EQ(session.subagents[0].summary, "probe");
+            EXPECT_EQ(session.state, AgentState::working);
+        }
+        if (std::string_view(step.fixture) == "subagentStop.in-subagent.subagent") {
+            EXPECT_EQ(session.state, AgentState::working) << "the subagent's end is not its parent's";
+        }
+        if (std::string_view(step.fixture) == "postToolUse.subagent") {
+            ASSERT_EQ(session.subagents.size(), 1u);
+            EXPECT_NE(session.subagents[0].state, Subagent::State::running);
+        }
+    }
+    EXPECT_TRUE(board.sessions().empty()) << "the subagent ends with its parent";
 }
 
 TEST(CopilotHooks, payloadsWithoutAUsableSessionAreIgnored)

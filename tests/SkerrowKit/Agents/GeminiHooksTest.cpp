@@ -49,11 +49,20 @@ TEST(GeminiHooks, payloadsBecomeHookEventsOfGeminiSessions)
         {"AfterTool", "PostToolUse"}, {"PreCompress", "PreCompact"},
     };
     for (const auto& [hook, kind] : kinds) {
-        const json converted = payload(hook, R"("prompt":"secret plans","message":"m")");
+        const json converted = payload(hook, R"("prompt":"secret plans","message":"m","trigger":"manual")");
         EXPECT_EQ(converted["hook_event_name"], kind) << hook;
         EXPECT_EQ(converted.size(), 3u) << hook << ": no prompt and no message carried over";
     }
     EXPECT_TRUE(GeminiHooks::isGemini("gemini-s"));
+}
+
+TEST(GeminiHooks, onlyACompressionTheUserAskedForShows)
+{
+    // The real Gemini's "auto" one comes before every model request, whether it compresses or not.
+    EXPECT_EQ(event(test::readFixture("other-agents/gemini/events/PreCompress.print.json")), json());
+    EXPECT_EQ(event(test::readFixture("other-agents/gemini/events/PreCompress.tui.json")), json());
+    EXPECT_EQ(payload("PreCompress", "\"cwd\":\"/w\""), json()) << "no trigger";
+    EXPECT_EQ(payload("PreCompress", R"("trigger":"manual")")["hook_event_name"], "PreCompact");
 }
 
 TEST(GeminiHooks, idsLoseWhatTheyMayNotHold)
@@ -93,17 +102,27 @@ TEST(GeminiHooks, toolsAndMessages)
         json toolInput;
     };
     const Case cases[] = {
-        {"shell command cut to 500", "BeforeTool",
-         R"("tool_name":"run_shell_command","tool_input":{"command":")" + std::string(600, 'c') + "\"}", "Bash",
+        {"shell command cut to 500",
+         "BeforeTool",
+         R"("tool_name":"run_shell_command","tool_input":{"command":")" + std::string(600, 'c') + "\"}",
+         "Bash",
          {{"command", std::string(500, 'c')}}},
-        {"shell with only a file", "BeforeTool", R"("tool_name":"run_shell_command","tool_input":{"file_path":"/w/a"})",
-         "Bash", {{"file_path", "/w/a"}}},
-        {"replace", "AfterTool", R"("tool_name":"replace","tool_input":{"file_path":"/w/a"})", "Edit",
+        {"shell with only a file",
+         "BeforeTool",
+         R"("tool_name":"run_shell_command","tool_input":{"file_path":"/w/a"})",
+         "Bash",
+         {{"file_path", "/w/a"}}},
+        {"replace",
+         "AfterTool",
+         R"("tool_name":"replace","tool_input":{"file_path":"/w/a"})",
+         "Edit",
          {{"file_path", "/w/a"}}},
         {"a path is not used", "AfterTool", R"("tool_name":"read_file","tool_input":{"path":"/w/a"})", "Read", nullptr},
         {"an unknown tool keeps its whole name", "AfterTool", R"("tool_name":")" + std::string(70, 't') + "\"",
          std::string(70, 't'), nullptr},
-        {"list_directory", "AfterTool", R"("tool_name":"list_directory","tool_input":{"dir_path":"/w"})", "LS", nullptr},
+        {"list_directory", "AfterTool", R"("tool_name":"list_directory","tool_input":{"dir_path":"/w"})", "LS",
+         nullptr},
+        {"grep_search, the grep of Gemini 0.61", "BeforeTool", R"("tool_name":"grep_search")", "Grep", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,4 +218,24 @@ TEST(GeminiHookSettings, geminiCanSwitchOurHookOff)
         EXPECT_EQ(GeminiHookSettings::isDisabledInGemini(file.dump()), c.disabled);
     }
     EXPECT_FALSE(GeminiHookSettings::isDisabledInGemini(std::nullopt));
+}
+
+TEST(GeminiHookSettings, folderTrustIsOnUnlessGeminisSettingsTurnItOff)
+{
+    const struct {
+        std::optional<std::string> settings;
+        bool onlyTrusted;
+    } cases[] = {
+        {std::nullopt, true},
+        {"{}", true},
+        {R"({"security":{"folderTrust":{"enabled":true}}})", true},
+        {R"({"security":{"folderTrust":{"enabled":false}}})", false},
+        {R"({"security":{"folderTrust":{"enabled":"false"}}})", true},
+        {R"({"security":{"folderTrust":false}})", true},
+        {"not json", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GeminiHookSettings::runsOnlyInTrustedFolders(c.settings), c.onlyTrusted)
+            << c.settings.value_or("none");
+    }
 }

@@ -339,6 +339,25 @@ TEST(SessionBoard, orderAndSummaries)
     EXPECT_EQ(ids, (std::vector<std::string>{"wait-old", "work-new", "work-old", "idle-new"}));
 }
 
+TEST(SessionBoard, anAnsweredRequestLetsItsSessionWorkOn)
+{
+    SessionBoard board;
+    board.apply(hookEvent(Kind::permissionRequest, "asked", "Bash"), t0);
+    board.apply(hookEvent(Kind::stop, "done"), t0);
+    board.resume("asked", t0 + 4);
+    board.resume("done", t0 + 4);
+    board.resume("unknown", t0 + 4);
+    const AgentSession& asked = *board.session("asked");
+    EXPECT_EQ(asked.state, AgentState::working);
+    EXPECT_EQ(asked.step, "Pensando…");
+    EXPECT_FALSE(asked.waitReason);
+    EXPECT_EQ(asked.updatedAt, t0 + 4);
+    EXPECT_FALSE(board.needsAttention());
+    EXPECT_EQ(board.session("done")->state, AgentState::idle) << "only a waiting session resumes";
+    EXPECT_EQ(board.session("done")->updatedAt, t0);
+    EXPECT_FALSE(board.session("unknown"));
+}
+
 // The board keeps its order as sessions change; checked against sorting every session afresh after each step
 // of a random run of events, removals, prunes and copies.
 TEST(SessionBoard, theOrderKeptAsSessionsChangeIsTheOrderOfAllOfThem)
@@ -356,6 +375,7 @@ TEST(SessionBoard, theOrderKeptAsSessionsChangeIsTheOrderOfAllOfThem)
         case 0: board.remove(id); break;
         case 1: board.prune(now); break;
         case 2: board = SessionBoard(board); break;
+        case 3: board.resume(id, now); break;
         default: board.apply(hookEvent(kinds[pick(std::size(kinds))], id), now);
         }
         std::vector<AgentSession> sorted;

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -131,7 +132,17 @@ TEST(AtomicFile, aFileChangedSinceItWasReadIsNotReplaced)
     const std::vector<Case> cases = {
         {"unchanged", [] {}, "ours"},
         {"written in place", [&] { test::writeFile(file, "theirs, longer"); }, "theirs, longer"},
-        {"replaced by a rename", [&] {
+        {"written in place, same size, within the clock's tick",
+         [&] {
+             struct stat before {};
+             ::stat(file.c_str(), &before);
+             test::writeFile(file, "mIne");
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+         },
+         "mIne"},
+        {"replaced by a rename",
+         [&] {
              test::writeFile(home.path() / "other", "thei");
              fs::rename(home.path() / "other", file);
          },

@@ -51,3 +51,22 @@ TEST(Json, nestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack)
     const std::string text = R"("[{\"[{\\)" + std::string(600, '[') + R"(")";
     EXPECT_TRUE(parseJSON(test::nestedJSON(maxJSONNesting, text)));
 }
+
+TEST(Json, anObjectWithCommentsIsToldFromPlainJSONAndFromNoJSON)
+{
+    const struct {
+        const char* text;
+        bool withComments;
+    } cases[] = {
+        {"// Gemini's own\n{\"a\": 1 /* the key */}\n", true},
+        {"{\"a\": \"http://x\"}", false},  // plain JSON, a "//" inside a text
+        {"{}", false},
+        {"// only a comment\n", false},
+        {"// a list\n[1]", false},
+        {"{\"a\": 1,}", false},  // a trailing comma is another matter
+        {"{\"a\": /* open", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(skerrow::isJSONObjectWithComments(c.text), c.withComments) << c.text;
+    }
+}

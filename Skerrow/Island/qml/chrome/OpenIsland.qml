@@ -15,6 +15,8 @@ Item {
     // The pointer is anywhere over the open island, its buttons included.
     readonly property bool hovered: visible && hover.hovered
 
+    // Help bubbles measure their place in the open island.
+    IslandEnvironment.space: true
     IslandEnvironment.reveal: contentVisible
     IslandEnvironment.touchMode: model && model.touchMode ? true : false
 

@@ -43,7 +43,8 @@ protected:
         QObject::connect(&service, &SessionsService::sessionsChanged,
                          [this](const auto& sessions) { model.setSessions(sessions); });
         harness.engine().rootContext()->setContextProperty("cardModel", &model);
-        model.setPresent(true);
+        // As the open island on Home tells it.
+        service.setRequestsShown(true);
         service.start();
     }
     ~ApprovalRoadTest() override { service.stop(); }
@@ -119,11 +120,11 @@ Item {
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return Date{start + scheduler.now()}; },
                              .home = home.path().string(),
-                             .answer = [this](std::string id, PermissionDecision d) {
-                                 decisions.push_back(id + " " + std::string(PermissionDecisions::rawValue(d)));
-                                 service.answer(id, d);
-                             },
-                             .requestsShown = [this](bool shown) { service.setRequestsShown(shown); }}};
+                             .answer =
+                                 [this](std::string id, PermissionDecision d) {
+                                     decisions.push_back(id + " " + std::string(PermissionDecisions::rawValue(d)));
+                                     service.answer(id, d);
+                                 }}};
     std::vector<std::string> decisions;
     DesignHarness harness;
     QQuickItem* root = nullptr;
@@ -200,19 +201,4 @@ TEST_F(ApprovalRoadTest, aWithdrawnRequestLeavesAndALateClickAnswersNothing)
     arm();
     click("approvalDeny");
     EXPECT_EQ(finished(*next), denyOutput);
-}
-
-TEST_F(ApprovalRoadTest, aRunWithoutATerminalIsHeldOnlyWhileThePaneIsThere)
-{
-    model.setPresent(false);
-    ChildProcess::Options options;
-    options.environment = {{"CLAUDE_CODE_ENTRYPOINT", "sdk-cli"}};
-    ChildProcess unheld({helper}, payload("p_ask_empty.Bash.json"), options);
-    EXPECT_EQ(finished(unheld), "") << "nobody could answer it: handed back at once";
-
-    model.setPresent(true);
-    auto held = waiting("p_ask_empty.Bash.json", "sdk-cli");
-    EXPECT_TRUE(held->running());
-    model.setPresent(false);
-    EXPECT_EQ(finished(*held), "");
 }

@@ -61,12 +61,13 @@ protected:
     ManualScheduler scheduler;
     Date now = start;
     std::vector<Answer> answers;
-    std::vector<bool> shown;
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return now; },
                              .home = "/home/ana",
-                             .answer = [this](std::string id, PermissionDecision d) { answers.push_back({id, d}); },
-                             .requestsShown = [this](bool s) { shown.push_back(s); }}};
+                             .answer =
+                                 [this](std::string id, PermissionDecision d) {
+                                     answers.push_back({id, d});
+                                 }}};
 
     void advance(double seconds)
     {
@@ -216,28 +217,6 @@ TEST_F(ApprovalCardTest, theAgeReadsNowThenCountsUpOnlyWhileOnScreen)
 
     model.setOnScreen(false);
     EXPECT_EQ(scheduler.pending(), 0u);
-}
-
-TEST_F(ApprovalCardTest, theServiceHearsWhileThePaneIsPartOfTheIsland)
-{
-    // Whether a request waits or not: a run that cannot ask in its terminal must be held before it arrives.
-    model.setPresent(true);
-    model.setPresent(true);
-    model.setPending({bash("r1", "ls")});
-    model.setOnScreen(true);
-    model.setOnScreen(false);
-    model.setPresent(false);
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
-
-    {
-        ApprovalCardModel gone({.scheduler = scheduler,
-                                .clock = [this] { return now; },
-                                .home = "",
-                                .answer = nullptr,
-                                .requestsShown = [this](bool s) { shown.push_back(s); }});
-        gone.setPresent(true);
-    }
-    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false})) << "a model that goes hides the requests";
 }
 
 TEST_F(ApprovalCardTest, aDiffRequestShowsItsLinesByKind)
