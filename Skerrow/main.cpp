@@ -34,6 +34,7 @@ Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 namespace {
 Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")

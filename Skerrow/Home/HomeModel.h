@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
@@ -112,6 +113,7 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::TimerPageModel* timerCard READ timerCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
 
 public:
@@ -241,12 +243,14 @@ public:
         ApprovalCardModel* approval = nullptr;
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
+        TimerPageModel* timer = nullptr;
         CalendarCardModel* calendar = nullptr;
     };
     void setCards(Cards cards);
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
+    TimerPageModel* timerCard() const { return m_cards.timer; }
     CalendarCardModel* calendarCard() const { return m_cards.calendar; }
 
     /// The calendar-access strip's button.

@@ -59,8 +59,6 @@ IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Dat
     : QObject(parent), m_preferences(preferences), m_theme(theme), m_clock(std::move(clock))
 {
     if (!m_clock) m_clock = [] { return Theme::systemNow(); };
-    m_timerTick.setInterval(1000);
-    connect(&m_timerTick, &QTimer::timeout, this, &IslandFace::timerChanged);
     updateWings();
     QEasingCurve quick;
     quick.setCustomType(closeQuickCurve);
@@ -256,31 +254,24 @@ void IslandFace::setLevels(const std::vector<float>& levels)
     emit levelsChanged();
 }
 
-void IslandFace::setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch)
+void IslandFace::setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch, Date now)
 {
-    if (timer == m_timer && stopwatch == m_stopwatch) return;
+    if (timer == m_timer && stopwatch == m_stopwatch && now == m_timerNow) return;
     m_timer = timer;
     m_stopwatch = stopwatch;
-    updateTimer();
-}
-
-void IslandFace::updateTimer()
-{
-    const bool shows = TimerEdge::progress(m_timer, m_stopwatch, m_clock()).has_value();
-    if (shows && !m_timerTick.isActive()) m_timerTick.start();
-    if (!shows) m_timerTick.stop();
+    m_timerNow = now;
     emit timerChanged();
 }
 
 qreal IslandFace::timerFraction() const
 {
-    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_clock());
+    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_timerNow);
     return progress ? progress->fraction : -1;
 }
 
 bool IslandFace::timerDimmed() const
 {
-    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_clock());
+    const auto progress = TimerEdge::progress(m_timer, m_stopwatch, m_timerNow);
     return progress && progress->dimmed;
 }
 

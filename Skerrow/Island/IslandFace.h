@@ -10,6 +10,7 @@
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Timer/Stopwatch.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/IslandFrame.h"
@@ -105,7 +106,8 @@ public:
     void setNowPlaying(const std::optional<NowPlaying>& nowPlaying);
     /// The audio bars' levels, 0...1 each; empty without a signal.
     void setLevels(const std::vector<float>& levels);
-    void setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch);
+    /// The countdown and the stopwatch at the timer service's clock, which moves once a second while one runs.
+    void setTimer(const CountdownTimer& timer, const Stopwatch& stopwatch, Date now);
     /// The plan usage of the glance; its look follows the "usageGlance…" preferences.
     void setGlance(const std::optional<UsageGlance>& glance);
 
@@ -183,7 +185,6 @@ private:
     ThemeAnimation* motion(IslandFrame::Motion motion) const;
     void updateWings();
     QVariantMap itemMap(const ActivityItem& item, double room) const;
-    void updateTimer();
 
     Preferences& m_preferences;
     Theme* m_theme;
@@ -212,8 +213,8 @@ private:
     QVariantList m_levels;
     CountdownTimer m_timer;
     Stopwatch m_stopwatch;
+    Date m_timerNow;
     /// The timer edge moves once a second while it shows.
-    QTimer m_timerTick;
 };
 
 }  // namespace skerrow

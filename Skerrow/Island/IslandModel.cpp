@@ -472,6 +472,13 @@ void IslandModel::setSessionsPage(QObject* page)
     emit sessionsPageChanged();
 }
 
+void IslandModel::setTimerPage(TimerPageModel* page)
+{
+    if (page == m_timerPage) return;
+    m_timerPage = page;
+    emit timerPageChanged();
+}
+
 void IslandModel::setFirstOpenCard(QObject* card)
 {
     if (card == m_firstOpenCard) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Platform/IslandPanelGate.h"
 #include "Skerrow/Platform/PermissionGate.h"
@@ -123,6 +124,7 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
     Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
     Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
+    Q_PROPERTY(skerrow::TimerPageModel* timerPage READ timerPage NOTIFY timerPageChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
     Q_PROPERTY(QObject* home READ home CONSTANT)
@@ -400,6 +402,9 @@ public:
     /// What the Sessions tab shows; the composition root hands it over.
     QObject* sessionsPage() const { return m_sessionsPage; }
     void setSessionsPage(QObject* page);
+    /// What the Timer tab shows; the composition root hands it over.
+    TimerPageModel* timerPage() const { return m_timerPage; }
+    void setTimerPage(TimerPageModel* page);
     QObject* firstOpenCard() const { return m_firstOpenCard; }
     void setFirstOpenCard(QObject* card);
     /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
@@ -452,6 +457,7 @@ signals:
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
     void sessionsPageChanged();
+    void timerPageChanged();
     void firstOpenCardChanged();
     /// The dictate hotkey asked the Sessions tab's message field to listen.
     void dictateRequested();
@@ -601,6 +607,7 @@ private:
     DictationRequest m_dictation;
     QString m_dictationWarning;
     QObject* m_sessionsPage = nullptr;
+    TimerPageModel* m_timerPage = nullptr;
     QObject* m_firstOpenCard = nullptr;
     PollingState m_polling;
     bool m_concealed = false;

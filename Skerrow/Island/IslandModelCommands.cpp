@@ -60,14 +60,7 @@ void IslandModel::carryOut(const URLCommand::Hide& hide)
     if (onManualHide) onManualHide(hide.minutes ? ManualHide::minutes(*hide.minutes) : ManualHide::untilShown());
 }
 
-void IslandModel::carryOut(const URLCommand::TimerStop&)
-{
-    CountdownTimer timer = m_timer->timer();
-    timer.state = CountdownTimer::State::idle();
-    timer.cycle.reset();
-    m_timer->setTimer(timer);
-    m_timer->update();
-}
+void IslandModel::carryOut(const URLCommand::TimerStop&) { m_timer->cancel(); }
 
 void IslandModel::carryOut(const URLCommand::Close&)
 {

@@ -56,11 +56,7 @@ void IslandModel::clickOpen()
         return;
     }
     if (click.meetingID && m_meetings->activate(*click.meetingID)) return;
-    if (click.finishTimer && m_timer->timer().state.phase == CountdownTimer::Phase::finished) {
-        CountdownTimer timer = m_timer->timer();
-        timer.state = CountdownTimer::State::idle();
-        m_timer->setTimer(timer);
-    }
+    if (click.finishTimer) m_timer->acknowledge();
     // Bringing the source of a notification forward has no Linux counterpart yet.
     if (click.tab) setTab(*click.tab);
     m_intent->open();

@@ -75,7 +75,8 @@ void LinuxWorkspaceEvents::prepareForSleep(const QDBusMessage& message)
     const QList<QVariant> arguments = message.arguments();
     if (arguments.size() != 1 || arguments[0].userType() != QMetaType::Bool) return;
     // true goes to sleep, false is back.
-    if (!arguments[0].toBool()) emit woke();
+    if (arguments[0].toBool()) emit sleeping();
+    else emit woke();
 }
 
 bool LinuxWorkspaceEvents::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)

@@ -20,6 +20,8 @@ public:
     using QObject::QObject;
 
 signals:
+    /// The machine is about to sleep.
+    void sleeping();
     /// The machine came back from sleep.
     void woke();
     /// Another workspace is now the current one.
@@ -28,7 +30,7 @@ signals:
     void applicationActivated();
 };
 
-/// The Linux sources: logind's `PrepareForSleep(false)` on the system bus for wake, and changes of the EWMH
+/// The Linux sources: logind's `PrepareForSleep` on the system bus for sleep and wake, and changes of the EWMH
 /// `_NET_CURRENT_DESKTOP` and `_NET_ACTIVE_WINDOW` properties of the X root window for workspaces and activation.
 /// Without a system bus, or off X11, that part stays silent.
 class LinuxWorkspaceEvents : public WorkspaceEvents, private QAbstractNativeEventFilter {

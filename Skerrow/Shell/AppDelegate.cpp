@@ -6,6 +6,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -49,6 +50,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -220,6 +222,13 @@ void AppDelegate::launch()
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
+    connect(&m_workspace, &WorkspaceEvents::sleeping, &m_services.timer(), &TimerService::willSleep);
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.timer(), &TimerService::didWake);
+    // A new time zone moves the days of the streak; the name filter keeps other peers' signals out.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.timedate1"),
+                                         QStringLiteral("/org/freedesktop/timedate1"),
+                                         QStringLiteral("org.freedesktop.DBus.Properties"),
+                                         QStringLiteral("PropertiesChanged"), &m_services.timer(), SLOT(clockChanged()));
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     // After sleep the calendar may have changed without a word from the folder watch.
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);

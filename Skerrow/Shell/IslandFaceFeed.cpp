@@ -42,7 +42,7 @@ void update(IslandFace& face, ServiceGraph& services)
     face.setPendingCount(static_cast<int>(services.sessions().pendingPermissions().size()));
     face.setStayAwake(services.stayAwake().isHolding());
     face.setNowPlaying(services.media().nowPlaying());
-    face.setTimer(services.timer().timer(), services.timer().stopwatch());
+    face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
 }
 
 }  // namespace
@@ -73,6 +73,10 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
     QObject::connect(&services.timer(), &TimerService::timerChanged, &face, refresh);
     QObject::connect(&services.timer(), &TimerService::stopwatchChanged, &face, refresh);
+    // The edge's bars move with the service's clock, once a second while something counts.
+    QObject::connect(&services.timer(), &TimerService::nowChanged, &face, [&face, &services] {
+        face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
+    });
     refresh();
 }
 

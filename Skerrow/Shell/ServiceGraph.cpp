@@ -27,6 +27,7 @@
 #include "Skerrow/Features/Notifications/PrivacyUseService.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Tray/DownloadsService.h"
 #include "Skerrow/Features/Tray/ScreenshotService.h"
@@ -48,6 +49,8 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/SoundPlayer.h"
+#include "Skerrow/Platform/SteadyClock.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -187,7 +190,14 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_appBadge(make<AppBadgeService>()),
       m_notificationMirror(make<NotificationMirrorService>()),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
-      m_timer(make<TimerService>()),
+      m_timer(make<TimerService>(TimerService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .now = [steady = SteadyClock()] { return steady.now(); },
+          .wallNow = m_now,
+          .playSound = [sound = std::make_shared<PulseSoundPlayer>()](
+                           std::vector<std::uint8_t> wav) { sound->play(std::move(wav)); },
+      })),
       m_stayAwake(make<StayAwakeService>()),
       m_downloads(make<DownloadsService>()),
       m_reminders(make<RemindersService>()),
@@ -395,6 +405,13 @@ void ServiceGraph::makeCards()
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
+    m_timerPage = new TimerPageModel(
+        *m_timer,
+        [island] {
+            if (!island->editingHome()) island->setTab(IslandTab::timer);
+        },
+        this);
+    island->setTimerPage(m_timerPage);
     m_calendarCard = new CalendarCardModel(
         {.allow =
              [calendar = m_calendar, island] {
@@ -424,13 +441,17 @@ void ServiceGraph::makeCards()
     calendarCard();
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
-    m_home->setCards(
-        {.approval = m_approvalCard, .agents = m_agentsCard, .usage = m_usageCard, .calendar = m_calendarCard});
+    m_home->setCards({.approval = m_approvalCard,
+                      .agents = m_agentsCard,
+                      .usage = m_usageCard,
+                      .timer = m_timerPage,
+                      .calendar = m_calendarCard});
 }
 
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: they call into the services.
+    delete m_timerPage;
     delete m_calendarCard;
     delete m_usageCard;
     delete m_agentsCard;
@@ -498,19 +519,17 @@ void ServiceGraph::connectNeighbours()
     m_meetings->stopwatchState = [this] {
         const Stopwatch stopwatch = m_timer->stopwatch();
         return MeetingStopwatchRule::Reading{
-            .started = stopwatch.running || stopwatch.startedAt.has_value() || stopwatch.elapsed > 0,
+            .started = stopwatch.started,
             .label = stopwatch.label,
-            .isRunning = stopwatch.running,
+            .isRunning = stopwatch.isRunning(),
         };
     };
     m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
-        Stopwatch stopwatch = m_timer->stopwatch();
         switch (action.kind) {
-        case MeetingStopwatchRule::Action::Kind::start: stopwatch.start(m_now(), action.title); break;
-        case MeetingStopwatchRule::Action::Kind::stop: stopwatch.pause(m_now()); break;
-        case MeetingStopwatchRule::Action::Kind::none: return;
+        case MeetingStopwatchRule::Action::Kind::start: m_timer->startStopwatch(action.title); break;
+        case MeetingStopwatchRule::Action::Kind::stop: m_timer->pauseStopwatch(); break;
+        case MeetingStopwatchRule::Action::Kind::none: break;
         }
-        m_timer->setStopwatch(stopwatch);
     };
 }
 

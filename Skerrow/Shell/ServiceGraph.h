@@ -65,6 +65,7 @@ class SessionsService;
 class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
+class TimerPageModel;
 class TimerService;
 class LoginItemService;
 class PlayerAutomation;
@@ -112,6 +113,7 @@ public:
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
     UsageCardModel& usageCard() { return *m_usageCard; }
+    TimerPageModel& timerPage() { return *m_timerPage; }
 
     bool servicesLive() const { return m_servicesLive; }
     /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
@@ -257,6 +259,7 @@ private:
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
+    TimerPageModel* m_timerPage = nullptr;
     CalendarCardModel* m_calendarCard = nullptr;
 };
 

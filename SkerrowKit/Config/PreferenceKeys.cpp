@@ -21,6 +21,8 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
+#include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Timer/PomodoroStreak.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
@@ -115,6 +117,8 @@ constexpr std::array table = {
     PreferenceKey{PlanUsageSettings::enabledKey, T::boolean, false},
     PreferenceKey{PlanUsageSettings::codexUsageKey, T::boolean, true},
     PreferenceKey{PlanUsageSettings::codexRemoteKey, T::boolean, false},
+    PreferenceKey{PomodoroStreak::defaultsKey, T::structured},
+    PreferenceKey{TimerSettings::hapticKey, T::boolean, true},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
     PreferenceKey{AgentAlertSettings::failedKey, T::boolean, true},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
+#include "SkerrowKit/Features/Timer/Stopwatch.h"
+#include "SkerrowKit/Features/Timer/TimerTicks.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <optional>
@@ -23,20 +25,14 @@ struct Progress {
     bool operator==(const Progress&) const = default;
 };
 
-/// The share of a running or paused countdown still left; 0 when its length is not above 0.
-double fractionLeft(const CountdownTimer::State& state, Date now);
 /// A running or paused countdown wins; else a started stopwatch fills once a minute; else nothing.
 std::optional<Progress> progress(const CountdownTimer& timer, const Stopwatch& stopwatch, Date now);
 
-struct Bar {
-    double x = 0;
-    double length = 0;
-    double filled = 0;
-    bool operator==(const Bar&) const = default;
-};
-/// One bar across the edge without a gap, else one each side of it, lit from the left; none when the edge is too
-/// short or the fraction is not a number.
-std::vector<Bar> bars(double width, double inset, double gap, double fraction);
+using Bar = TimerTicks::EdgeBar;
+inline std::vector<Bar> bars(double width, double inset, double gap, double fraction)
+{
+    return TimerTicks::edgeBars(width, inset, gap, fraction);
+}
 
 }  // namespace TimerEdge
 }  // namespace skerrow

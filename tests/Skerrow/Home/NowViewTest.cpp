@@ -18,6 +18,7 @@
 
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 

@@ -16,6 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 using test::FakeIslandModel;

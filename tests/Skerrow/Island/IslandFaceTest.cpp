@@ -452,7 +452,7 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
     timer.state.phase = CountdownTimer::Phase::running;
     timer.state.total = 120;
     timer.state.end = now + 60;
-    face.setTimer(timer, {});
+    face.setTimer(timer, {}, now);
     EXPECT_DOUBLE_EQ(face.timerFraction(), 0.5);
     EXPECT_FALSE(face.timerDimmed());
     const QVariantList bars = face.edgeBars(300, 72, face.timerFraction());
@@ -462,15 +462,15 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
 
     timer.state.phase = CountdownTimer::Phase::paused;
     timer.state.remaining = 30;
-    face.setTimer(timer, {});
+    face.setTimer(timer, {}, now);
     EXPECT_DOUBLE_EQ(face.timerFraction(), 0.25);
     EXPECT_TRUE(face.timerDimmed());
-    face.setTimer({}, {});
+    face.setTimer({}, {}, now);
     EXPECT_EQ(face.timerFraction(), -1);
     EXPECT_TRUE(face.edgeBars(300, 72, face.timerFraction()).isEmpty()) << "no empty tracks without a timer";
 
     // On screen, along the bottom of the activity row.
-    face.setTimer(timer, {});
+    face.setTimer(timer, {}, now);
     showLayout(rightOnly(activity(ActivityKind::timerRunning, "00:30")));
     QQuickItem* root = show(800, 120);
     ASSERT_TRUE(root);

@@ -20,6 +20,7 @@
 
 Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 

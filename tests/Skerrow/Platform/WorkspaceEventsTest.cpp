@@ -55,6 +55,7 @@ TEST(LinuxWorkspaceEvents, wakeCountsOnlyFromLogindsCurrentOwner)
     LinuxWorkspaceEvents events(system);
     ASSERT_TRUE(events.wakeAvailable());
     QSignalSpy woke(&events, &WorkspaceEvents::woke);
+    QSignalSpy sleeping(&events, &WorkspaceEvents::sleeping);
 
     // Going to sleep, a peer without the name (to everyone, or to us alone) and a malformed signal are no wake.
     ASSERT_TRUE(logind.send(prepareForSleep(true)));
@@ -63,6 +64,7 @@ TEST(LinuxWorkspaceEvents, wakeCountsOnlyFromLogindsCurrentOwner)
     ASSERT_TRUE(logind.send(prepareForSleep(QStringLiteral("false"))));
     QTest::qWait(300);
     EXPECT_EQ(woke.count(), 0);
+    EXPECT_EQ(sleeping.count(), 1) << "only logind's own going to sleep";
 
     ASSERT_TRUE(logind.send(prepareForSleep(false)));
     ASSERT_TRUE(waitUntil([&] { return woke.count() == 1; }));

@@ -202,7 +202,7 @@ TEST_F(ConfigSyncTest, aSyncedPreferenceRewritesTheFileWithABackupAndUndoBringsI
 }
 
 // A preference that changes before the watch has told of an outside edit does not write over the edit.
-TEST_F(ConfigSyncTest, aPreferenceChangeNeverWritesOverAnEditNotReadYet)
+TEST_F(ConfigSyncTest, aPreferenceChangeNeverWritesOverAnEditNotReadYetAndBothAreKept)
 {
     start();
     const std::string edit = R"({"version": 1, "openTab": "lastUsed"})";
@@ -215,7 +215,10 @@ TEST_F(ConfigSyncTest, aPreferenceChangeNeverWritesOverAnEditNotReadYet)
     scheduler->advance(ConfigSync::quietTime);
     flush();
     EXPECT_EQ(openTab(), "lastUsed");
-    EXPECT_EQ(test::readFile(file), edit) << "the edit is read, not written back";
+    EXPECT_EQ(preferences().string("hiddenTabs"), "usage");
+    const SkerrowConfig written = SkerrowConfig::load(file.string());
+    EXPECT_EQ(written.openTab, OpenTabPreference::lastUsed) << "the edit is read, not written over";
+    EXPECT_EQ(written.hiddenTabs, std::vector<IslandTab>{IslandTab::usage});
 }
 
 TEST_F(ConfigSyncTest, aDeletedFileIsWrittenAgain)

@@ -8,6 +8,7 @@ Q_IMPORT_QML_PLUGIN(Skerrow_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 using namespace skerrow::test;

@@ -11,6 +11,7 @@
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
 
 using namespace skerrow;
 
@@ -71,7 +72,10 @@ TEST_F(IslandOnScreenTest, aQuickLargeThenNormalSizeChangeEndsNormalInANormalWin
     const QRect normal = panel().geometry();
     model().setIslandSize(IslandSize::large);
     model().setIslandSize(IslandSize::normal);
-    test::waitUntil([] { return false; }, 600);
+    // The panel follows its size once the large one's step has run: wait for that, not for a moment.
+    EXPECT_TRUE(test::waitUntil([&] {
+        return model().islandSizePanel() == IslandSize::normal && panel().geometry() == normal;
+    }));
     EXPECT_EQ(model().islandSize(), IslandSize::normal);
     EXPECT_EQ(model().islandSizePanel(), IslandSize::normal);
     EXPECT_EQ(model().openSize(), QSizeF(780, 300));

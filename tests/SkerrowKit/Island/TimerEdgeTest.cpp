@@ -26,9 +26,9 @@ CountdownTimer countdown(Phase phase, double left, double total)
 Stopwatch stopwatch(bool running, double elapsed, double since)
 {
     Stopwatch watch;
-    watch.running = running;
-    watch.elapsed = elapsed;
-    if (running) watch.startedAt = now - since;
+    watch.started = true;
+    watch.accumulated = elapsed;
+    if (running) watch.runningSince = now - since;
     return watch;
 }
 
@@ -83,6 +83,9 @@ TEST(TimerEdge, barsLeaveTheNotchFreeAndFillFromTheLeft)
         {36, 0, 0.5, {}},
         {300, 290, 0.5, {}},
         {300, 156, nan, {}},
+        {200, 0, 0.25, {{18, 164, 41}}},
+        {200, 40, 0.75, {{18, 44, 44}, {138, 44, 22}}},
+        {200, 40, -1, {{18, 44, 0}, {138, 44, 0}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(row.width) + " gap " + std::to_string(row.gap) + " at " + std::to_string(row.fraction));

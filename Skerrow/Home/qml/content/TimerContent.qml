@@ -1,8 +1,11 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Timer
 
 // The timer card of the Home grid; the grid sizes and clips it.
-HomeCardPlaceholder {
+TimerHomeCard {
     property HomeCardSlot cardSlot
-    title: cardSlot ? cardSlot.title : ""
+    property HomeModel home: null
+
+    model: home ? home.timerCard : null
 }

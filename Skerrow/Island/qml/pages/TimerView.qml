@@ -1,7 +1,17 @@
 import QtQuick
 import Skerrow.Island
+import Skerrow.Timer
 
-// The Timer page.
-PagePlaceholder {
-    title: IslandChrome.tabTitle("timer")
+// The Timer page, over the timer's page model that the island model carries.
+Item {
+    id: wrapper
+
+    // The island model, which every page is given.
+    property var model: null
+
+    TimerTab {
+        anchors.fill: parent
+        model: (wrapper.model && wrapper.model.timerPage) || null
+        onKeyboardRequested: if (wrapper.model) wrapper.model.requestKeyboard(true)
+    }
 }
