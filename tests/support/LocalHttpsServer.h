@@ -57,7 +57,6 @@ public:
 
     Behaviour behaviour = Behaviour::answer;
     int status = 200;
-    QByteArray body;
     /// Added to every answer's head, each line ending in "\r\n".
     QByteArray extraHeaders;
     /// The body of an answer given at once.
