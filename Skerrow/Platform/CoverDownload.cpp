@@ -1,24 +1,19 @@
 #include "Skerrow/Platform/CoverDownload.h"
 
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace skerrow {
 
-CoverDownload::CoverDownload(Scheduling& scheduler) : m_scheduler(scheduler) { m_network.setCache(nullptr); }
-
-CoverDownload::~CoverDownload()
+WebSession::Configuration CoverDownload::webConfiguration()
 {
-    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>()) {
-        reply->disconnect();
-        reply->abort();
-    }
+    return {.requestTimeout = deadline, .resourceTimeout = deadline, .testEndpoint = std::nullopt};
 }
+
+CoverDownload::CoverDownload(WebSession& web, Scheduling& scheduler) : m_web(web), m_scheduler(scheduler) {}
 
 void CoverDownload::fetch(const std::string& address, std::function<void(std::optional<QByteArray>)> done)
 {
@@ -28,41 +23,22 @@ void CoverDownload::fetch(const std::string& address, std::function<void(std::op
         m_scheduler.schedule(0, [done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(int(deadline * 1000));
-    if (!m_trusted.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setCaCertificates(m_trusted);
-        request.setSslConfiguration(ssl);
-    }
-    QPointer<QNetworkReply> reply = m_network.get(request);
+    // Whichever comes first, the answer or the deadline, is the only one heard.
     auto finish = std::make_shared<std::function<void(std::optional<QByteArray>)>>(std::move(done));
-    const auto end = [reply, finish](std::optional<QByteArray> body) {
+    const QPointer<QObject> alive(&m_context);
+    const CancelAction cancel = m_scheduler.schedule(deadline, [finish, alive] {
+        if (alive && *finish) std::exchange(*finish, nullptr)(std::nullopt);
+    });
+    const HttpRequest request{.url = url.toString(QUrl::FullyEncoded).toStdString(),
+                              .timeout = deadline,
+                              .keepBody = limit,
+                              .endPastLimit = true};
+    m_web.send(request, &m_context, [finish, cancel](const WebSession::Result& result) {
+        cancel();
         if (!*finish) return;
         auto callback = std::exchange(*finish, nullptr);
-        if (reply) {
-            reply->disconnect();
-            reply->abort();
-            reply->deleteLater();
-        }
-        callback(std::move(body));
-    };
-    const CancelAction cancel = m_scheduler.schedule(deadline, [end] { end(std::nullopt); });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, end] {
-        if (reply->bytesAvailable() > limit) end(std::nullopt);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, end, cancel] {
-        cancel();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299) return end(std::nullopt);
-        QByteArray body = reply->read(limit + 1);
-        if (body.size() > limit) return end(std::nullopt);
-        end(std::move(body));
+        if (!result.succeeded() || result.body.empty()) return callback(std::nullopt);
+        callback(QByteArray::fromStdString(result.body));
     });
 }
 

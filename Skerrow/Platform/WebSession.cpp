@@ -36,6 +36,8 @@ long urlLoadingCode(QNetworkReply::NetworkError error)
 struct Body {
     std::string bytes;
     bool overLimit = false;
+    /// Ended by us at the limit, not by the server or a time-out.
+    bool cut = false;
 };
 
 WebSession::Result failure(TransferError error) { return {std::nullopt, error, {}, {}}; }
@@ -74,18 +76,23 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, idle, progressed);
         // What lies beyond the request's limit is dropped as it comes, so a huge body never fills memory.
         auto body = std::make_shared<Body>();
-        connect(reply, &QIODevice::readyRead, reply, [reply, body, limit = request.keepBody] {
+        connect(reply, &QIODevice::readyRead, reply, [reply, body, limit = request.keepBody, end = request.endPastLimit] {
             const QByteArray bytes = reply->readAll();
             if (body->overLimit) return;
             if (body->bytes.size() + static_cast<std::size_t>(bytes.size()) > limit) {
                 body->overLimit = true;
                 body->bytes.clear();
+                if (end) {
+                    body->cut = true;
+                    reply->abort();
+                }
                 return;
             }
             body->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         });
         connect(reply, &QNetworkReply::finished, this, [reply, timedOut, body, finished = std::move(finished)] {
-            Result answer = result(*reply, *timedOut);
+            // A transfer cut at the limit answers as one read to its end would: its status, without the body.
+            Result answer = body->cut ? Result{statusOf(*reply), std::nullopt, {}, {}} : result(*reply, *timedOut);
             if (!answer.error) {
                 if (!body->overLimit) answer.body = std::move(body->bytes);
                 for (const auto& [name, value] : reply->rawHeaderPairs()) {
@@ -126,13 +133,16 @@ private:
         return networkRequest;
     }
 
+    static std::optional<long> statusOf(const QNetworkReply& reply)
+    {
+        const QVariant code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return code.isValid() ? std::optional<long>(code.toInt()) : std::nullopt;
+    }
+
     static Result result(const QNetworkReply& reply, bool timedOut)
     {
         if (timedOut) return failure({TransferError::Domain::urlLoading, TransferError::timedOut});
-        std::optional<long> status;
-        if (const QVariant code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute); code.isValid()) {
-            status = code.toInt();
-        }
+        const std::optional<long> status = statusOf(reply);
         const auto error = reply.error();
         if (error == QNetworkReply::NoError) {
             if (!status) return failure({TransferError::Domain::other, TransferError::unknown});

@@ -159,7 +159,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_scheduler(context.scheduler),
       m_now(context.now),
       m_scripting(std::make_unique<MprisPlayers>()),
-      m_covers(std::make_unique<CoverDownload>(*m_scheduler)),
+      m_coverWeb(std::make_unique<WebSession>(CoverDownload::webConfiguration())),
+      m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
       m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>()),
       m_calendar(make<CalendarService>(CalendarService::Context{

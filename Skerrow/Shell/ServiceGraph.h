@@ -208,6 +208,7 @@ private:
 
     // The media service's players and covers; they go before it.
     const std::unique_ptr<PlayerScripting> m_scripting;
+    const std::unique_ptr<WebSession> m_coverWeb;
     const std::unique_ptr<CoverDownload> m_covers;
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;

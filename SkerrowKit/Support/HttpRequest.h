@@ -21,6 +21,8 @@ struct HttpRequest {
     TimeInterval timeout = 60;
     /// The most bytes of the reply's body handed back; a longer body is dropped whole.
     std::size_t keepBody = 0;
+    /// A body past `keepBody` ends the transfer there, instead of being read to its end and dropped.
+    bool endPastLimit = false;
 
     bool operator==(const HttpRequest&) const = default;
 };

@@ -22,7 +22,10 @@ protected:
         ASSERT_FALSE(certificate.isNull()) << "openssl made no certificate";
         server = std::make_unique<LocalHttpsServer>(certificate);
         ASSERT_TRUE(server->start());
-        covers.trust({certificate.certificate});
+        web = std::make_unique<WebSession>(WebSession::Configuration{
+            CoverDownload::deadline, CoverDownload::deadline,
+            WebSession::TestEndpoint{server->origin(), {certificate.certificate}}});
+        covers = std::make_unique<CoverDownload>(*web, scheduler);
     }
 
     std::string address(const char* path = "/capa.png") const
@@ -34,7 +37,7 @@ protected:
     std::optional<std::optional<QByteArray>> fetched(const std::string& url, const std::function<void()>& tick = {})
     {
         std::optional<std::optional<QByteArray>> result;
-        covers.fetch(url, [&](std::optional<QByteArray> body) { result = std::move(body); });
+        covers->fetch(url, [&](std::optional<QByteArray> body) { result = std::move(body); });
         waitUntil(
             [&] {
                 scheduler.advance(0);
@@ -49,7 +52,8 @@ protected:
     LocalCertificate certificate;
     std::unique_ptr<LocalHttpsServer> server;
     ManualScheduler scheduler;
-    CoverDownload covers{scheduler};
+    std::unique_ptr<WebSession> web;
+    std::unique_ptr<CoverDownload> covers;
 };
 
 }  // namespace
@@ -118,7 +122,7 @@ TEST_F(CoverDownloadTest, anEndlessCoverIsDroppedAtTheDeadline)
 {
     server->behaviour = Behaviour::drip;
     std::optional<std::optional<QByteArray>> result;
-    covers.fetch(address(), [&](std::optional<QByteArray> body) { result = std::move(body); });
+    covers->fetch(address(), [&](std::optional<QByteArray> body) { result = std::move(body); });
     ASSERT_TRUE(waitUntil([&] { return server->connections() > 0 && !server->requests().empty(); }, 10000));
     scheduler.advance(CoverDownload::deadline - 1);
     EXPECT_FALSE(result) << "still within its time";

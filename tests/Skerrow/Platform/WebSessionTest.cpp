@@ -172,3 +172,27 @@ TEST_F(WebSessionTest, aCallerThatIsGoneHearsNothing)
     EXPECT_TRUE(outcome(session, post()));
     EXPECT_FALSE(called);
 }
+
+TEST_F(WebSessionTest, aBodyIsKeptUpToTheLimitAndAnEndlessOneCanEndThere)
+{
+    WebSession session(reaching(server->origin(), 600, 600));
+    server->body = "0123456789";
+    auto request = post();
+    for (const auto& [keep, kept] : {std::pair<std::size_t, std::string>{10, "0123456789"}, {9, ""}}) {
+        request.keepBody = keep;
+        const auto result = outcome(session, request);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, kept) << keep;
+    }
+    // Read to its end, an endless body would only stop at a time-out far away.
+    server->behaviour = Behaviour::flood;
+    request.keepBody = 1024;
+    request.endPastLimit = true;
+    const auto cut = outcome(session, request, 60000);
+    ASSERT_TRUE(cut) << "the transfer went past its limit";
+    EXPECT_EQ(cut->status, 200);
+    EXPECT_FALSE(cut->error);
+    EXPECT_EQ(cut->body, "");
+    server->stop();
+}

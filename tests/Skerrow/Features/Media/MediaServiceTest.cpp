@@ -30,7 +30,8 @@ protected:
     PrivateBus bus{home.path()};
     ManualScheduler scheduler;
     MprisPlayers players{bus.address()};
-    CoverDownload covers{scheduler};
+    WebSession coverWeb{CoverDownload::webConfiguration()};
+    CoverDownload covers{coverWeb, scheduler};
     MediaService media{{players, covers, scheduler, [this] { return Date{1.7e9 + scheduler.now()}; }}};
 
     void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start"; }
@@ -263,7 +264,7 @@ TEST_F(MediaServiceTest, coversOnlyFromTheUsersFilesAndWithinTheirCaps)
     };
     QFile huge(QString::fromStdString((home.path() / "grande.png").string()));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.resize(CoverDownload::limit + 1);
+    huge.resize(MprisPlayers::coverLimit + 1);
     huge.close();
     const fs::path link = home.path() / "atalho.png";
     const QString outsidePng = pngIn(outside);

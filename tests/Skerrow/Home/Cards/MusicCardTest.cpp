@@ -28,7 +28,8 @@ protected:
     PrivateBus bus{home.path()};
     ManualScheduler scheduler;
     MprisPlayers players{bus.address()};
-    CoverDownload covers{scheduler};
+    WebSession coverWeb{CoverDownload::webConfiguration()};
+    CoverDownload covers{coverWeb, scheduler};
     MediaService media{{players, covers, scheduler, [this] { return Date{1.7e9 + scheduler.now()}; }}};
     MusicCardModel model{media};
     DesignHarness harness;
