@@ -171,8 +171,17 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_insight(make<AgentInsightService>()),
       m_ask(make<AskIslandService>()),
       m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
-      m_plan(make<PlanUsageService>()),
-      m_codex(make<CodexUsageService>()),
+      m_usageWeb(std::make_unique<WebSession>(PlanUsageService::webConfiguration())),
+      m_plan(make<PlanUsageService>(PlanUsageService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .web = *m_usageWeb,
+          .secrets = *m_secrets,
+          .home = m_folders.home,
+          .now = m_now,
+      })),
+      m_codex(make<CodexUsageService>(CodexUsageService::Context{
+          .defaults = m_defaults, .web = *m_usageWeb, .home = m_folders.home, .now = m_now})),
       m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
                                          [this]() -> const PollingPolicy& { return m_island->pollingPolicy(); })),
       m_battery(make<BatteryService>()),
@@ -386,7 +395,7 @@ void ServiceGraph::makeCards()
         this);
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
-    // The plan and Codex usage services publish nothing yet; the status line's rate limits already arrive.
+    // The card takes the plan and Codex usage once their glances are built; the status line's limits arrive now.
     // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
         [this, island] {
@@ -609,6 +618,11 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::screenshots), switchOf(AppModule::tray)},
                          [this] { m_screenshots->refresh(); });
     m_preferenceRoute.on({switchOf(AppModule::clipboard)}, [this] { m_clipboard->refresh(); });
+    // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
+    m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
+        if (m_defaults.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
+        else if (m_plan->status().kind != PlanUsageService::Status::Kind::off) m_plan->disable();
+    });
 }
 
 void ServiceGraph::applyPreferences() { m_preferenceRoute.all(); }

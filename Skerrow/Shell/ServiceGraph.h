@@ -214,6 +214,8 @@ private:
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
+    // The plan and Codex usage ask their servers through one session of their own.
+    const std::unique_ptr<WebSession> m_usageWeb;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
     CodexUsageTimer* const m_codexTimer;
