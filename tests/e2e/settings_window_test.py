@@ -62,11 +62,23 @@ def wheel(origin, button, times=1):
     rest(origin)
 
 
-def to_bottom(origin):
-    wheel(origin, 5, 60)
-
-
+BUTTON = (63, 63, 66)
 OFF_SWITCH = (74, 74, 78)
+
+
+def drawn(origin, points):
+    """Whether each window point (x, y) shows its colour: a page at rest may only be a page not drawn yet."""
+    shot = Screenshot()
+    return all(shot.rgb(origin[0] + x, origin[1] + y) == colour for x, y, colour in points)
+
+
+def to_bottom(origin):
+    """Scrolls Geral to its end, where the hotkeys of the last two rows show their buttons."""
+    for _ in range(20):
+        wheel(origin, 5, 30)
+        if drawn(origin, [(570, 422, BUTTON), (570, 471, BUTTON)]):
+            return
+    raise AssertionError("the end of the page never came into view")
 
 
 def off_switch(origin):
@@ -297,8 +309,10 @@ def modules(binary, probe):
     and the Clipboard switch takes its tab away from the open island at once."""
     with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
         origin = open_preferences(app)
+        rest(origin)
         click(origin, 75, 186)
-        app.wait_log(r"^section=modules$", timeout=5)
+        app.wait_log(r"^section=modules$", timeout=15)
+        wait_for(lambda: drawn(origin, [(352, 81, BUTTON), (612, 81, BUTTON)]), 10, "the bulk buttons")
         rest(origin)
         click(origin, 474, 79)  # Ligar os que não pedem permissão
         stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 5, "the 19 module keys")
