@@ -37,16 +37,19 @@
 #include "Skerrow/Features/Usage/UsageService.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/SoundPlayer.h"
@@ -155,7 +158,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_folders(context.folders),
       m_scheduler(context.scheduler),
       m_now(context.now),
-      m_media(make<MediaService>()),
+      m_scripting(std::make_unique<MprisPlayers>()),
+      m_covers(std::make_unique<CoverDownload>(*m_scheduler)),
+      m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>()),
       m_calendar(make<CalendarService>(CalendarService::Context{
           .defaults = m_defaults,
@@ -321,7 +326,10 @@ void ServiceGraph::makeHome()
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
-    m_home->setMedia(m_media->nowPlaying().has_value(), false);
+    const auto media = [home = m_home, service = m_media] {
+        home->setMedia(service->nowPlaying().has_value(), service->problem().has_value());
+    };
+    media();
     const auto calendar = [home = m_home, calendar = m_calendar] {
         home->setCalendar(calendar->access() == EventAccess::granted, calendar->ahead());
         home->setCalendarColors(calendar->colors());
@@ -330,8 +338,8 @@ void ServiceGraph::makeHome()
     connect(m_calendar, &CalendarService::changed, m_home, calendar);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
-    connect(m_media, &MediaService::nowPlayingChanged, m_home,
-            [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
+    connect(m_media, &MediaService::nowPlayingChanged, m_home, media);
+    connect(m_media, &MediaService::problemChanged, m_home, media);
     connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
     m_home->setArtwork(m_media->artwork());
     connect(m_media, &MediaService::artworkChanged, m_home, &HomeModel::setArtwork);
@@ -441,9 +449,13 @@ void ServiceGraph::makeCards()
     calendarCard();
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
+    m_musicCard = new MusicCardModel(*m_media, this);
+    m_musicCard->setShown(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_musicCard, &MusicCardModel::setShown);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,
+                      .music = m_musicCard,
                       .timer = m_timerPage,
                       .calendar = m_calendarCard});
 }
@@ -451,6 +463,7 @@ void ServiceGraph::makeCards()
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: they call into the services.
+    delete m_musicCard;
     delete m_timerPage;
     delete m_calendarCard;
     delete m_usageCard;

@@ -31,7 +31,7 @@ struct LocalCertificate {
 class LocalHttpsServer : public QTcpServer {
 public:
     enum class Behaviour {
-        /// Answers at once with `status` and an empty body.
+        /// Answers at once with `status` and `body`.
         answer,
         /// Reads the request and never answers.
         silent,
