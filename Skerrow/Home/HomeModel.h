@@ -37,6 +37,7 @@
 
 namespace skerrow {
 
+class MusicCardModel;
 class Preferences;
 
 /// The Home tab's state: which cards sit where, measured to the space the view gives, and what leads the tab.
@@ -113,6 +114,8 @@ class HomeModel : public QObject {
     Q_PROPERTY(skerrow::ApprovalCardModel* approvalCard READ approvalCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::AgentsCardModel* agentsCard READ agentsCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::UsageCardModel* usageCard READ usageCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::MusicCardModel* musicCard READ musicCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/MusicCardModel.h")
     Q_PROPERTY(skerrow::TimerPageModel* timerCard READ timerCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
 
@@ -243,6 +246,7 @@ public:
         ApprovalCardModel* approval = nullptr;
         AgentsCardModel* agents = nullptr;
         UsageCardModel* usage = nullptr;
+        MusicCardModel* music = nullptr;
         TimerPageModel* timer = nullptr;
         CalendarCardModel* calendar = nullptr;
     };
@@ -250,6 +254,7 @@ public:
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
     AgentsCardModel* agentsCard() const { return m_cards.agents; }
     UsageCardModel* usageCard() const { return m_cards.usage; }
+    MusicCardModel* musicCard() const { return m_cards.music; }
     TimerPageModel* timerCard() const { return m_cards.timer; }
     CalendarCardModel* calendarCard() const { return m_cards.calendar; }
 

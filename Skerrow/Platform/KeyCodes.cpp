@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <utility>
 
 namespace skerrow::KeyCodes {
 namespace {
@@ -45,6 +46,16 @@ constexpr std::array<Key, 68> keys{{
     {42, XK_backslash, Qt::Key_Backslash},       {50, XK_grave, Qt::Key_QuoteLeft},
 }};
 
+// What Qt names the keys of the US keyboard while Shift is held.
+constexpr std::array<std::pair<int, std::uint16_t>, 22> shifted{{
+    {Qt::Key_Exclam, 18},     {Qt::Key_At, 19},          {Qt::Key_NumberSign, 20}, {Qt::Key_Dollar, 21},
+    {Qt::Key_Percent, 23},    {Qt::Key_AsciiCircum, 22}, {Qt::Key_Ampersand, 26},  {Qt::Key_Asterisk, 28},
+    {Qt::Key_ParenLeft, 25},  {Qt::Key_ParenRight, 29},  {Qt::Key_Underscore, 27}, {Qt::Key_Plus, 24},
+    {Qt::Key_BraceLeft, 33},  {Qt::Key_BraceRight, 30},  {Qt::Key_Colon, 41},      {Qt::Key_QuoteDbl, 39},
+    {Qt::Key_Less, 43},       {Qt::Key_Greater, 47},     {Qt::Key_Question, 44},   {Qt::Key_Bar, 42},
+    {Qt::Key_AsciiTilde, 50}, {Qt::Key_Backtab, 48},
+}};
+
 }  // namespace
 
 std::optional<std::uint32_t> keysym(std::uint32_t keyCode)
@@ -63,6 +74,14 @@ std::optional<std::uint16_t> fromQtKey(int qtKey)
         if (key.qtKey == qtKey) return static_cast<std::uint16_t>(key.code);
     }
     return std::nullopt;
+}
+
+std::optional<std::uint16_t> fromRecordedQtKey(int qtKey)
+{
+    for (const auto& [key, code] : shifted) {
+        if (key == qtKey) return code;
+    }
+    return fromQtKey(qtKey);
 }
 
 }  // namespace skerrow::KeyCodes

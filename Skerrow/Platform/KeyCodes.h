@@ -14,6 +14,9 @@ std::optional<std::uint32_t> keysym(std::uint32_t keyCode);
 
 /// The key code of a key pressed inside the island; nothing for a key without one.
 std::optional<std::uint16_t> fromQtKey(int qtKey);
+/// The key code of a key pressed for a new combination: a key typed with Shift counts as the key itself
+/// (Shift+1 is the 1 key on the US keyboard), as the stored combination names keys, not characters.
+std::optional<std::uint16_t> fromRecordedQtKey(int qtKey);
 
 }  // namespace KeyCodes
 }  // namespace skerrow

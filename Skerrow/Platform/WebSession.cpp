@@ -33,6 +33,13 @@ long urlLoadingCode(QNetworkReply::NetworkError error)
     }
 }
 
+struct Body {
+    std::string bytes;
+    bool overLimit = false;
+};
+
+WebSession::Result failure(TransferError error) { return {std::nullopt, error, {}, {}}; }
+
 /// Network-layer and proxy errors end a transfer; the others only restate an HTTP status.
 bool isTransferFailure(QNetworkReply::NetworkError error) { return error >= 1 && error <= 199; }
 
@@ -65,10 +72,27 @@ public:
         connect(reply, &QNetworkReply::uploadProgress, idle, progressed);
         connect(reply, &QNetworkReply::downloadProgress, idle, progressed);
         connect(reply, &QNetworkReply::metaDataChanged, idle, progressed);
-        // The body is of no use to any caller: dropping it as it comes keeps a huge one from filling memory.
-        connect(reply, &QIODevice::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
-        connect(reply, &QNetworkReply::finished, this, [reply, timedOut, finished = std::move(finished)] {
-            finished(result(*reply, *timedOut));
+        // What lies beyond the request's limit is dropped as it comes, so a huge body never fills memory.
+        auto body = std::make_shared<Body>();
+        connect(reply, &QIODevice::readyRead, reply, [reply, body, limit = request.keepBody] {
+            const QByteArray bytes = reply->readAll();
+            if (body->overLimit) return;
+            if (body->bytes.size() + static_cast<std::size_t>(bytes.size()) > limit) {
+                body->overLimit = true;
+                body->bytes.clear();
+                return;
+            }
+            body->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        });
+        connect(reply, &QNetworkReply::finished, this, [reply, timedOut, body, finished = std::move(finished)] {
+            Result answer = result(*reply, *timedOut);
+            if (!answer.error) {
+                if (!body->overLimit) answer.body = std::move(body->bytes);
+                for (const auto& [name, value] : reply->rawHeaderPairs()) {
+                    answer.headers.emplace_back(name.toLower().toStdString(), value.toStdString());
+                }
+            }
+            finished(answer);
             reply->deleteLater();
         });
         idle->start();
@@ -104,26 +128,34 @@ private:
 
     static Result result(const QNetworkReply& reply, bool timedOut)
     {
-        if (timedOut) return {std::nullopt, TransferError{TransferError::Domain::urlLoading, TransferError::timedOut}};
+        if (timedOut) return failure({TransferError::Domain::urlLoading, TransferError::timedOut});
         std::optional<long> status;
         if (const QVariant code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute); code.isValid()) {
             status = code.toInt();
         }
         const auto error = reply.error();
         if (error == QNetworkReply::NoError) {
-            if (!status) return {std::nullopt, TransferError{TransferError::Domain::other, TransferError::unknown}};
-            return {status, std::nullopt};
+            if (!status) return failure({TransferError::Domain::other, TransferError::unknown});
+            return {status, std::nullopt, {}, {}};
         }
         if (isTransferFailure(error)) {
-            return {std::nullopt, TransferError{TransferError::Domain::urlLoading, urlLoadingCode(error)}};
+            return failure({TransferError::Domain::urlLoading, urlLoadingCode(error)});
         }
-        if (status) return {status, std::nullopt};
-        return {std::nullopt, TransferError{TransferError::Domain::other, static_cast<long>(error)}};
+        if (status) return {status, std::nullopt, {}, {}};
+        return failure({TransferError::Domain::other, static_cast<long>(error)});
     }
 
     const Configuration m_configuration;
     QNetworkAccessManager* m_manager = nullptr;
 };
+
+std::optional<std::string> WebSession::Result::header(std::string_view lowerCaseName) const
+{
+    for (const auto& [name, value] : headers) {
+        if (name == lowerCaseName) return value;
+    }
+    return std::nullopt;
+}
 
 WebSession::WebSession(Configuration configuration) : m_configuration(std::move(configuration))
 {

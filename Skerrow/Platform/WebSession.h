@@ -11,12 +11,17 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace skerrow {
 
 /// The app's HTTPS client, in place of an ephemeral URL session: no cookies, no cache, and a redirect is never
 /// followed (its own reply ends the request). Transfers run on a thread of the session's own and their replies'
-/// bodies are read and dropped there, so a slow, huge or silent server never holds up the main thread.
+/// bodies are read there, kept only up to the request's limit, so a slow, huge or silent server never holds up
+/// the main thread nor fills memory.
 class WebSession {
 public:
     /// For tests only, which reach a server on this machine: every request goes to `origin` (scheme, host and
@@ -39,6 +44,12 @@ public:
         std::optional<long> status;
         /// Why the transfer failed; none when it ended with a reply (of any status).
         std::optional<TransferError> error;
+        /// The body, when the request kept one and it was no longer than that.
+        std::string body;
+        /// The reply's header fields, their names in lower case.
+        std::vector<std::pair<std::string, std::string>> headers;
+
+        std::optional<std::string> header(std::string_view lowerCaseName) const;
 
         /// A whole reply with a status from 200 to 299.
         bool succeeded() const { return !error && status && *status >= 200 && *status <= 299; }

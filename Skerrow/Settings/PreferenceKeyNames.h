@@ -5,6 +5,9 @@
 #include "SkerrowKit/Agents/PhonePush.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
+#include "SkerrowKit/Island/AppModule.h"
+#include "SkerrowKit/Island/IslandBehavior.h"
+#include "SkerrowKit/Island/IslandGesture.h"
 #include "SkerrowKit/Island/OpenTabPreference.h"
 
 #include <QObject>
@@ -36,6 +39,13 @@ class PreferenceKeyNames : public QObject {
     Q_PROPERTY(QString vpsBridgeEnabled READ vpsBridgeEnabled CONSTANT)
     Q_PROPERTY(QString vpsBridgeHost READ vpsBridgeHost CONSTANT)
     Q_PROPERTY(QString vpsBridgeHome READ vpsBridgeHome CONSTANT)
+    Q_PROPERTY(QString openOnHover READ openOnHover CONSTANT)
+    Q_PROPERTY(QString openOnDrag READ openOnDrag CONSTANT)
+    Q_PROPERTY(QString openDelay READ openDelay CONSTANT)
+    Q_PROPERTY(QString closeDelay READ closeDelay CONSTANT)
+    Q_PROPERTY(QString scrollGestures READ scrollGestures CONSTANT)
+    Q_PROPERTY(QString askIsland READ askIsland CONSTANT)
+    Q_PROPERTY(QString screenName READ screenName CONSTANT)
 
 public:
     explicit PreferenceKeyNames(QObject* parent = nullptr) : QObject(parent) {}
@@ -57,6 +67,13 @@ public:
     QString vpsBridgeEnabled() const { return name(VPSBridge::enabledKey); }
     QString vpsBridgeHost() const { return name(VPSBridge::hostKey); }
     QString vpsBridgeHome() const { return name(VPSBridge::homeKey); }
+    QString openOnHover() const { return name(IslandBehavior::openOnHoverKey); }
+    QString openOnDrag() const { return name(IslandBehavior::openOnDragKey); }
+    QString openDelay() const { return name(IslandBehavior::openDelayKey); }
+    QString closeDelay() const { return name(IslandBehavior::closeDelayKey); }
+    QString scrollGestures() const { return name(ScrollGestures::enabledKey); }
+    QString askIsland() const { return QString::fromStdString(AppModules::storageKey(AppModule::ask)); }
+    QString screenName() const { return name(IslandBehavior::screenKey); }
 };
 
 }  // namespace skerrow

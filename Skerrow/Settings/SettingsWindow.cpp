@@ -2,10 +2,13 @@
 
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Settings/AboutPaneModel.h"
 #include "Skerrow/Settings/AgentsPaneModel.h"
+#include "Skerrow/Settings/GeneralPaneModel.h"
+#include "Skerrow/Settings/ModulesPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
@@ -89,6 +92,23 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     PreferencesStore& store = m_context.preferences;
     m_model->setPaneFactory(PreferencesView::Section::tabs,
                             [&store](QObject* parent) { return new TabsPaneModel(store, parent); });
+    m_model->setPaneFactory(PreferencesView::Section::general, [this, &store](QObject* parent) {
+        return new GeneralPaneModel({.store = store,
+                                     .notifications = m_context.notifications,
+                                     .hotkeys = m_context.hotkeys,
+                                     .configSync = m_context.configSync,
+                                     .folders = m_context.folders,
+                                     .executable = m_context.executable,
+                                     .chooseFolder = FolderDialog::choose,
+                                     .quit = [] { QCoreApplication::quit(); }},
+                                    parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::modules, [this, &store](QObject* parent) {
+        auto* pane = new ModulesPaneModel(store, parent);
+        pane->setQuery(m_model->query());
+        connect(m_model, &PreferencesViewModel::queryChanged, pane, [this, pane] { pane->setQuery(m_model->query()); });
+        return pane;
+    });
     m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
         return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),
                                     .sessions = m_context.sessions,

@@ -17,7 +17,9 @@
 namespace skerrow {
 
 class AppNotifications;
+class ConfigSync;
 class DisplayOptions;
+class HotkeyService;
 class IslandPreviewModel;
 class PhonePushService;
 class PreferencesStore;
@@ -44,6 +46,12 @@ public:
         IslandPreviewModel* preview = nullptr;
         /// The island's line of the diagnostics report.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
+        /// The island's grabs, which the hotkeys section checks; may be null.
+        HotkeyService* hotkeys = nullptr;
+        /// The configuration file's sync, whose backup the General page can put back; may be null.
+        ConfigSync* configSync = nullptr;
+        /// The running program's absolute path, for starting it at login; empty when unknown.
+        std::string executable;
         /// The island's screen, where the window opens.
         std::function<QScreen*()> screen = [] { return QGuiApplication::primaryScreen(); };
     };

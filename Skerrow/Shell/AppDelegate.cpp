@@ -298,6 +298,9 @@ void AppDelegate::launch()
                                      .scheduler = m_scheduler,
                                      .preview = preview,
                                      .islandState = [this] { return m_model.diagnosticsState(); },
+                                     .hotkeys = &m_services.hotkeys(),
+                                     .configSync = &m_services.configSync(),
+                                     .executable = QCoreApplication::applicationFilePath().toStdString(),
                                      .screen = [this] { return panelScreen(); }},
                                     this);
     m_launched = true;

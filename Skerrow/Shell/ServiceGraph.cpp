@@ -35,18 +35,21 @@
 #include "Skerrow/Features/Usage/CodexUsageTimer.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Features/Usage/UsageService.h"
-#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
+#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/SoundPlayer.h"
@@ -55,8 +58,8 @@
 #include "Skerrow/Platform/WebSession.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
+#include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/OnboardingModel.h"
-#include "Skerrow/Shell/LoginItemService.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
@@ -155,7 +158,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_folders(context.folders),
       m_scheduler(context.scheduler),
       m_now(context.now),
-      m_media(make<MediaService>()),
+      m_scripting(std::make_unique<MprisPlayers>()),
+      m_covers(std::make_unique<CoverDownload>(*m_scheduler)),
+      m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>()),
       m_calendar(make<CalendarService>(CalendarService::Context{
           .defaults = m_defaults,
@@ -171,8 +176,17 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_insight(make<AgentInsightService>()),
       m_ask(make<AskIslandService>()),
       m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
-      m_plan(make<PlanUsageService>()),
-      m_codex(make<CodexUsageService>()),
+      m_usageWeb(std::make_unique<WebSession>(PlanUsageService::webConfiguration())),
+      m_plan(make<PlanUsageService>(PlanUsageService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .web = *m_usageWeb,
+          .secrets = *m_secrets,
+          .home = m_folders.home,
+          .now = m_now,
+      })),
+      m_codex(make<CodexUsageService>(CodexUsageService::Context{
+          .defaults = m_defaults, .web = *m_usageWeb, .home = m_folders.home, .now = m_now})),
       m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
                                          [this]() -> const PollingPolicy& { return m_island->pollingPolicy(); })),
       m_battery(make<BatteryService>()),
@@ -312,7 +326,10 @@ void ServiceGraph::makeHome()
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
-    m_home->setMedia(m_media->nowPlaying().has_value(), false);
+    const auto media = [home = m_home, service = m_media] {
+        home->setMedia(service->nowPlaying().has_value(), service->problem().has_value());
+    };
+    media();
     const auto calendar = [home = m_home, calendar = m_calendar] {
         home->setCalendar(calendar->access() == EventAccess::granted, calendar->ahead());
         home->setCalendarColors(calendar->colors());
@@ -321,8 +338,8 @@ void ServiceGraph::makeHome()
     connect(m_calendar, &CalendarService::changed, m_home, calendar);
     connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
-    connect(m_media, &MediaService::nowPlayingChanged, m_home,
-            [home = m_home](const std::optional<NowPlaying>& playing) { home->setMedia(playing.has_value(), false); });
+    connect(m_media, &MediaService::nowPlayingChanged, m_home, media);
+    connect(m_media, &MediaService::problemChanged, m_home, media);
     connect(m_home, &HomeModel::calendarAllowRequested, m_calendar, [calendar = m_calendar] { calendar->allow(); });
     m_home->setArtwork(m_media->artwork());
     connect(m_media, &MediaService::artworkChanged, m_home, &HomeModel::setArtwork);
@@ -386,7 +403,7 @@ void ServiceGraph::makeCards()
         this);
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
-    // The plan and Codex usage services publish nothing yet; the status line's rate limits already arrive.
+    // The card takes the plan and Codex usage once their glances are built; the status line's limits arrive now.
     // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
         [this, island] {
@@ -432,9 +449,13 @@ void ServiceGraph::makeCards()
     calendarCard();
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
+    m_musicCard = new MusicCardModel(*m_media, this);
+    m_musicCard->setShown(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_musicCard, &MusicCardModel::setShown);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,
+                      .music = m_musicCard,
                       .timer = m_timerPage,
                       .calendar = m_calendarCard});
 }
@@ -442,6 +463,7 @@ void ServiceGraph::makeCards()
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: they call into the services.
+    delete m_musicCard;
     delete m_timerPage;
     delete m_calendarCard;
     delete m_usageCard;
@@ -609,6 +631,11 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::screenshots), switchOf(AppModule::tray)},
                          [this] { m_screenshots->refresh(); });
     m_preferenceRoute.on({switchOf(AppModule::clipboard)}, [this] { m_clipboard->refresh(); });
+    // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
+    m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
+        if (m_defaults.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
+        else if (m_plan->status().kind != PlanUsageService::Status::Kind::off) m_plan->disable();
+    });
 }
 
 void ServiceGraph::applyPreferences() { m_preferenceRoute.all(); }

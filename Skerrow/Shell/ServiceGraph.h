@@ -40,6 +40,7 @@ class ClipboardService;
 class CodexUsageService;
 class CodexUsageTimer;
 class ConfigSync;
+class CoverDownload;
 class DownloadsService;
 class GitHubStatusService;
 class HomeModel;
@@ -49,11 +50,13 @@ class MediaService;
 class MeetingService;
 class NotesBoardModel;
 class MessagesCodeService;
+class MusicCardModel;
 class NotificationMirrorService;
 class OnboardingModel;
 class FirstOpenCardModel;
 class PhonePushService;
 class PlanUsageService;
+class PlayerScripting;
 class Preferences;
 class PrivacyUseService;
 class RegionWatchService;
@@ -113,6 +116,7 @@ public:
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
     AgentsCardModel& agentsCard() { return *m_agentsCard; }
     UsageCardModel& usageCard() { return *m_usageCard; }
+    MusicCardModel& musicCard() { return *m_musicCard; }
     TimerPageModel& timerPage() { return *m_timerPage; }
 
     bool servicesLive() const { return m_servicesLive; }
@@ -202,6 +206,9 @@ private:
     PreferenceRoute m_preferenceRoute;
     bool m_servicesLive = false;
 
+    // The media service's players and covers; they go before it.
+    const std::unique_ptr<PlayerScripting> m_scripting;
+    const std::unique_ptr<CoverDownload> m_covers;
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;
     AudioTapService* const m_audio;
@@ -214,6 +221,8 @@ private:
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
+    // The plan and Codex usage ask their servers through one session of their own.
+    const std::unique_ptr<WebSession> m_usageWeb;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;
     CodexUsageTimer* const m_codexTimer;
@@ -257,6 +266,7 @@ private:
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
+    MusicCardModel* m_musicCard = nullptr;
     TimerPageModel* m_timerPage = nullptr;
     CalendarCardModel* m_calendarCard = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Config/DemoScene.h"
 
+#include "SkerrowKit/Support/Localization.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -108,8 +110,9 @@ std::vector<AgentSession> sessions(Date now, bool english)
 PlanUsage planUsage(Date now)
 {
     constexpr double used = 42;
-    return {{{"five_hour", used, now + 2 * hour}, {"seven_day", used, now + 3 * day},
-             {"seven_day_sonnet", used, now + 3 * day}}};
+    return {{{"five_hour", L("Sessão"), used, now + 2 * hour},
+             {"seven_day", L("Semanal"), used, now + 3 * day},
+             {"seven_day_sonnet", L("Sonnet semanal"), used, now + 3 * day}}};
 }
 
 UsageGlance glance(Date now)
@@ -117,10 +120,10 @@ UsageGlance glance(Date now)
     UsageGlance glance;
     for (const PlanUsage::Window& window : planUsage(now).windows) {
         if (window.id == "five_hour") {
-            glance.fiveHour = window.usedPercent;
+            glance.fiveHour = window.usedPercentage;
             glance.fiveHourResetsAt = window.resetsAt;
         } else if (window.id == "seven_day") {
-            glance.week = window.usedPercent;
+            glance.week = window.usedPercentage;
             glance.weekResetsAt = window.resetsAt;
         }
     }

@@ -21,8 +21,10 @@
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
+#include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Features/Timer/PomodoroStreak.h"
+#include "SkerrowKit/Features/Tray/DownloadsFolder.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
@@ -63,7 +65,7 @@ constexpr std::array table = {
     PreferenceKey{IslandBehavior::openOnDragKey, T::boolean, true},
     PreferenceKey{IslandBehavior::openDelayKey, T::number, 0.09},
     PreferenceKey{IslandBehavior::closeDelayKey, T::number, 0.15},
-    PreferenceKey{ScrollGestures::enabledKey, T::boolean},
+    PreferenceKey{ScrollGestures::enabledKey, T::boolean, true},
     PreferenceKey{SwipeTracker::hapticKey, T::boolean, true},
     PreferenceKey{ConcealSettings::captureKey, T::boolean, false},
     PreferenceKey{ConcealSettings::fullscreenKey, T::boolean, false},
@@ -102,6 +104,9 @@ constexpr std::array table = {
     PreferenceKey{PriorUse::legacyKeys[2], T::structured},
     PreferenceKey{PriorUse::legacyKeys[3], T::structured},
     // Features.
+    PreferenceKey{NotificationMirror::appsKey, T::structured},
+    PreferenceKey{NotificationMirror::filterKey, T::text, std::string_view()},
+    PreferenceKey{DownloadsFolder::key, T::text, std::string_view()},
     PreferenceKey{TraySettings::keepOnQuitKey, T::boolean, true},
     PreferenceKey{TraySettings::limitKey, T::wholeNumber, 30.0},
     PreferenceKey{TraySettings::maxAgeDaysKey, T::wholeNumber, 0.0},

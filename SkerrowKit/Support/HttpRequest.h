@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/Date.h"
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,8 @@ struct HttpRequest {
     std::string body;
     /// Seconds without any progress after which the transfer fails.
     TimeInterval timeout = 60;
+    /// The most bytes of the reply's body handed back; a longer body is dropped whole.
+    std::size_t keepBody = 0;
 
     bool operator==(const HttpRequest&) const = default;
 };

@@ -118,7 +118,7 @@ void LocalHttpsServer::respond(QSslSocket* socket)
 {
     switch (behaviour) {
     case Behaviour::answer:
-        socket->write(head(status, 0, extraHeaders));
+        socket->write(head(status, body.size(), extraHeaders) + body);
         socket->disconnectFromHost();
         break;
     case Behaviour::silent:

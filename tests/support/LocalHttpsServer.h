@@ -31,7 +31,7 @@ struct LocalCertificate {
 class LocalHttpsServer : public QTcpServer {
 public:
     enum class Behaviour {
-        /// Answers at once with `status` and an empty body.
+        /// Answers at once with `status` and `body`.
         answer,
         /// Reads the request and never answers.
         silent,
@@ -59,6 +59,8 @@ public:
     int status = 200;
     /// Added to every answer's head, each line ending in "\r\n".
     QByteArray extraHeaders;
+    /// The body of an answer given at once.
+    QByteArray body;
 
     /// Every request read whole, in order.
     const std::vector<Request>& requests() const { return m_requests; }

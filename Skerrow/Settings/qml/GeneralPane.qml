@@ -1,10 +1,195 @@
 import QtQuick
+import Skerrow.Design
 import Skerrow.Settings
 
-// The "Geral" page; its settings are not built yet.
-PanePlaceholder {
-    property var pane: null
+// The "Geral" page: how the island opens and closes, the session, the screen that hosts the island, the
+// downloads folder and the global hotkeys. Every control writes its preference at once.
+SettingsForm {
+    id: page
+
+    property GeneralPaneModel pane: null
     property SettingsPreferences preferences: null
 
-    title: qsTr("Geral")
+    SettingsGroup {
+        width: parent.width
+        header: qsTr("Comportamento")
+
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Modo toque")
+            help: qsTr("Automático liga só em telas com toque.")
+            SettingsPicker {
+                objectName: "touchMode"
+                model: page.pane ? page.pane.touchTitles : []
+                currentIndex: page.pane ? page.pane.touchIndex : -1
+                onActivated: index => { if (page.pane) page.pane.chooseTouch(index) }
+            }
+        }
+        PreferenceSwitchRow {
+            id: hover
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.openOnHover
+            title: qsTr("Abrir ao passar o mouse")
+            help: qsTr("A ilha abre quando o cursor chega ao notch. Desligado, abre com um clique.")
+        }
+        PreferencePickerRow {
+            width: parent.width
+            visible: hover.on
+            preferences: page.preferences
+            key: PreferenceKeys.openDelay
+            title: qsTr("Abrir depois de")
+            help: qsTr("Tempo parado no notch antes de abrir. Passar rápido não abre.")
+            choices: page.pane ? page.pane.openDelayChoices : []
+            titles: page.pane ? page.pane.openDelayTitles : []
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.openOnDrag
+            title: qsTr("Abrir ao arrastar arquivo")
+            help: qsTr("Abre a Bandeja sozinha durante um arrasto.")
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.askIsland
+            title: qsTr("Pergunte à ilha")
+            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta ao modelo da Apple. Roda no seu Mac, sem rede nem pesquisa na web. Também faz contas e conversões de unidades. Sem a Apple Intelligence, só calcula.")
+        }
+        PreferencePickerRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.closeDelay
+            title: qsTr("Atraso para fechar")
+            help: qsTr("Tempo antes de recolher a ilha.")
+            choices: page.pane ? page.pane.closeDelayChoices : []
+            titles: page.pane ? page.pane.closeDelayTitles : []
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.scrollGestures
+            title: qsTr("Gestos de rolagem")
+            help: qsTr("Dois dedos no trackpad: rolar para baixo sobre a ilha abre, para cima fecha, e deslizar para os lados troca de aba ou, sobre a música, de faixa.")
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        header: qsTr("Sessão")
+
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Iniciar com o Mac")
+            help: page.pane ? page.pane.loginHelp : ""
+            SettingsSwitch {
+                id: login
+                objectName: "loginItem"
+                text: qsTr("Iniciar com o Mac")
+                enabled: page.pane !== null && page.pane.loginAvailable
+                checked: page.pane !== null && page.pane.loginOn
+                onToggled: {
+                    const on = checked
+                    // The switch shows the entry as it is, which a refused change leaves as it was.
+                    checked = Qt.binding(() => page.pane !== null && page.pane.loginOn)
+                    if (page.pane) page.pane.setLogin(on)
+                }
+            }
+        }
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Mostrar boas-vindas de novo")
+            help: qsTr("Volta ao cartão \"Ative o que você quer\" na ilha.")
+            SettingsButton {
+                objectName: "showFirstOpen"
+                text: qsTr("Mostrar")
+                onClicked: { if (page.pane) page.pane.showFirstOpen() }
+            }
+        }
+        SettingsRow {
+            width: parent.width
+            visible: page.pane !== null && page.pane.canUndo
+            title: qsTr("Configuração")
+            SettingsButton {
+                objectName: "undoConfig"
+                text: qsTr("Desfazer última mudança")
+                onClicked: { if (page.pane) page.pane.undo() }
+            }
+        }
+        Item {
+            width: parent.width
+            height: quit.implicitHeight + 24
+            SettingsButton {
+                id: quit
+                objectName: "quit"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                text: qsTr("Sair do Brimlet")
+                onClicked: { if (page.pane) page.pane.quit() }
+            }
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        header: qsTr("Telas")
+
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Mostrar a ilha em")
+            help: qsTr("Onde a ilha aparece. Todas deixa uma alça no topo de cada tela; passar o mouse nela traz a ilha para ali.")
+            SettingsPicker {
+                objectName: "screenMode"
+                model: page.pane ? page.pane.screenModeTitles : []
+                currentIndex: page.pane ? page.pane.screenModeIndex : -1
+                onActivated: index => { if (page.pane) page.pane.chooseScreenMode(index) }
+            }
+        }
+        PreferencePickerRow {
+            width: parent.width
+            visible: page.pane !== null && page.pane.screenModeIndex === 2
+            preferences: page.preferences
+            key: PreferenceKeys.screenName
+            title: qsTr("Monitor")
+            help: qsTr("Onde a ilha aparece. Automático prefere a tela com notch.")
+            choices: page.pane ? page.pane.screenChoices : []
+            titles: page.pane ? page.pane.screenTitles : []
+        }
+    }
+
+    SettingsGroup {
+        width: parent.width
+        header: qsTr("Downloads")
+
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Pasta observada")
+            Text {
+                objectName: "downloadsShown"
+                text: page.pane ? page.pane.downloadsShown : ""
+                textFormat: Text.PlainText
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                font: Theme.font.body
+                color: Theme.palette.text2
+            }
+            SettingsButton {
+                objectName: "chooseDownloads"
+                text: qsTr("Escolher…")
+                onClicked: { if (page.pane) page.pane.chooseDownloads() }
+            }
+            SettingsButton {
+                objectName: "defaultDownloads"
+                visible: page.pane !== null && page.pane.downloadsChosen
+                text: qsTr("Padrão")
+                onClicked: { if (page.pane) page.pane.defaultDownloads() }
+            }
+        }
+    }
+
+    HotkeysSection {
+        width: parent.width
+        section: page.pane ? page.pane.hotkeys : null
+    }
 }

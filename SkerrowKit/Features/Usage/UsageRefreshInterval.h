@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Support/Date.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -22,8 +24,25 @@ inline constexpr std::array<UsageRefreshInterval, 6> allCases = {
     UsageRefreshInterval::fiveMinutes, UsageRefreshInterval::fifteenMinutes, UsageRefreshInterval::thirtyMinutes,
 };
 
+/// The wait after a rate-limited reply that gives no usable Retry-After, and the longest wait one may ask.
+inline constexpr TimeInterval rateLimitBackoff = 300;
+inline constexpr TimeInterval longestRateLimit = 3600;
+
 constexpr int seconds(UsageRefreshInterval interval) { return static_cast<int>(interval); }
 std::string title(UsageRefreshInterval interval);
+
+/// The case of exactly these seconds.
+std::optional<UsageRefreshInterval> fromSeconds(double seconds);
+/// The stored preference: a value that is missing, not a whole number or no case gives the default.
+UsageRefreshInterval fromStored(std::optional<double> stored);
+
+/// When the next automatic fetch is due: the last fetch plus the interval (now when there was none), but not
+/// before the block ends; nothing for `manual`.
+std::optional<Date> nextFetch(UsageRefreshInterval interval, std::optional<Date> lastFetch,
+                              std::optional<Date> blockedUntil, Date now);
+/// Until when a rate-limited fetch must wait: the Retry-After seconds (a number, blanks around it allowed; an
+/// HTTP date is not read), at most an hour; 300 s without a positive number.
+Date blockedUntil(const std::optional<std::string>& retryAfter, Date now);
 
 }  // namespace UsageRefreshIntervals
 

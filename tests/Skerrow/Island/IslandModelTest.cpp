@@ -309,7 +309,10 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
         EXPECT_NEAR(changes[i].first, times[i], 1e-9);
         EXPECT_EQ(changes[i].second, i % 2 == 0);
     }
-    for (const double deadline : scheduler->deadlines()) EXPECT_GE(deadline, 60) << "only the services' timers are left";
+    // The plan usage tick is the shortest of the services' timers.
+    for (const double deadline : scheduler->deadlines()) {
+        EXPECT_GE(deadline, PlanUsageService::tick) << "only the services' timers are left";
+    }
 }
 
 TEST_F(IslandModelTest, switchingModulesOffStopsTheirWork)

@@ -1,14 +1,21 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Settings/AboutPaneModel.h"
+#include "Skerrow/Settings/GeneralPaneModel.h"
+#include "Skerrow/Settings/HotkeysSectionModel.h"
+#include "Skerrow/Settings/ModulesPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
+#include "SkerrowKit/Island/AppModule.h"
+#include "SkerrowKit/Island/HotkeyValidation.h"
 
+#include "tests/support/FakeKeyGrabs.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -20,6 +27,7 @@
 
 using namespace skerrow;
 using Section = PreferencesView::Section;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -292,4 +300,284 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     EXPECT_EQ(opened[0].toString().toStdString(), Support::coffeeURL());
     EXPECT_EQ(opened[1].toString().toStdString(), Support::issuesURL());
     EXPECT_EQ(about->links().at(0).toMap().value("title"), "Site");
+}
+
+namespace {
+
+QVariantMap moduleRow(const ModulesPaneModel& pane, const QString& module)
+{
+    for (const QVariant& group : pane.groups()) {
+        for (const QVariant& row : group.toMap().value("rows").toList()) {
+            if (row.toMap().value("module") == module) return row.toMap();
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST_F(SettingsModelsTest, theModulesPageCountsWritesInBulkAndFollowsEveryChange)
+{
+    ModulesPaneModel pane(store);
+    EXPECT_EQ(pane.tally(), "13 de 19 ligados");
+    EXPECT_EQ(pane.groups().size(), 4);
+    EXPECT_EQ(moduleRow(pane, "clipboard").value("cost"), "Em repouso: a cada 0,5 s");
+    EXPECT_TRUE(pane.asksFirst("notifications"));
+    EXPECT_TRUE(pane.asksFirst("messagesCode"));
+    EXPECT_FALSE(pane.asksFirst("clipboard"));
+
+    pane.allOn();
+    int stored = 0, on = 0;
+    for (const AppModule module : AppModules::allCases) {
+        const auto value = prefs.boolean(AppModules::storageKey(module));
+        stored += value.has_value();
+        on += value.value_or(false);
+    }
+    EXPECT_EQ(stored, 19) << "every module gets its value";
+    EXPECT_EQ(on, 13) << "a fresh install changes nothing visible";
+
+    QSignalSpy changes(&pane, &ModulesPaneModel::modulesChanged);
+    pane.allOff();
+    ASSERT_TRUE(changes.wait(2000));
+    EXPECT_EQ(pane.tally(), "0 de 19 ligados");
+    pane.allOn();
+    ASSERT_TRUE(test::waitUntil([&] { return pane.tally() == "6 de 19 ligados"; })) << pane.tally().toStdString();
+    EXPECT_TRUE(moduleRow(pane, "timer").value("on").toBool());
+    EXPECT_FALSE(moduleRow(pane, "notifications").value("on").toBool()) << "never switched on in bulk";
+    EXPECT_EQ(moduleRow(pane, "screenshots").value("detail"), "Prints recentes na ilha");
+    EXPECT_EQ(moduleRow(pane, "github").value("detail"), "Precisa de Agentes ligado.");
+
+    // An edit from outside shows at once.
+    prefs.set("module.notifications", true);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.notificationsOn(); }));
+    EXPECT_EQ(pane.notificationAccess(), "Banco de notificações não encontrado ou em formato desconhecido");
+    pane.set("notifications", false);
+    EXPECT_EQ(prefs.boolean("module.notifications"), false);
+    ASSERT_TRUE(test::waitUntil([&] { return pane.notificationAccess().isEmpty(); }));
+
+    pane.setQuery("selo");
+    ASSERT_EQ(pane.groups().size(), 1);
+    EXPECT_EQ(pane.groups()[0].toMap().value("header"), "Recursos da ilha");
+}
+
+TEST_F(SettingsModelsTest, theMirroredAppsAreWrittenFromTheStoredListNotAStaleCopy)
+{
+    ModulesPaneModel pane(store);
+    EXPECT_EQ(pane.mirroredApps().size(), 5);
+    pane.setMirrored("com.hnc.Discord", false);
+    pane.setMirrored("com.hnc.Discord", true);
+    EXPECT_EQ(prefs.object("notifications.apps"),
+              (nlohmann::json{"net.whatsapp.WhatsApp", "com.tinyspeck.slackmacgap", "ru.keepcoder.Telegram",
+                              "com.microsoft.teams2", "com.hnc.Discord"}));
+
+    // Another writer keeps an app the page does not offer; the page's next switch keeps it too.
+    prefs.set("notifications.apps", nlohmann::json{"org.example.Other"});
+    pane.setMirrored("ru.keepcoder.Telegram", true);
+    EXPECT_EQ(prefs.object("notifications.apps"), (nlohmann::json{"org.example.Other", "ru.keepcoder.Telegram"}));
+    ASSERT_TRUE(test::waitUntil([&] { return !pane.mirroredApps()[0].toMap().value("on").toBool(); }));
+
+    pane.setMirrorFilter("");
+    EXPECT_EQ(prefs.string("notifications.filter"), "") << "the empty text is stored too";
+    prefs.set("notifications.filter", "urgente");
+    ASSERT_TRUE(test::waitUntil([&] { return pane.mirrorFilter() == "urgente"; }));
+}
+
+namespace {
+
+/// The section over real grabs in memory, with the island's side of the recording played as the island plays it:
+/// every grab let go while recording, and the stored combinations grabbed again after.
+struct HotkeysFixture {
+    explicit HotkeysFixture(PreferencesStore& store)
+        : grabs(std::make_shared<test::FakeKeyGrabs>()), service(grabs), section(store, notifications, &service)
+    {
+        QObject::connect(&notifications, &AppNotifications::hotkeyRecording, [this, &store](bool recording) {
+            posted.push_back(recording);
+            if (recording) return service.apply({}, {});
+            std::map<HotkeyAction, std::optional<std::string>> stored;
+            for (const HotkeyAction action : HotkeyActions::allCases) {
+                stored[action] = store.preferences().string(HotkeyActions::storageKey(action));
+            }
+            const auto table = HotkeyValidation::effective(stored);
+            std::set<HotkeyAction> all(HotkeyActions::allCases.begin(), HotkeyActions::allCases.end());
+            service.apply(table, all);
+        });
+    }
+
+    QStringList labels() const
+    {
+        QStringList labels;
+        for (const QVariant& row : section.rows()) labels << row.toMap().value("label").toString();
+        return labels;
+    }
+
+    AppNotifications notifications;
+    std::shared_ptr<test::FakeKeyGrabs> grabs;
+    HotkeyService service;
+    HotkeysSectionModel section;
+    std::vector<bool> posted;
+};
+
+using Mod = KeyCombo::Modifier;
+
+}  // namespace
+
+TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
+{
+    HotkeysFixture keys(store);
+    const QStringList fresh = keys.labels();
+    EXPECT_EQ(fresh.mid(0, 3), (QStringList{"⌥ Espaço", "⌥ Y", "⌥ N"}));
+    EXPECT_EQ(fresh.mid(3).count("Desligado"), 9);
+    EXPECT_EQ(keys.section.rows()[0].toMap().value("menuTitle"), "Voltar ao padrão (⌥ Espaço)");
+    EXPECT_EQ(keys.section.rows()[3].toMap().value("menuTitle"), "Ligar (⌥ V)");
+
+    keys.section.start("approve");
+    EXPECT_EQ(keys.posted, std::vector<bool>{true});
+    EXPECT_TRUE(keys.section.rows()[1].toMap().value("recording").toBool());
+    struct Press {
+        std::uint32_t code;
+        std::set<Mod> modifiers;
+        const char* problem;
+    };
+    const Press refused[] = {
+        {16, {}, "Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita)."},
+        {16, {Mod::shift}, "Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita)."},
+        {49, {Mod::command}, "Esse atalho já é do macOS (Spotlight)."},
+        {49, {Mod::option}, "Já usado em \"Abrir e fechar a ilha\"."},
+    };
+    for (const Press& press : refused) {
+        SCOPED_TRACE(press.problem);
+        keys.section.keyPressed(press.code, press.modifiers);
+        EXPECT_EQ(keys.section.problem(), press.problem);
+        EXPECT_EQ(keys.section.recording(), "approve") << "still recording";
+    }
+    EXPECT_FALSE(prefs.object("hotkey.approve")) << "nothing stored after a refusal";
+
+    keys.section.keyPressed(16, {Mod::option, Mod::shift});
+    EXPECT_EQ(prefs.string("hotkey.approve"), "option+shift+16");
+    EXPECT_EQ(keys.section.recording(), "");
+    EXPECT_EQ(keys.section.problem(), "");
+    EXPECT_EQ(keys.posted, (std::vector<bool>{true, false}));
+    EXPECT_EQ(keys.labels()[1], "⌥⇧ Y");
+    EXPECT_TRUE(keys.grabs->held.contains("option+shift+16")) << "grabbed again once the recording ended";
+
+    // Escape stores nothing and leaves a refusal on screen; another row's button moves the recording.
+    keys.section.start("dictate");
+    keys.section.keyPressed(9, {});
+    keys.section.start("hideIsland");
+    EXPECT_EQ(keys.posted, (std::vector<bool>{true, false, true, false, true}));
+    keys.section.keyPressed(53, {Mod::option});
+    EXPECT_EQ(keys.section.problem(), "") << "a new recording clears the message";
+    keys.section.start("hideIsland");
+    keys.section.keyPressed(4, {});
+    keys.section.keyPressed(53, {});
+    EXPECT_FALSE(keys.section.problem().isEmpty()) << "Escape leaves the message";
+    EXPECT_FALSE(prefs.object("hotkey.hideIsland"));
+    keys.section.stop();
+    EXPECT_EQ(keys.posted.size(), 8u) << "a stop with nothing recording posts nothing";
+}
+
+TEST_F(SettingsModelsTest, theHotkeysMenuTurnsActionsOnAndOffAndAHeldCombinationIsGivenBack)
+{
+    HotkeysFixture keys(store);
+    keys.section.turnOff("toggleIsland");
+    EXPECT_EQ(prefs.string("hotkey.toggleIsland"), "");
+    EXPECT_EQ(keys.labels()[0], "Desligado");
+    keys.section.useDefault("toggleIsland");
+    EXPECT_FALSE(prefs.object("hotkey.toggleIsland")) << "the factory combination is the missing key";
+    EXPECT_EQ(keys.labels()[0], "⌥ Espaço");
+
+    prefs.set("hotkey.tabHome", "option+9");
+    keys.section.useDefault("dictate");
+    EXPECT_EQ(keys.section.problem(), "Já usado em \"Abrir a aba Início\".");
+    EXPECT_FALSE(prefs.object("hotkey.dictate"));
+    keys.section.useDefault("tabTray");
+    EXPECT_EQ(prefs.string("hotkey.tabTray"), "option+command+19");
+    EXPECT_EQ(keys.section.problem(), "");
+
+    // Another program holds ⌃⌥ B: the recording ends, and the action keeps what it had.
+    keys.grabs->heldByOthers.insert("control+option+11");
+    keys.section.start("toggleIsland");
+    keys.section.keyPressed(11, {Mod::control, Mod::option});
+    EXPECT_FALSE(prefs.object("hotkey.toggleIsland"));
+    EXPECT_EQ(keys.section.problem(), "Já usado em \"outro programa\".");
+    EXPECT_EQ(keys.section.recording(), "");
+    EXPECT_EQ(keys.labels()[0], "⌥ Espaço");
+    EXPECT_EQ(test::takeWarnings().size(), 1) << "the refused grab is logged";
+}
+
+TEST_F(SettingsModelsTest, theGeneralPageReadsAndWritesWhatIsNoPlainPreference)
+{
+    AppNotifications notifications;
+    std::optional<std::string> startedIn;
+    std::function<void(std::optional<std::string>)> chosen;
+    const std::string executable = (home.path() / "bin" / "brimlet").string();
+    GeneralPaneModel pane(
+        {.store = store,
+         .notifications = notifications,
+         .folders = {.home = home.path().string(), .xdgConfigHome = (home.path() / "config").string()},
+         .executable = executable,
+         .chooseFolder =
+             [&](const std::optional<std::string>& start, auto done) {
+                 startedIn = start;
+                 chosen = std::move(done);
+             },
+         .quit = {}});
+    EXPECT_EQ(pane.touchIndex(), 0);
+    prefs.set("touch.mode", "sideways");
+    EXPECT_EQ(pane.touchIndex(), 0) << "anything else reads as automatic";
+    pane.chooseTouch(0);
+    EXPECT_EQ(prefs.string("touch.mode"), "automatic");
+    pane.chooseTouch(2);
+    EXPECT_EQ(prefs.string("touch.mode"), "off");
+
+    EXPECT_EQ(pane.closeDelayTitles(), (QStringList{"0,1 s", "0,2 s", "0,3 s", "0,5 s", "1,0 s", "2,0 s"}));
+    EXPECT_EQ(pane.openDelayTitles(), (QStringList{"Na hora", "90 ms", "200 ms", "400 ms", "800 ms"}));
+
+    EXPECT_EQ(pane.screenModeIndex(), 0);
+    prefs.set("screenName", "HDMI-1");
+    EXPECT_EQ(pane.screenModeIndex(), 2) << "a stored name alone reads as chosen";
+    pane.chooseScreenMode(1);
+    EXPECT_EQ(prefs.string("screenMode"), "main");
+    EXPECT_EQ(prefs.string("screenName"), "HDMI-1") << "the name stays";
+    EXPECT_EQ(pane.screenTitles().value(0), "Automático");
+    EXPECT_EQ(pane.screenChoices().value(0), "");
+
+    const fs::path entry = home.path() / "config" / "autostart" / "brimlet.desktop";
+    EXPECT_TRUE(pane.loginAvailable());
+    EXPECT_FALSE(pane.loginOn());
+    EXPECT_EQ(pane.loginHelp(), "Abre o Brimlet ao entrar na sessão.");
+    pane.setLogin(true);
+    ASSERT_TRUE(fs::exists(entry));
+    EXPECT_NE(test::readFile(entry).find("Exec=\"" + executable + "\""), std::string::npos);
+    EXPECT_TRUE(pane.loginOn());
+    EXPECT_EQ(prefs.boolean("loginItem.wanted"), true);
+    pane.setLogin(false);
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_FALSE(pane.loginOn());
+
+    EXPECT_FALSE(pane.downloadsChosen());
+    EXPECT_FALSE(pane.downloadsShown().isEmpty());
+    pane.chooseDownloads();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(startedIn, pane.downloadsFolder()) << "the picker starts in the folder in use";
+    chosen((home.path() / "Baixados").string());
+    EXPECT_EQ(prefs.string("downloadsFolder"), (home.path() / "Baixados").string()) << "a plain path";
+    EXPECT_EQ(pane.downloadsShown(), "Baixados");
+    EXPECT_TRUE(pane.downloadsChosen());
+    pane.defaultDownloads();
+    EXPECT_EQ(prefs.string("downloadsFolder"), "");
+    EXPECT_FALSE(pane.downloadsChosen());
+
+    QSignalSpy firstOpen(&notifications, &AppNotifications::showFirstOpen);
+    pane.showFirstOpen();
+    EXPECT_EQ(firstOpen.count(), 1);
+    EXPECT_FALSE(pane.canUndo()) << "no sync, no undo";
+}
+
+TEST_F(SettingsModelsTest, aLoginProgramOfUnknownPathLeavesTheSwitchDisabled)
+{
+    AppNotifications notifications;
+    GeneralPaneModel pane({.store = store, .notifications = notifications, .folders = {.home = home.path().string()}});
+    EXPECT_FALSE(pane.loginAvailable());
+    EXPECT_EQ(pane.loginHelp(), "O macOS não permitiu configurar o item de login agora.");
 }

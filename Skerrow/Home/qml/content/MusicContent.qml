@@ -1,11 +1,12 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
 // The music card of the Home grid; the grid sizes and clips it. It wears the tint of the track's artwork.
-HomeCardPlaceholder {
+MusicCard {
     property HomeCardSlot cardSlot
     property HomeModel home: null
     objectName: "musicContent"
-    title: cardSlot ? cardSlot.title : ""
+    model: home ? home.musicCard : null
     tint: home ? home.musicTint : "transparent"
 }

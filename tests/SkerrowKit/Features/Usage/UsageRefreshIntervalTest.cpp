@@ -28,3 +28,44 @@ TEST(UsageRefreshInterval, theCodexTextsNameTheServerTheyTalkTo)
               "usage), o mesmo servidor que o Codex já usa, no intervalo escolhido abaixo. O token não é guardado nem "
               "gravado, e nada é escrito em ~/.codex. Desligar para as leituras e os pedidos.");
 }
+
+TEST(UsageRefreshInterval, theStoredValueIsACaseOrTheDefault)
+{
+    const std::pair<std::optional<double>, UsageRefreshInterval> cases[] = {
+        {std::nullopt, UsageRefreshInterval::fiveMinutes},
+        {0, UsageRefreshInterval::manual},
+        {60, UsageRefreshInterval::oneMinute},
+        {300, UsageRefreshInterval::fiveMinutes},
+        {45, UsageRefreshInterval::fiveMinutes},
+        {1800, UsageRefreshInterval::thirtyMinutes},
+        {60.5, UsageRefreshInterval::fiveMinutes},
+    };
+    for (const auto& [stored, expected] : cases) EXPECT_EQ(UsageRefreshIntervals::fromStored(stored), expected);
+    EXPECT_EQ(UsageRefreshIntervals::fromSeconds(45), std::nullopt);
+    EXPECT_EQ(UsageRefreshIntervals::fromSeconds(900), UsageRefreshInterval::fifteenMinutes);
+}
+
+TEST(UsageRefreshInterval, theNextFetchIsAnIntervalAfterTheLastButNotBeforeTheBlockEnds)
+{
+    const Date ten{36'000};
+    const Date now = ten + 60;
+    using I = UsageRefreshInterval;
+    EXPECT_EQ(UsageRefreshIntervals::nextFetch(I::fiveMinutes, std::nullopt, std::nullopt, now), now);
+    EXPECT_EQ(UsageRefreshIntervals::nextFetch(I::fifteenMinutes, ten, ten + 1200, now), ten + 1200);
+    EXPECT_EQ(UsageRefreshIntervals::nextFetch(I::fifteenMinutes, ten, ten + 60, now), ten + 900);
+    EXPECT_EQ(UsageRefreshIntervals::nextFetch(I::oneMinute, std::nullopt, now + 5, now), now + 5);
+    EXPECT_EQ(UsageRefreshIntervals::nextFetch(I::manual, ten, ten + 1200, now), std::nullopt);
+}
+
+TEST(UsageRefreshInterval, aRateLimitBlocksForItsRetryAfterSecondsWithinAnHour)
+{
+    const Date now{1'000};
+    const std::pair<std::optional<std::string>, TimeInterval> cases[] = {
+        {std::nullopt, 300}, {" 120 ", 120}, {"\t90\t", 90}, {"0", 300},      {"-5", 300},
+        {"7200", 3600},      {"1.5", 1.5},   {"+30", 30},    {"1e999", 3600}, {"-1e999", 300},
+        {"nan", 300},        {"", 300},      {"12s", 300},   {"120\n", 300},  {"Wed, 21 Oct 2025 07:28:00 GMT", 300},
+    };
+    for (const auto& [header, wait] : cases) {
+        EXPECT_EQ(UsageRefreshIntervals::blockedUntil(header, now), now + wait) << header.value_or("(none)");
+    }
+}

@@ -1,4 +1,4 @@
-#include "Skerrow/Shell/LoginItemService.h"
+#include "Skerrow/Settings/LoginItemService.h"
 
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"

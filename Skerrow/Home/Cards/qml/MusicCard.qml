@@ -1,0 +1,247 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Home.Cards
+
+// The music card: the shown track in one of three faces by the card's size (a cover that plays and pauses; a
+// strip with the transport; the full card with the scrub bar and the controls), the other player's switch and
+// the next tracks on the card's back. Without a track, the empty card or the player's problem.
+IslandCard {
+    id: card
+
+    property MusicCardModel model
+    property bool showsQueue: false
+    readonly property string face: model ? model.face(width, height) : "full"
+    readonly property bool queueShown: model !== null && model.queueShown(showsQueue, width, height)
+    readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
+
+    objectName: "musicCard"
+    // The grid gives the card its size; its faces follow that size, so they cannot give it one.
+    implicitWidth: 320
+    implicitHeight: 160
+
+    Connections {
+        target: card.model
+        function onUpNextChanged() { if (card.model.upNext.length === 0) card.showsQueue = false }
+    }
+
+    component Cover: Item {
+        id: cover
+        property real side
+        property MusicCardModel model
+        width: side
+        height: side
+        Rectangle {
+            anchors.fill: parent
+            radius: 18
+            color: Theme.palette.cardStrong
+            visible: !art.visible
+            SymbolIcon {
+                anchors.centerIn: parent
+                name: "music.note"
+                pointSize: Theme.font.stat.pixelSize
+                color: Theme.palette.text3
+            }
+        }
+        CoverArt {
+            id: art
+            objectName: "coverArt"
+            anchors.fill: parent
+            radius: 18
+            visible: cover.model !== null && cover.model.hasArtwork
+            image: cover.model ? cover.model.artwork : null
+        }
+        IslandHelp { text: cover.model ? cover.model.playerName : "" }
+    }
+
+    // Nothing playing: the quiet placeholder, or the player's problem with its button.
+    EmptyState {
+        objectName: "musicEmpty"
+        anchors.fill: parent
+        visible: card.model !== null && !card.model.hasTrack
+        icon: "moon.stars"
+        title: card.model ? card.model.problemTitle : ""
+        message: card.model ? card.model.problemMessage : ""
+        actionTitle: card.model ? card.model.problemAction : ""
+        onActionTriggered: card.model.problemPressed()
+    }
+
+    Item {
+        id: front
+        anchors.fill: parent
+        visible: card.model !== null && card.model.hasTrack
+        opacity: card.queueShown ? 0 : 1
+        enabled: !card.queueShown
+        Behavior on opacity { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+
+        // Tiny: the cover is the play and pause button.
+        IslandButton {
+            objectName: "tinyPlayPause"
+            anchors.fill: parent
+            visible: card.face === "tiny"
+            Accessible.name: card.model ? card.model.playPauseLabel : ""
+            contentItem: Item {
+                Cover {
+                    anchors.centerIn: parent
+                    model: card.model
+                    side: Math.max(0, Math.min(card.width, card.height) - 24)
+                }
+            }
+            onClicked: card.model.playPause()
+        }
+
+        Row {
+            objectName: "compactFace"
+            visible: card.face === "compact"
+            x: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            Cover { anchors.verticalCenter: parent.verticalCenter; side: Math.max(0, card.height - 24); model: card.model }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: card.width - card.height - 24
+                spacing: 2
+                Text {
+                    width: parent.width
+                    text: card.model ? card.model.title : ""
+                    font: Theme.font.rowTitleL
+                    color: Theme.palette.text
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    width: parent.width
+                    text: card.model ? card.model.subtitle : ""
+                    font: CardText.tracked(Theme.font.secondary)
+                    color: Theme.palette.text2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                MusicControls { model: card.model; compact: true; width: parent.width }
+            }
+        }
+
+        Row {
+            objectName: "fullFace"
+            visible: card.face === "full"
+            x: 20
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 20
+            Cover {
+                id: fullCover
+                model: card.model
+                anchors.verticalCenter: parent.verticalCenter
+                side: Math.max(0, Math.min(card.height - 40, 128))
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, card.width - fullCover.width - 60)
+                spacing: 4
+                Text {
+                    objectName: "musicTitle"
+                    width: parent.width
+                    text: card.model ? card.model.title : ""
+                    font: Theme.font.largeTitle
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: Math.round(Theme.font.largeTitle.pixelSize * 0.8)
+                    color: Theme.palette.text
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    IslandHelp { text: parent.text }
+                }
+                Text {
+                    width: parent.width
+                    text: card.model ? card.model.artist : ""
+                    font: Theme.font.subtitle
+                    color: Theme.palette.text2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    width: parent.width
+                    visible: text.length > 0
+                    text: card.model ? card.model.album : ""
+                    font: CardText.tracked(Theme.font.secondary)
+                    color: Theme.palette.text3
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                ScrubBar { model: card.model; width: parent.width }
+                MusicControls { model: card.model; width: parent.width }
+            }
+        }
+    }
+
+    // The back: the next tracks.
+    Column {
+        objectName: "upNextSide"
+        x: 20
+        y: 20
+        width: card.width - 40
+        spacing: 8
+        visible: opacity > 0
+        opacity: card.queueShown ? 1 : 0
+        Behavior on opacity { NumberAnimation { duration: card.settle.duration; easing: card.settle.easing } }
+        Text {
+            text: card.model ? card.model.label("A seguir").toUpperCase() : ""
+            font.family: Theme.font.secondary.family
+            font.pixelSize: Theme.font.secondary.pixelSize
+            font.letterSpacing: 1
+            color: Theme.palette.text3
+            textFormat: Text.PlainText
+        }
+        Repeater {
+            model: card.queueShown ? card.model.upNext : []
+            delegate: Column {
+                required property var modelData
+                width: parent ? parent.width : 0
+                spacing: 1
+                Text {
+                    width: parent.width
+                    text: parent.modelData.title
+                    font: Theme.font.rowTitleL
+                    color: Theme.palette.text
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                Text {
+                    width: parent.width
+                    text: parent.modelData.artist
+                    font: CardText.tracked(Theme.font.secondary)
+                    color: Theme.palette.text2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+            }
+        }
+    }
+
+    // The corner buttons stay outside the turning side.
+    Row {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 4
+        visible: card.model !== null && card.model.hasTrack
+        IslandButton {
+            objectName: "switchPlayer"
+            visible: card.model !== null && card.model.alternativeName.length > 0 && !card.queueShown && card.width >= 160
+            implicitWidth: 28
+            implicitHeight: 28
+            Accessible.name: card.model ? card.model.label("Trocar tocador") : ""
+            Accessible.description: card.model ? card.model.alternativeName : ""
+            contentItem: SymbolIcon { name: "arrow.left.arrow.right"; pointSize: 12; color: Theme.palette.text2 }
+            onClicked: card.model.switchSource()
+            IslandHelp { text: card.model ? card.model.switchHelp : "" }
+        }
+        IslandButton {
+            objectName: "upNextButton"
+            visible: card.model !== null && card.width >= 160 && card.height >= 130 && card.model.upNext.length > 0
+            implicitWidth: 28
+            implicitHeight: 28
+            readonly property string label: card.model ? card.model.label(card.queueShown ? "Voltar à faixa" : "A seguir") : ""
+            Accessible.name: label
+            contentItem: SymbolIcon { name: card.queueShown ? "music.note" : "list.bullet"; pointSize: 12; color: Theme.palette.text2 }
+            onClicked: card.showsQueue = !card.showsQueue
+            IslandHelp { text: parent.label }
+        }
+    }
+}

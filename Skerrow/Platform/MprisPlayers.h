@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Skerrow/Platform/PlayerScripting.h"
+
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+namespace skerrow {
+
+/// The players over MPRIS on the session bus, on one worker thread with a bus connection of its own: calls run
+/// strictly one after another, each bounded by 3 s, and never start a player. Spotify is
+/// "org.mpris.MediaPlayer2.spotify", VLC "org.mpris.MediaPlayer2.vlc", and the Music slot the first other MPRIS
+/// player by name (not the playerctld proxy, which mirrors another).
+class MprisPlayers : public PlayerScripting {
+public:
+    /// `busAddress` empty: the session bus.
+    explicit MprisPlayers(QString busAddress = {});
+    /// Waits for the call in progress, at most its time-out.
+    ~MprisPlayers() override;
+    MprisPlayers(const MprisPlayers&) = delete;
+    MprisPlayers& operator=(const MprisPlayers&) = delete;
+
+    void running(std::function<void(std::set<MediaSource>)> done) override;
+    void read(MediaSource player, Done done) override;
+    void command(MediaSource player, const MediaCommand& command, Done done) override;
+    void cover(MediaSource player, Done done) override;
+    void upNext(MediaSource player, Done done) override;
+
+    /// Milliseconds each call may take.
+    static constexpr int callTimeout = 3000;
+    /// The largest cover file read.
+    static constexpr qint64 coverLimit = 5 * 1024 * 1024;
+
+private:
+    class Worker;
+
+    template <typename Job>
+    void post(Job job);
+
+    QThread m_thread;
+    Worker* m_worker = nullptr;
+    /// Lives on the main thread: answers reach their callers through it.
+    QObject m_home;
+};
+
+}  // namespace skerrow

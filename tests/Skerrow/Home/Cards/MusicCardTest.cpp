@@ -1,0 +1,197 @@
+#include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
+#include "Skerrow/Platform/CoverDownload.h"
+#include "Skerrow/Platform/MprisPlayers.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/FakeMprisPlayer.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QAccessible>
+#include <QJsonArray>
+#include <QQmlContext>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+class MusicCardTest : public testing::Test {
+protected:
+    TempHome home;
+    PrivateBus bus{home.path()};
+    ManualScheduler scheduler;
+    MprisPlayers players{bus.address()};
+    CoverDownload covers{scheduler};
+    MediaService media{{players, covers, scheduler, [this] { return Date{1.7e9 + scheduler.now()}; }}};
+    MusicCardModel model{media};
+    DesignHarness harness;
+
+    QQuickItem* show(int width, int height)
+    {
+        harness.engine().rootContext()->setContextProperty("cardModel", &model);
+        return harness.show("import QtQuick\nimport Skerrow.Home.Cards\nMusicCard { model: cardModel }\n", width,
+                            height);
+    }
+
+    /// Keeps a picture of the card where BRIMLET_TEST_SHOTS names a folder, to be looked at.
+    void shot(const char* name)
+    {
+        const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+        if (!folder.isEmpty()) harness.grab().save(folder + "/" + name + ".png");
+    }
+
+    bool read(const std::function<bool()>& condition)
+    {
+        return waitUntil([&] {
+            scheduler.advance(0);
+            return condition();
+        });
+    }
+
+    QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5)
+    {
+        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+    }
+
+    void click(QQuickItem* item, double fx = 0.5)
+    {
+        harness.grab();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at(item, fx));
+    }
+};
+
+/// Also finds the items a Repeater made, which have no object parent.
+QQuickItem* findDrawn(QQuickItem* root, const QString& name)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findDrawn(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QString text(QQuickItem* root, const char* name)
+{
+    QQuickItem* item = findItem(root, name);
+    return item ? item->property("text").toString() : QStringLiteral("<none>");
+}
+
+}  // namespace
+
+TEST_F(MusicCardTest, theFullCardShowsTheTrackAndItsControlsReachThePlayer)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    QQuickItem* root = show(560, 200);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(text(root, "musicTitle"), "Teste");
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:05");
+    EXPECT_EQ(text(root, "scrubRemaining"), "-2:55");
+    shot("music-card-full");
+
+    // A click in the middle of the bar seeks once, to half the track, on release.
+    QQuickItem* bar = findItem(root, "scrubArea");
+    ASSERT_TRUE(bar);
+    harness.grab();
+    QTest::mousePress(&harness.window(), Qt::LeftButton, {}, at(bar));
+    QTest::qWait(50);
+    EXPECT_TRUE(spotify.calls("SetPosition").empty()) << "nothing while pressing";
+    QTest::mouseRelease(&harness.window(), Qt::LeftButton, {}, at(bar));
+    ASSERT_TRUE(waitUntil([&] { return !spotify.calls("SetPosition").empty(); }));
+    EXPECT_EQ(spotify.calls("SetPosition").back().arguments, (QJsonArray{"/org/fake/track/1", 120000000}));
+
+    // The repeat toggle cycles Spotify's repeat: off, then all.
+    QQuickItem* repeat = findDrawn(root, "toggle_repeat");
+    ASSERT_TRUE(repeat);
+    click(repeat);
+    ASSERT_TRUE(waitUntil([&] { return !spotify.calls("Set").empty(); }, 5000)) << [&] {
+        std::string all;
+        for (const auto& call : spotify.calls()) all += call.member.toStdString() + " ";
+        return all + " visible " + std::to_string(repeat->isVisible()) + " x " + std::to_string(at(repeat).x());
+    }();
+    EXPECT_EQ(spotify.calls("Set").back().arguments,
+              (QJsonArray{"org.mpris.MediaPlayer2.Player", "LoopStatus", "Playlist"}));
+
+    // The volume slider under the pointer: a click at its middle sets 50.
+    QQuickItem* volume = findItem(root, "volumeControl");
+    ASSERT_TRUE(volume);
+    QTest::mouseMove(&harness.window(), at(volume, 0.1));
+    QQuickItem* slider = findItem(root, "volumeSlider");
+    ASSERT_TRUE(waitUntil([&] { return slider->opacity() == 1; }));
+    click(slider, 0.5);
+    ASSERT_TRUE(waitUntil([&] { return spotify.calls("Set").size() >= 2; }));
+    EXPECT_EQ(spotify.calls("Set").back().arguments, (QJsonArray{"org.mpris.MediaPlayer2.Player", "Volume", 0.5}));
+
+    // The play button pauses the player.
+    click(findItem(root, "playPauseButton"));
+    ASSERT_TRUE(waitUntil([&] { return !spotify.calls("PlayPause").empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model.playing(); }));
+    EXPECT_EQ(findItem(root, "playPauseButton")->property("label").toString(), "Tocar");
+}
+
+TEST_F(MusicCardTest, smallCardsAndTheEmptyCard)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    QQuickItem* root = show(150, 150);
+    ASSERT_TRUE(root);
+    QQuickItem* tiny = findItem(root, "tinyPlayPause");
+    ASSERT_TRUE(tiny && tiny->isVisible());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(tiny);
+    ASSERT_TRUE(access);
+    EXPECT_EQ(access->text(QAccessible::Name), "Pausar");
+    shot("music-card-tiny");
+
+    root = show(300, 110);
+    ASSERT_TRUE(findItem(root, "compactFace")->isVisible());
+    EXPECT_FALSE(findItem(root, "upNextButton")->isVisible());
+    shot("music-card-compact");
+
+    spotify.quit();
+    scheduler.advance(3);
+    ASSERT_TRUE(read([&] { return !model.hasTrack(); }));
+    root = show(300, 150);
+    QQuickItem* empty = findItem(root, "musicEmpty");
+    ASSERT_TRUE(empty && empty->isVisible());
+    EXPECT_EQ(empty->property("title").toString(), "Nada tocando agora");
+    EXPECT_EQ(empty->property("message").toString(), "Toque uma música ou inicie um agente no terminal.");
+    EXPECT_EQ(empty->property("actionTitle").toString(), "");
+    shot("music-card-empty");
+}
+
+TEST_F(MusicCardTest, aHiddenCardWaitsForTheNextOpeningToShowNewReads)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    QQuickItem* root = show(340, 170);
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:05");
+
+    model.setShown(false);
+    QSignalSpy changes(&model, &MusicCardModel::changed);
+    spotify.set({{"Position", qint64(90000000)}});
+    // The next read, at the policy's pace, finds the player further on.
+    ASSERT_TRUE(read([&] {
+        scheduler.advance(3);
+        return media.nowPlaying() && media.nowPlaying()->position == 90;
+    }));
+    EXPECT_EQ(changes.count(), 0) << "the hidden card is not told";
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:05");
+
+    model.setShown(true);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(text(root, "scrubElapsed"), "1:30");
+    model.setShown(false);
+    model.setShown(true);
+    EXPECT_EQ(changes.count(), 1) << "nothing new, nothing to redraw";
+}

@@ -1,0 +1,124 @@
+"""A real music player beside the real brimlet on a private X server and a private session bus: mpv with its MPRIS
+plugin plays a generated tone without video or sound card; the Home music card shows the track, and its play and
+pause button pauses mpv.
+    music_test.py <brimlet>"""
+
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+from harness import App, check, pointer, run, wait_for
+
+SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
+MPV = "org.mpris.MediaPlayer2.mpv"
+# The play button of the music card: the open island's panel sits at x 570, 780 wide, and the card spans the left
+# half of its page, its transport centred under the track's text at the card's foot.
+PLAY = (837, 226)
+
+
+def tone(path, seconds=240, rate=8000):
+    """A quiet 440 Hz tone, long enough that it never ends while the test runs."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(rate)
+        period = [struct.pack("<h", int(3000 * math.sin(2 * math.pi * 440 * i / rate))) for i in range(rate // 440 * 10)]
+        block = b"".join(period)
+        frames = seconds * rate
+        written = 0
+        while written < frames:
+            out.writeframes(block)
+            written += len(period)
+
+
+def bus_config(folder):
+    """A session bus that starts no service of its own: nothing but mpv and the app is on it."""
+    path = os.path.join(folder, "bus.conf")
+    with open(path, "w") as f:
+        f.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={folder}/bus</listen>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+""")
+    return path
+
+
+def bus_property(address, name, prop):
+    out = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=" + name,
+                          "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
+                          "string:org.mpris.MediaPlayer2.Player", "string:" + prop],
+                         capture_output=True, text=True, timeout=10).stdout
+    return out
+
+
+def names(address):
+    return subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
+                           "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
+                          capture_output=True, text=True, timeout=10).stdout
+
+
+def stop(processes):
+    """Ends the processes, the last started first."""
+    for process in reversed(processes):
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+def main(brimlet):
+    folder = tempfile.mkdtemp(prefix="brimlet-music-", dir="/tmp")
+    processes = []
+    try:
+        bus = subprocess.Popen(["dbus-daemon", "--config-file=" + bus_config(folder), "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, text=True)
+        processes.append(bus)
+        address = bus.stdout.readline().strip()
+        check(address, "the private bus did not start")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+
+        song = os.path.join(folder, "Tom de teste.wav")
+        tone(song)
+        mpv = subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=null", "--no-terminal",
+                                "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
+                               env=dict(os.environ), stdin=subprocess.DEVNULL)
+        processes.append(mpv)
+        wait_for(lambda: MPV in names(address), 20, "mpv on the bus")
+        wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 20, "mpv playing")
+
+        with App(brimlet, ["--abrir", "home"], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
+            app.panel(timeout=60)
+            app.wait_log(r"^expanded=1$", timeout=10)
+            app.wait_log(r"^cards=.*music", timeout=20)
+            app.wait_log(r"^contentVisible=1$", timeout=10)
+            # The pointer rests on the open island, the page's entrance settles, then the card shows the track.
+            pointer(960, 200)
+            subprocess.run(["sleep", "3"])
+            if os.environ.get("SHOT"):
+                run("import", "-window", "root", os.environ["SHOT"])
+            pointer(*PLAY)
+            subprocess.run(["sleep", "0.5"])
+            run("xdotool", "click", "1")
+            wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), 10, "mpv paused")
+            if os.environ.get("SHOT"):
+                run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-paused.png"))
+    finally:
+        stop(processes)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
