@@ -134,4 +134,14 @@ bool isJSONObjectWithComments(std::string_view text)
     return value.is_object();
 }
 
+std::optional<double> numberOrBoolean(const nlohmann::json& object, const char* key)
+{
+    // `find` gives the end of anything that is no object.
+    const auto member = object.find(key);
+    if (member == object.end()) return std::nullopt;
+    if (member->is_boolean()) return member->get<bool>() ? 1.0 : 0.0;
+    if (member->is_number()) return member->get<double>();
+    return std::nullopt;
+}
+
 }  // namespace skerrow

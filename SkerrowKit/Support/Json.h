@@ -31,4 +31,8 @@ std::optional<nlohmann::json> parseJSONObject(std::string_view text);
 /// left out, as some agents read their own settings.
 bool isJSONObjectWithComments(std::string_view text);
 
+/// An object's member read as a number the way the usage servers' and logs' own decoders read one: a Boolean
+/// counts 1 or 0. Nothing when the value is no object, or the member is missing or of another type.
+std::optional<double> numberOrBoolean(const nlohmann::json& object, const char* key);
+
 }  // namespace skerrow

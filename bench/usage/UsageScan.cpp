@@ -90,11 +90,11 @@ int main(int argc, char** argv)
             out << in.rdbuf();
         }
         const auto scanStart = std::chrono::steady_clock::now();
-        auto records = scanner.scan(*now);
+        const auto& records = scanner.scan(*now);
         const double scanMs = millisecondsSince(scanStart);
         const std::size_t count = records.size();
         const auto summaryStart = std::chrono::steady_clock::now();
-        const auto summary = UsageSummary::make(std::move(records), *now, *calendar);
+        const auto summary = UsageSummary::make(records, *now, *calendar);
         const double summaryMs = millisecondsSince(summaryStart);
         const long peakBeforeTrim = peakKiB();
         malloc_trim(0);

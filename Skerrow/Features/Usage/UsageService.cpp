@@ -31,7 +31,7 @@ void UsageService::refresh(bool force)
     emit changed();
     m_work.start([this, scanner = m_scanner, clock = m_now, calendar = m_calendar] {
         UsageSummary summary = UsageSummary::make(scanner->scan(clock()), clock(), calendar());
-        // The scan's records are gone by now; hand their pages back rather than keep them for the next scan.
+        // The scanner keeps only its records; hand back the pages its reading and the summary used.
         malloc_trim(0);
         QMetaObject::invokeMethod(
             this, [this, summary] { publish(summary); }, Qt::QueuedConnection);

@@ -13,16 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// The log's own decoder reads a Boolean where a number is expected as 1 or 0.
-std::optional<double> number(const Json& object, const char* key)
-{
-    const auto member = object.find(key);
-    if (member == object.end()) return std::nullopt;
-    if (member->is_boolean()) return member->get<bool>() ? 1.0 : 0.0;
-    if (member->is_number()) return member->get<double>();
-    return std::nullopt;
-}
-
 /// The whole minutes of a length; nothing for one beyond what the minutes can hold.
 std::optional<std::int64_t> wholeMinutes(double minutes)
 {
@@ -35,12 +25,12 @@ std::optional<std::int64_t> wholeMinutes(double minutes)
 std::optional<PlanUsage::Window> CodexUsage::window(const Json* value, const std::string& id)
 {
     if (!value || !value->is_object()) return std::nullopt;
-    const auto used = number(*value, "used_percent");
+    const auto used = numberOrBoolean(*value, "used_percent");
     if (!used || !std::isfinite(*used)) return std::nullopt;
     std::optional<std::int64_t> minutes;
-    if (const auto length = number(*value, "window_minutes")) minutes = wholeMinutes(*length);
+    if (const auto length = numberOrBoolean(*value, "window_minutes")) minutes = wholeMinutes(*length);
     std::optional<Date> resetsAt;
-    if (const auto reset = number(*value, "resets_at")) resetsAt = Date{*reset};
+    if (const auto reset = numberOrBoolean(*value, "resets_at")) resetsAt = Date{*reset};
     return PlanUsage::Window{id, "Codex " + title(minutes), std::clamp(*used, 0.0, 100.0), resetsAt};
 }
 

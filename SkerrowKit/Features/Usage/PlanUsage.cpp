@@ -15,16 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-/// The reply's own decoder reads a Boolean where a number is expected as 1 or 0.
-std::optional<double> number(const Json& object, const char* key)
-{
-    const auto member = object.find(key);
-    if (member == object.end()) return std::nullopt;
-    if (member->is_boolean()) return member->get<bool>() ? 1.0 : 0.0;
-    if (member->is_number()) return member->get<double>();
-    return std::nullopt;
-}
-
 std::optional<Date> resetTime(const Json& object)
 {
     const auto member = object.find("resets_at");
@@ -48,8 +38,8 @@ std::optional<PlanUsage::Window> modelLimit(const Json& limit)
     if (const Json* active = member(limit, "is_active"); active && active->is_boolean() && !active->get<bool>()) {
         return std::nullopt;
     }
-    auto used = number(limit, "percent");
-    if (!used) used = number(limit, "utilization");
+    auto used = numberOrBoolean(limit, "percent");
+    if (!used) used = numberOrBoolean(limit, "utilization");
     if (!used) return std::nullopt;
     const Json* scope = member(limit, "scope");
     const Json* model = scope && scope->is_object() ? member(*scope, "model") : nullptr;
@@ -77,7 +67,7 @@ std::optional<PlanUsage> PlanUsage::parse(std::string_view body)
     for (const auto& [key, title] : named) {
         const Json* window = member(*reply, key);
         if (!window || !window->is_object()) continue;
-        const auto used = number(*window, "utilization");
+        const auto used = numberOrBoolean(*window, "utilization");
         if (!used) continue;
         usage.windows.push_back({key, title, percentage(*used), resetTime(*window)});
     }

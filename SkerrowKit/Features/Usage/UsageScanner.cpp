@@ -41,7 +41,9 @@ struct Descriptor {
 struct UsageScanner::Walk {
     UsageScanner& scanner;
     Date cutOff;
-    std::unordered_set<std::string> seen;
+    /// The owners of the files seen in this walk.
+    std::unordered_set<std::uint32_t> live;
+    bool filesDropped = false;
     std::string buffer;
 
     void folder(int fd, const std::string& path)
@@ -71,17 +73,25 @@ struct UsageScanner::Walk {
 
     void file(int folderFd, const char* name, const std::string& path, const struct stat& status)
     {
-        seen.insert(path);
         ++scanner.m_counters.filesSeen;
-        FileState& state = scanner.m_files[path];
+        const auto [entry, added] = scanner.m_files.try_emplace(path);
+        FileState& state = entry->second;
+        if (added) state.owner = scanner.m_nextOwner++;
         const auto size = static_cast<std::uint64_t>(status.st_size);
         const bool replaced = state.offset != 0 && (state.device != static_cast<std::uint64_t>(status.st_dev) ||
                                                     state.inode != static_cast<std::uint64_t>(status.st_ino));
-        if (replaced || size < state.offset) state = {};
+        if (replaced || size < state.offset) readAfresh(state);
         state.device = static_cast<std::uint64_t>(status.st_dev);
         state.inode = static_cast<std::uint64_t>(status.st_ino);
         if (state.offset < size && size != state.readTo) read(folderFd, name, state);
-        std::erase_if(state.records, [this](const UsageRecord& record) { return record.timestamp < cutOff; });
+        live.insert(state.owner);
+    }
+
+    /// What the file gave so far no longer stands: its records go at the prune.
+    void readAfresh(FileState& state)
+    {
+        state = {.owner = scanner.m_nextOwner++, .device = state.device, .inode = state.inode};
+        filesDropped = true;
     }
 
     void read(int folderFd, const char* name, FileState& state)
@@ -94,7 +104,7 @@ struct UsageScanner::Walk {
         ++scanner.m_counters.filesOpened;
         if (state.offset > 0 && !state.insideDroppedLine && !followsALine(file.fd, state.offset)) {
             // Rewritten in place since the last scan: what was read no longer stands.
-            state = {.offset = 0, .readTo = 0, .records = {}, .device = state.device, .inode = state.inode};
+            readAfresh(state);
         }
         if (buffer.size() != UsageLines::chunkSize) buffer.resize(UsageLines::chunkSize);
         UsageLineReader reader;
@@ -107,30 +117,45 @@ struct UsageScanner::Walk {
             position += static_cast<std::uint64_t>(got);
             state.readTo = position;
             scanner.m_counters.bytesRead += static_cast<std::uint64_t>(got);
-            auto read = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-            state.records.insert(state.records.end(), read.records.begin(), read.records.end());
+            const auto read = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            scanner.m_records.insert(scanner.m_records.end(), read.records.begin(), read.records.end());
+            scanner.m_owners.insert(scanner.m_owners.end(), read.records.size(), state.owner);
             state.offset += read.consumed;
         }
         state.insideDroppedLine = reader.isSkipping();
     }
 };
 
-std::vector<UsageRecord> UsageScanner::scan(Date now)
+const std::vector<UsageRecord>& UsageScanner::scan(Date now)
 {
     std::lock_guard hold(m_lock);
     m_counters = {};
-    Walk walk{*this, now - horizon, {}, {}};
+    Walk walk{*this, now - horizon, {}, false, {}};
     // The root itself may be a link (a home kept elsewhere); nothing below it is followed.
     const int rootFd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd >= 0) walk.folder(rootFd, m_root);
-    std::erase_if(m_files, [&](const auto& entry) { return !walk.seen.contains(entry.first); });
+    walk.filesDropped |= std::erase_if(m_files,
+                                       [&](const auto& entry) { return !walk.live.contains(entry.second.owner); }) > 0;
+    prune(walk.cutOff, walk.filesDropped ? &walk.live : nullptr);
+    return m_records;
+}
 
-    std::size_t count = 0;
-    for (const auto& [path, state] : m_files) count += state.records.size();
-    std::vector<UsageRecord> records;
-    records.reserve(count);
-    for (const auto& [path, state] : m_files) records.insert(records.end(), state.records.begin(), state.records.end());
-    return records;
+void UsageScanner::prune(Date cutOff, const std::unordered_set<std::uint32_t>* liveOwners)
+{
+    const auto stays = [&](std::size_t i) {
+        return m_records[i].timestamp >= cutOff && (!liveOwners || liveOwners->contains(m_owners[i]));
+    };
+    // Most scans leave everything: the list is only read until the first record to go.
+    std::size_t kept = 0;
+    while (kept < m_records.size() && stays(kept)) ++kept;
+    for (std::size_t i = kept; i < m_records.size(); ++i) {
+        if (!stays(i)) continue;
+        m_records[kept] = m_records[i];
+        m_owners[kept] = m_owners[i];
+        ++kept;
+    }
+    m_records.resize(kept);
+    m_owners.resize(kept);
 }
 
 UsageScanner::Counters UsageScanner::lastCounters() const

@@ -7,13 +7,14 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace skerrow {
 
-/// Reads the Claude Code transcripts incrementally: it remembers, for every file, how many bytes it has consumed
-/// and the records they gave, so each scan reads only what was appended since. Links are never followed, so a
-/// loop of folders ends and nothing outside the folder is read.
+/// Reads the Claude Code transcripts incrementally: it remembers, for every file, how many bytes it has consumed,
+/// and the records they gave in one list, so each scan reads only what was appended since and a scan of unchanged
+/// files copies nothing. Links are never followed, so a loop of folders ends and nothing outside the folder is read.
 class UsageScanner {
 public:
     /// Files and records older than this are left out.
@@ -32,18 +33,20 @@ public:
 
     static std::string projectsFolder(const std::string& home) { return home + "/.claude/projects"; }
 
-    /// Every remembered record within the horizon, in no particular order. Blocking; one scan at a time.
-    std::vector<UsageRecord> scan(Date now);
+    /// Every remembered record within the horizon, in no particular order. Blocking; one scan at a time. The
+    /// list is the scanner's own and stands until the next scan.
+    const std::vector<UsageRecord>& scan(Date now);
 
     Counters lastCounters() const;
 
 private:
     struct FileState {
+        /// Marks the file's records in the list; a file read afresh takes a new one.
+        std::uint32_t owner = 0;
         std::uint64_t offset = 0;
         /// The size the file had when it was last read: an unfinished last line is read again only once the file
         /// has changed.
         std::uint64_t readTo = 0;
-        std::vector<UsageRecord> records;
         /// The file read so far: another one under the same path is read from its start.
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
@@ -52,9 +55,16 @@ private:
     };
     struct Walk;
 
+    /// Leaves out the records older than `cutOff` and, given the owners still read, those of any other owner.
+    void prune(Date cutOff, const std::unordered_set<std::uint32_t>* liveOwners);
+
     const std::string m_root;
     mutable std::mutex m_lock;
     std::unordered_map<std::string, FileState> m_files;
+    /// Every file's records, and beside each the owner of the file it came from.
+    std::vector<UsageRecord> m_records;
+    std::vector<std::uint32_t> m_owners;
+    std::uint32_t m_nextOwner = 0;
     Counters m_counters;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <numeric>
 #include <unordered_set>
 
 namespace skerrow {
@@ -24,10 +25,13 @@ std::string fixed(double value, int precision)
 
 }  // namespace
 
-UsageSummary UsageSummary::make(std::vector<UsageRecord> records, Date now, const Calendar& calendar)
+UsageSummary UsageSummary::make(const std::vector<UsageRecord>& records, Date now, const Calendar& calendar)
 {
-    std::stable_sort(records.begin(), records.end(),
-                     [](const UsageRecord& a, const UsageRecord& b) { return a.timestamp < b.timestamp; });
+    // The records stay where they are (the scanner keeps them between scans); their order is sorted instead.
+    std::vector<std::uint32_t> order(records.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return records[a].timestamp < records[b].timestamp; });
     std::unordered_set<std::uint64_t> seen;
     seen.reserve(records.size());
 
@@ -35,7 +39,8 @@ UsageSummary UsageSummary::make(std::vector<UsageRecord> records, Date now, cons
     std::optional<Date> start;
     std::int64_t blockTokens = 0, blockOutput = 0;
     const Date weekStart = now - weekLength;
-    for (const UsageRecord& record : records) {
+    for (const std::uint32_t index : order) {
+        const UsageRecord& record = records[index];
         if (!seen.insert(record.key).second) continue;
         const std::int64_t total = record.total();
         if (record.timestamp <= now && record.timestamp > weekStart) {

@@ -30,7 +30,7 @@ struct UsageSummary {
     /// Sorts by time (stably), keeps the earliest record of each key, and adds up. A block opens at the start of
     /// the local hour of the first record not inside the previous block. Sums stop at the largest 64-bit value
     /// instead of overflowing.
-    static UsageSummary make(std::vector<UsageRecord> records, Date now, const Calendar& calendar);
+    static UsageSummary make(const std::vector<UsageRecord>& records, Date now, const Calendar& calendar);
 
     /// The short figure of the cards: "999", "1,5 mil", "2,5 M", "1,2 bi".
     static std::string compact(std::int64_t n);

@@ -70,3 +70,25 @@ TEST(Json, anObjectWithCommentsIsToldFromPlainJSONAndFromNoJSON)
         EXPECT_EQ(skerrow::isJSONObjectWithComments(c.text), c.withComments) << c.text;
     }
 }
+
+TEST(Json, aNumberOrBooleanMemberReadsABooleanAsOneOrZero)
+{
+    const auto object = nlohmann::json::parse(
+        R"({"whole":42,"fraction":17.5,"negative":-3,"yes":true,"no":false,"text":"42","nothing":null,"list":[1]})");
+    const struct {
+        const char* key;
+        std::optional<double> wanted;
+    } cases[] = {
+        {"whole", 42.0},
+        {"fraction", 17.5},
+        {"negative", -3.0},
+        {"yes", 1.0},
+        {"no", 0.0},
+        {"text", std::nullopt},
+        {"nothing", std::nullopt},
+        {"list", std::nullopt},
+        {"missing", std::nullopt},
+    };
+    for (const auto& item : cases) EXPECT_EQ(skerrow::numberOrBoolean(object, item.key), item.wanted) << item.key;
+    EXPECT_EQ(skerrow::numberOrBoolean(nlohmann::json::array({1}), "whole"), std::nullopt) << "no object";
+}

@@ -109,20 +109,33 @@ TEST_F(UsageScannerTest, aLineCountsOnlyOnceItsLineFeedIsWritten)
     EXPECT_EQ(scanner.lastCounters().bytesRead, last.size() + 1);
 }
 
-TEST_F(UsageScannerTest, aTruncatedOrEmptiedFileIsReadAfresh)
+TEST_F(UsageScannerTest, aRescanOfUnchangedFilesHandsBackTheSameRecordsWithoutCopyingThem)
 {
     write(transcript(), line("a", 1) + line("b", 2));
-    EXPECT_EQ(outputOf(scanner.scan(now)), 3);
+    write(transcript("other.jsonl"), line("c", 4));
+    const UsageRecord* first = scanner.scan(now).data();
+
+    const auto& again = scanner.scan(now);
+    EXPECT_EQ(again.data(), first);
+    EXPECT_EQ(outputOf(again), 7);
+}
+
+TEST_F(UsageScannerTest, aTruncatedOrEmptiedFileIsReadAfresh)
+{
+    // The records of a file beside it stay through every change.
+    write(transcript("other.jsonl"), line("x", 16));
+    write(transcript(), line("a", 1) + line("b", 2));
+    EXPECT_EQ(outputOf(scanner.scan(now)), 16 + 3);
 
     writeFile(transcript(), line("c", 4));  // shorter than what was read
-    EXPECT_EQ(outputOf(scanner.scan(now)), 4);
+    EXPECT_EQ(outputOf(scanner.scan(now)), 16 + 4);
 
     writeFile(transcript(), "");
-    EXPECT_EQ(outputOf(scanner.scan(now)), 0);
+    EXPECT_EQ(outputOf(scanner.scan(now)), 16 + 0);
     EXPECT_EQ(scanner.lastCounters().filesOpened, 0u);
 
     writeFile(transcript(), line("d", 8));
-    EXPECT_EQ(outputOf(scanner.scan(now)), 8);
+    EXPECT_EQ(outputOf(scanner.scan(now)), 16 + 8);
 }
 
 TEST_F(UsageScannerTest, onlyRecentRegularJsonlFilesAreRead)
@@ -144,6 +157,7 @@ TEST_F(UsageScannerTest, aFileThatFallsOutOfTheHorizonOrGoesIsForgotten)
     write(transcript("gone.jsonl"), line("b", 2));
     EXPECT_EQ(outputOf(scanner.scan(now)), 3);
     fs::remove(transcript("gone.jsonl"));
+    EXPECT_EQ(outputOf(scanner.scan(now)), 1);
     setModified(transcript(), now - UsageScanner::horizon - 1);
     EXPECT_EQ(outputOf(scanner.scan(now)), 0);
     fs::remove_all(projects);
