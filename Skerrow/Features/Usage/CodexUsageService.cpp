@@ -157,7 +157,7 @@ void CodexUsageService::sendRemote(std::uint64_t generation)
                     return;
                 }
                 HttpRequest request{.method = "GET",
-                                    .url = std::string(CodexRemoteUsage::endpoint),
+                                    .url = CodexRemoteUsage::endpoint(),
                                     .headers = {{"Authorization", "Bearer " + auth->accessToken}},
                                     .body = {},
                                     .timeout = 60,

@@ -184,7 +184,7 @@ void PlanUsageService::send(const std::string& token)
 {
     HttpRequest request{
         .method = "GET",
-        .url = std::string(PlanUsage::endpoint),
+        .url = PlanUsage::endpoint(),
         .headers = {{"Authorization", "Bearer " + token},
                     {"anthropic-beta", std::string(PlanUsage::betaHeader)},
                     {"Accept", "application/json"},

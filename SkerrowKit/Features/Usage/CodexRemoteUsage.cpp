@@ -55,6 +55,11 @@ std::optional<PlanUsage::Window> remoteWindow(const Json* value, const std::stri
 
 }  // namespace
 
+std::string CodexRemoteUsage::endpoint()
+{
+    return "https://" + std::string(BRIMLET_CODEX_HOST) + "/backend-api/wham/usage";
+}
+
 std::optional<CodexRemoteUsage::Auth> CodexRemoteUsage::parseAuth(std::string_view bytes)
 {
     const auto root = parseJSONObject(bytes);

@@ -17,8 +17,9 @@ namespace CodexRemoteUsage {
 
 /// Bool preference; off unless stored as true.
 inline constexpr std::string_view enabledKey = PlanUsageSettings::codexRemoteKey;
-/// Tests send it to a server of their own through the web session.
-inline constexpr std::string_view endpoint = "https://chatgpt.com/backend-api/wham/usage";
+/// The usage resource of the Codex account's server, on the host set by the build (BRIMLET_CODEX_HOST). Tests send
+/// it to a server of their own through the web session.
+std::string endpoint();
 /// The login file below the home folder, read at each request and never kept.
 inline constexpr std::string_view authFile = ".codex/auth.json";
 

@@ -53,6 +53,8 @@ std::optional<PlanUsage::Window> modelLimit(const Json& limit)
 
 }  // namespace
 
+std::string PlanUsage::endpoint() { return "https://" + std::string(BRIMLET_CLAUDE_API_HOST) + "/api/oauth/usage"; }
+
 std::optional<PlanUsage> PlanUsage::parse(std::string_view body)
 {
     static const std::array<std::pair<const char*, std::string>, 4> named = {{

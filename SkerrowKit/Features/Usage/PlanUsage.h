@@ -23,8 +23,9 @@ struct PlanUsage {
         bool operator==(const Window&) const = default;
     };
 
-    /// The usage resource of the Claude API. Tests send it to a server of their own through the web session.
-    static constexpr std::string_view endpoint = "https://api.anthropic.com/api/oauth/usage";
+    /// The usage resource of the Claude API, on the host set by the build (BRIMLET_CLAUDE_API_HOST). Tests send
+    /// it to a server of their own through the web session.
+    static std::string endpoint();
     static constexpr std::string_view betaHeader = "oauth-2025-04-20";
 
     /// Never empty when read by `parse`.
