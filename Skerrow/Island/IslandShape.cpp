@@ -2,7 +2,6 @@
 
 #include "Skerrow/Design/StyledRect.h"
 #include "Skerrow/Island/IslandPaths.h"
-#include "Skerrow/Island/PaintSize.h"
 #include "SkerrowKit/Support/Assign.h"
 
 #include <QPainter>
@@ -71,11 +70,6 @@ void IslandShape::setStrokeColor(const QColor& color) { setStroke(flat(color)); 
 void IslandShape::setStrokeWidth(qreal width)
 {
     if (assign(m_strokeWidth, width)) emit changed();
-}
-
-void IslandShape::setPaintSize(const QSizeF& size)
-{
-    if (skerrow::setPaintSize(*this, size)) emit changed();
 }
 
 void IslandShape::paint(QPainter* painter)

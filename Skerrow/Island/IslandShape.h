@@ -23,8 +23,6 @@ class IslandShape : public skerrow::ShownPaintedItem {
     Q_PROPERTY(skerrow::ThemeStyle stroke READ stroke WRITE setStroke NOTIFY changed)
     Q_PROPERTY(QColor strokeColor READ strokeColor WRITE setStrokeColor NOTIFY changed)
     Q_PROPERTY(qreal strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY changed)
-    /// Drawn at this size and stretched to the item's while it changes size; empty for the item's own.
-    Q_PROPERTY(QSizeF paintSize READ paintSize WRITE setPaintSize NOTIFY changed)
 public:
     explicit IslandShape(QQuickItem* parent = nullptr);
 
@@ -48,8 +46,6 @@ public:
     void setStrokeColor(const QColor& color);
     qreal strokeWidth() const { return m_strokeWidth; }
     void setStrokeWidth(qreal width);
-    QSizeF paintSize() const { return textureSize(); }
-    void setPaintSize(const QSizeF& size);
 
     void paint(QPainter* painter) override;
 

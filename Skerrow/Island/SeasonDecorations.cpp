@@ -1,13 +1,9 @@
 #include "Skerrow/Island/SeasonDecorations.h"
 
 #include "Skerrow/Island/IslandPaths.h"
-#include "Skerrow/Island/PaintSize.h"
-#include "SkerrowKit/Design/Snowfall.h"
 #include "SkerrowKit/Design/ViceMotion.h"
 #include "SkerrowKit/Support/Assign.h"
-#include "SkerrowKit/Support/Date.h"
 
-#include <QDateTime>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,14 +24,13 @@ QColor withAlpha(QColor color, double alpha)
 
 }  // namespace
 
-SeasonDecoration::SeasonDecoration(int interval, QQuickItem* parent) : ShownPaintedItem(parent)
+SeasonDecoration::SeasonDecoration(int interval, QQuickItem* parent)
+    : ShownPaintedItem(parent), m_timer(interval, [this] { update(); })
 {
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
-    m_timer.setInterval(interval);
-    connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
     connect(this, &SeasonDecoration::changed, this, [this] {
-        updateTimer();
+        m_timer.follow(*this, m_active, m_reduceMotion);
         update();
     });
 }
@@ -60,29 +55,13 @@ void SeasonDecoration::setTopRadius(qreal radius)
     if (assign(m_topRadius, radius)) emit changed();
 }
 
-void SeasonDecoration::setPaintSize(const QSizeF& size)
-{
-    if (skerrow::setPaintSize(*this, size)) emit changed();
-}
-
 void SeasonDecoration::itemChange(ItemChange change, const ItemChangeData& value)
 {
     ShownPaintedItem::itemChange(change, value);
-    if (change == ItemVisibleHasChanged || change == ItemSceneChange) updateTimer();
+    if (change == ItemVisibleHasChanged || change == ItemSceneChange) m_timer.follow(*this, m_active, m_reduceMotion);
 }
 
-void SeasonDecoration::updateTimer()
-{
-    const bool moving = m_active && !m_reduceMotion && isVisible() && window();
-    if (moving && !m_timer.isActive()) m_timer.start();
-    if (!moving) m_timer.stop();
-}
-
-double SeasonDecoration::time() const
-{
-    if (m_reduceMotion) return 0;
-    return Date{QDateTime::currentMSecsSinceEpoch() / 1000.0}.sinceReference();
-}
+double SeasonDecoration::time() const { return AmbientTimer::time(m_reduceMotion); }
 
 void SeasonDecoration::paint(QPainter* painter)
 {
@@ -92,49 +71,6 @@ void SeasonDecoration::paint(QPainter* painter)
         painter->setClipPath(IslandPaths::body(QRectF(0, 0, width(), height()), m_radius, m_topRadius));
     }
     draw(*painter, time());
-}
-
-SnowfallLayer::SnowfallLayer(QQuickItem* parent) : SeasonDecoration(1000 / 24, parent) {}
-
-void SnowfallLayer::setCount(int count)
-{
-    if (assign(m_count, count)) emit changed();
-}
-
-void SnowfallLayer::setFlakeScale(qreal scale)
-{
-    if (assign(m_flakeScale, scale)) emit changed();
-}
-
-void SnowfallLayer::setColor(const QColor& color)
-{
-    if (assign(m_color, color)) emit changed();
-}
-
-void SnowfallLayer::draw(QPainter& painter, double t)
-{
-    const double w = width();
-    const double h = height();
-    if (!(w > 8 && h > 8)) return;
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < m_count; ++i) {
-        const double size = Snowfall::size(i);
-        const auto at = Snowfall::position(i, t, size);
-        const QColor colour = withAlpha(m_color, Snowfall::opacity(size));
-        const double d = m_flakeScale * size;
-        const QRectF square(w * at.x - d / 2, h * at.y - d / 2, d, d);
-        if (size >= Snowfall::sizes[2]) {
-            // The largest flakes glow.
-            QRadialGradient glow(square.center(), 0.9 * d);
-            glow.setColorAt(0.2 / 0.9, colour);
-            glow.setColorAt(1, withAlpha(colour, 0));
-            painter.setBrush(glow);
-            painter.drawEllipse(square.adjusted(-0.4 * d, -0.4 * d, 0.4 * d, 0.4 * d));
-        } else {
-            painter.setBrush(colour);
-            painter.drawEllipse(square);
-        }
-    }
 }
 
 ViceSkyOverlay::ViceSkyOverlay(QQuickItem* parent) : SeasonDecoration(1000 / 30, parent) {}

@@ -1,18 +1,18 @@
 #pragma once
 
 #include "Skerrow/Design/ShownPaintedItem.h"
+#include "Skerrow/Island/AmbientTimer.h"
 
 #include <QColor>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <atomic>
 
 namespace skerrow {
 
-/// What the season decorations share: they fill their frame, take no pointer, and redraw on a timer that stops
-/// while they are inactive, hidden or under reduced motion (still drawing once). They may be clipped to the
-/// island's shape by its two radii.
+/// What the painted season decorations share: they fill their frame, take no pointer, and redraw on a timer that
+/// stops while they are inactive, hidden or under reduced motion (still drawing once). They may be clipped to the
+/// island's shape by its two radii. (The snow moves drawn flakes instead: `SnowfallLayer`.)
 class SeasonDecoration : public skerrow::ShownPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -20,8 +20,6 @@ class SeasonDecoration : public skerrow::ShownPaintedItem {
     Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY changed)
-    /// Drawn at this size and stretched to the item's while it changes size; empty for the item's own.
-    Q_PROPERTY(QSizeF paintSize READ paintSize WRITE setPaintSize NOTIFY changed)
     /// Redraws so far; for tests and the benchmark.
     Q_PROPERTY(int frames READ frames)
 public:
@@ -36,8 +34,6 @@ public:
     qreal topRadius() const { return m_topRadius; }
     void setTopRadius(qreal radius);
     int frames() const { return m_frames.load(); }
-    QSizeF paintSize() const { return textureSize(); }
-    void setPaintSize(const QSizeF& size);
 
     void paint(QPainter* painter) override;
 
@@ -51,42 +47,13 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    void updateTimer();
-
-    QTimer m_timer;
+    AmbientTimer m_timer;
     bool m_active = false;
     bool m_reduceMotion = false;
     qreal m_radius = 0;
     qreal m_topRadius = 0;
     /// Painting may run on the render thread.
     std::atomic<int> m_frames = 0;
-};
-
-/// The christmas look's falling snow: `count` flakes at `flakeScale`, at most 24 frames a second, only on a
-/// layer larger than 8 × 8 points.
-class SnowfallLayer : public skerrow::SeasonDecoration {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(int count READ count WRITE setCount NOTIFY changed)
-    Q_PROPERTY(qreal flakeScale READ flakeScale WRITE setFlakeScale NOTIFY changed)
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
-public:
-    explicit SnowfallLayer(QQuickItem* parent = nullptr);
-
-    int count() const { return m_count; }
-    void setCount(int count);
-    qreal flakeScale() const { return m_flakeScale; }
-    void setFlakeScale(qreal scale);
-    QColor color() const { return m_color; }
-    void setColor(const QColor& color);
-
-protected:
-    void draw(QPainter& painter, double time) override;
-
-private:
-    int m_count = 0;
-    qreal m_flakeScale = 1;
-    QColor m_color = Qt::white;
 };
 
 /// The vice look's sun low on the trailing side, breathing 3 % once every 4 seconds, with five bands erased from

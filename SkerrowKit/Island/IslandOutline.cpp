@@ -1,6 +1,7 @@
 #include "SkerrowKit/Island/IslandOutline.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace skerrow::IslandOutline {
 
@@ -16,6 +17,25 @@ Rounded body(const Rect& rect, double bottom, double top)
         b *= factor;
     }
     return {rect, t, b};
+}
+
+bool clearOfCorners(const Rounded& shape, Point centre, double radius)
+{
+    const Rect& r = shape.rect;
+    const bool top = centre.y < r.minY() + shape.top;
+    const double corner = top ? shape.top : shape.bottom;
+    if (corner <= 0) return true;
+    const double cy = top ? r.minY() + corner : r.maxY() - corner;
+    if (!top && centre.y <= cy) return true;
+    double cx = 0;
+    if (centre.x < r.minX() + corner) {
+        cx = r.minX() + corner;
+    } else if (centre.x > r.maxX() - corner) {
+        cx = r.maxX() - corner;
+    } else {
+        return true;
+    }
+    return std::hypot(centre.x - cx, centre.y - cy) <= corner - radius;
 }
 
 OpenU openU(const Rect& rect, double radius)

@@ -20,6 +20,10 @@ struct Rounded {
 /// height (both shrink alike). Negative radii count as 0.
 Rounded body(const Rect& rect, double bottom, double top);
 
+/// Whether a disc at `centre` of `radius` keeps inside the rounded corners of `shape`; the straight edges are left
+/// to a rectangular clip.
+bool clearOfCorners(const Rounded& shape, Point centre, double radius);
+
 /// The outline without a top edge: from `start` down the left side, a quarter circle round each bottom corner,
 /// and up the right side to `end`.
 struct OpenU {

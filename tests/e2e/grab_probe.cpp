@@ -1,7 +1,7 @@
 // Another X client for the end-to-end tests: tells which Alt combinations the server lets it grab, or holds one.
 //   grab-probe check <key>...   prints "<key> held" (someone else has it) or "<key> free" for each key
 //   grab-probe hold <key>       grabs it, prints "holding" and keeps it until its input closes
-// A key is a lower-case letter or "space".
+// A key is a lower-case letter or "space", "ctrl+" before it for Ctrl+Alt.
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
@@ -9,12 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
 
-xcb_keysym_t keysym(const std::string& key)
+constexpr std::string_view withControl = "ctrl+";
+
+uint16_t modifiers(const std::string& key)
 {
+    return key.starts_with(withControl) ? XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL : XCB_MOD_MASK_1;
+}
+
+xcb_keysym_t keysym(std::string key)
+{
+    if (key.starts_with(withControl)) key.erase(0, withControl.size());
     if (key == "space") return ' ';
     if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') return static_cast<xcb_keysym_t>(key[0]);
     std::fprintf(stderr, "grab-probe: unknown key %s\n", key.c_str());
@@ -36,7 +45,7 @@ int main(int argc, char** argv)
         const xcb_keycode_t code = codes ? codes[0] : 0;
         std::free(codes);
         xcb_generic_error_t* error = xcb_request_check(
-            connection, xcb_grab_key_checked(connection, 1, root, XCB_MOD_MASK_1, code, XCB_GRAB_MODE_ASYNC,
+            connection, xcb_grab_key_checked(connection, 1, root, modifiers(argv[i]), code, XCB_GRAB_MODE_ASYNC,
                                              XCB_GRAB_MODE_ASYNC));
         const bool free = error == nullptr;
         std::free(error);
@@ -50,7 +59,7 @@ int main(int argc, char** argv)
             return 0;
         }
         std::printf("%s %s\n", argv[i], free ? "free" : "held");
-        if (free) xcb_ungrab_key(connection, code, root, XCB_MOD_MASK_1);
+        if (free) xcb_ungrab_key(connection, code, root, modifiers(argv[i]));
     }
     xcb_flush(connection);
     xcb_key_symbols_free(symbols);

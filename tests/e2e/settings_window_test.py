@@ -2,7 +2,9 @@
 """The preferences window of the real binary, driven with the pointer and the keyboard as a user drives it: a
 second launch opens it, the search chooses a page, the Tabs page changes what the live island offers, About
 copies the diagnostics report to the clipboard, and the Agents page connects Claude Code so that an agent's event
-reaches the island. Run by ctest under xvfb-run: settings_window_test.py <brimlet> <case>."""
+reaches the island; Geral starts the program at login, records hotkeys that the X server then grabs, and Módulos
+starts and stops services at once. Run by ctest under xvfb-run:
+settings_window_test.py <brimlet> <grab-probe> <case>."""
 
 import json
 import os
@@ -13,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, settled, wait_for  # noqa: E402
+from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
 
@@ -47,6 +49,49 @@ def search(app, origin, text, section):
     run("xdotool", "type", "--delay", "40", text)
     app.wait_log(rf"^section={section}$", timeout=5, after=started)
     settled((origin[0], origin[1], 760, 520))
+
+
+def rest(origin):
+    """Waits for the window to stop moving, below the strip an open island may cover."""
+    settled((origin[0], origin[1] + 40, 760, 480))
+
+
+def wheel(origin, button, times=1):
+    run("xdotool", "mousemove", str(origin[0] + 500), str(origin[1] + 300), "click", "--repeat", str(times),
+        "--delay", "10", str(button))
+    rest(origin)
+
+
+BUTTON = (63, 63, 66)
+OFF_SWITCH = (74, 74, 78)
+
+
+def drawn(origin, points):
+    """Whether each window point (x, y) shows its colour: a page at rest may only be a page not drawn yet."""
+    shot = Screenshot()
+    return all(shot.rgb(origin[0] + x, origin[1] + y) == colour for x, y, colour in points)
+
+
+def to_bottom(origin):
+    """Scrolls Geral to its end, where the hotkeys of the last two rows show their buttons."""
+    for _ in range(20):
+        wheel(origin, 5, 30)
+        if drawn(origin, [(570, 422, BUTTON), (570, 471, BUTTON)]):
+            return
+    raise AssertionError("the end of the page never came into view")
+
+
+def off_switch(origin):
+    """The window y of the centre of the first switch drawn off on the page's switch column, if one is whole."""
+    shot = Screenshot()
+    ys = [y for y in range(40, 520) if shot.rgb(origin[0] + 715, origin[1] + y) == OFF_SWITCH]
+    return (ys[0] + ys[-1]) // 2 if ys and ys[-1] - ys[0] >= 18 else None
+
+
+def grabs(probe, *keys):
+    """Which of the Alt (or Ctrl+Alt) combinations another X client cannot grab now."""
+    out = run(probe, "check", *keys)
+    return {line.split()[0] for line in out.splitlines() if line.endswith(" held")}
 
 
 def preferences(app):
@@ -171,10 +216,130 @@ def nohelper(binary):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-CASES = {f.__name__: f for f in (tabs, about, connect, nohelper)}
+def general(binary, probe):
+    """On a fresh install the only switch off on Geral is "Iniciar com o Mac": turning it on writes the autostart
+    entry that starts this very program, turning it off takes the entry away; "Mostrar" brings the first-open
+    checklist back on the island."""
+    with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        origin = open_preferences(app)
+        entry = os.path.join(app.config, "autostart", "brimlet.desktop")
+        rest(origin)
+        login = None
+        for _ in range(30):  # the wheel scrolls as far as the pointer's speed takes it: look after each notch
+            login = off_switch(origin)
+            if login is not None and login < 300:
+                break
+            wheel(origin, 5)
+        check(login is not None and login < 300, "the login switch never came into view")
+        click(origin, 707, login)
+        wait_for(lambda: os.path.exists(entry), 5, "the autostart entry")
+        check(f'Exec="{os.path.abspath(binary)}"' in open(entry).read().splitlines(), open(entry).read())
+        rest(origin)
+        click(origin, 707, login)
+        wait_for(lambda: not os.path.exists(entry), 5, "the autostart entry gone")
+
+        started = app.log()[-1][0]
+        click(origin, 688, login + 49)  # Mostrar
+        app.wait_log(r"^expanded=1$", timeout=10, after=started)  # on Home, where the checklist is
+        check(preferences(app).get("firstOpenStatus") == "pending", f"first open: {preferences(app)}")
+
+
+def hotkeys(binary, probe):
+    """Recording a combination stores it and the X server grabs it for the island at once (the keys then open the
+    island's tab), and a new one lets the old grab go; turning an action on with a combination another X client
+    holds says so on its row; "Desligar" lets the grab go."""
+    holder = subprocess.Popen([probe, "hold", "v"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        check(holder.stdout.readline().strip() == "holding", "the other client could not hold Alt+V")
+        with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+            origin = open_preferences(app)
+            rest(origin)
+            to_bottom(origin)
+            dictate, shortcuts = 79, 471  # the rows of "Falar uma tarefa para um agente" and "Abrir a aba Atalhos"
+
+            click(origin, 620, shortcuts)
+            run("xdotool", "key", "y")  # no modifier: refused, the recording goes on
+            run("xdotool", "key", "ctrl+alt+b")
+            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "control+option+11", 5,
+                     f"the combination stored, got {preferences(app)}")
+            wait_for(lambda: grabs(probe, "ctrl+b") == {"ctrl+b"}, 5, "Ctrl+Alt+B grabbed")
+            started = app.log()[-1][0]
+            run("xdotool", "key", "ctrl+alt+b")
+            app.wait_log(r"^hotkey tabShortcuts$", timeout=5, after=started)
+            app.wait_log(r"^tab=shortcuts$", timeout=5, after=started)
+
+            rest(origin)
+            click(origin, 620, shortcuts)
+            run("xdotool", "key", "alt+k")
+            wait_for(lambda: grabs(probe, "k", "ctrl+b") == {"k"}, 5, "Alt+K grabbed and Ctrl+Alt+B let go")
+            check(preferences(app).get("hotkey.tabShortcuts") == "option+40", f"stored: {preferences(app)}")
+
+            # A held combination never reaches the recorder under X; "Ligar (⌥ V)" asks for one.
+            click(origin, 707, dictate)
+            rest(origin)
+            click(origin, 600, dictate + 38)
+            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=5)
+            check(preferences(app).get("hotkey.dictate") == "option+9", f"stored: {preferences(app)}")
+            rest(origin)
+
+            click(origin, 707, shortcuts)
+            rest(origin)
+            click(origin, 600, shortcuts + 28)  # Desligar
+            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "", 5, f"off: {preferences(app)}")
+            wait_for(lambda: grabs(probe, "k") == set(), 5, "Alt+K let go")
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=5)
+
+
+MODULE_KEYS = ["module.media", "module.calendar", "module.tray", "module.clipboard", "module.agents", "module.usage",
+               "module.timer", "module.shortcuts", "askIslandEnabled", "volumeHUDEnabled", "module.battery",
+               "bluetoothEnabled", "weatherEnabled", "screenshotsEnabled", "module.privacyIndicator",
+               "module.appBadge", "module.github", "module.messagesCode", "module.notifications"]
+OFF_BY_DEFAULT = ["bluetoothEnabled", "weatherEnabled", "screenshotsEnabled", "module.github", "module.messagesCode",
+                  "module.notifications"]
+
+
+def module_keys(app):
+    return {k: v for k, v in preferences(app).items() if k in MODULE_KEYS}
+
+
+def modules(binary, probe):
+    """Módulos: the bulk button writes every module's key, the Agentes switch stops and starts the hook socket,
+    and the Clipboard switch takes its tab away from the open island at once."""
+    with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        origin = open_preferences(app)
+        rest(origin)
+        click(origin, 75, 186)
+        app.wait_log(r"^section=modules$", timeout=15)
+        wait_for(lambda: drawn(origin, [(352, 81, BUTTON), (612, 81, BUTTON)]), 10, "the bulk buttons")
+        rest(origin)
+        click(origin, 474, 79)  # Ligar os que não pedem permissão
+        stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 5, "the 19 module keys")
+        check(sorted(k for k, on in stored.items() if not on) == sorted(OFF_BY_DEFAULT), f"{stored}")
+
+        socket = os.path.join(app.data, "Brimlet", "hook.sock")
+        wait_for(lambda: os.path.exists(socket), 10, "the hook socket")
+        click(origin, 707, 452)  # Agentes
+        wait_for(lambda: not os.path.exists(socket), 5, "the hook socket gone")
+        check(preferences(app).get("module.agents") is False, f"{preferences(app)}")
+        rest(origin)
+        click(origin, 707, 452)
+        wait_for(lambda: os.path.exists(socket), 5, "the hook socket back")
+
+        check(app.launch_again("brimlet://open?tab=clipboard").returncode == 0, "the link failed")
+        app.wait_log(r"^tab=clipboard$", timeout=10)
+        started = app.log()[-1][0]
+        click(origin, 707, 386)  # Clipboard
+        app.wait_log(r"^tab=(?!clipboard)", timeout=5, after=started)
+        check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
+
+
+CASES = {f.__name__: f for f in (tabs, about, connect, nohelper, general, hotkeys, modules)}
 
 if __name__ == "__main__":
-    binary, case = sys.argv[1], sys.argv[2]
+    binary, probe, case = sys.argv[1], sys.argv[2], sys.argv[3]
     subprocess.run(["xdotool", "mousemove", "960", "900"], check=True)
-    CASES[case](binary)
+    function = CASES[case]
+    function(binary, probe) if function.__code__.co_argcount == 2 else function(binary)
     print(f"{case}: passed")

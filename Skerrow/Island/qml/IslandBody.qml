@@ -136,11 +136,10 @@ Item {
 
             // The banner's sky stands in for the wings behind a season banner, and fades with it. It is drawn at
             // the banner's full size and stretched while the island grows to it or shrinks away.
-            IslandShape {
+            Stretched {
                 id: bannerSky
-                objectName: "bannerSky"
                 anchors.fill: parent
-                Binding on paintSize {
+                Binding on drawnSize {
                     when: closed.viceCard && root.face !== null
                     value: root.face ? root.face.size : Qt.size(0, 0)
                     restoreMode: Binding.RestoreNone
@@ -150,9 +149,13 @@ Item {
                 Behavior on opacity {
                     NumberAnimation { duration: cardView.fadeMotion.duration; easing: cardView.fadeMotion.easing }
                 }
-                radius: 22
-                topRadius: root.face ? root.face.topRadius : 0
-                fill: Theme.palette.viceBannerSky.orFlat(Theme.palette.viceSkyMid)
+                IslandShape {
+                    objectName: "bannerSky"
+                    anchors.fill: parent
+                    radius: 22
+                    topRadius: root.face ? root.face.topRadius : 0
+                    fill: Theme.palette.viceBannerSky.orFlat(Theme.palette.viceSkyMid)
+                }
             }
             ActivityView {
                 objectName: "activityView"

@@ -52,14 +52,17 @@ Item {
 
     // The season sky: open, the look's sky with its decoration behind the content (and the vice horizon);
     // closed at the top wanted level, the two-colour wanted sky.
-    IslandShape {
-        objectName: "seasonSky"
+    Stretched {
         anchors.fill: parent
-        paintSize: root.sky === 3 ? Qt.size(0, 0) : root.openSize
+        drawnSize: root.sky === 3 ? Qt.size(0, 0) : root.openSize
         visible: root.sky !== 0 && root.skyFill !== undefined
-        radius: root.radius
-        topRadius: root.topRadius
-        fill: root.skyFill !== undefined ? root.skyFill : Theme.palette.flatStyle("transparent")
+        IslandShape {
+            objectName: "seasonSky"
+            anchors.fill: parent
+            radius: root.radius
+            topRadius: root.topRadius
+            fill: root.skyFill !== undefined ? root.skyFill : Theme.palette.flatStyle("transparent")
+        }
     }
     SeasonOverlay {
         anchors.fill: parent

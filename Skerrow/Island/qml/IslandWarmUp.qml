@@ -52,10 +52,11 @@ IslandBody {
         readonly property real fillBody: 1
         readonly property bool topBand: false
         readonly property real editDim: 0
-        readonly property int sky: 0
-        readonly property var skyFill: undefined
-        readonly property int seasonLayer: 0
-        readonly property bool seasonStroke: false
+        // Open, the season look in force, with its sky, decoration, snow and stroke.
+        readonly property int sky: !open ? 0 : Theme.season === "christmas" ? 1 : Theme.season === "vice" ? 2 : 0
+        readonly property var skyFill: sky !== 0 ? Theme.palette.flatStyle("transparent") : undefined
+        readonly property int seasonLayer: open && Theme.season === "christmas" ? 1 : 0
+        readonly property bool seasonStroke: sky !== 0
         readonly property string dockEdge: ""
         readonly property bool showsDock: false
         readonly property bool permissionPill: root.look === 3

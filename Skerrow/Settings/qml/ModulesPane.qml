@@ -16,16 +16,21 @@ SettingsForm {
 
         Item {
             width: parent.width
-            height: 44
+            height: Math.max(44, tally.implicitHeight + 16)
             Text {
+                id: tally
                 objectName: "tally"
                 anchors.verticalCenter: parent.verticalCenter
+                // Beside the buttons, never under them: a narrow window wraps the count instead.
+                width: parent.width - bulk.width - 12
                 text: page.pane ? page.pane.tally : ""
                 textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
                 font: Theme.font.body
                 color: Theme.palette.text
             }
             Row {
+                id: bulk
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8

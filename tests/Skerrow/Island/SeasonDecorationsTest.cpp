@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace skerrow;
@@ -57,6 +58,26 @@ TEST_F(SeasonDecorationsTest, snowNeedsMoreThanEightPointsEachWay)
         QTest::qWait(50);
         EXPECT_EQ(drawnPixels(harness.grab().copy(0, 0, row.width, row.height)) > 0, row.draws);
     }
+}
+
+TEST_F(SeasonDecorationsTest, noFlakeShowsOutsideTheIslandsCorners)
+{
+    // Corners of 40 on 80 × 80 make a circle; flakes 6 times their size fill it.
+    ASSERT_TRUE(show("SnowfallLayer { count: 34; flakeScale: 6; color: \"white\"; reduceMotion: true; "
+                     "radius: 40; topRadius: 40 }",
+                     80, 80));
+    QTest::qWait(50);
+    const QImage image = harness.grab();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const bool drawn = !isMagenta(image.pixel(x, y));
+            (std::hypot(x + 0.5 - 40, y + 0.5 - 40) <= 40.5 ? inside : outside) += drawn;
+        }
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(SeasonDecorationsTest, underReducedMotionTheSnowAndTheSunStandStill)
@@ -173,4 +194,25 @@ TEST_F(SeasonDecorationsTest, aHiddenLayerIsNotDrawnWhileTheIslandChangesSizeAnd
     root->setVisible(true);
     EXPECT_GT(drawnPixels(harness.grab().copy(0, 0, 200, 70)), 0) << "drawn at its size as it shows";
     EXPECT_EQ(frost->property("frames").toInt(), before + 1);
+}
+
+TEST_F(SeasonDecorationsTest, aStretchedLayerIsDrawnOnceWhileTheIslandChangesSize)
+{
+    QQuickItem* root = show("Item { Stretched { anchors.fill: parent; drawnSize: Qt.size(300, 120)\n"
+                            "FrostHorizon { objectName: \"frost\"; anchors.fill: parent; frost: \"white\" } } }",
+                            300, 120);
+    ASSERT_TRUE(root);
+    QQuickItem* frost = findItem(root, "frost");
+    ASSERT_TRUE(frost);
+    harness.grab();
+    const int before = frost->property("frames").toInt();
+    for (int step = 1; step <= 10; ++step) {
+        root->setSize(QSizeF(300 - 10 * step, 120 - 5 * step));
+        harness.grab();
+    }
+    EXPECT_EQ(frost->property("frames").toInt(), before) << "stretched, not drawn again";
+    EXPECT_EQ(frost->width(), 300) << "laid out at the drawn size";
+    const QRectF shown = frost->mapRectToScene(QRectF(0, 0, frost->width(), frost->height()));
+    EXPECT_NEAR(shown.width(), 200, 1e-3) << "over the whole item";
+    EXPECT_NEAR(shown.height(), 70, 1e-3);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace skerrow;
 
 TEST(IslandOutline, openUHangsFromTheTopWithoutATopEdge)
@@ -72,4 +74,37 @@ TEST(IslandOutline, closedOutlineIsTheBodyInsetHalfAPoint)
     EXPECT_EQ(closed.rect, (Rect{0.5, 0.5, 199, 31}));
     EXPECT_EQ(closed.top, 15.5);
     EXPECT_EQ(closed.bottom, 15.5);
+}
+
+TEST(IslandOutline, aDiscIsClearOfTheCornersOnlyInsideTheirArcs)
+{
+    // 200 × 100 with top corners of 10 and bottom corners of 30: arc centres (10, 10), (190, 10), (30, 70), (170, 70).
+    const auto shape = IslandOutline::body({0, 0, 200, 100}, 30, 10);
+    struct Row {
+        Point centre;
+        double radius;
+        bool clear;
+    };
+    const Row rows[] = {
+        {{100, 50}, 3, true},   // the middle
+        {{100, 99}, 3, true},   // on the bottom edge, between the corners: the clip's
+        {{5, 50}, 3, true},     // the left edge beside no corner
+        {{3, 3}, 1, false},     // the top-left corner's outside: 9.9 from the arc's centre, needs 9
+        {{4, 4}, 1, true},      // 8.5
+        {{4, 4}, 2, false},     // 8.5, needs 8
+        {{10, 10}, 3, true},    // on the arc's centre
+        {{197, 3}, 1, false},   // top right
+        {{8, 97}, 2, false},    // bottom left, far out
+        {{12, 92}, 2, false},   // 28.4 from (30, 70), needs 28
+        {{25, 97}, 2, true},    // 27.5
+        {{15, 85}, 3, true},
+        {{195, 95}, 1, false},  // bottom right
+        {{180, 90}, 3, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.centre.x) + ", " + std::to_string(row.centre.y));
+        EXPECT_EQ(IslandOutline::clearOfCorners(shape, row.centre, row.radius), row.clear);
+    }
+    EXPECT_TRUE(IslandOutline::clearOfCorners(IslandOutline::body({0, 0, 50, 20}, 0, 0), {0, 0}, 2))
+        << "square corners are the clip's";
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Skerrow/Island/AmbientTimer.h"
+
+#include <QColor>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <atomic>
+
+namespace skerrow {
+
+/// The christmas look's falling snow: `count` flakes at `flakeScale`, moved at most 24 times a second, only on
+/// a layer larger than 8 × 8 points, kept within the island's corners. Each flake is a small texture drawn once,
+/// so a frame only moves them: the render thread paints nothing while the main thread waits on it.
+class SnowfallLayer : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY changed)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion WRITE setReduceMotion NOTIFY changed)
+    Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY changed)
+    Q_PROPERTY(qreal topRadius READ topRadius WRITE setTopRadius NOTIFY changed)
+    Q_PROPERTY(int count READ count WRITE setCount NOTIFY changed)
+    Q_PROPERTY(qreal flakeScale READ flakeScale WRITE setFlakeScale NOTIFY changed)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    /// Layouts of the flakes so far; for tests and the benchmark.
+    Q_PROPERTY(int frames READ frames)
+public:
+    explicit SnowfallLayer(QQuickItem* parent = nullptr);
+
+    bool active() const { return m_active; }
+    void setActive(bool active);
+    bool reduceMotion() const { return m_reduceMotion; }
+    void setReduceMotion(bool reduce);
+    qreal radius() const { return m_radius; }
+    void setRadius(qreal radius);
+    qreal topRadius() const { return m_topRadius; }
+    void setTopRadius(qreal radius);
+    int count() const { return m_count; }
+    void setCount(int count);
+    qreal flakeScale() const { return m_flakeScale; }
+    void setFlakeScale(qreal scale);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    int frames() const { return m_frames.load(); }
+
+signals:
+    void changed();
+
+protected:
+    QSGNode* updatePaintNode(QSGNode* node, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+
+private:
+    AmbientTimer m_timer;
+    bool m_active = false;
+    bool m_reduceMotion = false;
+    qreal m_radius = 0;
+    qreal m_topRadius = 0;
+    int m_count = 0;
+    qreal m_flakeScale = 1;
+    QColor m_color = Qt::white;
+    bool m_stale = false;
+    /// Laid out on the render thread.
+    std::atomic<int> m_frames = 0;
+};
+
+}  // namespace skerrow
