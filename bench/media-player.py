@@ -10,6 +10,7 @@ bus itself stamps the call (goal: within 50 ms).
 """
 
 import argparse
+import json
 import os
 import re
 import shutil
@@ -19,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from music_test import MPV, PLAY, bus_config, names, stop, tone  # noqa: E402
+from music_test import MPV, PLAY, SEEN, bus_config, names, stop, tone  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -48,7 +49,7 @@ def main():
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         os.makedirs(f"{home}/config/Brimlet", mode=0o700)
         with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
-            f.write('{"firstOpenStatus": "dismissed"}')
+            json.dump(SEEN, f)
         song = os.path.join(home, "tom.wav")
         tone(song)
         processes.append(subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=null", "--no-terminal",
