@@ -15,9 +15,9 @@ IslandBody {
     // Every look has reached the screen (or none was wanted); from the next frame on nothing of it is drawn.
     readonly property bool done: !wanted || look >= 5
 
-    // Each look stays for two swapped frames, so its animation has drawn at least one step.
+    // Each look stays for eight swapped frames, so its animations have drawn their first steps, faded and grown.
     property int frames: 0
-    readonly property int look: Math.floor(frames / 2)
+    readonly property int look: Math.floor(frames / 8)
 
     visible: !done
     interactive: false
