@@ -1,5 +1,6 @@
 #include "Skerrow/Island/SeasonDecorations.h"
 
+#include "Skerrow/Island/FadedColor.h"
 #include "Skerrow/Island/IslandPaths.h"
 #include "SkerrowKit/Design/ViceMotion.h"
 #include "SkerrowKit/Support/Assign.h"
@@ -14,15 +15,6 @@
 #include <cmath>
 
 namespace skerrow {
-namespace {
-
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(std::clamp(alpha, 0.0, 1.0) * color.alphaF());
-    return color;
-}
-
-}  // namespace
 
 SeasonDecoration::SeasonDecoration(int interval, QQuickItem* parent)
     : ShownPaintedItem(parent), m_timer(interval, [this] { update(); })
@@ -146,8 +138,8 @@ void FrostHorizon::draw(QPainter& painter, double)
         painter.translate(w / 2, h);
         painter.scale(1.4 * w / 2, 0.7 * h / 2);
         QRadialGradient glow(QPointF(0, 0), 0.55 * 2);
-        glow.setColorAt(0, withAlpha(m_frost, 0.16));
-        glow.setColorAt(1, withAlpha(m_frost, 0));
+        glow.setColorAt(0, fadedColor(m_frost, 0.16));
+        glow.setColorAt(1, fadedColor(m_frost, 0));
         painter.setBrush(glow);
         painter.drawRect(QRectF(-1, -1, 2, 2));
         painter.restore();
@@ -155,23 +147,23 @@ void FrostHorizon::draw(QPainter& painter, double)
     // A thin glinting line just above the bottom.
     {
         QLinearGradient line(0.1 * w, 0, 0.9 * w, 0);
-        line.setColorAt(0, withAlpha(m_frost, 0));
-        line.setColorAt(0.5, withAlpha(m_frost, 0.22));
-        line.setColorAt(1, withAlpha(m_frost, 0));
+        line.setColorAt(0, fadedColor(m_frost, 0));
+        line.setColorAt(0.5, fadedColor(m_frost, 0.22));
+        line.setColorAt(1, fadedColor(m_frost, 0));
         painter.fillRect(QRectF(0.1 * w, h - 1 - 0.25, 0.8 * w, 0.5), line);
     }
     // A faint warm light from the top trailing corner.
     {
         QRadialGradient candle(QPointF(w, 0), 0.45 * std::max(w, h));
-        candle.setColorAt(0, withAlpha(m_candle, 0.07));
-        candle.setColorAt(1, withAlpha(m_candle, 0));
+        candle.setColorAt(0, fadedColor(m_candle, 0.07));
+        candle.setColorAt(1, fadedColor(m_candle, 0));
         painter.fillRect(QRectF(0, 0, w, h), candle);
     }
     // A dark scrim over the lowest 30 %.
     {
         QLinearGradient scrim(0, 0, 0, h);
-        scrim.setColorAt(0.7, withAlpha(m_scrim, 0));
-        scrim.setColorAt(1, withAlpha(m_scrim, 0.5));
+        scrim.setColorAt(0.7, fadedColor(m_scrim, 0));
+        scrim.setColorAt(1, fadedColor(m_scrim, 0.5));
         painter.fillRect(QRectF(0, 0, w, h), scrim);
     }
 }

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/SnowfallLayer.h"
 
+#include "Skerrow/Island/FadedColor.h"
 #include "SkerrowKit/Design/Snowfall.h"
 #include "SkerrowKit/Island/IslandOutline.h"
 #include "SkerrowKit/Support/Assign.h"
@@ -32,12 +33,6 @@ int sizeIndex(double size)
     return static_cast<int>(at - Snowfall::sizes.begin());
 }
 
-QColor withAlpha(QColor color, double alpha)
-{
-    color.setAlphaF(std::clamp(alpha, 0.0, 1.0) * color.alphaF());
-    return color;
-}
-
 /// One flake of a size, centred in a square of whole pixels with a clear pixel all round, for smooth edges at
 /// any position.
 QImage flakeImage(int index, qreal scale, const QColor& color, qreal ratio)
@@ -51,12 +46,12 @@ QImage flakeImage(int index, qreal scale, const QColor& color, qreal ratio)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QPointF centre(side / 2.0, side / 2.0);
-    const QColor colour = withAlpha(color, Snowfall::opacity(size));
+    const QColor colour = fadedColor(color, Snowfall::opacity(size));
     if (glows(index)) {
         const double reach = glowExtent / 2 * diameter;
         QRadialGradient glow(centre, reach);
         glow.setColorAt(0.2 / 0.9, colour);
-        glow.setColorAt(1, withAlpha(colour, 0));
+        glow.setColorAt(1, fadedColor(colour, 0));
         painter.setBrush(glow);
         painter.drawEllipse(centre, reach, reach);
     } else {
@@ -109,10 +104,10 @@ public:
         }
     }
 
-    /// Moves flake `index` to `centre`, or out of sight.
-    void place(int index, QPointF centre, bool shown)
+    /// Moves flake `index`, of size `size` in the table of sizes, to `centre`; or out of sight.
+    void place(int index, int size, QPointF centre, bool shown)
     {
-        const double side = m_sides[sizeOf(index)];
+        const double side = m_sides[size];
         m_flakes[index]->setRect(shown ? QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side) : QRectF());
     }
 
@@ -207,10 +202,11 @@ QSGNode* SnowfallLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     const auto shape = IslandOutline::body({0, 0, w, h}, m_radius, m_topRadius);
     for (int i = 0; i < count; ++i) {
         const double size = Snowfall::size(i);
+        const int index = sizeIndex(size);
         const auto at = Snowfall::position(i, t, size);
         const QPointF centre(w * at.x, h * at.y);
-        const double reach = m_flakeScale * size * (glows(sizeIndex(size)) ? glowExtent : 1.0) / 2;
-        node->place(i, centre, IslandOutline::clearOfCorners(shape, {centre.x(), centre.y()}, reach));
+        const double reach = m_flakeScale * size * (glows(index) ? glowExtent : 1.0) / 2;
+        node->place(i, index, centre, IslandOutline::clearOfCorners(shape, {centre.x(), centre.y()}, reach));
     }
     return node;
 }
