@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace skerrow {
@@ -181,8 +182,12 @@ private:
     void makeHome();
     /// What Home shows goes to the island model, and the modules to Home; once the island model exists.
     void connectHome();
+    /// A service owned by the graph.
     template <typename Made, typename... Arguments>
-    Made* make(Arguments&&... arguments);
+    Made* make(Arguments&&... arguments)
+    {
+        return new Made(std::forward<Arguments>(arguments)..., this);
+    }
     /// Puts a service in the module pass, after those put there before.
     void switchWith(ModulePass::Row row, Service& service);
     /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
