@@ -1,8 +1,10 @@
 #include "Skerrow/Settings/GeneralPaneModel.h"
 
+#include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/AutostartEntry.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/ShortTime.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/HotkeysSectionModel.h"
 #include "SkerrowKit/Config/LoginItemState.h"
@@ -37,6 +39,9 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
     connect(&m_context.store, &PreferencesStore::changed, this, &GeneralPaneModel::preferencesChanged);
     connect(m_login, &LoginItemService::stateChanged, this, &GeneralPaneModel::loginChanged);
     connect(m_login, &LoginItemService::lastErrorChanged, this, &GeneralPaneModel::loginChanged);
+    if (m_context.hideState) {
+        connect(m_context.hideState, &IslandHideState::changed, this, &GeneralPaneModel::hideChanged);
+    }
     if (m_context.configSync) {
         connect(m_context.configSync, &ConfigSync::hasBackupChanged, this, &GeneralPaneModel::canUndoChanged);
     }
@@ -53,6 +58,20 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
 }
 
 GeneralPaneModel::~GeneralPaneModel() = default;
+
+bool GeneralPaneModel::islandHidden() const { return m_context.hideState && m_context.hideState->hidden(); }
+
+QString GeneralPaneModel::hiddenHelp() const
+{
+    const std::optional<Date> until = m_context.hideState ? m_context.hideState->until() : std::nullopt;
+    if (!until) return text(L("Fica escondida até você mostrar."));
+    return text(L("Volta às %@.", shortTime(*until).toStdString()));
+}
+
+void GeneralPaneModel::showIsland()
+{
+    if (m_context.hideState) m_context.hideState->show();
+}
 
 QStringList GeneralPaneModel::touchTitles() const
 {

@@ -21,15 +21,20 @@ namespace skerrow {
 class AppNotifications;
 class ConfigSync;
 class HotkeyService;
+class IslandHideState;
 class PreferencesStore;
 
-/// The "Geral" page: the controls whose values are not one plain preference (the touch mode, the screen mode,
+/// The "Geral" page: the hidden island and the controls whose values are not one plain preference (the touch mode, the screen mode,
 /// starting at login, the downloads folder) and the session's buttons. The plain switches and pickers bind their
 /// keys directly. A new one is made at every visit of the page, which reads the login item afresh.
 class GeneralPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the settings window makes it")
+    /// The user hid the island; the page then offers to show it again.
+    Q_PROPERTY(bool islandHidden READ islandHidden NOTIFY hideChanged)
+    /// Until when it stays hidden, in words.
+    Q_PROPERTY(QString hiddenHelp READ hiddenHelp NOTIFY hideChanged)
     Q_PROPERTY(QStringList touchTitles READ touchTitles CONSTANT)
     Q_PROPERTY(int touchIndex READ touchIndex NOTIFY preferencesChanged)
     Q_PROPERTY(QVariantList openDelayChoices READ openDelayChoices CONSTANT)
@@ -60,6 +65,8 @@ public:
         HotkeyService* hotkeys = nullptr;
         /// Null when the configuration file is not synced: no undo then.
         ConfigSync* configSync = nullptr;
+        /// The island's hide by hand; null leaves the island shown as far as the page knows.
+        IslandHideState* hideState = nullptr;
         UserFolders folders;
         /// The running program's absolute path; empty when unknown.
         std::string executable;
@@ -72,6 +79,8 @@ public:
     explicit GeneralPaneModel(Context context, QObject* parent = nullptr);
     ~GeneralPaneModel() override;
 
+    bool islandHidden() const;
+    QString hiddenHelp() const;
     QStringList touchTitles() const;
     int touchIndex() const;
     QVariantList openDelayChoices() const;
@@ -91,6 +100,7 @@ public:
     HotkeysSectionModel* hotkeys() const { return m_hotkeys; }
     LoginItemService& loginItem() { return *m_login; }
 
+    Q_INVOKABLE void showIsland();
     Q_INVOKABLE void chooseTouch(int index);
     /// Writes the mode; the screen name stays.
     Q_INVOKABLE void chooseScreenMode(int index);
@@ -107,6 +117,7 @@ public:
     std::string downloadsFolder() const;
 
 signals:
+    void hideChanged();
     void preferencesChanged();
     void screensChanged();
     void loginChanged();

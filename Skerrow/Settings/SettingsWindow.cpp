@@ -97,6 +97,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                      .notifications = m_context.notifications,
                                      .hotkeys = m_context.hotkeys,
                                      .configSync = m_context.configSync,
+                                     .hideState = m_context.hideState,
                                      .folders = m_context.folders,
                                      .executable = m_context.executable,
                                      .chooseFolder = FolderDialog::choose,

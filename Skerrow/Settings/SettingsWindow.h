@@ -20,6 +20,7 @@ class AppNotifications;
 class ConfigSync;
 class DisplayOptions;
 class HotkeyService;
+class IslandHideState;
 class IslandPreviewModel;
 class PhonePushService;
 class PreferencesStore;
@@ -50,6 +51,8 @@ public:
         HotkeyService* hotkeys = nullptr;
         /// The configuration file's sync, whose backup the General page can put back; may be null.
         ConfigSync* configSync = nullptr;
+        /// The island's hide by hand, which the General page offers to undo; may be null.
+        IslandHideState* hideState = nullptr;
         /// The running program's absolute path, for starting it at login; empty when unknown.
         std::string executable;
         /// The island's screen, where the window opens.

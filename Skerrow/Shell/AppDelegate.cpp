@@ -248,6 +248,9 @@ void AppDelegate::launch()
         if (delegate->hiddenNow()) delegate->setManualHide(std::nullopt);
         else delegate->setManualHide(ManualHide::untilShown());
     };
+    m_hideState.onShow = [delegate] {
+        if (delegate) delegate->setManualHide(std::nullopt);
+    };
     m_model.onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
@@ -300,6 +303,7 @@ void AppDelegate::launch()
                                      .islandState = [this] { return m_model.diagnosticsState(); },
                                      .hotkeys = &m_services.hotkeys(),
                                      .configSync = &m_services.configSync(),
+                                     .hideState = &m_hideState,
                                      .executable = QCoreApplication::applicationFilePath().toStdString(),
                                      .screen = [this] { return panelScreen(); }},
                                     this);
@@ -482,6 +486,7 @@ void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
         m_model.intent().close();
         m_model.setPinned(false);
     }
+    m_hideState.publish(m_manualHide.hidden, m_manualHide.until);
     if (m_manualHide.until) {
         // The end is a show like any other, so the hide state reads "shown" again afterwards.
         m_cancelManualHideEnd = m_scheduler->schedule(std::max(0.0, *m_manualHide.until - now),

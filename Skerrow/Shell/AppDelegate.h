@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Island/IslandHideState.h"
 #include "SkerrowKit/Island/Concealment.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
@@ -148,6 +149,8 @@ private:
     SettingsWindow* m_settings = nullptr;
     QPointer<QQuickView> m_onboardingWindow;
     ManualHideState m_manualHide;
+    // What the settings window sees of the hide.
+    IslandHideState m_hideState;
     CancelAction m_cancelManualHideEnd;
     CancelAction m_cancelConcealmentRecheck;
     ShellPreferences::Screen m_lastScreen;

@@ -1,12 +1,11 @@
 #include "Skerrow/Shell/StatusItem.h"
 
 #include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/ShortTime.h"
 
 #include <QAction>
-#include <QDateTime>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,12 +24,6 @@ QKeySequence keyEquivalent(const std::string& key)
 {
     // Control stands for the original's Command key.
     return key.empty() ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+") + qtext(key).toUpper());
-}
-
-QString shortTime(Date date)
-{
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date.secondsSince1970 * 1000));
-    return QLocale::system().toString(at.time(), QLocale::ShortFormat);
 }
 
 QPixmap drawnImage(int scale)

@@ -216,13 +216,45 @@ def nohelper(binary):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def button_rows(origin, x, top, bottom):
+    """The window y of the middle of each button drawn across column x between the two window heights."""
+    shot = Screenshot()
+    ys = [y for y in range(top, bottom) if shot.rgb(origin[0] + x, origin[1] + y) == BUTTON]
+    spans = []
+    for y in ys:
+        if spans and y - spans[-1][-1] <= 12:  # the title's letters break a button's colour for a few rows
+            spans[-1].append(y)
+        else:
+            spans.append([y])
+    return [(span[0] + span[-1]) // 2 for span in spans if span[-1] - span[0] >= 18]
+
+
+def viewable(window):
+    return "IsViewable" in run("xwininfo", "-id", window)
+
+
 def general(binary, probe):
-    """On a fresh install the only switch off on Geral is "Iniciar com o Mac": turning it on writes the autostart
-    entry that starts this very program, turning it off takes the entry away; "Mostrar" brings the first-open
-    checklist back on the island."""
-    with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+    """A hide by link puts "A ilha está escondida" at the top of Geral, and its "Mostrar a ilha" brings the island
+    back and goes. On a fresh install the only switch off on Geral is "Iniciar com o Mac": turning it on writes
+    the autostart entry that starts this very program, turning it off takes the entry away; "Mostrar" brings the
+    first-open checklist back on the island."""
+    logging = ["com.vardel.brimlet.settings.debug=true", "com.vardel.brimlet.shell.debug=true"]
+    with App(binary, logging=logging) as app:
+        panel = app.panel()
         origin = open_preferences(app)
         entry = os.path.join(app.config, "autostart", "brimlet.desktop")
+        rest(origin)
+        check(button_rows(origin, 620, 40, 130) == [], "a hidden-island row while the island is shown")
+        started = app.log()[-1][0]
+        check(app.launch_again("brimlet://hide?minutes=30").returncode == 0, "the hide link failed")
+        app.wait_log(r"^concealment hidden$", timeout=10, after=started)
+        wait_for(lambda: not viewable(panel), 5, "the island panel hidden")
+        wait_for(lambda: button_rows(origin, 620, 40, 130), 5, "the hidden-island row")
+        started = app.log()[-1][0]
+        click(origin, 620, button_rows(origin, 620, 40, 130)[0])  # Mostrar a ilha
+        app.wait_log(r"^concealment shown$", timeout=10, after=started)
+        wait_for(lambda: viewable(panel), 5, "the island panel back")
+        wait_for(lambda: button_rows(origin, 620, 40, 130) == [], 5, "the hidden-island row gone")
         rest(origin)
         login = None
         for _ in range(30):  # the wheel scrolls as far as the pointer's speed takes it: look after each notch

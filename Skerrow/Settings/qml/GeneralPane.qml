@@ -2,13 +2,31 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Settings
 
-// The "Geral" page: how the island opens and closes, the session, the screen that hosts the island, the
-// downloads folder and the global hotkeys. Every control writes its preference at once.
+// The "Geral" page: the island hidden by hand, how the island opens and closes, the session, the screen that
+// hosts the island, the downloads folder and the global hotkeys. Every control writes its preference at once.
 SettingsForm {
     id: page
 
     property GeneralPaneModel pane: null
     property SettingsPreferences preferences: null
+
+    // Only while the user has hidden the island by hand; it goes by itself once the island is back.
+    SettingsGroup {
+        objectName: "hiddenIsland"
+        width: parent.width
+        visible: page.pane !== null && page.pane.islandHidden
+
+        SettingsRow {
+            width: parent.width
+            title: qsTr("A ilha está escondida")
+            help: page.pane ? page.pane.hiddenHelp : ""
+            SettingsButton {
+                objectName: "showIsland"
+                text: qsTr("Mostrar a ilha")
+                onClicked: { if (page.pane) page.pane.showIsland() }
+            }
+        }
+    }
 
     SettingsGroup {
         width: parent.width

@@ -1,3 +1,4 @@
+#include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
@@ -21,8 +22,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QSignalSpy>
 
 using namespace skerrow;
@@ -580,4 +583,52 @@ TEST_F(SettingsModelsTest, aLoginProgramOfUnknownPathLeavesTheSwitchDisabled)
     GeneralPaneModel pane({.store = store, .notifications = notifications, .folders = {.home = home.path().string()}});
     EXPECT_FALSE(pane.loginAvailable());
     EXPECT_EQ(pane.loginHelp(), "O macOS não permitiu configurar o item de login agora.");
+}
+
+TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToShowIt)
+{
+    AppNotifications notifications;
+    IslandHideState hide;
+    int shows = 0;
+    hide.onShow = [&] {
+        ++shows;
+        hide.publish(false, std::nullopt);
+    };
+    GeneralPaneModel pane({.store = store, .notifications = notifications, .hideState = &hide});
+    QSignalSpy changed(&pane, &GeneralPaneModel::hideChanged);
+    EXPECT_FALSE(pane.islandHidden());
+
+    const QDateTime halfPastThree(QDate(2027, 3, 4), QTime(15, 30));
+    const Date until{double(halfPastThree.toSecsSinceEpoch())};
+    struct Case {
+        bool hidden;
+        std::optional<Date> until;
+        QString help;
+    };
+    const Case cases[] = {
+        {true, std::nullopt, "Fica escondida até você mostrar."},
+        {true, until, "Volta às " + QLocale::system().toString(QTime(15, 30), QLocale::ShortFormat) + "."},
+        {false, std::nullopt, "Fica escondida até você mostrar."},
+    };
+    for (const Case& c : cases) {
+        hide.publish(c.hidden, c.until);
+        EXPECT_EQ(pane.islandHidden(), c.hidden);
+        EXPECT_EQ(pane.hiddenHelp(), c.help);
+    }
+    EXPECT_EQ(changed.count(), 3);
+    hide.publish(false, until);
+    EXPECT_EQ(changed.count(), 3) << "a shown island has no end";
+
+    hide.publish(true, std::nullopt);
+    pane.showIsland();
+    EXPECT_EQ(shows, 1);
+    EXPECT_FALSE(pane.islandHidden());
+
+    hide.onShow = nullptr;
+    hide.publish(true, std::nullopt);
+    pane.showIsland();
+    EXPECT_TRUE(pane.islandHidden()) << "no shell, nothing to ask";
+    GeneralPaneModel alone({.store = store, .notifications = notifications});
+    EXPECT_FALSE(alone.islandHidden());
+    alone.showIsland();
 }

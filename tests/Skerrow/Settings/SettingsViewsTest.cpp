@@ -105,6 +105,26 @@ TEST_F(SettingsViewsTest, theTabsPageSwitchAndPickerWriteThePreferences)
         << "a stored value that is no choice shows none";
 }
 
+TEST_F(SettingsViewsTest, theGeneralPageTellsOfAHiddenIslandAndItsButtonBringsItBack)
+{
+    IslandHideState& hide = harness.hideState();
+    int shows = 0;
+    hide.onShow = [&] {
+        ++shows;
+        hide.publish(false, std::nullopt);
+    };
+    harness.open("general");
+    QQuickItem* section = findItem(harness.page(), "hiddenIsland");
+    ASSERT_TRUE(section);
+    EXPECT_FALSE(section->isVisible());
+    hide.publish(true, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return section->isVisible(); }));
+    EXPECT_EQ(section->parentItem()->childItems().value(0), section) << "first on the page";
+    click(findItem(section, "showIsland"));
+    EXPECT_EQ(shows, 1);
+    ASSERT_TRUE(waitUntil([&] { return !section->isVisible(); })) << "gone with the hide";
+}
+
 TEST_F(SettingsViewsTest, aNewPageRisesOrFallsByTheWayTheSidebarWentAndOnlyFadesWithReducedMotion)
 {
     harness.open("tabs");

@@ -30,7 +30,8 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .sessions = m_sessions,
         .phonePush = m_phonePush,
         .scheduler = m_scheduler,
-        .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; })});
+        .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
+        .hideState = &m_hideState});
 }
 
 SettingsWindowHarness::~SettingsWindowHarness()

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
@@ -42,6 +43,7 @@ public:
     PhonePushService& phonePush() { return m_phonePush; }
     AppNotifications& notifications() { return m_notifications; }
     DisplayOptions& displayOptions() { return m_options; }
+    IslandHideState& hideState() { return m_hideState; }
     SettingsWindow& window() { return *m_window; }
     PreferencesViewModel& model() { return *m_window->model(); }
 
@@ -55,6 +57,7 @@ private:
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;
+    IslandHideState m_hideState;
     std::unique_ptr<SettingsWindow> m_window;
 };
 
