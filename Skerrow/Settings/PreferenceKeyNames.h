@@ -4,6 +4,7 @@
 #include "SkerrowKit/Agents/CodexSessionLog.h"
 #include "SkerrowKit/Agents/PhonePush.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
+#include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
 #include "SkerrowKit/Island/AppModule.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
@@ -46,6 +47,7 @@ class PreferenceKeyNames : public QObject {
     Q_PROPERTY(QString scrollGestures READ scrollGestures CONSTANT)
     Q_PROPERTY(QString askIsland READ askIsland CONSTANT)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
+    Q_PROPERTY(QString meetingStopwatch READ meetingStopwatch CONSTANT)
 
 public:
     explicit PreferenceKeyNames(QObject* parent = nullptr) : QObject(parent) {}
@@ -74,6 +76,7 @@ public:
     QString scrollGestures() const { return name(ScrollGestures::enabledKey); }
     QString askIsland() const { return QString::fromStdString(AppModules::storageKey(AppModule::ask)); }
     QString screenName() const { return name(IslandBehavior::screenKey); }
+    QString meetingStopwatch() const { return name(MeetingStopwatchRule::enabledKey); }
 };
 
 }  // namespace skerrow

@@ -12,6 +12,7 @@
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
+#include "Skerrow/Settings/TimerPaneModel.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,9 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
         pane->setQuery(m_model->query());
         connect(m_model, &PreferencesViewModel::queryChanged, pane, [this, pane] { pane->setQuery(m_model->query()); });
         return pane;
+    });
+    m_model->setPaneFactory(PreferencesView::Section::timer, [this, &store](QObject* parent) {
+        return new TimerPaneModel({.store = store, .playSound = m_context.playSound}, parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
         return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),

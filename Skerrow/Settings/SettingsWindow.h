@@ -10,9 +10,11 @@
 #include <QQuickView>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace skerrow {
 
@@ -53,6 +55,8 @@ public:
         ConfigSync* configSync = nullptr;
         /// The island's hide by hand, which the General page offers to undo; may be null.
         IslandHideState* hideState = nullptr;
+        /// Plays a WAV file image, stopping the one before: the Timer page's preview of a sound.
+        std::function<void(std::vector<std::uint8_t>)> playSound;
         /// The running program's absolute path, for starting it at login; empty when unknown.
         std::string executable;
         /// The island's screen, where the window opens.

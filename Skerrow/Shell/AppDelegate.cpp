@@ -23,8 +23,9 @@
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/KeyCodes.h"
-#include "Skerrow/Platform/TouchpadScroll.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/SoundPlayer.h"
+#include "Skerrow/Platform/TouchpadScroll.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Platform/X11WindowHints.h"
@@ -304,6 +305,8 @@ void AppDelegate::launch()
                                      .hotkeys = &m_services.hotkeys(),
                                      .configSync = &m_services.configSync(),
                                      .hideState = &m_hideState,
+                                     .playSound = [player = std::make_shared<PulseSoundPlayer>()](
+                                                      std::vector<std::uint8_t> wav) { player->play(std::move(wav)); },
                                      .executable = QCoreApplication::applicationFilePath().toStdString(),
                                      .screen = [this] { return panelScreen(); }},
                                     this);

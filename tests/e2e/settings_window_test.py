@@ -15,7 +15,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
 
@@ -367,7 +369,41 @@ def modules(binary, probe):
         check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
 
 
-CASES = {f.__name__: f for f in (tabs, about, connect, nohelper, general, hotkeys, modules)}
+SOUND_PICKER_Y = 107  # the Timer page's rows, in window coordinates
+STOPWATCH_Y = 167
+
+
+def timer(binary):
+    """Opening Timer plays nothing; "Suave" chosen with the pointer and the keyboard is stored and heard at once
+    as a stream of the app's on the private PulseAudio; "Nenhum" is stored and plays nothing; the meeting
+    stopwatch switch writes its key."""
+    with PrivatePulse() as pulse:
+        os.environ.update(pulse.env())
+        with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+            def streams():
+                return [s for s in pulse.sink_inputs() if s.get("application.process.id") == str(app.process.pid)]
+
+            origin = open_preferences(app)
+            search(app, origin, "cronometro", "timer")
+            check(not streams(), "opening the page played a sound")
+            click(origin, 626, SOUND_PICKER_Y)
+            run("xdotool", "key", "Down", "Return")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "soft", 5, "the soft sound stored")
+            wait_for(streams, 5, "the preview's stream")
+            wait_for(lambda: not streams(), 10, "the preview's end")
+            rest(origin)
+            click(origin, 626, SOUND_PICKER_Y)
+            run("xdotool", "key", "Down", "Return")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "none", 5, "no sound stored")
+            time.sleep(0.5)  # a stream would start within this
+            check(not streams(), "none played a sound")
+            rest(origin)
+            check(preferences(app).get("meetingStopwatch") is None, f"{preferences(app)}")
+            click(origin, 707, STOPWATCH_Y)
+            wait_for(lambda: preferences(app).get("meetingStopwatch") is True, 5, "the stopwatch switch stored")
+
+
+CASES = {f.__name__: f for f in (tabs, about, connect, nohelper, general, hotkeys, modules, timer)}
 
 if __name__ == "__main__":
     binary, probe, case = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -11,6 +11,7 @@
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
+#include "Skerrow/Settings/TimerPaneModel.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Island/AppModule.h"
@@ -631,4 +632,60 @@ TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToS
     GeneralPaneModel alone({.store = store, .notifications = notifications});
     EXPECT_FALSE(alone.islandHidden());
     alone.showIsland();
+}
+
+TEST_F(SettingsModelsTest, theTimerPageShowsTheSoundTheTimerPlaysAndPlaysEachNewChoiceOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> store;
+        int shown;
+    };
+    const Case cases[] = {
+        {"fresh", [] {}, 0},
+        {"older switch off", [&] { prefs.set("timerSound", false); }, 2},
+        {"older switch of another kind", [&] { prefs.set("timerSound", "nao"); }, 0},
+        {"a choice beats the older switch",
+         [&] {
+             prefs.set("timerSound", false);
+             prefs.set("timerSoundKind", "soft");
+         },
+         1},
+        {"no choice of ours", [&] { prefs.set("timerSoundKind", "gong"); }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.remove("timerSound");
+        prefs.remove("timerSoundKind");
+        c.store();
+        TimerPaneModel pane({.store = store, .playSound = {}});
+        EXPECT_EQ(pane.soundIndex(), c.shown);
+    }
+
+    prefs.remove("timerSound");
+    prefs.remove("timerSoundKind");
+    std::vector<std::vector<std::uint8_t>> played;
+    TimerPaneModel pane({.store = store, .playSound = [&](std::vector<std::uint8_t> wav) { played.push_back(wav); }});
+    EXPECT_EQ(pane.soundTitles(), (QStringList{"Sino", "Suave", "Nenhum"}));
+    EXPECT_TRUE(played.empty()) << "opening the page plays nothing";
+    pane.chooseSound(1);
+    EXPECT_EQ(prefs.string("timerSoundKind"), "soft");
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played.back(), TimerSounds::wavData(TimerSound::soft));
+    pane.chooseSound(1);
+    EXPECT_EQ(played.size(), 1u) << "the same choice again is no change";
+    pane.chooseSound(2);
+    EXPECT_EQ(prefs.string("timerSoundKind"), "none");
+    EXPECT_EQ(played.size(), 1u) << "none plays nothing";
+    pane.chooseSound(0);
+    EXPECT_EQ(prefs.string("timerSoundKind"), "bell");
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played.back(), TimerSounds::wavData(TimerSound::bell));
+    pane.chooseSound(7);
+    EXPECT_EQ(prefs.string("timerSoundKind"), "bell");
+    QSignalSpy changed(&pane, &TimerPaneModel::soundChanged);
+    prefs.set("timerSoundKind", "soft");
+    settle();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(pane.soundIndex(), 1) << "a value written elsewhere shows at once";
 }

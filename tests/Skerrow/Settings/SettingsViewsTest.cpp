@@ -125,6 +125,26 @@ TEST_F(SettingsViewsTest, theGeneralPageTellsOfAHiddenIslandAndItsButtonBringsIt
     ASSERT_TRUE(waitUntil([&] { return !section->isVisible(); })) << "gone with the hide";
 }
 
+TEST_F(SettingsViewsTest, theTimerPagePreviewsTheChosenSoundAndSwitchesTheMeetingStopwatch)
+{
+    harness.open("timer");
+    QQuickItem* picker = findItem(harness.page(), "timerSound");
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->property("currentIndex").toInt(), 0) << "the bell on a fresh install";
+    EXPECT_TRUE(harness.played().empty()) << "opening the page plays nothing";
+    QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 1));
+    EXPECT_EQ(harness.preferences().string("timerSoundKind"), "soft");
+    ASSERT_EQ(harness.played().size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == 1; }));
+
+    QQuickItem* stopwatch = findItem(harness.page(), "switch-meetingStopwatch");
+    ASSERT_TRUE(stopwatch);
+    EXPECT_FALSE(stopwatch->property("checked").toBool());
+    click(stopwatch);
+    EXPECT_EQ(harness.preferences().boolean("meetingStopwatch"), true);
+    EXPECT_EQ(findItem(harness.page(), "switch-timerHaptic"), nullptr) << "no trackpad to vibrate";
+}
+
 TEST_F(SettingsViewsTest, aNewPageRisesOrFallsByTheWayTheSidebarWentAndOnlyFadesWithReducedMotion)
 {
     harness.open("tabs");

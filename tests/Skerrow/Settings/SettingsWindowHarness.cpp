@@ -31,7 +31,8 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .phonePush = m_phonePush,
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
-        .hideState = &m_hideState});
+        .hideState = &m_hideState,
+        .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); }});
 }
 
 SettingsWindowHarness::~SettingsWindowHarness()

@@ -18,7 +18,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace skerrow::test {
 
@@ -44,6 +46,8 @@ public:
     AppNotifications& notifications() { return m_notifications; }
     DisplayOptions& displayOptions() { return m_options; }
     IslandHideState& hideState() { return m_hideState; }
+    /// The sounds the window played, in order.
+    const std::vector<std::vector<std::uint8_t>>& played() const { return m_played; }
     SettingsWindow& window() { return *m_window; }
     PreferencesViewModel& model() { return *m_window->model(); }
 
@@ -58,6 +62,7 @@ private:
     WebSession m_web;
     PhonePushService m_phonePush;
     IslandHideState m_hideState;
+    std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };
 
