@@ -99,13 +99,14 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
         return;
     case Field::expanded: {
         const bool opened = value && !m_expanded;
+        // Before the views react, so that the round's open time is counted from the moment logged.
+        if (value) m_cycle.shellOpened();
         if (value != m_expanded) {
             setSizeMotion(animation);
             qCDebug(islandLog, "expanded=%d", value);
             emit expandedChanged(m_expanded = value);
         }
         whatsNewExpandedChanged();
-        if (value) m_cycle.shellOpened();
         if (opened) {
             // Its cooldown keeps a scroll that is still running from closing the island at once.
             m_bodyClose.noteOpened(m_uptime());

@@ -24,8 +24,7 @@ std::string PendingPermission::title() const
 bool PendingPermission::canApproveHere() const
 {
     if (detail.empty()) return false;
-    // Every character takes at least one byte.
-    return detail.size() <= approvableLimit || TextUnits::characterCount(detail) <= approvableLimit;
+    return TextUnits::hasAtMostCharacters(detail, approvableLimit);
 }
 
 std::string PendingPermission::detailFor(std::string_view tool, const std::map<std::string, std::string>& input,

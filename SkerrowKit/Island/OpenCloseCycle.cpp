@@ -18,8 +18,9 @@ void OpenCloseCycle::shellOpened()
     if (m_waitingRounds == 0) return;
     const int remaining = std::exchange(m_waitingRounds, 0);
     m_scheduler->schedule(openFor, m_liveness.guard([this, remaining] {
-        if (close) close();
+        // The closed phase counts from the request too, not from the end of the work the close sets off.
         start(remaining - 1);
+        if (close) close();
     }));
 }
 

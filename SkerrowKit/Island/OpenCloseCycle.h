@@ -9,7 +9,8 @@ namespace skerrow {
 
 /// Opens and closes the island a given number of times, for watching and measuring the motion: each round is
 /// `closedFor` seconds closed, then `openFor` seconds open. The open phase counts from the moment the shell is
-/// drawn open, not from the request, so a late step lengthens the round instead of running open and close together.
+/// drawn open, not from the request, so a late step lengthens the round instead of running open and close together;
+/// the closed phase from the close request.
 class OpenCloseCycle {
 public:
     static constexpr double closedFor = 0.35;

@@ -4,6 +4,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -103,6 +104,29 @@ std::size_t characterCount(std::string_view text)
     if (text.empty()) return 0;
     const auto boundaries = characterBoundaries(unicode(text));
     return boundaries.empty() ? 0 : boundaries.size() - 1;
+}
+
+bool hasAtMostCharacters(std::string_view text, std::size_t count)
+{
+    // Every character takes at least one byte.
+    if (text.size() <= count) return true;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<icu::BreakIterator>(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    // Walked in place over the UTF-8, so that a long text is neither converted nor read past the count.
+    const std::unique_ptr<UText, decltype(&utext_close)> utf8(
+        utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status), &utext_close);
+    if (!iterator || U_FAILURE(status)) return characterCount(text) <= count;
+    iterator->setText(utf8.get(), status);
+    if (U_FAILURE(status)) return characterCount(text) <= count;
+    std::size_t seen = 0;
+    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE && seen <= count; at = iterator->next()) {
+        ++seen;
+    }
+    return seen <= count;
 }
 
 std::vector<std::string> characters(std::string_view text)

@@ -24,6 +24,8 @@ std::u32string scalars(std::string_view text);
 std::string utf8(std::u32string_view scalars);
 
 std::size_t characterCount(std::string_view text);
+/// `characterCount(text) <= count`, in time bounded by `count` characters rather than by the text.
+bool hasAtMostCharacters(std::string_view text, std::size_t count);
 /// The characters of the text in order, each as its UTF-8 bytes.
 std::vector<std::string> characters(std::string_view text);
 /// The first `count` characters (all of the text when it has fewer).

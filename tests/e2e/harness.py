@@ -79,7 +79,10 @@ class App:
             "QT_QPA_PLATFORM": "xcb",
             "QT_LOGGING_RULES": ";".join(["com.vardel.brimlet.island.debug=true", *logging]),
             "QT_MESSAGE_PATTERN": "%{time process} %{message}",
-            "ASAN_OPTIONS": "detect_leaks=0",
+            # The sanitizer's default 256 MB quarantine of freed memory is released in batches of about 25 MB,
+            # which under the software renderer's per-frame allocations stalls a frame for 100 to 200 ms, an
+            # artefact of the sanitized build alone; a small quarantine releases a little at every free.
+            "ASAN_OPTIONS": "detect_leaks=0:quarantine_size_mb=16",
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         self.binary = binary

@@ -66,8 +66,8 @@ def placement(binary):
 
 def hover(binary):
     """The pointer opens the island after the open delay and leaving closes it after the close delay; the panel
-    keeps its open size for half a second more."""
-    with App(binary) as app:
+    keeps its open size for half a second more. Outside any season, whose sky and stroke are not black."""
+    with App(binary, preferences={"season.choice": "off"}) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
         pointer(960, 10)

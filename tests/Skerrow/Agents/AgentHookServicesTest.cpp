@@ -16,9 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 
 using namespace skerrow;
 using nlohmann::json;
@@ -362,6 +367,32 @@ TEST(AgentHookServices, anotherWritersChangeWhileWeEditIsNeverLost)
     EXPECT_TRUE(probe.lastError().isEmpty()) << probe.lastError().toStdString();
     EXPECT_EQ(rounds, 2);
     EXPECT_EQ(json::parse(test::readFile(path)), json({{"a", 1}, {"theirs", 2}, {"late", 3}, {"ours", 1}}));
+}
+
+TEST(AgentHookServices, aFileEmptiedByAnInPlaceWriteIsReadOnceItsWriterFillsIt)
+{
+    Home h;
+    const fs::path path = h.root / ".codex" / "config.toml";
+    const AgentSettingsFile file(h.context(), ".codex/config.toml");
+
+    // The agent has emptied its file and not yet written the new bytes.
+    test::writeFile(path, "");
+    std::thread agent([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "model = \"o3\"\n";
+    });
+    const AgentSettingsFile::Read read = file.read();
+    agent.join();
+    EXPECT_EQ(read.bytes, "model = \"o3\"\n");
+
+    // A file that has been empty a while is read as it is.
+    const timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    test::writeFile(path, "");
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), past, 0), 0);
+    const AgentSettingsFile::Read empty = file.read();
+    EXPECT_EQ(empty.outcome, AgentSettingsFile::Outcome::contents);
+    EXPECT_EQ(empty.bytes, "");
 }
 
 TEST(AgentHookServices, installingAndUninstallingLoseNoneOfTheAgentsOwnEdits)

@@ -293,6 +293,19 @@ TEST(OpenCloseCycle, eachRoundIsClosedThenOpenForTheirTimesCountedFromTheShellDr
                                   "close@" + std::to_string(1600 + 2 * lag)}));
     }
 
+    {
+        // The close's own work, however long, does not lengthen the closed phase: the next open is already set.
+        auto clock = std::make_shared<ManualScheduler>();
+        OpenCloseCycle cycle(clock);
+        std::vector<double> nextOpens;
+        cycle.open = [&] { cycle.shellOpened(); };
+        cycle.close = [&] { nextOpens = clock->deadlines(); };
+        cycle.start(2);
+        clock->advance(0.8);
+        ASSERT_EQ(nextOpens.size(), 1u);
+        EXPECT_NEAR(nextOpens[0], 0.8 + OpenCloseCycle::closedFor, 1e-9);
+    }
+
     auto clock = std::make_shared<ManualScheduler>();
     OpenCloseCycle cycle(clock);
     int closes = 0;

@@ -52,6 +52,21 @@ TEST(TextUnits, invalidBytesCountAsReplacementCharacters)
     EXPECT_EQ(TextUnits::characterCount("a\xff"), 2u);
 }
 
+TEST(TextUnits, aBoundOnTheCountAgreesWithTheCountAtEveryEdge)
+{
+    std::string combining = "e";
+    for (int i = 0; i < 50; ++i) combining += "\u0301";  // one character of 101 bytes
+    const std::string texts[] = {"",         "abc",        "e\u0301e\u0301", "\U0001F1E7\U0001F1F7\U0001F1E7\U0001F1F7",
+                                 "a\r\nb",    "a\xff\xc3z", combining + combining + "x", std::string(5000, 'a')};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        const std::size_t count = TextUnits::characterCount(text);
+        for (const std::size_t bound : {count == 0 ? 0 : count - 1, count, count + 1}) {
+            EXPECT_EQ(TextUnits::hasAtMostCharacters(text, bound), count <= bound) << bound;
+        }
+    }
+}
+
 TEST(TextUnits, whiteSpaceClasses)
 {
     struct Case {
