@@ -23,6 +23,7 @@
 #include <QPropertyAnimation>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRect>
 #include <QScreen>
 #include <QShortcut>
 
@@ -170,7 +171,10 @@ void SettingsWindow::open()
     // Each time it comes up, in the middle of the island's screen.
     if (QScreen* screen = m_context.screen()) {
         window.setScreen(screen);
-        window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+        // Not QRect::center, which sits half a pixel up and left of the middle.
+        const QRect area = screen->availableGeometry();
+        window.setPosition(area.x() + (area.width() - window.width()) / 2,
+                           area.y() + (area.height() - window.height()) / 2);
     }
     window.setOpacity(0);
     window.show();

@@ -183,7 +183,43 @@ def fullscreen(binary):
         stop(processes)
 
 
-CASES = {f.__name__: f for f in (presence, dock, gone, fullscreen)}
+def stacking():
+    """The display's top-level windows, the one in front first."""
+    out = run("xwininfo", "-root", "-children")
+    return [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
+
+
+def preferences(binary):
+    """With the island open on B, the preferences come up in the middle of B, and the island stays above them
+    (without a window manager the window shown last would cover its lower edge)."""
+    two_monitors()
+    # Without the season's snow, whose flakes would fleck the island's black.
+    preferences = {"screenMode": "all", "season.choice": "off"}
+    with App(binary, preferences=preferences, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        island = island_on_a(app, "the island on A")
+        window_at(app, PRESENCE_ON_B, "the presence on B")
+        pointer(1440, 5)
+        moved, _ = app.wait_log(r"^moved to B$")
+        app.wait_log(r"^expanded=1$", after=moved - 0.001)
+        wait_geometry(island, ON_B, "the island on B")
+        check(app.launch_again().returncode == 0, "the second launch failed")
+
+        def find():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Preferências$"],
+                                 capture_output=True, text=True).stdout.split()
+            return out[0] if out else None
+
+        window = wait_for(find, 10, "the preferences window")
+        app.wait_log(r"^preferences shown$", timeout=10)
+        wait_geometry(window, (960 + 100, 280, 760, 520), "the preferences in the middle of B")
+        order = stacking()
+        check(order.index(int(island)) < order.index(int(window)), "the preferences cover the island")
+        # The window's top rows (from y 280) under the island's black: its sidebar and its page are both lighter.
+        wait_drawn(lambda shot: all(max(shot.rgb(x, 292)) < 12 for x in (1150, 1700)),
+                   "the island's lower edge drawn over the preferences")
+
+
+CASES = {f.__name__: f for f in (presence, dock, gone, fullscreen, preferences)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

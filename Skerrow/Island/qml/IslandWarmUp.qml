@@ -75,9 +75,14 @@ IslandBody {
         function dismissCard() {}
     }
 
+    // Each frame asks for the next: a look whose animations have ended (or never ran) changes nothing on its own,
+    // and on a loaded machine they end within fewer frames than a look stays, which would hold the warm-up there.
     Connections {
         target: root.Window.window
         enabled: !root.done
-        function onFrameSwapped() { root.frames += 1 }
+        function onFrameSwapped() {
+            root.frames += 1
+            if (!root.done) root.Window.window.update()
+        }
     }
 }

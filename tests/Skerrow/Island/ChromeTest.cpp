@@ -1,5 +1,6 @@
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/Skerrow/Island/FakeIslandModel.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -108,6 +109,17 @@ TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
         SCOPED_TRACE(type);
         ASSERT_TRUE(harness.show(imports + type));
     }
+}
+
+TEST_F(ChromeTest, theWarmUpGoesThroughEveryLookWhenNothingElseDraws)
+{
+    // Animations held still: no look of the warm-up changes what is drawn once its first frame is out, as when a
+    // loaded machine draws fewer frames than the animations last. Each frame still brings the next.
+    test::AnimationClock clock;
+    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000))
+        << "held at frame " << root->property("frames").toInt();
 }
 
 TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
