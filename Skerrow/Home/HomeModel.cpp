@@ -164,6 +164,8 @@ void HomeModel::setPendingPermissions(const std::vector<PendingPermission>& pend
 
 void HomeModel::setMedia(bool trackKnown, bool problem)
 {
+    // Every read of a playing track moves its position; only a track coming or going changes Home.
+    if (trackKnown == m_trackKnown && problem == m_mediaProblem) return;
     m_trackKnown = trackKnown;
     m_mediaProblem = problem;
     recompute();

@@ -146,8 +146,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
     }
 
     connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
-    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::nowPlayingChanged);
+    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::updateShownTrack);
     mediaChanged(m_media->nowPlaying());
+    updateShownTrack();
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
         updateStrip();

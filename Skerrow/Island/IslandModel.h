@@ -269,6 +269,8 @@ public:
     /// Keeps the audio tap in step with the player and the wings; `nowPlaying` without a value reads the media
     /// service's track.
     void updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying = std::nullopt);
+    /// Publishes what the footer shows of the track, when that changed.
+    void updateShownTrack();
     void setMirror(bool open, IslandTab place);
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
@@ -321,7 +323,7 @@ public:
         return m_whatsNew ? QString::fromStdString(WhatsNew::titleLine(*m_whatsNew)) : QString();
     }
     /// The track's title, artist and whether it plays; nothing while none plays.
-    QVariant nowPlayingValue() const;
+    QVariant nowPlayingValue() const { return m_shownTrack; }
     bool musicInHome() const { return m_nowShowing == NowCard::music; }
     Q_INVOKABLE void playPause();
     Q_INVOKABLE void showPreferences() { openPreferences(); }
@@ -548,6 +550,7 @@ private:
     bool m_touchMode = false;
     bool m_stripPanel = false;
     bool m_mediaDenied = false;
+    QVariant m_shownTrack;
     QSizeF m_collapsedSize{200, 28};
     QSizeF m_screenSize{0, 0};
     bool m_hasNotch = false;

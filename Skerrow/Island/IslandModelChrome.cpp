@@ -64,15 +64,21 @@ QString IslandModel::hoverZoneName() const
     return m_hoverZone ? QString::fromUtf8(DropZones::rawValue(*m_hoverZone).data()) : QString();
 }
 
-QVariant IslandModel::nowPlayingValue() const
+void IslandModel::updateShownTrack()
 {
+    // The footer shows no position: a read that only moved it changes nothing here.
     const auto& playing = m_media->nowPlaying();
-    if (!playing) return {};
-    return QVariantMap{
-        {QStringLiteral("title"), QString::fromStdString(playing->title)},
-        {QStringLiteral("artist"), QString::fromStdString(playing->artist)},
-        {QStringLiteral("playing"), playing->isPlaying},
-    };
+    QVariant shown;
+    if (playing) {
+        shown = QVariantMap{
+            {QStringLiteral("title"), QString::fromStdString(playing->title)},
+            {QStringLiteral("artist"), QString::fromStdString(playing->artist)},
+            {QStringLiteral("playing"), playing->isPlaying},
+        };
+    }
+    if (shown == m_shownTrack) return;
+    m_shownTrack = shown;
+    emit nowPlayingChanged();
 }
 
 void IslandModel::playPause() { m_media->send(MediaCommands::PlayPause{}); }

@@ -7,10 +7,12 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
@@ -166,21 +168,10 @@ public:
         m_names.clear();
         m_owners.clear();
         if (!connected()) return found;
-        const QDBusMessage reply = call(QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return found;
-        m_names = playersAmong(reply.arguments().constFirst().toStringList());
+        m_names = playersAmong(m_players.keys());
         for (const auto& [source, name] : m_names) {
             found.insert(source);
-            auto owner = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
-            owner << name;
-            const QDBusMessage answer = call(owner);
-            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
-                m_owners.insert(answer.arguments().constFirst().toString());
-            }
+            m_owners.insert(m_players.value(name));
         }
         return found;
     }
@@ -261,6 +252,12 @@ public slots:
         if (m_owners.contains(message.service()) && changed) changed();
     }
 
+    void ownerChanged(const QString& name, const QString&, const QString& owner)
+    {
+        if (owner.isEmpty()) m_players.remove(name);
+        else m_players.insert(name, owner);
+    }
+
 private:
     bool connected()
     {
@@ -270,9 +267,35 @@ private:
             if (m_bus->isConnected()) {
                 m_bus->connect(QString(), objectPath, propertiesInterface, QStringLiteral("PropertiesChanged"), this,
                                SLOT(propertiesChanged(QDBusMessage)));
+                // The players are followed as they come and go, so a read asks the bus nothing but the player.
+                // The pattern is the bus's name space "org.mpris.MediaPlayer2": with the dot, it matches nothing.
+                auto* watcher = new QDBusServiceWatcher(QStringLiteral("org.mpris.MediaPlayer2*"), *m_bus,
+                                                        QDBusServiceWatcher::WatchForOwnerChange, this);
+                connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &Worker::ownerChanged);
+                listPlayers();
             }
         }
         return m_bus->isConnected();
+    }
+
+    /// The players already on the bus when the watch began.
+    void listPlayers()
+    {
+        const QDBusMessage reply = call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ListNames")));
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return;
+        for (const QString& name : reply.arguments().constFirst().toStringList()) {
+            if (!name.startsWith(prefix)) continue;
+            auto owner = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+            owner << name;
+            const QDBusMessage answer = call(owner);
+            if (answer.type() == QDBusMessage::ReplyMessage && !answer.arguments().isEmpty()) {
+                m_players.insert(name, answer.arguments().constFirst().toString());
+            }
+        }
     }
 
     QDBusMessage call(QDBusMessage message)
@@ -384,6 +407,8 @@ private:
     const QString m_address;
     const QString m_connectionName;
     std::optional<QDBusConnection> m_bus;
+    /// Every MPRIS name on the bus and the connection that owns it.
+    QHash<QString, QString> m_players;
     std::map<MediaSource, QString> m_names;
     QSet<QString> m_owners;
 };

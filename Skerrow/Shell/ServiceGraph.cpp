@@ -180,7 +180,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_weather(make<WeatherService>()),
       m_bluetooth(make<BluetoothService>()),
       m_accessoryBattery(make<AccessoryBatteryService>()),
-      m_background(make<BackgroundService>()),
+      m_background(make<BackgroundService>(m_defaults)),
       m_hotkeys(make<HotkeyService>(std::move(context.keyGrabs))),
       m_camera(make<CameraService>()),
       m_prompter(make<TeleprompterService>()),

@@ -163,6 +163,8 @@ void ServiceGraph::makeCards()
         },
         this);
     island->setTimerPage(m_timerPage);
+    m_timerPage->setShown(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_timerPage, &TimerPageModel::setShown);
     m_calendarCard = new CalendarCardModel(
         {.allow =
              [calendar = m_calendar, island] {

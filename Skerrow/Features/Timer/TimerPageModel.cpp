@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -20,12 +21,28 @@ using Phase = CountdownTimer::Phase;
 TimerPageModel::TimerPageModel(TimerService& service, std::function<void()> openTab, QObject* parent)
     : QObject(parent), m_service(service), m_openTab(std::move(openTab))
 {
-    for (const auto signal : {&TimerService::nowChanged, &TimerService::draftMinutesChanged, &TimerService::modeChanged,
-                              &TimerService::streakChanged}) {
+    connect(&m_service, &TimerService::nowChanged, this, &TimerPageModel::tick);
+    for (const auto signal :
+         {&TimerService::draftMinutesChanged, &TimerService::modeChanged, &TimerService::streakChanged}) {
         connect(&m_service, signal, this, &TimerPageModel::changed);
     }
     connect(&m_service, &TimerService::timerChanged, this, &TimerPageModel::changed);
     connect(&m_service, &TimerService::stopwatchChanged, this, &TimerPageModel::changed);
+}
+
+void TimerPageModel::setShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && std::exchange(m_stale, false)) emit changed();
+}
+
+void TimerPageModel::tick()
+{
+    if (!m_shown) {
+        m_stale = true;
+        return;
+    }
+    emit changed();
 }
 
 QString TimerPageModel::mode() const { return qtext(TimerModes::rawValue(m_service.mode())); }

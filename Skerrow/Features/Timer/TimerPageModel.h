@@ -50,6 +50,10 @@ class TimerPageModel : public QObject {
 public:
     TimerPageModel(TimerService& service, std::function<void()> openTab, QObject* parent = nullptr);
 
+    /// Whether the views can be seen (the island is open). While they cannot, the clock's ticks wait for the next
+    /// opening: the hidden tab and card would otherwise lay out their texts anew every second.
+    void setShown(bool shown);
+
     QString mode() const;
     void setMode(const QString& mode);
     QString state() const;
@@ -113,8 +117,12 @@ signals:
     void changed();
 
 private:
+    void tick();
+
     TimerService& m_service;
     std::function<void()> m_openTab;
+    bool m_shown = true;
+    bool m_stale = false;
 };
 
 }  // namespace skerrow

@@ -211,6 +211,24 @@ TEST_F(MediaServiceTest, twoPlayersOfferTheOtherAndAQuitEmptiesTheCard)
     EXPECT_EQ(media.problem(), std::nullopt) << "a player that quit is no failure";
 }
 
+TEST_F(MediaServiceTest, aPlayerThatStartsOrComesBackLaterIsShownAtTheNextRead)
+{
+    media.start();
+    ASSERT_TRUE(readUntil([&] { return !sleeps().empty(); }));
+    EXPECT_FALSE(media.nowPlaying());
+    for (const char* title : {"Primeira", "De volta"}) {
+        FakeMprisPlayer spotify(bus.address(), "spotify", {{"Metadata", track(title)}});
+        ASSERT_TRUE(spotify.ready());
+        QTest::qWait(100);
+        scheduler.advance(sleeps().front());
+        ASSERT_TRUE(readUntil([&] { return media.nowPlaying() && media.nowPlaying()->title == title; })) << title;
+        spotify.quit();
+        QTest::qWait(100);
+        scheduler.advance(sleeps().front());
+        ASSERT_TRUE(readUntil([&] { return !media.nowPlaying(); })) << title;
+    }
+}
+
 TEST_F(MediaServiceTest, aPlayerThatIsNotRunningIsNeverStarted)
 {
     // The bus could start the player on a call to its name.
