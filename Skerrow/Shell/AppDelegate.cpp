@@ -305,8 +305,9 @@ void AppDelegate::launch()
                                      .hotkeys = &m_services.hotkeys(),
                                      .configSync = &m_services.configSync(),
                                      .hideState = &m_hideState,
-                                     .playSound = [player = std::make_shared<PulseSoundPlayer>()](
-                                                      std::vector<std::uint8_t> wav) { player->play(std::move(wav)); },
+                                     .playSound = [this](std::vector<std::uint8_t> wav) {
+                                         m_services.sound().play(std::move(wav));
+                                     },
                                      .executable = QCoreApplication::applicationFilePath().toStdString(),
                                      .screen = [this] { return panelScreen(); }},
                                     this);

@@ -126,6 +126,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_folders(context.folders),
       m_scheduler(context.scheduler),
       m_now(context.now),
+      m_sound(std::make_unique<PulseSoundPlayer>()),
       m_scripting(std::make_unique<MprisPlayers>()),
       m_coverWeb(std::make_unique<WebSession>(CoverDownload::webConfiguration())),
       m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
@@ -169,8 +170,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .scheduler = *m_scheduler,
           .now = [steady = SteadyClock()] { return steady.now(); },
           .wallNow = m_now,
-          .playSound = [sound = std::make_shared<PulseSoundPlayer>()](
-                           std::vector<std::uint8_t> wav) { sound->play(std::move(wav)); },
+          .playSound = [this](std::vector<std::uint8_t> wav) { m_sound->play(std::move(wav)); },
       })),
       m_stayAwake(make<StayAwakeService>()),
       m_downloads(make<DownloadsService>()),

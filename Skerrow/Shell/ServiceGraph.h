@@ -41,6 +41,7 @@ class ClipboardService;
 class CodexUsageService;
 class CodexUsageTimer;
 class ConfigSync;
+class PulseSoundPlayer;
 class CoverDownload;
 class DownloadsService;
 class GitHubStatusService;
@@ -149,6 +150,8 @@ public:
     MessagesCodeService& otp() { return *m_otp; }
     GitHubStatusService& github() { return *m_github; }
     TimerService& timer() { return *m_timer; }
+    /// The one player of the app's sounds: the timer's bell and the settings' previews.
+    PulseSoundPlayer& sound() { return *m_sound; }
     StayAwakeService& stayAwake() { return *m_stayAwake; }
     DownloadsService& downloads() { return *m_downloads; }
     RemindersService& reminders() { return *m_reminders; }
@@ -206,6 +209,7 @@ private:
     const UserFolders m_folders;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::function<Date()> m_now;
+    const std::unique_ptr<PulseSoundPlayer> m_sound;
     std::vector<ModulePass::Row> m_passRows;
     std::vector<Service*> m_passServices;
     PreferenceRoute m_preferenceRoute;
