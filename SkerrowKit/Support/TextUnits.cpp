@@ -25,14 +25,21 @@ std::string toUTF8(const icu::UnicodeString& text)
     return out;
 }
 
-/// Offsets (in UTF-16 units) of every character boundary, the start and the end included.
-std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text)
+/// This thread's iterator over characters; null where ICU has none.
+icu::BreakIterator* characterIterator()
 {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
         return std::unique_ptr<icu::BreakIterator>(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     }();
+    return iterator.get();
+}
+
+/// Offsets (in UTF-16 units) of every character boundary, the start and the end included.
+std::vector<int32_t> characterBoundaries(const icu::UnicodeString& text)
+{
+    icu::BreakIterator* iterator = characterIterator();
     std::vector<int32_t> boundaries;
     if (!iterator) return boundaries;
     iterator->setText(text);
@@ -110,11 +117,7 @@ bool hasAtMostCharacters(std::string_view text, std::size_t count)
 {
     // Every character takes at least one byte.
     if (text.size() <= count) return true;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::BreakIterator>(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
+    icu::BreakIterator* iterator = characterIterator();
     UErrorCode status = U_ZERO_ERROR;
     // Walked in place over the UTF-8, so that a long text is neither converted nor read past the count.
     const std::unique_ptr<UText, decltype(&utext_close)> utf8(
