@@ -52,6 +52,15 @@ PERMISSION_REQUESTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", 
 ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 
 
+def preferences_window(timeout=10):
+    """The id of the shown "Preferências" window, once there is one."""
+    def find():
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Preferências$"],
+                             capture_output=True, text=True).stdout.split()
+        return out[0] if out else None
+    return wait_for(find, timeout, "the preferences window")
+
+
 class App:
     """One brimlet process with its own home, preferences and log."""
 

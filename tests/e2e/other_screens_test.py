@@ -13,7 +13,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from concealment_test import SHELL_LOG, activate, client, make_active, stop, visible, window_manager  # noqa: E402
-from harness import App, Screenshot, check, geometry, pointer, run, shape_extents, wait_for  # noqa: E402
+from harness import App, Screenshot, check, geometry, pointer, preferences_window, run, shape_extents, wait_for  # noqa: E402
 from island_screen_test import near, read_preferences, wait_drawn, wait_geometry, wait_shape  # noqa: E402
 
 ON_A = (90, 0, 780, 348)
@@ -204,12 +204,7 @@ def preferences(binary):
         wait_geometry(island, ON_B, "the island on B")
         check(app.launch_again().returncode == 0, "the second launch failed")
 
-        def find():
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Preferências$"],
-                                 capture_output=True, text=True).stdout.split()
-            return out[0] if out else None
-
-        window = wait_for(find, 10, "the preferences window")
+        window = preferences_window()
         app.wait_log(r"^preferences shown$", timeout=10)
         wait_geometry(window, (960 + 100, 280, 760, 520), "the preferences in the middle of B")
         order = stacking()

@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, Screenshot, check, preferences_window, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
@@ -27,12 +27,7 @@ def open_preferences(app):
     app.panel()
     check(app.launch_again().returncode == 0, "the second launch failed")
 
-    def find():
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Preferências$"],
-                             capture_output=True, text=True).stdout.split()
-        return out[0] if out else None
-
-    window = wait_for(find, 10, "the preferences window")
+    window = preferences_window()
     shape = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", window).split())
     check((shape["WIDTH"], shape["HEIGHT"]) == ("760", "520"), f"window size {shape}")
     app.wait_log(r"^preferences shown$", timeout=10)
