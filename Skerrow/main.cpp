@@ -35,6 +35,9 @@ Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_ClipboardPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_UsagePlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_TrayPlugin)
 
 namespace {
 Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")

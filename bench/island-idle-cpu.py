@@ -10,14 +10,26 @@ Closed and idle the goal is below 0.1 % of one core. `--activity` measures with 
 ten-minute countdown in the closed island's wings, started by its link; the goal is below 1 % of one core.
 `--baseline build/bench/bench/brimlet-bare-bar` measures the bare closed bar the same way in the same run, so a
 figure reads against what a window on this display costs at all.
+
+`--devices` measures the closed island with the device feeds on and their daemons there: python3-dbusmock's power
+daemon (a battery) and Bluetooth daemon (a connected mouse with a battery) on a private system bus, a private
+PulseAudio with a microphone, and Bluetooth switched on; the goal is the idle one. It drives the mocks through
+Debian's own interpreter, which has the D-Bus bindings:
+
+    xvfb-run -a -s "-screen 0 1920x1080x24" /usr/bin/python3 bench/island-idle-cpu.py build/bench/bin/brimlet --devices
 """
 
 import argparse
+import contextlib
+import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
 
 
 def cpu_seconds(pid):
@@ -34,30 +46,75 @@ def main():
     parser.add_argument("--warmup", type=float, default=5)
     parser.add_argument("--activity", action="store_true")
     parser.add_argument("--timer", action="store_true")
+    parser.add_argument("--devices", action="store_true")
     parser.add_argument("--baseline", help="the bare bar, measured idle after the app")
     args, extra = parser.parse_known_args()
     extra = [a for a in extra if a != "--"]
-    scenario = "activity shown" if args.activity else "timer running" if args.timer else "closed and idle"
+    scenario = ("activity shown" if args.activity else "timer running" if args.timer
+                else "closed and idle, device feeds on" if args.devices else "closed and idle")
     if extra:
         scenario += " (" + " ".join(extra) + ")"
     app_args = (["--carinha", "approval"] if args.activity else []) + extra
     link = "brimlet://timer/start?minutes=10" if args.timer else None
-    report(scenario, measure(args.binary, app_args, link, args.warmup, args.seconds))
+    with devices() if args.devices else contextlib.nullcontext({}) as preferences:
+        report(scenario, measure(args.binary, app_args, link, args.warmup, args.seconds, preferences))
     if args.baseline:
         report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
 
 
 def report(scenario, figures):
-    used, elapsed = figures
+    used, elapsed, threads = figures
     print(f"{scenario}: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.3f} % of one core")
+    for name, seconds in sorted(threads.items(), key=lambda item: -item[1]):
+        print(f"  {name}: {100 * seconds / elapsed:.4f} %")
 
 
-def measure(binary, app_args, link, warmup, seconds):
+def thread_times(pid):
+    """Each thread's run time in seconds, to the nanosecond, summed by thread name."""
+    times = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                name = f.read().strip()
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                times[name] = times.get(name, 0) + int(f.read().split()[0]) / 1e9
+        except OSError:  # a thread that ended meanwhile
+            pass
+    return times
+
+
+@contextlib.contextmanager
+def devices():
+    """The daemons of the device feeds, with a battery, a connected mouse with a battery and a microphone; the
+    preferences that switch every feed on."""
+    import dbus
+    from private_pulse import PrivatePulse
+    from private_system_bus import PrivateSystemBus
+    with PrivateSystemBus("upower", "bluez5") as system, PrivatePulse(microphone=True) as pulse:
+        mock = "org.freedesktop.DBus.Mock"
+        system.object("org.freedesktop.UPower", "/org/freedesktop/UPower", mock).AddDischargingBattery(
+            "BAT0", "Bateria", 57.0, dbus.Int64(3600))
+        bluez = system.object("org.bluez", "/", "org.bluez.Mock")
+        bluez.AddAdapter("hci0", "Meu PC")
+        bluez.AddDevice("hci0", "AA:BB:CC:DD:EE:01", "Magic Mouse")
+        bluez.ConnectDevice("hci0", "AA:BB:CC:DD:EE:01")
+        system.object("org.bluez", "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_01", mock).AddProperties(
+            "org.bluez.Battery1", {"Percentage": dbus.Byte(60)})
+        os.environ.update(system.env())
+        os.environ.update(pulse.env())
+        yield {"bluetoothEnabled": True}
+
+
+def measure(binary, app_args, link, warmup, seconds, preferences=None):
     """CPU seconds the process used over `seconds`, after `warmup` and the link, if any; and the seconds."""
     home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    if preferences:
+        os.makedirs(f"{home}/config/Brimlet", mode=0o700)
+        with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
+            json.dump(preferences, f)
     process = subprocess.Popen([binary, *app_args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(warmup)
@@ -65,9 +122,10 @@ def measure(binary, app_args, link, warmup, seconds):
             subprocess.run([binary, link], env=env, check=True, timeout=20, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
             time.sleep(2)
-        start_cpu, start = cpu_seconds(process.pid), time.monotonic()
+        start_cpu, start, start_threads = cpu_seconds(process.pid), time.monotonic(), thread_times(process.pid)
         time.sleep(seconds)
-        return cpu_seconds(process.pid) - start_cpu, time.monotonic() - start
+        threads = {name: seconds - start_threads.get(name, 0) for name, seconds in thread_times(process.pid).items()}
+        return cpu_seconds(process.pid) - start_cpu, time.monotonic() - start, threads
     finally:
         process.terminate()
         process.wait()

@@ -24,9 +24,16 @@ from music_test import MPV, PLAY, SEEN, bus_config, names, stop, tone  # noqa: E
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """The time the process's threads have run, to the nanosecond: clock ticks are too coarse for a goal of 60 ms
+    a minute."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:  # a thread that ended meanwhile
+            pass
+    return total / 1e9
 
 
 def main():

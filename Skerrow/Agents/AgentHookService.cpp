@@ -39,7 +39,11 @@ AgentHookContext AgentHookContext::forApplication(UserFolders folders)
 AgentHookService::AgentHookService(AgentHookContext context, QObject* parent)
     : QObject(parent), m_context(std::move(context))
 {
+    m_reads.setMaxThreadCount(1);
 }
+
+// A read under way ends before the object its answer is posted to goes away.
+AgentHookService::~AgentHookService() { m_reads.waitForDone(); }
 
 bool AgentHookService::canInstall() const
 {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <functional>
 #include <optional>
@@ -32,18 +33,25 @@ struct AgentHookContext {
 
 /// The half that the five agent hook services share: the last error the user reads, whether connecting can
 /// work here, and the three actions of the settings window. They have no life of their own: every action looks
-/// at the file system afresh, on the main thread, and ends by refreshing the published state.
+/// at the file system afresh, on the main thread, and ends by refreshing the published state. A look that no
+/// action of the user's asked for reads on a thread of the service's own, so that a huge or slow settings file
+/// never holds the main thread.
 class AgentHookService : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
+    ~AgentHookService() override;
+
     /// Empty when the last install or uninstall went well (or there was none).
     QString lastError() const { return m_lastError; }
     /// The helper is an executable file and the agent's folder is there.
     Q_INVOKABLE bool canInstall() const;
 
     Q_INVOKABLE virtual void refresh() = 0;
+    /// As `refresh`, the files read on the service's thread; what an action or a refresh publishes meanwhile
+    /// stands over what this read found.
+    Q_INVOKABLE virtual void refreshInBackground() = 0;
     Q_INVOKABLE virtual void install() = 0;
     Q_INVOKABLE virtual void uninstall() = 0;
 
@@ -64,17 +72,46 @@ protected:
                       std::optional<std::string_view> unreadableText, std::string_view failureText);
     /// Publishes a new value of a state member with its signal, only when it changed.
     template <typename Owner, typename State>
-    static void publishState(Owner* owner, State& member, State value, void (Owner::*changed)(State))
+    void publishState(Owner* owner, State& member, State value, void (Owner::*changed)(State))
+    {
+        notePublished();
+        updateState(owner, member, value, changed);
+    }
+    /// The same without marking a state published here: for one read on the service's thread.
+    template <typename Owner, typename State>
+    static void updateState(Owner* owner, State& member, State value, void (Owner::*changed)(State))
     {
         if (member == value) return;
         member = value;
         emit(owner->*changed)(value);
+    }
+    /// A state read on this thread was published: a read still under way elsewhere is out of date.
+    void notePublished() { ++m_published; }
+    /// Runs `read` on the service's thread (it may use only what it holds: the service may be gone by then) and
+    /// hands what it returns to `publish` here, unless a state was published since it began.
+    template <typename Read, typename Publish>
+    void publishInBackground(Read read, Publish publish)
+    {
+        const unsigned since = m_published;
+        m_reads.start([this, since, read = std::move(read), publish = std::move(publish)] {
+            auto value = read();
+            QMetaObject::invokeMethod(
+                this,
+                [this, since, publish, value = std::move(value)] {
+                    if (since == m_published) publish(value);
+                },
+                Qt::QueuedConnection);
+        });
     }
 
     const AgentHookContext m_context;
 
 private:
     QString m_lastError;
+    /// How many states were published on the main thread: a read begun before the last one is out of date.
+    unsigned m_published = 0;
+    /// One thread, so reads end in the order they began.
+    QThreadPool m_reads;
 };
 
 }  // namespace skerrow

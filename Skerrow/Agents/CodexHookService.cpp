@@ -10,6 +10,14 @@ constexpr std::string_view relativePath = ".codex/config.toml";
 
 }  // namespace
 
+CodexHookService::State CodexHookService::stateOf(const AgentHookContext& context)
+{
+    const AgentSettingsFile::Read file = read(context);
+    if (file.outcome == AgentSettingsFile::Outcome::missing) return State::notConnected;
+    if (file.outcome == AgentSettingsFile::Outcome::contents) return CodexConfig::state(file.bytes, context.helperPath);
+    return State::unsupported;
+}
+
 CodexHookService::CodexHookService(AgentHookContext context, QObject* parent)
     : AgentHookService(std::move(context), parent)
 {
@@ -17,9 +25,9 @@ CodexHookService::CodexHookService(AgentHookContext context, QObject* parent)
 
 std::string CodexHookService::agentFolder() const { return AgentSettingsFile(m_context, relativePath).folder(); }
 
-AgentSettingsFile::Read CodexHookService::read() const
+AgentSettingsFile::Read CodexHookService::read(const AgentHookContext& context)
 {
-    auto file = AgentSettingsFile(m_context, relativePath).read();
+    auto file = AgentSettingsFile(context, relativePath).read();
     // The configuration is edited as text: a byte-order mark or bytes that are no UTF-8 make it unreadable.
     if (file.outcome == AgentSettingsFile::Outcome::contents &&
         (file.bytes.starts_with("\xEF\xBB\xBF") || !TextUnits::isValidUTF8(file.bytes))) {
@@ -28,18 +36,17 @@ AgentSettingsFile::Read CodexHookService::read() const
     return file;
 }
 
-void CodexHookService::refresh()
+void CodexHookService::refresh() { publishState(this, m_state, stateOf(m_context), &CodexHookService::stateChanged); }
+
+void CodexHookService::refreshInBackground()
 {
-    const AgentSettingsFile::Read file = read();
-    State state = State::unsupported;
-    if (file.outcome == AgentSettingsFile::Outcome::missing) state = State::notConnected;
-    else if (file.outcome == AgentSettingsFile::Outcome::contents) state = CodexConfig::state(file.bytes, m_context.helperPath);
-    publishState(this, m_state, state, &CodexHookService::stateChanged);
+    publishInBackground([context = m_context] { return stateOf(context); },
+                        [this](State state) { updateState(this, m_state, state, &CodexHookService::stateChanged); });
 }
 
 void CodexHookService::install()
 {
-    const AgentSettingsFile::Read file = read();
+    const AgentSettingsFile::Read file = read(m_context);
     if (file.outcome == AgentSettingsFile::Outcome::unreadable) {
         setLastError("Não deu para ler o config.toml do Codex com segurança. Nada foi alterado.");
         refresh();
@@ -66,7 +73,7 @@ void CodexHookService::install()
 
 void CodexHookService::uninstall()
 {
-    const AgentSettingsFile::Read file = read();
+    const AgentSettingsFile::Read file = read(m_context);
     const auto text = file.outcome == AgentSettingsFile::Outcome::contents ? CodexConfig::uninstall(file.bytes) : std::nullopt;
     if (text) {
         try {

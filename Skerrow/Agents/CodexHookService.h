@@ -21,6 +21,7 @@ public:
     State state() const { return m_state; }
 
     void refresh() override;
+    void refreshInBackground() override;
     void install() override;
     void uninstall() override;
 
@@ -31,7 +32,8 @@ protected:
     std::string agentFolder() const override;
 
 private:
-    AgentSettingsFile::Read read() const;
+    static AgentSettingsFile::Read read(const AgentHookContext& context);
+    static State stateOf(const AgentHookContext& context);
 
     State m_state = State::notConnected;
 };

@@ -20,18 +20,25 @@ CursorHookService::CursorHookService(AgentHookContext context, QObject* parent)
 
 std::string CursorHookService::agentFolder() const { return AgentSettingsFile(m_context, relativePath).folder(); }
 
-void CursorHookService::refresh()
+CursorHookService::State CursorHookService::stateOf(const AgentHookContext& context)
 {
-    const auto file = AgentSettingsFile(m_context, relativePath).read();
+    const auto file = AgentSettingsFile(context, relativePath).read();
     const std::optional<std::string> bytes(file.bytes);
-    State state = State::notConnected;
-    if (file.outcome == AgentSettingsFile::Outcome::unreadable) state = State::unsupported;
-    else if (file.outcome == AgentSettingsFile::Outcome::missing) state = State::notConnected;
-    else if (!file.bytes.empty() && !parseJSONObject(file.bytes)) state = State::unsupported;
-    else if (CursorHooks::hasForeignShape(bytes)) state = State::unsupported;
-    else if (CursorHooks::isUpToDate(bytes, m_context.helperPath)) state = State::connected;
-    else if (CursorHooks::isInstalled(bytes)) state = State::outdated;
-    publishState(this, m_state, state, &CursorHookService::stateChanged);
+    if (file.outcome == AgentSettingsFile::Outcome::unreadable) return State::unsupported;
+    if (file.outcome == AgentSettingsFile::Outcome::missing) return State::notConnected;
+    if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return State::unsupported;
+    if (CursorHooks::hasForeignShape(bytes)) return State::unsupported;
+    if (CursorHooks::isUpToDate(bytes, context.helperPath)) return State::connected;
+    if (CursorHooks::isInstalled(bytes)) return State::outdated;
+    return State::notConnected;
+}
+
+void CursorHookService::refresh() { publishState(this, m_state, stateOf(m_context), &CursorHookService::stateChanged); }
+
+void CursorHookService::refreshInBackground()
+{
+    publishInBackground([context = m_context] { return stateOf(context); },
+                        [this](State state) { updateState(this, m_state, state, &CursorHookService::stateChanged); });
 }
 
 void CursorHookService::install()

@@ -19,6 +19,7 @@ public:
     State state() const { return m_state; }
 
     void refresh() override;
+    void refreshInBackground() override;
     void install() override;
     void uninstall() override;
 
@@ -29,6 +30,8 @@ protected:
     std::string agentFolder() const override;
 
 private:
+    static State stateOf(const AgentHookContext& context);
+
     State m_state = State::notConnected;
 };
 

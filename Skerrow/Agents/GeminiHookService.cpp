@@ -28,27 +28,44 @@ QString GeminiHookService::installPreview() const
     return QString::fromStdString(GeminiHookSettings::preview(GeminiHookSettings::command(m_context.helperPath)));
 }
 
-bool GeminiHookService::runsOnlyInTrustedFolders() const
+GeminiHookService::Reading GeminiHookService::readingOf(const AgentHookContext& context)
 {
-    const auto file = AgentSettingsFile(m_context, relativePath).read();
-    return GeminiHookSettings::runsOnlyInTrustedFolders(
-        file.outcome == AgentSettingsFile::Outcome::contents ? std::optional(file.bytes) : std::nullopt);
+    const auto file = AgentSettingsFile(context, relativePath).read();
+    const std::optional<std::string> bytes(file.bytes);
+    const std::string command = GeminiHookSettings::command(context.helperPath);
+    const bool trusted = GeminiHookSettings::runsOnlyInTrustedFolders(
+        file.outcome == AgentSettingsFile::Outcome::contents ? bytes : std::nullopt);
+    const auto reading = [trusted](State state) { return Reading{state, trusted}; };
+    if (file.outcome == AgentSettingsFile::Outcome::unreadable) return reading(State::unsupported);
+    if (file.outcome == AgentSettingsFile::Outcome::missing) return reading(State::notConnected);
+    if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return reading(State::unsupported);
+    // A current hook that Gemini switched off reads as off.
+    if (GeminiHookSettings::isInstalled(bytes) && GeminiHookSettings::isDisabledInGemini(bytes)) {
+        return reading(State::disabledInGemini);
+    }
+    if (GeminiHookSettings::isUpToDate(bytes, command)) return reading(State::connected);
+    if (GeminiHookSettings::isInstalled(bytes)) return reading(State::outdated);
+    return reading(State::notConnected);
+}
+
+void GeminiHookService::take(Reading reading)
+{
+    // The trust alone changing is news to the page too.
+    const bool trustChanged = reading.trustedFoldersOnly != m_trustedFoldersOnly;
+    m_trustedFoldersOnly = reading.trustedFoldersOnly;
+    if (trustChanged && reading.state == m_state) emit stateChanged(m_state);
+    updateState(this, m_state, reading.state, &GeminiHookService::stateChanged);
 }
 
 void GeminiHookService::refresh()
 {
-    const auto file = AgentSettingsFile(m_context, relativePath).read();
-    const std::optional<std::string> bytes(file.bytes);
-    const std::string command = GeminiHookSettings::command(m_context.helperPath);
-    State state = State::notConnected;
-    if (file.outcome == AgentSettingsFile::Outcome::unreadable) state = State::unsupported;
-    else if (file.outcome == AgentSettingsFile::Outcome::missing) state = State::notConnected;
-    else if (!file.bytes.empty() && !parseJSONObject(file.bytes)) state = State::unsupported;
-    // A current hook that Gemini switched off reads as off.
-    else if (GeminiHookSettings::isInstalled(bytes) && GeminiHookSettings::isDisabledInGemini(bytes)) state = State::disabledInGemini;
-    else if (GeminiHookSettings::isUpToDate(bytes, command)) state = State::connected;
-    else if (GeminiHookSettings::isInstalled(bytes)) state = State::outdated;
-    publishState(this, m_state, state, &GeminiHookService::stateChanged);
+    notePublished();
+    take(readingOf(m_context));
+}
+
+void GeminiHookService::refreshInBackground()
+{
+    publishInBackground([context = m_context] { return readingOf(context); }, [this](Reading r) { take(r); });
 }
 
 void GeminiHookService::install()

@@ -22,10 +22,11 @@ public:
     State state() const { return m_state; }
     /// The entries installing adds, for the settings window to show first.
     QString installPreview() const;
-    /// Gemini's own folder trust is on: it runs our hooks only in the folders the user trusted.
-    bool runsOnlyInTrustedFolders() const;
+    /// Gemini's own folder trust is on: it runs our hooks only in the folders the user trusted. As last read.
+    bool runsOnlyInTrustedFolders() const { return m_trustedFoldersOnly; }
 
     void refresh() override;
+    void refreshInBackground() override;
     void install() override;
     void uninstall() override;
 
@@ -36,7 +37,15 @@ protected:
     std::string agentFolder() const override;
 
 private:
+    struct Reading {
+        State state = State::notConnected;
+        bool trustedFoldersOnly = false;
+    };
+    static Reading readingOf(const AgentHookContext& context);
+    void take(Reading reading);
+
     State m_state = State::notConnected;
+    bool m_trustedFoldersOnly = false;
 };
 
 }  // namespace skerrow

@@ -37,8 +37,13 @@ std::vector<std::string> idsOf(const std::vector<AgentSession>& sessions)
 }  // namespace
 
 MessageFieldModel::MessageFieldModel(SessionsPageModel& page)
-    : QObject(&page), m_page(page), m_agent(savedAgent(page.context().preferences))
+    : QObject(&page), m_page(page), m_agent(savedAgent(page.context().preferences)),
+      m_voice(page.context().speech(), page.context().scheduler)
 {
+    connect(&m_voice, &VoiceService::changed, this, [this] {
+        m_voiceProblem = m_voice.problem();
+        emit changed();
+    });
 }
 
 std::optional<AgentSession> MessageFieldModel::target() const
@@ -186,6 +191,7 @@ void MessageFieldModel::fieldShown()
 
 void MessageFieldModel::fieldHidden()
 {
+    m_voice.stop(true);
     m_shown = false;
     m_voiceProblem.reset();
 }
@@ -197,6 +203,7 @@ void MessageFieldModel::consumeDictationRequest()
 
 void MessageFieldModel::submit()
 {
+    m_voice.stop(true);
     if (m_newMode) {
         copyAndOpenTerminal();
     } else {
@@ -293,9 +300,16 @@ void MessageFieldModel::chooseFolder()
 void MessageFieldModel::toggleVoice()
 {
     emit m_page.keyboardRequested(true);
-    // No speech recognition runs on this desktop: the reason is what the button shows.
-    m_voiceProblem = L("Este computador não tem reconhecimento de voz local para este idioma. O áudio nunca vai "
-                       "para a rede.");
+    if (m_voice.listening()) {
+        m_voice.stop(false);
+        return;
+    }
+    // A new dictation never replaces the text of the one before.
+    m_insertion.reset();
+    m_voice.start([this](const std::string& transcript) {
+        setText(QString::fromStdString(m_insertion.apply(m_text, transcript)));
+    });
+    m_voiceProblem = m_voice.problem();
     emit changed();
 }
 

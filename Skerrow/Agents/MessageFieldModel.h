@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/VoiceService.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/NewAgentCommand.h"
 #include "SkerrowKit/Support/Scheduling.h"
@@ -78,7 +79,7 @@ public:
     QString commandLine() const;
     bool canOpenTerminal() const;
     QString notice() const { return QString::fromStdString(m_notice.value_or("")); }
-    bool listening() const { return false; }
+    bool listening() const { return m_voice.listening(); }
     QString voiceProblem() const { return QString::fromStdString(m_voiceProblem.value_or("")); }
     QVariantMap texts() const;
 
@@ -123,6 +124,8 @@ private:
     std::optional<std::string> m_frozenTerminal;
     std::optional<std::string> m_notice;
     std::optional<std::string> m_voiceProblem;
+    VoiceService m_voice;
+    DictationInsertion m_insertion;
     std::vector<std::string> m_ids;
     /// A send waits for its jump; another Return meanwhile does nothing.
     bool m_jumping = false;

@@ -62,22 +62,30 @@ std::string OwnHookFileService::path() const { return directory() + "/" + std::s
 
 std::string OwnHookFileService::agentFolder() const { return parentOf(directory()); }
 
+OwnHookFileService::State OwnHookFileService::stateOf(const Kind& kind, const std::string& file,
+                                                      const std::string& helperPath)
+{
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) return errno == ENOENT ? State::notConnected : State::notOurs;
+    // A link is not ours even when it leads to a file of ours: we would replace what it points to.
+    if (S_ISLNK(info.st_mode)) return State::notOurs;
+    const FileRead content = readWholeFile(file);
+    const std::optional<std::string> bytes = content.readable ? std::optional(content.bytes) : std::nullopt;
+    if (!content.readable || !kind.isOurs(bytes)) return State::notOurs;
+    return kind.isUpToDate(bytes, helperPath) ? State::connected : State::outdated;
+}
+
 void OwnHookFileService::refresh()
 {
-    const std::string file = path();
-    struct stat info {};
-    State state = State::notOurs;
-    if (::lstat(file.c_str(), &info) != 0) {
-        state = errno == ENOENT ? State::notConnected : State::notOurs;
-    } else if (!S_ISLNK(info.st_mode)) {
-        // A link is not ours even when it leads to a file of ours: we would replace what it points to.
-        const FileRead content = readWholeFile(file);
-        const std::optional<std::string> bytes = content.readable ? std::optional(content.bytes) : std::nullopt;
-        if (content.readable && m_kind.isOurs(bytes)) {
-            state = m_kind.isUpToDate(bytes, m_context.helperPath) ? State::connected : State::outdated;
-        }
-    }
-    publishState(this, m_state, state, &OwnHookFileService::stateChanged);
+    publishState(this, m_state, stateOf(m_kind, path(), m_context.helperPath), &OwnHookFileService::stateChanged);
+}
+
+void OwnHookFileService::refreshInBackground()
+{
+    // The kinds are constants of the program's own.
+    publishInBackground(
+        [kind = &m_kind, file = path(), helper = m_context.helperPath] { return stateOf(*kind, file, helper); },
+        [this](State state) { updateState(this, m_state, state, &OwnHookFileService::stateChanged); });
 }
 
 void OwnHookFileService::install()

@@ -24,6 +24,7 @@ public:
     virtual std::string directory() const = 0;
 
     void refresh() override;
+    void refreshInBackground() override;
     void install() override;
     void uninstall() override;
 
@@ -53,6 +54,7 @@ protected:
 
 private:
     std::string path() const;
+    static State stateOf(const Kind& kind, const std::string& file, const std::string& helperPath);
 
     const Kind& m_kind;
     State m_state = State::notConnected;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/SpeechRecognizer.h"
 #include "Skerrow/Agents/SessionListModel.h"
 #include "Skerrow/Platform/TerminalApps.h"
 #include "SkerrowKit/Agents/AgentSession.h"
@@ -73,6 +74,10 @@ public:
         FolderChooser chooseFolder;
         /// Takes the dictate hotkey's request: whether one was made recently enough to start dictating.
         std::function<bool()> takeDictationRequest = [] { return false; };
+        /// The speech recognition of each message field's dictation.
+        std::function<std::unique_ptr<SpeechRecognizer>()> speech = [] {
+            return std::make_unique<NoSpeechRecognizer>();
+        };
     };
 
     explicit SessionsPageModel(Context context, QObject* parent = nullptr);

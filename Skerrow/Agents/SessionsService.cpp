@@ -1,6 +1,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 
 #include "Skerrow/Platform/KeychainScope.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
@@ -64,7 +65,9 @@ SessionsService::SessionsService(Preferences& preferences, UserFolders folders, 
       m_folders(std::move(folders)),
       m_scheduler(scheduler),
       m_clock(std::move(clock)),
-      m_claudeHooks(m_folders.home, (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString()),
+      m_claudeHooks(m_folders.home,
+                    (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString(),
+                    settlingOnWallClock()),
       m_paired(pairedKeyStore(), preferences)
 {
     m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
@@ -87,6 +90,7 @@ SessionsService::~SessionsService()
 void SessionsService::start()
 {
     if (m_started) return;
+    // Read here and now: whether to greet a new user at launch depends on it.
     refreshInstalled();
     const QPointer<SessionsService> service(this);
     auto server = std::make_unique<HookServer>(
@@ -524,56 +528,6 @@ void SessionsService::dropFixture()
     if (shown.pending != m_permissions.pending) emit pendingPermissionsChanged(m_permissions.pending);
     if (shown.hooks != hooksInstalled()) emit hooksInstalledChanged(hooksInstalled());
     if (shown.hooks != hooksUpToDate()) emit hooksUpToDateChanged(hooksUpToDate());
-}
-
-void SessionsService::changeHooks(const std::function<void()>& action)
-{
-    dropFixture();
-    const bool installed = hooksInstalled();
-    const bool upToDate = hooksUpToDate();
-    const auto line = statusLine();
-    const QString error = hooksError();
-    action();
-    if (hooksInstalled() != installed) emit hooksInstalledChanged(hooksInstalled());
-    if (hooksUpToDate() != upToDate) emit hooksUpToDateChanged(hooksUpToDate());
-    if (statusLine() != line) emit statusLineChanged(statusLine());
-    if (hooksError() != error) emit hooksErrorChanged(hooksError());
-}
-
-void SessionsService::refreshInstalled()
-{
-    changeHooks([this] { m_claudeHooks.refreshInstalled(); });
-}
-
-void SessionsService::installHooks()
-{
-    changeHooks([this] { m_claudeHooks.installHooks(m_clock()); });
-}
-
-void SessionsService::uninstallHooks()
-{
-    changeHooks([this] { m_claudeHooks.uninstallHooks(m_clock()); });
-}
-
-void SessionsService::restoreBackup(const std::string& backupPath)
-{
-    changeHooks([&] { m_claudeHooks.restoreBackup(backupPath, m_clock()); });
-}
-
-void SessionsService::installStatusLine()
-{
-    changeHooks([this] { m_claudeHooks.installStatusLine(m_clock()); });
-}
-
-void SessionsService::uninstallStatusLine()
-{
-    bool removed = false;
-    changeHooks([&] { removed = m_claudeHooks.uninstallStatusLine(m_clock()); });
-    // No report will come any more.
-    if (removed && m_rateLimits) {
-        m_rateLimits.reset();
-        emit rateLimitsChanged(m_rateLimits);
-    }
 }
 
 void SessionsService::setLastError(const QString& error)

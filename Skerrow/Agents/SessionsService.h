@@ -94,6 +94,9 @@ public:
 
     /// Reads the settings file again; each action below ends with it.
     Q_INVOKABLE void refreshInstalled();
+    /// The same, read on a worker: for the looks nobody pressed a button for (opening the island or the settings
+    /// window), which a huge settings file must not hold up. What an action finds meanwhile stands.
+    void refreshInstalledInBackground();
     Q_INVOKABLE void installHooks();
     Q_INVOKABLE void uninstallHooks();
     /// The newest backup made before our entries were added; nothing when there is none.
@@ -269,7 +272,11 @@ private:
     std::map<std::string, CachedGitPlace> m_gitPlaces;
     std::set<std::string> m_gitReading;
     std::optional<int> m_preferencesToken;
-    /// Scans, git reads and jumps; waited for before the service goes.
+    /// The hook state changes made here, and the reads of it begun on a worker: only the newest read, begun after
+    /// the last change, is taken.
+    unsigned m_hooksChanges = 0;
+    unsigned m_hooksReads = 0;
+    /// Scans, git reads, jumps and hook state reads; waited for before the service goes.
     QThreadPool m_work;
 
     /// What the demonstration data shows in place of the real requests and hook state.

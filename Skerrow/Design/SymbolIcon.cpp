@@ -23,8 +23,12 @@ const QHash<QString, QString>& table()
 {
     static const QHash<QString, QString> names = {
         {QStringLiteral("airplayaudio"), QStringLiteral("send-to")},
+        {QStringLiteral("airpods"), QStringLiteral("audio-headphones")},
+        {QStringLiteral("airpodsmax"), QStringLiteral("audio-headphones")},
+        {QStringLiteral("airpodspro"), QStringLiteral("audio-headphones")},
         {QStringLiteral("alarm"), QStringLiteral("alarm")},
         {QStringLiteral("app.badge"), QStringLiteral("view-app-grid")},
+        {QStringLiteral("archivebox"), QStringLiteral("package-x-generic")},
         {QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh")},
         {QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo")},
         {QStringLiteral("arrow.down"), QStringLiteral("go-down")},
@@ -32,8 +36,11 @@ const QHash<QString, QString>& table()
         {QStringLiteral("arrow.down.circle.fill"), QStringLiteral("folder-download")},
         {QStringLiteral("arrow.down.right.and.arrow.up.left"), QStringLiteral("view-restore")},
         {QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom")},
+        {QStringLiteral("arrow.left.and.right.righttriangle.left.righttriangle.right"),
+         QStringLiteral("object-flip-horizontal")},
         {QStringLiteral("arrow.left.arrow.right"), QStringLiteral("media-playlist-consecutive")},
         {QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("view-refresh")},
+        {QStringLiteral("arrow.triangle.swap"), QStringLiteral("edit-find-replace")},
         {QStringLiteral("arrow.up"), QStringLiteral("go-up")},
         {QStringLiteral("arrow.up.circle.fill"), QStringLiteral("go-up")},
         {QStringLiteral("arrow.up.forward.square"), QStringLiteral("go-jump")},
@@ -58,6 +65,7 @@ const QHash<QString, QString>& table()
         {QStringLiteral("camera.viewfinder"), QStringLiteral("camera-photo")},
         {QStringLiteral("capsule.tophalf.filled"), QStringLiteral("view-restore")},
         {QStringLiteral("chart.bar"), QStringLiteral("power-profile-balanced")},
+        {QStringLiteral("checklist"), QStringLiteral("view-list-bullet")},
         {QStringLiteral("checkmark"), QStringLiteral("emblem-ok")},
         {QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok")},
         {QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok")},
@@ -67,6 +75,8 @@ const QHash<QString, QString>& table()
         {QStringLiteral("chevron.right"), QStringLiteral("go-next")},
         {QStringLiteral("chevron.up"), QStringLiteral("go-up")},
         {QStringLiteral("circle.dotted"), QStringLiteral("content-loading")},
+        {QStringLiteral("clock"), QStringLiteral("preferences-system-time")},
+        {QStringLiteral("cpu"), QStringLiteral("computer")},
         {QStringLiteral("clock.fill"), QStringLiteral("preferences-system-time")},
         {QStringLiteral("cloud.bolt.rain.fill"), QStringLiteral("weather-storm")},
         {QStringLiteral("cloud.drizzle.fill"), QStringLiteral("weather-showers-scattered")},
@@ -79,11 +89,15 @@ const QHash<QString, QString>& table()
         {QStringLiteral("cloud.sun"), QStringLiteral("weather-few-clouds")},
         {QStringLiteral("cloud.sun.fill"), QStringLiteral("weather-few-clouds")},
         {QStringLiteral("command"), QStringLiteral("preferences-desktop-keyboard-shortcuts")},
+        {QStringLiteral("computermouse"), QStringLiteral("input-mouse")},
         {QStringLiteral("dot.radiowaves.left.and.right"), QStringLiteral("network-wireless")},
+        {QStringLiteral("display"), QStringLiteral("video-display")},
         {QStringLiteral("doc"), QStringLiteral("text-x-generic")},
         {QStringLiteral("doc.on.clipboard"), QStringLiteral("edit-paste")},
         {QStringLiteral("doc.on.doc"), QStringLiteral("edit-copy")},
         {QStringLiteral("doc.zipper"), QStringLiteral("package-x-generic")},
+        {QStringLiteral("paintpalette"), QStringLiteral("preferences-color")},
+        {QStringLiteral("eraser"), QStringLiteral("edit-clear")},
         {QStringLiteral("ellipsis"), QStringLiteral("view-more-horizontal")},
         {QStringLiteral("envelope.fill"), QStringLiteral("mail-unread")},
         {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("dialog-error")},
@@ -103,8 +117,10 @@ const QHash<QString, QString>& table()
         {QStringLiteral("gearshape"), QStringLiteral("emblem-system")},
         {QStringLiteral("hand.raised"), QStringLiteral("action-unavailable")},
         {QStringLiteral("hand.raised.fill"), QStringLiteral("action-unavailable")},
+        {QStringLiteral("headphones"), QStringLiteral("audio-headphones")},
         {QStringLiteral("heart"), QStringLiteral("emote-love")},
         {QStringLiteral("heart.fill"), QStringLiteral("emote-love")},
+        {QStringLiteral("hifispeaker"), QStringLiteral("audio-speakers")},
         {QStringLiteral("house"), QStringLiteral("go-home")},
         {QStringLiteral("info.circle"), QStringLiteral("dialog-information")},
         {QStringLiteral("key.fill"), QStringLiteral("dialog-password")},
@@ -131,11 +147,13 @@ const QHash<QString, QString>& table()
         {QStringLiteral("paintbrush"), QStringLiteral("applications-graphics")},
         {QStringLiteral("pause"), QStringLiteral("media-playback-pause")},
         {QStringLiteral("pause.fill"), QStringLiteral("media-playback-pause")},
+        {QStringLiteral("paperplane"), QStringLiteral("mail-send")},
         {QStringLiteral("pencil"), QStringLiteral("document-edit")},
         {QStringLiteral("photo"), QStringLiteral("image-x-generic")},
         {QStringLiteral("photo.badge.checkmark"), QStringLiteral("image-x-generic")},
         {QStringLiteral("pin"), QStringLiteral("view-pin")},
         {QStringLiteral("pin.fill"), QStringLiteral("view-pin")},
+        {QStringLiteral("pin.slash"), QStringLiteral("view-pin")},
         {QStringLiteral("play"), QStringLiteral("media-playback-start")},
         {QStringLiteral("play.fill"), QStringLiteral("media-playback-start")},
         {QStringLiteral("plus"), QStringLiteral("list-add")},
@@ -166,6 +184,8 @@ const QHash<QString, QString>& table()
         {QStringLiteral("text.bubble"), QStringLiteral("chat-message-new")},
         {QStringLiteral("text.viewfinder"), QStringLiteral("edit-find")},
         {QStringLiteral("timer"), QStringLiteral("alarm")},
+        {QStringLiteral("text.append"), QStringLiteral("insert-text")},
+        {QStringLiteral("textformat"), QStringLiteral("format-text-rich")},
         {QStringLiteral("trash"), QStringLiteral("user-trash")},
         {QStringLiteral("tray"), QStringLiteral("folder")},
         {QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download")},
@@ -184,8 +204,8 @@ const QHash<QString, QString>& table()
 QHash<QString, QString> themeFiles()
 {
     QStringList themes;
-    for (const QString& theme : {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("Adwaita"),
-                                 QStringLiteral("hicolor")}) {
+    for (const QString& theme :
+         {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")}) {
         if (!theme.isEmpty() && !themes.contains(theme)) themes << theme;
     }
     // The platform's own search paths, and the XDG ones: some platforms (offscreen, bare X) give none.

@@ -215,8 +215,16 @@ QColor HomeModel::musicTint() const
 
 void HomeModel::setMirror(bool open, bool onHome)
 {
+    if (open == m_mirrorOpen && onHome == m_mirrorOnHome) return;
     m_mirrorOpen = open;
     m_mirrorOnHome = onHome;
+    emit changed();
+}
+
+bool HomeModel::mirrorLive() const
+{
+    return m_mirrorOpen && m_mirrorOnHome && !m_layout.editing && m_cards.camera
+           && m_cards.camera->access() == Mirror::Access::granted;
 }
 
 void HomeModel::setLocalCalendar(Calendar calendar)

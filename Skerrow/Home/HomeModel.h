@@ -1,9 +1,14 @@
 #pragma once
 
+#include "Skerrow/Features/Camera/CameraService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/AwakeCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "Skerrow/Home/Cards/DownloadsCardModel.h"
+#include "Skerrow/Home/Cards/StackCardModel.h"
+#include "Skerrow/Home/Cards/SystemCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeGalleryModel.h"
@@ -20,12 +25,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QQmlListProperty>
+#include <QRectF>
 #include <QString>
 #include <QVariantList>
-#include <QList>
-#include <QRectF>
-#include <QQmlListProperty>
 #include <QtQml/qqmlregistration.h>
 
 #include <cstdint>
@@ -38,6 +43,12 @@
 namespace skerrow {
 
 class MusicCardModel;
+class NoteCardModel;
+class RemindersCardModel;
+class ReminderQuickFieldModel;
+class WeatherCardModel;
+class DaySummaryCardModel;
+class NotesBoardModel;
 class Preferences;
 
 /// The Home tab's state: which cards sit where, measured to the space the view gives, and what leads the tab.
@@ -118,6 +129,25 @@ class HomeModel : public QObject {
     Q_MOC_INCLUDE("Skerrow/Home/Cards/MusicCardModel.h")
     Q_PROPERTY(skerrow::TimerPageModel* timerCard READ timerCard NOTIFY cardsChanged)
     Q_PROPERTY(skerrow::CalendarCardModel* calendarCard READ calendarCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::SystemCardModel* systemCard READ systemCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::StackCardModel* stackCard READ stackCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::NotesBoardModel* notesBoard READ notesBoard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::NoteCardModel* noteCard READ noteCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/NoteCardModel.h")
+    Q_MOC_INCLUDE("Skerrow/Features/Notes/NotesBoardModel.h")
+    Q_PROPERTY(skerrow::AwakeCardModel* awakeCard READ awakeCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::DownloadsCardModel* downloadsCard READ downloadsCard NOTIFY cardsChanged)
+    Q_PROPERTY(skerrow::RemindersCardModel* remindersCard READ remindersCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/RemindersCardModel.h")
+    Q_PROPERTY(skerrow::ReminderQuickFieldModel* reminderField READ reminderField NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/ReminderQuickFieldModel.h")
+    Q_PROPERTY(skerrow::WeatherCardModel* weatherCard READ weatherCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/WeatherCardModel.h")
+    Q_PROPERTY(skerrow::DaySummaryCardModel* daySummaryCard READ daySummaryCard NOTIFY cardsChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/Cards/DaySummaryCardModel.h")
+    Q_PROPERTY(skerrow::CameraService* camera READ camera NOTIFY cardsChanged)
+    /// The mirror's cell shows the live mirror instead of its card.
+    Q_PROPERTY(bool mirrorLive READ mirrorLive NOTIFY changed)
 
 public:
     /// Widths and spacing of the grid, in points.
@@ -249,6 +279,17 @@ public:
         MusicCardModel* music = nullptr;
         TimerPageModel* timer = nullptr;
         CalendarCardModel* calendar = nullptr;
+        SystemCardModel* system = nullptr;
+        StackCardModel* stack = nullptr;
+        NotesBoardModel* notesBoard = nullptr;
+        NoteCardModel* note = nullptr;
+        AwakeCardModel* awake = nullptr;
+        DownloadsCardModel* downloads = nullptr;
+        RemindersCardModel* reminders = nullptr;
+        ReminderQuickFieldModel* reminderField = nullptr;
+        WeatherCardModel* weather = nullptr;
+        DaySummaryCardModel* daySummary = nullptr;
+        CameraService* camera = nullptr;
     };
     void setCards(Cards cards);
     ApprovalCardModel* approvalCard() const { return m_cards.approval; }
@@ -257,6 +298,24 @@ public:
     MusicCardModel* musicCard() const { return m_cards.music; }
     TimerPageModel* timerCard() const { return m_cards.timer; }
     CalendarCardModel* calendarCard() const { return m_cards.calendar; }
+    SystemCardModel* systemCard() const { return m_cards.system; }
+    StackCardModel* stackCard() const { return m_cards.stack; }
+    NotesBoardModel* notesBoard() const { return m_cards.notesBoard; }
+    NoteCardModel* noteCard() const { return m_cards.note; }
+    AwakeCardModel* awakeCard() const { return m_cards.awake; }
+    DownloadsCardModel* downloadsCard() const { return m_cards.downloads; }
+    RemindersCardModel* remindersCard() const { return m_cards.reminders; }
+    ReminderQuickFieldModel* reminderField() const { return m_cards.reminderField; }
+    WeatherCardModel* weatherCard() const { return m_cards.weather; }
+    DaySummaryCardModel* daySummaryCard() const { return m_cards.daySummary; }
+    CameraService* camera() const { return m_cards.camera; }
+    bool mirrorLive() const;
+    /// The mirror card's tap with access granted: opens the mirror on Home, unless the grid is being edited.
+    Q_INVOKABLE void openMirror()
+    {
+        if (!m_layout.editing) emit openMirrorRequested();
+    }
+    Q_INVOKABLE void closeMirror() { emit closeMirrorRequested(); }
 
     /// The calendar-access strip's button.
     Q_INVOKABLE void allowCalendar() { emit calendarAllowRequested(); }
@@ -272,6 +331,7 @@ signals:
     void calendarAllowRequested();
     /// The mirror opened on Home lost its card (edit mode, an urgent pane, the card gone): it should close.
     void closeMirrorRequested();
+    void openMirrorRequested();
     /// Opens a joined meeting's call: through its meeting activity, else its link.
     void joinRequested(const QString& activityID, const QString& link);
     void cardsChanged();

@@ -13,9 +13,6 @@
 namespace skerrow {
 namespace {
 
-// Linux has no glass styles: they resolve as on a system without them.
-constexpr int osMajor = 0;
-
 /// The picture's file, kept as its path's bytes: a path that no longer leads to a file finds nothing.
 QString pathOf(const std::vector<std::uint8_t>& bookmark)
 {

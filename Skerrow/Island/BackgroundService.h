@@ -34,6 +34,8 @@ public:
         double maxLuminance = 0;
     };
 
+    /// Linux has no glass styles: they resolve as on a system without them.
+    static constexpr int osMajor = 0;
     /// The longest side a picture is decoded at.
     static constexpr int maxPixelSize = 1600;
 

@@ -271,11 +271,11 @@ QString IslandChrome::trayChipText(bool dropTargeted, int trayEntries) const
 
 bool IslandChrome::airDropAvailable() const { return FileSharing::airDropAvailable(); }
 
-QVariantList IslandChrome::dropZones(bool airDropAvailable) const
+QVariantList IslandChrome::dropZones(bool airDropAvailable, bool busy) const
 {
     QVariantList tiles;
     for (const DropZone zone : DropZones::allCases) {
-        const auto state = DropZoneState::of(zone, airDropAvailable);
+        const auto state = DropZoneState::of(zone, airDropAvailable, busy);
         tiles << QVariantMap{
             {QStringLiteral("zone"), qtext(DropZones::rawValue(zone))},
             {QStringLiteral("symbol"), qtext(DropZones::symbol(zone))},

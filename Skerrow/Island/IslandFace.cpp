@@ -3,10 +3,10 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandPaths.h"
+#include "Skerrow/Island/UsageGlanceFace.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
-#include "SkerrowKit/Activity/NotificationBody.h"
-#include "SkerrowKit/Features/Usage/UsageGlanceLook.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/TimerEdge.h"
 #include "SkerrowKit/Island/WingForm.h"
@@ -318,6 +318,9 @@ QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
         map["icon"] = AppIcons::source(text(symbol));
         break;
     case WingForm::appBadge: map["icon"] = AppIcons::source(text(symbol)); break;
+    case WingForm::screenshot:
+        map["thumbnail"] = item.detail && thumbnailOf ? thumbnailOf(*item.detail) : QString();
+        break;
     case WingForm::agents: {
         const AgentMood mood = WingForms::mood(item.tone);
         const auto badge = AgentMoods::badge(mood);
@@ -366,25 +369,7 @@ void IslandFace::updateWings()
         wings["left"] = itemMap(*m_layout.left, side);
     }
     if (m_layout.usage && m_glance) {
-        const UsageGlanceSettings settings(m_preferences);
-        const auto entry = [&](const UsageGlanceLook::Entry& e) {
-            const double shown = UsageGlanceLook::shown(e.used, settings.display);
-            return QVariantMap{
-                {"kind", e.kind == UsageGlanceLook::Window::week ? QStringLiteral("week") : QStringLiteral("fiveHour")},
-                {"fraction", UsageGlanceLook::fraction(shown)},
-                {"text", QString::number(UsageGlanceLook::rounded(shown))},
-                {"tone", static_cast<int>(UsageGlanceLook::tone(e.used, settings.color))},
-            };
-        };
-        const auto all = UsageGlanceLook::entries(*m_glance);
-        QVariantList entries;
-        for (const auto& e : UsageGlanceLook::visible(all, settings.windows)) entries.append(entry(e));
-        QVariantMap glance{{"style", text(std::string(UsageGlanceOptions::rawValue(settings.style)))},
-                           {"entries", entries}};
-        if (const auto top = UsageGlanceLook::highest(UsageGlanceLook::visible(all, settings.windows))) {
-            glance["highest"] = entry(*top);
-        }
-        wings["glance"] = glance;
+        wings["glance"] = usageGlanceFace(*m_glance, UsageGlanceSettings(m_preferences), m_clock());
     }
     if (m_layout.face) wings["face"] = itemMap(*m_layout.face, side);
     if (m_layout.right) {

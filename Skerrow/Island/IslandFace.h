@@ -92,6 +92,9 @@ public:
 
     // The island's state, as its owner publishes it.
     void setFrame(const IslandFrame::Input& input);
+    /// The image address of a screenshot's thumbnail, by the screenshot's path; empty without one.
+    std::function<QString(const std::string& path)> thumbnailOf;
+
     void setPanelOpen(bool open);
     void setContentVisible(bool visible);
     void setDockEdge(std::optional<DockEdge> edge);

@@ -80,6 +80,12 @@ bool scrollsVertically(const QQuickItem& item)
 
 bool takesText(const QQuickItem& item) { return item.inherits("QQuickTextInput") || item.inherits("QQuickTextEdit"); }
 
+/// The smart stack's scroll catcher, while it steps the stack.
+bool stepsOnScroll(const QQuickItem& item)
+{
+    return item.inherits("skerrow::ScrollStep") && item.property("active").toBool();
+}
+
 }  // namespace
 
 /// The island model's recognisers and the panel's views, as the scroll routing sees them.
@@ -109,7 +115,7 @@ struct IslandGestures::Target : ScrollRouter::Target {
     {
         if (!hasContent()) return false;
         for (QQuickItem* item = itemAt(*panel.contentItem(), toQt(location)); item; item = item->parentItem()) {
-            if (takesText(*item) || scrollsSideways(*item)) return true;
+            if (takesText(*item) || scrollsSideways(*item) || stepsOnScroll(*item)) return true;
         }
         return false;
     }

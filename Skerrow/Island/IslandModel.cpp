@@ -9,6 +9,7 @@
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -44,7 +45,6 @@ std::optional<std::string_view> view(const std::optional<std::string>& text)
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
 }
 
-
 /// Stores a published value and announces it, only when it changed.
 template <typename Value>
 void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
@@ -71,7 +71,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
                   ModuleSet(m_defaults).unavailableTabs()),
       m_modules(m_defaults),
-      m_tray(m_now),
       m_media(&context.services.media),
       m_audio(&context.services.audio),
       m_calendar(&context.services.calendar),
@@ -90,6 +89,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_prompter(&context.services.prompter),
       m_meetings(&context.services.meetings),
       m_notes(&context.services.notes),
+      m_trayService(&context.services.tray),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
       m_openClose(m_scheduler, m_reduceMotion),
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_defaults)),
@@ -108,7 +108,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
 
     connectActivities();
     updateDrawnSizes();
-    loadTray();
     m_prompter->onReadingChange = [this](bool reading) {
         if (reading && !m_prompterHeld) {
             m_prompterHeld = true;
@@ -118,15 +117,10 @@ IslandModel::IslandModel(Context context, QObject* parent)
             m_intent->release(hovering());
         }
     };
-    m_camera->onPhoto = [this](const std::string& path) {
-        m_tray.add({path});
-        m_tray.prune(traySettings());
-        setTrayEntries(m_tray.entries());
-    };
-    m_tray.onChange = m_liveness.guard([this] {
-        setTrayEntries(m_tray.entries());
-        saveTray();
-    });
+    m_camera->onPhoto = [this](const std::string& path) { m_trayService->add({path}); };
+    connect(m_trayService, &TrayService::entriesChanged, this, [this] { setTrayEntries(m_trayService->entries()); });
+    connect(m_trayService, &TrayService::busyChanged, this, &IslandModel::trayBusyChanged);
+    setTrayEntries(m_trayService->entries());
 
     applyPreferences();
 
@@ -243,10 +237,7 @@ void IslandModel::applyPreferences()
     // An open island keeps a tab that is still available, even one the user has just hidden.
     if (!m_expanded || layout.isUnavailable(m_tab)) setTab(layout.resolve(m_tab));
 
-    const TraySettings settings = traySettings();
-    m_tray.prune(settings);
-    if (!settings.keepOnQuit) deleteTrayFile();
-    else saveTray();
+    m_trayService->applyPreferences();
 }
 
 void IslandModel::updatePolling(std::optional<bool> open, std::optional<bool> pending)
@@ -285,27 +276,22 @@ void IslandModel::haptic()
 
 // MARK: tray file
 
-std::string IslandModel::trayFile() const { return m_folders.dataFolder() + "/tray.json"; }
+void IslandModel::trayWillQuit() { m_trayService->willQuit(); }
 
-void IslandModel::loadTray()
-{
-    // The tray keeps nothing in its file; the file is left as it is.
-}
-
-void IslandModel::saveTray() {}
-
-void IslandModel::deleteTrayFile() { std::remove(trayFile().c_str()); }
-
-void IslandModel::trayWillQuit()
-{
-    if (!traySettings().keepOnQuit) deleteTrayFile();
-    else saveTray();
-}
+bool IslandModel::trayBusy() const { return m_trayService->busy(); }
 
 void IslandModel::notice(const std::string& text, bool failure)
 {
     if (failure) qCWarning(modelLog, "Brimlet: %s", text.c_str());
     else qCInfo(modelLog, "Brimlet: %s", text.c_str());
+    m_trayService->showNotice({text, failure ? TrayNotice::Kind::failure : TrayNotice::Kind::success});
+}
+
+void IslandModel::setTrayPage(TrayPageModel* page)
+{
+    if (page == m_trayPage) return;
+    m_trayPage = page;
+    emit trayPageChanged();
 }
 
 // MARK: first open and what's new
@@ -336,7 +322,10 @@ void IslandModel::finishFirstOpen(bool completed)
     setFirstOpen(completed ? FirstOpenState::Status::completed : FirstOpenState::Status::dismissed);
 }
 
-void IslandModel::storeSeenVersion() { m_defaults.set(WhatsNew::seenKey, std::string(DiagnosticsCollector::appVersion())); }
+void IslandModel::storeSeenVersion()
+{
+    m_defaults.set(WhatsNew::seenKey, std::string(DiagnosticsCollector::appVersion()));
+}
 
 void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
 {
@@ -406,6 +395,8 @@ void IslandModel::setEditingHome(bool editing)
 
 void IslandModel::setHomeGallery(bool shown) { publish(this, m_homeGallery, shown, &IslandModel::homeGalleryChanged); }
 
+QObject* IslandModel::askPanel() const { return m_ask; }
+
 void IslandModel::setAskOpen(bool open)
 {
     if (open == m_askOpen) return;
@@ -429,10 +420,7 @@ QString IslandModel::nowShowingName() const
     return m_nowShowing ? qtext(NowCards::rawValue(*m_nowShowing)) : QString();
 }
 
-void IslandModel::setNowShowingName(const QString& name)
-{
-    setNowShowing(NowCards::fromRawValue(name.toStdString()));
-}
+void IslandModel::setNowShowingName(const QString& name) { setNowShowing(NowCards::fromRawValue(name.toStdString())); }
 
 void IslandModel::setRingOn(bool on)
 {
@@ -473,11 +461,39 @@ void IslandModel::setSessionsPage(QObject* page)
     emit sessionsPageChanged();
 }
 
+void IslandModel::setClipboardPage(QObject* page)
+{
+    if (page == m_clipboardPage) return;
+    m_clipboardPage = page;
+    emit clipboardPageChanged();
+}
+
+void IslandModel::setWatch(RegionWatchService* watch)
+{
+    if (watch == m_watch) return;
+    m_watch = watch;
+    emit watchChanged();
+}
+
 void IslandModel::setTimerPage(TimerPageModel* page)
 {
     if (page == m_timerPage) return;
     m_timerPage = page;
     emit timerPageChanged();
+}
+
+void IslandModel::setShortcutsPage(QObject* page)
+{
+    if (page == m_shortcutsPage) return;
+    m_shortcutsPage = page;
+    emit shortcutsPageChanged();
+}
+
+void IslandModel::setUsagePage(QObject* page)
+{
+    if (page == m_usagePage) return;
+    m_usagePage = page;
+    emit usagePageChanged();
 }
 
 void IslandModel::setFirstOpenCard(QObject* card)

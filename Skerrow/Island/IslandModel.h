@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Skerrow/Features/RegionWatch/RegionWatchService.h"
+#include "Skerrow/Features/Camera/CameraService.h"
+#include "Skerrow/Features/Camera/TeleprompterService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
+#include "Skerrow/Features/Tray/TrayPageModel.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Platform/IslandPanelGate.h"
 #include "Skerrow/Platform/PermissionGate.h"
@@ -9,14 +13,15 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/WhatsNew.h"
-#include "SkerrowKit/Features/Tray/DropZone.h"
+#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
+#include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Features/Home/NowCard.h"
-#include "SkerrowKit/Features/Camera/DictationRequest.h"
+#include "SkerrowKit/Features/Usage/UsageAlertTracker.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
@@ -49,11 +54,11 @@
 
 #include <QObject>
 #include <QSizeF>
-#include <QtQml/qqmlregistration.h>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -110,12 +115,14 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QStringList tabs READ visibleTabNames NOTIFY tabLayoutChanged)
     Q_PROPERTY(int tabDirection READ tabDirection NOTIFY tabChanged)
     Q_PROPERTY(bool askOpen READ askOpen WRITE setAskOpen NOTIFY askOpenChanged)
+    Q_PROPERTY(QObject* askPanel READ askPanel CONSTANT)
     Q_PROPERTY(bool askEnabled READ askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled READ trayEnabled NOTIFY modulesChanged)
     Q_PROPERTY(QString dockEdge READ dockEdgeName NOTIFY dockEdgeChanged)
     Q_PROPERTY(QVariant appBadge READ appBadgeValue NOTIFY appBadgeItemChanged)
     Q_PROPERTY(QString hoverZone READ hoverZoneName NOTIFY hoverZoneChanged)
     Q_PROPERTY(int trayCount READ trayCount NOTIFY trayEntriesChanged)
+    Q_PROPERTY(bool trayBusy READ trayBusy NOTIFY trayBusyChanged)
     Q_PROPERTY(bool whatsNewShown READ whatsNewShown NOTIFY whatsNewChanged)
     /// The pending release's version and its titles on one line; empty when none is pending.
     Q_PROPERTY(QString whatsNewVersion READ whatsNewVersion NOTIFY whatsNewChanged)
@@ -125,6 +132,16 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
     Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
     Q_PROPERTY(skerrow::TimerPageModel* timerPage READ timerPage NOTIFY timerPageChanged)
+    Q_PROPERTY(skerrow::TrayPageModel* trayPage READ trayPage NOTIFY trayPageChanged)
+    Q_PROPERTY(QObject* shortcutsPage READ shortcutsPage NOTIFY shortcutsPageChanged)
+    /// The watch of a region of another program's window, for the Shortcuts page.
+    Q_PROPERTY(skerrow::RegionWatchService* watch READ watch NOTIFY watchChanged)
+    Q_PROPERTY(skerrow::TeleprompterService* prompter READ prompter CONSTANT)
+    Q_PROPERTY(skerrow::CameraService* camera READ camera CONSTANT)
+    Q_PROPERTY(QObject* usagePage READ usagePage NOTIFY usagePageChanged)
+    Q_PROPERTY(QObject* clipboardPage READ clipboardPage NOTIFY clipboardPageChanged)
+    /// The plan usage the closed island and the status footer draw: `fiveHour`, `week` and the footer's `windows`.
+    Q_PROPERTY(QVariant usageGlance READ usageGlanceValue NOTIFY usageGlanceChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
     Q_PROPERTY(QObject* home READ home CONSTANT)
@@ -174,6 +191,7 @@ public:
     bool homeGallery() const { return m_homeGallery; }
     void setHomeGallery(bool shown);
     bool askOpen() const { return m_askOpen; }
+    QObject* askPanel() const;
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
@@ -252,8 +270,6 @@ public:
     TraySettings traySettings() const;
     HoverIntent& intent() { return *m_intent; }
 
-    TrayStore& tray() { return m_tray; }
-
     // Hooks the application delegate fills at launch; until then they do nothing.
     std::function<void()> openPreferences = [] {};
     std::function<void()> returnToNotch = [] {};
@@ -272,6 +288,8 @@ public:
     /// Publishes what the footer shows of the track, when that changed.
     void updateShownTrack();
     void setMirror(bool open, IslandTab place);
+    TeleprompterService* prompter() const { return m_prompter; }
+    CameraService* camera() const { return m_camera; }
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
@@ -316,6 +334,7 @@ public:
     const std::optional<DropZone>& hoverZone() const { return m_hoverZone; }
     QString hoverZoneName() const;
     int trayCount() const { return static_cast<int>(m_trayEntries.size()); }
+    bool trayBusy() const;
     bool whatsNewShown() const { return m_whatsNew.has_value(); }
     QString whatsNewVersion() const { return m_whatsNew ? QString::fromStdString(m_whatsNew->version) : QString(); }
     QString whatsNewTitles() const
@@ -364,7 +383,7 @@ public:
     // The tray file.
     /// Applies the keep-on-quit rule.
     void trayWillQuit();
-    /// A notice for the user; it goes to the log, as nothing under the tray shows notices.
+    /// A notice for the user under the Tray tab's header.
     void notice(const std::string& text, bool failure);
 
     /// Carries out a "brimlet:" link.
@@ -407,6 +426,23 @@ public:
     /// What the Timer tab shows; the composition root hands it over.
     TimerPageModel* timerPage() const { return m_timerPage; }
     void setTimerPage(TimerPageModel* page);
+    RegionWatchService* watch() const { return m_watch; }
+    void setWatch(RegionWatchService* watch);
+    /// What the Clipboard tab shows; the composition root hands it over.
+    QObject* clipboardPage() const { return m_clipboardPage; }
+    void setClipboardPage(QObject* page);
+    /// What the Tray tab shows; the composition root hands it over.
+    TrayPageModel* trayPage() const { return m_trayPage; }
+    void setTrayPage(TrayPageModel* page);
+    /// What the Shortcuts tab shows; the composition root hands it over.
+    QObject* shortcutsPage() const { return m_shortcutsPage; }
+    void setShortcutsPage(QObject* page);
+    /// What the Usage tab shows; the composition root hands it over.
+    QObject* usagePage() const { return m_usagePage; }
+    void setUsagePage(QObject* page);
+    /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
+    const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
+    QVariant usageGlanceValue() const;
     QObject* firstOpenCard() const { return m_firstOpenCard; }
     void setFirstOpenCard(QObject* card);
     /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
@@ -456,10 +492,17 @@ signals:
     /// The polling policy changed from `old` to `pollingPolicy()`.
     void pollingPolicyChanged(const skerrow::PollingPolicy& old);
     void hoverZoneChanged();
+    void trayBusyChanged();
     void nowPlayingChanged();
     void dictationWarningChanged(const QString& warning);
     void sessionsPageChanged();
     void timerPageChanged();
+    void trayPageChanged();
+    void shortcutsPageChanged();
+    void watchChanged();
+    void usagePageChanged();
+    void clipboardPageChanged();
+    void usageGlanceChanged();
     void firstOpenCardChanged();
     /// The dictate hotkey asked the Sessions tab's message field to listen.
     void dictateRequested();
@@ -489,7 +532,6 @@ private:
     void setSizeMotion(IslandAnimation motion);
     void connectActivities();
     void storeSeenVersion();
-    std::string trayFile() const;
     Date now() const { return m_now(); }
 
     // Activities and tray.
@@ -514,9 +556,6 @@ private:
     void answerFromKeyboard(bool allowing);
     void dictate();
     void setDictationWarning(const QString& warning);
-    void loadTray();
-    void saveTray();
-    void deleteTrayFile();
 
     Preferences& m_defaults;
     const UserFolders m_folders;
@@ -571,7 +610,6 @@ private:
     int m_tabDirection = 1;
     std::optional<ActivityItem> m_appBadgeItem;
 
-    TrayStore m_tray;
     // The services, owned by the composition root.
     MediaService* const m_media;
     AudioTapService* const m_audio;
@@ -591,6 +629,7 @@ private:
     TeleprompterService* const m_prompter;
     MeetingService* const m_meetings;
     NotesBoardModel* const m_notes;
+    TrayService* const m_trayService;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;
@@ -611,6 +650,13 @@ private:
     QString m_dictationWarning;
     QObject* m_sessionsPage = nullptr;
     TimerPageModel* m_timerPage = nullptr;
+    TrayPageModel* m_trayPage = nullptr;
+    QObject* m_shortcutsPage = nullptr;
+    RegionWatchService* m_watch = nullptr;
+    QObject* m_usagePage = nullptr;
+    QObject* m_clipboardPage = nullptr;
+    std::optional<UsageGlance> m_usageGlance;
+    UsageAlertTracker m_alerts;
     QObject* m_firstOpenCard = nullptr;
     PollingState m_polling;
     bool m_concealed = false;

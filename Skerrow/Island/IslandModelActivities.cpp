@@ -1,7 +1,10 @@
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
+#include "Skerrow/Features/Usage/CodexUsageService.h"
+#include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Agents/SessionStars.h"
@@ -9,6 +12,8 @@
 #include "SkerrowKit/Config/FocusNotice.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Features/Usage/UsageCard.h"
+#include "SkerrowKit/Features/Usage/UsageGlanceLook.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Support/Calendar.h"
 
@@ -22,6 +27,8 @@
 
 namespace skerrow {
 namespace {
+// The closed island's usage item: it keeps the glance's place in the left wing and speaks its label.
+constexpr std::string_view usageActivityID = "usage";
 Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
 // What the island does, as it happens; the end-to-end tests follow it.
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
@@ -122,8 +129,11 @@ void IslandModel::connectActivities()
 {
     m_presenter.onLayout = [this](const ActivityLayout& layout, IslandAnimation animation) {
         setSizeMotion(animation);
-        qCDebug(islandLog, "wings drawn %g%s", layout.isEmpty() ? 0 : layout.wing(),
-                layout.cardItem() ? " with card" : "");
+        // The ids of the glance's and the right wing's items, for a check from outside.
+        const std::string usage = layout.usage ? " usage=" + layout.usage->id : "";
+        const std::string right = layout.right ? " right=" + layout.right->id : "";
+        qCDebug(islandLog, "wings drawn %g%s%s%s", layout.isEmpty() ? 0 : layout.wing(),
+                layout.cardItem() ? " with card" : "", usage.c_str(), right.c_str());
         emit activityLayoutChanged(layout);
         updateAudio(m_expanded);
     };
@@ -189,13 +199,49 @@ void IslandModel::connectActivities()
 
 void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying) { m_mediaActivity.changed(nowPlaying); }
 
-void IslandModel::glanceChanged(const std::optional<PlanUsage>&, const std::optional<RateLimits>&,
-                                const std::vector<PlanUsage::Window>&)
+void IslandModel::glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
+                                const std::vector<PlanUsage::Window>& codex)
 {
-    // No usage glance is drawn, so nothing follows the usage.
+    const UsageGlanceSettings settings(m_defaults);
+    const bool on = m_modules.isEnabled(AppModule::usage) &&
+                    UsageGlance::isEnabled(m_defaults.boolean(UsageGlance::enabledKey));
+    const auto glance = on ? UsageGlance::pick(plan, line, codex, settings.source, settings.windows) : std::nullopt;
+    if (glance != m_usageGlance) {
+        m_usageGlance = glance;
+        qCDebug(islandLog, "usage glance %s", glance ? "shown" : "none");
+        emit usageGlanceChanged();
+    }
+    updateWantedStars(m_sessions->sessions());
+    const Date at = now();
+    const Calendar calendar = Calendar::current();
+    if (glance) {
+        const std::string label = UsageGlanceLook::accessibilityLabel(*glance, settings, at, calendar);
+        qCDebug(islandLog, "usage label %s", label.c_str());
+        m_presenter.upsert(ActivityItem(std::string(usageActivityID), ActivityKind::usage, "", label));
+    } else {
+        m_presenter.remove(usageActivityID);
+    }
+    if (auto alert = m_alerts.check(glance, settings.alert, settings, at, calendar)) {
+        qCDebug(islandLog, "usage alert %s", alert->title.c_str());
+        m_presenter.upsert(std::move(*alert));
+    }
 }
 
-void IslandModel::refreshGlance() {}
+void IslandModel::refreshGlance() { glanceChanged(m_plan->usage(), m_sessions->rateLimits(), m_codex->windows()); }
+
+QVariant IslandModel::usageGlanceValue() const
+{
+    if (!m_usageGlance) return {};
+    QVariantMap map;
+    if (m_usageGlance->fiveHour) map[QStringLiteral("fiveHour")] = *m_usageGlance->fiveHour;
+    if (m_usageGlance->week) map[QStringLiteral("week")] = *m_usageGlance->week;
+    QStringList windows;
+    for (const auto window : UsageCard::footerWindows(*m_usageGlance)) {
+        windows << (window == UsageCard::Window::week ? QStringLiteral("week") : QStringLiteral("fiveHour"));
+    }
+    map[QStringLiteral("windows")] = windows;
+    return map;
+}
 
 void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 {
@@ -203,7 +249,8 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
     const Date at = now();
     const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
                        AgentIndicator::make(sessions, at).has_value();
-    m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, std::nullopt) : 0);
+    const auto usage = m_usageGlance ? std::optional(m_usageGlance->worst()) : std::nullopt;
+    m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, usage) : 0);
 }
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "SkerrowKit/Features/Tray/DroppedFiles.h"
 #include "SkerrowKit/Island/TabStrip.h"
 
@@ -10,7 +11,6 @@
 
 namespace skerrow {
 namespace {
-Q_LOGGING_CATEGORY(modelLog, "com.vardel.brimlet.model")
 // What the island does, as it happens; the end-to-end tests follow it.
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
@@ -117,6 +117,7 @@ void IslandModel::dragMoved(double x, double y, double islandWidth)
     const auto zone = m_expanded && !shortcuts ? DropZones::underPointer(x, islandWidth) : std::nullopt;
     if (zone == m_hoverZone) return;
     m_hoverZone = zone;
+    qCDebug(islandLog, "drag zone=%s", zone ? DropZones::rawValue(*zone).data() : "none");
     emit hoverZoneChanged();
 }
 
@@ -136,22 +137,21 @@ void IslandModel::drop(const QList<QUrl>& urls)
     const auto exists = [](const std::string& path) { return QFileInfo::exists(QString::fromStdString(path)); };
     const std::vector<std::string> files = DroppedFiles::usable(local, exists);
     if (dropGoesToShortcuts(m_expanded, m_tab)) {
-        qCDebug(islandLog, "drop shortcuts files=%zu", files.size());
-        m_shortcuts->drop(files, m_dragPoint);
+        // The shortcuts take links too: a web or mail address becomes a tile.
+        std::vector<std::string> dropped;
+        for (const QUrl& url : urls) {
+            dropped.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
+        }
+        qCDebug(islandLog, "drop shortcuts items=%zu", dropped.size());
+        m_shortcuts->drop(dropped, m_dragPoint);
         return;
     }
     if (files.empty() || !trayEnabled()) return;
     setTab(IslandTab::tray);
     const DropZone target = zone.value_or(DropZone::tray);
     qCDebug(islandLog, "drop zone=%s files=%zu", DropZones::rawValue(target).data(), files.size());
-    if (target != DropZone::tray) {
-        // The zone actions belong to the tray, which has none yet: the files stay where they are.
-        qCWarning(modelLog, "no action for the %s zone", DropZones::rawValue(target).data());
-        return;
-    }
-    m_tray.add(files);
-    m_tray.prune(traySettings());
-    setTrayEntries(m_tray.entries());
+    if (target == DropZone::tray) m_trayService->add(files);
+    else m_trayService->perform(target, files);
 }
 
 void IslandModel::requestKeyboard(bool wanted)

@@ -1,9 +1,9 @@
 // The "brimlet:" links, carried out by the island model through its services.
 #include "Skerrow/Island/IslandModel.h"
 
-#include "Skerrow/Features/Notes/QuickNoteStore.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "SkerrowKit/Features/Notes/QuickNoteStore.h"
 
 #include <variant>
 
@@ -32,19 +32,15 @@ void IslandModel::carryOut(const URLCommand::TimerStart& start)
 
 void IslandModel::carryOut(const URLCommand::Awake& awake)
 {
-    StayAwakeMode mode = StayAwakeMode::off();
-    if (awake.minutes) {
-        mode.kind = StayAwakeMode::Kind::until;
-        mode.end = now() + *awake.minutes * 60.0;
-        mode.hours = 0;
-    }
-    m_stayAwake->setMode(mode);
+    const Date at = m_stayAwake->currentTime();
+    m_stayAwake->setMode(awake.minutes ? StayAwakeMode::until(at + *awake.minutes * 60.0, 0) : StayAwakeMode::off());
 }
 
 void IslandModel::carryOut(const URLCommand::Note& note)
 {
-    const QuickNoteStore store(m_folders);
-    const auto existing = store.read();
+    // A missing note reads as empty, so the first link makes the file; an unreadable one is never overwritten.
+    const QuickNoteStore store = QuickNoteStore::note(m_folders);
+    const auto existing = store.load();
     if (!existing) return;
     store.save(URLCommand::appendNote(*existing, note.text));
 }

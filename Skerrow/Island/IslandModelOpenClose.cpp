@@ -132,7 +132,7 @@ void IslandModel::refreshAfterOpen()
 {
     m_calendar->reload(now());
     m_reminders->reload();
-    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalled();
+    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalledInBackground();
     if (m_modules.isEnabled(AppModule::usage)) m_usage->refresh(false);
 }
 

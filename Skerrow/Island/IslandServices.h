@@ -19,6 +19,7 @@ class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
 class TimerService;
+class TrayService;
 class UsageService;
 
 /// The services the island model shows and steers; the composition root owns them and outlives the model.
@@ -41,6 +42,7 @@ struct IslandServices {
     TeleprompterService& prompter;
     MeetingService& meetings;
     NotesBoardModel& notes;
+    TrayService& tray;
 };
 
 }  // namespace skerrow

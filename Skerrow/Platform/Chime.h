@@ -1,14 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace skerrow {
 
-/// A short chime through the desktop's event sounds (the sound theme's "complete"). Plays nothing, and says
-/// nothing, where there is no sound server or no such sound.
+/// A short sound through the desktop's event sounds (the sound theme's "complete", or another event of the theme,
+/// such as "camera-shutter"). Plays nothing, and says nothing, where there is no sound server or no such sound.
 class Chime {
 public:
-    Chime();
+    explicit Chime(std::string eventID = "complete", std::string description = "Tarefa concluída");
     ~Chime();
     Chime(const Chime&) = delete;
     Chime& operator=(const Chime&) = delete;

@@ -62,6 +62,20 @@ std::optional<std::string> ProcessFolder::Process::link(const char* name) const
     return std::string(buffer, static_cast<std::size_t>(length));
 }
 
+std::vector<std::string> ProcessFolder::Process::linksIn(const char* folder) const
+{
+    std::vector<std::string> targets;
+    const Descriptor links(::openat(m_folder.get(), folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!links) return targets;
+    char buffer[PATH_MAX];
+    for (const std::string& name : FolderEntries::names(links.get())) {
+        const ssize_t length = ::readlinkat(links.get(), name.c_str(), buffer, sizeof buffer);
+        if (length > 0 && static_cast<std::size_t>(length) < sizeof buffer)
+            targets.emplace_back(buffer, static_cast<std::size_t>(length));
+    }
+    return targets;
+}
+
 std::optional<ProcFiles::Stat> ProcessFolder::Process::stat() const
 {
     const auto bytes = read("stat", maxStat);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace skerrow {
 
@@ -27,6 +28,8 @@ public:
         std::optional<std::string> read(const char* name, std::size_t limit) const;
         /// Where one of its links ("exe", "cwd") points.
         std::optional<std::string> link(const char* name) const;
+        /// Where each link in one of its folders ("fd") points, in listing order; none once it has ended.
+        std::vector<std::string> linksIn(const char* folder) const;
         /// Its "stat" line.
         std::optional<ProcFiles::Stat> stat() const;
 

@@ -103,13 +103,13 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
     connect(&sessions, &SessionsService::lastErrorChanged, this, changed);
     connect(&sessions, &SessionsService::statusLineChanged, this, changed);
 
-    // The page reads what is there now; nothing is written until the user asks.
-    m_codex->refresh();
-    m_gemini->refresh();
-    m_copilot->refresh();
-    m_cursor->refresh();
-    m_openCode->refresh();
-    sessions.refreshInstalled();
+    // The page reads what is there now, off this thread; nothing is written until the user asks.
+    m_codex->refreshInBackground();
+    m_gemini->refreshInBackground();
+    m_copilot->refreshInBackground();
+    m_cursor->refreshInBackground();
+    m_openCode->refreshInBackground();
+    sessions.refreshInstalledInBackground();
 }
 
 AgentsPaneModel::~AgentsPaneModel() = default;

@@ -8,7 +8,7 @@
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/HotkeysSectionModel.h"
 #include "SkerrowKit/Config/LoginItemState.h"
-#include "SkerrowKit/Features/Tray/DownloadsFolder.h"
+#include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ScreenMode.h"
 #include "SkerrowKit/Island/TouchMode.h"

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace skerrow {
 namespace {
@@ -186,8 +187,13 @@ void OnboardingModel::advance(OnboardingStep from)
 
 bool OnboardingModel::trayFileExists() const
 {
+    // A tray file the tray could not read is set aside at start, before this is asked: it counts as well.
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(HookSocket::directory(m_folders)) / "tray.json", error);
+    for (const auto& entry : std::filesystem::directory_iterator(HookSocket::directory(m_folders), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "tray.json" || name.starts_with("tray.json.corrupt-")) return true;
+    }
+    return false;
 }
 
 bool OnboardingModel::shouldOpenOnLaunch()

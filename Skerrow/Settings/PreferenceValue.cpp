@@ -88,6 +88,7 @@ QVariant PreferenceValue::storedValue() const
 QVariant PreferenceValue::fallback() const
 {
     if (!m_type) return {};
+    if (std::holds_alternative<std::monostate>(m_type->fallback)) return m_shownWhenMissing;
     if (const bool* on = std::get_if<bool>(&m_type->fallback)) return *on;
     if (const double* number = std::get_if<double>(&m_type->fallback)) {
         if (m_type->type == PreferenceType::wholeNumber) return static_cast<qlonglong>(*number);
@@ -127,6 +128,13 @@ void PreferenceValue::setChoices(const QVariantList& choices)
     if (m_choices == choices) return;
     m_choices = choices;
     emit choicesChanged();
+    emit valueChanged();
+}
+
+void PreferenceValue::setShownWhenMissing(const QVariant& value)
+{
+    if (m_shownWhenMissing == value) return;
+    m_shownWhenMissing = value;
     emit valueChanged();
 }
 

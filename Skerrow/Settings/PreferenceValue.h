@@ -47,6 +47,9 @@ class PreferenceValue : public QObject {
     /// The values a picker offers, and the position of the value among them: -1 when it is none of them.
     Q_PROPERTY(QVariantList choices READ choices WRITE setChoices NOTIFY choicesChanged)
     Q_PROPERTY(int index READ index NOTIFY valueChanged)
+    /// What is shown while nothing usable is stored, for a key whose readers parse it by their own rule and so
+    /// have no fallback in the table.
+    Q_PROPERTY(QVariant shownWhenMissing READ shownWhenMissing WRITE setShownWhenMissing NOTIFY valueChanged)
 
 public:
     explicit PreferenceValue(QObject* parent = nullptr);
@@ -60,6 +63,8 @@ public:
     QVariantList choices() const { return m_choices; }
     void setChoices(const QVariantList& choices);
     int index() const;
+    QVariant shownWhenMissing() const { return m_shownWhenMissing; }
+    void setShownWhenMissing(const QVariant& value);
 
     Q_INVOKABLE void set(const QVariant& value);
     /// Stores the choice at that position.
@@ -80,6 +85,7 @@ private:
     QString m_key;
     std::optional<PreferenceKey> m_type;
     QVariantList m_choices;
+    QVariant m_shownWhenMissing;
 };
 
 }  // namespace skerrow

@@ -1,23 +1,39 @@
 #include "Skerrow/Settings/SettingsWindow.h"
 
 #include "Skerrow/Design/Theme.h"
+#include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/KeychainScope.h"
+#include "Skerrow/Platform/PowerSupplies.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/VideoDevices.h"
+#include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Settings/AboutPaneModel.h"
 #include "Skerrow/Settings/AgentsPaneModel.h"
+#include "Skerrow/Settings/AppIdentifierList.h"
+#include "Skerrow/Settings/AppearancePaneModel.h"
+#include "Skerrow/Settings/ClosedIslandPaneModel.h"
 #include "Skerrow/Settings/GeneralPaneModel.h"
+#include "Skerrow/Settings/MirrorSectionModel.h"
 #include "Skerrow/Settings/ModulesPaneModel.h"
+#include "Skerrow/Settings/NowPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
+#include "Skerrow/Settings/PrivacyPaneModel.h"
+#include "Skerrow/Settings/ShortcutsPaneModel.h"
 #include "Skerrow/Settings/TabsPaneModel.h"
 #include "Skerrow/Settings/TimerPaneModel.h"
+#include "SkerrowKit/Features/Clipboard/Clipboard.h"
+#include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QEasingCurve>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLoggingCategory>
@@ -27,11 +43,19 @@
 #include <QRect>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 
 #include <functional>
 
 namespace skerrow {
 namespace {
+
+/// The apps the clipboard history ignores while the user has chosen none, as the history reads them.
+std::string_view defaultIgnoredApps()
+{
+    static const std::string stored = ConcealSettings::encode(Clipboard::defaultIgnoredApps());
+    return stored;
+}
 
 Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
@@ -83,6 +107,60 @@ private:
     std::function<void()> m_hidden;
 };
 
+/// One picture file for the open island's background.
+void chooseImageFile(std::function<void(std::optional<std::string>)> done)
+{
+    auto* dialog = new QFileDialog(
+        nullptr, QString(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+        QString::fromStdString(L("Imagens")) + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.heic)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(L("Usar")));
+    FolderDialog::open(dialog, std::move(done));
+}
+
+/// The system's folder of applications where there is one (the last of the folders), else the home folder.
+QString applicationsFolder(const DesktopEntries& applications)
+{
+    QString folder = QDir::homePath();
+    for (const std::string& each : applications.folders()) {
+        if (QFileInfo(QString::fromStdString(each)).isDir()) folder = QString::fromStdString(each);
+    }
+    return folder;
+}
+
+/// One installed application, as its desktop entry.
+void chooseApplication(const DesktopEntries& applications, std::function<void(std::optional<std::string>)> done)
+{
+    auto* dialog = new QFileDialog(nullptr, QString(), applicationsFolder(applications),
+                                   QString::fromStdString(L("Aplicativos")) + QStringLiteral(" (*.desktop)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    FolderDialog::open(dialog, std::move(done));
+}
+
+/// Applications and files, or one folder, for the Shortcuts tab.
+void chooseShortcutFiles(const DesktopEntries& applications, bool folder,
+                         std::function<void(std::vector<std::string>)> done)
+{
+    if (folder) {
+        FolderDialog::choose(QDir::homePath().toStdString(), [done = std::move(done)](std::optional<std::string> path) {
+            done(path ? std::vector<std::string>{*path} : std::vector<std::string>{});
+        });
+        return;
+    }
+    auto* dialog = new QFileDialog(nullptr, QString(), applicationsFolder(applications));
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(L("Adicionar")));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        std::vector<std::string> paths;
+        if (result == QDialog::Accepted) {
+            for (const QString& path : dialog->selectedFiles()) paths.push_back(path.toStdString());
+        }
+        done(std::move(paths));
+    });
+    dialog->open();
+}
+
 }  // namespace
 
 SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(parent), m_context(std::move(context))
@@ -114,6 +192,59 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     });
     m_model->setPaneFactory(PreferencesView::Section::timer, [this, &store](QObject* parent) {
         return new TimerPaneModel({.store = store, .playSound = m_context.playSound}, parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::closedIsland, [&store](QObject* parent) {
+        return new ClosedIslandPaneModel({.store = store, .clock = wallClock}, parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::appearance, [&store](QObject* parent) {
+        return new AppearancePaneModel(
+            {.store = store,
+             .clock = wallClock,
+             .chooseImage = [&store] { BackgroundService::chooseImage(store.preferences(), chooseImageFile); }},
+            parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::now, [this, &store](QObject* parent) {
+        return new NowPaneModel(
+            {.store = store, .calendar = m_context.calendar, .hasBattery = PowerSupplies::hasInternalBattery()},
+            parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::clipboard, [&store](QObject* parent) {
+        const DesktopEntries applications;
+        return new AppIdentifierList(
+            {.store = store,
+             .key = Clipboard::ignoredAppsKey,
+             .missing = defaultIgnoredApps(),
+             .applications = applications,
+             .choose = [applications](auto done) { chooseApplication(applications, std::move(done)); }},
+            parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::shortcuts, [this](QObject* parent) -> QObject* {
+        if (!m_context.shortcuts) return nullptr;
+        const DesktopEntries applications;
+        return new ShortcutsPaneModel(
+            {.shortcuts = *m_context.shortcuts,
+             .choose = [applications](bool folder,
+                                      auto done) { chooseShortcutFiles(applications, folder, std::move(done)); }},
+            parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::mirror, [&store](QObject* parent) {
+        return new MirrorSectionModel(
+            {.store = store,
+             .pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString(),
+             .chooseFolder = FolderDialog::choose},
+            parent);
+    });
+    m_model->setPaneFactory(PreferencesView::Section::privacy, [this, &store](QObject* parent) {
+        const DesktopEntries applications;
+        return new PrivacyPaneModel(
+            {.store = store,
+             .calendar = m_context.calendar,
+             .sessions = &m_context.sessions,
+             .plan = m_context.plan,
+             .applications = applications,
+             .chooseApp = [applications](auto done) { chooseApplication(applications, std::move(done)); },
+             .camera = VideoDevices::access()},
+            parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
         return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),

@@ -19,16 +19,19 @@
 namespace skerrow {
 
 class AppNotifications;
+class CalendarService;
 class ConfigSync;
 class DisplayOptions;
 class HotkeyService;
 class IslandHideState;
 class IslandPreviewModel;
 class PhonePushService;
+class PlanUsageService;
 class PreferencesStore;
 class PreferencesViewModel;
 class SessionsService;
 class SettingsPreferences;
+class ShortcutsService;
 class Theme;
 
 /// The preferences window: made on the first request, then only shown and hidden, so the chosen section and the
@@ -57,6 +60,12 @@ public:
         IslandHideState* hideState = nullptr;
         /// Plays a WAV file image, stopping the one before: the Timer page's preview of a sound.
         std::function<void(std::vector<std::uint8_t>)> playSound;
+        /// The calendars the Início page lists and the Privacy page tells the access of; may be null.
+        CalendarService* calendar = nullptr;
+        /// The Shortcuts tab's items, which their page edits; may be null, and the page then lists none.
+        ShortcutsService* shortcuts = nullptr;
+        /// Whether the plan usage reads the Claude Code login; may be null.
+        PlanUsageService* plan = nullptr;
         /// The running program's absolute path, for starting it at login; empty when unknown.
         std::string executable;
         /// The island's screen, where the window opens.

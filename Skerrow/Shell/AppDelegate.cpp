@@ -5,8 +5,12 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
+#include "Skerrow/Features/Shortcuts/ShortcutIcons.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Home/Cards/FileIcons.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -51,14 +55,14 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QQuickItem>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
 #include <QShortcut>
@@ -218,6 +222,13 @@ void AppDelegate::launch()
     };
     connect(m_face.get(), &IslandFace::changed, this, [this] { m_placer->reshape(); });
     m_panel->engine()->addImageProvider(QString::fromLatin1(AppIcons::providerName), new AppIconProvider);
+    m_panel->engine()->addImageProvider(QString::fromLatin1(FileIconProvider::providerName), new FileIconProvider);
+    m_panel->engine()->addImageProvider(QString::fromLatin1(ScreenshotThumbnail::providerName),
+                                        new ScreenshotThumbnailProvider(m_services.screenshotThumbnail()));
+    m_face->thumbnailOf = [thumbnail = m_services.screenshotThumbnail()](const std::string& path) {
+        return thumbnail->sourceFor(path);
+    };
+    m_panel->engine()->addImageProvider(QString::fromLatin1(ShortcutIcons::providerName), new ShortcutIconProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
@@ -225,11 +236,13 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
     connect(&m_workspace, &WorkspaceEvents::sleeping, &m_services.timer(), &TimerService::willSleep);
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.timer(), &TimerService::didWake);
+    // An hour that ended asleep ends at wake.
+    connect(&m_workspace, &WorkspaceEvents::woke, &m_services.stayAwake(), &StayAwakeService::evaluate);
     // A new time zone moves the days of the streak; the name filter keeps other peers' signals out.
-    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.timedate1"),
-                                         QStringLiteral("/org/freedesktop/timedate1"),
-                                         QStringLiteral("org.freedesktop.DBus.Properties"),
-                                         QStringLiteral("PropertiesChanged"), &m_services.timer(), SLOT(clockChanged()));
+    QDBusConnection::systemBus().connect(
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), &m_services.timer(),
+        SLOT(clockChanged()));
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     // After sleep the calendar may have changed without a word from the folder watch.
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
@@ -283,8 +296,10 @@ void AppDelegate::launch()
 
     m_services.configSync().start();
 
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1920, 1080);
-    auto* preview = new IslandPreviewModel(m_preferences, m_scheduler, Size{double(screen.width()), double(screen.height())},
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                          : QSize(1920, 1080);
+    auto* preview = new IslandPreviewModel(m_preferences, m_scheduler,
+                                           Size{double(screen.width()), double(screen.height())},
                                            [this] { return m_displayOptions.reduceMotion(); });
     // The preview shows the demo scene, never the user's own data; it goes with the preview.
     new PreviewScene({.preview = *preview,
@@ -293,24 +308,26 @@ void AppDelegate::launch()
                       .now = wallClock,
                       .language = QLocale::system().uiLanguages().value(0)},
                      preview);
-    m_settings = new SettingsWindow({.preferences = m_preferences,
-                                     .folders = m_folders,
-                                     .notifications = m_notifications,
-                                     .displayOptions = m_displayOptions,
-                                     .sessions = m_services.sessions(),
-                                     .phonePush = m_services.phonePush(),
-                                     .scheduler = m_scheduler,
-                                     .preview = preview,
-                                     .islandState = [this] { return m_model.diagnosticsState(); },
-                                     .hotkeys = &m_services.hotkeys(),
-                                     .configSync = &m_services.configSync(),
-                                     .hideState = &m_hideState,
-                                     .playSound = [this](std::vector<std::uint8_t> wav) {
-                                         m_services.sound().play(std::move(wav));
-                                     },
-                                     .executable = QCoreApplication::applicationFilePath().toStdString(),
-                                     .screen = [this] { return panelScreen(); }},
-                                    this);
+    m_settings = new SettingsWindow(
+        {.preferences = m_preferences,
+         .folders = m_folders,
+         .notifications = m_notifications,
+         .displayOptions = m_displayOptions,
+         .sessions = m_services.sessions(),
+         .phonePush = m_services.phonePush(),
+         .scheduler = m_scheduler,
+         .preview = preview,
+         .islandState = [this] { return m_model.diagnosticsState(); },
+         .hotkeys = &m_services.hotkeys(),
+         .configSync = &m_services.configSync(),
+         .hideState = &m_hideState,
+         .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
+         .calendar = &m_services.calendar(),
+         .shortcuts = &m_services.shortcuts(),
+         .plan = &m_services.plan(),
+         .executable = QCoreApplication::applicationFilePath().toStdString(),
+         .screen = [this] { return panelScreen(); }},
+        this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
 }
@@ -320,6 +337,7 @@ void AppDelegate::quit()
     if (HookServer* server = m_services.sessions().server()) server->stop();
     m_services.stayAwake().release();
     m_model.trayWillQuit();
+    m_services.notes().saveNow();
 }
 
 void AppDelegate::reopen(const QStringList& arguments)
@@ -405,14 +423,14 @@ void AppDelegate::installMainMenu(QWindow& window)
 
 void AppDelegate::openPreferences()
 {
-    m_services.sessions().refreshInstalled();
+    m_services.sessions().refreshInstalledInBackground();
     m_settings->open();
     keepIslandOnTop();
 }
 
 void AppDelegate::openPreferencesSection(const QString& section)
 {
-    m_services.sessions().refreshInstalled();
+    m_services.sessions().refreshInstalledInBackground();
     m_settings->openSection(section);
     keepIslandOnTop();
 }
@@ -430,9 +448,8 @@ void AppDelegate::showOnboarding(bool activate)
     OnboardingModel& onboarding = m_services.onboarding();
     if (!m_onboardingWindow) {
         m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
-                                        QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"),
-                                        QSize(420, 420), this,
-                                        {{QStringLiteral("model"), QVariant::fromValue(&onboarding)}});
+                                        QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"), QSize(420, 420),
+                                        this, {{QStringLiteral("model"), QVariant::fromValue(&onboarding)}});
         installMainMenu(*m_onboardingWindow);
         onboarding.onClose = [window = m_onboardingWindow] {
             if (window) window->close();
@@ -472,10 +489,7 @@ void AppDelegate::returnToNotch()
 
 // MARK: concealment
 
-bool AppDelegate::hiddenNow() const
-{
-    return m_manualHide.isActive(wallClock());
-}
+bool AppDelegate::hiddenNow() const { return m_manualHide.isActive(wallClock()); }
 
 void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
 {
@@ -526,9 +540,8 @@ void AppDelegate::applyConcealment()
     const bool hidden = Concealment::hidesPanel(manual, scene, frame);
     qCDebug(shellLog, "concealment %s", hidden ? "hidden" : "shown");
     if (m_presences) {
-        m_presences->conceal([manual, scene](const Rect& screen) {
-            return Concealment::hidesPanel(manual, scene, screen);
-        });
+        m_presences->conceal(
+            [manual, scene](const Rect& screen) { return Concealment::hidesPanel(manual, scene, screen); });
     }
     if (m_panel && m_panel->isVisible() == hidden) {
         if (hidden) m_panel->hide();
@@ -562,7 +575,8 @@ void AppDelegate::updateStatusItem()
         .hiddenNow = [this] { return hiddenNow(); },
         .nextMeeting = [this] { return ManualHide::nextMeeting(m_services.calendar().upcoming(), wallClock()); },
     };
-    if (m_services.updater().hasController()) actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
+    if (m_services.updater().hasController())
+        actions.checkForUpdates = [this] { m_services.updater().checkForUpdates(); };
     m_statusItem = std::make_unique<StatusItem>(std::move(actions));
 }
 

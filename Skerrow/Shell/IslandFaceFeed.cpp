@@ -43,6 +43,7 @@ void update(IslandFace& face, ServiceGraph& services)
     face.setStayAwake(services.stayAwake().isHolding());
     face.setNowPlaying(services.media().nowPlaying());
     face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
+    face.setGlance(model.usageGlance());
 }
 
 }  // namespace
@@ -68,8 +69,9 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&model, &IslandModel::openSizeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
+    QObject::connect(&model, &IslandModel::usageGlanceChanged, &face, refresh);
     QObject::connect(&services.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
-    QObject::connect(&services.stayAwake(), &StayAwakeService::modeChanged, &face, refresh);
+    QObject::connect(&services.stayAwake(), &StayAwakeService::holdingChanged, &face, refresh);
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
     QObject::connect(&services.timer(), &TimerService::timerChanged, &face, refresh);
     QObject::connect(&services.timer(), &TimerService::stopwatchChanged, &face, refresh);

@@ -42,7 +42,7 @@ void PreviewScene::install()
     }
     m_home->setRefused(std::move(refused));
     m_agents->setSessions(DemoScene::sessions(now, m_english));
-    m_usage->setPlan(DemoScene::glance(now));
+    m_usage->setPlan(DemoScene::planUsage(now));
     m_preview.setScene(m_home, QVariantMap{{QStringLiteral("title"), QString::fromStdString(track.title)},
                                            {QStringLiteral("artist"), QString::fromStdString(track.artist)},
                                            {QStringLiteral("playing"), track.isPlaying}});

@@ -6,69 +6,94 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
+#include "Skerrow/Features/Battery/BatteryService.h"
+#include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
+#include "Skerrow/Features/Bluetooth/BluetoothService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Calendar/WeatherService.h"
 #include "Skerrow/Features/Camera/CameraService.h"
-#include "Skerrow/Features/Camera/RegionWatchService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Features/Clipboard/ClipboardPageModel.h"
 #include "Skerrow/Features/Clipboard/ClipboardService.h"
+#include "Skerrow/Features/Downloads/DownloadsService.h"
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Media/VolumeHUDService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
-#include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
-#include "Skerrow/Features/Notifications/BatteryService.h"
-#include "Skerrow/Features/Notifications/BluetoothService.h"
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
-#include "Skerrow/Features/Notifications/PrivacyUseService.h"
+#include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
+#include "Skerrow/Features/RegionWatch/RegionWatchService.h"
+#include "Skerrow/Features/Screenshots/ScreenshotService.h"
+#include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
+#include "Skerrow/Features/Shortcuts/ShortcutDialogs.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
-#include "Skerrow/Features/Tray/DownloadsService.h"
-#include "Skerrow/Features/Tray/ScreenshotService.h"
+#include "Skerrow/Features/Tray/TrayPageModel.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/CodexUsageTimer.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Features/Usage/UsagePageModel.h"
 #include "Skerrow/Features/Usage/UsageService.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
-#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
-#include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/CalendarApp.h"
+#include "Skerrow/Platform/Chime.h"
+#include "Skerrow/Platform/CoverDownload.h"
+#include "Skerrow/Platform/DiskFiles.h"
+#include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/MprisPlayers.h"
+#include "Skerrow/Platform/PlainClipboard.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
+#include "Skerrow/Platform/QtCameraSource.h"
 #include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/SaveDialog.h"
 #include "Skerrow/Platform/SoundPlayer.h"
 #include "Skerrow/Platform/SteadyClock.h"
+#include "Skerrow/Platform/VideoDevices.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Platform/X11ClipboardWatch.h"
+#include "Skerrow/Platform/X11WindowCapture.h"
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
+#include "SkerrowKit/Design/SeasonLook.h"
+#include "SkerrowKit/Design/ViceLook.h"
+#include "SkerrowKit/Features/Battery/BatteryTracker.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
+#include "SkerrowKit/Features/Calendar/Reminders.h"
+#include "SkerrowKit/Features/Calendar/Weather.h"
+#include "SkerrowKit/Features/Clipboard/Clipboard.h"
+#include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
-#include "SkerrowKit/Features/Notifications/BatteryTracker.h"
-#include "SkerrowKit/Features/Tray/Screenshots.h"
+#include "SkerrowKit/Features/Notes/QuickNoteStore.h"
+#include "SkerrowKit/Features/Screenshots/Screenshots.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
+#include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
 #include "SkerrowKit/Island/IslandBackground.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ModuleSet.h"
@@ -78,14 +103,20 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
+#include <unistd.h>
 #include <utility>
 
 namespace skerrow {
@@ -93,12 +124,26 @@ namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
 
+/// One of the user's folders (xdg-user-dir), or `fallback` where there is none.
+std::string userFolder(QStandardPaths::StandardLocation location, const std::string& fallback)
+{
+    const QString path = QStandardPaths::writableLocation(location);
+    return path.isEmpty() ? fallback : path.toStdString();
+}
+
 /// Where calendar folders usually live; the chooser opens there.
 std::string localCalendars(const UserFolders& folders)
 {
     const std::string data = folders.xdgDataHome.starts_with('/') ? folders.xdgDataHome
                                                                   : folders.home + "/.local/share";
     return data + "/calendars";
+}
+
+std::shared_ptr<QThreadPool> oneThread()
+{
+    auto pool = std::make_shared<QThreadPool>();
+    pool->setMaxThreadCount(1);
+    return pool;
 }
 
 }  // namespace
@@ -127,24 +172,38 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_scheduler(context.scheduler),
       m_now(context.now),
       m_sound(std::make_unique<PulseSoundPlayer>()),
+      m_cameraSource(std::make_unique<QtCameraSource>()),
+      m_shutter(std::make_unique<Chime>("camera-shutter", "Foto tirada")),
       m_scripting(std::make_unique<MprisPlayers>()),
       m_coverWeb(std::make_unique<WebSession>(CoverDownload::webConfiguration())),
       m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
       m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>()),
+      m_calendarFiles(oneThread()),
       m_calendar(make<CalendarService>(CalendarService::Context{
           .defaults = m_defaults,
           .scheduler = *m_scheduler,
           .clock = m_now,
           .chooseFolder = FolderDialog::choose,
           .suggestedFolder = localCalendars(m_folders),
+          .worker = m_calendarFiles,
       })),
       m_sessions(make<SessionsService>(m_defaults, m_folders, *m_scheduler, m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
-      m_insight(make<AgentInsightService>()),
-      m_ask(make<AskIslandService>()),
+      m_onDeviceModel(std::make_unique<OnDeviceModel>()),
+      m_insight(make<AgentInsightService>(AgentInsightService::Context{
+          .model = *m_onDeviceModel,
+          .locale = AppLocale::current,
+          .now = m_now,
+      })),
+      m_ask(make<AskIslandService>(AskIslandService::Context{
+          .model = *m_onDeviceModel,
+          .readClipboard = PlainClipboard::text,
+          .writeClipboard = PlainClipboard::put,
+          .locale = AppLocale::current,
+      })),
       m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
       m_usageWeb(std::make_unique<WebSession>(PlanUsageService::webConfiguration())),
       m_plan(make<PlanUsageService>(PlanUsageService::Context{
@@ -159,9 +218,14 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .defaults = m_defaults, .web = *m_usageWeb, .home = m_folders.home, .now = m_now})),
       m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
                                          [this]() -> const PollingPolicy& { return m_island->pollingPolicy(); })),
-      m_battery(make<BatteryService>()),
-      m_volumeHUD(make<VolumeHUDService>()),
-      m_privacyUse(make<PrivacyUseService>()),
+      m_battery(make<BatteryService>(BatteryService::Context{m_defaults, QDBusConnection::systemBus()})),
+      m_volumeHUD(make<VolumeHUDService>(VolumeHUDService::Context{m_defaults, *m_scheduler, m_now})),
+      m_privacyUse(make<PrivacyUseService>(PrivacyUseService::Context{
+          .scheduler = *m_scheduler,
+          .cameraHeld =
+              [] { return VideoDevices::heldByOthers("/proc", VideoDevices::defaultPrefix, getuid(), getpid()); },
+          .ownPID = getpid(),
+      })),
       m_appBadge(make<AppBadgeService>()),
       m_notificationMirror(make<NotificationMirrorService>()),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
@@ -172,20 +236,104 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .wallNow = m_now,
           .playSound = [this](std::vector<std::uint8_t> wav) { m_sound->play(std::move(wav)); },
       })),
-      m_stayAwake(make<StayAwakeService>()),
-      m_downloads(make<DownloadsService>()),
-      m_reminders(make<RemindersService>()),
-      m_screenshots(make<ScreenshotService>()),
-      m_clipboard(make<ClipboardService>()),
-      m_weather(make<WeatherService>()),
-      m_bluetooth(make<BluetoothService>()),
-      m_accessoryBattery(make<AccessoryBatteryService>()),
+      m_idleInhibitor(std::make_unique<LogindIdleInhibitor>(QDBusConnection::systemBus(),
+                                                            QString::fromUtf8(StayAwakeService::inhibitorName))),
+      m_stayAwake(make<StayAwakeService>(StayAwakeService::Context{
+          .defaults = m_defaults, .scheduler = *m_scheduler, .now = m_now, .inhibitor = *m_idleInhibitor})),
+      m_downloads(make<DownloadsService>(DownloadsService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .now = m_now,
+          .userDownloads = userFolder(QStandardPaths::DownloadLocation, m_folders.home + "/Downloads"),
+          .makeWatch = [] { return std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries); }})),
+      m_screenshotThumbnail(std::make_shared<ScreenshotThumbnail>()),
+      m_reminders(make<RemindersService>(RemindersService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .clock = m_now,
+          .chooseFolder = FolderDialog::choose,
+          .suggestedFolder = localCalendars(m_folders),
+          .worker = m_calendarFiles,
+      })),
+      m_screenshots(make<ScreenshotService>(ScreenshotService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .now = m_now,
+          .moduleOn = [this] { return m_island->modules().isEnabled(AppModule::screenshots); },
+          .folder =
+              [home = m_folders.home] {
+                  return ScreenshotService::desktopFolder(userFolder(QStandardPaths::PicturesLocation, ""), home);
+              },
+          .makeWatch = [] { return std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries); },
+          .thumbnail = m_screenshotThumbnail})),
+      m_clipboardWatch(std::make_unique<X11ClipboardWatch>(Clipboard::maxTextBytes, Clipboard::maxImageBytes)),
+      m_clipboard(make<ClipboardService>(ClipboardService::Context{
+          .defaults = m_defaults,
+          .watch = *m_clipboardWatch,
+          .folder = HookSocket::directory(m_folders) + "/clipboard",
+          .now = m_now,
+      })),
+      m_weatherWeb(std::make_unique<WebSession>(WeatherService::webConfiguration())),
+      m_weather(make<WeatherService>(WeatherService::Context{
+          .defaults = m_defaults, .scheduler = *m_scheduler, .web = *m_weatherWeb, .clock = m_now})),
+      m_bluetooth(make<BluetoothService>(
+          BluetoothService::Context{m_defaults, *m_scheduler, m_now, QDBusConnection::systemBus()})),
+      m_accessoryBattery(make<AccessoryBatteryService>(
+          AccessoryBatteryService::Context{m_defaults, m_now, QDBusConnection::systemBus()})),
       m_background(make<BackgroundService>(m_defaults)),
       m_hotkeys(make<HotkeyService>(std::move(context.keyGrabs))),
-      m_camera(make<CameraService>()),
-      m_prompter(make<TeleprompterService>()),
-      m_watch(make<RegionWatchService>()),
-      m_shortcuts(make<ShortcutsService>()),
+      m_camera(make<CameraService>(CameraService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .source = *m_cameraSource,
+          .pictures = userFolder(QStandardPaths::PicturesLocation, m_folders.home + "/Pictures"),
+          .now = m_now,
+          .playShutter = [shutter = m_shutter.get()] { shutter->play(); },
+      })),
+      m_prompter(make<TeleprompterService>(TeleprompterService::Context{
+          .defaults = m_defaults,
+          .store = QuickNoteStore::teleprompter(m_folders),
+          .scheduler = *m_scheduler,
+          .now = [steady = SteadyClock()] { return steady.now(); },
+          .locale = [] { return AppLocale::current(); },
+      })),
+      m_windowCapture(std::make_unique<X11WindowCapture>()),
+      m_watch(make<RegionWatchService>(
+          RegionWatchService::Context{.windows = *m_windowCapture, .scheduler = *m_scheduler, .now = m_now})),
+      m_diskFiles(std::make_unique<DiskFiles>()),
+      m_shortcuts(make<ShortcutsService>(ShortcutsService::Context{
+          .defaults = m_defaults,
+          .scheduler = *m_scheduler,
+          .applications = DesktopEntries(),
+          .files = *m_diskFiles,
+          .open = [](const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); },
+          // Started through GIO from its desktop file: no command line is ever built here.
+          .launch =
+              [](const std::string& file) {
+                  return QProcess::startDetached(QStringLiteral("gio"),
+                                                 {QStringLiteral("launch"), QString::fromStdString(file)});
+              },
+          .copyHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); },
+          // Both panels run with the island closed, through its panel gate.
+          .chooseFiles =
+              [this] {
+                  std::vector<std::string> chosen;
+                  m_island->presentPanel([&] {
+                      chosen = ShortcutDialogs::chooseFiles(ShortcutDialogs::applicationsFolder);
+                      return 0;
+                  });
+                  return chosen;
+              },
+          .askAddress =
+              [this] {
+                  std::optional<ShortcutsService::AddressAnswer> answer;
+                  m_island->presentPanel([&] {
+                      answer = ShortcutDialogs::askAddress();
+                      return 0;
+                  });
+                  return answer;
+              },
+      })),
       m_meetings(make<MeetingService>(*m_calendar,
                                       MeetingService::Context{
                                           .defaults = m_defaults,
@@ -193,7 +341,24 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                                           .clock = m_now,
                                           .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                                       })),
-      m_notes(make<NotesBoardModel>()),
+      m_notes(make<NotesBoardModel>(NotesBoardModel::Context{
+          .store = NotesStore::inDataFolder(m_folders, m_now),
+          .scheduler = *m_scheduler,
+          .copy = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
+          .chooseFile =
+              [](const std::string& name, std::function<void(std::optional<std::string>)> done) {
+                  SaveDialog::choose(name, "Markdown (*.md)", std::move(done));
+              },
+          .requestKeyboard = [this](bool wanted) { m_island->requestKeyboard(wanted); },
+          .close = [this] { m_island->closeFromPage(); },
+      })),
+      m_tray(make<TrayService>(TrayService::Context{
+          .defaults = m_defaults,
+          .dataFolder = m_folders.dataFolder(),
+          .scheduler = *m_scheduler,
+          .now = m_now,
+          .copyToClipboard = [](const std::string& text) { QGuiApplication::clipboard()->setText(qtext(text)); },
+      })),
       m_updater(make<UpdaterService>()),
       m_configSync(make<ConfigSync>(ConfigSync::Context{
           .url = SkerrowConfig::defaultURL(m_folders),
@@ -227,7 +392,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .camera = *m_camera,
                      .prompter = *m_prompter,
                      .meetings = *m_meetings,
-                     .notes = *m_notes},
+                     .notes = *m_notes,
+                     .tray = *m_tray},
         .defaults = m_defaults,
         .folders = m_folders,
         .notifications = context.notifications,
@@ -238,7 +404,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_home,
         .uptime = std::move(context.uptime),
     });
+    m_island->setWatch(m_watch);
     makeCards();
+    makeTrayPage();
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
         .sessions = *m_sessions,
         .github = *m_github,
@@ -253,6 +421,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .takeDictationRequest = [island = m_island.get()] { return island->takeDictationRequest(); },
     });
     m_island->setSessionsPage(m_sessionsPage.get());
+    makeClipboardPage();
+    makeShortcutsPage();
     connectReports();
 
     // The module pass, in this order.
@@ -285,6 +455,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_screenshots->refresh();
     m_clipboard->refresh();
     m_weather->refresh();
+    m_bluetooth->refresh();
+    m_accessoryBattery->refresh();
     runModulePass();
     connectHome();
 }
@@ -292,85 +464,38 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
 ServiceGraph::~ServiceGraph()
 {
     // The cards go first: they call into the services.
+    delete m_clipboardPage;
     delete m_musicCard;
     delete m_timerPage;
+    delete m_trayPage;
     delete m_calendarCard;
     delete m_usageCard;
+    delete m_usagePage;
     delete m_agentsCard;
     delete m_approvalCard;
 }
 
-void ServiceGraph::connectNeighbours()
+void ServiceGraph::makeClipboardPage()
 {
-    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
-    const auto sessionsChanged = [this](const std::vector<AgentSession>& sessions) {
-        m_github->setSessions(sessions);
-        m_stayAwake->setSessionList(sessions);
-    };
-    connect(m_sessions, &SessionsService::sessionsChanged, this, sessionsChanged);
-    sessionsChanged(m_sessions->sessions());
-    m_insight->start(*m_sessions);
-    m_privacyUse->ownCameraRunning = [this] { return m_camera->isRunning(); };
-    m_camera->onMirrorRunning = [this] {
-        if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();
-    };
-    // The island is made after its neighbours: look it up when access is asked, not now.
-    m_calendar->awaitPermission = [this](PermissionGate::Body body) {
-        static_cast<PermissionGate&>(*m_island).awaitPermission(std::move(body));
-    };
-    m_meetings->stopwatchState = [this] {
-        const Stopwatch stopwatch = m_timer->stopwatch();
-        return MeetingStopwatchRule::Reading{
-            .started = stopwatch.started,
-            .label = stopwatch.label,
-            .isRunning = stopwatch.isRunning(),
-        };
-    };
-    m_meetings->onStopwatch = [this](const MeetingStopwatchRule::Action& action) {
-        switch (action.kind) {
-        case MeetingStopwatchRule::Action::Kind::start: m_timer->startStopwatch(action.title); break;
-        case MeetingStopwatchRule::Action::Kind::stop: m_timer->pauseStopwatch(); break;
-        case MeetingStopwatchRule::Action::Kind::none: break;
-        }
-    };
+    // The preview's own, as view state: it goes with the page.
+    auto* assist = new TextAssistService(*m_onDeviceModel);
+    m_clipboardPage = new ClipboardPageModel(
+        {.clipboard = *m_clipboard,
+         .defaults = m_defaults,
+         .scheduler = *m_scheduler,
+         .now = m_now,
+         .preview = {.clipboard = *m_clipboard,
+                     .assist = *assist,
+                     .scheduler = *m_scheduler,
+                     .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                     .reveal = [reveal = FileReveal::onDesktop()](const QStringList& files) {
+                         reveal.reveal(files);
+                     }}},
+        this);
+    assist->setParent(m_clipboardPage);
+    m_island->setClipboardPage(m_clipboardPage);
 }
 
-void ServiceGraph::connectReports()
-{
-    IslandModel& island = *m_island;
-    const auto reportAs = [&island](std::string id) {
-        return [&island, id = std::move(id)](std::optional<ActivityItem> item) { island.report(id, std::move(item)); };
-    };
-    const auto reportUnderOwnID = [&island](const std::string& id, std::optional<ActivityItem> item) {
-        island.report(id, std::move(item));
-    };
-    const auto upsert = [&island](const ActivityItem& item) { island.upsertActivity(item); };
-
-    m_battery->onEvent = [this](const BatteryTracker::Event& event) {
-        m_island->report(BatteryTracker::activityID(event), BatteryTracker::activity(event, m_now()));
-    };
-    m_battery->onLevel = reportAs(std::string(BatteryTracker::levelID));
-    m_volumeHUD->isIslandOpen = [&island] { return island.expanded(); };
-    m_volumeHUD->onActivity = reportAs("hud-volume");
-    m_privacyUse->onActivity = reportAs(std::string(PrivacyUseService::activityID));
-    m_appBadge->onActivity = [&island](std::optional<ActivityItem> item) { island.appBadgeReported(std::move(item)); };
-    m_notificationMirror->onActivity = reportAs(std::string(NotificationMirrorService::activityID));
-    m_notificationMirror->onAccessNudge = upsert;
-    m_github->isIslandOpen = [&island] { return island.expanded(); };
-    connect(&island, &IslandModel::expandedChanged, m_github, [this](bool open) {
-        if (open) m_github->refresh();
-    });
-    m_screenshots->onArrived = [this](const std::string& path) {
-        m_island->report(Screenshots::activityID, Screenshots::activity(path, m_now()));
-    };
-    m_meetings->onActivity = reportUnderOwnID;
-    m_weather->onActivity = reportAs("weather");
-    m_watch->onActivity = reportAs("regionwatch");
-    m_bluetooth->onActivity = reportUnderOwnID;
-    m_accessoryBattery->onActivity = reportUnderOwnID;
-    m_downloads->onNotice = upsert;
-    m_timer->onActivity = reportAs(std::string(CountdownTimer::activityID));
-}
 
 void ServiceGraph::startServices()
 {
@@ -378,60 +503,6 @@ void ServiceGraph::startServices()
     m_servicesLive = true;
     qCDebug(modulesLog, "módulos: serviços ativos");
     runModulePass();
-}
-
-void ServiceGraph::routePreferences()
-{
-    const auto switchOf = [](AppModule module) { return AppModules::storageKey(module); };
-    std::vector<std::string> island = {
-        std::string(TouchMode::key),
-        std::string(IslandBehavior::openOnHoverKey),
-        std::string(IslandBehavior::openOnDragKey),
-        std::string(IslandBehavior::openDelayKey),
-        std::string(IslandBehavior::closeDelayKey),
-        std::string(TabLayout::orderKey),
-        std::string(TabLayout::hiddenKey),
-        std::string(TraySettings::keepOnQuitKey),
-        std::string(TraySettings::limitKey),
-        std::string(TraySettings::maxAgeDaysKey),
-        "hotkey.",
-    };
-    // The island follows every module switch, and the module pass runs after it.
-    for (const AppModule module : AppModules::allCases) island.push_back(switchOf(module));
-    m_preferenceRoute.on({switchOf(AppModule::media)}, [this] { m_audio->reloadConsent(); });
-    m_preferenceRoute.on(island, [this] {
-        m_island->applyPreferences();
-        runModulePass();
-    });
-    m_preferenceRoute.on({switchOf(AppModule::battery)}, [this] {
-        if (m_island->modules().isEnabled(AppModule::battery)) m_battery->refresh();
-    });
-    m_preferenceRoute.on({switchOf(AppModule::calendar), std::string(MeetingAlert::leadKey),
-                          std::string(MeetingStopwatchRule::enabledKey)},
-                         [this] { m_meetings->update(); });
-    m_preferenceRoute.on({switchOf(AppModule::weather)}, [this] { m_weather->refresh(); });
-    m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
-        m_bluetooth->refresh();
-        m_accessoryBattery->refresh();
-    });
-    m_preferenceRoute.on({std::string(IslandBackgrounds::storageKey), std::string(IslandBackgrounds::imageBookmarkKey),
-                          std::string(GlassIntensity::storageKey)},
-                         [this] { m_background->refresh(); });
-    m_preferenceRoute.on({switchOf(AppModule::screenshots), switchOf(AppModule::tray)},
-                         [this] { m_screenshots->refresh(); });
-    m_preferenceRoute.on({switchOf(AppModule::clipboard)}, [this] { m_clipboard->refresh(); });
-    // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
-    m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
-        if (m_defaults.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
-        else if (m_plan->status().kind != PlanUsageService::Status::Kind::off) m_plan->disable();
-    });
-}
-
-void ServiceGraph::applyPreferences() { m_preferenceRoute.all(); }
-
-void ServiceGraph::applyPreferences(const std::vector<std::string>& changedKeys)
-{
-    m_preferenceRoute.changed(changedKeys);
 }
 
 void ServiceGraph::runModulePass()

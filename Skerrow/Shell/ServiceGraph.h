@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+class QThreadPool;
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -30,14 +32,20 @@ class ApprovalCardModel;
 class AppBadgeService;
 class AppNotifications;
 class AskIslandService;
+class AudioOutputService;
 class AudioTapService;
 class BackgroundService;
 class BatteryService;
 class BluetoothService;
+class AwakeCardModel;
 class CalendarCardModel;
 class CalendarService;
 class CameraService;
+class CameraSource;
+class Chime;
+class ClipboardPageModel;
 class ClipboardService;
+class ClipboardWatch;
 class CodexUsageService;
 class CodexUsageTimer;
 class ConfigSync;
@@ -48,12 +56,14 @@ class GitHubStatusService;
 class HomeModel;
 class HotkeyService;
 class IslandModel;
+class LyricsService;
 class MediaService;
 class MeetingService;
 class NotesBoardModel;
 class MessagesCodeService;
 class MusicCardModel;
 class NotificationMirrorService;
+class OnDeviceModel;
 class OnboardingModel;
 class FirstOpenCardModel;
 class PhonePushService;
@@ -62,24 +72,37 @@ class PlayerScripting;
 class Preferences;
 class PrivacyUseService;
 class RegionWatchService;
+class WindowCapture;
 class RemindersService;
 class ScreenshotService;
+class ScreenshotThumbnail;
 class SecretStore;
 class SessionsPageModel;
+class ShortcutsPageModel;
 class SessionsService;
+class StackCardModel;
+class SystemCardModel;
+class DiskFiles;
+class IdleInhibitor;
 class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
 class TimerPageModel;
 class TimerService;
+class TrayPageModel;
+class TrayService;
 class LoginItemService;
 class PlayerAutomation;
 class UpdaterService;
 class UsageCardModel;
+class UsagePageModel;
 class UsageService;
 class VolumeHUDService;
 class WeatherService;
 class WebSession;
+class RemindersCardModel;
+class ReminderQuickFieldModel;
+class WeatherCardModel;
 
 /// The composition root: builds every service once, in a fixed order, hands each its neighbours and owns them
 /// all, then builds the island model on top of them and connects the services' reports to it. It also runs the
@@ -113,6 +136,7 @@ public:
     IslandModel& island() { return *m_island; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
+    ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
     HomeModel& home() { return *m_home; }
     /// The models of the Home cards that show the agents and their usage, fed from the services.
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }
@@ -120,6 +144,10 @@ public:
     UsageCardModel& usageCard() { return *m_usageCard; }
     MusicCardModel& musicCard() { return *m_musicCard; }
     TimerPageModel& timerPage() { return *m_timerPage; }
+    /// What the island's Usage tab shows.
+    UsagePageModel& usagePage() { return *m_usagePage; }
+    SystemCardModel& systemCard() { return *m_systemCard; }
+    StackCardModel& stackCard() { return *m_stackCard; }
 
     bool servicesLive() const { return m_servicesLive; }
     /// Marks the services live and starts those of the enabled modules (the hook socket among them). Called
@@ -156,7 +184,9 @@ public:
     DownloadsService& downloads() { return *m_downloads; }
     RemindersService& reminders() { return *m_reminders; }
     ScreenshotService& screenshots() { return *m_screenshots; }
+    std::shared_ptr<const ScreenshotThumbnail> screenshotThumbnail() const { return m_screenshotThumbnail; }
     ClipboardService& clipboard() { return *m_clipboard; }
+    ClipboardPageModel& clipboardPage() { return *m_clipboardPage; }
     WeatherService& weather() { return *m_weather; }
     BluetoothService& bluetooth() { return *m_bluetooth; }
     AccessoryBatteryService& accessoryBattery() { return *m_accessoryBattery; }
@@ -168,6 +198,8 @@ public:
     ShortcutsService& shortcuts() { return *m_shortcuts; }
     MeetingService& meetings() { return *m_meetings; }
     NotesBoardModel& notes() { return *m_notes; }
+    TrayService& tray() { return *m_tray; }
+    TrayPageModel& trayPage() { return *m_trayPage; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
     /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
@@ -181,10 +213,15 @@ public:
 
 private:
     void makeCards();
+    /// The Tray tab's model, with its file panels run through the island; once the island model exists.
+    void makeTrayPage();
+    void makeStackCard();
     /// The Home tab's model, fed by the services; made before the island model that carries it.
     void makeHome();
     /// What Home shows goes to the island model, and the modules to Home; once the island model exists.
     void connectHome();
+    /// The Shortcuts tab's model, handed to the island model; once the island model exists.
+    void makeShortcutsPage();
     /// A service owned by the graph.
     template <typename Made, typename... Arguments>
     Made* make(Arguments&&... arguments)
@@ -198,6 +235,7 @@ private:
     template <typename Feature>
     Feature* plugIn(AppModule module, std::string_view name);
 
+    void makeClipboardPage();
     void connectReports();
     void connectNeighbours();
     void runModulePass();
@@ -210,6 +248,8 @@ private:
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::function<Date()> m_now;
     const std::unique_ptr<PulseSoundPlayer> m_sound;
+    const std::unique_ptr<CameraSource> m_cameraSource;
+    const std::unique_ptr<Chime> m_shutter;
     std::vector<ModulePass::Row> m_passRows;
     std::vector<Service*> m_passServices;
     PreferenceRoute m_preferenceRoute;
@@ -222,12 +262,16 @@ private:
     // The services, in the order they are made; each is a child of the graph.
     MediaService* const m_media;
     AudioTapService* const m_audio;
+    /// The one thread that reads calendar files, for the calendar and the reminders.
+    const std::shared_ptr<QThreadPool> m_calendarFiles;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
     // The phone push and what it needs; it goes before them.
     const std::unique_ptr<SecretStore> m_secrets;
     const std::unique_ptr<WebSession> m_pushWeb;
     const std::unique_ptr<PhonePushService> m_phonePush;
+    /// The one on-device model every assistant feature asks.
+    const std::unique_ptr<OnDeviceModel> m_onDeviceModel;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;
@@ -243,11 +287,18 @@ private:
     NotificationMirrorService* const m_notificationMirror;
     GitHubStatusService* const m_github;
     TimerService* const m_timer;
+    /// logind's idle lock, which stay-awake holds.
+    const std::unique_ptr<IdleInhibitor> m_idleInhibitor;
     StayAwakeService* const m_stayAwake;
     DownloadsService* const m_downloads;
+    /// The newest screenshot's thumbnail, which the watch keeps and the closed island's wing shows.
+    const std::shared_ptr<ScreenshotThumbnail> m_screenshotThumbnail;
     RemindersService* const m_reminders;
     ScreenshotService* const m_screenshots;
+    /// The desktop's clipboard as the history reads it; goes after the history.
+    const std::unique_ptr<ClipboardWatch> m_clipboardWatch;
     ClipboardService* const m_clipboard;
+    const std::unique_ptr<WebSession> m_weatherWeb;
     WeatherService* const m_weather;
     BluetoothService* const m_bluetooth;
     AccessoryBatteryService* const m_accessoryBattery;
@@ -255,10 +306,14 @@ private:
     HotkeyService* const m_hotkeys;
     CameraService* const m_camera;
     TeleprompterService* const m_prompter;
+    const std::unique_ptr<WindowCapture> m_windowCapture;
     RegionWatchService* const m_watch;
+    /// The folder drops' file system, which the shortcuts use.
+    const std::unique_ptr<DiskFiles> m_diskFiles;
     ShortcutsService* const m_shortcuts;
     MeetingService* const m_meetings;
     NotesBoardModel* const m_notes;
+    TrayService* const m_tray;
     UpdaterService* const m_updater;
     ConfigSync* const m_configSync;
     /// Plugged in with the module pass.
@@ -272,13 +327,28 @@ private:
     std::unique_ptr<IslandModel> m_island;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;
+    ShortcutsPageModel* m_shortcutsPage = nullptr;
     // Children of the graph, made after the island model whose tab and preferences they open.
     ApprovalCardModel* m_approvalCard = nullptr;
     AgentsCardModel* m_agentsCard = nullptr;
     UsageCardModel* m_usageCard = nullptr;
     MusicCardModel* m_musicCard = nullptr;
+    /// The outputs the music card's chip offers.
+    AudioOutputService* m_outputs = nullptr;
+    /// The music card's synced lyrics.
+    LyricsService* m_lyrics = nullptr;
     TimerPageModel* m_timerPage = nullptr;
+    /// The Clipboard tab, with its preview's text actions through the on-device model.
+    ClipboardPageModel* m_clipboardPage = nullptr;
+    UsagePageModel* m_usagePage = nullptr;
+    TrayPageModel* m_trayPage = nullptr;
     CalendarCardModel* m_calendarCard = nullptr;
+    SystemCardModel* m_systemCard = nullptr;
+    StackCardModel* m_stackCard = nullptr;
+    AwakeCardModel* m_awakeCard = nullptr;
+    RemindersCardModel* m_remindersCard = nullptr;
+    ReminderQuickFieldModel* m_reminderField = nullptr;
+    WeatherCardModel* m_weatherCard = nullptr;
 };
 
 }  // namespace skerrow

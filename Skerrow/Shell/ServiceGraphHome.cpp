@@ -1,26 +1,52 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
+#include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Calendar/WeatherService.h"
 #include "Skerrow/Features/Camera/CameraService.h"
+#include "Skerrow/Features/Downloads/DownloadsService.h"
+#include "Skerrow/Features/Media/AudioOutputService.h"
+#include "Skerrow/Features/Media/LyricsService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
+#include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Usage/CodexUsageService.h"
+#include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Features/Usage/UsagePageModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
+#include "Skerrow/Home/Cards/AwakeCardModel.h"
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "Skerrow/Home/Cards/DaySummaryCardModel.h"
+#include "Skerrow/Home/Cards/DownloadsCardModel.h"
+#include "Skerrow/Home/Cards/LyricsModel.h"
 #include "Skerrow/Home/Cards/MusicCardModel.h"
+#include "Skerrow/Home/Cards/NoteCardModel.h"
+#include "Skerrow/Home/Cards/OutputChipModel.h"
+#include "Skerrow/Home/Cards/ReminderQuickFieldModel.h"
+#include "Skerrow/Home/Cards/RemindersCardModel.h"
+#include "Skerrow/Home/Cards/StackCardModel.h"
+#include "Skerrow/Home/Cards/SystemCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
+#include "Skerrow/Home/Cards/WeatherCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/CalendarApp.h"
+#include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/SystemCounters.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
+#include "SkerrowKit/Config/Support.h"
+#include "SkerrowKit/Features/Media/LyricsRepository.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Localization.h"
 #include <QCoreApplication>
@@ -115,6 +141,8 @@ void ServiceGraph::connectHome()
             });
     connect(m_home, &HomeModel::closeMirrorRequested, m_island.get(),
             [island = m_island.get()] { island->setMirror(false, IslandTab::home); });
+    connect(m_home, &HomeModel::openMirrorRequested, m_island.get(),
+            [island = m_island.get()] { island->setMirror(true, IslandTab::home); });
 }
 
 void ServiceGraph::makeCards()
@@ -146,7 +174,6 @@ void ServiceGraph::makeCards()
         this);
     connect(m_sessions, &SessionsService::sessionsChanged, m_agentsCard, &AgentsCardModel::setSessions);
 
-    // The card takes the plan and Codex usage once their glances are built; the status line's limits arrive now.
     // Plan usage is set on the agents' page.
     m_usageCard = new UsageCardModel(
         [this, island] {
@@ -156,6 +183,28 @@ void ServiceGraph::makeCards()
         },
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usageCard, &UsageCardModel::setStatusLine);
+    connect(m_plan, &PlanUsageService::usageChanged, m_usageCard, &UsageCardModel::setPlan);
+    connect(m_codex, &CodexUsageService::windowsChanged, m_usageCard, &UsageCardModel::setCodex);
+    m_usageCard->setStatusLine(m_sessions->rateLimits());
+    m_usageCard->setPlan(m_plan->usage());
+    m_usageCard->setCodex(m_codex->windows());
+    m_usagePage = new UsagePageModel(
+        {.usage = *m_usage,
+         .plan = *m_plan,
+         .codex = *m_codex,
+         .defaults = m_defaults,
+         .now = m_now,
+         .calendar = &Calendar::current,
+         .terminals = TerminalApps::fromEnvironment(),
+         .home = m_folders.home,
+         .openPreferences =
+             [this] { openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::agents))); }},
+        this);
+    connect(m_sessions, &SessionsService::rateLimitsChanged, m_usagePage, &UsagePageModel::setStatusLine);
+    m_usagePage->setStatusLine(m_sessions->rateLimits());
+    island->setUsagePage(m_usagePage);
+    m_usagePage->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_usagePage, &UsagePageModel::setOpen);
     m_timerPage = new TimerPageModel(
         *m_timer,
         [island] {
@@ -194,15 +243,136 @@ void ServiceGraph::makeCards()
     calendarCard();
     connect(m_calendar, &CalendarService::changed, m_calendarCard, calendarCard);
     connect(island, &IslandModel::expandedChanged, m_calendarCard, &CalendarCardModel::setOpen);
+    m_calendarCard->setReminders(m_reminders->dated());
+    connect(m_reminders, &RemindersService::changed, m_calendarCard,
+            [card = m_calendarCard, reminders = m_reminders] { card->setReminders(reminders->dated()); });
     m_musicCard = new MusicCardModel(*m_media, this);
     m_musicCard->setShown(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_musicCard, &MusicCardModel::setShown);
+    // The outputs are followed only while the island, and so the card's chip, can be seen.
+    m_outputs = new AudioOutputService(this);
+    m_outputs->setWatched(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_outputs, &AudioOutputService::setWatched);
+    m_musicCard->setOutputs(new OutputChipModel(*m_outputs, m_musicCard));
+    m_lyrics = new LyricsService(
+        {.defaults = m_defaults,
+         .scheduler = *m_scheduler,
+         .now = m_now,
+         .directory = FileLyricsStore::defaultDirectory(m_folders.dataFolder()),
+         .userAgent = LRCLibAPI::userAgent(DiagnosticsCollector::appVersion(), Support::sourceURL())},
+        this);
+    auto* const lyrics = new LyricsModel(*m_lyrics, *m_media, m_musicCard);
+    m_musicCard->setLyrics(lyrics);
+    m_preferenceRoute.on({std::string(LyricsPreference::enabledKey)}, [lyrics] { lyrics->follow(); });
+    const auto counters = std::make_shared<SystemCounters>();
+    m_systemCard = new SystemCardModel(
+        {.scheduler = *m_scheduler,
+         .readers = {.ticks = [counters] { return counters->ticks(); },
+                     .memory = [counters] { return counters->memoryPercent(); },
+                     .disk = [counters] { return counters->diskPercent(); }},
+         .bluetoothEnabled = [island] { return island->modules().isEnabled(AppModule::bluetooth); },
+         .readAccessories = [] { return AccessoryBatteryService::read(QDBusConnection::systemBus()); }},
+        this);
+    m_systemCard->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
+    makeStackCard();
+    auto* noteCard = new NoteCardModel({.store = QuickNoteStore::note(m_folders),
+                                        .scheduler = *m_scheduler,
+                                        .calendar = *m_calendar,
+                                        .clock = m_now,
+                                        .locale = AppLocale::current(),
+                                        .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
+                                        .close = [island] { island->closeFromPage(); }},
+                                       this);
+    connect(m_calendar, &CalendarService::changed, noteCard, &NoteCardModel::accessChanged);
+    m_awakeCard = new AwakeCardModel(*m_stayAwake, *m_scheduler, this);
+    m_awakeCard->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_awakeCard, &AwakeCardModel::setOpen);
+    auto* downloadsCard = new DownloadsCardModel(
+        {.service = *m_downloads,
+         .scheduler = *m_scheduler,
+         .now = m_now,
+         .locale = AppLocale::current(),
+         .reveal = [reveal = FileReveal::onDesktop()](const std::string& path) { reveal.reveal(path); }},
+        this);
+    downloadsCard->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, downloadsCard, &DownloadsCardModel::setOpen);
+    m_remindersCard = new RemindersCardModel(*m_reminders, m_defaults, AppLocale::current(), this);
+    m_reminderField = new ReminderQuickFieldModel(
+        {.reminders = *m_reminders,
+         .scheduler = *m_scheduler,
+         .clock = m_now,
+         .locale = AppLocale::userLocale(),
+         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
+         .close = [island] { island->closeFromPage(); }},
+        this);
+    // The feature is switched on among the modules.
+    m_weatherCard = new WeatherCardModel(
+        {.weather = *m_weather,
+         .clock = m_now,
+         .locale = AppLocale::userLocale(),
+         .open =
+             [this, island] {
+                 if (!island->editingHome())
+                     openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::modules)));
+             }},
+        this);
+    auto* daySummaryCard = new DaySummaryCardModel(
+        {.insight = *m_insight, .now = m_now, .locale = AppLocale::current()}, this);
+    const auto dayEvents = [card = daySummaryCard, calendar = m_calendar] { card->setEvents(calendar->ahead()); };
+    dayEvents();
+    connect(m_calendar, &CalendarService::changed, daySummaryCard, dayEvents);
+    daySummaryCard->setReminders(m_reminders->sections());
+    connect(m_reminders, &RemindersService::changed, daySummaryCard,
+            [card = daySummaryCard, reminders = m_reminders] { card->setReminders(reminders->sections()); });
+    daySummaryCard->setSessions(m_sessions->sessions());
+    connect(m_sessions, &SessionsService::sessionsChanged, daySummaryCard, &DaySummaryCardModel::setSessions);
+    daySummaryCard->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, daySummaryCard, &DaySummaryCardModel::setOpen);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,
                       .music = m_musicCard,
                       .timer = m_timerPage,
-                      .calendar = m_calendarCard});
+                      .calendar = m_calendarCard,
+                      .system = m_systemCard,
+                      .stack = m_stackCard,
+                      .notesBoard = m_notes,
+                      .note = noteCard,
+                      .awake = m_awakeCard,
+                      .downloads = downloadsCard,
+                      .reminders = m_remindersCard,
+                      .reminderField = m_reminderField,
+                      .weather = m_weatherCard,
+                      .daySummary = daySummaryCard,
+                      .camera = m_camera});
+}
+
+void ServiceGraph::makeStackCard()
+{
+    IslandModel* island = m_island.get();
+    m_stackCard = new StackCardModel(m_defaults, this);
+    const auto music = [card = m_stackCard, media = m_media] {
+        card->setMusicPlaying(media->nowPlaying() && media->nowPlaying()->isPlaying);
+    };
+    const auto events = [card = m_stackCard, calendar = m_calendar] { card->setEvents(calendar->ahead()); };
+    const auto timer = [card = m_stackCard, timer = m_timer] {
+        card->setTimerRunning(timer->timer().state.phase == CountdownTimer::Phase::running);
+    };
+    music();
+    events();
+    timer();
+    connect(m_media, &MediaService::nowPlayingChanged, m_stackCard, music);
+    connect(m_calendar, &CalendarService::changed, m_stackCard, events);
+    connect(m_timer, &TimerService::timerChanged, m_stackCard, timer);
+    // The Home page's clock: an event entering its hour turns the stack within one of its steps.
+    m_stackCard->setNow(m_home->now());
+    connect(m_home, &HomeModel::changed, m_stackCard,
+            [card = m_stackCard, home = m_home] { card->setNow(home->now()); });
+    m_stackCard->setOpen(island->expanded());
+    m_stackCard->setEditing(island->editingHome());
+    connect(island, &IslandModel::expandedChanged, m_stackCard, &StackCardModel::setOpen);
+    connect(island, &IslandModel::editingHomeChanged, m_stackCard, &StackCardModel::setEditing);
 }
 
 OnboardingModel& ServiceGraph::onboarding()

@@ -1,7 +1,7 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
 
 #include "SkerrowKit/Agents/SessionTitle.h"
-#include "SkerrowKit/Features/Tray/DurationNotice.h"
+#include "SkerrowKit/Features/Downloads/DurationNotice.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 

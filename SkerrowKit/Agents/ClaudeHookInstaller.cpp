@@ -46,9 +46,12 @@ struct ClaudeHookInstaller::SettingsFile {
     SettingsFileWriter writer;
 };
 
-ClaudeHookInstaller::ClaudeHookInstaller(std::string home, std::string helperPath,
+ClaudeHookInstaller::ClaudeHookInstaller(std::string home, std::string helperPath, FileSettling settling,
                                          SettingsFileWriter::WritableCheck writable)
-    : m_home(std::move(home)), m_helperPath(std::move(helperPath)), m_writable(std::move(writable))
+    : m_home(std::move(home)),
+      m_helperPath(std::move(helperPath)),
+      m_settling(std::move(settling)),
+      m_writable(std::move(writable))
 {
 }
 
@@ -73,7 +76,8 @@ std::string ClaudeHookInstaller::hooksPreview() const
 Bytes ClaudeHookInstaller::read(const SettingsFile& file, FileStamp* asRead) const
 {
     // A broken link is something that exists and cannot be read: writing there would replace the link.
-    const FileRead content = file.broken ? FileRead{true, false, {}, {}} : readWholeFile(file.path);
+    // Claude Code may be halfway through rewriting the file in place.
+    const FileRead content = file.broken ? FileRead{true, false, {}, {}} : readSettledFile(file.path, m_settling);
     if (asRead) *asRead = content.stamp;
     return ClaudeHookSettings::load(content.exists, [&] {
         if (!content.readable) throw Failure::unreadable;
@@ -118,17 +122,23 @@ void ClaudeHookInstaller::setHooksError(std::optional<std::string> text)
     if (mirrored) setLastError(m_hooksError);
 }
 
-void ClaudeHookInstaller::refreshInstalled()
+ClaudeHookInstaller::Installed ClaudeHookInstaller::readInstalled() const
 {
     Bytes bytes;
     try {
         bytes = read(settingsFile());
     } catch (...) {
     }
-    const std::string command = ClaudeHookSettings::command(m_helperPath);
-    m_hooksInstalled = ClaudeHookSettings::isInstalled(bytes);
-    m_hooksUpToDate = ClaudeHookSettings::isUpToDate(bytes, command);
-    m_statusLine = ClaudeHookSettings::statusLineState(bytes);
+    return {ClaudeHookSettings::isInstalled(bytes),
+            ClaudeHookSettings::isUpToDate(bytes, ClaudeHookSettings::command(m_helperPath)),
+            ClaudeHookSettings::statusLineState(bytes)};
+}
+
+void ClaudeHookInstaller::takeInstalled(const Installed& installed)
+{
+    m_hooksInstalled = installed.hooks;
+    m_hooksUpToDate = installed.upToDate;
+    m_statusLine = installed.statusLine;
 }
 
 void ClaudeHookInstaller::applyEdit(Date now, const std::function<std::string(const Bytes&)>& edit) const

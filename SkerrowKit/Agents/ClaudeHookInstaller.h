@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/ClaudeHookSettings.h"
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
+#include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <functional>
@@ -18,9 +19,10 @@ namespace skerrow {
 /// Synchronous; every action ends by refreshing the flags from the file as it is afterwards.
 class ClaudeHookInstaller {
 public:
-    /// `helperPath` is where the hook helper should be; the written commands run it. `writable` tells whether an
-    /// existing settings file may be written: a read-only one is reported and left exactly as it is.
-    ClaudeHookInstaller(std::string home, std::string helperPath,
+    /// `helperPath` is where the hook helper should be; the written commands run it. `settling` waits for a file
+    /// that Claude Code is rewriting in place. `writable` tells whether an existing settings file may be written: a
+    /// read-only one is reported and left exactly as it is.
+    ClaudeHookInstaller(std::string home, std::string helperPath, FileSettling settling,
                         SettingsFileWriter::WritableCheck writable = SettingsFileWriter::writableByUser);
 
     /// Receives every value the service's last error takes from here: the status-line failures, and each change
@@ -37,7 +39,16 @@ public:
     /// The text the settings window shows before installing.
     std::string hooksPreview() const;
 
-    void refreshInstalled();
+    /// What the flags are taken from, read without changing the installer: another thread may read it while
+    /// the installer lives.
+    struct Installed {
+        bool hooks = false;
+        bool upToDate = false;
+        ClaudeHookSettings::StatusLineState statusLine = ClaudeHookSettings::StatusLineState::none;
+    };
+    Installed readInstalled() const;
+    void takeInstalled(const Installed& installed);
+    void refreshInstalled() { takeInstalled(readInstalled()); }
     void installHooks(Date now);
     void uninstallHooks(Date now);
     /// The newest backup holding none of our entries; nothing when there is none.
@@ -65,6 +76,7 @@ private:
 
     std::string m_home;
     std::string m_helperPath;
+    FileSettling m_settling;
     SettingsFileWriter::WritableCheck m_writable;
     bool m_hooksInstalled = false;
     bool m_hooksUpToDate = false;

@@ -2,7 +2,7 @@
 
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Design/ViceLook.h"
-#include "SkerrowKit/Features/Tray/DurationNotice.h"
+#include "SkerrowKit/Features/Downloads/DurationNotice.h"
 #include "SkerrowKit/Support/Localization.h"
 
 namespace skerrow::TaskBanner {

@@ -115,21 +115,6 @@ PlanUsage planUsage(Date now)
              {"seven_day_sonnet", L("Sonnet semanal"), used, now + 3 * day}}};
 }
 
-UsageGlance glance(Date now)
-{
-    UsageGlance glance;
-    for (const PlanUsage::Window& window : planUsage(now).windows) {
-        if (window.id == "five_hour") {
-            glance.fiveHour = window.usedPercentage;
-            glance.fiveHourResetsAt = window.resetsAt;
-        } else if (window.id == "seven_day") {
-            glance.week = window.usedPercentage;
-            glance.weekResetsAt = window.resetsAt;
-        }
-    }
-    return glance;
-}
-
 NowPlaying track(bool english)
 {
     NowPlaying playing;

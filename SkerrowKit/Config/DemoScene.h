@@ -4,7 +4,6 @@
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
-#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -31,8 +30,6 @@ std::vector<AgentSession> sessions(Date now, bool english);
 
 /// The session, weekly and weekly Sonnet windows, each 42 % used.
 PlanUsage planUsage(Date now);
-/// The same plan as the usage card and the glance read it.
-UsageGlance glance(Date now);
 
 /// A track playing in the music player, past its first third.
 NowPlaying track(bool english);

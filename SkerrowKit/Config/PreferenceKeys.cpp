@@ -16,15 +16,25 @@
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Features/Battery/BatterySettings.h"
+#include "SkerrowKit/Features/Battery/BatteryTracker.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
+#include "SkerrowKit/Features/Calendar/Reminders.h"
+#include "SkerrowKit/Features/Calendar/Weather.h"
+#include "SkerrowKit/Features/Camera/PhotoFolder.h"
+#include "SkerrowKit/Features/Camera/TeleprompterSettings.h"
+#include "SkerrowKit/Features/Clipboard/Clipboard.h"
+#include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
+#include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
+#include "SkerrowKit/Features/Media/LyricsPreference.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Features/Timer/PomodoroStreak.h"
-#include "SkerrowKit/Features/Tray/DownloadsFolder.h"
+#include "SkerrowKit/Features/Tray/ImageCompression.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
@@ -42,6 +52,7 @@
 #include "SkerrowKit/Island/NotchGeometry.h"
 #include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/ScreenMode.h"
+#include "SkerrowKit/Island/SmartStack.h"
 #include "SkerrowKit/Island/StatusMenu.h"
 #include "SkerrowKit/Island/SwipeTracker.h"
 #include "SkerrowKit/Island/TabLayout.h"
@@ -110,6 +121,9 @@ constexpr std::array table = {
     PreferenceKey{TraySettings::keepOnQuitKey, T::boolean, true},
     PreferenceKey{TraySettings::limitKey, T::wholeNumber, 30.0},
     PreferenceKey{TraySettings::maxAgeDaysKey, T::wholeNumber, 0.0},
+    PreferenceKey{Clipboard::enabledKey, T::boolean, false},
+    PreferenceKey{Clipboard::limitKey, T::wholeNumber, 50.0},
+    PreferenceKey{Clipboard::ignoredAppsKey, T::text},
     PreferenceKey{UsageGlance::enabledKey, T::boolean, true},
     PreferenceKey{UsageGlanceOption<UsageGlanceStyle>::storageKey, T::text},
     PreferenceKey{UsageGlanceOption<UsageGlanceDisplay>::storageKey, T::text},
@@ -123,6 +137,9 @@ constexpr std::array table = {
     PreferenceKey{PlanUsageSettings::codexUsageKey, T::boolean, true},
     PreferenceKey{PlanUsageSettings::codexRemoteKey, T::boolean, false},
     PreferenceKey{PomodoroStreak::defaultsKey, T::structured},
+    PreferenceKey{BatterySettings::enabledKey, T::boolean, true},
+    PreferenceKey{BatterySettings::thresholdKey, T::wholeNumber, double(BatterySettings::defaultThreshold)},
+    PreferenceKey{BatteryTracker::levelKey, T::boolean, false},
     PreferenceKey{TimerSettings::hapticKey, T::boolean, true},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
@@ -149,6 +166,26 @@ constexpr std::array table = {
     // The calendar's meetings.
     PreferenceKey{MeetingAlert::leadKey, T::number, double(MeetingAlert::defaultLead)},
     PreferenceKey{MeetingStopwatchRule::enabledKey, T::boolean, false},
+    // The settings pages' own features.
+    PreferenceKey{ImageCompression::formatKey, T::text},
+    PreferenceKey{ImageCompression::qualityKey, T::wholeNumber, 80.0},
+    PreferenceKey{ImageCompression::maxSideKey, T::wholeNumber, 2560.0},
+    PreferenceKey{ImageCompression::keepLocationKey, T::boolean, false},
+    PreferenceKey{AudioVisualizerConsent::storageKey, T::text},
+    PreferenceKey{SmartStack::key, T::text},
+    PreferenceKey{LyricsPreference::enabledKey, T::boolean, false},
+    PreferenceKey{MirrorPhoto::mirroredKey, T::boolean, true},
+    PreferenceKey{MirrorPhoto::countdownKey, T::wholeNumber, double(MirrorPhoto::defaultCountdown)},
+    PreferenceKey{PhotoFolder::bookmarkKey, T::data},
+    // Reminders and weather.
+    PreferenceKey{Reminders::excludedListsKey, T::structured},
+    PreferenceKey{Reminders::showUndatedKey, T::boolean, true},
+    PreferenceKey{Reminders::grantedBeforeKey, T::boolean, false},
+    PreferenceKey{Weather::cityKey, T::text, std::string_view()},
+    PreferenceKey{Weather::placeKey, T::data},
+    PreferenceKey{Weather::reportKey, T::data},
+    PreferenceKey{TeleprompterSettings::speedKey, T::wholeNumber, double(TeleprompterSettings::defaultLevel)},
+    PreferenceKey{TeleprompterSettings::sizeKey, T::wholeNumber, 0.0},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "SkerrowKit/Island/IslandClick.h"
 
-#include "SkerrowKit/Features/Notifications/BatteryTracker.h"
-#include "SkerrowKit/Features/Tray/Screenshots.h"
 #include "SkerrowKit/Activity/ActivityIDs.h"
+#include "SkerrowKit/Features/Battery/BatteryTracker.h"
+#include "SkerrowKit/Features/Screenshots/Screenshots.h"
 
 namespace skerrow {
 

@@ -240,6 +240,13 @@ FileRead readWholeFile(const std::string& path)
 
 namespace {
 
+bool emptiedJustNow(const FileRead& content, Date now)
+{
+    if (!content.exists || !content.readable || !content.bytes.empty()) return false;
+    const double changed = static_cast<double>(content.stamp.modifiedNanoseconds) / 1e9;
+    return now.secondsSince1970 - changed < std::chrono::duration<double>(FileSettling::settleTime).count();
+}
+
 FileRead readOpened(int fd)
 {
     FileRead result{.exists = true};
@@ -271,6 +278,19 @@ FileRead readOpened(int fd)
 }
 
 }  // namespace
+
+FileRead readSettledFile(const std::string& path, const FileSettling& settling)
+{
+    FileRead content = readWholeFile(path);
+    if (!settling.now || !settling.pause) return content;
+    // Bounded by steps too, for a file stamped in the future.
+    for (int step = 0; emptiedJustNow(content, settling.now()) && step < FileSettling::settleTime / FileSettling::step;
+         ++step) {
+        settling.pause(FileSettling::step);
+        content = readWholeFile(path);
+    }
+    return content;
+}
 
 FileError createFolder(const std::string& path, mode_t mode)
 {

@@ -3,7 +3,9 @@
 #include "SkerrowKit/Support/Date.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,18 @@ struct FileRead {
     FileStamp stamp;
 };
 FileRead readWholeFile(const std::string& path);
+
+/// A program that rewrites its settings in place empties the file first. One found empty moments after a change
+/// may be halfway through such a write, and filling it from nothing would drop every setting: it is read again,
+/// every `step`, until it is filled or has stayed empty `settleTime` by `now` (the wall clock files are stamped
+/// with). Without a clock a file is read once.
+struct FileSettling {
+    static constexpr std::chrono::milliseconds settleTime{200};
+    static constexpr std::chrono::milliseconds step{5};
+    std::function<Date()> now;
+    std::function<void(std::chrono::milliseconds)> pause;
+};
+FileRead readSettledFile(const std::string& path, const FileSettling& settling);
 
 /// Creates the folder and its missing parents; the last component gets `mode`. An existing folder keeps its mode.
 FileError createFolder(const std::string& path, mode_t mode);

@@ -7,7 +7,7 @@ work=$(mktemp -d /tmp/brimlet-includes.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 for top in SkerrowKit Skerrow HookHelper; do
   mkdir -p "$work/tree"
-  (cd "$root" && find "$top" \( -name '*.h' -o -name '*.cpp' \) -exec cp --parents {} "$work/tree" \;)
+  (cd "$root" && find "$top" \( -name '*.h' -o -name '*.cpp' \) -exec cp --parents -t "$work/tree" {} +)
 done
 
 if ! out=$(python3 "$checker" "$work/tree" "$table"); then
@@ -29,7 +29,7 @@ while IFS='|' read -r file line expected; do
   if [ -s "$work/saved" ]; then cp "$work/saved" "$work/tree/$file"; else rm "$work/tree/$file"; fi
 done <<'CASES'
 SkerrowKit/Support/Date.h|#include "SkerrowKit/Island/IslandTab.h"|SkerrowKit/Support/Date.h:
-SkerrowKit/Activity/ActivityItem.h|#include "SkerrowKit/Features/Notifications/BatteryTracker.h"|SkerrowKit/Activity may not include SkerrowKit/Features/Notifications
+SkerrowKit/Activity/ActivityItem.h|#include "SkerrowKit/Features/Battery/BatteryTracker.h"|SkerrowKit/Activity may not include SkerrowKit/Features/Battery
 SkerrowKit/Features/Home/HomeGrid.h|#include "SkerrowKit/Features/Media/NowPlaying.h"|SkerrowKit/Features/Home may not include SkerrowKit/Features/Media
 SkerrowKit/Design/Palette.h|#include "SkerrowKit/Agents/AgentSession.h"|SkerrowKit/Design may not include SkerrowKit/Agents
 SkerrowKit/Agents/AgentSession.h|#include "Skerrow/Agents/SessionsService.h"|SkerrowKit/Agents may not include Skerrow/Agents

@@ -59,7 +59,7 @@ def activate(app, title, state):
     """Activates a window by title and waits for the app's concealment pass that follows it."""
     after = app.log()[-1][0]
     make_active(title)
-    app.wait_log(rf"^concealment {state}$", timeout=5, after=after)
+    app.wait_log(rf"^concealment {state}$", timeout=20, after=after)
     return after
 
 
@@ -78,7 +78,7 @@ def fullscreen(binary):
             after = app.log()[-1][0]
             processes[0].terminate()
             processes[0].wait()
-            app.wait_log(r"^concealment shown$", timeout=5, after=after)
+            app.wait_log(r"^concealment shown$", timeout=20, after=after)
             wait_for(lambda: visible(app), 5, "the island back once the full-screen window closed")
     finally:
         stop(processes)

@@ -1,4 +1,4 @@
-// A real X client that drags a file: a press in its window starts a drag of the file named on the command line,
+// A real X client that drags files: a press in its window starts a drag of the files named on the command line,
 // and the drop's outcome is printed when the drag ends.
 #include <QDrag>
 #include <QGuiApplication>
@@ -14,14 +14,14 @@ namespace {
 
 class DragSource : public QRasterWindow {
 public:
-    explicit DragSource(QUrl file) : m_file(std::move(file)) {}
+    explicit DragSource(QList<QUrl> files) : m_files(std::move(files)) {}
 
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
-        data->setUrls({m_file});
+        data->setUrls(m_files);
         drag->setMimeData(data);
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("drag ended %s\n", action == Qt::CopyAction ? "copied" : "ignored");
@@ -30,7 +30,7 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), Qt::darkGreen); }
 
 private:
-    QUrl m_file;
+    QList<QUrl> m_files;
 };
 
 }  // namespace
@@ -38,8 +38,10 @@ private:
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) return 2;
-    DragSource window(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
+    if (argc < 2) return 2;
+    QList<QUrl> files;
+    for (int i = 1; i < argc; ++i) files.append(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[i])));
+    DragSource window(std::move(files));
     window.setTitle(QStringLiteral("drag source"));
     window.setGeometry(100, 600, 200, 200);
     window.show();

@@ -3,6 +3,7 @@
 a file dragged from another application opens the island on the way and drops into its tray. Run by ctest on a
 private display: gestures_test.py <brimlet> <drag source> <case>."""
 
+import json
 import os
 import subprocess
 import sys
@@ -79,6 +80,16 @@ def file_drag(binary, drag_source):
             time.sleep(0.2)
             run("xdotool", "mouseup", "1")
             app.wait_log(r"^drop zone=tray files=1$", timeout=10)
+            tray = os.path.join(app.data, "Brimlet", "tray.json")
+
+            def kept():
+                try:
+                    with open(tray) as f:
+                        return [item["name"] for item in json.load(f)["items"]] == ["relatorio.txt"]
+                except (OSError, ValueError, KeyError):
+                    return False
+
+            wait_for(kept, 10, "the file kept in tray.json")
             line = client.stdout.readline().strip()
             while line == "ready":
                 line = client.stdout.readline().strip()

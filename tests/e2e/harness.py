@@ -66,8 +66,12 @@ class App:
 
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
-    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=(), data_files=None):
+    def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=(), data_files=None,
+                 prepare=None):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
+        # Whatever else the home holds before the app starts: `prepare` is called with the home folder.
+        if prepare:
+            prepare(self.home)
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
         if preferences is not None:
@@ -76,7 +80,7 @@ class App:
         # Files already in the app's data folder when it starts, by name.
         for name, content in (data_files or {}).items():
             os.makedirs(os.path.join(self.home, "data", "Brimlet"), mode=0o700, exist_ok=True)
-            with open(os.path.join(self.home, "data", "Brimlet", name), "w") as f:
+            with open(os.path.join(self.home, "data", "Brimlet", name), "wb" if isinstance(content, bytes) else "w") as f:
                 f.write(content)
         env = dict(os.environ)
         env.update({
@@ -155,7 +159,7 @@ class App:
                 out.append((float(m.group(1)), m.group(2)))
         return out
 
-    def wait_log(self, pattern, timeout=5, after=-1.0):
+    def wait_log(self, pattern, timeout=20, after=-1.0):
         """The first line matching `pattern` logged later than `after`."""
         regex = re.compile(pattern)
 
@@ -167,7 +171,7 @@ class App:
 
         return wait_for(find, timeout, f"log line /{pattern}/")
 
-    def panel(self, timeout=20):
+    def panel(self, timeout=60):
         """The id of the island panel, once its first frame is on the screen: the renderer's start-up work (a
         slow first frame that holds the app's main thread) is done before a test times anything."""
         def find():

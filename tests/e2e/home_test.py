@@ -281,7 +281,40 @@ def outside():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside, unattended)}
+def grid(*cards):
+    """The stored grid of (widget, w, h, col, row) cards."""
+    return json.dumps({"items": [{"widget": w, "w": cw, "h": ch, "col": c, "row": r} for w, cw, ch, c, r in cards]})
+
+
+def systemstack():
+    """The system card and the smart stack side by side; the wheel over the stack turns it to its next member."""
+    preferences = dict(SEEN, homeWidgets="system,stack", homeCustomized=True,
+                       homeGrid=grid(("system", 2, 2, 0, 0), ("stack", 3, 2, 2, 0)), stackMembers="usage,timer")
+    with start(preferences) as app:
+        _, cards = app.wait_log(r"^cards=.*stack", timeout=10)
+        check("system" in cards, f"drawn: {cards}")
+        app.wait_log(r"^contentVisible=1$", timeout=10)
+        # The open island's panel sits at x 570, 780 wide; the stack's page dots stand at its right edge, the
+        # shown member's 14 points tall, the other's 6: the top end of each tall dot is lit only while it shows.
+        first, second = (1327, 167), (1327, 195)
+        lit = lambda shot, at: min(shot.rgb(*at)) > 180  # noqa: E731
+        wait_for(lambda: lit(Screenshot(), first), 10, "the first member shown")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.environ["SHOT"] + "-usage.png")
+        run("xdotool", "mousemove", "986", "160")
+        # Wheel down: the next member.
+        run("xdotool", "click", "5")
+        wait_for(lambda: (lambda shot: lit(shot, second) and not lit(shot, first))(Screenshot()), 10,
+                 "the stack turned to its second member")
+        if os.environ.get("SHOT"):
+            time.sleep(1)
+            run("import", "-window", "root", os.environ["SHOT"] + "-timer.png")
+        check(app.process.poll() is None, "the app ended")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
+
+
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside, unattended, systemstack)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

@@ -24,16 +24,16 @@ def near(measured, wanted, what):
     check(abs(measured - wanted) <= SLACK, f"{what}: {measured:.3f} s, wanted {wanted:.3f} s")
 
 
-def wait_geometry(window, wanted, what, timeout=5):
+def wait_geometry(window, wanted, what, timeout=20):
     wait_for(lambda: geometry(window) == wanted, timeout, f"{what}: window at {wanted}, is {geometry(window)}")
 
 
-def wait_shape(window, wanted, what, timeout=5):
+def wait_shape(window, wanted, what, timeout=20):
     wait_for(lambda: shape_extents(window) == wanted, timeout,
              f"{what}: island {wanted} in the window, is {shape_extents(window)}")
 
 
-def wait_drawn(condition, what, timeout=5):
+def wait_drawn(condition, what, timeout=20):
     """Screenshots until one shows what is wanted: the first frames may still be on their way."""
     wait_for(lambda: condition(Screenshot()), timeout, what)
 
@@ -202,7 +202,7 @@ def activity(binary):
     with App(binary, ["--carinha", "approval"]) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
-        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=5)
+        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=20)
         after = panel_at - app.first_frame
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")

@@ -1,6 +1,6 @@
 """A real music player beside the real brimlet on a private X server and a private session bus: mpv with its MPRIS
-plugin plays a generated tone without video or sound card; the Home music card shows the track, and its play and
-pause button pauses mpv.
+plugin plays a generated tone without video or sound card; the closed island shows it in its wings, the Home music
+card shows the track, and its play and pause button pauses mpv.
     music_test.py <brimlet>"""
 
 import math
@@ -12,7 +12,7 @@ import sys
 import tempfile
 import wave
 
-from harness import App, check, pointer, run, wait_for
+from harness import App, Screenshot, check, pointer, run, shape_extents, wait_for
 
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
 MPV = "org.mpris.MediaPlayer2.mpv"
@@ -79,6 +79,24 @@ def stop(processes):
             process.kill()
 
 
+def closed_wings(brimlet):
+    """Closed, the playing track widens the island by its wings, the cover's stand-in (mpv gives no picture) on the
+    left; on black, outside any season, whose sky would not be."""
+    with App(brimlet, [], dict(SEEN, **{"season.choice": "off"})) as app:
+        window = app.panel(timeout=60)
+        app.wait_log(r"^activityVisible=1$", timeout=20)
+        wait_for(lambda: shape_extents(window)[2] > 140, 10, "the island widened by its wings")
+        # 356 wide at (782, 0); the note's glyph lights the cover's square at the left wing's start.
+        wait_for(lambda: cover_drawn(Screenshot()), 10, "the wings drawn from 782 to 1137 with the cover")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-closed.png"))
+
+
+def cover_drawn(shot):
+    glyph = [x for y in range(4, 24) for x in range(782, 1138) if 60 <= max(shot.rgb(x, y)) < 200]
+    return shot.dark_extent(5, 500, 1400) == (782, 1137) and glyph and 796 <= min(glyph) and max(glyph) <= 820
+
+
 def main(brimlet):
     folder = tempfile.mkdtemp(prefix="brimlet-music-", dir="/tmp")
     processes = []
@@ -99,6 +117,7 @@ def main(brimlet):
         wait_for(lambda: MPV in names(address), 20, "mpv on the bus")
         wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 20, "mpv playing")
 
+        closed_wings(brimlet)
         with App(brimlet, ["--abrir", "home"], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
             app.panel(timeout=60)
             app.wait_log(r"^expanded=1$", timeout=10)

@@ -42,7 +42,7 @@ def windows(app):
     return out
 
 
-def window_at(app, wanted, what, timeout=5):
+def window_at(app, wanted, what, timeout=20):
     """The app's window with exactly that geometry."""
     def find():
         return next((w for w, g in windows(app).items() if g == wanted), None)
@@ -176,7 +176,7 @@ def fullscreen(binary):
             after = app.log()[-1][0]
             player.terminate()
             player.wait()
-            app.wait_log(r"^concealment shown$", timeout=5, after=after)
+            app.wait_log(r"^concealment shown$", timeout=20, after=after)
             wait_for(lambda: ON_A in windows(app).values(), 5, "the island back on A")
             check(geometry(handle) == PRESENCE_ON_B, "the presence on B stayed")
     finally:

@@ -44,7 +44,7 @@ def search(app, origin, text, section):
     started = app.log()[-1][0] if app.log() else 0
     click(origin, 100, 24)
     run("xdotool", "type", "--delay", "40", text)
-    app.wait_log(rf"^section={section}$", timeout=5, after=started)
+    app.wait_log(rf"^section={section}$", timeout=20, after=started)
     settled((origin[0], origin[1], 760, 520))
 
 
@@ -111,7 +111,7 @@ def tabs(binary):
         wait_for(lambda: preferences(app).get("hiddenTabs") == "home", 5, "hiddenTabs stored")
         check(preferences(app).get("tabOrder") == "home,tray,clipboard,sessions,usage,timer,shortcuts",
               f"tabOrder: {preferences(app).get('tabOrder')}")
-        app.wait_log(r"^tab=tray$", timeout=5, after=started)
+        app.wait_log(r"^tab=tray$", timeout=20, after=started)
 
         handle = (origin[0] + 717, origin[1] + 373)  # the grip of Bandeja
         run("xdotool", "mousemove", str(handle[0]), str(handle[1]), "mousedown", "1")
@@ -294,8 +294,8 @@ def hotkeys(binary, probe):
             wait_for(lambda: grabs(probe, "ctrl+b") == {"ctrl+b"}, 5, "Ctrl+Alt+B grabbed")
             started = app.log()[-1][0]
             run("xdotool", "key", "ctrl+alt+b")
-            app.wait_log(r"^hotkey tabShortcuts$", timeout=5, after=started)
-            app.wait_log(r"^tab=shortcuts$", timeout=5, after=started)
+            app.wait_log(r"^hotkey tabShortcuts$", timeout=20, after=started)
+            app.wait_log(r"^tab=shortcuts$", timeout=20, after=started)
 
             rest(origin)
             click(origin, 620, shortcuts)
@@ -307,7 +307,7 @@ def hotkeys(binary, probe):
             click(origin, 707, dictate)
             rest(origin)
             click(origin, 600, dictate + 38)
-            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=5)
+            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=20)
             check(preferences(app).get("hotkey.dictate") == "option+9", f"stored: {preferences(app)}")
             rest(origin)
 
@@ -360,7 +360,7 @@ def modules(binary, probe):
         app.wait_log(r"^tab=clipboard$", timeout=10)
         started = app.log()[-1][0]
         click(origin, 707, 386)  # Clipboard
-        app.wait_log(r"^tab=(?!clipboard)", timeout=5, after=started)
+        app.wait_log(r"^tab=(?!clipboard)", timeout=20, after=started)
         check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
 
 

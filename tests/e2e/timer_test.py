@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
@@ -103,6 +103,8 @@ MODE_TIMER, MODE_STOPWATCH = (630, 64), (705, 64)
 STOPWATCH_BUTTONS = [(1010, 146), (1066, 146), (1122, 146)]
 HOME_TAB, TIMER_TAB = (605, 14), (765, 14)
 HOME_START = (644, 155)
+# The open island: 780 wide from x 570, its controls in the top 300 rows.
+ISLAND = (570, 0, 780, 300)
 
 
 def pointer_to(x, y):
@@ -119,12 +121,15 @@ def screen_shows(what, test):
 
 
 def tab():
-    with App(brimlet, ["--abrir", "timer"], preferences=dict(SEEN, whatsNewSeenVersion="0.1.0"),
-             logging=[TIMER_LOG]) as app:
+    # No season look: its snow never lets the island's picture come to rest.
+    preferences = dict(SEEN, whatsNewSeenVersion="0.1.0", **{"season.choice": "off"})
+    with App(brimlet, ["--abrir", "timer"], preferences=preferences, logging=[TIMER_LOG]) as app:
         app.panel(timeout=90)
         app.wait_log(r"^expanded=1$", timeout=WAIT)
-        # The set-up screen is drawn once its start button shows in the timer colour.
+        # The set-up screen is drawn once its start button shows in the timer colour, and clicked once the
+        # opening has come to rest: on a loaded machine the controls are still moving in when it first shows.
         wait_for(lambda: Screenshot().rgb(*START)[0] > 200, 60, "the set-up screen")
+        settled(ISLAND)
         pointer_to(START[0] - 40, START[1])
         app.wait_log(r"^hover in$", timeout=WAIT)
         shot("tab-setup")

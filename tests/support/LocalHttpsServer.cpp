@@ -117,10 +117,15 @@ void LocalHttpsServer::readRequest(QSslSocket* socket)
 void LocalHttpsServer::respond(QSslSocket* socket)
 {
     switch (behaviour) {
-    case Behaviour::answer:
-        socket->write(head(status, body.size(), extraHeaders) + body);
+    case Behaviour::answer: {
+        auto answer = std::pair{status, body};
+        for (auto it = answersByPath.cbegin(); it != answersByPath.cend(); ++it) {
+            if (m_requests.back().path.startsWith(it.key())) answer = it.value();
+        }
+        socket->write(head(answer.first, answer.second.size(), extraHeaders) + answer.second);
         socket->disconnectFromHost();
         break;
+    }
     case Behaviour::silent:
         m_silent.append(socket);
         break;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 class QSslSocket;
@@ -61,6 +62,8 @@ public:
     QByteArray extraHeaders;
     /// The body of an answer given at once.
     QByteArray body;
+    /// Answers given at once to the requests whose path starts with the key, in place of `status` and `body`.
+    QMap<QByteArray, std::pair<int, QByteArray>> answersByPath;
 
     /// Every request read whole, in order.
     const std::vector<Request>& requests() const { return m_requests; }

@@ -13,8 +13,11 @@ PrivateBus::PrivateBus(const std::filesystem::path& folder)
     }
 }
 
-PrivateBus::~PrivateBus()
+PrivateBus::~PrivateBus() { stop(); }
+
+void PrivateBus::stop()
 {
+    if (m_daemon.state() == QProcess::NotRunning) return;
     m_daemon.terminate();
     m_daemon.waitForFinished(2000);
 }

@@ -18,6 +18,8 @@ public:
 
     /// The bus address, empty when the daemon did not start.
     const QString& address() const { return m_address; }
+    /// Ends the daemon now, as a bus that goes away.
+    void stop();
 
 private:
     QProcess m_daemon;

@@ -1,5 +1,6 @@
 """A PulseAudio server of the test's own: a null sink and a Unix socket in a temporary folder, stopped when the
-test ends. Clients reach it through `env()`; `sink_inputs()` lists the playback streams it has now."""
+test ends. Clients reach it through `env()`; `sink_inputs()` lists the playback streams it has now. With
+`microphone`, a null source "mic" stands for a microphone that `record()` records from."""
 
 import os
 import re
@@ -11,17 +12,18 @@ import time
 
 
 class PrivatePulse:
-    def __init__(self):
+    def __init__(self, microphone=False):
         self.folder = tempfile.mkdtemp(prefix="pulse-", dir="/tmp")
         self.socket = os.path.join(self.folder, "native")
         environment = dict(os.environ)
         environment.update({"HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                             "PULSE_RUNTIME_PATH": self.folder, "PULSE_STATE_PATH": self.folder})
         environment.pop("PULSE_SERVER", None)
-        # No configuration of the machine's: only the two modules, and it never exits by itself.
+        # No configuration of the machine's: only these modules, and it never exits by itself.
         self.process = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
              "--log-target=stderr", "--load=module-null-sink sink_name=test",
+             *(["--load=module-null-source source_name=mic"] if microphone else []),
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
             env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=os.setsid)
         deadline = time.monotonic() + 30
@@ -39,6 +41,13 @@ class PrivatePulse:
         environment = dict(os.environ)
         environment.update(self.env())
         return subprocess.run(["pactl", *args], env=environment, capture_output=True, text=True, timeout=10)
+
+    def record(self, source, name):
+        """A `parecord` of that source under that client name, until it is killed."""
+        environment = dict(os.environ)
+        environment.update(self.env())
+        return subprocess.Popen(["parecord", f"--device={source}", f"--client-name={name}", "--raw", "/dev/null"],
+                                env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _answers(self):
         return os.path.exists(self.socket) and self._pactl("info").returncode == 0

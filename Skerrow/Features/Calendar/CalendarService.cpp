@@ -112,11 +112,11 @@ struct CalendarService::Result {
 CalendarService::CalendarService(Context context, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
-      m_worker(std::make_unique<QThreadPool>()),
+      m_worker(m_context.worker ? m_context.worker : std::make_shared<QThreadPool>()),
       m_store(std::make_shared<VdirEventStore>())
 {
     // One worker: the calendar library keeps process-wide state.
-    m_worker->setMaxThreadCount(1);
+    if (!m_context.worker) m_worker->setMaxThreadCount(1);
     m_excluded = stringSet(m_context.defaults, excludedKey);
     mapAccess(status());
     awaitPermission = [](PermissionGate::Body body) { body([] {}); };
@@ -310,6 +310,18 @@ bool CalendarService::create(const std::string& title, Date start, Date end, boo
     const Date now = m_context.clock();
     if (VdirFolder::addItem(*m_newEvents, uid,
                             NewEventFile::text(uid, title, start, end, isAllDay, now, Calendar::current())))
+        return false;
+    reload(now);
+    return true;
+}
+
+bool CalendarService::createReminder(const std::string& title, std::optional<Date> due, bool hasTime)
+{
+    if (m_access != EventAccess::granted || !m_newEvents) return false;
+    const std::string uid = newUUID();
+    const Date now = m_context.clock();
+    if (VdirFolder::addItem(*m_newEvents, uid,
+                            NewEventFile::todoText(uid, title, due, hasTime, now, Calendar::current())))
         return false;
     reload(now);
     return true;

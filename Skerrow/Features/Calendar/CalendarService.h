@@ -56,6 +56,8 @@ public:
         FolderChooser chooseFolder;
         /// Where the chooser opens: the usual place of local calendars.
         std::string suggestedFolder;
+        /// The one thread of every reader of calendar files, shared with the reminders; its own when absent.
+        std::shared_ptr<QThreadPool> worker = nullptr;
     };
 
     CalendarService(Context context, QObject* parent = nullptr);
@@ -81,6 +83,8 @@ public:
     /// Adds an event to the calendar for new events and reads the folder again. False, and nothing written,
     /// without access, without a calendar or when the file cannot be written.
     bool create(const std::string& title, Date start, Date end, bool isAllDay);
+    /// Adds a reminder (a to-do due at a time, or on a day) to the same calendar, on the same terms.
+    bool createReminder(const std::string& title, std::optional<Date> due, bool hasTime);
 
     int weekOffset() const { return m_weekOffset; }
     void setWeekOffset(int offset);
@@ -131,7 +135,7 @@ private:
     int m_weekOffset = 0;
     int m_browseOffset = 0;
 
-    std::unique_ptr<QThreadPool> m_worker;
+    std::shared_ptr<QThreadPool> m_worker;
     std::shared_ptr<VdirEventStore> m_store;
     std::uint64_t m_generation = 0;
     std::uint64_t m_browseGeneration = 0;

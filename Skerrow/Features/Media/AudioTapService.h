@@ -8,7 +8,7 @@
 
 namespace skerrow {
 
-/// The spectrum bars from the player's audio. Taps nothing.
+/// The bands bars from the player's audio. Taps nothing.
 class AudioTapService : public QObject {
     Q_OBJECT
 

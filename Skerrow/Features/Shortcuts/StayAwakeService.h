@@ -1,53 +1,74 @@
 #pragma once
 
+#include "Skerrow/Platform/IdleInhibitor.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Features/Shortcuts/StayAwakeMode.h"
+#include "SkerrowKit/Support/Preferences.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
 
+#include <functional>
 #include <vector>
 
 namespace skerrow {
 
-/// Keeps the machine awake by mode. Holds no inhibitor, so it never keeps anything awake.
+/// Keeps the machine awake by mode: holds the idle inhibitor while the mode asks for it, stores the mode under
+/// "stayAwakeMode", and decides again whenever the mode, the time or the agents' sessions change.
 class StayAwakeService : public QObject {
     Q_OBJECT
 
 public:
-    /// Restores the stored mode.
-    explicit StayAwakeService(QObject* parent = nullptr) : QObject(parent) {}
+    /// The inhibitor's reason, as the system lists it.
+    static constexpr const char* inhibitorName = "Brimlet: ficar acordado";
+    /// The re-evaluation while an agent keeps the machine awake.
+    static constexpr double recheckInterval = 60;
+    /// The longest one wait for an end lasts: the scheduler's clock stops while the machine sleeps, so a long
+    /// wait is cut into pieces that read the wall clock again.
+    static constexpr double longestWait = 3600;
 
-    /// The service re-evaluates its mode after each change.
-    void setSessionList(std::vector<AgentSession> sessions)
-    {
-        m_sessions = std::move(sessions);
-        evaluate();
-    }
+    struct Context {
+        Preferences& defaults;
+        Scheduling& scheduler;
+        /// The wall clock: an `until` mode ends at a time of day.
+        std::function<Date()> now;
+        IdleInhibitor& inhibitor;
+    };
+
+    /// Reads the stored mode, writes the reading back and evaluates, so a stored hold holds from the start.
+    explicit StayAwakeService(Context context, QObject* parent = nullptr);
 
     const StayAwakeMode& mode() const { return m_mode; }
-    void setMode(const StayAwakeMode& mode)
-    {
-        m_mode = mode;
-        emit modeChanged(m_mode);
-        persist();
-        evaluate();
-    }
-
-    /// Stores the mode under "stayAwakeMode".
-    void persist() {}
-    /// Ends a passed `until` mode and holds or releases the power inhibitor for the mode.
-    void evaluate() {}
-    /// Stops the timers and releases the inhibitor; called at quit.
-    void release() { m_holding = false; }
+    /// A writer's change: assigns the mode, stores it and evaluates.
+    void setMode(const StayAwakeMode& mode);
     bool isHolding() const { return m_holding; }
+    Date currentTime() const { return m_context.now(); }
+
+    /// The sessions' latest list; evaluates.
+    void setSessionList(std::vector<AgentSession> sessions);
+    /// Stores the mode under "stayAwakeMode".
+    void persist();
+    /// Ends a passed `until` mode, holds or releases the inhibitor for the mode, and arms the next check.
+    void evaluate();
+    /// At quit: drops the inhibitor and the timers, keeping the mode for the next start.
+    void release();
 
 signals:
     void modeChanged(const skerrow::StayAwakeMode& mode);
+    /// After every evaluation, also when the value stayed.
+    void holdingChanged(bool holding);
 
 private:
-    std::vector<AgentSession> m_sessions;
+    void setHolding(bool on);
+    void cancelTimers();
+
+    Context m_context;
     StayAwakeMode m_mode;
+    std::vector<AgentSession> m_sessions;
     bool m_holding = false;
+    CancelAction m_recheck;
+    CancelAction m_expiry;
+    Liveness m_alive;
 };
 
 }  // namespace skerrow

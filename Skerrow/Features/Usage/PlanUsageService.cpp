@@ -107,6 +107,7 @@ void PlanUsageService::setSuspended(bool suspended)
         schedule();
         tickNow();
     }
+    emit suspendedChanged();
 }
 
 void PlanUsageService::start()

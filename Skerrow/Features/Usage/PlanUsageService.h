@@ -5,6 +5,7 @@
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Features/Usage/ClaudeCredentials.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
+#include "SkerrowKit/Features/Usage/PlanUsageStatus.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Service.h"
@@ -31,15 +32,7 @@ public:
     /// The largest reply body read; a larger one counts as unreadable.
     static constexpr std::size_t bodyLimit = 1 << 20;
 
-    struct Status {
-        enum class Kind { rateLimited, failed, off, loading, ok, noCredentials, expired, missingScope };
-        Kind kind = Kind::off;
-        /// The end of the block, for `rateLimited`.
-        std::optional<Date> until;
-        /// What to show, for `failed`.
-        std::string message;
-        bool operator==(const Status&) const = default;
-    };
+    using Status = PlanUsageStatus;
 
     struct Context {
         Preferences& defaults;
@@ -90,6 +83,8 @@ signals:
     void usageChanged(const std::optional<skerrow::PlanUsage>& usage);
     /// The status or the time of the last answer changed.
     void statusChanged();
+    /// The module switch suspended or resumed the service: the Usage tab hides the figures it still holds.
+    void suspendedChanged();
 
 private:
     struct Result;

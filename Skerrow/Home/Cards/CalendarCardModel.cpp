@@ -42,6 +42,12 @@ void CalendarCardModel::setCalendar(bool granted, std::vector<CalendarEvent> ahe
     recompute();
 }
 
+void CalendarCardModel::setReminders(std::vector<UpcomingItem> dated)
+{
+    m_reminders = std::move(dated);
+    recompute();
+}
+
 void CalendarCardModel::setOpen(bool open)
 {
     if (open) return;
@@ -198,6 +204,7 @@ void CalendarCardModel::recompute()
     // The agenda: today's entries, or the next day that has some.
     std::vector<UpcomingItem> items;
     for (const CalendarEvent& event : m_ahead) items.push_back(UpcomingItem::of(event));
+    items.insert(items.end(), m_reminders.begin(), m_reminders.end());
     const UpcomingDays days = UpcomingDays::make(items, now, m_calendar, UpcomingDays::maxDays, UpcomingDays::maxLines,
                                                  0);
     const bool compact = layout() == QLatin1String("compact");

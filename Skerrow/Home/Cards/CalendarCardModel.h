@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
 #include "SkerrowKit/Features/Calendar/HorizontalStepper.h"
+#include "SkerrowKit/Features/Calendar/UpcomingDays.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -78,6 +79,8 @@ public:
     /// What the calendar service publishes.
     void setCalendar(bool granted, std::vector<CalendarEvent> ahead, std::vector<CalendarEvent> browsed,
                      int browseOffset, std::map<std::string, std::uint32_t> colors);
+    /// The dated reminders, which join the agenda.
+    void setReminders(std::vector<UpcomingItem> dated);
     /// The island opened or closed: closing brings the card back to today.
     void setOpen(bool open);
     /// The calendar whose days the card counts; the user's own unless a test sets one.
@@ -142,6 +145,7 @@ private:
     Calendar m_calendar = Calendar::current();
     bool m_granted = false;
     std::vector<CalendarEvent> m_ahead, m_browsed;
+    std::vector<UpcomingItem> m_reminders;
     int m_browseOffset = 0;
     std::map<std::string, std::uint32_t> m_colors;
     std::optional<Date> m_picked;

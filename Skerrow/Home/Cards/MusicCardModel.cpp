@@ -1,6 +1,7 @@
 #include "Skerrow/Home/Cards/MusicCardModel.h"
 
 #include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Home/Cards/OutputChipModel.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Media/MediaScrub.h"
 #include "SkerrowKit/Features/Media/MusicCard.h"
@@ -61,6 +62,20 @@ void MusicCardModel::setShown(bool shown)
 {
     m_shown = shown;
     if (shown && std::exchange(m_stale, false)) trackChanged();
+}
+
+void MusicCardModel::setOutputs(OutputChipModel* outputs)
+{
+    if (outputs == m_outputs) return;
+    m_outputs = outputs;
+    emit partsChanged();
+}
+
+void MusicCardModel::setLyrics(LyricsModel* lyrics)
+{
+    if (lyrics == m_lyrics) return;
+    m_lyrics = lyrics;
+    emit partsChanged();
 }
 
 void MusicCardModel::trackChanged()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Skerrow/Home/Cards/LyricsModel.h"
+#include "Skerrow/Home/Cards/OutputChipModel.h"
 #include "SkerrowKit/Features/Media/MediaCommand.h"
 
 #include <QImage>
@@ -43,6 +45,10 @@ class MusicCardModel : public QObject {
     Q_PROPERTY(QString problemTitle READ problemTitle NOTIFY changed)
     Q_PROPERTY(QString problemMessage READ problemMessage NOTIFY changed)
     Q_PROPERTY(QString problemAction READ problemAction NOTIFY changed)
+    /// The output chip's model; none where the card has no sound server to follow.
+    Q_PROPERTY(skerrow::OutputChipModel* outputs READ outputs NOTIFY partsChanged)
+    /// The synced lyrics; none where the card shows none.
+    Q_PROPERTY(skerrow::LyricsModel* lyrics READ lyrics NOTIFY partsChanged)
 
 public:
     explicit MusicCardModel(MediaService& media, QObject* parent = nullptr);
@@ -50,6 +56,10 @@ public:
     /// Whether the card can be seen (the island is open). While it cannot, a new read waits for the next
     /// opening: the hidden card's moving position would otherwise redraw the closed island at every read.
     void setShown(bool shown);
+    void setOutputs(OutputChipModel* outputs);
+    OutputChipModel* outputs() const { return m_outputs; }
+    void setLyrics(LyricsModel* lyrics);
+    LyricsModel* lyrics() const { return m_lyrics; }
 
     bool hasTrack() const;
     QString title() const;
@@ -107,6 +117,7 @@ signals:
     /// Only when the lists themselves change, so their rows are not made anew at every read of the position.
     void togglesChanged();
     void upNextChanged();
+    void partsChanged();
 
 private:
     void send(const MediaCommand& command);
@@ -114,6 +125,8 @@ private:
     void trackChanged();
 
     MediaService& m_media;
+    OutputChipModel* m_outputs = nullptr;
+    LyricsModel* m_lyrics = nullptr;
     QVariantList m_toggles;
     bool m_shown = true;
     bool m_stale = false;

@@ -2,24 +2,31 @@
 
 #include "SkerrowKit/Features/Home/UsageLabel.h"
 #include "SkerrowKit/Features/Usage/UsageCard.h"
+#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(cardLog, "com.vardel.brimlet.usage")
+
+}  // namespace
 
 UsageCardModel::UsageCardModel(std::function<void()> openPreferences, QObject* parent)
     : QObject(parent), m_openPreferences(std::move(openPreferences))
 {
 }
 
-void UsageCardModel::setPlan(const std::optional<UsageGlance>& plan)
+void UsageCardModel::setPlan(const std::optional<PlanUsage>& plan)
 {
     m_plan = plan;
     recompute();
 }
 
-void UsageCardModel::setCodex(const std::optional<UsageGlance>& codex)
+void UsageCardModel::setCodex(const std::vector<PlanUsage::Window>& codex)
 {
     m_codex = codex;
     recompute();
@@ -60,7 +67,11 @@ void UsageCardModel::openPreferences()
 void UsageCardModel::recompute()
 {
     QVariantList rows;
-    const auto shown = UsageCard::rows(UsageCard::providers(m_plan, m_statusLine, m_codex));
+    const auto claude = UsageGlance::pick(m_plan, m_statusLine, {}, UsageGlanceSource::claude,
+                                          UsageGlanceWindows::ambas);
+    const auto codex = UsageGlance::pick(std::nullopt, std::nullopt, m_codex, UsageGlanceSource::codex,
+                                         UsageGlanceWindows::ambas);
+    const auto shown = UsageCard::rows(UsageCard::providers(claude, codex));
     for (const auto& row : shown) {
         rows.append(QVariantMap{
             {QStringLiteral("name"), QString::fromStdString(row.name)},
@@ -73,6 +84,12 @@ void UsageCardModel::recompute()
         });
     }
     if (rows == m_rows) return;
+    std::string logged;
+    for (const auto& row : shown) {
+        logged += (logged.empty() ? "" : "; ") +
+                  UsageLabel::text(row.name, row.summary.label, row.summary.value, UsageLabel::compactWidth);
+    }
+    qCDebug(cardLog, "usage card %s", logged.empty() ? "empty" : logged.c_str());
     m_rows = std::move(rows);
     emit changed();
 }

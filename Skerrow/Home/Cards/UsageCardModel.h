@@ -1,7 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Features/Usage/UsageGlance.h"
 
 #include <QObject>
 #include <QString>
@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace skerrow {
 
@@ -35,10 +36,10 @@ public:
     /// `openPreferences` is the settings button: the Home grid hands it the preferences window.
     explicit UsageCardModel(std::function<void()> openPreferences, QObject* parent = nullptr);
 
-    /// The Claude plan usage and the Codex usage as glances; nothing while their services have no data.
-    void setPlan(const std::optional<UsageGlance>& plan);
-    void setCodex(const std::optional<UsageGlance>& codex);
-    /// The rate limits the agent's status line reports, used when the plan usage is missing.
+    /// The sources as their services publish them: one Claude glance from the plan (else the status line) and
+    /// one Codex glance, as the Usage tab builds them.
+    void setPlan(const std::optional<PlanUsage>& plan);
+    void setCodex(const std::vector<PlanUsage::Window>& codex);
     void setStatusLine(const std::optional<RateLimits>& limits);
 
     double width() const { return m_width; }
@@ -62,8 +63,8 @@ private:
     void recompute();
 
     std::function<void()> m_openPreferences;
-    std::optional<UsageGlance> m_plan;
-    std::optional<UsageGlance> m_codex;
+    std::optional<PlanUsage> m_plan;
+    std::vector<PlanUsage::Window> m_codex;
     std::optional<RateLimits> m_statusLine;
     double m_width = 0;
     double m_height = 0;

@@ -1,6 +1,7 @@
 import QtQuick
 import Skerrow.Design
 import Skerrow.Home
+import Skerrow.Home.Cards
 
 // One card of the Home grid at its cells: the widget's content, clipped to the grid's rounded corners. While Home
 // is edited the whole card moves by dragging, the badge removes it and the corner handle resizes it.
@@ -86,6 +87,17 @@ Item {
             objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
             text: card.home ? card.home.removeTitle : ""
             onRemove: if (card.home && card.cardSlot) card.home.removeCard(card.cardSlot.widget)
+        }
+    }
+
+    // The stack's members are chosen from its corner while Home is edited.
+    Loader {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4
+        active: card.editing && card.cardSlot !== null && card.cardSlot.widget === "stack"
+        sourceComponent: StackEditMenu {
+            model: card.home ? card.home.stackCard : null
         }
     }
 

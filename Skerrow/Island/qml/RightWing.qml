@@ -26,6 +26,7 @@ Item {
     readonly property bool showBadge: item.showBadge !== undefined ? item.showBadge : false
     readonly property bool showCount: item.showCount !== undefined ? item.showCount : false
     readonly property string icon: item.icon !== undefined ? item.icon : ""
+    readonly property string thumbnail: item.thumbnail !== undefined ? item.thumbnail : ""
     readonly property string mood: item.mood !== undefined ? item.mood : "idle"
     readonly property int tone: item.tone !== undefined ? item.tone : 0
     readonly property real room: item.room !== undefined ? item.room : 50
@@ -102,6 +103,20 @@ Item {
             hasCard: root.hasCard === true
             room: root.room
             icon: root.icon
+        }
+
+        // The newest screenshot, cut to fill its frame with rounded corners by its image provider.
+        Image {
+            objectName: "screenshotThumbnail"
+            visible: root.form === "screenshot" && root.thumbnail !== ""
+            anchors.verticalCenter: parent.verticalCenter
+            width: visible ? 30 : 0
+            height: 20
+            // Twice the frame, sharp on dense screens too.
+            sourceSize.width: 60
+            sourceSize.height: 40
+            source: visible ? root.thumbnail : ""
+            cache: false
         }
 
         // Generic, alert and usage-alert rows: the tone disc, then the texts.

@@ -5,11 +5,12 @@ import Skerrow.Settings
 SettingsForm {
     id: page
 
-    property var pane: null
+    property AppIdentifierList pane: null
     property SettingsPreferences preferences: null
 
     ClipboardSection {
         width: parent.width
         preferences: page.preferences
+        ignored: page.pane
     }
 }

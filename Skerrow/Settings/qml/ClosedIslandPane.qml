@@ -1,10 +1,186 @@
 import QtQuick
+import Skerrow.Design
+import Skerrow.Island
 import Skerrow.Settings
 
-// The "Ilha fechada" page; its settings are not built yet.
-PanePlaceholder {
-    property var pane: null
+// The "Ilha fechada" page: the bar without a notch and its mini notch, the volume, the usage glance with a
+// sample in the chosen look, the ring and the tray icon. The island reads the same keys and follows at once.
+// There is no audio tap to listen to the player here, so the visualiser's switch is left out.
+SettingsForm {
+    id: page
+
+    property ClosedIslandPaneModel pane: null
     property SettingsPreferences preferences: null
 
-    title: qsTr("Ilha fechada")
+    SettingsGroup {
+        width: parent.width
+        header: qsTr("Ilha fechada")
+
+        PreferencePickerRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.noNotchBarStyle
+            title: qsTr("Em telas sem notch")
+            help: qsTr("A barrinha no topo quando não há notch.")
+            choices: page.pane ? page.pane.choicesOf(PreferenceKeys.noNotchBarStyle) : []
+            titles: page.pane ? page.pane.titlesOf(PreferenceKeys.noNotchBarStyle) : []
+            missing: "handle"
+        }
+        PreferencePickerRow {
+            width: parent.width
+            visible: page.pane !== null && page.pane.showsMiniSize
+            preferences: page.preferences
+            key: PreferenceKeys.miniNotchSize
+            title: qsTr("Tamanho do mini entalhe")
+            help: qsTr("Maior fica mais fácil de achar.")
+            choices: page.pane ? page.pane.choicesOf(PreferenceKeys.miniNotchSize) : []
+            titles: page.pane ? page.pane.titlesOf(PreferenceKeys.miniNotchSize) : []
+            missing: "medium"
+        }
+        PreferencePickerRow {
+            width: parent.width
+            visible: page.pane !== null && page.pane.showsMiniBorder
+            preferences: page.preferences
+            key: PreferenceKeys.miniNotchBorder
+            title: qsTr("Borda do entalhe")
+            help: qsTr("Um contorno claro ajuda a achar o entalhe em papel de parede escuro.")
+            choices: page.pane ? page.pane.choicesOf(PreferenceKeys.miniNotchBorder) : []
+            titles: page.pane ? page.pane.titlesOf(PreferenceKeys.miniNotchBorder) : []
+            missing: "sides"
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.volumeHUDEnabled
+            title: qsTr("Mostrar o volume na ilha")
+            help: qsTr("Ícone e barra por um instante ao mudar o volume ou silenciar, com a ilha fechada. O brilho não aparece.")
+        }
+        PreferenceSwitchRow {
+            id: glance
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.usageGlance
+            title: qsTr("Uso à vista")
+            help: qsTr("O uso da sessão de 5 h e da semana do Claude (ou do Codex) na ilha fechada, sem passar o mouse.")
+        }
+        // A missing option shows its first case, as the island reads it; the alert shows 80 %.
+        Column {
+            objectName: "glanceGroup"
+            width: parent.width
+            visible: glance.on
+
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceStyle
+                title: qsTr("Estilo")
+                help: qsTr("Anéis, um anel com a %, barras ou só os números.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceStyle) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceStyle) : []
+                missing: "aneis"
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceDisplay
+                title: qsTr("Mostrar")
+                help: qsTr("O que já foi usado ou o que ainda resta. A cor segue o usado.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceDisplay) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceDisplay) : []
+                missing: "usado"
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceWindows
+                title: qsTr("Janelas")
+                help: qsTr("Sessão de 5 h, semana, as duas, ou só a mais cheia.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceWindows) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceWindows) : []
+                missing: "ambas"
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceSource
+                title: qsTr("Fonte")
+                help: qsTr("Automático mostra a que está mais perto do limite.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceSource) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceSource) : []
+                missing: "auto"
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceColor
+                title: qsTr("Cor")
+                help: qsTr("Faixa: verde, amarelo a partir de 50 %, vermelho a partir de 80 %. Ritmo: compara o uso com o tempo já passado da janela.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceColor) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceColor) : []
+                missing: "faixa"
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceRenewal
+                title: qsTr("Renovação")
+                help: qsTr("Quando a janela volta a zero. Aparece só no tooltip e na leitura por voz.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceRenewal) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceRenewal) : []
+                missing: "oculta"
+            }
+            Item {
+                objectName: "glanceSample"
+                width: parent.width
+                height: sample.height + 16
+
+                Text {
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Prévia (valores de exemplo)")
+                    textFormat: Text.PlainText
+                    font: Theme.font.caption
+                    color: Theme.palette.text2
+                }
+                Rectangle {
+                    id: sample
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: view.implicitWidth + 24
+                    height: view.implicitHeight + 12
+                    radius: height / 2
+                    color: Theme.palette.islandBg
+                    UsageGlanceView {
+                        id: view
+                        anchors.centerIn: parent
+                        glance: page.pane ? page.pane.glanceSample : ({})
+                    }
+                }
+            }
+            PreferenceSegmentedRow {
+                width: parent.width
+                preferences: page.preferences
+                key: PreferenceKeys.usageGlanceAlert
+                title: qsTr("Avisar")
+                help: qsTr("Aviso rápido na ilha quando o uso passa deste limite.")
+                choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceAlert) : []
+                titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceAlert) : []
+                missing: "80"
+            }
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.notchRing
+            title: qsTr("Contorno no notch")
+            help: qsTr("Fio fino na cor do app em volta do notch, mostrando que o Brimlet está aberto.")
+        }
+        PreferenceSwitchRow {
+            width: parent.width
+            preferences: page.preferences
+            key: PreferenceKeys.showMenuBarIcon
+            title: qsTr("Ícone na barra de menus")
+            help: qsTr("Sem ele, abrir o Brimlet de novo mostra estas Preferências.")
+        }
+    }
 }

@@ -68,6 +68,18 @@ SettingsForm {
             title: qsTr("Abrir ao arrastar arquivo")
             help: qsTr("Abre a Bandeja sozinha durante um arrasto.")
         }
+        SettingsRow {
+            width: parent.width
+            title: qsTr("Espelhar no app Notas")
+            help: qsTr("Não há app Notas neste sistema: a Nota rápida fica só em nota.txt, na pasta de dados do Brimlet.")
+            // Never on: nothing on this system could receive the copy.
+            SettingsSwitch {
+                objectName: "switch-mirrorToNotes"
+                text: qsTr("Espelhar no app Notas")
+                enabled: false
+                checked: false
+            }
+        }
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences

@@ -5,11 +5,12 @@ import Skerrow.Settings
 SettingsForm {
     id: page
 
-    property var pane: null
+    property MirrorSectionModel pane: null
     property SettingsPreferences preferences: null
 
     MirrorSection {
         width: parent.width
         preferences: page.preferences
+        model: page.pane
     }
 }

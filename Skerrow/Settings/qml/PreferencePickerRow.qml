@@ -10,12 +10,15 @@ SettingsRow {
     property string key
     property var choices: []
     property var titles: []
+    /// Shown while nothing usable is stored, for a key without a fallback of its own.
+    property var missing: undefined
 
     PreferenceValue {
         id: value
         store: row.preferences
         key: row.key
         choices: row.choices
+        shownWhenMissing: row.missing
     }
     SettingsPicker {
         objectName: "picker-" + row.key

@@ -10,9 +10,11 @@ Column {
     property string label
     property alias text: input.text
     property bool secret: false
+    property alias placeholder: input.placeholderText
     default property alias trailing: extra.data
 
     signal edited(string text)
+    signal accepted()
 
     spacing: 4
     topPadding: 6
@@ -42,6 +44,7 @@ Column {
             color: Theme.palette.text
             Accessible.name: field.label
             onTextEdited: field.edited(text)
+            onAccepted: field.accepted()
             background: Rectangle {
                 implicitHeight: 26
                 radius: 6

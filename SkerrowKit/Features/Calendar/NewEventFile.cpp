@@ -85,13 +85,23 @@ std::string NewEventFile::escaped(std::string_view title)
     return out;
 }
 
+namespace {
+
+std::string header(const std::string& uid, std::string_view title, Date now, std::string_view component)
+{
+    std::string lines = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Brimlet//PT-BR\r\nBEGIN:" +
+                        std::string(component) + "\r\n";
+    lines += folded("UID:" + uid);
+    lines += "DTSTAMP:" + utcStamp(now) + "\r\nCREATED:" + utcStamp(now) + "\r\n";
+    return lines + folded("SUMMARY:" + NewEventFile::escaped(title));
+}
+
+}  // namespace
+
 std::string NewEventFile::text(const std::string& uid, std::string_view title, Date start, Date end, bool isAllDay,
                                Date now, const Calendar& calendar)
 {
-    std::string lines = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Brimlet//PT-BR\r\nBEGIN:VEVENT\r\n";
-    lines += folded("UID:" + uid);
-    lines += "DTSTAMP:" + utcStamp(now) + "\r\nCREATED:" + utcStamp(now) + "\r\n";
-    lines += folded("SUMMARY:" + escaped(title));
+    std::string lines = header(uid, title, now, "VEVENT");
     if (isAllDay) {
         const Calendar::Components first = dayOf(start, calendar);
         const Date last = std::max(start, end - 1);
@@ -103,6 +113,27 @@ std::string NewEventFile::text(const std::string& uid, std::string_view title, D
         lines += "DTSTART:" + utcStamp(start) + "\r\nDTEND:" + utcStamp(std::max(start, end)) + "\r\n";
     }
     return lines + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::string NewEventFile::reminderText(const std::string& uid, std::string_view title,
+                                       std::optional<Calendar::Components> due, bool hasTime, Date now)
+{
+    std::string lines = header(uid, title, now, "VTODO");
+    lines += "STATUS:NEEDS-ACTION\r\n";
+    if (due && hasTime) {
+        char time[8];
+        std::snprintf(time, sizeof time, "T%02d%02d00", due->hour, due->minute);
+        lines += "DUE:" + dateValue(*due) + time + "\r\n";
+    } else if (due) {
+        lines += "DUE;VALUE=DATE:" + dateValue(*due) + "\r\n";
+    }
+    return lines + "END:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+std::string NewEventFile::todoText(const std::string& uid, std::string_view title, std::optional<Date> due,
+                                   bool hasTime, Date now, const Calendar& calendar)
+{
+    return reminderText(uid, title, due ? std::optional(dayOf(*due, calendar)) : std::nullopt, hasTime, now);
 }
 
 }  // namespace skerrow

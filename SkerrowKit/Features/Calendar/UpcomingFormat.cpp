@@ -15,7 +15,7 @@ namespace {
 
 /// The date in the locale's own pattern for a template ("EEEE", "HHmm"). The formats are kept per thread: making
 /// one loads the locale's data.
-std::string fromTemplate(Date date, const char* skeleton, const Calendar& calendar, const std::string& locale)
+std::string formatted(Date date, const char* skeleton, const Calendar& calendar, const std::string& locale)
 {
     thread_local std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;
     const std::string zone = calendar.timeZoneIdentifier();
@@ -46,6 +46,12 @@ std::string withoutStops(std::string text)
 }
 
 }  // namespace
+
+std::string UpcomingFormat::fromTemplate(Date date, const char* skeleton, const Calendar& calendar,
+                                         const std::string& locale)
+{
+    return formatted(date, skeleton, calendar, locale);
+}
 
 std::string UpcomingFormat::weekday(Date date, const Calendar& calendar, const std::string& locale)
 {

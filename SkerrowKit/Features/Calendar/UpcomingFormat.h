@@ -12,6 +12,8 @@ namespace skerrow {
 /// template the locale turns into its own pattern.
 namespace UpcomingFormat {
 
+/// The date in the locale's own pattern for a template of fields ("EEEE", "MMMdjm").
+std::string fromTemplate(Date date, const char* skeleton, const Calendar& calendar, const std::string& locale);
 /// The full weekday name in capitals: "TERÇA-FEIRA".
 std::string weekday(Date date, const Calendar& calendar, const std::string& locale);
 /// The day of the month without a leading zero.

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Tray/DropZone.h"
 
+#include "SkerrowKit/Features/Tray/ArchivePlan.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <cmath>
@@ -31,6 +32,12 @@ DropZoneState DropZoneState::of(DropZone zone, bool airDropAvailable)
     return {};
 }
 
+DropZoneState DropZoneState::of(DropZone zone, bool airDropAvailable, bool busy)
+{
+    if (busy && zone != DropZone::tray) return {false, L("Trabalhando, aguarde")};
+    return of(zone, airDropAvailable);
+}
+
 namespace DropZones {
 
 std::string_view rawValue(DropZone zone) { return row(zone).raw; }
@@ -60,6 +67,12 @@ std::optional<DropZone> zone(double x, double width, const std::vector<DropZone>
 std::optional<DropZone> underPointer(double x, double islandWidth)
 {
     return zone(x - 28, islandWidth - 56, {allCases.begin(), allCases.end()});
+}
+
+std::string archiveTitle(const std::vector<std::string>& paths)
+{
+    const auto plan = ArchivePlan::make(paths, [](const std::string&) { return false; });
+    return plan.isExtract() ? L("Extrair") : L("Zipar");
 }
 
 }  // namespace DropZones

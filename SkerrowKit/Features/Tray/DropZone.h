@@ -18,6 +18,8 @@ struct DropZoneState {
 
     /// Every zone but AirDrop, which needs the sharing service.
     static DropZoneState of(DropZone zone, bool airDropAvailable);
+    /// While tray work runs, the zones that start an action wait: a drop there goes into the tray.
+    static DropZoneState of(DropZone zone, bool airDropAvailable, bool busy);
 
     bool operator==(const DropZoneState&) const = default;
 };
@@ -39,6 +41,8 @@ std::string subtitle(DropZone zone);
 std::optional<DropZone> zone(double x, double width, const std::vector<DropZone>& zones);
 /// The zone under the pointer of the open island: the tiles span the island less 28 points on each side.
 std::optional<DropZone> underPointer(double x, double islandWidth);
+/// "Extrair" when the files are all zip archives (they would be unpacked), else "Zipar".
+std::string archiveTitle(const std::vector<std::string>& paths);
 
 }  // namespace DropZones
 }  // namespace skerrow

@@ -32,27 +32,11 @@ std::optional<Summary> summary(const UsageGlance& glance)
     return std::nullopt;
 }
 
-UsageGlance glance(const RateLimits& limits)
-{
-    UsageGlance glance;
-    if (limits.fiveHour) {
-        glance.fiveHour = limits.fiveHour->usedPercentage;
-        glance.fiveHourResetsAt = limits.fiveHour->resetsAt;
-    }
-    if (limits.sevenDay) {
-        glance.week = limits.sevenDay->usedPercentage;
-        glance.weekResetsAt = limits.sevenDay->resetsAt;
-    }
-    return glance;
-}
-
-std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& plan,
-                                                           const std::optional<RateLimits>& statusLine,
+std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& claude,
                                                            const std::optional<UsageGlance>& codex)
 {
     std::vector<std::pair<std::string, UsageGlance>> out;
-    if (plan) out.emplace_back("Claude", *plan);
-    else if (statusLine) out.emplace_back("Claude", glance(*statusLine));
+    if (claude) out.emplace_back("Claude", *claude);
     if (codex) out.emplace_back("Codex", *codex);
     return out;
 }

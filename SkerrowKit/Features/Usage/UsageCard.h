@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SkerrowKit/Features/Usage/RateLimits.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 
 #include <optional>
@@ -30,17 +29,13 @@ struct Summary {
 /// The week ("semana") when it is usable, else the five-hour window ("sessão"); values below 0 count as 0.
 std::optional<Summary> summary(const UsageGlance& glance);
 
-/// The glance of the agent's status-line rate limits.
-UsageGlance glance(const RateLimits& limits);
-
 struct Row {
     std::string name;
     Summary summary;
     bool operator==(const Row&) const = default;
 };
-/// Claude from its plan usage, else from the status line; then Codex. Providers without data are left out.
-std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& plan,
-                                                           const std::optional<RateLimits>& statusLine,
+/// Claude, then Codex, each with its glance; providers without one are left out.
+std::vector<std::pair<std::string, UsageGlance>> providers(const std::optional<UsageGlance>& claude,
                                                            const std::optional<UsageGlance>& codex);
 
 /// The rows of the providers that have a summary, in the order given.

@@ -12,9 +12,12 @@
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
 
 #include "tests/support/ForeignEdits.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
+
+#include <QVariant>
 
 #include <chrono>
 #include <ctime>
@@ -326,6 +329,7 @@ public:
     explicit EditProbe(AgentHookContext context) : AgentHookService(std::move(context), nullptr) {}
     using AgentHookService::editSettings;
     void refresh() override {}
+    void refreshInBackground() override {}
     void install() override {}
     void uninstall() override {}
 
@@ -721,6 +725,51 @@ TEST(CopilotHookService, copilotHomeMovesTheFolderOnlyWhenItIsAbsolute)
         EXPECT_EQ(service.directory(), (h.root / ".copilot" / "hooks").string()) << ignored;
     }
     EXPECT_EQ(service.preview().toStdString(), CopilotHooks::configFile(h.helper));
+}
+
+TEST(AgentHookServices, aLookOffTheMainThreadShowsTheFileUnlessAnActionCameFirst)
+{
+    struct Agent {
+        const char* name;
+        std::function<std::unique_ptr<AgentHookService>(AgentHookContext)> make;
+        fs::path folder;  ///< relative to the home
+    };
+    const auto make = []<typename Service>(Service*) {
+        return [](AgentHookContext c) -> std::unique_ptr<AgentHookService> {
+            return std::make_unique<Service>(std::move(c));
+        };
+    };
+    const Agent agents[] = {
+        {"Codex", make(static_cast<CodexHookService*>(nullptr)), ".codex"},
+        {"Cursor", make(static_cast<CursorHookService*>(nullptr)), ".cursor"},
+        {"Gemini", make(static_cast<GeminiHookService*>(nullptr)), ".gemini"},
+        {"Copilot", make(static_cast<CopilotHookService*>(nullptr)), ".copilot"},
+        {"OpenCode", make(static_cast<OpenCodePluginService*>(nullptr)), "config/opencode"},
+    };
+    for (const Agent& agent : agents) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        fs::create_directories(h.root / agent.folder);
+        auto writer = agent.make(h.context());
+        writer->install();
+        auto reader = agent.make(h.context());
+        const QVariant untold = reader->property("state");
+        ASSERT_NE(writer->property("state"), untold);
+
+        reader->refreshInBackground();
+        EXPECT_EQ(reader->property("state"), untold) << "nothing is read on this thread";
+        ASSERT_TRUE(test::waitUntil([&] { return reader->property("state") == writer->property("state"); }));
+
+        // The look most likely read the connected file before the uninstall; on a stalled machine it reads the
+        // file after it, and the check proves less but still holds.
+        reader->refreshInBackground();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        writer->uninstall();
+        reader->refresh();
+        EXPECT_EQ(reader->property("state"), untold);
+        test::waitUntil([] { return false; }, 300);
+        EXPECT_EQ(reader->property("state"), untold) << "the look begun before the refresh is dropped";
+    }
 }
 
 TEST(AgentHookServices, connectingNeedsAnExecutableHelper)

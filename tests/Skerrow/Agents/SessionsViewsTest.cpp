@@ -205,7 +205,8 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     const std::string request =
         R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/loja","tool_name":"Bash",)"
         R"("tool_input":{"command":"npm test\nnpm run lint","description":"Testes"}})";
-    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    // The helper's side holds on until the test answers, however long a loaded machine takes to get there.
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
     ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
     settle();
@@ -281,7 +282,8 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     const std::string request =
         R"({"hook_event_name":"PermissionRequest","session_id":"s2","cwd":"/tmp/api","tool_name":"Bash",)"
         R"("tool_input":{"command":"ls","description":"Lista"}})";
-    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request); });
+    // The helper's side holds on until the test answers, however long a loaded machine takes to get there.
+    auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
     ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
     settle();

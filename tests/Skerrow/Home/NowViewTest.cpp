@@ -1,6 +1,8 @@
-#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/StackCardModel.h"
+#include "Skerrow/Home/Cards/SystemCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
+#include "Skerrow/Home/HomeModel.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
@@ -19,6 +21,7 @@
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_ClipboardPlugin)
 
 using namespace skerrow;
 
@@ -158,6 +161,45 @@ TEST_F(NowViewTest, theAgentsAndUsageCardsDrawTheModelsHomeCarries)
     }));
     EXPECT_TRUE(visible("agentsEmpty"));
     EXPECT_TRUE(visible("usageCard"));
+}
+
+TEST_F(NowViewTest, theSystemCardAndTheStackDrawTheirModelsAndTheStackBuildsItsMembersCards)
+{
+    prefs().set("homeWidgets", "stack,system");
+    prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards({"stack 3x2@0,0", "system 2x2@3,0"})));
+    prefs().set("stackMembers", "system,usage");
+    int reads = 0;
+    SystemCardModel system{
+        {.scheduler = scheduler,
+         .readers = {.ticks = [&]() -> std::optional<CPUTicks> { return CPUTicks{.idle = std::uint64_t(++reads)}; },
+                     .memory = [] { return 42.5; },
+                     .disk = [] { return 10.0; }},
+         .bluetoothEnabled = [] { return false; },
+         .readAccessories = {}}};
+    StackCardModel stack{prefs()};
+    UsageCardModel usage{[] {}};
+    system.setOpen(true);
+    stack.setOpen(true);
+    model.setCards({.usage = &usage, .system = &system, .stack = &stack});
+    ASSERT_TRUE(show());
+    ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_stack") && visible("homeCard_system"); }));
+    EXPECT_TRUE(visible("stackMember_system")) << "the stack's first member";
+    EXPECT_TRUE(system.sampling()) << "both system cards are on screen";
+    EXPECT_EQ(item("systemCard")->property("model").value<QObject*>(), &system);
+
+    const QPointF centre = item("homeCard_stack")->mapToScene(QPointF(40, 40));
+    QWheelEvent notch(centre, centre, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&harness.window(), &notch);
+    EXPECT_EQ(stack.shown(), "usage");
+    ASSERT_TRUE(test::waitUntil([&] { return visible("stackMember_usage") && !visible("stackMember_system"); }));
+
+    // Edit mode puts the members' menu button on the stack's corner.
+    root->property("island").value<QObject*>()->setProperty("editingHome", true);
+    ASSERT_TRUE(test::waitUntil([&] { return visible("stackEditMenu"); }));
+
+    // Home off screen: no card samples.
+    root->setVisible(false);
+    ASSERT_TRUE(test::waitUntil([&] { return !system.sampling(); }));
 }
 
 TEST_F(NowViewTest, aPreferencesEditFromOutsideRelaysOutAtOnce)

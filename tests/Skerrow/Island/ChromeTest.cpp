@@ -18,6 +18,7 @@
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_ClipboardPlugin)
 
 using namespace skerrow;
 using test::FakeIslandModel;

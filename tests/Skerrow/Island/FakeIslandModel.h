@@ -33,6 +33,7 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(bool editingHome MEMBER editingHome NOTIFY changed)
     Q_PROPERTY(bool homeGallery MEMBER homeGallery NOTIFY changed)
     Q_PROPERTY(bool askOpen MEMBER askOpen NOTIFY changed)
+    Q_PROPERTY(QObject* askPanel MEMBER askPanel NOTIFY changed)
     Q_PROPERTY(bool askEnabled MEMBER askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled MEMBER trayEnabled NOTIFY modulesChanged)
     Q_PROPERTY(QString dockEdge MEMBER dockEdge NOTIFY changed)
@@ -70,6 +71,7 @@ public:
     bool editingHome = false;
     bool homeGallery = false;
     bool askOpen = false;
+    QObject* askPanel = nullptr;
     bool askEnabled = true;
     bool trayEnabled = true;
     QString dockEdge;
@@ -112,6 +114,7 @@ public:
         emit changed();
     }
     Q_INVOKABLE void showPreferences() { calls << "showPreferences"; }
+    Q_INVOKABLE void requestKeyboard(bool wanted) { calls << QStringLiteral("requestKeyboard %1").arg(wanted); }
     Q_INVOKABLE void backToNotch() { calls << "backToNotch"; }
     Q_INVOKABLE void playPause() { calls << "playPause"; }
     Q_INVOKABLE void retryMedia() { calls << "retryMedia"; }

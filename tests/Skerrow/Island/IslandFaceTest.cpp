@@ -1,3 +1,4 @@
+#include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandPaths.h"
@@ -382,6 +383,41 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
     EXPECT_LE(wing->width(), room);
 }
 
+TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
+{
+    auto thumbnail = std::make_shared<ScreenshotThumbnail>();
+    harness.engine().addImageProvider(QString::fromLatin1(ScreenshotThumbnail::providerName),
+                                      new ScreenshotThumbnailProvider(thumbnail));
+    face.thumbnailOf = [thumbnail](const std::string& path) { return thumbnail->sourceFor(path); };
+    QImage picture(80, 45, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    thumbnail->keep("/s/shot.png", picture);
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+    showLayout(rightOnly(activity(ActivityKind::screenshot, "Print salvo", "/s/shot.png", "camera.viewfinder")));
+    EXPECT_EQ(face.wings().value("right").toMap().value("thumbnail").toString(), "image://screenshot/1");
+    QQuickItem* image = findItem(root, "screenshotThumbnail");
+    // Loaded, and the wing slid in from above the island's edge.
+    ASSERT_TRUE(image && test::waitUntil([&] {
+        return image->isVisible() && image->property("status").toInt() == 1 && image->mapToScene(QPointF()).y() > 0;
+    }));
+    EXPECT_EQ(QSizeF(image->width(), image->height()), QSizeF(30, 20));
+    QImage grab;
+    // Its fade in is over once the middle is as green as the picture.
+    ASSERT_TRUE(test::waitUntil([&] {
+        grab = harness.grab();
+        return qGreen(grab.pixel(image->mapToScene(QPointF(15, 10)).toPoint())) > 150;
+    }));
+    EXPECT_GT(qGreen(grab.pixel(image->mapToScene(QPointF(28, 10)).toPoint())), 150) << "the picture fills its frame";
+    EXPECT_FALSE(isMagenta(grab.pixel(image->mapToScene(QPointF(0.5, 0.5)).toPoint()))) << "on the island, not beside";
+    EXPECT_LT(qGreen(grab.pixel(image->mapToScene(QPointF(0.5, 0.5)).toPoint())), 150) << "its corners are round";
+
+    // Another screenshot's item, or a newer thumbnail: the title alone.
+    showLayout(rightOnly(activity(ActivityKind::screenshot, "Print salvo", "/s/other.png", "camera.viewfinder")));
+    EXPECT_EQ(face.wings().value("right").toMap().value("thumbnail").toString(), "");
+    ASSERT_TRUE(test::waitUntil([&] { return !image->isVisible(); }));
+}
+
 TEST_F(IslandFaceTest, aWingOfAnotherItemFadesInAsTheOldOneFadesOut)
 {
     struct Case {
@@ -578,7 +614,7 @@ TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)
 TEST_F(IslandFaceTest, theUsageGlanceFollowsItsSettings)
 {
     ActivityLayout layout(std::nullopt, activity(ActivityKind::usage, "Uso"), std::nullopt, std::nullopt);
-    face.setGlance(UsageGlance{42, 80});
+    face.setGlance(UsageGlance{.fiveHour = 42, .week = 80});
     showLayout(layout);
     struct Row {
         const char* style;

@@ -19,7 +19,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_Home_CardsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_ClipboardPlugin)
 
 using namespace skerrow;
 
@@ -99,6 +101,7 @@ const QPointF tall(375, 150);
 const QPointF hiddenTall(525, 150);
 const QPointF track(675, 150);
 const QPointF freeArea(390, 300);
+const QPointF stack(75, 270);
 
 }  // namespace
 
@@ -200,6 +203,20 @@ TEST_F(IslandGesturesTest, anUpwardSwipeOverThePageClosesTheIslandExceptOverAVis
     swipe(hiddenTall, 0, -120);
     scheduler->advance(1);
     EXPECT_FALSE(island->expanded()) << "a hidden list does not count";
+}
+
+TEST_F(IslandGesturesTest, aSwipeOverASmartStackThatStepsIsTheStacksAlone)
+{
+    open();
+    swipe(stack, -80, 0);
+    EXPECT_EQ(island->tab(), IslandTab::home) << "no tab switch";
+    swipe(stack, 0, -120);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded()) << "no close";
+    panel.rootObject()->setProperty("stackActive", false);
+    swipe(stack, 0, -120);
+    scheduler->advance(1);
+    EXPECT_FALSE(island->expanded()) << "a stack that cannot step leaves the swipe to the island";
 }
 
 TEST_F(IslandGesturesTest, theTopBandOfTheOpenIslandStillTakesTheNotchSwipe)

@@ -2,7 +2,7 @@
 #include "Skerrow/Features/Calendar/WeatherService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
-#include "Skerrow/Features/Notifications/AccessoryBatteryService.h"
+#include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Island/IslandModel.h"
@@ -66,7 +66,10 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
                   "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
                   "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService",
                   "AccessoryBatteryService", "BackgroundService", "HotkeyService", "CameraService",
-                  "TeleprompterService", "RegionWatchService", "ShortcutsService", "MeetingService", "UpdaterService",
+                  "TeleprompterService", "RegionWatchService", "ShortcutsService", "MeetingService", "TrayService",
+                  "UpdaterService",
+                  // The music card's outputs and lyrics, made with the cards.
+                  "AudioOutputService", "LyricsService",
                   // Plugged in with the module pass.
                   "MessagesCodeService"}));
     EXPECT_FALSE(graph->servicesLive());
@@ -449,16 +452,19 @@ TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
     const auto graph = makeGraph();
     IslandModel* const model = &graph->island();
     const fs::path tray = home.dataFolder() / "tray.json";
-    test::writeFile(tray, "[]");
+    const std::string empty = R"({"items":[],"version":1})";
+    test::writeFile(tray, empty);
     graph->applyPreferences();
+    graph->tray().waitForWork();
     EXPECT_TRUE(fs::exists(tray));
     model->trayWillQuit();
     EXPECT_TRUE(fs::exists(tray));
 
     preferences.set("trayKeepOnQuit", false);
     graph->applyPreferences();
+    graph->tray().waitForWork();
     EXPECT_FALSE(fs::exists(tray));
-    test::writeFile(tray, "[]");
+    test::writeFile(tray, empty);
     model->trayWillQuit();
     EXPECT_FALSE(fs::exists(tray));
 }
@@ -552,4 +558,68 @@ TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
         const bool banner = model.activityLayout().cardItem() && model.activityLayout().cardItem()->vice;
         EXPECT_EQ(banner, row.kind == AgentAlert::Kind::finished);
     }
+}
+
+TEST_F(IslandModelTest, statusLineReportsBecomeTheGlanceItsLabelAndOneAlert)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    const auto usageItem = [&]() -> std::optional<ActivityItem> {
+        for (const auto& item : model->activities().items()) {
+            if (item.id == "usage") return item;
+        }
+        return std::nullopt;
+    };
+    int alerts = 0;
+    std::string alertTitle;
+    const auto countAlerts = [&] {
+        for (const auto& item : model->activities().items()) {
+            if (item.id == "usage-alert" && item.title != alertTitle) {
+                ++alerts;
+                alertTitle = item.title;
+            }
+        }
+    };
+    const auto report = [&](const char* fixture) {
+        test::RawSocket helper(hookSocket().string());
+        ASSERT_TRUE(helper.connected());
+        ASSERT_TRUE(helper.send(test::readFixture(std::string("usage/") + fixture)));
+        helper.halfClose();
+        helper.readToEnd();
+    };
+
+    report("statusline-70.json");
+    ASSERT_TRUE(test::waitUntil([&] { return model->usageGlance().has_value(); }));
+    EXPECT_EQ(model->usageGlance()->fiveHour, 70);
+    ASSERT_TRUE(usageItem());
+    EXPECT_EQ(usageItem()->detail, "Uso do Claude: sessão 70%, semana 10%");
+    countAlerts();
+    EXPECT_EQ(alerts, 0) << "the first reading never fires";
+
+    report("statusline-85.json");
+    ASSERT_TRUE(test::waitUntil([&] { return model->usageGlance()->fiveHour == 85.0; }));
+    EXPECT_EQ(usageItem()->detail, "Uso do Claude: sessão 85%, semana 10%");
+    countAlerts();
+    EXPECT_EQ(alertTitle, "Uso em 85 %");
+    const QVariantMap shown = model->usageGlanceValue().toMap();
+    EXPECT_EQ(shown.value("windows").toStringList(), (QStringList{"fiveHour", "week"}));
+
+    // The alert lives six seconds; a higher reading above the level raises none.
+    scheduler->advance(6.1);
+    report("statusline-86.json");
+    ASSERT_TRUE(test::waitUntil([&] { return model->usageGlance()->fiveHour == 86.0; }));
+    alertTitle.clear();
+    countAlerts();
+    EXPECT_EQ(alerts, 1);
+
+    preferences.set("usageGlance", false);
+    graph->applyPreferences();
+    EXPECT_FALSE(model->usageGlance());
+    EXPECT_FALSE(usageItem()) << "switching the glance off takes its item";
+    preferences.set("usageGlance", true);
+    graph->applyPreferences();
+    EXPECT_TRUE(usageItem());
+    preferences.set("module.usage", false);
+    graph->applyPreferences();
+    EXPECT_FALSE(usageItem()) << "and so does the usage module";
 }

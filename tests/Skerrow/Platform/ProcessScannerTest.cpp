@@ -91,12 +91,13 @@ TEST(ProcessScanner, findsARealAgentProcessWithItsFolderAndTerminal)
     test::ChildProcess child({"/bin/sh", "-c", "cd " + work.string() + " && exec " + (bin / "claude").string() + " 60"},
                              "", options);
 
+    // Inside exec the kernel already shows the new program but not yet its arguments: wait for them.
     std::optional<SessionDiscovery::Process> mine;
     ASSERT_TRUE(test::waitUntil([&] {
         for (const auto& p : ProcessScanner::scan()) {
             if (p.pid == child.pid()) mine = p;
         }
-        return mine.has_value();
+        return mine && !mine->args.empty();
     }));
     EXPECT_EQ(mine->executablePath, (bin / "claude").string());
     EXPECT_EQ(mine->args, (std::vector<std::string>{(bin / "claude").string(), "60"}));

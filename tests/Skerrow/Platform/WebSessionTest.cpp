@@ -160,13 +160,15 @@ TEST_F(WebSessionTest, silentSlowAndEndlessServersTimeOut)
 TEST_F(WebSessionTest, aCallerThatIsGoneHearsNothing)
 {
     server->behaviour = Behaviour::silent;
-    WebSession session(reaching(server->origin(), 0.3, 600));
+    WebSession session(reaching(server->origin()));
     bool called = false;
     {
         QObject context;
         session.send(post(), &context, [&](const WebSession::Result&) { called = true; });
     }
     ASSERT_TRUE(waitUntil([&] { return server->requests().size() == 1; }));
+    // Its connection is cut, which ends the transfer; the next request is answered.
+    server->behaviour = Behaviour::answer;
     server->stop();
     // Outcomes come back in the order the transfers end: once a later one is in, the first found no one.
     EXPECT_TRUE(outcome(session, post()));

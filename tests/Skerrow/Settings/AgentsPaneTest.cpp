@@ -249,7 +249,10 @@ TEST_F(AgentsPaneTest, aConnectedGeminiSaysItsHooksRunOnlyInTrustedFolders)
     settings["security"]["folderTrust"]["enabled"] = false;
     writeFile(file, settings.dump());
     const std::string off = readFile(file);
-    EXPECT_FALSE(help("gemini").contains(note));
+    // The page reads the file again, off the main thread, when it is shown again.
+    harness.open("general");
+    harness.open("agents");
+    EXPECT_TRUE(waitUntil([&] { return !help("gemini").contains(note); }));
     EXPECT_EQ(readFile(file), off);
 }
 

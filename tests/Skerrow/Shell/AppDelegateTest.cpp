@@ -1,3 +1,4 @@
+#include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -6,14 +7,11 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
-#include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/PermissionGate.h"
+#include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "Skerrow/Settings/ConfigSync.h"
-#include "Skerrow/Shell/AppDelegate.h"
-#include "Skerrow/Island/IslandModel.h"
-#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
@@ -41,6 +39,7 @@ Q_IMPORT_QML_PLUGIN(Skerrow_IslandPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_SettingsPlugin)
 Q_IMPORT_QML_PLUGIN(Skerrow_TimerPlugin)
+Q_IMPORT_QML_PLUGIN(Skerrow_ClipboardPlugin)
 
 using namespace skerrow;
 namespace fs = std::filesystem;
@@ -80,9 +79,9 @@ protected:
                                            .scheduler = scheduler,
                                            .arguments = arguments,
                                            .now = wallClock});
-        auto delegate = std::make_unique<AppDelegate>(AppDelegate::Context{
-            *services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments), workspace,
-            std::move(scheduler), displayOptions, desktop, pointer});
+        auto delegate = std::make_unique<AppDelegate>(
+            AppDelegate::Context{*services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments),
+                                 workspace, std::move(scheduler), displayOptions, desktop, pointer});
         // The services go with the delegate, after its panel, as they do at the end of a run.
         services->setParent(delegate.get());
         return delegate;
@@ -97,8 +96,8 @@ protected:
     }
 
     test::TempHome home;
-    std::unique_ptr<PreferencesStore> store =
-        std::make_unique<PreferencesStore>((home.configFolder() / "preferences.json").string());
+    std::unique_ptr<PreferencesStore> store = std::make_unique<PreferencesStore>(
+        (home.configFolder() / "preferences.json").string());
     AppNotifications notifications;
     WorkspaceEvents workspace;
     DisplayOptions displayOptions;
@@ -118,7 +117,8 @@ TEST_F(AppDelegateTest, thePanelIsAToolWindowAtTheTopCentreShapedToWhatTheClosed
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     const Qt::WindowFlags flags = panel->flags();
-    for (const auto flag : {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus}) {
+    for (const auto flag :
+         {Qt::Tool, Qt::FramelessWindowHint, Qt::WindowStaysOnTopHint, Qt::WindowDoesNotAcceptFocus}) {
         EXPECT_TRUE(flags.testFlag(flag)) << flag;
     }
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -193,7 +193,7 @@ TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)
     const auto delegate = launch();
     const fs::path file = home.dataFolder() / "config.json";
     ASSERT_TRUE(fs::exists(file)) << "written from the preferences at launch";
-        Preferences& preferences = store->preferences();
+    Preferences& preferences = store->preferences();
 
     // An editor's save: a new file renamed over the old one.
     test::writeFile(home.dataFolder() / ".config.json.new", R"({"version": 1, "openTab": "lastUsed"})");
@@ -250,8 +250,8 @@ TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensA
     const auto delegate = launch();
     IslandPanel& panel = *delegate->panel();
     const QRect placed = panel.geometry();
-    for (const auto& event : {WorkspaceSignal{"wake", &WorkspaceEvents::woke},
-                              WorkspaceSignal{"space", &WorkspaceEvents::spaceChanged}}) {
+    for (const auto& event :
+         {WorkspaceSignal{"wake", &WorkspaceEvents::woke}, WorkspaceSignal{"space", &WorkspaceEvents::spaceChanged}}) {
         SCOPED_TRACE(event.name);
         panel.setGeometry(placed.translated(40, 60));
         emit(workspace.*event.signal)();
@@ -414,12 +414,12 @@ TEST_F(AppDelegateTest, aLaterLaunchHandsOverItsLinksAndTheRefusedOnesOnlySayWhy
     EXPECT_TRUE(delegate->panel()->isVisible());
 }
 
-TEST_F(AppDelegateTest, aNoteLinkAppendsToTheQuickNoteOnlyWhenThereIsOne)
+TEST_F(AppDelegateTest, aNoteLinkAppendsToTheQuickNoteAndMakesTheFirstOne)
 {
     const auto delegate = launch();
     const fs::path note = home.dataFolder() / "nota.txt";
     delegate->open({"brimlet://note?text=Oi"});
-    EXPECT_FALSE(fs::exists(note)) << "no note yet: nothing is created";
+    EXPECT_EQ(test::readFile(note), "Oi") << "no note yet: the link makes it";
 
     test::writeFile(note, "compras");
     delegate->open({"brimlet://note?text=leite%20e%20p%C3%A3o+", "brimlet://note?text=%20%20"});

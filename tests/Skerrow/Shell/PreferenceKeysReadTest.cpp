@@ -30,7 +30,7 @@ public:
 
 }  // namespace
 
-TEST(PreferenceKeys, everyKeyTheServicesReadIsInTheTable)
+TEST(PreferenceKeysRead, everyKeyTheServicesReadIsInTheTable)
 {
     test::TempHome home;
     RecordingPreferences preferences;

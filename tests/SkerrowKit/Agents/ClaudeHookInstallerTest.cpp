@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 using namespace skerrow;
@@ -30,6 +32,13 @@ std::vector<std::string> backupsIn(const fs::path& folder)
     return names;
 }
 
+FileSettling realSettling()
+{
+    return {
+        [] { return Date{std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count()}; },
+        [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }};
+}
+
 /// A home with an executable helper and an installer that records what it reports as the last error.
 struct Fixture {
     test::TempHome home;
@@ -39,9 +48,11 @@ struct Fixture {
     ClaudeHookInstaller installer;
     std::vector<std::optional<std::string>> lastErrors;
 
-    /// `writable` stands for the system's access check, which says yes to anything when the tests run as root.
-    explicit Fixture(SettingsFileWriter::WritableCheck writable = SettingsFileWriter::writableByUser)
-        : installer(home.path().string(), helper, std::move(writable))
+    /// `writable` stands for the system's access check, which says yes to anything when the tests run as root;
+    /// `settling` waits on the real clock unless a test gives its own.
+    explicit Fixture(SettingsFileWriter::WritableCheck writable = SettingsFileWriter::writableByUser,
+                     FileSettling settling = realSettling())
+        : installer(home.path().string(), helper, std::move(settling), std::move(writable))
     {
         test::writeFile(helper, "#!/bin/sh\nexit 0\n");
         ::chmod(helper.c_str(), 0755);
@@ -308,7 +319,8 @@ TEST(ClaudeHookInstaller, canInstallOnlyWithAnExecutableHelper)
         SCOPED_TRACE(c.name);
         fs::remove_all(elsewhere);
         c.make();
-        EXPECT_EQ(ClaudeHookInstaller(f.home.path(), (elsewhere / "brimlet-hook").string()).canInstall(), c.canInstall);
+        EXPECT_EQ(ClaudeHookInstaller(f.home.path(), (elsewhere / "brimlet-hook").string(), {}).canInstall(),
+                  c.canInstall);
     }
 }
 
@@ -365,6 +377,25 @@ TEST(ClaudeHookInstaller, anotherWritersChangeDuringTheEditIsKept)
     EXPECT_TRUE(f.installer.hooksUpToDate());
     EXPECT_EQ(test::readFile(f.claude / (backupName + "-2")).find("sonnet") != std::string::npos, true)
         << "the version the edit was made on is the one backed up";
+}
+
+// Claude Code has truncated its settings and not yet written them again when the install reads them.
+TEST(ClaudeHookInstaller, anInstallWaitsForAFileClaudeCodeIsRewritingInPlace)
+{
+    fs::path settings;
+    Date emptied;
+    // The install reads the file the moment it was emptied, however busy the machine.
+    FileSettling settling{[&] { return emptied; },
+                          [&](std::chrono::milliseconds) { test::writeFile(settings, R"({"model": "sonnet"})"); }};
+    Fixture f(SettingsFileWriter::writableByUser, settling);
+    settings = f.settings;
+    test::writeFile(f.settings, "");
+    emptied = Date{static_cast<double>(fileStamp(f.settings).modifiedNanoseconds) / 1e9};
+
+    f.installer.installHooks(now);
+    EXPECT_EQ(f.installer.hooksError(), std::nullopt);
+    EXPECT_EQ(f.written()["model"], "sonnet");
+    EXPECT_TRUE(f.installer.hooksUpToDate());
 }
 
 TEST(ClaudeHookInstaller, installingAndUninstallingLoseNoneOfClaudeCodesOwnEdits)

@@ -123,10 +123,6 @@ TEST(DemoScene, thePlanIsAt42PercentAndTheTrackKeepsItsTexts)
     ASSERT_EQ(plan.windows.size(), 3u);
     EXPECT_EQ(plan.windows[0], (PlanUsage::Window{"five_hour", "Sessão", 42, now + 7200}));
     EXPECT_EQ(plan.windows[2], (PlanUsage::Window{"seven_day_sonnet", "Sonnet semanal", 42, now + 3 * 86400}));
-    const auto glance = DemoScene::glance(now);
-    EXPECT_EQ(glance.fiveHour, 42);
-    EXPECT_EQ(glance.week, 42);
-    EXPECT_EQ(glance.weekResetsAt, now + 3 * 86400);
 
     const NowPlaying track = DemoScene::track(false);
     EXPECT_TRUE(track.isPlaying);

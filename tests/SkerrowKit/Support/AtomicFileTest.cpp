@@ -258,3 +258,44 @@ TEST(AtomicFile, theSweepLeavesWhatBelongsToAnotherUser)
     EXPECT_EQ(removeStaleTemporaries(theirFolder, std::nullopt, later, 60), 0);
     EXPECT_TRUE(fs::exists(theirs));
 }
+
+// Another program truncates its file and then writes it: a reader that took the empty file for the whole would
+// rebuild it from nothing. The clock is the test's own, moved by each pause.
+TEST(AtomicFile, aFileEmptiedJustNowIsReadAgainUntilItsWriterFillsIt)
+{
+    test::TempHome home;
+    const fs::path file = home.path() / "settings.json";
+    struct Case {
+        const char* name;
+        double emptiedSecondsAgo;
+        int filledAtPause;  // 0: never
+        bool withClock;
+        std::string bytes;
+        int pauses;
+    };
+    // Found 10 ms after the change, it is looked at again until 200 ms after it.
+    const int untilSettled = (FileSettling::settleTime - std::chrono::milliseconds(10)) / FileSettling::step;
+    const Case cases[] = {
+        {"filled at the third pause", 0.01, 3, true, "{\"model\": 1}", 3},
+        {"empty for a minute", 60, 3, true, "", 0},
+        {"empty for good", 0.01, 0, true, "", untilSettled},
+        {"no clock to wait on", 0.01, 3, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::writeFile(file, "");
+        const double changed = static_cast<double>(fileStamp(file).modifiedNanoseconds) / 1e9;
+        Date now{changed + c.emptiedSecondsAgo};
+        int pauses = 0;
+        FileSettling settling;
+        if (c.withClock) settling.now = [&] { return now; };
+        settling.pause = [&](std::chrono::milliseconds pause) {
+            now = now + std::chrono::duration<double>(pause).count();
+            if (++pauses == c.filledAtPause) test::writeFile(file, "{\"model\": 1}");
+        };
+        const FileRead read = readSettledFile(file, settling);
+        EXPECT_TRUE(read.readable);
+        EXPECT_EQ(read.bytes, c.bytes);
+        EXPECT_EQ(pauses, c.pauses);
+    }
+}

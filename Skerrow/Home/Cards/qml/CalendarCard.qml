@@ -8,6 +8,10 @@ IslandCard {
     id: card
 
     property CalendarCardModel model
+    // The line that adds a reminder, while reminders access is given, and the prompt that asks for it again.
+    property ReminderQuickFieldModel reminderField: null
+    property RemindersCardModel reminders: null
+    readonly property bool remindersGranted: reminders !== null && reminders.granted
     readonly property bool granted: model !== null && model.granted
     readonly property string layout: model ? model.layout : "full"
     property bool hovering: hover.hovered
@@ -355,6 +359,17 @@ IslandCard {
                 DateColumn { id: fullDate; cardModel: card.model }
                 Agenda { width: body.width - fullDate.width - 12; cardModel: card.model }
             }
+            ReminderQuickField {
+                visible: card.remindersGranted && card.reminderField !== null
+                width: body.width
+                model: card.reminderField
+            }
+        }
+        RemindersPromptButton {
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            visible: offered && card.granted && card.layout === "full"
+            model: card.reminders
         }
     }
 

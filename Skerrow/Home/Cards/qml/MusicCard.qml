@@ -19,6 +19,13 @@ IslandCard {
     implicitWidth: 320
     implicitHeight: 160
 
+    // Lyrics are looked up only while the full face can be seen.
+    Binding {
+        target: card.model ? card.model.lyrics : null
+        property: "wanted"
+        value: card.visible && front.visible && card.face === "full"
+    }
+
     Connections {
         target: card.model
         function onUpNextChanged() { if (card.model.upNext.length === 0) card.showsQueue = false }
@@ -158,12 +165,20 @@ IslandCard {
                 }
                 Text {
                     width: parent.width
-                    visible: text.length > 0
+                    visible: text.length > 0 && !lyricsView.visible
                     text: card.model ? card.model.album : ""
                     font: CardText.tracked(Theme.font.secondary)
                     color: Theme.palette.text3
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
+                }
+                LyricsView {
+                    id: lyricsView
+                    width: parent.width
+                    visible: model !== null && model.hasLines
+                    model: card.model ? card.model.lyrics : null
+                    position: card.model ? card.model.position : 0
+                    playing: card.model !== null && card.model.playing
                 }
                 ScrubBar { model: card.model; width: parent.width }
                 MusicControls { model: card.model; width: parent.width }

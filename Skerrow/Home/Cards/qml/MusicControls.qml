@@ -2,8 +2,8 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Home.Cards
 
-// The music card's control row: the toggles, the transport and the volume, the toggles and then the volume
-// giving way as the card narrows; the transport always stays. Compact, only the transport.
+// The music card's control row: the toggles, the transport, the output chip and the volume, the toggles and then
+// the chip and the volume giving way as the card narrows; the transport always stays. Compact, only the transport.
 Item {
     id: controls
 
@@ -13,7 +13,9 @@ Item {
     // From the count, not the row: the row's own width goes to nothing while it is hidden.
     readonly property int toggleCount: model ? model.toggles.length : 0
     readonly property real togglesWidth: toggleCount > 0 ? toggleCount * 32 - 4 : 0
-    readonly property real volumeWidth: volumeLoader.item ? volumeLoader.implicitWidth : 0
+    // Neither from a row: a hidden row's width goes to nothing too.
+    readonly property real volumeWidth: (volumeLoader.item ? volumeLoader.implicitWidth : 0)
+                                        + (chip.implicitWidth > 0 ? chip.implicitWidth + 4 : 0)
     // The first arrangement that fits: everything, then without the toggles, then the transport alone.
     readonly property int arrangement: compact ? 3
         : togglesWidth + transportWidth + volumeWidth + 24 <= width ? 1
@@ -99,6 +101,15 @@ Item {
             label: controls.model ? controls.model.label("Próxima faixa") : ""
             onClicked: controls.model.next()
         }
+    }
+
+    AudioOutputChip {
+        id: chip
+        anchors.right: volumeLoader.left
+        anchors.rightMargin: volumeLoader.item ? 4 : 0
+        anchors.verticalCenter: parent.verticalCenter
+        visible: shown && controls.arrangement !== 3
+        model: controls.model && !controls.compact ? controls.model.outputs : null
     }
 
     Loader {

@@ -1,8 +1,12 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
-// The board card of the Home grid; the grid sizes and clips it.
-HomeCardPlaceholder {
+// The notes board card of the Home grid; the grid sizes and clips it.
+NotesBoardCard {
     property HomeCardSlot cardSlot
-    title: cardSlot ? cardSlot.title : ""
+    property HomeModel home: null
+
+    model: home ? home.notesBoard : null
+    interactive: home ? !home.editing : false
 }

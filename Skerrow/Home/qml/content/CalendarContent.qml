@@ -8,4 +8,6 @@ CalendarCard {
     property HomeModel home: null
 
     model: home ? home.calendarCard : null
+    reminderField: home ? home.reminderField : null
+    reminders: home ? home.remindersCard : null
 }

@@ -1,8 +1,11 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
 // The daySummary card of the Home grid; the grid sizes and clips it.
-HomeCardPlaceholder {
+DaySummaryCard {
     property HomeCardSlot cardSlot
-    title: cardSlot ? cardSlot.title : ""
+    property HomeModel home: null
+
+    model: home ? home.daySummaryCard : null
 }

@@ -1,8 +1,12 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
-// The notes card of the Home grid; the grid sizes and clips it.
-HomeCardPlaceholder {
+// The quick-note card of the Home grid; the grid sizes and clips it.
+NoteCard {
     property HomeCardSlot cardSlot
-    title: cardSlot ? cardSlot.title : ""
+    property HomeModel home: null
+
+    model: home ? home.noteCard : null
+    interactive: home ? !home.editing : false
 }

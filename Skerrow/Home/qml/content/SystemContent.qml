@@ -1,8 +1,12 @@
 import QtQuick
 import Skerrow.Home
+import Skerrow.Home.Cards
 
-// The system card of the Home grid; the grid sizes and clips it.
-HomeCardPlaceholder {
+// The system card of the Home grid; the grid sizes and clips it. It samples while Home is on screen.
+SystemCard {
     property HomeCardSlot cardSlot
-    title: cardSlot ? cardSlot.title : ""
+    property HomeModel home: null
+
+    model: home ? home.systemCard : null
+    shown: home !== null && home.onScreen && visible
 }

@@ -10,7 +10,7 @@ Row {
     property var model: null
     // Asked again each time the zones show.
     readonly property bool airDropAvailable: IslandChrome.airDropAvailable()
-    readonly property var tiles: IslandChrome.dropZones(airDropAvailable)
+    readonly property var tiles: IslandChrome.dropZones(airDropAvailable, model ? model.trayBusy : false)
     readonly property string hoverZone: model ? model.hoverZone : ""
 
     spacing: 8

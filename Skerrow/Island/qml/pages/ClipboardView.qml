@@ -1,7 +1,21 @@
 import QtQuick
-import Skerrow.Island
+import Skerrow.Clipboard
 
-// The Clipboard page.
-PagePlaceholder {
-    title: IslandChrome.tabTitle("clipboard")
+// The Clipboard page, over the clipboard's page model that the island model carries.
+Item {
+    id: wrapper
+
+    // The island model, which every page is given.
+    property var model: null
+    readonly property var page: (wrapper.model && wrapper.model.clipboardPage) || null
+
+    // The ages are told again only while the page is there.
+    Component.onCompleted: if (page) page.setShown(true)
+    Component.onDestruction: if (page) page.setShown(false)
+    onPageChanged: if (page) page.setShown(true)
+
+    ClipboardTab {
+        anchors.fill: parent
+        model: wrapper.page
+    }
 }

@@ -1,7 +1,17 @@
 import QtQuick
 import Skerrow.Island
+import Skerrow.Tray
 
-// The Tray page.
-PagePlaceholder {
-    title: IslandChrome.tabTitle("tray")
+// The Tray page, over the tray's page model that the island model carries.
+Item {
+    id: wrapper
+
+    // The island model, which every page is given.
+    property var model: null
+
+    TrayTab {
+        anchors.fill: parent
+        model: (wrapper.model && wrapper.model.trayPage) || null
+        dropTargeted: wrapper.model ? wrapper.model.dropTargeted : false
+    }
 }

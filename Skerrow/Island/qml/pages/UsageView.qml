@@ -1,7 +1,21 @@
 import QtQuick
-import Skerrow.Island
 
-// The Usage page.
-PagePlaceholder {
-    title: IslandChrome.tabTitle("usage")
+// The Usage page: the usage feature's own view of the page model that the island model carries. It is loaded by
+// its address, so a copy of the island without that model (a preview, a test) needs nothing of it.
+Item {
+    id: wrapper
+
+    // The island model, which every page is given.
+    property var model: null
+    readonly property var page: model && model.usagePage ? model.usagePage : null
+
+    Loader {
+        id: view
+        objectName: "usageTabLoader"
+        anchors.fill: parent
+    }
+    onPageChanged: {
+        if (page) view.setSource("qrc:/qt-project.org/imports/Skerrow/Usage/qml/UsageTab.qml", { model: page })
+        else view.setSource("")
+    }
 }

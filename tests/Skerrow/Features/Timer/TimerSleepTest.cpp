@@ -2,61 +2,18 @@
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/MockLogind.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 using namespace skerrow;
 using namespace skerrow::test;
-
-namespace {
-
-const QString login1 = QStringLiteral("org.freedesktop.login1");
-
-/// logind's template of python3-dbusmock on the bus; it emits the signals it is told to.
-class MockLogind {
-public:
-    explicit MockLogind(const QString& address)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), address);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // Debian's own interpreter has the D-Bus bindings dbusmock needs.
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                         QStringLiteral("--template"), QStringLiteral("logind")});
-    }
-    ~MockLogind()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-    static bool emitPrepareForSleep(QDBusConnection& bus, bool starting)
-    {
-        auto call = QDBusMessage::createMethodCall(login1, QStringLiteral("/org/freedesktop/login1"),
-                                                   QStringLiteral("org.freedesktop.DBus.Mock"),
-                                                   QStringLiteral("EmitSignal"));
-        call << QStringLiteral("org.freedesktop.login1.Manager") << QStringLiteral("PrepareForSleep")
-             << QStringLiteral("b") << QVariantList{QVariant::fromValue(QDBusVariant(starting))};
-        return bus.call(call).type() == QDBusMessage::ReplyMessage;
-    }
-
-private:
-    QProcess m_process;
-};
-
-}  // namespace
 
 TEST(TimerSleep, aFocusEndingBetweenSleepAndWakeIsNotCounted)
 {
@@ -65,8 +22,7 @@ TEST(TimerSleep, aFocusEndingBetweenSleepAndWakeIsNotCounted)
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     MockLogind logind(bus.address());
     QDBusConnection system = QDBusConnection::connectToBus(bus.address(), QStringLiteral("timer-system"));
-    ASSERT_TRUE(waitUntil([&] { return system.interface()->isServiceRegistered(login1).value(); }))
-        << "dbusmock's logind did not come up";
+    ASSERT_TRUE(MockLogind::cameUp(system)) << "dbusmock's logind did not come up";
 
     LinuxWorkspaceEvents events(system);
     ASSERT_TRUE(events.wakeAvailable());

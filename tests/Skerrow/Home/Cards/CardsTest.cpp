@@ -386,3 +386,19 @@ TEST_F(CardViewTest, usageCardShowsTheStatusLineWeek)
     ASSERT_TRUE(bar);
     EXPECT_NEAR(bar->width(), 0.42 * (300 - 32), 0.01);
 }
+
+TEST_F(CardViewTest, usageCardPrefersThePlanAndAddsCodex)
+{
+    UsageCardModel usage([] {});
+    RateLimits limits;
+    limits.fiveHour = RateLimits::Window{12, std::nullopt};
+    usage.setStatusLine(limits);
+    usage.setPlan(PlanUsage{{{"five_hour", "Sessão", 85, start}, {"seven_day", "Semanal", 10, start}}});
+    usage.setCodex(
+        {{"codex.primary", "Codex 5 h", 7, std::nullopt}, {"codex.secondary", "Codex semanal", 0, std::nullopt}});
+    QQuickItem* root = showCard("UsageCard", &usage, 300, 150);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(usage.rows().size(), 2);
+    EXPECT_EQ(usage.rows()[0].toMap().value("text").toString(), "Claude · semana 10%") << "the plan wins";
+    EXPECT_EQ(usage.rows()[1].toMap().value("text").toString(), "Codex · sessão 7%");
+}

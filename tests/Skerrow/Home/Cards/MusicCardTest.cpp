@@ -1,13 +1,21 @@
+#include "Skerrow/Features/Media/AudioOutputService.h"
+#include "Skerrow/Features/Media/LyricsService.h"
 #include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Home/Cards/LyricsModel.h"
 #include "Skerrow/Home/Cards/MusicCardModel.h"
+#include "Skerrow/Home/Cards/OutputChipModel.h"
 #include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/MprisPlayers.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/FakeMprisPlayer.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PrivateBus.h"
+#include "tests/support/PrivatePulse.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "SkerrowKit/Features/Media/LyricsCache.h"
+#include "SkerrowKit/Features/Media/LyricsRepository.h"
+#include "SkerrowKit/Support/Preferences.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -195,4 +203,92 @@ TEST_F(MusicCardTest, aHiddenCardWaitsForTheNextOpeningToShowNewReads)
     model.setShown(false);
     model.setShown(true);
     EXPECT_EQ(changes.count(), 1) << "nothing new, nothing to redraw";
+}
+
+TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
+{
+    PrivatePulse pulse(home.path() / "pulse");
+    ASSERT_TRUE(pulse.isUp());
+    ASSERT_TRUE(pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                             QStringLiteral("sink_name=fone"),
+                             QStringLiteral("sink_properties=device.description=Fone")}));
+    AudioOutputService outputs;
+    OutputChipModel chip(outputs);
+    model.setOutputs(&chip);
+    outputs.setWatched(true);
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    ASSERT_TRUE(waitUntil([&] { return chip.shown(); }));
+    // Wide enough for the chip beside the volume.
+    QQuickItem* root = show(720, 200);
+    ASSERT_TRUE(root);
+    // The full face's chip: the compact face has one too, never drawn.
+    QQuickItem* button = findDrawn(findItem(root, "fullFace"), "outputChipButton");
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_EQ(chip.currentLabel(), "Saída de áudio: Null Output");
+
+    click(button);
+    QQuickItem* drawnChip = button->parentItem();
+    QQuickItem* panel = findItem(drawnChip, "outputPanel");
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    shot("music-card-output-panel");
+    QQuickItem* fone = findDrawn(root, "outputRow_0");
+    ASSERT_TRUE(fone);
+    EXPECT_EQ(fone->property("modelData").toMap().value("name"), "Fone");
+    click(fone);
+    ASSERT_TRUE(waitUntil([&] { return pulse.pactl({QStringLiteral("get-default-sink")}) == "fone"; }));
+    EXPECT_FALSE(panel->isVisible()) << "choosing closes the panel";
+    ASSERT_TRUE(waitUntil([&] { return chip.currentName() == "Fone"; }));
+    EXPECT_EQ(chip.currentSymbol(), "headphones");
+    shot("music-card-output-chip");
+
+    // Down to one output, the chip goes, and its panel with it.
+    click(button);
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    ASSERT_TRUE(pulse.pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")}));
+    ASSERT_TRUE(waitUntil([&] { return !chip.shown(); }));
+    EXPECT_FALSE(drawnChip->isVisible());
+    EXPECT_FALSE(drawnChip->property("open").toBool());
+}
+
+TEST_F(MusicCardTest, syncedLinesFollowThePositionOnTheFullCard)
+{
+    // The track's lyrics are kept already: nothing goes to the web.
+    const std::string folder = (home.dataFolder() / "lyrics").string();
+    FileLyricsStore(folder).save({.lrc = "[01:00.00]antes\n[01:04.00]agora \x1b[31mtoca\n[01:10.00]depois", .savedAt = Date{1.7e9}},
+                                 LyricsCacheKey::make("Artista", "Teste", 240));
+    MemoryPreferences defaults;
+    LyricsService lyrics({.defaults = defaults, .scheduler = scheduler, .now = [] { return Date{1.7e9}; },
+                          .directory = folder, .userAgent = "Brimlet/test (x)"});
+    LyricsModel lyricsModel(lyrics, media);
+    model.setLyrics(&lyricsModel);
+    FakeMprisPlayer spotify(bus.address(), "spotify", {{"PlaybackStatus", "Paused"}});
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    QQuickItem* root = show(560, 200);
+    ASSERT_TRUE(root);
+    scheduler.advance(LyricsService::settle);
+    EXPECT_FALSE(lyricsModel.hasLines()) << "lyrics are off until the user turns them on";
+
+    defaults.set(LyricsPreference::enabledKey, true);
+    lyricsModel.follow();
+    scheduler.advance(LyricsService::settle);
+    ASSERT_TRUE(waitUntil([&] { return findItem(root, "lyricsView")->isVisible(); }));
+    EXPECT_EQ(text(root, "lyricRow_0"), "antes");
+    EXPECT_EQ(text(root, "lyricRow_1"), "agora [31mtoca") << "no control character reaches the screen";
+    EXPECT_EQ(text(root, "lyricRow_2"), "depois");
+    shot("music-card-lyrics");
+
+    // A new read of the position moves the lines; past the last one the next row is a blank.
+    spotify.set({{"Position", 71000000}});
+    ASSERT_TRUE(read([&] { return model.position() > 70; }));
+    ASSERT_TRUE(waitUntil([&] { return text(root, "lyricRow_1") == "depois"; }));
+    EXPECT_EQ(text(root, "lyricRow_2"), " ");
+
+    // A card too small for the full face lets the lyrics go.
+    root = show(300, 110);
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(lyricsModel.wanted());
+    EXPECT_FALSE(lyricsModel.hasLines());
 }

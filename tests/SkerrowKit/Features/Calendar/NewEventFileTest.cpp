@@ -94,3 +94,17 @@ TEST(NewEventFile, aTitleIsEscapedAndFoldedWithoutCuttingACharacter)
         }
     }
 }
+
+TEST(NewEventFile, aReminderIsOneTodoDueAtItsTimeOrOnItsDay)
+{
+    const Calendar sp = saoPaulo();
+    const Date now = at(sp, 2026, 12, 16, 9);
+    const std::string timed = NewEventFile::todoText("T", "ligar, banco", at(sp, 2026, 12, 17, 10), true, now, sp);
+    EXPECT_NE(timed.find("BEGIN:VTODO\r\n"), std::string::npos);
+    EXPECT_EQ(property(timed, "SUMMARY"), ":ligar\\, banco");
+    EXPECT_EQ(property(timed, "DUE"), ":20261217T100000");
+    EXPECT_EQ(property(timed, "STATUS"), ":NEEDS-ACTION");
+    const std::string day = NewEventFile::todoText("T", "x", at(sp, 2026, 12, 17, 23.5), false, now, sp);
+    EXPECT_EQ(property(day, "DUE"), ";VALUE=DATE:20261217");
+    EXPECT_EQ(property(NewEventFile::todoText("T", "x", std::nullopt, false, now, sp), "DUE"), "");
+}

@@ -54,6 +54,11 @@ TEST(DropZone, onlyAirDropDependsOnTheSharingService)
     EXPECT_EQ(DropZoneState::of(Z::airDrop, false), (DropZoneState{false, "AirDrop indisponível"}));
     EXPECT_EQ(DropZoneState::of(Z::airDrop, true), DropZoneState{});
     for (const Z zone : {Z::tray, Z::archive, Z::compress}) EXPECT_EQ(DropZoneState::of(zone, false), DropZoneState{});
+    // While tray work runs only the tray takes drops.
+    EXPECT_EQ(DropZoneState::of(Z::tray, true, true), DropZoneState{});
+    for (const Z zone : {Z::airDrop, Z::archive, Z::compress}) {
+        EXPECT_EQ(DropZoneState::of(zone, true, true), (DropZoneState{false, "Trabalhando, aguarde"}));
+    }
 }
 
 TEST(DroppedFiles, keepsOnlyExistingLocalFilesInOrder)

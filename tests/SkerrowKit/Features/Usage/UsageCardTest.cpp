@@ -43,27 +43,16 @@ TEST(UsageCard, summaryPrefersTheWeek)
 
 TEST(UsageCard, rowsFromTheProvidersInOrder)
 {
-    RateLimits limits;
-    limits.fiveHour = RateLimits::Window{12, std::nullopt};
-    limits.sevenDay = RateLimits::Window{42, Date{1'800'000'000}};
-    const UsageGlance claude = UsageCard::glance(limits);
-    EXPECT_EQ(claude.fiveHour, 12);
-    EXPECT_EQ(claude.week, 42);
-
-    const auto rows = [](const std::optional<UsageGlance>& plan, const std::optional<RateLimits>& statusLine,
-                         const std::optional<UsageGlance>& codex) {
-        return UsageCard::rows(UsageCard::providers(plan, statusLine, codex));
+    const auto rows = [](const std::optional<UsageGlance>& claude, const std::optional<UsageGlance>& codex) {
+        return UsageCard::rows(UsageCard::providers(claude, codex));
     };
     const std::vector<UsageCard::Row> both = {{"Claude", {"semana", 42}}, {"Codex", {"sessão", 7}}};
-    EXPECT_EQ(rows(std::nullopt, limits, glance(7, std::nullopt)), both);
-    // The plan usage wins over the status line.
-    const std::vector<UsageCard::Row> plan = {{"Claude", {"sessão", 80}}};
-    EXPECT_EQ(rows(glance(80, std::nullopt), limits, std::nullopt), plan);
+    EXPECT_EQ(rows(glance(12, 42), glance(7, std::nullopt)), both);
     const std::vector<UsageCard::Row> codex = {{"Codex", {"sessão", 7}}};
-    EXPECT_EQ(rows(std::nullopt, std::nullopt, glance(7, std::nullopt)), codex);
+    EXPECT_EQ(rows(std::nullopt, glance(7, std::nullopt)), codex);
     // A provider whose glance has nothing usable gives no row.
-    EXPECT_TRUE(rows(UsageGlance{}, limits, std::nullopt).empty());
-    EXPECT_TRUE(rows(std::nullopt, std::nullopt, std::nullopt).empty());
+    EXPECT_TRUE(rows(UsageGlance{}, std::nullopt).empty());
+    EXPECT_TRUE(rows(std::nullopt, std::nullopt).empty());
 }
 
 TEST(UsageCard, barAndArrangement)

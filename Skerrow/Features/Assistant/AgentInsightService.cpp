@@ -1,0 +1,167 @@
+#include "Skerrow/Features/Assistant/AgentInsightService.h"
+
+#include "SkerrowKit/Agents/PermissionExplain.h"
+#include "SkerrowKit/Agents/PermissionRisk.h"
+#include "SkerrowKit/Support/TextUnits.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <charconv>
+
+namespace skerrow {
+
+namespace {
+
+Q_LOGGING_CATEGORY(insightLog, "com.vardel.brimlet.agentinsight")
+
+}  // namespace
+
+AgentInsightService::AgentInsightService(Context context, QObject* parent)
+    : QObject(parent), m_model(context.model), m_locale(std::move(context.locale)), m_now(std::move(context.now))
+{
+}
+
+void AgentInsightService::setSessions(std::vector<AgentSession> sessions)
+{
+    m_latest = std::move(sessions);
+    std::set<std::string> ids;
+    for (const auto& session : m_latest) ids.insert(session.id);
+    m_summaries.prune(ids);
+    emit summariesChanged();
+    kick();
+}
+
+void AgentInsightService::setPending(const std::vector<PendingPermission>& pending)
+{
+    std::set<std::string> waiting;
+    for (const auto& request : pending) waiting.insert(request.id);
+    const auto before = m_explanations.size();
+    std::erase_if(m_explanations, [&waiting](const auto& entry) { return !waiting.contains(entry.first); });
+    if (m_explanations.size() != before) emit explanationsChanged();
+}
+
+std::optional<AgentInsightService::Explanation> AgentInsightService::explanation(const PendingPermission& request) const
+{
+    const auto found = m_explanations.find(request.id);
+    if (found == m_explanations.end()) return std::nullopt;
+    return found->second;
+}
+
+void AgentInsightService::explain(const PendingPermission& request, std::function<void()> done)
+{
+    const auto finish = [&done] {
+        if (done) done();
+    };
+    if (!m_live || !m_model.isAvailable() || m_explanations.contains(request.id)) return finish();
+    const auto risk = PermissionRisk::assess(request.tool, request.detail);
+    const auto prompt = PermissionExplain::prompt(request.tool, request.detail, risk, language());
+    if (!prompt) return finish();
+    generate(PermissionExplain::instructions(), *prompt,
+             [service = QPointer(this), id = request.id, risk, done](std::optional<std::string> answer) {
+                 if (service && answer) {
+                     if (auto sentence = PermissionExplain::sentence(*answer)) {
+                         service->m_explanations[id] = {std::move(*sentence), risk};
+                         emit service->explanationsChanged();
+                     }
+                 }
+                 if (done) done();
+             });
+}
+
+void AgentInsightService::requestDaySummary(const DaySummaryInput& input, bool isOpen, Date now)
+{
+    m_latestDay = {input, isOpen};
+    if (!m_live || m_dayWorking) return;
+    if (!m_daySummaries.needsGeneration(input, isOpen, m_model.isAvailable(), now)) return;
+    m_dayWorking = true;
+    generate(DaySummary::instructions(), DaySummary::prompt(input, language()),
+             [service = QPointer(this), input](std::optional<std::string> answer) {
+                 if (!service) return;
+                 const Date now = service->m_now();
+                 if (auto text = answer ? DaySummary::text(*answer) : std::nullopt) {
+                     service->m_daySummaries.store(std::move(*text), input, now);
+                 } else {
+                     service->m_daySummaries.storeFailure(input, now);
+                 }
+                 service->m_dayWorking = false;
+                 emit service->daySummaryChanged();
+                 if (service->m_latestDay && service->m_latestDay->first != input) {
+                     const auto [latest, open] = *service->m_latestDay;
+                     service->requestDaySummary(latest, open, service->m_now());
+                 }
+             });
+}
+
+std::optional<std::string> AgentInsightService::daySummary(const DaySummaryInput& input, Date now) const
+{
+    return m_daySummaries.text(input, now);
+}
+
+std::optional<AgentSession> AgentInsightService::nextPending() const
+{
+    for (const auto& session : m_latest) {
+        if (m_summaries.needsSummary(session) && !m_failed.contains(attemptKey(session))) return session;
+    }
+    return std::nullopt;
+}
+
+std::string AgentInsightService::attemptKey(const AgentSession& session)
+{
+    // The shortest text that reads back as the same time: equal times give equal keys, different ones differ.
+    char digits[64];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), session.updatedAt.secondsSince1970);
+    return session.id + "|" + std::string(digits, written.ptr);
+}
+
+void AgentInsightService::kick()
+{
+    if (!m_live || m_working || !m_model.isAvailable() || !nextPending()) return;
+    m_working = true;
+    summarizeNext();
+}
+
+void AgentInsightService::summarizeNext()
+{
+    const auto session = nextPending();
+    if (!session) {
+        m_working = false;
+        return;
+    }
+    generate(SessionSummary::instructions(), SessionSummary::prompt(*session, language()),
+             [service = QPointer(this), session = *session](std::optional<std::string> answer) {
+                 if (!service) return;
+                 if (auto line = answer ? SessionSummary::line(*answer) : std::nullopt) {
+                     service->m_summaries.store(std::move(*line), session);
+                     emit service->summariesChanged();
+                 } else {
+                     service->m_failed.insert(attemptKey(session));
+                 }
+                 service->summarizeNext();
+             });
+}
+
+void AgentInsightService::generate(std::string_view instructions, const std::string& prompt,
+                                   std::function<void(std::optional<std::string>)> done)
+{
+    if (!m_model.isAvailable()) {
+        done(std::nullopt);
+        return;
+    }
+    m_model.respond(std::string(instructions), prompt, [done = std::move(done)](OnDeviceModel::Answer answer) {
+        if (const auto* text = std::get_if<std::string>(&answer)) {
+            std::string trimmed = TextUnits::trimmed(*text);
+            done(trimmed.empty() ? std::nullopt : std::optional(std::move(trimmed)));
+            return;
+        }
+        const auto error = std::get<TextAssist::ModelError>(answer);
+        if (error != TextAssist::ModelError::cancelled && error != TextAssist::ModelError::unavailable) {
+            qCCritical(insightLog, "geração falhou");
+        }
+        done(std::nullopt);
+    });
+}
+
+std::string AgentInsightService::language() const { return PermissionExplain::languageName(m_locale()); }
+
+}  // namespace skerrow

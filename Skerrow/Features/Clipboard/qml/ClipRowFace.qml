@@ -1,0 +1,80 @@
+import QtQuick
+import Skerrow.Design
+
+// What a row of the Clipboard tab shows: the kind's tile, the title over the age line, and the pin of a favourite.
+Item {
+    id: face
+
+    property string kind
+    property string symbol
+    property string title
+    property string subtitle
+    property bool favorite: false
+
+    function tileColor(kind) {
+        switch (kind) {
+        case "url": return Theme.palette.accent
+        case "color": return Theme.palette.accent2
+        case "image": return Theme.palette.success
+        case "file": return Theme.palette.timer
+        }
+        return Theme.palette.text3
+    }
+
+    Rectangle {
+        id: tile
+        x: 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 32
+        height: 32
+        radius: 10
+        color: face.tileColor(face.kind)
+        SymbolIcon {
+            anchors.centerIn: parent
+            name: face.symbol
+            color: Theme.palette.onTile
+            pointSize: Theme.font.iconM.pixelSize
+            Accessible.ignored: true
+        }
+    }
+    Column {
+        anchors.left: tile.right
+        anchors.leftMargin: 12
+        anchors.right: pin.visible ? pin.left : parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 4
+        Text {
+            objectName: "clipRowTitle"
+            width: parent.width
+            text: face.title
+            font: Theme.font.rowTitle
+            color: Theme.palette.text
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+        Text {
+            objectName: "clipRowSubtitle"
+            width: parent.width
+            text: face.subtitle
+            font: Theme.font.secondary
+            color: Theme.palette.text3
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            textFormat: Text.PlainText
+        }
+    }
+    SymbolIcon {
+        id: pin
+        objectName: "clipRowPin"
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        visible: face.favorite
+        name: "pin"
+        color: Theme.palette.text3
+        pointSize: Theme.font.micro.pixelSize
+        Accessible.ignored: true
+    }
+}

@@ -1,0 +1,46 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Shortcuts
+
+// The grid's first tile: the cup, filled and orange while the idle lock is held; a click opens the menu of
+// modes, each of which sets its mode (choosing a checked one starts it afresh).
+IslandButton {
+    id: tile
+
+    property ShortcutsPageModel model
+
+    objectName: "awakeTile"
+    Accessible.name: qsTr("Ficar acordado")
+    Accessible.description: model ? model.awakeStateName : ""
+    onClicked: menu.openAt(tile, tile.width - 12, 12)
+
+    contentItem: TileLabel {
+        title: qsTr("Ficar acordado")
+        ShortcutGlyph {
+            objectName: "awakeGlyph"
+            symbol: tile.model && tile.model.awakeOn ? "cup.and.saucer.fill" : "cup.and.saucer"
+            on: tile.model !== null && tile.model.awakeOn
+        }
+    }
+    IslandHelp { text: qsTr("Impede o Mac de dormir") }
+
+    ShortcutsMenu {
+        id: menu
+        objectName: "awakeTileMenu"
+        page: tile.model
+        Repeater {
+            model: tile.model ? tile.model.awakeMenu : []
+            delegate: ShortcutsMenuItem {
+                required property int index
+                required property string modelData
+                objectName: "awakeTileMenu_" + index
+                text: modelData
+                // The linter of this Qt cannot follow ids into a delegate.
+                // qmllint disable unqualified
+                marked: tile.model !== null && tile.model.awakeChecks[index] === true
+                onTriggered: if (tile.model) tile.model.chooseAwake(index)
+                // qmllint enable unqualified
+            }
+        }
+    }
+}

@@ -1,0 +1,250 @@
+#include "Skerrow/Features/Tray/TrayPageModel.h"
+
+#include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Features/Home/TrayBadge.h"
+#include "SkerrowKit/Features/Tray/DisplayFileName.h"
+#include "SkerrowKit/Features/Tray/TrayConvert.h"
+#include "SkerrowKit/Support/Localization.h"
+
+#include <QMimeDatabase>
+#include <QVariantMap>
+
+namespace skerrow {
+namespace {
+
+constexpr double refreshInterval = 2;
+constexpr int shortNameLimit = 14;
+
+QString toneName(TrayBadge::Tone tone)
+{
+    switch (tone) {
+    case TrayBadge::Tone::red: return QStringLiteral("red");
+    case TrayBadge::Tone::blue: return QStringLiteral("blue");
+    case TrayBadge::Tone::gray: break;
+    }
+    return QStringLiteral("gray");
+}
+
+QString kindName(TrayNotice::Kind kind)
+{
+    switch (kind) {
+    case TrayNotice::Kind::working: return QStringLiteral("working");
+    case TrayNotice::Kind::success: return QStringLiteral("success");
+    case TrayNotice::Kind::failure: break;
+    }
+    return QStringLiteral("failure");
+}
+
+/// The desktop's icon for the kind of file, by its name alone (the file is not read).
+QString iconFor(const std::string& name)
+{
+    static const QMimeDatabase database;
+    return database.mimeTypeForFile(qtext(name), QMimeDatabase::MatchExtension).iconName();
+}
+
+}  // namespace
+
+TrayPageModel::TrayPageModel(Context context, QObject* parent)
+    : QObject(parent),
+      m_service(context.service),
+      m_scheduler(context.scheduler),
+      m_choose(std::move(context.choose)),
+      m_drop(std::move(context.drop)),
+      m_reveal(std::move(context.reveal)),
+      m_airDropAvailable(std::move(context.airDropAvailable)),
+      m_cutoutAvailable(std::move(context.cutoutAvailable))
+{
+    connect(&m_service, &TrayService::entriesChanged, this, [this] {
+        emit entriesChanged();
+        emit stateChanged();
+    });
+    connect(&m_service, &TrayService::noticeChanged, this, &TrayPageModel::noticeChanged);
+    connect(&m_service, &TrayService::busyChanged, this, &TrayPageModel::stateChanged);
+    connect(&m_service, &TrayService::progressChanged, this, &TrayPageModel::progressChanged);
+}
+
+void TrayPageModel::setShown(bool shown)
+{
+    if (shown == m_shown) return;
+    m_shown = shown;
+    if (m_next) m_next();
+    m_next = nullptr;
+    if (shown) tick();
+}
+
+void TrayPageModel::tick()
+{
+    m_service.refresh();
+    m_next = m_scheduler.schedule(refreshInterval, m_liveness.guard([this] {
+        m_next = nullptr;
+        if (m_shown) tick();
+    }));
+}
+
+QVariantList TrayPageModel::entries() const
+{
+    QVariantList out;
+    for (const auto& entry : m_service.entries()) {
+        const std::string name = entry.displayName();
+        const auto badge = TrayBadge::badge(name);
+        out.push_back(QVariantMap{
+            {QStringLiteral("id"), qtext(entry.id())},
+            {QStringLiteral("name"), qtext(name)},
+            {QStringLiteral("shortName"), qtext(DisplayFileName::shortened(name, shortNameLimit))},
+            {QStringLiteral("path"), entry.url ? qtext(*entry.url) : QString()},
+            {QStringLiteral("missing"), entry.isMissing()},
+            {QStringLiteral("badge"), qtext(badge.text)},
+            {QStringLiteral("tone"), toneName(badge.tone)},
+            {QStringLiteral("icon"), iconFor(name)},
+        });
+    }
+    return out;
+}
+
+QString TrayPageModel::countText() const
+{
+    const std::string items = TraySettings::itemsLabel(count(), AppLocale::current());
+    return qtext(L("%@ · máx. %lld", items, static_cast<long long>(m_service.settings().limit)));
+}
+
+QString TrayPageModel::noticeText() const { return m_service.notice() ? qtext(m_service.notice()->text) : QString(); }
+
+QString TrayPageModel::noticeKind() const
+{
+    return m_service.notice() ? kindName(m_service.notice()->kind) : QString();
+}
+
+TrayCapabilities TrayPageModel::capabilities() const
+{
+    return {.airDrop = m_airDropAvailable(), .cutout = m_cutoutAvailable()};
+}
+
+QVariantList TrayPageModel::groups() const
+{
+    const auto& entries = m_service.entries();
+    const auto files = presentFiles();
+    const auto able = capabilities();
+    QVariantList out;
+    for (const auto& group : TrayActionMenu::groups()) {
+        QVariantList rows;
+        for (const auto& row : TrayActionMenu::rows(group)) {
+            QVariantList cells;
+            for (const TrayAction action : row) {
+                const auto state = TrayActionMenu::state(action, entries, busy(), able);
+                cells.push_back(QVariantMap{
+                    {QStringLiteral("action"), qtext(TrayActionMenu::rawValue(action))},
+                    {QStringLiteral("label"), qtext(TrayActionMenu::label(action, row.size()))},
+                    {QStringLiteral("title"), qtext(TrayActionMenu::title(action))},
+                    {QStringLiteral("symbol"), qtext(TrayActionMenu::symbol(action))},
+                    {QStringLiteral("enabled"), state.enabled},
+                    {QStringLiteral("reason"), qtext(state.reason.value_or(""))},
+                    // With files to convert the row offers their formats.
+                    {QStringLiteral("menu"), action == TrayAction::convert && state.enabled && !files.empty()},
+                });
+            }
+            rows.push_back(cells);
+        }
+        out.push_back(QVariantMap{{QStringLiteral("title"), qtext(group.title)}, {QStringLiteral("rows"), rows}});
+    }
+    return out;
+}
+
+QStringList TrayPageModel::notes() const
+{
+    QStringList out;
+    for (const auto& note : TrayActionMenu::disabledNotes(m_service.entries(), busy(), capabilities())) {
+        out << qtext(note);
+    }
+    return out;
+}
+
+QVariantList TrayPageModel::convertOptions() const
+{
+    QVariantList out;
+    for (const auto format : TrayConvert::options(presentFiles())) {
+        out.push_back(QVariantMap{{QStringLiteral("format"), qtext(TrayConvert::rawValue(format))},
+                                  {QStringLiteral("title"), qtext(L(TrayConvert::title(format)))}});
+    }
+    return out;
+}
+
+std::vector<std::string> TrayPageModel::presentFiles() const
+{
+    return TrayActionMenu::presentFiles(m_service.entries());
+}
+
+void TrayPageModel::pickFiles()
+{
+    const auto chosen = m_choose(Panel::filesAndFolders, "");
+    if (chosen && !chosen->empty()) m_drop(*chosen);
+}
+
+void TrayPageModel::perform(const QString& name)
+{
+    const auto action = TrayActionMenu::fromRawValue(name.toStdString());
+    if (!action || !TrayActionMenu::state(*action, m_service.entries(), busy(), capabilities()).enabled) return;
+    switch (*action) {
+    case TrayAction::airDrop: return run(DropZone::airDrop);
+    case TrayAction::archive: return run(DropZone::archive);
+    case TrayAction::compress: return run(DropZone::compress);
+    case TrayAction::moveTo: {
+        const auto folder = m_choose(Panel::folder, L("Mover"));
+        if (folder && !folder->empty()) m_service.moveTray(folder->front());
+        return;
+    }
+    case TrayAction::convert:
+        // Reached only with no present file: once chosen, the files are in the tray and the row offers formats.
+        return runVision([this](const std::vector<std::string>& files) {
+            if (TrayConvert::options(files).empty()) {
+                m_service.showNotice({L("Não há nada para converter nesse formato."), TrayNotice::Kind::failure});
+            }
+        });
+    case TrayAction::copyText:
+        return runVision([this](const std::vector<std::string>& files) { m_service.copyText(files); });
+    case TrayAction::removeBackground:
+        return runVision([this](const std::vector<std::string>& files) { m_service.removeBackground(files); });
+    }
+}
+
+void TrayPageModel::run(DropZone zone)
+{
+    if (!presentFiles().empty()) {
+        m_service.trayAction(zone);
+        return;
+    }
+    const auto chosen = m_choose(zone == DropZone::compress ? Panel::files : Panel::filesAndFolders, L("Escolher"));
+    if (!chosen || chosen->empty()) return;
+    m_service.add(*chosen);
+    m_service.perform(zone, *chosen);
+}
+
+void TrayPageModel::runVision(const std::function<void(const std::vector<std::string>&)>& body)
+{
+    if (const auto files = presentFiles(); !files.empty()) {
+        body(files);
+        return;
+    }
+    const auto chosen = m_choose(Panel::files, L("Escolher"));
+    if (!chosen || chosen->empty()) return;
+    m_service.add(*chosen);
+    body(*chosen);
+}
+
+void TrayPageModel::convert(const QString& format)
+{
+    const auto chosen = TrayConvert::fromRawValue(format.toStdString());
+    if (chosen && !busy()) m_service.convert(presentFiles(), *chosen);
+}
+
+void TrayPageModel::remove(const QString& id) { m_service.remove(id.toStdString()); }
+
+void TrayPageModel::removeAll() { m_service.removeAll(); }
+
+void TrayPageModel::reveal(const QString& id)
+{
+    for (const auto& entry : m_service.entries()) {
+        if (entry.id() == id.toStdString() && entry.url) m_reveal(*entry.url);
+    }
+}
+
+}  // namespace skerrow

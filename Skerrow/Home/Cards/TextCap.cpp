@@ -1,0 +1,31 @@
+#include "Skerrow/Home/Cards/TextCap.h"
+
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
+
+namespace skerrow {
+
+QVariantMap TextCap::fit(const QString& before, const QString& after, int limit)
+{
+    if (after.size() <= limit) return {{"text", after}, {"cursor", -1}};
+    // The edit replaced before[prefix, before.size() - suffix) by after[prefix, after.size() - suffix).
+    const qsizetype shortest = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shortest && before[prefix] == after[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shortest - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
+    const qsizetype kept = prefix + suffix;
+    qsizetype room = std::max<qsizetype>(0, limit - kept);
+    if (room < inserted.size()) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, inserted);
+        graphemes.setPosition(room);
+        if (!graphemes.isAtBoundary()) room = std::max<qsizetype>(0, graphemes.toPreviousBoundary());
+    }
+    const QString text = after.left(prefix) + inserted.left(room) + after.right(suffix);
+    return {{"text", text}, {"cursor", static_cast<int>(prefix + room)}};
+}
+
+}  // namespace skerrow

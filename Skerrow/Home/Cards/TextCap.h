@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace skerrow {
+
+/// The island editor's bound on its text, in UTF-16 units as the editor counts them. An edit that would pass it
+/// keeps only what fits of the inserted text, backed off to a character boundary so no character is cut in two.
+class TextCap : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    /// The text after an edit from `before` to `after`, within `limit` units: {text, cursor}, the cursor after what
+    /// was kept of the insertion.
+    Q_INVOKABLE static QVariantMap fit(const QString& before, const QString& after, int limit);
+};
+
+}  // namespace skerrow

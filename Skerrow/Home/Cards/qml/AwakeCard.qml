@@ -1,0 +1,306 @@
+import QtQuick
+import QtQuick.Controls.Basic as Controls
+import Skerrow.Design
+import Skerrow.Home.Cards
+
+// The stay-awake card: the state and the time left, one tap to switch it, the durations as chips on a wide card
+// and in the menu of a right click. Low cards are one row; the model picks what the size leaves room for.
+IslandCard {
+    id: card
+
+    property AwakeCardModel model
+    // The widget's tile, from the Home grid that owns it.
+    property Component tile: null
+    readonly property bool on: model !== null && model.on
+    readonly property bool single: model === null || model.single
+    readonly property color stateColor: on ? Theme.palette.timer : Theme.palette.text2
+
+    objectName: "awakeCard"
+    radius: 22
+    // The grid gives the card its size; the layout follows it, so the content cannot size the card.
+    implicitWidth: 0
+    implicitHeight: 0
+    Accessible.role: Accessible.Grouping
+    Accessible.name: model ? model.title : ""
+
+    Binding { target: card.model; property: "width"; value: card.width; when: card.model !== null }
+    Binding { target: card.model; property: "height"; value: card.height; when: card.model !== null }
+
+    // The linter of this Qt cannot follow ids into a component.
+    // qmllint disable unqualified
+    component Tile: Loader {
+        width: 20
+        height: 20
+        sourceComponent: card.tile
+    }
+
+    component StateLine: Text {
+        font: Theme.font.secondary
+        color: card.stateColor
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    component Pill: IslandButton {
+        id: pill
+        property bool fill: false
+        objectName: "awakePill"
+        Accessible.name: card.model ? card.model.pillTitle : ""
+        Accessible.description: card.model ? card.model.stateName : ""
+        onClicked: if (card.model) card.model.flip()
+        contentItem: CardPillLabel {
+            title: card.model ? card.model.pillTitle : ""
+            fill: pill.fill
+        }
+        IslandHelp { text: card.model ? card.model.help : "" }
+    }
+    // qmllint enable unqualified
+
+    // The right click's durations, the same in both forms.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => menu.popup(mouse.x, mouse.y)
+    }
+    Controls.Menu {
+        id: menu
+        objectName: "awakeMenu"
+        background: Rectangle {
+            implicitWidth: 180
+            radius: 8
+            color: Theme.palette.surface
+            border.color: Theme.palette.border
+            border.width: 1
+        }
+        Repeater {
+            model: card.model ? card.model.menu : []
+            delegate: Controls.MenuItem {
+                id: entry
+                required property int index
+                required property string modelData
+                objectName: "awakeMenu_" + index
+                text: modelData
+                // qmllint disable unqualified
+                onTriggered: if (card.model) card.model.pick(index)
+                // qmllint enable unqualified
+                contentItem: Text {
+                    text: entry.text
+                    font: Theme.font.body
+                    color: Theme.palette.text
+                    textFormat: Text.PlainText
+                }
+                background: Rectangle {
+                    radius: 6
+                    color: entry.highlighted ? Theme.palette.surfaceHover : "transparent"
+                }
+            }
+        }
+    }
+
+    // One row: the tile, the name over the state and the pill at the end; too narrow for the pill, the whole
+    // row is the button.
+    Item {
+        id: row
+        objectName: "awakeRow"
+        visible: card.single
+        anchors.fill: parent
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        readonly property bool whole: card.model !== null && card.model.rowIsButton
+
+        IslandButton {
+            objectName: "awakeRowButton"
+            visible: row.whole
+            anchors.fill: parent
+            Accessible.name: card.model ? card.model.title : ""
+            Accessible.description: card.model ? card.model.stateName : ""
+            onClicked: if (card.model) card.model.flip()
+            IslandHelp { text: card.model ? card.model.help : "" }
+        }
+        Tile {
+            id: rowTile
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Column {
+            anchors.left: rowTile.right
+            anchors.leftMargin: 8
+            anchors.right: rowPill.visible ? rowPill.left : parent.right
+            anchors.rightMargin: rowPill.visible ? 8 : 0
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 1
+            Text {
+                width: parent.width
+                text: card.model ? card.model.title : ""
+                font.family: Theme.font.caption.family
+                font.pixelSize: Theme.font.caption.pixelSize
+                font.weight: Font.DemiBold
+                color: Theme.palette.text
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
+            StateLine {
+                objectName: "awakeRowState"
+                width: parent.width
+                text: card.model ? card.model.mainLine : ""
+            }
+        }
+        Pill {
+            id: rowPill
+            visible: !row.whole
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    // The column: the header (or the name in small type), the state, and the chips or the pill at the bottom.
+    Item {
+        id: column
+        objectName: "awakeColumn"
+        visible: !card.single
+        anchors.fill: parent
+        anchors.margins: 16
+
+        Column {
+            width: parent.width
+            spacing: 8
+
+            Item {
+                objectName: "awakeHeader"
+                visible: card.model !== null && card.model.showsHeader
+                width: parent.width
+                height: 24
+                Tile {
+                    id: headerTile
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    anchors.left: headerTile.right
+                    anchors.leftMargin: 8
+                    anchors.right: headerOff.visible ? headerOff.left : parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: card.model ? card.model.title : ""
+                    font: Theme.font.headline
+                    color: Theme.palette.text
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                IslandButton {
+                    id: headerOff
+                    objectName: "awakeHeaderOff"
+                    visible: card.model !== null && card.model.active
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: if (card.model) card.model.turnOff()
+                    contentItem: Text {
+                        leftPadding: 8
+                        rightPadding: 8
+                        height: 24
+                        verticalAlignment: Text.AlignVCenter
+                        text: card.model ? card.model.offTitle : ""
+                        font: Theme.font.caption
+                        color: Theme.palette.text2
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
+
+            Column {
+                width: parent.width
+                spacing: 2
+                Tile {
+                    visible: card.model !== null && card.model.showsColumnTile
+                    height: visible ? 22 : 0
+                }
+                Text {
+                    visible: card.model !== null && !card.model.showsHeader
+                    width: parent.width
+                    text: card.model ? card.model.title : ""
+                    font.family: Theme.font.caption.family
+                    font.pixelSize: Theme.font.caption.pixelSize
+                    font.weight: Font.DemiBold
+                    color: Theme.palette.text
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+                StateLine {
+                    objectName: "awakeState"
+                    width: parent.width
+                    text: card.model ? card.model.mainLine : ""
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                }
+                StateLine {
+                    objectName: "awakeDetail"
+                    visible: text !== ""
+                    width: parent.width
+                    text: card.model ? card.model.detail : ""
+                    color: Theme.palette.timer
+                }
+            }
+        }
+
+        Row {
+            objectName: "awakeChips"
+            visible: card.model !== null && card.model.showsChips
+            anchors.bottom: parent.bottom
+            width: parent.width
+            spacing: 4
+            Repeater {
+                model: card.model && card.model.showsChips ? card.model.chips : []
+                delegate: IslandButton {
+                    id: chip
+                    required property int index
+                    required property var modelData
+                    objectName: "awakeChip_" + index
+                    width: (parent.width - 4 * 3) / 4
+                    height: 22
+                    Accessible.name: modelData.title
+                    Accessible.checkable: true
+                    Accessible.checked: modelData.selected
+                    // qmllint disable unqualified
+                    onClicked: if (card.model) card.model.pick(index)
+                    // qmllint enable unqualified
+                    contentItem: Item {
+                        implicitWidth: chip.width
+                        implicitHeight: 22
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: chip.modelData.selected ? Theme.palette.timer : Theme.palette.surface
+                        }
+                        Text {
+                            visible: chip.modelData.symbol === ""
+                            anchors.fill: parent
+                            anchors.leftMargin: 4
+                            anchors.rightMargin: 4
+                            text: chip.modelData.title
+                            font.family: Theme.font.micro.family
+                            font.pixelSize: Theme.font.micro.pixelSize
+                            font.weight: Font.DemiBold
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: Math.round(Theme.font.micro.pixelSize * 0.8)
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: chip.modelData.selected ? Theme.palette.islandBg : Theme.palette.text2
+                            textFormat: Text.PlainText
+                        }
+                        SymbolIcon {
+                            visible: chip.modelData.symbol !== ""
+                            anchors.centerIn: parent
+                            name: chip.modelData.symbol
+                            pointSize: Theme.font.micro.pixelSize
+                            color: chip.modelData.selected ? Theme.palette.islandBg : Theme.palette.text2
+                        }
+                    }
+                }
+            }
+        }
+        Pill {
+            objectName: "awakeColumnPill"
+            fill: true
+            visible: card.model !== null && !card.model.showsChips
+            anchors.bottom: parent.bottom
+            width: parent.width
+        }
+    }
+}

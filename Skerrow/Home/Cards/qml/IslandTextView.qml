@@ -1,0 +1,73 @@
+import QtQuick
+import Skerrow.Design
+import Skerrow.Home.Cards
+
+// The island's multi-line plain-text editor. The island takes the keyboard only when asked, so a click asks
+// (`keyboardRequested`) before the editor takes the focus, and still places the caret. Escape goes to the owner.
+// With `maxLength`, an edit that would pass it keeps only what fits of the inserted text, whole characters only.
+Flickable {
+    id: view
+
+    property string text
+    property int maxLength: 0
+    property bool inputEnabled: true
+    readonly property alias editor: editor
+
+    signal textEdited(string text)
+    signal keyboardRequested()
+    signal escaped()
+
+    clip: true
+    contentWidth: width
+    contentHeight: Math.max(height, editor.contentHeight)
+    boundsBehavior: Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
+    onTextChanged: if (editor.text !== text) editor.text = text
+
+    function ensureVisible(rect) {
+        if (rect.y < contentY) contentY = rect.y
+        else if (rect.y + rect.height > contentY + height) contentY = rect.y + rect.height - height
+    }
+
+    TextEdit {
+        id: editor
+        objectName: "islandTextEdit"
+
+        // The text before the last edit, to see what an edit inserted.
+        property string last
+
+        width: view.width
+        textFormat: TextEdit.PlainText
+        wrapMode: TextEdit.Wrap
+        font: Theme.font.body
+        color: Theme.palette.text
+        selectionColor: Theme.palette.accent
+        selectByMouse: true
+        enabled: view.inputEnabled
+        Keys.onEscapePressed: event => { event.accepted = true; view.escaped() }
+        onCursorRectangleChanged: view.ensureVisible(cursorRectangle)
+        onTextChanged: {
+            if (view.maxLength > 0 && text.length > view.maxLength) {
+                const fitted = TextCap.fit(last, text, view.maxLength)
+                text = fitted.text
+                cursorPosition = fitted.cursor
+                return
+            }
+            last = text
+            if (text !== view.text) view.textEdited(text)
+        }
+    }
+
+    MouseArea {
+        width: view.contentWidth
+        height: view.contentHeight
+        enabled: view.inputEnabled
+        cursorShape: Qt.IBeamCursor
+        onPressed: mouse => {
+            view.keyboardRequested()
+            editor.forceActiveFocus()
+            editor.cursorPosition = editor.positionAt(mouse.x, mouse.y)
+            mouse.accepted = false
+        }
+    }
+}

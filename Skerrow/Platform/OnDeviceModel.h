@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SkerrowKit/Features/Assistant/TextAssist.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace skerrow {
+
+/// The on-device language model, the one way every assistant feature reaches one: its state, one whole answer,
+/// or an answer streamed snapshot by snapshot. Each request is a new session with its own instructions and no
+/// tools; nothing carries over between requests. No such model runs on this system: this base is the
+/// unavailable one, whose state is `unsupported` and whose requests end at once as `unavailable`.
+class OnDeviceModel {
+public:
+    using Answer = std::variant<std::string, TextAssist::ModelError>;
+    /// The whole answer so far, untrimmed.
+    using Snapshot = std::function<void(const std::string&)>;
+    /// Nothing for an answer that ended well.
+    using End = std::function<void(std::optional<TextAssist::ModelError>)>;
+    /// Stops a stream: none of its callbacks runs afterwards.
+    using Cancel = std::function<void()>;
+
+    virtual ~OnDeviceModel() = default;
+    /// Read afresh on every call.
+    virtual TextAssist::ModelState state() const { return TextAssist::ModelState::unsupported; }
+    bool isAvailable() const { return state() == TextAssist::ModelState::available; }
+    /// One request; `done` runs later on the calling thread, at most once.
+    virtual void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done);
+    /// One streamed request; the snapshots, in order, then the end, later on the calling thread.
+    virtual Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end);
+};
+
+}  // namespace skerrow

@@ -1,0 +1,142 @@
+#include "Skerrow/Platform/VdirTodoStore.h"
+
+#include "SkerrowKit/Features/Calendar/TodoCompletion.h"
+#include "SkerrowKit/Support/AtomicFile.h"
+
+#include <libical/ical.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace skerrow {
+namespace {
+
+/// A to-do is open while it has no COMPLETED time and its status is neither completed nor cancelled.
+bool isOpen(icalcomponent* todo)
+{
+    if (icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY)) return false;
+    const icalproperty_status status = icalcomponent_get_status(todo);
+    return status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED;
+}
+
+/// The to-do a file stands for: the one without RECURRENCE-ID, else the first.
+icalcomponent* mainTodo(icalcomponent* root)
+{
+    if (icalcomponent_isa(root) == ICAL_VTODO_COMPONENT) return root;
+    icalcomponent* first = nullptr;
+    for (icalcomponent* todo = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); todo;
+         todo = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
+        if (!icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)) return todo;
+        if (!first) first = todo;
+    }
+    return first;
+}
+
+/// The due moment, and whether it has a time of day: a date is due at the start of its local day, a floating time
+/// at that wall time in the calendar's zone, a time in UTC or in a named zone at that instant.
+std::optional<std::pair<Date, bool>> dueOf(icalcomponent* todo, icalcomponent* root, const Calendar& calendar)
+{
+    icalproperty* property = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
+    if (!property) return std::nullopt;
+    const icaltimetype time = icalproperty_get_due(property);
+    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) return std::nullopt;
+    if (time.is_date) {
+        const auto day = calendar.date(time.year, time.month, time.day);
+        return day ? std::optional(std::pair{*day, false}) : std::nullopt;
+    }
+    icaltimezone* zone = icaltime_is_utc(time) ? icaltimezone_get_utc_timezone() : nullptr;
+    if (!zone) {
+        icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* name = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+        if (name && *name) {
+            zone = icalcomponent_get_timezone(root, name);
+            if (!zone) zone = icaltimezone_get_builtin_timezone(name);
+        }
+    }
+    if (zone) return std::pair{Date{double(icaltime_as_timet_with_zone(time, zone))}, true};
+    const auto wall = calendar.date(
+        Calendar::Components{time.year, time.month, time.day, time.hour, time.minute, time.second});
+    return wall ? std::optional(std::pair{*wall, true}) : std::nullopt;
+}
+
+std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+}  // namespace
+
+void VdirTodoStore::refresh(const std::string& root)
+{
+    m_collections = VdirFolder::scan(root);
+    m_files.update(m_collections);
+}
+
+void VdirTodoStore::reset()
+{
+    m_collections.clear();
+    m_files.clear();
+    m_paths.clear();
+}
+
+std::vector<ReminderItem> VdirTodoStore::incomplete(const Calendar& calendar)
+{
+    std::vector<ReminderItem> items;
+    m_paths.clear();
+    for (const VdirCollection& collection : m_collections) {
+        for (const VdirFile& file : collection.files) {
+            icalcomponent* root = m_files.root(file.path);
+            icalcomponent* todo = root ? mainTodo(root) : nullptr;
+            if (!todo || !isOpen(todo)) continue;
+            ReminderItem item;
+            item.id = collection.id + "/" + fileName(file.path);
+            const char* summary = icalcomponent_get_summary(todo);
+            item.title = summary ? summary : "";
+            if (const auto due = dueOf(todo, root, calendar)) {
+                item.due = due->first;
+                item.hasTime = due->second;
+            }
+            item.listID = collection.id;
+            item.listTitle = collection.title;
+            m_paths[item.id] = file.path;
+            items.push_back(std::move(item));
+        }
+    }
+    return items;
+}
+
+std::optional<VdirCollection> VdirTodoStore::collectionForNew(const std::optional<std::string>& preferred) const
+{
+    const auto named = std::find_if(m_collections.begin(), m_collections.end(),
+                                    [&](const VdirCollection& c) { return preferred && c.id == *preferred; });
+    if (named != m_collections.end()) return *named;
+    const auto holdsTodo = [this](const VdirCollection& collection) {
+        return std::any_of(collection.files.begin(), collection.files.end(), [this](const VdirFile& file) {
+            icalcomponent* root = m_files.root(file.path);
+            return root && mainTodo(root);
+        });
+    };
+    const auto withTodos = std::find_if(m_collections.begin(), m_collections.end(), holdsTodo);
+    if (withTodos != m_collections.end()) return *withTodos;
+    if (m_collections.empty()) return std::nullopt;
+    return m_collections.front();
+}
+
+VdirTodoStore::Completion VdirTodoStore::complete(const std::string& path, Date now)
+{
+    // Each round reads the file as it is now; another program's edit between the read and the write makes the
+    // write refuse, and the next round applies the completion to that edit.
+    for (int round = 0; round < 5; ++round) {
+        const FileRead read = readWholeFile(path);
+        if (!read.exists) return Completion::gone;
+        if (!read.readable) return Completion::failed;
+        const auto done = TodoCompletion::completed(read.bytes, now);
+        if (!done) return Completion::gone;
+        struct stat info {};
+        const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0600;
+        const FileError error = writeFileAtomicallyIfUnchanged(path, *done, mode, read.stamp);
+        if (!error) return Completion::done;
+        if (error.code != fileChangedSinceRead) return Completion::failed;
+    }
+    return Completion::failed;
+}
+
+}  // namespace skerrow

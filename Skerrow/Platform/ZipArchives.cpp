@@ -1,0 +1,237 @@
+#include "Skerrow/Platform/ZipArchives.h"
+
+#include "SkerrowKit/Features/Tray/FileNaming.h"
+#include "SkerrowKit/Support/PathComponents.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace skerrow::ZipArchives {
+namespace {
+
+using Reader = std::unique_ptr<archive, int (*)(archive*)>;
+
+/// One file of the archive to be: where it is on disk and its name inside.
+struct Member {
+    std::string path;
+    std::string name;
+};
+
+void collect(const std::string& path, const std::string& name, std::vector<Member>& out)
+{
+    out.push_back({path, name});
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    std::error_code error;
+    std::vector<std::string> children;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+        children.push_back(entry.path().filename().string());
+    }
+    std::sort(children.begin(), children.end());
+    for (const auto& child : children) collect(path + "/" + child, name + "/" + child, out);
+}
+
+bool writeMember(archive* zip, const Member& member, std::uint64_t& written, std::uint64_t total,
+                 const Progress& progress)
+{
+    struct stat info {};
+    if (::lstat(member.path.c_str(), &info) != 0) return false;
+    std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
+    archive_entry_set_pathname(entry.get(), member.name.c_str());
+    archive_entry_set_mtime(entry.get(), info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    archive_entry_set_perm(entry.get(), info.st_mode & 07777);
+    if (S_ISDIR(info.st_mode)) {
+        archive_entry_set_filetype(entry.get(), AE_IFDIR);
+        return archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+    }
+    if (S_ISLNK(info.st_mode)) {
+        std::array<char, 4096> target{};
+        const auto length = ::readlink(member.path.c_str(), target.data(), target.size() - 1);
+        if (length < 0) return false;
+        archive_entry_set_filetype(entry.get(), AE_IFLNK);
+        archive_entry_set_symlink(entry.get(), std::string(target.data(), static_cast<std::size_t>(length)).c_str());
+        return archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+    }
+    // Sockets, pipes and devices have nothing to pack.
+    if (!S_ISREG(info.st_mode)) return true;
+    const int fd = ::open(member.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    archive_entry_set_filetype(entry.get(), AE_IFREG);
+    archive_entry_set_size(entry.get(), info.st_size);
+    bool ok = archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+    std::array<char, 65536> buffer{};
+    while (ok) {
+        const auto read = ::read(fd, buffer.data(), buffer.size());
+        if (read < 0) ok = false;
+        if (read <= 0) break;
+        ok = archive_write_data(zip, buffer.data(), static_cast<std::size_t>(read)) == read;
+        written += static_cast<std::uint64_t>(read);
+        if (ok && progress && total > 0) ok = progress(static_cast<double>(written) / static_cast<double>(total));
+    }
+    ::close(fd);
+    return ok;
+}
+
+/// A name inside the archive that stays inside the folder it is unpacked to.
+bool staysInside(const std::string& name)
+{
+    if (name.empty() || name.front() == '/') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+/// A link's target that resolves within the unpacked folder, from the link's own place.
+bool linkStaysInside(const std::string& linkName, const std::string& target)
+{
+    if (target.empty() || target.front() == '/') return false;
+    int depth = 0;
+    for (char c : linkName) depth += c == '/';
+    std::size_t start = 0;
+    while (start <= target.size()) {
+        const std::size_t end = std::min(target.find('/', start), target.size());
+        const std::string part = target.substr(start, end - start);
+        if (part == "..") {
+            if (--depth < 0) return false;
+        } else if (!part.empty() && part != ".") {
+            ++depth;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+bool unpack(archive* reader, const std::string& destination, std::uint64_t archiveSize, const Progress& progress)
+{
+    std::unique_ptr<archive, int (*)(archive*)> disk(archive_write_disk_new(), archive_write_free);
+    // The names were checked to stay inside; the folder's own path is absolute, so absolute paths are allowed.
+    archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                   ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
+    const std::uint64_t allowed = std::min(maxUnpackedBytes, std::max(ratioFloorBytes, archiveSize * maxRatio));
+    std::uint64_t unpacked = 0;
+    std::uint64_t entries = 0;
+    archive_entry* entry = nullptr;
+    while (true) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF) return true;
+        if (status != ARCHIVE_OK || ++entries > maxEntries) return false;
+        const char* rawName = archive_entry_pathname(entry);
+        const std::string name = rawName ? rawName : "";
+        const auto type = archive_entry_filetype(entry);
+        if (!staysInside(name) || archive_entry_hardlink(entry)) return false;
+        if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return false;
+        if (type == AE_IFLNK) {
+            const char* target = archive_entry_symlink(entry);
+            if (!target || !linkStaysInside(name, target)) return false;
+        }
+        const std::string placed = destination + "/" + name;
+        archive_entry_set_pathname(entry, placed.c_str());
+        archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0600));
+        archive_entry_set_uid(entry, ::getuid());
+        archive_entry_set_gid(entry, ::getgid());
+        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK) return false;
+        if (type == AE_IFREG) {
+            const void* block = nullptr;
+            std::size_t size = 0;
+            la_int64_t offset = 0;
+            while (true) {
+                const int read = archive_read_data_block(reader, &block, &size, &offset);
+                if (read == ARCHIVE_EOF) break;
+                if (read != ARCHIVE_OK) return false;
+                unpacked += size;
+                if (unpacked > allowed) return false;
+                if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK) return false;
+            }
+            if (progress &&
+                !progress(std::min(1.0, static_cast<double>(archive_filter_bytes(reader, -1)) /
+                                            static_cast<double>(std::max<std::uint64_t>(archiveSize, 1))))) {
+                return false;
+            }
+        }
+        if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK) return false;
+    }
+}
+
+}  // namespace
+
+bool pack(const std::vector<std::string>& sources, const std::string& destination, const std::string& topFolder,
+          const Progress& progress)
+{
+    std::vector<Member> members;
+    if (sources.size() == 1) {
+        collect(sources.front(), lastPathComponent(sources.front()), members);
+    } else {
+        members.push_back({"", topFolder});
+        std::set<std::string> names;
+        for (const auto& source : sources) {
+            const std::string free = lastPathComponent(FileNaming::unique(
+                lastPathComponent(source), "/", [&](const std::string& p) { return names.contains(p); }));
+            names.insert("/" + free);
+            collect(source, topFolder + "/" + free, members);
+        }
+    }
+    std::uint64_t total = 0;
+    for (const auto& member : members) {
+        struct stat info {};
+        if (!member.path.empty() && ::lstat(member.path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            total += static_cast<std::uint64_t>(info.st_size);
+        }
+    }
+    const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::unique_ptr<archive, int (*)(archive*)> zip(archive_write_new(), archive_write_free);
+    archive_write_set_format_zip(zip.get());
+    bool ok = archive_write_open_fd(zip.get(), fd) == ARCHIVE_OK;
+    std::uint64_t written = 0;
+    for (const auto& member : members) {
+        if (!ok) break;
+        if (member.path.empty()) {
+            std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
+            archive_entry_set_pathname(entry.get(), member.name.c_str());
+            archive_entry_set_filetype(entry.get(), AE_IFDIR);
+            archive_entry_set_perm(entry.get(), 0755);
+            ok = archive_write_header(zip.get(), entry.get()) == ARCHIVE_OK;
+        } else {
+            ok = writeMember(zip.get(), member, written, total, progress);
+        }
+    }
+    if (archive_write_close(zip.get()) != ARCHIVE_OK) ok = false;
+    if (::fsync(fd) != 0) ok = false;
+    ::close(fd);
+    if (!ok) ::unlink(destination.c_str());
+    return ok;
+}
+
+bool extract(const std::string& archivePath, const std::string& destination, const Progress& progress)
+{
+    struct stat info {};
+    if (::stat(archivePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (::mkdir(destination.c_str(), 0755) != 0) return false;
+    // Without links on the way, which the check against extracting through links would refuse.
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(destination.c_str(), nullptr), std::free);
+    Reader reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip(reader.get());
+    bool ok = real && archive_read_open_filename(reader.get(), archivePath.c_str(), 65536) == ARCHIVE_OK &&
+              unpack(reader.get(), real.get(), static_cast<std::uint64_t>(info.st_size), progress);
+    if (!ok) {
+        std::error_code error;
+        std::filesystem::remove_all(destination, error);
+    }
+    return ok;
+}
+
+}  // namespace skerrow::ZipArchives

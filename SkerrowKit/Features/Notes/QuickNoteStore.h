@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/UserFolders.h"
+
+#include <optional>
+#include <string>
+
+namespace skerrow {
+
+/// One plain text kept whole in one UTF-8 file: the quick note ("nota.txt") or the teleprompter's script
+/// ("roteiro.txt"), both in the data folder beside the notes board.
+class QuickNoteStore {
+public:
+    explicit QuickNoteStore(std::string path) : m_path(std::move(path)) {}
+    static QuickNoteStore note(const UserFolders& folders);
+    static QuickNoteStore teleprompter(const UserFolders& folders);
+
+    const std::string& path() const { return m_path; }
+
+    /// The text and the version of the file it was read from.
+    struct Version {
+        std::string text;
+        FileStamp stamp;
+    };
+    /// The empty text for a missing file; nothing for a file that exists but cannot be read as UTF-8.
+    std::optional<std::string> load() const;
+    std::optional<Version> loadVersion() const;
+
+    /// True when the file holds the text afterwards: written now, or already equal (composed accents equal
+    /// decomposed ones). The folder is made 0700 and the file 0600; a failed write leaves the old file whole.
+    bool save(const std::string& text) const;
+
+    enum class Outcome { saved, changedOutside, failed };
+    /// The same, but only while the file is still the version `asRead`: another program's edit is never
+    /// overwritten. `written` receives the version now on disk after a save.
+    Outcome saveIfUnchanged(const std::string& text, const FileStamp& asRead, FileStamp* written) const;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,169 @@
+// The teleprompter, the mirror and the mirror card over their real services, driven by pointer events.
+#include "Skerrow/Features/Camera/CameraService.h"
+#include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Platform/CameraSource.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_CameraPlugin)
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+/// A camera with no device, as this machine has.
+class NoCamera : public CameraSource {
+public:
+    void start() override {}
+    void stop() override {}
+    bool hasCamera() const override { return false; }
+    void capture(std::function<void(std::optional<QImage>)> done) override { done(std::nullopt); }
+    void attachPreview(QObject*) override {}
+};
+
+class CameraViewsTest : public ::testing::Test {
+protected:
+    CameraViewsTest()
+    {
+        harness.engine().rootContext()->setContextProperty("prompterService", &prompter);
+        harness.engine().rootContext()->setContextProperty("cameraService", &camera);
+    }
+    QQuickItem* show(const QByteArray& body, int width, int height)
+    {
+        root = harness.show("import QtQuick\nimport Skerrow.Camera\n" + body, width, height);
+        QTest::qWait(50);
+        return root;
+    }
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+    {
+        if (!item) return;
+        for (auto* child : item->childItems()) {
+            if (child->objectName() == name) found.append(child);
+            collect(child, name, found);
+        }
+    }
+    /// The item of that name, the visible one where there are several.
+    QQuickItem* item(const char* name)
+    {
+        QList<QQuickItem*> found;
+        collect(root, QString::fromUtf8(name), found);
+        for (auto* candidate : found) {
+            if (candidate->isVisible()) return candidate;
+        }
+        if (found.isEmpty()) ADD_FAILURE() << "no item named " << name;
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    QString text(const char* name)
+    {
+        auto* found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+    void click(const char* name)
+    {
+        auto* target = item(name);
+        ASSERT_TRUE(target);
+        const QPoint point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, point);
+        QTest::qWait(20);
+    }
+
+    TempHome home;
+    MemoryPreferences defaults;
+    ManualScheduler scheduler;
+    NoCamera source;
+    TeleprompterService prompter{{.defaults = defaults,
+                                  .store = QuickNoteStore((home.dataFolder() / "roteiro.txt").string()),
+                                  .scheduler = scheduler,
+                                  .now = [this] { return Date{scheduler.now()}; },
+                                  .locale = [] { return std::string("pt_BR"); }}};
+    CameraService camera{{.defaults = defaults,
+                          .scheduler = scheduler,
+                          .source = source,
+                          .pictures = (home.path() / "Imagens").string(),
+                          .now = [] { return Date{0}; }}};
+    DesignHarness harness;
+    QQuickItem* root = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CameraViewsTest, theEditorSummarisesTheScriptAndStartsReadingWithItsSpeed)
+{
+    prompter.open();
+    show("TeleprompterView { anchors.fill: parent; prompter: prompterService }", 680, 260);
+    EXPECT_FALSE(item("prompterStart")->isEnabled()) << "an empty script starts nothing";
+    EXPECT_FALSE(item("prompterSummary")->isVisible());
+
+    std::string words;
+    for (int i = 0; i < 100; ++i) words += "palavra ";
+    prompter.setText(QString::fromStdString(words));
+    QTest::qWait(20);
+    EXPECT_EQ(text("prompterSummary"), "100 palavras · ~40 s");
+    click("speed_5");
+    EXPECT_EQ(defaults.number("teleprompterSpeed"), 5);
+    EXPECT_EQ(text("prompterSpeedLabel"), "1,5×");
+    EXPECT_EQ(text("prompterSummary"), "100 palavras · ~27 s");
+
+    click("prompterStart");
+    EXPECT_EQ(prompter.mode(), TeleprompterService::Mode::reading);
+    EXPECT_EQ(prompter.reader().level, 5);
+    // At the start the row before the first line is blank and the first line stands highlighted on the second.
+    EXPECT_EQ(text("prompterRow0"), " ");
+    EXPECT_TRUE(text("prompterRow1").startsWith("palavra palavra"));
+    EXPECT_EQ(text("prompterBadge"), "1,5×");
+    click("prompter_minus");
+    EXPECT_EQ(text("prompterBadge"), "1,25×");
+    EXPECT_EQ(defaults.number("teleprompterSpeed"), 4) << "the speed used while reading becomes the editor's";
+    click("prompter_xmark");
+    EXPECT_EQ(prompter.mode(), TeleprompterService::Mode::editing);
+}
+
+TEST_F(CameraViewsTest, aFinishedScriptRestsOnItsLastLineWithTheEnd)
+{
+    prompter.open();
+    prompter.setText("um\ndois\ntrês");
+    show("TeleprompterView { anchors.fill: parent; prompter: prompterService }", 680, 260);
+    prompter.start(3, 0);
+    scheduler.advance(5);
+    QTest::qWait(20);
+    EXPECT_TRUE(item("prompterEnd")->isVisible());
+    EXPECT_EQ(text("prompterRow0"), "dois");
+    EXPECT_EQ(text("prompterRow1"), "três");
+    EXPECT_EQ(text("prompterRow2"), " ");
+    EXPECT_EQ(item("prompterPlay")->property("label").toString(), "Continuar");
+}
+
+TEST_F(CameraViewsTest, theMirrorWithoutACameraSaysSoAndItsSwitchesWriteThePreferences)
+{
+    camera.setMirrorPlace(IslandTab::shortcuts);
+    camera.setMirrorOpen(true);
+    camera.update(true, IslandTab::shortcuts);
+    show("MirrorView { anchors.fill: parent; camera: cameraService }", 680, 220);
+    EXPECT_TRUE(item("mirrorNoCamera")->isVisible());
+    click("mirrorMirroring");
+    EXPECT_EQ(defaults.boolean("mirrorPhotoMirrored"), false);
+    click("mirrorCountdownSwitch");
+    EXPECT_EQ(defaults.number("mirrorCountdownSeconds"), 0);
+    click("mirrorShutter");
+    EXPECT_EQ(camera.countdown(), 0) << "shot at once: nothing to save without a camera";
+}
+
+TEST_F(CameraViewsTest, theMirrorCardOpensTheMirror)
+{
+    show("Item { property bool opened: false; MirrorCard { width: 200; height: 80; camera: cameraService; "
+         "onOpenRequested: parent.opened = true } }",
+         200, 80);
+    EXPECT_EQ(text("mirrorCardHint"), "Toque para se ver");
+    click("mirrorCard");
+    EXPECT_TRUE(root->property("opened").toBool());
+}

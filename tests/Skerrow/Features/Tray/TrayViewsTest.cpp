@@ -1,0 +1,224 @@
+// The Tray tab over the real tray service and real files, driven by pointer events; loading fails on any warning.
+#include "Skerrow/Features/Tray/TrayPageModel.h"
+#include "SkerrowKit/Support/Preferences.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+Q_IMPORT_QML_PLUGIN(Skerrow_TrayPlugin)
+
+using namespace skerrow;
+using namespace skerrow::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TrayViewsTest : public ::testing::Test {
+protected:
+    TrayViewsTest() { harness.engine().rootContext()->setContextProperty("trayModel", &page); }
+
+    QQuickItem* show(int width = 740, int height = 220)
+    {
+        root = harness.show("import QtQuick\nimport Skerrow.Tray\nTrayTab { model: trayModel }", width, height);
+        QTest::qWait(50);
+        return root;
+    }
+    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+    {
+        for (auto* child : item->childItems()) {
+            if (child->objectName() == name) found.append(child);
+            collect(child, name, found);
+        }
+    }
+    QList<QQuickItem*> all(const char* name)
+    {
+        QList<QQuickItem*> found;
+        collect(root, QString::fromUtf8(name), found);
+        QList<QQuickItem*> shown;
+        for (auto* item : found) {
+            if (item->isVisible()) shown << item;
+        }
+        return shown;
+    }
+    QQuickItem* item(const char* name)
+    {
+        const auto found = all(name);
+        if (found.isEmpty()) ADD_FAILURE() << "no visible item named " << name;
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    void click(const char* name)
+    {
+        auto* target = item(name);
+        ASSERT_TRUE(target);
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
+                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        QTest::qWait(20);
+    }
+    void settle()
+    {
+        for (int round = 0; round < 6; ++round) {
+            service.waitForWork();
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(20);
+    }
+    fs::path put(const std::string& name)
+    {
+        const fs::path path = home.path() / "d" / name;
+        fs::create_directories(path.parent_path());
+        writeFile(path, "x");
+        return path;
+    }
+
+    TempHome home;
+    MemoryPreferences defaults;
+    ManualScheduler scheduler;
+    TrayService service{{.defaults = defaults,
+                         .dataFolder = home.dataFolder().string(),
+                         .scheduler = scheduler,
+                         .now = [] { return Date{1'800'000'000}; },
+                         .copyToClipboard = [](const std::string&) {}}};
+    std::vector<TrayPageModel::Panel> asked;
+    std::optional<std::vector<std::string>> answer;
+    TrayPageModel page{{.service = service,
+                        .scheduler = scheduler,
+                        .choose =
+                            [this](TrayPageModel::Panel panel, const std::string&) {
+                                asked.push_back(panel);
+                                return answer;
+                            },
+                        .drop = [this](const std::vector<std::string>& paths) { service.add(paths); },
+                        .reveal = [](const std::string&) {}}};
+    DesignHarness harness;
+    QQuickItem* root = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrayViewsTest, anEmptyTrayInvitesFilesAndItsClickAsksForThem)
+{
+    ASSERT_TRUE(show());
+    EXPECT_TRUE(item("emptyTray"));
+    EXPECT_TRUE(all("trayHeader").isEmpty());
+    answer = std::vector<std::string>{put("a.pdf").string()};
+    click("emptyTray");
+    settle();
+    EXPECT_EQ(asked, std::vector<TrayPageModel::Panel>{TrayPageModel::Panel::filesAndFolders});
+    EXPECT_EQ(page.count(), 1);
+    EXPECT_EQ(item("countText")->property("text").toString(), "1 item · máx. 30");
+}
+
+TEST_F(TrayViewsTest, cellsShowNewestFirstWithTheirBadgesAndTheMissingMark)
+{
+    const auto gone = put("perdido.txt");
+    service.add({put("relatorio-final-do-projeto.pdf").string(), put("foto.png").string(), gone.string()});
+    settle();
+    fs::remove(gone);
+    page.setShown(true);
+    settle();
+    ASSERT_TRUE(show());
+    const auto cells = all("trayCell");
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0]->property("entry").toMap()["name"].toString(), "perdido.txt");
+    EXPECT_EQ(cells[0]->opacity(), 0.55);
+    EXPECT_EQ(all("missingMark").size(), 1);
+    QStringList badges;
+    for (auto* badge : all("badge")) badges << badge->childItems().first()->property("text").toString();
+    EXPECT_EQ(badges, (QStringList{"IMG", "PDF"}));
+    QStringList shortNames;
+    for (auto* name : all("cellName")) shortNames << name->property("text").toString();
+    EXPECT_EQ(shortNames, (QStringList{"perdido.txt", "foto.png", "relatori…o.pdf"}));
+    EXPECT_EQ(item("countText")->property("text").toString(), "3 itens · máx. 30");
+
+    click("clearTray");
+    settle();
+    EXPECT_EQ(page.count(), 0);
+    EXPECT_TRUE(fs::exists(home.path() / "d/foto.png")) << "the files stay where they are";
+    page.setShown(false);
+}
+
+TEST_F(TrayViewsTest, theActionsCardGreysWhatCannotRunAndSaysWhy)
+{
+    service.add({put("notes.txt").string()});
+    settle();
+    ASSERT_TRUE(show());
+    QStringList notes;
+    for (auto* note : all("actionNote")) notes << note->property("text").toString();
+    EXPECT_EQ(notes, (QStringList{"AirDrop: AirDrop indisponível", "Converter: Nada a converter nestes arquivos",
+                                  "Comprimir: Nenhuma imagem na bandeja", "Texto: Nenhuma imagem ou PDF na bandeja",
+                                  "Fundo: Recorte indisponível neste computador"}));
+    EXPECT_FALSE(item("action-convert")->property("enabledRow").toBool());
+    EXPECT_TRUE(item("action-archive")->property("enabledRow").toBool());
+
+    page.perform("compress");
+    EXPECT_EQ(page.noticeText(), "") << "a greyed action does nothing";
+    click("action-archive");
+    settle();
+    EXPECT_EQ(page.noticeText(), "notes.zip pronto");
+    EXPECT_TRUE(fs::exists(home.path() / "d/notes.zip"));
+    EXPECT_EQ(page.count(), 2);
+    EXPECT_TRUE(item("noticeCapsule"));
+    page.remove(page.entries()[1].toMap()["id"].toString());
+    settle();
+    for (const char* greyed : {"action-convert", "action-compress", "action-copyText", "action-removeBackground"}) {
+        auto* row = item(greyed);
+        ASSERT_TRUE(row);
+        EXPECT_FALSE(row->property("enabledRow").toBool()) << greyed << " with only an archive in the tray";
+    }
+
+    // While work runs every row is greyed, with one note.
+    page.perform("archive");
+    EXPECT_TRUE(page.busy());
+    EXPECT_EQ(page.noticeKind(), "working");
+    EXPECT_EQ(page.notes(),
+              QStringList{"AirDrop, Mover, Zipar, Converter, Comprimir, Texto, Fundo: Trabalhando, aguarde"});
+    settle();
+    EXPECT_FALSE(page.busy());
+}
+
+TEST_F(TrayViewsTest, convertOffersTheFormatsOfTheFiles)
+{
+    service.add({put("foto.jpg").string()});
+    settle();
+    ASSERT_TRUE(show());
+    EXPECT_EQ(page.convertOptions().size(), 3);
+    EXPECT_EQ(page.convertOptions()[0].toMap()["title"].toString(), "Imagem PNG");
+    const auto groups = page.groups();
+    const auto convert = groups[1].toMap()["rows"].toList()[0].toList()[1].toMap();
+    EXPECT_TRUE(convert["menu"].toBool());
+    EXPECT_EQ(convert["label"].toString(), "Converter");
+    const auto background = groups[2].toMap()["rows"].toList()[1].toList()[0].toMap();
+    EXPECT_EQ(background["label"].toString(), "Tirar fundo");
+    EXPECT_FALSE(background["enabled"].toBool());
+}
+
+TEST_F(TrayViewsTest, anEmptyTrayAsksForWhatEachActionNeeds)
+{
+    ASSERT_TRUE(show());
+    answer = std::nullopt;
+    page.perform("compress");
+    page.perform("archive");
+    page.perform("moveTo");
+    page.perform("copyText");
+    EXPECT_EQ(asked,
+              (std::vector<TrayPageModel::Panel>{TrayPageModel::Panel::files, TrayPageModel::Panel::filesAndFolders,
+                                                 TrayPageModel::Panel::folder, TrayPageModel::Panel::files}));
+    EXPECT_EQ(page.count(), 0) << "a cancelled panel changes nothing";
+
+    answer = std::vector<std::string>{put("n.txt").string()};
+    page.perform("convert");
+    settle();
+    EXPECT_EQ(page.noticeText(), "Não há nada para converter nesse formato.");
+    EXPECT_EQ(page.count(), 1) << "the chosen files stay in the tray";
+}

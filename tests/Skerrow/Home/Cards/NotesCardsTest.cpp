@@ -1,0 +1,360 @@
+#include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Home/Cards/NoteCardModel.h"
+#include "Skerrow/Home/Cards/TextCap.h"
+#include "SkerrowKit/Features/Notes/NotesCodec.h"
+#include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace skerrow;
+using namespace skerrow::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name)
+{
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+struct NotesBoardModelTest : ::testing::Test {
+    TempHome home;
+    ManualScheduler scheduler;
+    std::vector<QString> copied;
+    std::function<void(std::optional<std::string>)> pendingChoice;
+    std::vector<bool> keyboard;
+    NotesStore store = NotesStore::inDataFolder(UserFolders::fromEnvironment(), [] { return Date{1797000000}; });
+    std::unique_ptr<NotesBoardModel> model = make();
+    fs::path file = home.dataFolder() / "notes.json";
+
+    std::unique_ptr<NotesBoardModel> make()
+    {
+        return std::make_unique<NotesBoardModel>(NotesBoardModel::Context{
+            .store = store,
+            .scheduler = scheduler,
+            .copy = [this](const QString& text) { copied.push_back(text); },
+            .chooseFile =
+                [this](const std::string&, std::function<void(std::optional<std::string>)> done) {
+                    pendingChoice = std::move(done);
+                },
+            .requestKeyboard = [this](bool wanted) { keyboard.push_back(wanted); },
+            .close = [] {},
+        });
+    }
+    std::optional<NotesBoard> onDisk() const { return NotesCodec::decode(readFile(file)); }
+};
+
+TEST_F(NotesBoardModelTest, AFirstEditIsSavedHalfASecondAfterTheLastOne)
+{
+    model->loadIfNeeded();
+    EXPECT_TRUE(model->canSave());
+    EXPECT_EQ(model->notice(), "");
+    for (const char* text : {"a", "ab", "abc"}) {
+        model->setNote(text);
+        scheduler.advance(0.1);
+    }
+    EXPECT_FALSE(fs::exists(file));
+    scheduler.advance(0.4);
+    ASSERT_TRUE(onDisk());
+    EXPECT_EQ(onDisk()->note, "abc");
+    EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(NotesBoardModelTest, LeavingTheScreenWritesAtOnceAndThePendingSaveNeverRuns)
+{
+    model->loadIfNeeded();
+    model->setNote("rápido");
+    scheduler.advance(0.2);
+    model->disappeared();
+    EXPECT_EQ(onDisk()->note, "rápido");
+    const FileStamp written = fileStamp(file.string());
+    scheduler.advance(1);
+    EXPECT_EQ(fileStamp(file.string()), written);
+}
+
+TEST_F(NotesBoardModelTest, ABoardThatCouldNotBeReadIsNeverWritten)
+{
+    fs::create_directories(home.dataFolder());
+    writeFile(file, "{damaged");
+    store.moveAside = [](const std::string&, const std::string&) { return false; };
+    model = make();
+    model->loadIfNeeded();
+    EXPECT_EQ(model->notice(), "Notas com problema; edições não serão salvas");
+    model->setNote("editado na tela");
+    EXPECT_EQ(model->note(), "editado na tela");
+    scheduler.advance(1);
+    model->disappeared();
+    model->saveNow();
+    EXPECT_EQ(readFile(file), "{damaged");
+    model->loadIfNeeded();  // a second load is not tried
+    EXPECT_EQ(model->note(), "editado na tela");
+}
+
+TEST_F(NotesBoardModelTest, ASaveFailureShowsUntilTheNextSuccessButALoadNoticeStays)
+{
+    fs::create_directories(home.dataFolder());
+    writeFile(home.dataFolder() / "notes.json.bak", NotesCodec::encode(NotesBoard(NotesMode::note, "cópia", {})));
+    model->loadIfNeeded();
+    EXPECT_EQ(model->note(), "cópia");
+    EXPECT_EQ(model->notice(), "Recuperado da cópia de segurança");
+    model->setNote("outra");
+    scheduler.advance(0.5);
+    EXPECT_EQ(model->notice(), "Recuperado da cópia de segurança");
+
+    fs::remove(file);
+    fs::create_directories(file / "blocked");  // a folder where the file goes: the rename fails
+    model->setNote("falha");
+    scheduler.advance(0.5);
+    EXPECT_EQ(model->notice(), "Não deu para salvar as notas");
+    fs::remove_all(file);
+    model->setNote("de novo");
+    scheduler.advance(0.5);
+    EXPECT_EQ(model->notice(), "");
+    EXPECT_EQ(onDisk()->note, "de novo");
+}
+
+TEST_F(NotesBoardModelTest, MarkdownGoesToTheClipboardOrAChosenFileWithTheIslandHeldOpen)
+{
+    std::vector<bool> modal;
+    model->onModal = [&](bool on) { modal.push_back(on); };
+    model->loadIfNeeded();
+    EXPECT_FALSE(model->hasMarkdown());
+    model->setNote(" ideia \n");
+    EXPECT_TRUE(model->addTodo("a\n\nb"));
+    EXPECT_FALSE(model->addTodo(" \n "));
+    model->toggle(model->todos()[0].toMap()["id"].toString());
+    model->copyMarkdown();
+    EXPECT_EQ(copied, std::vector<QString>{"ideia\n\n- [x] a b"});
+
+    model->saveMarkdown();
+    EXPECT_EQ(modal, std::vector<bool>{true});
+    ASSERT_TRUE(pendingChoice);
+    const fs::path chosen = home.path() / "Notas.md";
+    pendingChoice(chosen.string());
+    EXPECT_EQ(modal, (std::vector<bool>{true, false}));
+    EXPECT_EQ(readFile(chosen), "ideia\n\n- [x] a b");
+
+    model->saveMarkdown();
+    pendingChoice((home.path() / "missing" / "x.md").string());
+    EXPECT_EQ(model->notice(), "Não deu para salvar o arquivo");
+    model->saveMarkdown();
+    pendingChoice(std::nullopt);
+    EXPECT_EQ(model->notice(), "Não deu para salvar o arquivo") << "a cancelled dialog changes nothing";
+}
+
+// The editor's cap used to count UTF-16 units only and could cut a character in two.
+TEST(TextCapTest, AnEditPastTheBoundKeepsWhatFitsOfTheInsertionInWholeCharacters)
+{
+    struct Case {
+        QString before;
+        QString after;
+        int limit;
+        QString expected;
+        int cursor;
+    };
+    const QString emoji = QString::fromUtf8("\U0001F600");  // two UTF-16 units
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    const std::vector<Case> cases = {
+        {"abc", "abcdefgh", 5, "abcde", 5},     {"ab", "a12345b", 5, "a123b", 4},
+        {"abcd", "abcd" + emoji, 5, "abcd", 4}, {"ab", "ab" + family + "x", 8, "ab", 2},
+        {"abcde", "abcde", 5, "abcde", -1},     {"abcde", "aXYZWe", 5, "aXYZe", 4},
+        {"12345", "12345!", 5, "12345", 5},
+    };
+    for (const Case& c : cases) {
+        const QVariantMap fitted = TextCap::fit(c.before, c.after, c.limit);
+        EXPECT_EQ(fitted["text"].toString(), c.expected) << c.after.toStdString();
+        EXPECT_EQ(fitted["cursor"].toInt(), c.cursor) << c.after.toStdString();
+    }
+}
+
+struct NoteCardTest : ::testing::Test {
+    CalendarFolder calendar{Date{1797000000}};
+    std::vector<std::string> saved;
+    QuickNoteStore store = QuickNoteStore::note(UserFolders::fromEnvironment());
+    fs::path file = calendar.home.dataFolder() / "nota.txt";
+    NoteCardModel model{{.store = store,
+                         .scheduler = calendar.scheduler,
+                         .calendar = calendar.service,
+                         .clock = [this] { return calendar.now; },
+                         .locale = "pt_BR",
+                         .requestKeyboard = [](bool) {},
+                         .close = [] {},
+                         .saved = [this](const std::string& text) { saved.push_back(text); }}};
+    void SetUp() override
+    {
+        QObject::connect(&calendar.service, &CalendarService::changed, &model, &NoteCardModel::accessChanged);
+    }
+};
+
+TEST_F(NoteCardTest, TypingIsSavedAfterAPauseAndHandedOn)
+{
+    model.appeared();
+    model.setText("a");
+    calendar.scheduler.advance(0.3);
+    model.setText("ab");
+    calendar.scheduler.advance(0.3);
+    EXPECT_FALSE(fs::exists(file));
+    calendar.scheduler.advance(0.2);
+    EXPECT_EQ(readFile(file), "ab");
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(saved, std::vector<std::string>{"ab"});
+}
+
+TEST_F(NoteCardTest, ANoteThatIsNotUTF8IsNeverWritten)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "\xff\xfe");
+    model.appeared();
+    EXPECT_EQ(model.text(), "");
+    model.setText("digitado");
+    calendar.scheduler.advance(1);
+    model.disappeared();
+    EXPECT_EQ(readFile(file), "\xff\xfe");
+}
+
+TEST_F(NoteCardTest, ANoteLinkWhileTheCardIsOpenIsNeverLost)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "compras");
+    model.appeared();
+    EXPECT_EQ(model.text(), "compras");
+
+    // Without an edit of its own, leaving writes nothing: the appended line stays.
+    writeFile(file, "compras\nleite");
+    model.disappeared();
+    EXPECT_EQ(readFile(file), "compras\nleite");
+    model.appeared();
+    EXPECT_EQ(model.text(), "compras\nleite");
+
+    // With an edit pending, the link's line and the edit both stay.
+    model.setText("compras!\nleite");
+    writeFile(file, "compras\nleite\npão");
+    model.disappeared();
+    EXPECT_EQ(readFile(file), "compras!\nleite\npão");
+    EXPECT_EQ(model.text(), "compras!\nleite\npão");
+}
+
+TEST_F(NoteCardTest, ADatedLineOffersAnEventThatLandsInTheCalendarOnce)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "lista\nligar pro banco amanhã às 10h");
+    calendar.add("daily", timed("daily", "Daily", "20261216T150000Z", "20261216T151500Z"));
+    model.appeared();
+    calendar.scheduler.advance(0);
+    ASSERT_TRUE(model.hasSchedule());
+    EXPECT_TRUE(model.preview().startsWith("ligar pro banco · "));
+    EXPECT_TRUE(model.preview().endsWith("10:00")) << model.preview().toStdString();
+
+    model.createEvent();
+    EXPECT_EQ(calendar.chooserStarts.size(), 1u) << "access not decided yet: the request runs";
+    EXPECT_EQ(model.notice(), "") << "no folder chosen: still undecided, nothing made";
+    // Allowing goes on with the creation that waited for it, without a second press.
+    ASSERT_TRUE(calendar.reloadsAfter([&] { calendar.grant(); }));
+    EXPECT_EQ(model.notice(), "Evento criado");
+    EXPECT_TRUE(model.noticeIsSuccess());
+    model.createEvent();
+    model.createReminder();
+
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(calendar.root / "trabalho"))
+        if (entry.path().extension() == ".ics" && entry.path().stem() != "daily")
+            made.push_back(readFile(entry.path()));
+    ASSERT_EQ(made.size(), 1u) << "a second press makes nothing until the text changes";
+    EXPECT_NE(made[0].find("SUMMARY:ligar pro banco"), std::string::npos);
+    EXPECT_NE(made[0].find("BEGIN:VEVENT"), std::string::npos);
+
+    model.setText(model.text() + "!");
+    EXPECT_EQ(model.notice(), "");
+    calendar.scheduler.advance(0.6);
+    ASSERT_TRUE(calendar.reloadsAfter([&] { model.createReminder(); }));
+    EXPECT_EQ(model.notice(), "Lembrete criado");
+}
+
+struct NotesCardViewTest : NotesBoardModelTest {
+    DesignHarness harness;
+
+    QQuickItem* show(const char* type, QObject* cardModel, int height)
+    {
+        harness.engine().rootContext()->setContextProperty("cardModel", cardModel);
+        return harness.show(
+            QByteArray("import QtQuick\nimport Skerrow.Home.Cards\n") + type + " { model: cardModel }\n", 340, height);
+    }
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c) QTest::keyClick(&harness.window(), *c);
+    }
+    void click(QQuickItem* item)
+    {
+        harness.grab();
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre);
+    }
+};
+
+TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo)
+{
+    QQuickItem* root = show("NotesBoardCard", model.get(), 220);
+    ASSERT_TRUE(root);
+    QQuickItem* editor = findNamed(root, "islandTextEdit");
+    ASSERT_TRUE(editor);
+    click(editor);
+    type("oi");
+    EXPECT_EQ(keyboard.front(), true);
+    scheduler.advance(0.5);
+    EXPECT_EQ(onDisk()->note, "oi");
+
+    click(findNamed(root, "todoMode"));
+    EXPECT_EQ(model->mode(), "todos");
+    QQuickItem* draft = findNamed(findNamed(root, "todoDraft"), "textInput");
+    ASSERT_TRUE(draft);
+    click(draft);
+    type("leite");
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    ASSERT_EQ(model->todos().size(), 1);
+    EXPECT_EQ(model->todos()[0].toMap()["text"].toString(), "leite");
+    harness.grab();
+    EXPECT_TRUE(findNamed(root, "openCount")->isVisible());
+}
+
+TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
+{
+    CalendarFolder calendar{Date{1797000000}};
+    NoteCardModel note{{.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
+                        .scheduler = scheduler,
+                        .calendar = calendar.service,
+                        .clock = [] { return Date{1797000000}; },
+                        .locale = "pt_BR",
+                        .requestKeyboard = [](bool) {},
+                        .close = [] {}}};
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(calendar.home.dataFolder() / "nota.txt", "reunião amanhã às 15h");
+    QQuickItem* root = show("NoteCard", &note, 200);
+    ASSERT_TRUE(root);
+    scheduler.advance(0);
+    harness.grab();
+    EXPECT_TRUE(findNamed(root, "scheduleOffer")->isVisible());
+    EXPECT_FALSE(findNamed(root, "scheduleButton")->isVisible());
+
+    QQuickItem* compact = show("NoteCard", &note, 120);
+    harness.grab();
+    EXPECT_FALSE(findNamed(compact, "scheduleOffer")->isVisible());
+    ASSERT_TRUE(findNamed(compact, "scheduleButton")->isVisible());
+    click(findNamed(compact, "scheduleButton"));
+    EXPECT_TRUE(note.confirming());
+}
+
+}  // namespace

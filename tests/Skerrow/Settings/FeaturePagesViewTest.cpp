@@ -1,0 +1,152 @@
+#include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/QtTestSupport.h"
+
+#include <QTest>
+
+using namespace skerrow;
+using namespace skerrow::test;
+
+namespace {
+
+class FeaturePagesViewTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+    }
+
+    QQuickItem* item(const QString& name)
+    {
+        QQuickItem* found = findItem(harness.page(), name);
+        EXPECT_TRUE(found) << name.toStdString();
+        return found;
+    }
+    int index(const QString& name) { return item(name)->property("currentIndex").toInt(); }
+    bool shown(const QString& name) { return item(name)->isVisible(); }
+    void choose(const QString& picker, int at) { QMetaObject::invokeMethod(item(picker), "activated", Q_ARG(int, at)); }
+
+    SettingsWindowHarness harness;
+    Preferences& prefs = harness.preferences();
+};
+
+}  // namespace
+
+TEST_F(FeaturePagesViewTest, theTrayPageShowsTheDefaultsAndStoresEachChoiceAsItsValue)
+{
+    harness.open("tray");
+    struct Case {
+        const char* control;
+        int fresh;
+    };
+    const Case fresh[] = {
+        {"segments-trayKeepOnQuit", 0}, {"picker-trayLimit", 1},       {"picker-trayMaxAgeDays", 0},
+        {"picker-compressFormat", 0},   {"picker-compressQuality", 2}, {"picker-compressMaxSide", 2},
+    };
+    for (const Case& c : fresh) EXPECT_EQ(index(c.control), c.fresh) << c.control;
+    EXPECT_FALSE(item("switch-screenshotsEnabled")->property("checked").toBool());
+
+    click(findItem(item("segments-trayKeepOnQuit"), "segment-1"));
+    choose("picker-trayLimit", 0);
+    choose("picker-trayMaxAgeDays", 1);
+    choose("picker-compressFormat", 1);
+    choose("picker-compressMaxSide", 3);
+    click(item("switch-screenshotsEnabled"));
+    EXPECT_EQ(prefs.object("trayKeepOnQuit"), false);
+    EXPECT_EQ(prefs.object("trayLimit"), 10);
+    EXPECT_EQ(prefs.object("trayMaxAgeDays"), 1);
+    EXPECT_EQ(prefs.object("compressFormat"), "heic");
+    EXPECT_EQ(prefs.object("compressMaxSide"), 4096);
+    EXPECT_EQ(prefs.object("screenshotsEnabled"), true) << "the Prints module's own switch";
+
+    prefs.set("compressQuality", 85);
+    ASSERT_TRUE(waitUntil([&] { return index("picker-compressQuality") == -1; })) << "no choice marked";
+    EXPECT_EQ(prefs.object("compressQuality"), 85);
+}
+
+TEST_F(FeaturePagesViewTest, theClosedIslandRowsFollowTheBarStyleAndTheGlanceSwitch)
+{
+    harness.open("closedIsland");
+    EXPECT_TRUE(shown("picker-miniNotchSize"));
+    EXPECT_TRUE(shown("picker-miniNotchBorder"));
+    EXPECT_EQ(index("picker-miniNotchSize"), 1) << "medium";
+    choose("picker-noNotchBarStyle", 2);
+    EXPECT_EQ(prefs.object("noNotchBarStyle"), "activityOnly");
+    ASSERT_TRUE(waitUntil([&] { return !shown("picker-miniNotchSize") && !shown("picker-miniNotchBorder"); }));
+    choose("picker-noNotchBarStyle", 1);
+    ASSERT_TRUE(waitUntil([&] { return shown("picker-miniNotchBorder") && !shown("picker-miniNotchSize"); }));
+
+    EXPECT_TRUE(shown("glanceGroup"));
+    EXPECT_EQ(index("segments-usageGlanceAlert"), 1) << "80 % while nothing is stored";
+    click(findItem(item("segments-usageGlanceStyle"), "segment-2"));
+    EXPECT_EQ(prefs.object("usageGlanceStyle"), "barras");
+    click(item("switch-usageGlance"));
+    EXPECT_EQ(prefs.object("usageGlance"), false);
+    ASSERT_TRUE(waitUntil([&] { return !shown("glanceGroup"); }));
+    EXPECT_EQ(prefs.object("usageGlanceStyle"), "barras") << "kept while hidden";
+}
+
+TEST_F(FeaturePagesViewTest, theAppearancePageShowsThePictureRowOnlyForAPicture)
+{
+    harness.open("appearance");
+    EXPECT_FALSE(item("seasonStatus")->property("text").toString().isEmpty());
+    EXPECT_EQ(item("islandBackground")->property("count").toInt(), 2);
+    EXPECT_FALSE(shown("imageRow"));
+    choose("islandBackground", 1);
+    EXPECT_EQ(prefs.object("islandBackground"), "image");
+    ASSERT_TRUE(waitUntil([&] { return shown("imageRow"); }));
+    EXPECT_EQ(item("imageRow")->property("title"), "Nenhuma imagem escolhida");
+    click(findItem(item("season"), "segment-2"));
+    EXPECT_EQ(prefs.object("season.choice"), "christmas");
+    ASSERT_TRUE(waitUntil([&] { return shown("switch-season.closedSnow"); })) << "snow with the Christmas look";
+}
+
+TEST_F(FeaturePagesViewTest, theInicioPageEditsTheStackAndHidesWhatThisMachineHasNot)
+{
+    harness.open("now");
+    EXPECT_EQ(index("picker-meetingLead"), 2) << "5 min";
+    QQuickItem* agents = findItem(item("stack-agents"), "member");
+    ASSERT_TRUE(agents);
+    EXPECT_FALSE(findItem(item("stack-agents"), "up")->isVisible()) << "no arrows for a non-member";
+    click(agents);
+    EXPECT_EQ(prefs.object("stackMembers"), "music,calendar,timer,agents");
+    ASSERT_TRUE(waitUntil([&] { return findItem(item("stack-agents"), "up")->isVisible(); }));
+    EXPECT_FALSE(shown("calendars")) << "no calendar access";
+    EXPECT_FALSE(shown("battery")) << "no battery here";
+
+    EXPECT_FALSE(shown("city"));
+    click(item("switch-weatherEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return shown("city"); }));
+    QQuickItem* field = findItem(item("city"), "field");
+    field->forceActiveFocus();
+    for (char key : std::string("  Recife ")) QTest::keyClick(harness.window().window(), key);
+    EXPECT_TRUE(item("useCity")->isEnabled());
+    QTest::keyClick(harness.window().window(), Qt::Key_Return);
+    EXPECT_EQ(prefs.object("weatherCity"), "Recife");
+    ASSERT_TRUE(waitUntil([&] { return !item("useCity")->isEnabled(); })) << "the stored city shown again";
+}
+
+TEST_F(FeaturePagesViewTest, theSwitchesWithNothingBehindThemHereCannotBeTurnedOn)
+{
+    harness.open("privacy");
+    EXPECT_FALSE(item("switch-hideInCapture")->isEnabled());
+    EXPECT_FALSE(shown("allowedApps"));
+    click(item("switch-hideInFullscreen"));
+    ASSERT_TRUE(waitUntil([&] { return shown("allowedApps"); }));
+    EXPECT_EQ(prefs.object("hideInCapture"), std::nullopt);
+
+    harness.model().pick(QString("general"));
+    ASSERT_TRUE(waitUntil([&] { return harness.page() && findItem(harness.page(), "switch-mirrorToNotes"); }));
+    EXPECT_FALSE(item("switch-mirrorToNotes")->isEnabled());
+    EXPECT_FALSE(item("switch-mirrorToNotes")->property("checked").toBool());
+}
+
+TEST_F(FeaturePagesViewTest, theMirrorSwitchShowsTheOppositeOfHidden)
+{
+    harness.open("mirror");
+    EXPECT_TRUE(item("switch-mirrorShown")->property("checked").toBool());
+    EXPECT_EQ(index("segments-mirrorCountdownSeconds"), 1) << "3 s";
+    EXPECT_EQ(item("photoFolder")->property("help"), "Imagens/Brimlet");
+    EXPECT_FALSE(shown("defaultFolder"));
+    click(item("switch-mirrorShown"));
+    EXPECT_EQ(prefs.object("mirrorHidden"), true);
+}

@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""The file tray on a real X display: real files dragged by another X client onto the real island, kept in
+tray.json across a restart, followed when renamed or trashed, and dropped on the "Zipar" zone to pack and unpack.
+Run by ctest on a private display: tray_test.py <brimlet> <drag source> <fixtures> <screenshots> <case>."""
+
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import App, check, pointer, run, wait_for  # noqa: E402
+
+# The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
+# points at each side, in four equal slices.
+ISLAND_LEFT = 570
+ZONE_WIDTH = (780 - 56) / 4
+
+
+ZONES = ["tray", "airDrop", "archive", "compress"]
+
+
+def zone_x(index):
+    return int(ISLAND_LEFT + 28 + ZONE_WIDTH * (index + 0.5))
+
+
+def zone_at(x):
+    return ZONES[min(3, max(0, int((x - ISLAND_LEFT - 28) // ZONE_WIDTH)))]
+
+
+def tray_items(app):
+    try:
+        with open(os.path.join(app.data, "Brimlet", "tray.json")) as f:
+            return json.load(f)["items"]
+    except (OSError, ValueError, KeyError):
+        return None
+
+
+def drag(app, drag_source, files, x, y=120):
+    """Drags the files from another application over the closed island (which opens on Tray) to (x, y), and
+    drops them there."""
+    lines = app.log()
+    begun = lines[-1][0] if lines else -1.0
+    client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        def window():
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "drag source"],
+                                 capture_output=True, text=True).stdout.split()
+            return out[0] if out else None
+
+        wait_for(window, 20, "the drag source window")
+        pointer(200, 700)
+        run("xdotool", "mousedown", "1")
+        for px, py in ((220, 690), (300, 600), (600, 300), (900, 50), (950, 12), (960, 10)):
+            pointer(px, py)
+            time.sleep(0.05)
+        app.wait_log(r"^tab=tray$", timeout=10, after=begun)
+        app.wait_log(r"^expanded=1$", timeout=10, after=begun)
+        moved = app.clock()
+        for px, py in ((900, 80), ((900 + x) // 2, (80 + y) // 2), (x, y)):
+            pointer(px, py)
+            time.sleep(0.05)
+        # The drop lands where the island last heard the drag. A source still waiting for the island's answer to
+        # one move skips the next, so on a loaded machine the last position may never reach it: the hand trembles
+        # over the zone, as a user's does, until the island has heard it there.
+        heard = f"drag zone={zone_at(x)}"
+        tremble = [0]
+
+        def over_zone():
+            tremble[0] ^= 1
+            pointer(x + tremble[0], y)
+            return any(t > moved and line == heard for t, line in app.log())
+
+        wait_for(over_zone, 20, f"the island to hear the drag over {zone_at(x)}")
+        time.sleep(0.3)
+        run("xdotool", "mouseup", "1")
+        # The source stays until the island has taken the drop: the addresses are read from it.
+        app.wait_log(r"^drop (zone|shortcuts)", timeout=10, after=begun)
+        line = client.stdout.readline().strip()
+        while line == "ready":
+            line = client.stdout.readline().strip()
+        check(line == "drag ended copied", f"the source heard {line!r}")
+    finally:
+        client.terminate()
+        client.wait(timeout=5)
+
+
+def close(app):
+    """Takes the pointer away and waits for the island to close, unless it has closed by itself already."""
+    lines = app.log()
+    pointer(960, 700)
+    states = [line for _, line in lines if line.startswith("expanded=")]
+    if states and states[-1] == "expanded=0":
+        return
+    app.wait_log(r"^expanded=0$", timeout=20, after=lines[-1][0] if lines else -1.0)
+
+
+def shot(folder, name):
+    os.makedirs(folder, exist_ok=True)
+    run("import", "-window", "root", os.path.join(folder, name), timeout=30)
+
+
+class Logged(App):
+    """The app, whose log is printed when a check inside fails."""
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None:
+            with self.lock:
+                print("\n".join(self.lines[-60:]), file=sys.stderr)
+        return super().__exit__(kind, value, trace)
+
+
+def drop(binary, drag_source, fixtures, screens):
+    """Three files dropped on the closed island go into the tray newest first, in a 0600 tray.json that a restart
+    reads again; a file renamed in its folder shows its new name, one put in the trash shows as missing."""
+    files = tempfile.mkdtemp(prefix="brimlet-files-", dir="/tmp")
+    try:
+        names = ["relatorio.pdf", "foto.png", "-nota \"1\".txt"]
+        paths = [os.path.join(files, n) for n in names]
+        for path in paths:
+            with open(path, "w") as f:
+                f.write("oi")
+        with Logged(binary) as app:
+            app.panel()
+            drag(app, drag_source, paths, zone_x(0))
+            wait_for(lambda: (tray_items(app) or [{}])[0].get("name") == names[-1], 30, "the files in tray.json")
+            items = tray_items(app)
+            check([i["name"] for i in items] == list(reversed(names)), f"tray.json holds {items}")
+            tray = os.path.join(app.data, "Brimlet", "tray.json")
+            check(stat.S_IMODE(os.stat(tray).st_mode) == 0o600, "tray.json is the user's alone")
+            check(all(len(i["id"]) == 36 and i["id"] == i["id"].upper() for i in items), "upper-case ids")
+            pointer(960, 100)
+            time.sleep(1.5)
+            shot(screens, "tray-three-files.png")
+
+            # Renamed in its folder and put in the user's trash while the tab is open.
+            os.rename(paths[0], os.path.join(files, "relatorio-final.pdf"))
+            trash = os.path.join(app.data, "Trash")
+            os.makedirs(os.path.join(trash, "files"), exist_ok=True)
+            os.makedirs(os.path.join(trash, "info"), exist_ok=True)
+            shutil.move(paths[1], os.path.join(trash, "files", names[1]))
+            wait_for(lambda: any(i["name"] == "relatorio-final.pdf" for i in (tray_items(app) or [])), 15,
+                     "the new name in tray.json")
+            app.wait_log(r"^tray entries=3 missing=1$", timeout=15)
+            time.sleep(1)
+            shot(screens, "tray-renamed-and-missing.png")
+            saved = json.dumps({"version": 1, "items": tray_items(app)})
+
+        # A restart reads the same tray again and keeps its file the user's alone.
+        with Logged(binary, data_files={"tray.json": saved}) as again:
+            again.panel()
+            again.wait_log(r"^tray entries=3 missing=1$", timeout=15)
+            items = tray_items(again)
+            check([i["name"] for i in items] == ["-nota \"1\".txt", "foto.png", "relatorio-final.pdf"],
+                  f"after the restart tray.json holds {items}")
+            check(stat.S_IMODE(os.stat(os.path.join(again.data, "Brimlet", "tray.json")).st_mode) == 0o600,
+                  "kept 0600")
+    finally:
+        shutil.rmtree(files, ignore_errors=True)
+
+
+def listing(archive):
+    return sorted(run("unzip", "-Z1", archive).split("\n")[:-1])
+
+
+def archive(binary, drag_source, fixtures, screens):
+    """Files dropped on the "Zipar" zone are packed beside the first, named as the zone promises; a zip archive
+    dropped there is unpacked into a numbered folder when its name is taken; a hostile archive leaves nothing."""
+    files = tempfile.mkdtemp(prefix="brimlet-files-", dir="/tmp")
+    try:
+        for folder in ("a", "b", "Fotos"):
+            os.makedirs(os.path.join(files, folder))
+        for folder in ("a", "b"):
+            with open(os.path.join(files, folder, "nota.txt"), "w") as f:
+                f.write(folder)
+        with Logged(binary) as app:
+            app.panel()
+            drag(app, drag_source, [os.path.join(files, "a", "nota.txt"), os.path.join(files, "b", "nota.txt")],
+                 zone_x(2))
+            packed = os.path.join(files, "a", "Arquivo.zip")
+            wait_for(lambda: any(i["name"] == "Arquivo.zip" for i in (tray_items(app) or [])), 30,
+                     "the archive in the tray")
+            check(listing(packed) == ["Arquivo/", "Arquivo/nota 2.txt", "Arquivo/nota.txt"],
+                  f"the archive holds {listing(packed)}")
+            app.wait_log(r"^notice Arquivo.zip pronto$", timeout=10)
+            pointer(960, 100)
+            time.sleep(1)
+            shot(screens, "tray-zipped.png")
+            close(app)
+
+            fotos = os.path.join(files, "Fotos.zip")
+            shutil.copy(os.path.join(fixtures, "fotos.zip"), fotos)
+            drag(app, drag_source, [fotos], zone_x(2))
+            wait_for(lambda: os.path.isfile(os.path.join(files, "Fotos 2", "Fotos", "praia.txt")), 30,
+                     "the archive unpacked beside it")
+            check(os.listdir(os.path.join(files, "Fotos")) == [], "the folder that was there is untouched")
+            close(app)
+
+            before = sorted(os.listdir(files))
+            slip = os.path.join(files, "slip.zip")
+            shutil.copy(os.path.join(fixtures, "slip.zip"), slip)
+            drag(app, drag_source, [slip], zone_x(2))
+            app.wait_log(r"^notice Não deu para extrair\.$", timeout=30)
+            check(sorted(os.listdir(files)) == sorted(before + ["slip.zip"]), "no folder left behind")
+            check(not os.path.exists(os.path.join(os.path.dirname(files), "escape.txt")), "nothing written outside")
+    finally:
+        shutil.rmtree(files, ignore_errors=True)
+
+
+def click(x, y):
+    pointer(x, y)
+    time.sleep(0.3)
+    run("xdotool", "click", "1")
+
+
+def actions(binary, drag_source, fixtures, screens):
+    """The actions card on a picture of Portuguese words: "Texto" puts them on the X clipboard, and "Converter"
+    offers the picture's formats and makes the JPEG beside it."""
+    files = tempfile.mkdtemp(prefix="brimlet-files-", dir="/tmp")
+    try:
+        picture = os.path.join(files, "placa.png")
+        run("convert", "-size", "900x200", "xc:white", "-font", "DejaVu-Sans", "-pointsize", "64", "-fill", "black",
+            "-draw", "text 120,120 'Olá mundo'", picture, timeout=60)
+        with Logged(binary) as app:
+            app.panel()
+            drag(app, drag_source, [picture], zone_x(0))
+            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == ["placa.png"], 30, "the picture kept")
+            # The actions card's rows: "Texto" in the third group, "Converter" beside "Zipar".
+            started = app.log()[-1][0]
+            click(1258, 175)
+            app.wait_log(r"^notice Texto copiado$", timeout=90, after=started)
+            copied = run("xclip", "-o", "-selection", "clipboard")
+            check("Olá mundo" in copied, f"the clipboard holds {copied!r}")
+            shot(screens, "tray-text-copied.png")
+
+            started = app.log()[-1][0]
+            click(1270, 124)
+            time.sleep(1)
+            shot(screens, "tray-convert-menu.png")
+            click(1300, 160)
+            app.wait_log(r"^notice Arquivo convertido$", timeout=90, after=started)
+            check(os.path.isfile(os.path.join(files, "placa.jpg")), "the JPEG beside the picture")
+            pointer(960, 100)
+            time.sleep(1)
+            shot(screens, "tray-converted.png")
+    finally:
+        shutil.rmtree(files, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    globals()[sys.argv[5]](sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4])
+    print(f"{sys.argv[5]}: passed")

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace skerrow::test {
+
+/// A PulseAudio server of the test's own in a temporary folder: a null sink "test" (whose monitor records what
+/// plays) and a null source "mic" that stands for a microphone. PULSE_SERVER points at it while it lives, for
+/// this process and its children. Stopped when it goes, or earlier by `stop`.
+class PrivatePulse {
+public:
+    explicit PrivatePulse(const std::filesystem::path& folder);
+    ~PrivatePulse();
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    /// Whether it answers.
+    bool isUp() const { return m_up; }
+    void stop();
+    /// Starts it again on the same socket, with only the modules it starts with; returns whether it answers.
+    bool restart();
+    /// Runs `pactl` against it; the output, or nothing when it failed.
+    std::optional<QString> pactl(const QStringList& arguments);
+    /// `parecord` from one of its sources under a client name, running until killed or the process goes.
+    QProcess* record(const QString& source, const QString& name);
+
+private:
+    bool launch();
+
+    std::filesystem::path m_folder;
+    QProcess m_server;
+    std::vector<std::unique_ptr<QProcess>> m_recorders;
+    bool m_up = false;
+};
+
+}  // namespace skerrow::test
