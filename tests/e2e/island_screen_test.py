@@ -77,7 +77,8 @@ def hover(binary):
         shown, _ = app.wait_log(r"^contentVisible=1$")
         near(shown - opened, 0.05, "pages after the shell")
         wait_shape(window, (0, 0, 780, 300), "open island")
-        wait_drawn(lambda shot: shot.dark_extent(150, 500, 1400) == (570, 1349) and shot.dark_depth(600) == 300,
+        # Its depth down the middle, clear of the tab pill, whose grey fill is not dark once it has faded in.
+        wait_drawn(lambda shot: shot.dark_extent(150, 500, 1400) == (570, 1349) and shot.dark_depth(960) == 300,
                    "the open island drawn 780 × 300 at (570, 0)")
         geometry_open = geometry(window)
         check(geometry_open == CLOSED_PANEL, f"opening must not resize the window: {geometry_open}")

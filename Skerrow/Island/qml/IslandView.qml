@@ -66,8 +66,11 @@ Item {
         id: openIsland
         objectName: "openIsland"
         property bool drawnOnce: false
-        visible: root.model !== null && (root.model.expanded || !drawnOnce)
-        opacity: root.model && root.model.expanded ? 1 : 0
+        readonly property bool expanded: root.model !== null && root.model.expanded
+        rehearsing: warmUp.rehearsal > 0 && !expanded
+        z: rehearsing ? -1 : 0
+        visible: root.model !== null && (expanded || !drawnOnce || rehearsing)
+        opacity: expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
         x: root.islandRect.x + (root.islandRect.width - width) / 2
         y: root.islandRect.y
         width: root.model ? root.model.openSize.width : 0

@@ -4,7 +4,9 @@ import Skerrow.Island
 
 // The island drawn once in each look it takes, for the renderer's sake: these first frames prepare what the
 // first hover, open and card would otherwise prepare while the main thread waits. It lies under the island and
-// outside the window's shape, so nothing of it shows.
+// outside the window's shape, so nothing of it shows. After the closed and open looks, the real open island
+// rehearses under the closed one, at full opacity once its entrance has ended (a software renderer builds the
+// opaque and the blended form of each material apart, the first time each is drawn), then half faded.
 IslandBody {
     id: root
 
@@ -13,11 +15,22 @@ IslandBody {
     property size shellSize: Qt.size(200, 28)
     property size openSize: Qt.size(780, 300)
     // Every look has reached the screen (or none was wanted); from the next frame on nothing of it is drawn.
-    readonly property bool done: !wanted || look >= 5
+    readonly property bool done: !wanted || look >= 7
+    // The open island's own opacity while it rehearses, 0 when it does not.
+    readonly property real rehearsal: !wanted ? 0 : look === 5 ? 1 : look === 6 ? 0.5 : 0
+    // The open island's entrance runs on the clock, not per frame: the last card starts its reveal
+    // `cardRevealDelay` late, and the rehearsal stays at full opacity until it has ended.
+    readonly property int entrance: Math.max(IslandChrome.springDuration("content"),
+                                             Theme.feedback.cardRevealDelay(openSize.width, false)
+                                                 + Theme.motion.reveal.duration)
+    // When the rehearsal began, by the wall clock: a test's held animation clock must not hold it too.
+    property real rehearsalStart: 0
 
-    // Each look stays for eight swapped frames, so its animations have drawn their first steps, faded and grown.
+    // Each look stays for eight swapped frames, so its animations have drawn their first steps, faded and grown;
+    // the rehearsal's first look stays until the entrance has ended too.
+    readonly property int framesPerLook: 8
     property int frames: 0
-    readonly property int look: Math.floor(frames / 8)
+    readonly property int look: Math.floor(frames / framesPerLook)
 
     visible: !done
     interactive: false
@@ -81,7 +94,10 @@ IslandBody {
         target: root.Window.window
         enabled: !root.done
         function onFrameSwapped() {
-            root.frames += 1
+            const now = Date.now()
+            if (root.look === 5 && root.rehearsalStart === 0) root.rehearsalStart = now
+            const lastOfRehearsal = root.frames === 6 * root.framesPerLook - 1
+            if (!lastOfRehearsal || now - root.rehearsalStart >= root.entrance) root.frames += 1
             if (!root.done) root.Window.window.update()
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QQmlContext>
@@ -121,6 +122,23 @@ TEST_F(ChromeTest, theWarmUpGoesThroughEveryLookWhenNothingElseDraws)
     ASSERT_TRUE(root);
     EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000))
         << "held at frame " << root->property("frames").toInt();
+}
+
+TEST_F(ChromeTest, theRehearsalStaysAtFullOpacityUntilTheOpenIslandsEntranceHasEnded)
+{
+    // The entrance's fades run on the clock; frames alone would leave its materials half faded, so their opaque
+    // forms would first be drawn at the first real open.
+    test::AnimationClock clock;
+    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    ASSERT_TRUE(root);
+    const int entrance = root->property("entrance").toInt();
+    EXPECT_GE(entrance, 500) << "the last card's reveal ends some 0.6 s after the open";
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 1; }, 10000));
+    QElapsedTimer held;
+    held.start();
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 0.5; }, 10000));
+    EXPECT_GE(held.elapsed() + 20, entrance);
+    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
 }
 
 TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)

@@ -9,7 +9,9 @@ Item {
 
     property var model: null
     readonly property bool reduceMotion: Theme.reduceMotion
-    readonly property bool contentVisible: model ? model.contentVisible : false
+    // Drawn in full while closed, under the closed island, for the renderer's sake (see IslandWarmUp).
+    property bool rehearsing: false
+    readonly property bool contentVisible: (model ? model.contentVisible : false) || rehearsing
     readonly property real stripHeight: model ? model.collapsedSize.height : 28
 
     // The pointer is anywhere over the open island, its buttons included.
@@ -28,6 +30,7 @@ Item {
         width: parent.width
         height: open.stripHeight
         model: open.model
+        rehearsing: open.rehearsing
     }
 
     OpenContent {

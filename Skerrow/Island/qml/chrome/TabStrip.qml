@@ -16,7 +16,8 @@ Item {
                                         : IslandChrome.widths(0, 0)
     readonly property var split: IslandChrome.split(tabs, tab, widths.pillRoom)
     readonly property bool editing: model ? IslandChrome.editsHome(model.editingHome, tab) : false
-    readonly property bool contentVisible: model ? model.contentVisible : false
+    property bool rehearsing: false
+    readonly property bool contentVisible: (model ? model.contentVisible : false) || rehearsing
     readonly property bool pinned: model ? model.pinned : false
     readonly property bool askOpen: model ? model.askOpen : false
     readonly property var appBadge: model ? model.appBadge : null
