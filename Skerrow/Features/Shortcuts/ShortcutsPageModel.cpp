@@ -33,6 +33,7 @@ ShortcutsPageModel::ShortcutsPageModel(Context context, QObject* parent)
     connect(shortcuts, &ShortcutsService::lastErrorChanged, this, &ShortcutsPageModel::changed);
     connect(shortcuts, &ShortcutsService::moveNoticeChanged, this, &ShortcutsPageModel::changed);
     connect(shortcuts, &ShortcutsService::dropFolderIDChanged, this, &ShortcutsPageModel::changed);
+    connect(shortcuts, &ShortcutsService::folderFramesWanted, this, &ShortcutsPageModel::measureFolders);
     connect(stayAwake, &StayAwakeService::modeChanged, this, &ShortcutsPageModel::refresh);
     connect(stayAwake, &StayAwakeService::holdingChanged, this, &ShortcutsPageModel::refresh);
 }

@@ -145,6 +145,8 @@ signals:
     void changed();
     /// The island is to stay open (true) while a menu is up, or may close again.
     void holdOpenRequested(bool hold);
+    /// Each folder tile sets its frame again, now (see ShortcutsService::folderFramesWanted).
+    void measureFolders();
 
 private:
 

@@ -214,6 +214,7 @@ void ShortcutsService::open(const ShortcutItem& item)
 
 void ShortcutsService::dragMoved(std::optional<Point> point)
 {
+    if (point) emit folderFramesWanted();
     const auto under = point ? FolderDrop::target(*point, m_folderFrames) : std::nullopt;
     if (under == m_dropFolderID) return;
     m_dropFolderID = under;
@@ -222,6 +223,7 @@ void ShortcutsService::dragMoved(std::optional<Point> point)
 
 void ShortcutsService::drop(const std::vector<std::string>& dropped, std::optional<Point> point)
 {
+    if (point) emit folderFramesWanted();
     const auto under = point ? FolderDrop::target(*point, m_folderFrames) : std::nullopt;
     dragMoved(std::nullopt);
     const ShortcutItem* folder = under ? m_list.item(*under) : nullptr;

@@ -93,6 +93,9 @@ signals:
     void lastErrorChanged();
     void moveNoticeChanged();
     void dropFolderIDChanged();
+    /// A drag over the island needs the folder tiles where they are now: the views answer by setting the frames
+    /// before this returns (an island that widens its margins or slides a page in moves tiles it does not tell of).
+    void folderFramesWanted();
 
 private:
     void save();

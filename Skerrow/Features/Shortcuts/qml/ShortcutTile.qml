@@ -53,6 +53,12 @@ Item {
         }
     }
 
+    Connections {
+        target: tile.page
+        enabled: tile.isFolder
+        function onMeasureFolders() { tile.measure() }
+    }
+
     onXChanged: measure()
     onYChanged: measure()
     onWidthChanged: measure()

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace skerrow;
 using namespace skerrow::test;
@@ -230,6 +231,30 @@ TEST_F(ShortcutsViewsTest, theRightClickMenuMovesATileAndAFolderLightsUpUnderADr
     ASSERT_TRUE(outline);
     EXPECT_TRUE(waitUntil([&] { return outline->property("width").toDouble() == 2; }));
     shortcuts.dragMoved(std::nullopt);
+}
+
+TEST_F(ShortcutsViewsTest, aFolderCarriedByItsPageIsFoundWhereItIsWhenTheDragComes)
+{
+    // The island widens its margins and slides pages in under a drag: the tile moves on the screen while its own
+    // place in the grid stays, so only the frames measured as the drag moves find it.
+    shortcuts.add({root + "/Projetos"});
+    ASSERT_TRUE(show("; transform: Translate { objectName: \"slide\" }"));
+    QQuickItem* folder = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (folder = item(QStringLiteral("shortcutTile_Projetos"))) != nullptr; }));
+    QObject* slide = root_->findChild<QObject*>(QStringLiteral("slide"));
+    ASSERT_TRUE(slide);
+    slide->setProperty("x", 300);
+    harness.grab();
+    const QPointF centre = folder->mapToScene(QPointF(folder->width() / 2, folder->height() / 2));
+    shortcuts.dragMoved(Point{centre.x(), centre.y()});
+    EXPECT_EQ(page.dropFolderID().toStdString(), shortcuts.list().items()[0].id);
+
+    fs::create_directories(root + "/a");
+    std::ofstream(root + "/a/Foto.png") << "a";
+    shortcuts.drop({root + "/a/Foto.png"}, Point{centre.x(), centre.y()});
+    EXPECT_TRUE(waitUntil([&] { return fs::exists(root + "/Projetos/Foto.png"); }))
+        << "dropped into the folder, not made a tile";
+    EXPECT_EQ(shortcuts.list().items().size(), 1u);
 }
 
 TEST_F(ShortcutsViewsTest, theAddMenuOffersTheReadyActions)
