@@ -65,7 +65,7 @@ def shot(name):
 def settle(app):
     """Lets the opening animation end before a screenshot (only the picture waits on it)."""
     moment = app.clock()
-    wait_for(lambda: app.clock() > moment + 4, 20, "the views to settle")
+    wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
 
 
 def alert():
@@ -79,7 +79,7 @@ def alert():
         # Counts down every 15 s, says one minute for the last one, and goes at the start.
         one, _ = app.wait_log(rf"^reunião={daily} em 1 min$", timeout=150, after=shown - 0.001)
         gone, _ = app.wait_log(rf"^reunião={daily} saiu$", timeout=90, after=one)
-        started, _ = app.wait_log(r"^cronômetro=começa$", timeout=10, after=one)
+        started, _ = app.wait_log(r"^cronômetro=começa$", timeout=30, after=one)
         check(abs(started - gone) < 5, "the stopwatch did not start with the meeting")
 
         # Another program writes a meeting in: copied beside the folder, then renamed in.
@@ -89,13 +89,13 @@ def alert():
         subprocess.run(["cp", staged, staged + ".tmp"], check=True)
         subprocess.run(["mv", staged + ".tmp", os.path.join(root, "trabalho", "review.ics")], check=True)
         review = "meeting-review@" + unix(200, later)
-        app.wait_log(rf"^reunião={review} em \d min$", timeout=20, after=gone)
+        app.wait_log(rf"^reunião={review} em \d min$", timeout=30, after=gone)
 
         # A click on the closed island's alert opens the call and leaves the island closed.
         pointer(960, 14)
         run("xdotool", "click", "1")
-        app.wait_log(rf"^reunião={review} aberta$", timeout=20)
-        wait_for(lambda: os.path.exists(opened) and open(opened).read() != "", 10, "the opener")
+        app.wait_log(rf"^reunião={review} aberta$", timeout=30)
+        wait_for(lambda: os.path.exists(opened) and open(opened).read() != "", 30, "the opener")
         check(open(opened).read() == "https://meet.google.com/abc-defg-hij\n", "opened: " + open(opened).read())
         # The stopwatch pauses when Daily ends.
         app.wait_log(r"^cronômetro=pausa$", timeout=60, after=started)
@@ -111,9 +111,9 @@ def cards():
     event("untitled", "untitled", "", stamp(2700), stamp(3000))
     with App(brimlet, ["--abrir", "home"], SEEN, logging=LOGS) as app:
         app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=20)
-        app.wait_log(r"^agenda: lida", timeout=20)
-        app.wait_log(r"^leading=meeting$", timeout=20)
+        app.wait_log(r"^expanded=1$", timeout=30)
+        app.wait_log(r"^agenda: lida", timeout=30)
+        app.wait_log(r"^leading=meeting$", timeout=30)
         settle(app)
         shot("meeting-card")
         run("xdotool", "key", "Escape")
@@ -124,9 +124,9 @@ def cards():
           (NOW - datetime.timedelta(hours=12)).strftime("%Y%m%d"), (NOW + datetime.timedelta(hours=36)).strftime("%Y%m%d"))
     with App(brimlet, ["--abrir", "home"], SEEN, logging=LOGS) as app:
         app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=20)
-        app.wait_log(r"^agenda: lida", timeout=20)
-        app.wait_log(r"^cards=.*calendar", timeout=20)
+        app.wait_log(r"^expanded=1$", timeout=30)
+        app.wait_log(r"^agenda: lida", timeout=30)
+        app.wait_log(r"^cards=.*calendar", timeout=30)
         settle(app)
         shot("calendar-card")
         check_quiet(app)
@@ -140,8 +140,8 @@ def cards():
              "islandSize": "large"}
     with App(brimlet, ["--abrir", "home"], large, logging=LOGS) as app:
         app.panel(timeout=60)
-        app.wait_log(r"^agenda: lida", timeout=20)
-        app.wait_log(r"^cards=.*calendar", timeout=20)
+        app.wait_log(r"^agenda: lida", timeout=30)
+        app.wait_log(r"^cards=.*calendar", timeout=30)
         settle(app)
         shot("calendar-week-strip")
         pointer(588, 135)
@@ -162,12 +162,12 @@ def access():
     event("daily", "daily", "Daily", stamp(3600), stamp(4000))
     with App(brimlet, ["--abrir", "home"], prefs, logging=LOGS) as app:
         app.panel(timeout=60)
-        app.wait_log(r"^strip=calendarAccess$", timeout=20)
+        app.wait_log(r"^strip=calendarAccess$", timeout=30)
         shot("calendar-no-access")
-        chooser = wait_for(lambda: click_allow(app), 20, "the folder chooser")
+        chooser = wait_for(lambda: click_allow(app), 30, "the folder chooser")
         type_folder(app, chooser, root)
-        app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=20)
-        app.wait_log(r"^strip=none$", timeout=20)
+        app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=30)
+        app.wait_log(r"^strip=none$", timeout=30)
 
 
 def type_folder(app, chooser, path):

@@ -18,7 +18,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, settled, wait_for  # noqa: E402
+from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
 import subprocess  # noqa: E402
 
 brimlet, owner_helper, case, shots = sys.argv[1:5]
@@ -122,6 +122,11 @@ PAGE = (585, 38, 750, 247)
 TURN_ON = (960, 218)
 
 
+def clear_armed(shot):
+    return any(r > 180 and g < 110 and b < 110
+               for x in range(820, 930, 2) for y in (62, 67, 72) for r, g, b in [shot.rgb(x, y)])
+
+
 def record():
     prefs = dict(SEEN, clipboardEnabled=True, clipboardIgnoredApps="ignorado")
     with App(brimlet, ["--abrir", "clipboard"], preferences=prefs, logging=[CLIPBOARD_LOG]) as app:
@@ -201,7 +206,8 @@ def record():
             shot("tab-pinned")
 
             click(CLEAR)
-            time.sleep(0.5)
+            # Armed, it reads "Apagar tudo?" in red beside the trash; a second press before that would arm it again.
+            wait_for(lambda: clear_armed(Screenshot()), WAIT, "the clear button armed")
             shot("tab-clear-armed")
             click(CLEAR)
             wait_for(lambda: not os.path.exists(folder), WAIT, "the folder deleted")

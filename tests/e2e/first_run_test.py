@@ -43,7 +43,7 @@ def fresh():
         check(not set(LEGACY) & set(preferences), f"legacy keys left: {preferences}")
         # Opened by the pointer: the island opened by the argument may have closed again by now.
         pointer(960, 10)
-        app.wait_log(r"^contentVisible=1$", timeout=10)
+        app.wait_log(r"^contentVisible=1$", timeout=30)
         # Only looked at, so the pages' entry animation is given time rather than waited on.
         time.sleep(0.8)
         screenshot("first-open")

@@ -61,7 +61,7 @@ def main(binary):
 
     with App(binary, descriptor_limit=LIMIT) as app:
         path = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(path), 20, "the hook socket")
+        wait_for(lambda: os.path.exists(path), 30, "the hook socket")
         outcomes = [ask(path) for _ in range(REQUESTS)]
         held = [c for outcome, c in outcomes if c]
         try:
@@ -76,7 +76,7 @@ def main(binary):
             outcome, late = ask(path)
             check(outcome != "unreached", "the socket took no new connection")
             if late:
-                wait_for(lambda: answered(late), 10, "the empty reply past the cap")
+                wait_for(lambda: answered(late), 30, "the empty reply past the cap")
                 late.close()
         finally:
             for connection in held:

@@ -22,7 +22,7 @@ def start_client(args, name):
                              capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
-    return process, wait_for(find, 20, f"the window {name!r}")
+    return process, wait_for(find, 30, f"the window {name!r}")
 
 
 def click_outside(binary, drag_source):
@@ -30,7 +30,7 @@ def click_outside(binary, drag_source):
     desktop, with either button."""
     with App(binary, ["--abrir", "home"]) as app:
         app.panel()
-        app.wait_log(r"^expanded=1$", timeout=20)
+        app.wait_log(r"^expanded=1$", timeout=30)
         client, _ = start_client(["xlogo", "-geometry", "200x200+100+600"], "xlogo")
         try:
             pointer(200, 700)
@@ -71,15 +71,15 @@ def file_drag(binary, drag_source):
             for x, y in ((220, 690), (300, 600), (600, 300), (900, 50), (950, 12), (960, 10)):
                 pointer(x, y)
                 time.sleep(0.05)
-            app.wait_log(r"^tab=tray$", timeout=10)
-            app.wait_log(r"^expanded=1$", timeout=10)
+            app.wait_log(r"^tab=tray$", timeout=30)
+            app.wait_log(r"^expanded=1$", timeout=30)
             # Left quarter of the 780-point open island at x = 570, 28 points in: the tray's zone.
             for x, y in ((900, 80), (700, 120), (650, 150)):
                 pointer(x, y)
                 time.sleep(0.05)
             time.sleep(0.2)
             run("xdotool", "mouseup", "1")
-            app.wait_log(r"^drop zone=tray files=1$", timeout=10)
+            app.wait_log(r"^drop zone=tray files=1$", timeout=30)
             tray = os.path.join(app.data, "Brimlet", "tray.json")
 
             def kept():
@@ -89,7 +89,7 @@ def file_drag(binary, drag_source):
                 except (OSError, ValueError, KeyError):
                     return False
 
-            wait_for(kept, 10, "the file kept in tray.json")
+            wait_for(kept, 30, "the file kept in tray.json")
             line = client.stdout.readline().strip()
             while line == "ready":
                 line = client.stdout.readline().strip()

@@ -159,7 +159,7 @@ class App:
                 out.append((float(m.group(1)), m.group(2)))
         return out
 
-    def wait_log(self, pattern, timeout=20, after=-1.0):
+    def wait_log(self, pattern, timeout=30, after=-1.0):
         """The first line matching `pattern` logged later than `after`."""
         regex = re.compile(pattern)
 

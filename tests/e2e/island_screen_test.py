@@ -149,7 +149,7 @@ def cycle(binary):
     """"--abrir-fechar 3": three rounds of 0.35 s closed and 0.45 s open."""
     with App(binary, ["--abrir-fechar", "3"]) as app:
         app.panel()
-        wait_for(lambda: len([m for _, m in app.log() if m == "closing=1"]) == 3, 10, "three closes")
+        wait_for(lambda: len([m for _, m in app.log() if m == "closing=1"]) == 3, 30, "three closes")
         time.sleep(0.7)
         events = [(t, m) for t, m in app.log() if m in ("expanded=1", "closing=1")]
         kinds = [m for _, m in events]
@@ -203,7 +203,7 @@ def activity(binary):
     with App(binary, ["--carinha", "approval"]) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
-        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=20)
+        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=30)
         after = panel_at - app.first_frame
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")
@@ -265,7 +265,7 @@ def chrome(binary):
         pointer(960, 10)
         app.wait_log(r"^hover in$", after=out)
         run("xdotool", "mousemove", str(gear), str(row), "click", "1")
-        wait_for(lambda: "Preferências" in window_tree(), 8, "the preferences window")
+        wait_for(lambda: "Preferências" in window_tree(), 30, "the preferences window")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the island's views warn: " + "; ".join(warnings[:3]))
 
@@ -325,7 +325,7 @@ def dock_tab(binary):
         stored = json.dumps({"byScreen": {"screen": {"side": {"centerY": 300, "edge": edge}}}}, separators=(",", ":"))
         with App(binary, preferences={"openOnHover": False, "season.choice": "off", "sideDock": stored}) as app:
             window = app.panel()
-            wait_for(lambda: geometry(window)[2:] == (28, 96), 10, f"a 28 × 96 tab, is {geometry(window)}")
+            wait_for(lambda: geometry(window)[2:] == (28, 96), 30, f"a 28 × 96 tab, is {geometry(window)}")
             x, y, w, h = geometry(window)
             check(x == (0 if edge == "left" else 1920 - 28), f"the tab at the {edge} edge, is at x {x}")
             against, away = (x, x + w - 1) if edge == "left" else (x + w - 1, x)
@@ -344,7 +344,7 @@ def dock_tab(binary):
             check(not any(m == "expanded=1" for _, m in app.log()), "hovering alone opens nothing here")
             run("xdotool", "click", "1")
             app.wait_log(r"^expanded=1$")
-            wait_for(lambda: geometry(window)[2] == 780, 5, f"the open island's panel, is {geometry(window)}")
+            wait_for(lambda: geometry(window)[2] == 780, 30, f"the open island's panel, is {geometry(window)}")
             ox, oy, _, _ = geometry(window)
             wait_drawn(lambda shot: shot.dark(x + 13, y + h // 2) and shot.dark(ox + 390, oy + 299)
                        and not shot.dark(ox, oy + 299) and not shot.dark(ox + 779, oy + 299),

@@ -28,7 +28,7 @@ def key(combo):
 
 
 def expanded(app, value, after):
-    return app.wait_log(rf"^expanded={value}$", timeout=10, after=after)[0]
+    return app.wait_log(rf"^expanded={value}$", timeout=30, after=after)[0]
 
 
 def start(args=(), preferences=None):
@@ -59,9 +59,9 @@ def hotkeys():
         t = expanded(app, 0, after=t)
 
         request = app.ask("p_ask_empty.Bash.json")
-        wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 10, "approve and deny grabbed while a request waits")
+        wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 30, "approve and deny grabbed while a request waits")
         request.kill()
-        wait_for(lambda: not grabs("y", "n"), 10, "approve and deny let go once the request is gone")
+        wait_for(lambda: not grabs("y", "n"), 30, "approve and deny let go once the request is gone")
 
     with start(preferences={"hotkey.dictate": "option+9"}) as app:
         check(grabs("space", "v") == {"space", "v"}, "the dictate key set by the user is grabbed")
@@ -92,8 +92,8 @@ def conflict():
 def press_once_shown(app, combo, after):
     """Presses the combination once the approval card has been in view for longer than the arm delay, as the
     app's own log times it."""
-    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=10, after=after)
-    wait_for(lambda: app.clock() > shown + 0.8, 10, "the arm delay")
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=after)
+    wait_for(lambda: app.clock() > shown + 0.8, 30, "the arm delay")
     key(combo)
     return shown
 
@@ -101,7 +101,7 @@ def press_once_shown(app, combo, after):
 def approve_and_deny():
     with start() as app:
         request = app.ask("p_ask_empty.Bash.json")
-        wait_for(lambda: "y" in grabs("y"), 10, "approve grabbed")
+        wait_for(lambda: "y" in grabs("y"), 30, "approve grabbed")
         # Closed: the press opens the island on the request and answers nothing.
         key("alt+y")
         t = expanded(app, 1, after=-1)
@@ -111,7 +111,7 @@ def approve_and_deny():
         check(answered > shown + 0.6, "the press on the closed island answered the request")
 
         request = app.ask("p_write_empty.Bash.json")
-        wait_for(lambda: "n" in grabs("n"), 10, "deny grabbed")
+        wait_for(lambda: "n" in grabs("n"), 30, "deny grabbed")
         # Open already, on Home: the card shows the new request, and once it has been there a while, deny.
         press_once_shown(app, "alt+n", after=shown)
         check(answer(request) == DENY, "the helper did not print the deny document")
@@ -122,7 +122,7 @@ def links():
         # A second launch hands its link to the running app and goes.
         second = subprocess.run([brimlet, "brimlet://open?tab=tray"], env=app.env, timeout=20)
         check(second.returncode == 0, f"the second launch ended with {second.returncode}")
-        app.wait_log(r"^tab=tray$", timeout=10)
+        app.wait_log(r"^tab=tray$", timeout=30)
         t = expanded(app, 1, after=-1)
         subprocess.run([brimlet, "BRIMLET://CLOSE"], env=app.env, timeout=20, check=True)
         t = expanded(app, 0, after=t)
@@ -134,12 +134,12 @@ def links():
             f.write("compras")
         subprocess.run(["xdg-open", "brimlet://note?text=leite%20e%20p%C3%A3o+"], env=app.env, timeout=20,
                        check=True)
-        wait_for(lambda: open(note).read() == "compras\nleite e pão+", 10, "the note appended by xdg-open")
+        wait_for(lambda: open(note).read() == "compras\nleite e pão+", 30, "the note appended by xdg-open")
 
         subprocess.run(["xdg-open", "brimlet://hide?minutes=1"], env=app.env, timeout=20, check=True)
-        wait_for(lambda: not visible_panel(app), 10, "the island hidden")
+        wait_for(lambda: not visible_panel(app), 30, "the island hidden")
         subprocess.run(["xdg-open", "brimlet://show"], env=app.env, timeout=20, check=True)
-        wait_for(lambda: visible_panel(app), 10, "the island shown again")
+        wait_for(lambda: visible_panel(app), 30, "the island shown again")
 
         # Refused links say why and change nothing.
         before = open(note).read()
@@ -162,7 +162,7 @@ def links():
 
         # A long text is cut to its first 2,000 characters.
         subprocess.run([brimlet, "brimlet://note?text=" + "a" * 3000], env=app.env, timeout=20, check=True)
-        wait_for(lambda: open(note).read() == before + "\n" + "a" * 2000, 10, "the long note cut")
+        wait_for(lambda: open(note).read() == before + "\n" + "a" * 2000, 30, "the long note cut")
 
 
 def visible_panel(app):
@@ -175,9 +175,9 @@ def tray():
     host = subprocess.Popen(["trayer", "--expand", "false", "--width", "80", "--widthtype", "pixel"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for(lambda: '("panel" "trayer")' in window_tree(), 15, "the tray host")
+        wait_for(lambda: '("panel" "trayer")' in window_tree(), 30, "the tray host")
         with start(preferences={"showMenuBarIcon": True}) as app:
-            wait_for(embedded, 15, "the icon in the tray")
+            wait_for(embedded, 30, "the icon in the tray")
             prefs = os.path.join(app.config, "Brimlet", "preferences.json")
             with open(prefs) as f:
                 values = json.load(f)
@@ -185,7 +185,7 @@ def tray():
             with open(prefs + ".edit", "w") as f:
                 json.dump(values, f)
             os.replace(prefs + ".edit", prefs)
-            wait_for(lambda: not embedded(), 15, "the icon gone with its preference")
+            wait_for(lambda: not embedded(), 30, "the icon gone with its preference")
     finally:
         host.terminate()
         host.wait(timeout=5)

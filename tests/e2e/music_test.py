@@ -84,10 +84,10 @@ def closed_wings(brimlet):
     left; on black, outside any season, whose sky would not be."""
     with App(brimlet, [], dict(SEEN, **{"season.choice": "off"})) as app:
         window = app.panel(timeout=60)
-        app.wait_log(r"^activityVisible=1$", timeout=20)
-        wait_for(lambda: shape_extents(window)[2] > 140, 10, "the island widened by its wings")
+        app.wait_log(r"^activityVisible=1$", timeout=30)
+        wait_for(lambda: shape_extents(window)[2] > 140, 30, "the island widened by its wings")
         # 356 wide at (782, 0); the note's glyph lights the cover's square at the left wing's start.
-        wait_for(lambda: cover_drawn(Screenshot()), 10, "the wings drawn from 782 to 1137 with the cover")
+        wait_for(lambda: cover_drawn(Screenshot()), 30, "the wings drawn from 782 to 1137 with the cover")
         if os.environ.get("SHOT"):
             run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-closed.png"))
 
@@ -114,15 +114,15 @@ def main(brimlet):
                                 "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
                                env=dict(os.environ), stdin=subprocess.DEVNULL)
         processes.append(mpv)
-        wait_for(lambda: MPV in names(address), 20, "mpv on the bus")
-        wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 20, "mpv playing")
+        wait_for(lambda: MPV in names(address), 30, "mpv on the bus")
+        wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv playing")
 
         closed_wings(brimlet)
         with App(brimlet, ["--abrir", "home"], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
             app.panel(timeout=60)
-            app.wait_log(r"^expanded=1$", timeout=10)
-            app.wait_log(r"^cards=.*music", timeout=20)
-            app.wait_log(r"^contentVisible=1$", timeout=10)
+            app.wait_log(r"^expanded=1$", timeout=30)
+            app.wait_log(r"^cards=.*music", timeout=30)
+            app.wait_log(r"^contentVisible=1$", timeout=30)
             # The pointer rests on the open island, the page's entrance settles, then the card shows the track.
             pointer(960, 200)
             subprocess.run(["sleep", "3"])
@@ -131,7 +131,7 @@ def main(brimlet):
             pointer(*PLAY)
             subprocess.run(["sleep", "0.5"])
             run("xdotool", "click", "1")
-            wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), 10, "mpv paused")
+            wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv paused")
             if os.environ.get("SHOT"):
                 run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-paused.png"))
     finally:

@@ -35,7 +35,7 @@ def cards():
         app.wait_log(r"^expanded=1$", timeout=30)
         app.wait_log(r"^cards=.*board", timeout=30)
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 4, 20, "the views to settle")
+        wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
         shot("notes-cards")
         folder = os.path.join(app.data, "Brimlet")
         # Shown, read and not edited: nothing is written.

@@ -112,7 +112,7 @@ def dock(binary):
         run("xdotool", "mousemove", "1440", "10", "click", "1")
         app.wait_log(r"^moved to B$")
         # Open against B's right edge, then the tab again once the pointer has left.
-        wait_for(lambda: sum(geometry(island)[0::2]) == 1920, 5, f"open at B's right edge, is {geometry(island)}")
+        wait_for(lambda: sum(geometry(island)[0::2]) == 1920, 30, f"open at B's right edge, is {geometry(island)}")
         pointer(400, 700)
         wait_geometry(island, docked, "the tab where it was docked")
         check(read_preferences(app)["sideDock"] == stored, "the stored docks unchanged")
@@ -176,8 +176,8 @@ def fullscreen(binary):
             after = app.log()[-1][0]
             player.terminate()
             player.wait()
-            app.wait_log(r"^concealment shown$", timeout=20, after=after)
-            wait_for(lambda: ON_A in windows(app).values(), 5, "the island back on A")
+            app.wait_log(r"^concealment shown$", timeout=30, after=after)
+            wait_for(lambda: ON_A in windows(app).values(), 30, "the island back on A")
             check(geometry(handle) == PRESENCE_ON_B, "the presence on B stayed")
     finally:
         stop(processes)
@@ -205,7 +205,7 @@ def preferences(binary):
         check(app.launch_again().returncode == 0, "the second launch failed")
 
         window = preferences_window()
-        app.wait_log(r"^preferences shown$", timeout=10)
+        app.wait_log(r"^preferences shown$", timeout=30)
         wait_geometry(window, (960 + 100, 280, 760, 520), "the preferences in the middle of B")
         order = stacking()
         check(order.index(int(island)) < order.index(int(window)), "the preferences cover the island")

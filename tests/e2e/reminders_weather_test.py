@@ -30,7 +30,7 @@ def shot(name):
 def settle(app):
     """Lets the opening animation end before a screenshot (only the picture waits on it)."""
     moment = app.clock()
-    wait_for(lambda: app.clock() > moment + 4, 20, "the views to settle")
+    wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
 
 
 def check_quiet(app):

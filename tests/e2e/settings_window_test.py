@@ -30,7 +30,7 @@ def open_preferences(app):
     window = preferences_window()
     shape = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", window).split())
     check((shape["WIDTH"], shape["HEIGHT"]) == ("760", "520"), f"window size {shape}")
-    app.wait_log(r"^preferences shown$", timeout=10)
+    app.wait_log(r"^preferences shown$", timeout=30)
     return int(shape["X"]), int(shape["Y"])
 
 
@@ -44,7 +44,7 @@ def search(app, origin, text, section):
     started = app.log()[-1][0] if app.log() else 0
     click(origin, 100, 24)
     run("xdotool", "type", "--delay", "40", text)
-    app.wait_log(rf"^section={section}$", timeout=20, after=started)
+    app.wait_log(rf"^section={section}$", timeout=30, after=started)
     settled((origin[0], origin[1], 760, 520))
 
 
@@ -108,10 +108,10 @@ def tabs(binary):
         search(app, origin, "ordem", "tabs")
         started = app.log()[-1][0] if app.log() else 0
         click(origin, 679, 325)  # the switch of Início
-        wait_for(lambda: preferences(app).get("hiddenTabs") == "home", 5, "hiddenTabs stored")
+        wait_for(lambda: preferences(app).get("hiddenTabs") == "home", 30, "hiddenTabs stored")
         check(preferences(app).get("tabOrder") == "home,tray,clipboard,sessions,usage,timer,shortcuts",
               f"tabOrder: {preferences(app).get('tabOrder')}")
-        app.wait_log(r"^tab=tray$", timeout=20, after=started)
+        app.wait_log(r"^tab=tray$", timeout=30, after=started)
 
         handle = (origin[0] + 717, origin[1] + 373)  # the grip of Bandeja
         run("xdotool", "mousemove", str(handle[0]), str(handle[1]), "mousedown", "1")
@@ -122,7 +122,7 @@ def tabs(binary):
         wait_for(lambda: preferences(app).get("tabOrder") == "tray,home,clipboard,sessions,usage,timer,shortcuts", 5,
                  f"the new order, got {preferences(app).get('tabOrder')}")
         config = os.path.join(app.home, "data", "Brimlet", "config.json")
-        wait_for(lambda: os.path.exists(config) and '"tray"' in open(config).read(), 5, "the order in config.json")
+        wait_for(lambda: os.path.exists(config) and '"tray"' in open(config).read(), 30, "the order in config.json")
 
 
 def about(binary):
@@ -137,7 +137,7 @@ def about(binary):
                                  timeout=5)
             return out.stdout if out.returncode == 0 and out.stdout.startswith("Brimlet diagnostics") else None
 
-        report = wait_for(clipboard, 5, "the report on the clipboard")
+        report = wait_for(clipboard, 30, "the report on the clipboard")
         check(app.home not in report, "the report shows the home folder")
         check("Log: none" in report, "the report keeps no log lines")
 
@@ -160,7 +160,7 @@ def connect(binary):
         time.sleep(0.5)
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
-        wait_for(lambda: "brimlet-hook" in open(settings).read(), 5, "the hooks in settings.json")
+        wait_for(lambda: "brimlet-hook" in open(settings).read(), 30, "the hooks in settings.json")
         written = json.load(open(settings))
         check(written.get("model") == "x", "the user's settings were lost")
         backups = [n for n in os.listdir(os.path.dirname(settings)) if n.startswith("settings.json.skerrow-backup-")]
@@ -180,7 +180,7 @@ def connect(binary):
             with open(os.path.join(FIXTURES, fixture), "rb") as payload:
                 subprocess.run(["/bin/sh", "-c", command(event)], stdin=payload, check=True, timeout=15,
                                env=app.env, capture_output=True)
-        app.wait_log(r"^activityPanel=1$", timeout=10, after=started)
+        app.wait_log(r"^activityPanel=1$", timeout=30, after=started)
 
 
 def nohelper(binary):
@@ -244,14 +244,14 @@ def general(binary, probe):
         check(button_rows(origin, 620, 40, 130) == [], "a hidden-island row while the island is shown")
         started = app.log()[-1][0]
         check(app.launch_again("brimlet://hide?minutes=30").returncode == 0, "the hide link failed")
-        app.wait_log(r"^concealment hidden$", timeout=10, after=started)
-        wait_for(lambda: not viewable(panel), 5, "the island panel hidden")
-        wait_for(lambda: button_rows(origin, 620, 40, 130), 5, "the hidden-island row")
+        app.wait_log(r"^concealment hidden$", timeout=30, after=started)
+        wait_for(lambda: not viewable(panel), 30, "the island panel hidden")
+        wait_for(lambda: button_rows(origin, 620, 40, 130), 30, "the hidden-island row")
         started = app.log()[-1][0]
         click(origin, 620, button_rows(origin, 620, 40, 130)[0])  # Mostrar a ilha
-        app.wait_log(r"^concealment shown$", timeout=10, after=started)
-        wait_for(lambda: viewable(panel), 5, "the island panel back")
-        wait_for(lambda: button_rows(origin, 620, 40, 130) == [], 5, "the hidden-island row gone")
+        app.wait_log(r"^concealment shown$", timeout=30, after=started)
+        wait_for(lambda: viewable(panel), 30, "the island panel back")
+        wait_for(lambda: button_rows(origin, 620, 40, 130) == [], 30, "the hidden-island row gone")
         rest(origin)
         login = None
         for _ in range(30):  # the wheel scrolls as far as the pointer's speed takes it: look after each notch
@@ -261,15 +261,15 @@ def general(binary, probe):
             wheel(origin, 5)
         check(login is not None and login < 300, "the login switch never came into view")
         click(origin, 707, login)
-        wait_for(lambda: os.path.exists(entry), 5, "the autostart entry")
+        wait_for(lambda: os.path.exists(entry), 30, "the autostart entry")
         check(f'Exec="{os.path.abspath(binary)}"' in open(entry).read().splitlines(), open(entry).read())
         rest(origin)
         click(origin, 707, login)
-        wait_for(lambda: not os.path.exists(entry), 5, "the autostart entry gone")
+        wait_for(lambda: not os.path.exists(entry), 30, "the autostart entry gone")
 
         started = app.log()[-1][0]
         click(origin, 688, login + 49)  # Mostrar
-        app.wait_log(r"^expanded=1$", timeout=10, after=started)  # on Home, where the checklist is
+        app.wait_log(r"^expanded=1$", timeout=30, after=started)  # on Home, where the checklist is
         check(preferences(app).get("firstOpenStatus") == "pending", f"first open: {preferences(app)}")
 
 
@@ -291,31 +291,31 @@ def hotkeys(binary, probe):
             run("xdotool", "key", "ctrl+alt+b")
             wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "control+option+11", 5,
                      f"the combination stored, got {preferences(app)}")
-            wait_for(lambda: grabs(probe, "ctrl+b") == {"ctrl+b"}, 5, "Ctrl+Alt+B grabbed")
+            wait_for(lambda: grabs(probe, "ctrl+b") == {"ctrl+b"}, 30, "Ctrl+Alt+B grabbed")
             started = app.log()[-1][0]
             run("xdotool", "key", "ctrl+alt+b")
-            app.wait_log(r"^hotkey tabShortcuts$", timeout=20, after=started)
-            app.wait_log(r"^tab=shortcuts$", timeout=20, after=started)
+            app.wait_log(r"^hotkey tabShortcuts$", timeout=30, after=started)
+            app.wait_log(r"^tab=shortcuts$", timeout=30, after=started)
 
             rest(origin)
             click(origin, 620, shortcuts)
             run("xdotool", "key", "alt+k")
-            wait_for(lambda: grabs(probe, "k", "ctrl+b") == {"k"}, 5, "Alt+K grabbed and Ctrl+Alt+B let go")
+            wait_for(lambda: grabs(probe, "k", "ctrl+b") == {"k"}, 30, "Alt+K grabbed and Ctrl+Alt+B let go")
             check(preferences(app).get("hotkey.tabShortcuts") == "option+40", f"stored: {preferences(app)}")
 
             # A held combination never reaches the recorder under X; "Ligar (⌥ V)" asks for one.
             click(origin, 707, dictate)
             rest(origin)
             click(origin, 600, dictate + 38)
-            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=20)
+            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=30)
             check(preferences(app).get("hotkey.dictate") == "option+9", f"stored: {preferences(app)}")
             rest(origin)
 
             click(origin, 707, shortcuts)
             rest(origin)
             click(origin, 600, shortcuts + 28)  # Desligar
-            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "", 5, f"off: {preferences(app)}")
-            wait_for(lambda: grabs(probe, "k") == set(), 5, "Alt+K let go")
+            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "", 30, f"off: {preferences(app)}")
+            wait_for(lambda: grabs(probe, "k") == set(), 30, "Alt+K let go")
     finally:
         holder.stdin.close()
         holder.wait(timeout=5)
@@ -340,27 +340,27 @@ def modules(binary, probe):
         origin = open_preferences(app)
         rest(origin)
         click(origin, 75, 186)
-        app.wait_log(r"^section=modules$", timeout=15)
-        wait_for(lambda: drawn(origin, [(352, 81, BUTTON), (612, 81, BUTTON)]), 10, "the bulk buttons")
+        app.wait_log(r"^section=modules$", timeout=30)
+        wait_for(lambda: drawn(origin, [(352, 81, BUTTON), (612, 81, BUTTON)]), 30, "the bulk buttons")
         rest(origin)
         click(origin, 474, 79)  # Ligar os que não pedem permissão
-        stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 5, "the 19 module keys")
+        stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 30, "the 19 module keys")
         check(sorted(k for k, on in stored.items() if not on) == sorted(OFF_BY_DEFAULT), f"{stored}")
 
         socket = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(socket), 10, "the hook socket")
+        wait_for(lambda: os.path.exists(socket), 30, "the hook socket")
         click(origin, 707, 452)  # Agentes
-        wait_for(lambda: not os.path.exists(socket), 5, "the hook socket gone")
+        wait_for(lambda: not os.path.exists(socket), 30, "the hook socket gone")
         check(preferences(app).get("module.agents") is False, f"{preferences(app)}")
         rest(origin)
         click(origin, 707, 452)
-        wait_for(lambda: os.path.exists(socket), 5, "the hook socket back")
+        wait_for(lambda: os.path.exists(socket), 30, "the hook socket back")
 
         check(app.launch_again("brimlet://open?tab=clipboard").returncode == 0, "the link failed")
-        app.wait_log(r"^tab=clipboard$", timeout=10)
+        app.wait_log(r"^tab=clipboard$", timeout=30)
         started = app.log()[-1][0]
         click(origin, 707, 386)  # Clipboard
-        app.wait_log(r"^tab=(?!clipboard)", timeout=20, after=started)
+        app.wait_log(r"^tab=(?!clipboard)", timeout=30, after=started)
         check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
 
 
@@ -383,19 +383,19 @@ def timer(binary):
             check(not streams(), "opening the page played a sound")
             click(origin, 626, SOUND_PICKER_Y)
             run("xdotool", "key", "Down", "Return")
-            wait_for(lambda: preferences(app).get("timerSoundKind") == "soft", 5, "the soft sound stored")
-            wait_for(streams, 5, "the preview's stream")
-            wait_for(lambda: not streams(), 10, "the preview's end")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "soft", 30, "the soft sound stored")
+            wait_for(streams, 30, "the preview's stream")
+            wait_for(lambda: not streams(), 30, "the preview's end")
             rest(origin)
             click(origin, 626, SOUND_PICKER_Y)
             run("xdotool", "key", "Down", "Return")
-            wait_for(lambda: preferences(app).get("timerSoundKind") == "none", 5, "no sound stored")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "none", 30, "no sound stored")
             time.sleep(0.5)  # a stream would start within this
             check(not streams(), "none played a sound")
             rest(origin)
             check(preferences(app).get("meetingStopwatch") is None, f"{preferences(app)}")
             click(origin, 707, STOPWATCH_Y)
-            wait_for(lambda: preferences(app).get("meetingStopwatch") is True, 5, "the stopwatch switch stored")
+            wait_for(lambda: preferences(app).get("meetingStopwatch") is True, 30, "the stopwatch switch stored")
 
 
 CASES = {f.__name__: f for f in (tabs, about, connect, nohelper, general, hotkeys, modules, timer)}

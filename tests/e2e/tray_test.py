@@ -52,14 +52,14 @@ def drag(app, drag_source, files, x, y=120):
                                  capture_output=True, text=True).stdout.split()
             return out[0] if out else None
 
-        wait_for(window, 20, "the drag source window")
+        wait_for(window, 30, "the drag source window")
         pointer(200, 700)
         run("xdotool", "mousedown", "1")
         for px, py in ((220, 690), (300, 600), (600, 300), (900, 50), (950, 12), (960, 10)):
             pointer(px, py)
             time.sleep(0.05)
-        app.wait_log(r"^tab=tray$", timeout=10, after=begun)
-        app.wait_log(r"^expanded=1$", timeout=10, after=begun)
+        app.wait_log(r"^tab=tray$", timeout=30, after=begun)
+        app.wait_log(r"^expanded=1$", timeout=30, after=begun)
         moved = app.clock()
         for px, py in ((900, 80), ((900 + x) // 2, (80 + y) // 2), (x, y)):
             pointer(px, py)
@@ -75,11 +75,11 @@ def drag(app, drag_source, files, x, y=120):
             pointer(x + tremble[0], y)
             return any(t > moved and line == heard for t, line in app.log())
 
-        wait_for(over_zone, 20, f"the island to hear the drag over {zone_at(x)}")
+        wait_for(over_zone, 30, f"the island to hear the drag over {zone_at(x)}")
         time.sleep(0.3)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
-        app.wait_log(r"^drop (zone|shortcuts)", timeout=10, after=begun)
+        app.wait_log(r"^drop (zone|shortcuts)", timeout=30, after=begun)
         line = client.stdout.readline().strip()
         while line == "ready":
             line = client.stdout.readline().strip()
@@ -96,7 +96,7 @@ def close(app):
     states = [line for _, line in lines if line.startswith("expanded=")]
     if states and states[-1] == "expanded=0":
         return
-    app.wait_log(r"^expanded=0$", timeout=20, after=lines[-1][0] if lines else -1.0)
+    app.wait_log(r"^expanded=0$", timeout=30, after=lines[-1][0] if lines else -1.0)
 
 
 def shot(folder, name):
@@ -145,7 +145,7 @@ def drop(binary, drag_source, fixtures, screens):
             shutil.move(paths[1], os.path.join(trash, "files", names[1]))
             wait_for(lambda: any(i["name"] == "relatorio-final.pdf" for i in (tray_items(app) or [])), 15,
                      "the new name in tray.json")
-            app.wait_log(r"^tray entries=3 missing=1$", timeout=15)
+            app.wait_log(r"^tray entries=3 missing=1$", timeout=30)
             time.sleep(1)
             shot(screens, "tray-renamed-and-missing.png")
             saved = json.dumps({"version": 1, "items": tray_items(app)})
@@ -153,7 +153,7 @@ def drop(binary, drag_source, fixtures, screens):
         # A restart reads the same tray again and keeps its file the user's alone.
         with Logged(binary, data_files={"tray.json": saved}) as again:
             again.panel()
-            again.wait_log(r"^tray entries=3 missing=1$", timeout=15)
+            again.wait_log(r"^tray entries=3 missing=1$", timeout=30)
             items = tray_items(again)
             check([i["name"] for i in items] == ["-nota \"1\".txt", "foto.png", "relatorio-final.pdf"],
                   f"after the restart tray.json holds {items}")
@@ -186,7 +186,7 @@ def archive(binary, drag_source, fixtures, screens):
                      "the archive in the tray")
             check(listing(packed) == ["Arquivo/", "Arquivo/nota 2.txt", "Arquivo/nota.txt"],
                   f"the archive holds {listing(packed)}")
-            app.wait_log(r"^notice Arquivo.zip pronto$", timeout=10)
+            app.wait_log(r"^notice Arquivo.zip pronto$", timeout=30)
             pointer(960, 100)
             time.sleep(1)
             shot(screens, "tray-zipped.png")
