@@ -32,7 +32,7 @@ if(NOT EXISTS "${SKERROW_TEST_SUITES_FILE}" OR
     string(APPEND script
       "add_test([==[${name}]==] ${SKERROW_TEST_LAUNCHER_QUOTED} [==[${SKERROW_TEST_EXECUTABLE}]==]"
       " [==[--gtest_filter=${filter}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 1200)\n")
+      "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT 1200 RESOURCE_GROUPS cpus:1)\n")
   endforeach()
   file(WRITE "${SKERROW_TEST_SUITES_FILE}" "${script}")
 endif()
