@@ -141,6 +141,25 @@ TEST_F(ChromeTest, theRehearsalStaysAtFullOpacityUntilTheOpenIslandsEntranceHasE
     EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
 }
 
+TEST_F(ChromeTest, aPointerOverTheRehearsingOpenIslandIsNotOverTheIsland)
+{
+    // The rehearsal spreads past the closed island, where the pointer may rest when the app starts.
+    QQuickItem* root = show("OpenIsland", "rehearsing: true");
+    ASSERT_TRUE(root);
+    QQuickWindow* window = &harness.window();
+    const auto hoveredAfterMoves = [&] {
+        for (int step = 0; step < 5; ++step) {
+            QTest::mouseMove(window, {400 + step, 150});
+            test::waitUntil([] { return false; }, 20);
+        }
+        return root->property("hovered").toBool();
+    };
+    EXPECT_FALSE(hoveredAfterMoves());
+
+    root->setProperty("rehearsing", false);
+    EXPECT_TRUE(hoveredAfterMoves());
+}
+
 TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
 {
     model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};

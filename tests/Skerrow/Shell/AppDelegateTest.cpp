@@ -247,6 +247,10 @@ TEST_F(AppDelegateTest, aPermissionPromptHoldsTheIslandOpenAndQuitRemovesTheHook
 
 TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensAreCalm)
 {
+    // A returning user of this version: a first-open or what's-new card would relayout the island a second
+    // after launch.
+    store->preferences().set("firstOpenStatus", std::string("dismissed"));
+    store->preferences().set("whatsNewSeenVersion", std::string(DiagnosticsCollector::appVersion()));
     const auto delegate = launch();
     IslandPanel& panel = *delegate->panel();
     const QRect placed = panel.geometry();

@@ -14,15 +14,16 @@ Item {
     readonly property bool contentVisible: (model ? model.contentVisible : false) || rehearsing
     readonly property real stripHeight: model ? model.collapsedSize.height : 28
 
-    // The pointer is anywhere over the open island, its buttons included.
-    readonly property bool hovered: visible && hover.hovered
+    // The pointer is anywhere over the open island, its buttons included. A rehearsal lies where the pointer may
+    // rest over the closed island's surroundings, and must never open it.
+    readonly property bool hovered: visible && !rehearsing && hover.hovered
 
     // Help bubbles measure their place in the open island.
     IslandEnvironment.space: true
     IslandEnvironment.reveal: contentVisible
     IslandEnvironment.touchMode: model && model.touchMode ? true : false
 
-    HoverHandler { id: hover }
+    HoverHandler { id: hover; enabled: !open.rehearsing }
 
     TabStrip {
         id: strip
