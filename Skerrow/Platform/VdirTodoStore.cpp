@@ -221,18 +221,21 @@ std::vector<ReminderItem> VdirTodoStore::incomplete(const Calendar& calendar)
     return items;
 }
 
+bool VdirTodoStore::holdsTodo(const VdirCollection& collection) const
+{
+    return std::any_of(collection.files.begin(), collection.files.end(), [this](const VdirFile& file) {
+        icalcomponent* root = m_files.root(file.path);
+        return root && mainTodo(root);
+    });
+}
+
 std::optional<VdirCollection> VdirTodoStore::collectionForNew(const std::optional<std::string>& preferred) const
 {
     const auto named = std::find_if(m_collections.begin(), m_collections.end(),
                                     [&](const VdirCollection& c) { return preferred && c.id == *preferred; });
     if (named != m_collections.end()) return *named;
-    const auto holdsTodo = [this](const VdirCollection& collection) {
-        return std::any_of(collection.files.begin(), collection.files.end(), [this](const VdirFile& file) {
-            icalcomponent* root = m_files.root(file.path);
-            return root && mainTodo(root);
-        });
-    };
-    const auto withTodos = std::find_if(m_collections.begin(), m_collections.end(), holdsTodo);
+    const auto withTodos = std::find_if(m_collections.begin(), m_collections.end(),
+                                        [this](const VdirCollection& collection) { return holdsTodo(collection); });
     if (withTodos != m_collections.end()) return *withTodos;
     if (m_collections.empty()) return std::nullopt;
     return m_collections.front();

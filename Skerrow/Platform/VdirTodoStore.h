@@ -38,6 +38,9 @@ public:
     /// The file of each item `incomplete` lists, by the item's id.
     const std::map<std::string, std::string>& files() const { return m_paths; }
 
+    /// Whether a file of the collection holds a to-do, done or not: a to-do list, not only a calendar.
+    bool holdsTodo(const VdirCollection& collection) const;
+
     /// Where new reminders go: the preferred list when it exists, else the first that holds a to-do, else the
     /// first one.
     std::optional<VdirCollection> collectionForNew(const std::optional<std::string>& preferred) const;

@@ -124,7 +124,9 @@ void RemindersService::reload()
         result->items = store->incomplete(Calendar::current());
         result->files = store->files();
         for (const VdirCollection& collection : store->collections()) {
-            result->lists.push_back({collection.id, collection.title, collection.sourceTitle});
+            // A calendar of events only shares the folder; it is no list of reminders.
+            if (store->holdsTodo(collection))
+                result->lists.push_back({collection.id, collection.title, collection.sourceTitle});
             result->folders.push_back(collection.path);
             if (!collection.sourceTitle.empty()) result->folders.push_back(root + "/" + collection.sourceTitle);
         }

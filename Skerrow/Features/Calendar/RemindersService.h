@@ -84,6 +84,7 @@ public:
 
     EventAccess access() const { return m_access; }
     const ReminderSections& sections() const { return m_sections; }
+    /// The lists that hold a to-do, done or not.
     const std::vector<CalendarInfo>& lists() const { return m_lists; }
     const std::vector<UpcomingItem>& dated() const { return m_dated; }
     const std::set<std::string>& excludedIDs() const { return m_excluded; }

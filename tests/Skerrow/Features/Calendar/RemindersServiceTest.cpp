@@ -115,7 +115,10 @@ TEST_F(RemindersServiceTest, AccessFollowsTheChosenFolderOrTheCalendars)
 {
     service.setActive(true);
     EXPECT_EQ(service.access(), EventAccess::notDetermined);
-    // The calendar's folder serves the reminders too.
+    // The calendar's folder serves the reminders too; its calendars of events only are no lists.
+    writeFile(list / "pao.ics", todo("pao", "Comprar pão", "STATUS:COMPLETED\r\n"));
+    writeFile(root / "trabalho" / "reuniao.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:r\r\n"
+                                                 "DTSTART:20261216T120000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     defaults.set(CalendarService::folderKey, root.string());
     ASSERT_TRUE(reloadsAfter([&] { service.reload(); }));
     EXPECT_EQ(service.access(), EventAccess::granted);
