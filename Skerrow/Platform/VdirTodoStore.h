@@ -6,6 +6,7 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,14 +38,25 @@ public:
     /// The file of each item `incomplete` lists, by the item's id.
     const std::map<std::string, std::string>& files() const { return m_paths; }
 
+    /// Whether a file of the collection holds a to-do, done or not: a to-do list, not only a calendar.
+    bool holdsTodo(const VdirCollection& collection) const;
+
     /// Where new reminders go: the preferred list when it exists, else the first that holds a to-do, else the
     /// first one.
     std::optional<VdirCollection> collectionForNew(const std::optional<std::string>& preferred) const;
 
+    /// Where a test plays another program inside a completion.
+    struct CompletionSteps {
+        /// The file was found to be the version read; ours is about to take its place.
+        std::function<void()> checked;
+        /// Ours took its place; what it displaced is about to be looked at.
+        std::function<void()> swapped;
+    };
+
     /// Marks the file's to-do done, keeping the rest of the file as it is. The file is replaced only while it is
     /// the version that was read: a change by another program in between is read and the completion applied to
     /// it again, never written over.
-    static Completion complete(const std::string& path, Date now);
+    static Completion complete(const std::string& path, Date now, const CompletionSteps& steps = {});
 
 private:
     std::vector<VdirCollection> m_collections;

@@ -1,25 +1,44 @@
 #include "Skerrow/Settings/NowPaneModel.h"
 
 #include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Features/Calendar/Weather.h"
 #include "SkerrowKit/Features/Home/HomeWidget.h"
 #include "SkerrowKit/Island/SmartStack.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace skerrow {
 namespace {
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
 
+QVariantList rows(const std::vector<CalendarInfo>& infos, const std::set<std::string>& excluded)
+{
+    QVariantList rows;
+    for (const CalendarInfo& info : infos) {
+        rows.append(QVariantMap{
+            {"id", QString::fromStdString(info.id)},
+            {"title", QString::fromStdString(info.title)},
+            {"source", QString::fromStdString(info.sourceTitle)},
+            {"on", !excluded.count(info.id)},
+        });
+    }
+    return rows;
+}
+
 }  // namespace
 
 NowPaneModel::NowPaneModel(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_calendar(m_context.calendar)
+    : QObject(parent), m_context(std::move(context)), m_calendar(m_context.calendar), m_reminders(m_context.reminders)
 {
     connect(&m_context.store, &PreferencesStore::changed, this, &NowPaneModel::preferencesChanged);
     if (m_calendar) connect(m_calendar, &CalendarService::changed, this, &NowPaneModel::calendarsChanged);
+    if (m_reminders) connect(m_reminders, &RemindersService::changed, this, &NowPaneModel::remindersChanged);
 }
 
 QVariantList NowPaneModel::stackRows() const
@@ -42,17 +61,25 @@ QVariantList NowPaneModel::stackRows() const
 
 QVariantList NowPaneModel::calendars() const
 {
-    QVariantList rows;
-    if (!m_calendar || m_calendar->access() != EventAccess::granted) return rows;
-    for (const CalendarInfo& info : m_calendar->calendars()) {
-        rows.append(QVariantMap{
-            {"id", QString::fromStdString(info.id)},
-            {"title", QString::fromStdString(info.title)},
-            {"source", QString::fromStdString(info.sourceTitle)},
-            {"on", !m_calendar->excludedIDs().count(info.id)},
-        });
+    if (!m_calendar || m_calendar->access() != EventAccess::granted) return {};
+    return rows(m_calendar->calendars(), m_calendar->excludedIDs());
+}
+
+QString NowPaneModel::remindersAccess() const
+{
+    if (!m_reminders) return {};
+    switch (m_reminders->access()) {
+    case EventAccess::notDetermined: return "notDetermined";
+    case EventAccess::granted: return "granted";
+    case EventAccess::denied: return "denied";
     }
-    return rows;
+    return {};
+}
+
+QVariantList NowPaneModel::reminderLists() const
+{
+    if (!m_reminders || m_reminders->access() != EventAccess::granted) return {};
+    return rows(m_reminders->lists(), m_reminders->excludedIDs());
 }
 
 QString NowPaneModel::city() const
@@ -81,6 +108,21 @@ void NowPaneModel::moveMember(const QString& widget, int offset)
 void NowPaneModel::setCalendar(const QString& id, bool on)
 {
     if (m_calendar) m_calendar->setCalendar(id.toStdString(), on);
+}
+
+void NowPaneModel::allowReminders()
+{
+    if (m_reminders) m_reminders->allow();
+}
+
+void NowPaneModel::openRemindersSettings()
+{
+    if (m_reminders) m_reminders->openSettings();
+}
+
+void NowPaneModel::setReminderList(const QString& id, bool on)
+{
+    if (m_reminders) m_reminders->setList(id.toStdString(), on);
 }
 
 void NowPaneModel::commitCity(const QString& typed)

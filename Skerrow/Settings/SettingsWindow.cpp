@@ -205,7 +205,10 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     });
     m_model->setPaneFactory(PreferencesView::Section::now, [this, &store](QObject* parent) {
         return new NowPaneModel(
-            {.store = store, .calendar = m_context.calendar, .hasBattery = PowerSupplies::hasInternalBattery()},
+            {.store = store,
+             .calendar = m_context.calendar,
+             .reminders = m_context.reminders,
+             .hasBattery = PowerSupplies::hasInternalBattery()},
             parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::clipboard, [&store](QObject* parent) {

@@ -29,6 +29,7 @@ class PhonePushService;
 class PlanUsageService;
 class PreferencesStore;
 class PreferencesViewModel;
+class RemindersService;
 class SessionsService;
 class SettingsPreferences;
 class ShortcutsService;
@@ -62,6 +63,8 @@ public:
         std::function<void(std::vector<std::uint8_t>)> playSound;
         /// The calendars the Início page lists and the Privacy page tells the access of; may be null.
         CalendarService* calendar = nullptr;
+        /// The reminder lists the Início page lists; may be null.
+        RemindersService* reminders = nullptr;
         /// The Shortcuts tab's items, which their page edits; may be null, and the page then lists none.
         ShortcutsService* shortcuts = nullptr;
         /// Whether the plan usage reads the Claude Code login; may be null.

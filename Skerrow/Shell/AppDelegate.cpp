@@ -323,6 +323,7 @@ void AppDelegate::launch()
          .hideState = &m_hideState,
          .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
          .calendar = &m_services.calendar(),
+         .reminders = &m_services.reminders(),
          .shortcuts = &m_services.shortcuts(),
          .plan = &m_services.plan(),
          .executable = QCoreApplication::applicationFilePath().toStdString(),

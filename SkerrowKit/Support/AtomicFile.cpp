@@ -129,15 +129,9 @@ FileError replaceFile(const std::string& path, std::string_view bytes, mode_t mo
     const std::string target = resolvedLinkTarget(path);
     if (target.empty()) return FileError{"dangling symlink " + path};
     const std::string folder = folderOf(target);
-    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
 
     std::string temporary;
-    FileError created{"cannot create a temporary file beside " + target, EEXIST};
-    for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
-        temporary = folder + "/" + temporaryName(name, randomSuffix());
-        created = createFileExclusively(temporary, bytes, mode);
-    }
-    if (created) return created;
+    if (FileError created = createTemporaryBeside(target, bytes, mode, temporary)) return created;
     if (written) {
         // Taken before the rename: a write of another program right after it must not pass for ours.
         struct stat info {};
@@ -196,6 +190,19 @@ FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_vi
     return replaceFile(path, bytes, mode, &asRead, written);
 }
 
+FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode,
+                                std::string& temporary)
+{
+    const std::string folder = folderOf(target);
+    const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    FileError created{"cannot create a temporary file beside " + target, EEXIST};
+    for (int attempt = 0; attempt < 16 && created.code == EEXIST; ++attempt) {
+        temporary = folder + "/" + temporaryName(name, randomSuffix());
+        created = createFileExclusively(temporary, bytes, mode);
+    }
+    return created;
+}
+
 FileStamp fileStamp(const std::string& path)
 {
     if (const FileRead read = readWholeFile(path); read.readable) return read.stamp;
@@ -237,6 +244,8 @@ FileRead readWholeFile(const std::string& path)
     ::close(fd);
     return result;
 }
+
+FileRead readOpenFile(int fd) { return readOpened(fd); }
 
 namespace {
 

@@ -113,7 +113,8 @@ CalendarService::CalendarService(Context context, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
       m_worker(m_context.worker ? m_context.worker : std::make_shared<QThreadPool>()),
-      m_store(std::make_shared<VdirEventStore>())
+      m_store(std::make_shared<VdirEventStore>()),
+      m_folders(m_context.scheduler, changeQuiet, [this] { reload(m_context.clock()); })
 {
     // One worker: the calendar library keeps process-wide state.
     if (!m_context.worker) m_worker->setMaxThreadCount(1);
@@ -139,8 +140,8 @@ void CalendarService::setActive(bool on)
         return;
     }
     ++m_generation;
-    observe({});
-    if (m_pendingChange) m_pendingChange();
+    m_folders.follow({});
+    m_folders.cancel();
     clearLists();
     m_calendars.clear();
     m_colors.clear();
@@ -163,7 +164,7 @@ void CalendarService::reload(Date now)
     mapAccess(status());
     if (m_access != EventAccess::granted) {
         ++m_generation;
-        observe({});
+        m_folders.follow({});
         clearLists();
         m_calendars.clear();
         m_colors.clear();
@@ -214,33 +215,11 @@ void CalendarService::publish(const Result& result)
     m_ahead = result.ahead;
     m_newEvents = result.newEvents;
     if (result.browseOffset == m_browseOffset) m_browsed = result.browsed;
-    observe(result.folders);
+    m_folders.follow(result.folders);
     qCDebug(calendarLog, "agenda: lida, %zu nas próximas 24 h, %zu em 14 dias", m_upcoming.size(), m_ahead.size());
     emit upcomingChanged(m_upcoming);
     emit changed();
     emit reloaded();
-}
-
-void CalendarService::observe(const std::vector<std::string>& folders)
-{
-    if (folders == m_watched) return;
-    m_watched = folders;
-    m_watches.clear();
-    for (const std::string& path : folders) {
-        auto watch = std::make_unique<InotifyFolderWatch>();
-        if (watch->watch(path)) continue;
-        connect(watch.get(), &FolderWatch::changed, this, &CalendarService::folderChanged);
-        m_watches.push_back(std::move(watch));
-    }
-}
-
-void CalendarService::folderChanged()
-{
-    if (m_pendingChange) m_pendingChange();
-    m_pendingChange = m_context.scheduler.schedule(changeQuiet, m_alive.guard([this] {
-        m_pendingChange = nullptr;
-        reload(m_context.clock());
-    }));
 }
 
 void CalendarService::allow()

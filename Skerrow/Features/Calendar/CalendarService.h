@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
 #include "SkerrowKit/Config/EventAccess.h"
@@ -116,8 +117,6 @@ private:
     int status() const;
     std::optional<std::string> folder() const;
     void mapAccess(int status);
-    void observe(const std::vector<std::string>& folders);
-    void folderChanged();
     void clearLists();
     void start(Read read);
     void publish(const Result& result);
@@ -140,10 +139,8 @@ private:
     std::uint64_t m_generation = 0;
     std::uint64_t m_browseGeneration = 0;
     bool m_resetStore = false;
-    std::vector<std::unique_ptr<FolderWatch>> m_watches;
-    std::vector<std::string> m_watched;
     std::set<std::string> m_reported;
-    CancelAction m_pendingChange;
+    FolderSetWatch m_folders;
     CancelAction m_accessWatch;
     Liveness m_alive;
 };

@@ -56,7 +56,10 @@ struct RemindersService::Result {
 };
 
 RemindersService::RemindersService(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_store(std::make_shared<VdirTodoStore>())
+    : QObject(parent),
+      m_context(std::move(context)),
+      m_store(std::make_shared<VdirTodoStore>()),
+      m_folders(m_context.scheduler, changeQuiet, [this] { reload(); })
 {
     if (!m_context.worker) {
         m_context.worker = std::make_shared<QThreadPool>();
@@ -92,8 +95,8 @@ void RemindersService::setActive(bool on)
         return;
     }
     ++m_generation;
-    observe({});
-    if (m_pendingChange) m_pendingChange();
+    m_folders.follow({});
+    m_folders.cancel();
     m_items.clear();
     m_files.clear();
     m_sections = {};
@@ -124,7 +127,9 @@ void RemindersService::reload()
         result->items = store->incomplete(Calendar::current());
         result->files = store->files();
         for (const VdirCollection& collection : store->collections()) {
-            result->lists.push_back({collection.id, collection.title, collection.sourceTitle});
+            // A calendar of events only shares the folder; it is no list of reminders.
+            if (store->holdsTodo(collection))
+                result->lists.push_back({collection.id, collection.title, collection.sourceTitle});
             result->folders.push_back(collection.path);
             if (!collection.sourceTitle.empty()) result->folders.push_back(root + "/" + collection.sourceTitle);
         }
@@ -149,7 +154,7 @@ void RemindersService::publish(const Result& result)
     m_items = result.items;
     m_files = result.files;
     m_newList = result.newList;
-    observe(result.folders);
+    m_folders.follow(result.folders);
     regroup();
     emit reloaded();
 }
@@ -164,28 +169,6 @@ void RemindersService::regroup()
         if (auto row = agendaRow(item)) m_dated.push_back(std::move(*row));
     }
     emit changed();
-}
-
-void RemindersService::observe(const std::vector<std::string>& folders)
-{
-    if (folders == m_watched) return;
-    m_watched = folders;
-    m_watches.clear();
-    for (const std::string& path : folders) {
-        auto watch = std::make_unique<InotifyFolderWatch>();
-        if (watch->watch(path)) continue;
-        connect(watch.get(), &FolderWatch::changed, this, &RemindersService::folderChanged);
-        m_watches.push_back(std::move(watch));
-    }
-}
-
-void RemindersService::folderChanged()
-{
-    if (m_pendingChange) m_pendingChange();
-    m_pendingChange = m_context.scheduler.schedule(changeQuiet, m_alive.guard([this] {
-        m_pendingChange = nullptr;
-        reload();
-    }));
 }
 
 void RemindersService::setList(const std::string& id, bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
 #include "SkerrowKit/Config/EventAccess.h"
@@ -84,6 +85,7 @@ public:
 
     EventAccess access() const { return m_access; }
     const ReminderSections& sections() const { return m_sections; }
+    /// The lists that hold a to-do, done or not.
     const std::vector<CalendarInfo>& lists() const { return m_lists; }
     const std::vector<UpcomingItem>& dated() const { return m_dated; }
     const std::set<std::string>& excludedIDs() const { return m_excluded; }
@@ -103,8 +105,6 @@ private:
     std::optional<std::string> folder() const;
     int status() const;
     void mapAccess(int status);
-    void observe(const std::vector<std::string>& folders);
-    void folderChanged();
     void publish(const Result& result);
     void watchAccess(int ticks, int noted);
     bool save(const ReminderItem& item);
@@ -128,9 +128,7 @@ private:
     std::shared_ptr<VdirTodoStore> m_store;
     std::uint64_t m_generation = 0;
     bool m_resetStore = false;
-    std::vector<std::unique_ptr<FolderWatch>> m_watches;
-    std::vector<std::string> m_watched;
-    CancelAction m_pendingChange;
+    FolderSetWatch m_folders;
     CancelAction m_accessWatch;
     Liveness m_alive;
 };

@@ -95,12 +95,59 @@ SettingsForm {
         }
     }
     SettingsGroup {
+        id: reminders
+
+        readonly property string access: page.pane ? page.pane.remindersAccess : ""
+
+        objectName: "reminders"
         width: parent.width
+        visible: access !== ""
         header: qsTr("Lembretes na agenda")
 
-        SettingsNote {
+        SettingsRow {
             width: parent.width
-            text: qsTr("Os lembretes ainda não são lidos aqui: a agenda mostra só os eventos.")
+            visible: reminders.access === "notDetermined"
+            SettingsButton {
+                objectName: "allowReminders"
+                text: qsTr("Permitir acesso aos Lembretes")
+                onClicked: page.pane.allowReminders()
+            }
+        }
+        SettingsRow {
+            width: parent.width
+            visible: reminders.access === "denied"
+            SettingsButton {
+                objectName: "openRemindersSettings"
+                text: qsTr("Abrir Ajustes")
+                onClicked: page.pane.openRemindersSettings()
+            }
+        }
+        // The island regroups the reminders as the key changes.
+        PreferenceSwitchRow {
+            width: parent.width
+            visible: reminders.access === "granted"
+            preferences: page.preferences
+            key: PreferenceKeys.remindersShowUndated
+            title: qsTr("Mostrar lembretes sem data")
+        }
+        Repeater {
+            model: page.pane ? page.pane.reminderLists : []
+            // qmllint disable unqualified
+            delegate: SettingsRow {
+                id: list
+
+                required property var modelData
+
+                width: parent ? parent.width : 0
+                title: modelData.title
+                help: modelData.source
+                SettingsSwitch {
+                    objectName: "reminderList-" + list.modelData.id
+                    text: list.modelData.title
+                    checked: list.modelData.on
+                    onToggled: page.pane.setReminderList(list.modelData.id, checked)
+                }
+            }
         }
     }
     SettingsGroup {

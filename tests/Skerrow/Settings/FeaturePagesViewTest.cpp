@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <filesystem>
+
 using namespace skerrow;
 using namespace skerrow::test;
 
@@ -123,6 +125,28 @@ TEST_F(FeaturePagesViewTest, theInicioPageEditsTheStackAndHidesWhatThisMachineHa
     QTest::keyClick(harness.window().window(), Qt::Key_Return);
     EXPECT_EQ(prefs.object("weatherCity"), "Recife");
     ASSERT_TRUE(waitUntil([&] { return !item("useCity")->isEnabled(); })) << "the stored city shown again";
+}
+
+TEST_F(FeaturePagesViewTest, theInicioPageListsTheReminderListsOnceAllowedAndSwitchesThem)
+{
+    const std::filesystem::path folder = harness.remindersFolder();
+    writeFile(folder / "pessoal" / "displayname", "Pessoal\n");
+    writeFile(folder / "pessoal" / "pao.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:pao\r\n"
+                                              "SUMMARY:Comprar pão\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    harness.open("now");
+    EXPECT_TRUE(shown("allowReminders"));
+    EXPECT_FALSE(shown("switch-remindersShowUndated"));
+    click(item("allowReminders"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(harness.page(), "reminderList-pessoal"); }));
+    EXPECT_FALSE(shown("allowReminders"));
+    EXPECT_TRUE(item("reminderList-pessoal")->property("checked").toBool());
+    click(item("reminderList-pessoal"));
+    EXPECT_EQ(prefs.object("reminderExcludedLists"), nlohmann::json::array({"pessoal"}));
+    ASSERT_TRUE(waitUntil([&] { return !item("reminderList-pessoal")->property("checked").toBool(); }));
+
+    EXPECT_TRUE(item("switch-remindersShowUndated")->property("checked").toBool());
+    click(item("switch-remindersShowUndated"));
+    EXPECT_EQ(prefs.object("remindersShowUndated"), false);
 }
 
 TEST_F(FeaturePagesViewTest, theSwitchesWithNothingBehindThemHereCannotBeTurnedOn)

@@ -1,3 +1,4 @@
+#include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Platform/DiskFiles.h"
@@ -456,4 +457,60 @@ TEST_F(FeaturePanesTest, theCalendarsOfTheFolderAreListedOnlyWithAccessAndSwitch
     EXPECT_FALSE(now.calendars().front().toMap().value("on").toBool());
     EXPECT_EQ(folder.defaults.object("excludedCalendarIDs"),
               nlohmann::json::array({row.value("id").toString().toStdString()}));
+}
+
+TEST_F(FeaturePanesTest, theReminderListsAreTheListsWithToDosShownOnlyWithAccess)
+{
+    const fs::path root = home.path() / "calendars";
+    writeFile(root / "pessoal" / "displayname", "Pessoal\n");
+    writeFile(root / "pessoal" / "pao.ics", "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:pao\r\nSUMMARY:Comprar pão\r\n"
+                                            "END:VTODO\r\nEND:VCALENDAR\r\n");
+    writeFile(root / "trabalho" / "reuniao.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:r\r\n"
+                                                 "DTSTART:20261216T120000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    MemoryPreferences defaults;
+    ManualScheduler scheduler;
+    int asked = 0;
+    std::optional<std::string> answer = root.string();
+    RemindersService reminders({
+        .defaults = defaults,
+        .scheduler = scheduler,
+        .clock = [] { return Date{1.8e9}; },
+        .chooseFolder = [&](const std::optional<std::string>&, std::function<void(std::optional<std::string>)> done) {
+            ++asked;
+            done(answer);
+        },
+        .suggestedFolder = "",
+        .worker = nullptr,
+    });
+    reminders.setActive(true);
+    NowPaneModel now({.store = store, .reminders = &reminders});
+    EXPECT_EQ(NowPaneModel({.store = store}).remindersAccess(), "") << "no section without the service";
+    EXPECT_EQ(now.remindersAccess(), "notDetermined");
+    EXPECT_TRUE(now.reminderLists().isEmpty());
+
+    QSignalSpy read(&reminders, &RemindersService::reloaded);
+    now.allowReminders();
+    ASSERT_TRUE(waitUntil([&] { return read.count() > 0; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(now.remindersAccess(), "granted");
+    ASSERT_EQ(now.reminderLists().size(), 1) << "the calendar of events only is no list";
+    const QVariantMap row = now.reminderLists().front().toMap();
+    EXPECT_EQ(row.value("id"), "pessoal");
+    EXPECT_EQ(row.value("title"), "Pessoal");
+    EXPECT_TRUE(row.value("on").toBool());
+
+    QSignalSpy changed(&now, &NowPaneModel::remindersChanged);
+    now.setReminderList("pessoal", false);
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_FALSE(now.reminderLists().front().toMap().value("on").toBool());
+    EXPECT_EQ(defaults.object("reminderExcludedLists"), nlohmann::json::array({"pessoal"}));
+
+    // The folder gone, access is refused and the lists leave; the button asks for a folder again.
+    fs::remove_all(root);
+    reminders.reload();
+    EXPECT_EQ(now.remindersAccess(), "denied");
+    EXPECT_TRUE(now.reminderLists().isEmpty());
+    answer.reset();
+    now.openRemindersSettings();
+    EXPECT_EQ(asked, 2);
 }

@@ -20,8 +20,18 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
     : m_store((m_home.configFolder() / "preferences.json").string()),
       m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow),
       m_web(std::move(web)),
-      m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow)
+      m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow),
+      m_reminders({.defaults = m_store.preferences(),
+                   .scheduler = *m_scheduler,
+                   .clock = fixedNow,
+                   .chooseFolder = [this](const std::optional<std::string>&,
+                                          std::function<void(std::optional<std::string>)> done) {
+                       done(remindersFolder().string());
+                   },
+                   .suggestedFolder = "",
+                   .worker = nullptr})
 {
+    m_reminders.setActive(true);
     m_window = std::make_unique<SettingsWindow>(SettingsWindow::Context{
         .preferences = m_store,
         .folders = UserFolders::fromEnvironment(),
@@ -32,7 +42,8 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,
-        .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); }});
+        .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); },
+        .reminders = &m_reminders});
 }
 
 SettingsWindowHarness::~SettingsWindowHarness()

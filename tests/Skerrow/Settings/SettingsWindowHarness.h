@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -19,13 +20,15 @@
 #include <QQuickView>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace skerrow::test {
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
-/// service (not started) and the phone push service on a secret store and web session of the test's choice.
+/// service (not started), the phone push service on a secret store and web session of the test's choice, and
+/// the reminders (active) over a folder the chooser always picks, `remindersFolder`.
 class SettingsWindowHarness {
 public:
     explicit SettingsWindowHarness(SecretStore* secrets = nullptr,
@@ -46,6 +49,8 @@ public:
     AppNotifications& notifications() { return m_notifications; }
     DisplayOptions& displayOptions() { return m_options; }
     IslandHideState& hideState() { return m_hideState; }
+    RemindersService& reminders() { return m_reminders; }
+    std::filesystem::path remindersFolder() const { return m_home.path() / "calendars"; }
     /// The sounds the window played, in order.
     const std::vector<std::vector<std::uint8_t>>& played() const { return m_played; }
     SettingsWindow& window() { return *m_window; }
@@ -62,6 +67,7 @@ private:
     WebSession m_web;
     PhonePushService m_phonePush;
     IslandHideState m_hideState;
+    RemindersService m_reminders;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };

@@ -15,10 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 using namespace skerrow;
 using namespace skerrow::test;
@@ -109,7 +115,10 @@ TEST_F(RemindersServiceTest, AccessFollowsTheChosenFolderOrTheCalendars)
 {
     service.setActive(true);
     EXPECT_EQ(service.access(), EventAccess::notDetermined);
-    // The calendar's folder serves the reminders too.
+    // The calendar's folder serves the reminders too; its calendars of events only are no lists.
+    writeFile(list / "pao.ics", todo("pao", "Comprar pão", "STATUS:COMPLETED\r\n"));
+    writeFile(root / "trabalho" / "reuniao.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:r\r\n"
+                                                 "DTSTART:20261216T120000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     defaults.set(CalendarService::folderKey, root.string());
     ASSERT_TRUE(reloadsAfter([&] { service.reload(); }));
     EXPECT_EQ(service.access(), EventAccess::granted);
@@ -243,7 +252,116 @@ TEST_F(RemindersServiceTest, AToDoGoneFromTheFolderSaysSoAndReadsAgain)
     EXPECT_TRUE(service.sections().isEmpty());
 }
 
+/// Whether someone waits in open() on a lease held on the file with this inode.
+bool someoneWaitsOn(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string file = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find(" BREAKING ") != std::string::npos && line.find(file) != std::string::npos) return true;
+    }
+    return false;
+}
+
+/// A step of another program on a thread of its own, begun on the file as it is now and waited for until it is
+/// done, has said it is `ready`, or waits in open() on a lease of ours.
+class ForeignStep {
+public:
+    ForeignStep(const fs::path& file, std::function<void(std::atomic<bool>& ready)> step)
+    {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0);
+        m_thread = std::thread([this, step = std::move(step)] {
+            step(m_ready);
+            m_ready = true;
+        });
+        EXPECT_TRUE(waitUntil([&] { return m_ready || someoneWaitsOn(info.st_ino); }));
+    }
+    ~ForeignStep() { m_thread.join(); }
+
+private:
+    std::atomic<bool> m_ready = false;
+    std::thread m_thread;
+};
+
 TEST_F(RemindersServiceTest, AnotherProgramsEditWhileCompletingIsNeverLost)
+{
+    const fs::path file = list / "disputado.ics";
+    const fs::path aside = list / "disputado.ics.outro";
+    const auto mark = [](int n) { return "X-OUTRO-" + std::to_string(n) + ":sim\r\n"; };
+    const auto edited = [&](const std::string& bytes, int n) {
+        const auto end = bytes.find("END:VTODO");
+        return bytes.substr(0, end) + mark(n) + bytes.substr(end);
+    };
+    // As vdir programs save: a whole new file renamed over the old one.
+    const auto renameIn = [&](const std::string& bytes) {
+        writeFile(aside, bytes);
+        fs::rename(aside, file);
+    };
+    const std::string first = todo("disputado", "Disputado");
+    const std::string once = edited(first, 1);
+    std::atomic<bool> go = false;
+    std::optional<ForeignStep> foreign;
+
+    struct Case {
+        const char* name;
+        std::function<void()> checked;
+        std::function<void()> swapped;
+        std::vector<int> edits;
+    };
+    const std::vector<Case> cases{
+        {"saved just before ours, then again from what it read",
+         [&] { renameIn(once); },
+         [&] { renameIn(edited(once, 2)); },
+         {1, 2}},
+        {"saved just before ours, then read again and saved",
+         [&] { renameIn(once); },
+         [&] { foreign.emplace(file, [&](auto&) { renameIn(edited(readFile(file), 2)); }); },
+         {1, 2}},
+        {"saved just before ours, then wrote in place",
+         [&] { renameIn(once); },
+         [&] { foreign.emplace(file, [&](auto&) { writeFile(file, edited(once, 2)); }); },
+         {1, 2}},
+        {"opened the version read to write in place",
+         [&] {
+             foreign.emplace(file, [&](std::atomic<bool>& ready) {
+                 const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+                 ready = true;
+                 while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                 const std::string bytes = edited(first, 1);
+                 EXPECT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
+                 EXPECT_EQ(::ftruncate(fd, off_t(bytes.size())), 0);
+                 ::close(fd);
+             });
+         },
+         {},
+         {1}},
+        {"wrote in place over ours",
+         {},
+         [&] { foreign.emplace(file, [&](auto&) { writeFile(file, once); }); },
+         {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, first);
+        go = false;
+        bool checked = false;
+        bool swapped = false;
+        VdirTodoStore::complete(file.string(), now,
+                                {.checked = [&] { if (c.checked && !std::exchange(checked, true)) c.checked(); },
+                                 .swapped = [&] { if (c.swapped && !std::exchange(swapped, true)) c.swapped(); }});
+        go = true;
+        foreign.reset();
+        // The other program's write may rest on what it read before ours; now that it is quiet, ours lands.
+        EXPECT_EQ(VdirTodoStore::complete(file.string(), now), VdirTodoStore::Completion::done);
+        const std::string last = readAll(file);
+        for (int n : c.edits) EXPECT_NE(last.find(mark(n)), std::string::npos) << n;
+        EXPECT_NE(last.find("STATUS:COMPLETED"), std::string::npos);
+        EXPECT_EQ(namesIn(list), (std::vector<std::string>{"displayname", "disputado.ics"}));
+    }
+}
+
+TEST_F(RemindersServiceTest, AnotherProgramEditingAllAlongLosesNoEdit)
 {
     const fs::path file = list / "disputado.ics";
     writeFile(file, todo("disputado", "Disputado"));
@@ -258,7 +376,6 @@ TEST_F(RemindersServiceTest, AnotherProgramsEditWhileCompletingIsNeverLost)
         [&](const std::string& bytes, int n) { return bytes.find(mark(n)) != std::string::npos; },
         [&] { VdirTodoStore::complete(file.string(), now); });
     EXPECT_EQ(lost, std::vector<int>{});
-    // The other program's last write may rest on what it read before ours; once it is quiet, ours lands.
     VdirTodoStore::complete(file.string(), now);
     EXPECT_NE(readAll(file).find("STATUS:COMPLETED"), std::string::npos);
 }
