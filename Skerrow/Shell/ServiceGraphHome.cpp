@@ -327,8 +327,13 @@ void ServiceGraph::makeCards()
             [card = daySummaryCard, reminders = m_reminders] { card->setReminders(reminders->sections()); });
     daySummaryCard->setSessions(m_sessions->sessions());
     connect(m_sessions, &SessionsService::sessionsChanged, daySummaryCard, &DaySummaryCardModel::setSessions);
-    daySummaryCard->setOpen(island->expanded());
-    connect(island, &IslandModel::expandedChanged, daySummaryCard, &DaySummaryCardModel::setOpen);
+    // A summary is written only for a Home the user sees, not while its grid is being edited.
+    const auto dayOpen = [card = daySummaryCard, island] {
+        card->setOpen(island->expanded() && !island->editingHome());
+    };
+    dayOpen();
+    connect(island, &IslandModel::expandedChanged, daySummaryCard, dayOpen);
+    connect(island, &IslandModel::editingHomeChanged, daySummaryCard, dayOpen);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,
