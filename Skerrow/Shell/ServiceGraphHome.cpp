@@ -154,7 +154,8 @@ void ServiceGraph::makeCards()
          .clock = m_now,
          .home = m_folders.home,
          .answer = [sessions](std::string id,
-                              PermissionDecision decision) { sessions->answer(std::move(id), decision); }},
+                              PermissionDecision decision) { sessions->answer(std::move(id), decision); },
+         .insight = m_insight},
         this);
     // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
     // own state says so, whatever views come and go while it opens.
