@@ -65,6 +65,8 @@ bool DayScroll::handle(const QWheelEvent& event)
     if (precise && event.phase() == Qt::ScrollBegin) m_stepper.begin();
     if (!contains(mapFromScene(event.scenePosition()))) return false;
     m_lastEvent = m_clock();
+    // The end moves nothing; the island's gestures, which watch the same window, hear of it.
+    if (event.phase() == Qt::ScrollEnd) return false;
     if (event.phase() == Qt::ScrollMomentum) return m_stepper.claims();
     const double seconds = double(event.timestamp()) / 1000;
     if (const auto step = m_stepper.feed(delta.x(), delta.y(), precise, seconds)) {

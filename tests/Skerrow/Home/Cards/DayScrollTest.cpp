@@ -67,6 +67,8 @@ TEST_F(DayScrollTest, aSidewaysSwipeStepsOnceHoweverLongAndIsSwallowed)
     ASSERT_TRUE(catcher);
     EXPECT_EQ(swipe(-4, 0, 20, 10), 19) << "only the first event, before the axis is known, passes";
     EXPECT_EQ(steps, std::vector<int>{1});
+    EXPECT_FALSE(scroll({.precise = true, .phase = Qt::ScrollEnd, .seconds = 10.2}))
+        << "its end passes, so the island's gestures see the swipe end";
     EXPECT_TRUE(scroll({.dx = -3, .precise = true, .phase = Qt::ScrollMomentum, .seconds = 10.3}))
         << "the momentum of a claimed swipe is swallowed too";
     EXPECT_EQ(steps, std::vector<int>{1}) << "momentum never steps";
