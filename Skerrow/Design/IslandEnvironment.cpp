@@ -1,5 +1,7 @@
 #include "Skerrow/Design/IslandEnvironment.h"
 
+#include "Skerrow/Design/OnDeviceAssistant.h"
+
 #include <QtQml/qqml.h>
 
 namespace skerrow {
@@ -86,6 +88,20 @@ QQuickItem* IslandEnvironment::spaceItem() const
     return m_inherited ? m_inherited->spaceItem() : nullptr;
 }
 
+OnDeviceAssistant* IslandEnvironment::assistant() const
+{
+    if (m_assistant) return m_assistant;
+    return m_inherited ? m_inherited->assistant() : nullptr;
+}
+
+void IslandEnvironment::setAssistant(OnDeviceAssistant* assistant)
+{
+    if (assistant == m_assistant) return;
+    OnDeviceAssistant* before = this->assistant();
+    m_assistant = assistant;
+    if (before != this->assistant()) emit assistantChanged();
+}
+
 void IslandEnvironment::findInherited()
 {
     IslandEnvironment* found = nullptr;
@@ -103,6 +119,8 @@ void IslandEnvironment::follow(IslandEnvironment* found)
     const bool reveal = this->reveal();
     const bool touchMode = this->touchMode();
     QQuickItem* space = spaceItem();
+    OnDeviceAssistant* assistant = this->assistant();
+    disconnect(m_inheritedAssistant);
     disconnect(m_inheritedReveal);
     disconnect(m_inheritedTouchMode);
     disconnect(m_inheritedSpace);
@@ -117,10 +135,14 @@ void IslandEnvironment::follow(IslandEnvironment* found)
         m_inheritedSpace = connect(found, &IslandEnvironment::spaceItemChanged, this, [this] {
             if (!m_space) emit spaceItemChanged();
         });
+        m_inheritedAssistant = connect(found, &IslandEnvironment::assistantChanged, this, [this] {
+            if (!m_assistant) emit assistantChanged();
+        });
     }
     if (reveal != this->reveal()) emit revealChanged();
     if (touchMode != this->touchMode()) emit touchModeChanged();
     if (space != spaceItem()) emit spaceItemChanged();
+    if (assistant != this->assistant()) emit assistantChanged();
 }
 
 }  // namespace skerrow

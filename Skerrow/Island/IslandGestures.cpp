@@ -86,6 +86,12 @@ bool stepsOnScroll(const QQuickItem& item)
     return item.inherits("skerrow::ScrollStep") && item.property("active").toBool();
 }
 
+/// A card's day scroll, which lies behind the card, while a sideways swipe over it is its own.
+bool stepsDays(const QQuickItem& item)
+{
+    return item.inherits("skerrow::DayScroll") && item.property("claiming").toBool();
+}
+
 }  // namespace
 
 /// The island model's recognisers and the panel's views, as the scroll routing sees them.
@@ -117,7 +123,7 @@ struct IslandGestures::Target : ScrollRouter::Target {
         for (QQuickItem* item = itemAt(*panel.contentItem(), toQt(location)); item; item = item->parentItem()) {
             if (takesText(*item) || scrollsSideways(*item) || stepsOnScroll(*item)) return true;
         }
-        return false;
+        return anyVisibleAt(*panel.contentItem(), toQt(location), stepsDays);
     }
     bool overScrollableArea(Point location) const override
     {

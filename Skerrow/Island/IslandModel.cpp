@@ -78,6 +78,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_stayAwake(&context.services.stayAwake),
       m_shortcuts(&context.services.shortcuts),
       m_ask(&context.services.ask),
+      m_assistant(&context.services.assistant),
       m_usage(&context.services.usage),
       m_plan(&context.services.plan),
       m_codex(&context.services.codex),

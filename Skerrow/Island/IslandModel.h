@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Skerrow/Features/RegionWatch/RegionWatchService.h"
 #include "Skerrow/Features/Camera/CameraService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Features/RegionWatch/RegionWatchService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Tray/TrayPageModel.h"
 #include "Skerrow/Island/IslandServices.h"
@@ -72,6 +72,7 @@ class QTimer;
 namespace skerrow {
 
 class AppNotifications;
+class OnDeviceAssistant;
 class Preferences;
 
 /// The island's state. It connects the services' reports to the island and switches the services on and off with
@@ -116,6 +117,9 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(int tabDirection READ tabDirection NOTIFY tabChanged)
     Q_PROPERTY(bool askOpen READ askOpen WRITE setAskOpen NOTIFY askOpenChanged)
     Q_PROPERTY(QObject* askPanel READ askPanel CONSTANT)
+    /// The on-device model that the text fields of the open island offer their text actions over.
+    Q_PROPERTY(skerrow::OnDeviceAssistant* assistant READ assistant CONSTANT)
+    Q_MOC_INCLUDE("Skerrow/Design/OnDeviceAssistant.h")
     Q_PROPERTY(bool askEnabled READ askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled READ trayEnabled NOTIFY modulesChanged)
     Q_PROPERTY(QString dockEdge READ dockEdgeName NOTIFY dockEdgeChanged)
@@ -192,6 +196,7 @@ public:
     void setHomeGallery(bool shown);
     bool askOpen() const { return m_askOpen; }
     QObject* askPanel() const;
+    OnDeviceAssistant* assistant() const { return m_assistant; }
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
@@ -618,6 +623,7 @@ private:
     StayAwakeService* const m_stayAwake;
     ShortcutsService* const m_shortcuts;
     AskIslandService* const m_ask;
+    OnDeviceAssistant* const m_assistant;
     UsageService* const m_usage;
     PlanUsageService* const m_plan;
     CodexUsageService* const m_codex;

@@ -12,6 +12,7 @@ class HotkeyService;
 class MediaService;
 class MeetingService;
 class NotesBoardModel;
+class OnDeviceAssistant;
 class PlanUsageService;
 class RemindersService;
 class SessionsService;
@@ -43,6 +44,7 @@ struct IslandServices {
     MeetingService& meetings;
     NotesBoardModel& notes;
     TrayService& tray;
+    OnDeviceAssistant& assistant;
 };
 
 }  // namespace skerrow

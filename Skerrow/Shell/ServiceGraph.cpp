@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/OnDeviceAssistant.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
 #include "Skerrow/Features/Battery/BatteryService.h"
@@ -193,6 +194,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
       m_onDeviceModel(std::make_unique<OnDeviceModel>()),
+      m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
           .model = *m_onDeviceModel,
           .locale = AppLocale::current,
@@ -360,17 +362,19 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .copyToClipboard = [](const std::string& text) { QGuiApplication::clipboard()->setText(qtext(text)); },
       })),
       m_updater(make<UpdaterService>()),
-      m_configSync(make<ConfigSync>(ConfigSync::Context{
-          .url = SkerrowConfig::defaultURL(m_folders),
-          .onError =
-              [graph = QPointer<ServiceGraph>(this)](const std::string& message) {
-                  if (graph && graph->m_island) graph->m_island->notice(message, true);
-              },
-          .defaults = m_defaults,
-          .scheduler = m_scheduler,
-          .watch = std::make_unique<InotifyFolderWatch>(),
-          .now = m_now,
-      }))
+      m_configSync(
+          make<ConfigSync>(
+              ConfigSync::Context{
+                  .url = SkerrowConfig::defaultURL(m_folders),
+                  .onError =
+                      [graph = QPointer<ServiceGraph>(this)](const std::string& message) {
+                          if (graph && graph->m_island) graph->m_island->notice(message, true);
+                      },
+                  .defaults = m_defaults,
+                  .scheduler = m_scheduler,
+                  .watch = std::make_unique<InotifyFolderWatch>(),
+                  .now = m_now,
+              }))
 {
     connectNeighbours();
     makeHome();
@@ -393,7 +397,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .prompter = *m_prompter,
                      .meetings = *m_meetings,
                      .notes = *m_notes,
-                     .tray = *m_tray},
+                     .tray = *m_tray,
+                     .assistant = *m_assistant},
         .defaults = m_defaults,
         .folders = m_folders,
         .notifications = context.notifications,

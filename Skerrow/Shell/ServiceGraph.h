@@ -63,6 +63,7 @@ class NotesBoardModel;
 class MessagesCodeService;
 class MusicCardModel;
 class NotificationMirrorService;
+class OnDeviceAssistant;
 class OnDeviceModel;
 class OnboardingModel;
 class FirstOpenCardModel;
@@ -272,6 +273,7 @@ private:
     const std::unique_ptr<PhonePushService> m_phonePush;
     /// The one on-device model every assistant feature asks.
     const std::unique_ptr<OnDeviceModel> m_onDeviceModel;
+    OnDeviceAssistant* const m_assistant;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
     UsageService* const m_usage;

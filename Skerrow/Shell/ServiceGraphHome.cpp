@@ -154,7 +154,8 @@ void ServiceGraph::makeCards()
          .clock = m_now,
          .home = m_folders.home,
          .answer = [sessions](std::string id,
-                              PermissionDecision decision) { sessions->answer(std::move(id), decision); }},
+                              PermissionDecision decision) { sessions->answer(std::move(id), decision); },
+         .insight = m_insight},
         this);
     // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
     // own state says so, whatever views come and go while it opens.
@@ -327,8 +328,13 @@ void ServiceGraph::makeCards()
             [card = daySummaryCard, reminders = m_reminders] { card->setReminders(reminders->sections()); });
     daySummaryCard->setSessions(m_sessions->sessions());
     connect(m_sessions, &SessionsService::sessionsChanged, daySummaryCard, &DaySummaryCardModel::setSessions);
-    daySummaryCard->setOpen(island->expanded());
-    connect(island, &IslandModel::expandedChanged, daySummaryCard, &DaySummaryCardModel::setOpen);
+    // A summary is written only for a Home the user sees, not while its grid is being edited.
+    const auto dayOpen = [card = daySummaryCard, island] {
+        card->setOpen(island->expanded() && !island->editingHome());
+    };
+    dayOpen();
+    connect(island, &IslandModel::expandedChanged, daySummaryCard, dayOpen);
+    connect(island, &IslandModel::editingHomeChanged, daySummaryCard, dayOpen);
     m_home->setCards({.approval = m_approvalCard,
                       .agents = m_agentsCard,
                       .usage = m_usageCard,

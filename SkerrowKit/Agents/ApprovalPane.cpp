@@ -114,6 +114,12 @@ bool armed(Date shownSince, Date now)
 
 std::string riskLabel(CommandRisk risk) { return L("Risco: %@", CommandRisks::label(risk)); }
 
+std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk)
+{
+    std::string label = risk ? riskLabel(*risk) + ". " : std::string();
+    return label.append(sentence).append(". ").append(L("Gerado no Mac"));
+}
+
 std::string_view riskTone(CommandRisk risk)
 {
     switch (CommandRisks::level(risk)) {

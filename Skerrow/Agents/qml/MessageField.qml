@@ -74,11 +74,13 @@ Column {
     }
 
     Rectangle {
+        id: fieldBox
         objectName: "fieldRow"
         width: root.width
         height: 34
         radius: height / 2
         color: Theme.palette.card
+        z: assist.z
 
         Row {
             id: fieldRow
@@ -89,7 +91,8 @@ Column {
                 id: textField
                 objectName: "messageText"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(60, fieldRow.width - statuses.width - buttons.width - 2 * fieldRow.spacing)
+                width: Math.max(60, fieldRow.width - statuses.width - buttons.width - 2 * fieldRow.spacing
+                                    - (assist.visible ? assist.width + fieldRow.spacing : 0))
                 height: 24
                 text: root.field ? root.field.text : ""
                 placeholder: root.field ? root.field.placeholder : ""
@@ -98,6 +101,15 @@ Column {
                 onKeyboardRequested: if (root.field) root.field.requestKeyboard()
                 onSubmitted: if (root.field) root.field.submit()
                 onEscaped: if (root.field) root.field.escape()
+            }
+
+            TextAssist {
+                id: assist
+                anchors.verticalCenter: parent.verticalCenter
+                field: fieldBox
+                text: textField.text
+                grow: "up"
+                onReplaced: (text) => { if (root.field) root.field.text = text }
             }
 
             Row {

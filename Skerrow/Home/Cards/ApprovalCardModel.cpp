@@ -34,6 +34,13 @@ void cancel(CancelAction& action)
 ApprovalCardModel::ApprovalCardModel(Context context, QObject* parent)
     : QObject(parent), m_context(std::move(context))
 {
+    if (m_context.insight) {
+        connect(m_context.insight, &AgentInsightService::explanationsChanged, this, [this] {
+            const auto before = m_explanation;
+            readExplanation();
+            if (m_explanation != before) emit changed();
+        });
+    }
 }
 
 ApprovalCardModel::~ApprovalCardModel()
@@ -57,6 +64,8 @@ void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending
         updateFolder();
         restartArming();
         updateAge();
+        readExplanation();
+        explainShown();
     }
     emit changed();
 }
@@ -76,6 +85,19 @@ void ApprovalCardModel::setOnScreen(bool onScreen)
     emit onScreenChanged();
     restartArming();
     updateAge();
+    explainShown();
+}
+
+void ApprovalCardModel::explainShown()
+{
+    if (!m_context.insight || !m_onScreen || !m_request || m_explained == m_request->id) return;
+    m_explained = m_request->id;
+    m_context.insight->explain(*m_request);
+}
+
+void ApprovalCardModel::readExplanation()
+{
+    m_explanation = m_request && m_context.insight ? m_context.insight->explanation(*m_request) : std::nullopt;
 }
 
 void ApprovalCardModel::setCardShown(QObject* card, bool shown)
@@ -121,6 +143,30 @@ QString ApprovalCardModel::riskTone() const
 {
     return hasRisk() ? qt(std::string(ApprovalPane::riskTone(*m_request->risk))) : QString();
 }
+
+QString ApprovalCardModel::explanation() const { return m_explanation ? qt(m_explanation->sentence) : QString(); }
+
+QString ApprovalCardModel::explanationRiskTitle() const
+{
+    return explanationHasRisk() ? qt(CommandRisks::label(*m_explanation->risk)) : QString();
+}
+
+QString ApprovalCardModel::explanationRiskSymbol() const
+{
+    return explanationHasRisk() ? qt(std::string(CommandRisks::symbol(*m_explanation->risk))) : QString();
+}
+
+QString ApprovalCardModel::explanationRiskTone() const
+{
+    return explanationHasRisk() ? qt(std::string(ApprovalPane::riskTone(*m_explanation->risk))) : QString();
+}
+
+QString ApprovalCardModel::explanationLabel() const
+{
+    return m_explanation ? qt(ApprovalPane::explanationLabel(m_explanation->sentence, m_explanation->risk)) : QString();
+}
+
+QString ApprovalCardModel::generatedTitle() const { return qt(L("Gerado no Mac")); }
 
 QString ApprovalCardModel::asked() const { return qt(ApprovalPane::asked(!m_folder.isEmpty())); }
 QString ApprovalCardModel::denyTitle() const { return qt(L("Negar")); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -12,8 +13,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,16 @@ class ApprovalCardModel : public QObject {
     Q_PROPERTY(QString riskLabel READ riskLabel NOTIFY changed)
     Q_PROPERTY(QString riskSymbol READ riskSymbol NOTIFY changed)
     Q_PROPERTY(QString riskTone READ riskTone NOTIFY changed)
+    /// The on-device model's sentence on what the request would do, once it wrote one; it takes the seal's place.
+    Q_PROPERTY(bool hasExplanation READ hasExplanation NOTIFY changed)
+    Q_PROPERTY(QString explanation READ explanation NOTIFY changed)
+    Q_PROPERTY(bool explanationHasRisk READ explanationHasRisk NOTIFY changed)
+    Q_PROPERTY(QString explanationRiskTitle READ explanationRiskTitle NOTIFY changed)
+    Q_PROPERTY(QString explanationRiskSymbol READ explanationRiskSymbol NOTIFY changed)
+    Q_PROPERTY(QString explanationRiskTone READ explanationRiskTone NOTIFY changed)
+    /// Its risk, the sentence and "Gerado no Mac", read aloud as one.
+    Q_PROPERTY(QString explanationLabel READ explanationLabel NOTIFY changed)
+    Q_PROPERTY(QString generatedTitle READ generatedTitle CONSTANT)
     Q_PROPERTY(QString folder READ folder NOTIFY changed)
     Q_PROPERTY(QString asked READ asked NOTIFY changed)
     Q_PROPERTY(QString age READ age NOTIFY ageChanged)
@@ -62,6 +73,8 @@ public:
         std::string home;
         /// Hands the decision to the sessions service.
         std::function<void(std::string id, PermissionDecision decision)> answer;
+        /// Writes the explanations of waiting requests; none without one.
+        AgentInsightService* insight = nullptr;
     };
 
     explicit ApprovalCardModel(Context context, QObject* parent = nullptr);
@@ -90,6 +103,14 @@ public:
     QString riskLabel() const;
     QString riskSymbol() const;
     QString riskTone() const;
+    bool hasExplanation() const { return m_explanation.has_value(); }
+    QString explanation() const;
+    bool explanationHasRisk() const { return m_explanation && m_explanation->risk; }
+    QString explanationRiskTitle() const;
+    QString explanationRiskSymbol() const;
+    QString explanationRiskTone() const;
+    QString explanationLabel() const;
+    QString generatedTitle() const;
     QString folder() const { return m_folder; }
     QString asked() const;
     QString age() const { return m_age; }
@@ -116,9 +137,14 @@ private:
     void setArmed(bool armed);
     void updateFolder();
     void updateAge();
+    /// Asks once for the explanation of a request that reached the screen.
+    void explainShown();
+    void readExplanation();
 
     Context m_context;
     std::optional<PendingPermission> m_request;
+    std::optional<AgentInsightService::Explanation> m_explanation;
+    std::string m_explained;
     std::size_t m_waiting = 0;
     std::vector<AgentSession> m_sessions;
     QString m_folder;

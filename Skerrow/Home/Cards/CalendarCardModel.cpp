@@ -118,17 +118,6 @@ void CalendarCardModel::pick(int cell)
     recompute();
 }
 
-bool CalendarCardModel::scroll(double dx, double dy, bool precise, double seconds, bool begins)
-{
-    if (begins) m_stepper.begin();
-    if (const auto step = m_stepper.feed(dx, dy, precise, seconds)) {
-        browse(*step);
-        return true;
-    }
-    if (precise) return m_stepper.claims();
-    return dx != 0 && std::abs(dx) >= std::abs(dy);
-}
-
 void CalendarCardModel::join(int detailRow)
 {
     if (detailRow < 0 || detailRow >= int(m_detailLinks.size()) || m_detailLinks[detailRow].empty()) return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "SkerrowKit/Features/Calendar/CalendarEvent.h"
-#include "SkerrowKit/Features/Calendar/HorizontalStepper.h"
 #include "SkerrowKit/Features/Calendar/UpcomingDays.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
@@ -123,8 +122,6 @@ public:
     Q_INVOKABLE void backToToday() { browse(-m_browseOffset); }
     /// A click on the strip's cell.
     Q_INVOKABLE void pick(int cell);
-    /// A scroll over the card; true when it was a step or belongs to a sideways gesture, so the view keeps it.
-    Q_INVOKABLE bool scroll(double dx, double dy, bool precise, double seconds, bool begins);
     Q_INVOKABLE void join(int detailRow);
     /// The view's minute clock and its leaving the grid.
     Q_INVOKABLE void tick();
@@ -150,7 +147,6 @@ private:
     std::map<std::string, std::uint32_t> m_colors;
     std::optional<Date> m_picked;
     std::optional<Date> m_today;
-    HorizontalStepper m_stepper;
     double m_width = 0, m_height = 0;
 
     QString m_weekday, m_dayNumber, m_agendaHeader, m_nextHeader, m_more, m_detailEmpty;

@@ -5,6 +5,8 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <algorithm>
+
 namespace skerrow {
 
 DaySummaryCardModel::DaySummaryCardModel(Context context, QObject* parent)
@@ -30,6 +32,7 @@ void DaySummaryCardModel::setReminders(const ReminderSections& sections)
 
 void DaySummaryCardModel::setSessions(std::vector<AgentSession> sessions)
 {
+    std::erase_if(sessions, [](const AgentSession& session) { return session.isRemote(); });
     m_sessions = std::move(sessions);
     refresh();
 }
@@ -54,9 +57,37 @@ void DaySummaryCardModel::refresh()
     emit changed();
 }
 
-QString DaySummaryCardModel::accessibleText() const
+QString DaySummaryCardModel::accessibleText() const { return title() + QStringLiteral(". ") + m_text; }
+
+QString DaySummaryCardModel::title() const { return qtext(L("Resumo do dia")); }
+
+QString DaySummaryCardModel::generatedHelp() const { return qtext(L("Escrito pelo modelo da Apple, neste Mac")); }
+
+void DaySummaryCardModel::setWidth(double width)
 {
-    return qtext(L("Resumo do dia")) + QStringLiteral(". ") + m_text;
+    if (width == m_width) return;
+    m_width = width;
+    emit sizeChanged();
+}
+
+void DaySummaryCardModel::setHeight(double height)
+{
+    if (height == m_height) return;
+    m_height = height;
+    emit sizeChanged();
+}
+
+QString DaySummaryCardModel::layout() const
+{
+    if (m_width < 160) return QStringLiteral("column");
+    return m_height < 130 ? QStringLiteral("row") : QStringLiteral("header");
+}
+
+int DaySummaryCardModel::lines() const
+{
+    // The padding, and the tile or the header above the text unless they sit beside it; 15 points a line.
+    const double room = m_height - 32 - (layout() == QLatin1String("row") ? 0 : 28);
+    return std::max(2, int(room / 15));
 }
 
 DaySummaryInput DaySummaryCardModel::input() const

@@ -30,6 +30,17 @@ class DaySummaryCardModel : public QObject {
     Q_PROPERTY(bool generated READ generated NOTIFY changed)
     /// What assistive technologies read: "Resumo do dia. " and the text.
     Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY changed)
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString generatedHelp READ generatedHelp CONSTANT)
+
+    // The card's size in the grid, set by the view.
+    Q_PROPERTY(double width READ width WRITE setWidth NOTIFY sizeChanged)
+    Q_PROPERTY(double height READ height WRITE setHeight NOTIFY sizeChanged)
+    /// "row" for a wide, low card (the tile beside the text), "column" for a narrow one (the tile above it),
+    /// else "header" (the title row above it).
+    Q_PROPERTY(QString layout READ layout NOTIFY sizeChanged)
+    /// How many lines of text the card has room for, two at least.
+    Q_PROPERTY(int lines READ lines NOTIFY sizeChanged)
 
 public:
     struct Context {
@@ -42,17 +53,29 @@ public:
 
     void setEvents(std::vector<CalendarEvent> events);
     void setReminders(const ReminderSections& sections);
+    /// Sessions of other machines are left out: the day is this one's.
     void setSessions(std::vector<AgentSession> sessions);
+    /// The island is open and Home is not being edited: only then is a summary written.
     void setOpen(bool open);
-    /// Reads the insight service's latest text again.
-    void refresh();
+    /// Reads the day and the insight service's latest text again; the view calls it as time passes.
+    Q_INVOKABLE void refresh();
 
     QString text() const { return m_text; }
     bool generated() const { return m_generated; }
     QString accessibleText() const;
+    QString title() const;
+    QString generatedHelp() const;
+
+    double width() const { return m_width; }
+    void setWidth(double width);
+    double height() const { return m_height; }
+    void setHeight(double height);
+    QString layout() const;
+    int lines() const;
 
 signals:
     void changed();
+    void sizeChanged();
 
 private:
     DaySummaryInput input() const;
@@ -64,6 +87,7 @@ private:
     DaySummaryInput::Reminders m_reminders;
     std::vector<AgentSession> m_sessions;
     bool m_open = false;
+    double m_width = 0, m_height = 0;
     QString m_text;
     bool m_generated = false;
 };

@@ -35,6 +35,7 @@ Item {
         Item { width: 40; height: 40; IslandHelp { text: "Ajuda" } }
         StyledRect { width: 20; height: 20; fill: Theme.palette.seasonTab }
         SoftShadow { width: 20; height: 20 }
+        TextAssist { text: "Sem modelo, sem botão" }
     }
 }
 )");

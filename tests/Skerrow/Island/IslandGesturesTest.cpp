@@ -102,6 +102,7 @@ const QPointF hiddenTall(525, 150);
 const QPointF track(675, 150);
 const QPointF freeArea(390, 300);
 const QPointF stack(75, 270);
+const QPointF days(675, 270);
 
 }  // namespace
 
@@ -217,6 +218,18 @@ TEST_F(IslandGesturesTest, aSwipeOverASmartStackThatStepsIsTheStacksAlone)
     swipe(stack, 0, -120);
     scheduler->advance(1);
     EXPECT_FALSE(island->expanded()) << "a stack that cannot step leaves the swipe to the island";
+}
+
+TEST_F(IslandGesturesTest, aSidewaysSwipeOverACardsDayScrollStepsTheDayAndNotTheTab)
+{
+    // The day scroll leaves the events of a window not on screen alone.
+    panel.show();
+    ASSERT_TRUE(test::waitUntil([&] { return panel.isVisible(); }));
+    panel.rootObject()->setProperty("withDayScroll", true);
+    open();
+    swipe(days, -80, 0);
+    EXPECT_EQ(island->tab(), IslandTab::home) << "no tab switch";
+    EXPECT_EQ(panel.rootObject()->property("daySteps").toList().size(), 1) << "one day, however long the swipe";
 }
 
 TEST_F(IslandGesturesTest, theTopBandOfTheOpenIslandStillTakesTheNotchSwipe)

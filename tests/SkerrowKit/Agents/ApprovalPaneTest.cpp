@@ -133,6 +133,14 @@ TEST(ApprovalPane, riskSealTextsAndTones)
     EXPECT_EQ(ApprovalPane::riskTone(CommandRisk::admin), "danger");
 }
 
+TEST(ApprovalPane, anExplanationSaysItsRiskItsSentenceAndWhereItWasWritten)
+{
+    EXPECT_EQ(ApprovalPane::explanationLabel("Apaga a pasta build", CommandRisk::deletes),
+              "Risco: apaga arquivos ou mudanças. Apaga a pasta build. Gerado no Mac");
+    EXPECT_EQ(ApprovalPane::explanationLabel("Lista os arquivos", std::nullopt), "Lista os arquivos. Gerado no Mac")
+        << "without a risk the label starts with the sentence";
+}
+
 TEST(RequestAge, readsNowWhileFreshThenCountsUp)
 {
     const struct {

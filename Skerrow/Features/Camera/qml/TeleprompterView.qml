@@ -167,6 +167,11 @@ Item {
                 id: scroller
                 anchors.fill: parent
                 anchors.margins: 8
+                // An open text action's panel takes the script's right side.
+                anchors.rightMargin: 8 + (scriptAssist.reservesPanelWidth ? scriptAssist.reservedWidth : 0)
+                Behavior on anchors.rightMargin {
+                    NumberAnimation { duration: (Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fast).duration }
+                }
                 contentWidth: width
                 contentHeight: script.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
@@ -195,6 +200,18 @@ Item {
                         }
                     }
                 }
+            }
+            TextAssist {
+                id: scriptAssist
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 4
+                field: scriptArea
+                text: script.text
+                actions: "script"
+                placement: "corner"
+                grow: "down"
+                onReplaced: (text) => { if (view.prompter) view.prompter.text = text }
             }
             Column {
                 visible: view.prompter !== null && view.prompter.text.length === 0

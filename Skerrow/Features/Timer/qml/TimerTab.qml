@@ -132,18 +132,20 @@ IslandCard {
                         label: tab.model ? tab.model.streakLabel : ""
                     }
                     Rectangle {
+                        id: titleField
                         objectName: "focusTitleField"
                         visible: tab.pomodoroOn
                         width: parent.width
                         height: 32
                         radius: 16
                         color: Theme.palette.cardStrong
+                        z: titleAssist.z
                         TextInput {
                             id: titleInput
                             objectName: "focusTitleInput"
                             anchors.fill: parent
                             anchors.leftMargin: 12
-                            anchors.rightMargin: 12
+                            anchors.rightMargin: 12 + (titleAssist.visible ? titleAssist.width + 4 : 0)
                             verticalAlignment: TextInput.AlignVCenter
                             font: Theme.font.bodyL
                             color: Theme.palette.text
@@ -167,6 +169,16 @@ IslandCard {
                             font: Theme.font.bodyL
                             color: Theme.palette.text3
                             textFormat: Text.PlainText
+                        }
+                        TextAssist {
+                            id: titleAssist
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            anchors.verticalCenter: parent.verticalCenter
+                            field: titleField
+                            text: titleInput.text
+                            grow: "down"
+                            onReplaced: (text) => tab.focusTitle = text
                         }
                     }
                     TimerRuler {

@@ -27,16 +27,6 @@ IslandCard {
         if (card.model) card.model.answer(card.model.requestID, decision)
     }
 
-    function toneColor(name) {
-        switch (name) {
-        case "text2": return Theme.palette.text2
-        case "warning": return Theme.palette.warning
-        case "danger": return Theme.palette.danger
-        case "success": return Theme.palette.success
-        }
-        return Theme.palette.text
-    }
-
     component Pill: IslandButton {
         id: pill
         property string title
@@ -184,34 +174,25 @@ IslandCard {
             width: parent.width
             spacing: 6
 
-            // The risk seal; absent when no class applies.
-            Rectangle {
-                id: seal
+            // The model's explanation once it wrote one, else the risk seal; absent when no class applies.
+            ApprovalExplanation {
+                objectName: "approvalExplanation"
+                width: parent.width
+                shown: card.model !== null && card.model.hasExplanation
+                sentence: card.model ? card.model.explanation : ""
+                hasRisk: card.model !== null && card.model.explanationHasRisk
+                riskTitle: card.model ? card.model.explanationRiskTitle : ""
+                riskSymbol: card.model ? card.model.explanationRiskSymbol : ""
+                riskTone: card.model ? card.model.explanationRiskTone : ""
+                spokenLabel: card.model ? card.model.explanationLabel : ""
+            }
+            RiskSeal {
                 objectName: "approvalRisk"
-                visible: card.model !== null && card.model.hasRisk
-                width: sealRow.implicitWidth + 16
-                height: 22
-                radius: height / 2
-                color: Qt.alpha(card.toneColor(card.model ? card.model.riskTone : ""), 0.18)
+                visible: card.model !== null && card.model.hasRisk && !card.model.hasExplanation
+                title: card.model ? card.model.riskTitle : ""
+                symbol: card.model ? card.model.riskSymbol : ""
+                tone: card.model ? card.model.riskTone : ""
                 Accessible.name: card.model ? card.model.riskLabel : ""
-                Row {
-                    id: sealRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    SymbolIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: card.model ? card.model.riskSymbol : ""
-                        pointSize: 11
-                        color: card.toneColor(card.model ? card.model.riskTone : "")
-                    }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: card.model ? card.model.riskTitle : ""
-                        font: Theme.font.caption
-                        color: card.toneColor(card.model ? card.model.riskTone : "")
-                        textFormat: Text.PlainText
-                    }
-                }
             }
 
             Row {
@@ -219,6 +200,7 @@ IslandCard {
                 objectName: "approvalMeta"
                 width: parent.width
                 readonly property real fixedWidth: asked.implicitWidth + age.implicitWidth
+                                                    + (source.visible ? source.implicitWidth + 8 : 0)
                 Text {
                     id: folder
                     objectName: "approvalFolder"
@@ -246,6 +228,18 @@ IslandCard {
                     font: CardText.tracked(Theme.font.secondary)
                     color: Theme.palette.text2
                     textFormat: Text.PlainText
+                }
+                Item {
+                    width: Math.max(0, meta.width - folder.width - meta.fixedWidth)
+                    height: 1
+                }
+                GeneratedOnMacLabel {
+                    id: source
+                    objectName: "approvalGenerated"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: card.model !== null && card.model.hasExplanation
+                    text: card.model ? card.model.generatedTitle : ""
+                    Accessible.ignored: true
                 }
             }
 

@@ -26,6 +26,15 @@ IslandCard {
     Binding { target: card.model; property: "height"; value: card.height; when: card.model !== null }
     Component.onDestruction: if (model) model.left()
 
+    // Sideways scrolling over the card browses the days.
+    DayScroll {
+        objectName: "calendarDayScroll"
+        anchors.fill: parent
+        z: -1
+        visible: card.granted
+        onStepped: (step) => card.model.browse(step)
+    }
+
     // The countdowns and the day move on with the clock while the card is on screen.
     Timer {
         interval: 30000
@@ -156,16 +165,6 @@ IslandCard {
         onTapped: card.model.openCalendarApp()
     }
     HoverHandler { id: hover }
-    WheelHandler {
-        enabled: card.granted
-        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-        onWheel: (event) => {
-            const precise = event.pixelDelta.x !== 0 || event.pixelDelta.y !== 0
-            const dx = precise ? event.pixelDelta.x : event.angleDelta.x
-            const dy = precise ? event.pixelDelta.y : event.angleDelta.y
-            event.accepted = card.model.scroll(dx, dy, precise, Date.now() / 1000, event.phase === Qt.ScrollBegin)
-        }
-    }
     IslandHelp { text: card.model && card.granted ? card.model.openHelp : "" }
 
     Item {

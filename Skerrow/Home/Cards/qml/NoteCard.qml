@@ -131,6 +131,17 @@ IslandCard {
                     textFormat: Text.PlainText
                 }
             }
+            TextAssist {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 4
+                field: area
+                text: card.model ? card.model.text : ""
+                placement: "corner"
+                grow: "fill"
+                compact: card.height < 150
+                onReplaced: (text) => { if (card.model) card.model.text = text }
+            }
         }
 
         Column {

@@ -9,6 +9,9 @@ Rectangle {
 
     property ReminderQuickFieldModel model
 
+    // A text action's result, accepted.
+    function takeText(text) { if (field.model) field.model.text = text }
+
     objectName: "reminderQuickField"
     implicitHeight: column.implicitHeight
     radius: 12
@@ -28,6 +31,7 @@ Rectangle {
             id: row
             width: parent.width
             height: 20
+            z: assist.z
             Text {
                 objectName: "reminderPlaceholder"
                 anchors.fill: parent
@@ -43,6 +47,7 @@ Rectangle {
                 id: input
                 objectName: "reminderInput"
                 anchors.fill: parent
+                anchors.rightMargin: assist.visible ? assist.width + 4 : 0
                 verticalAlignment: TextInput.AlignVCenter
                 text: field.model ? field.model.text : ""
                 font.pixelSize: 12
@@ -57,7 +62,7 @@ Rectangle {
             }
             // The first click asks the island for the keyboard and still places the caret.
             MouseArea {
-                anchors.fill: parent
+                anchors.fill: input
                 cursorShape: Qt.IBeamCursor
                 onPressed: mouse => {
                     if (field.model) field.model.clicked()
@@ -65,6 +70,15 @@ Rectangle {
                     input.cursorPosition = input.positionAt(mouse.x, mouse.y)
                     mouse.accepted = false
                 }
+            }
+            TextAssist {
+                id: assist
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                field: row
+                text: input.text
+                grow: "down"
+                onReplaced: (text) => takeText(text)
             }
         }
         Text {

@@ -1,4 +1,5 @@
 import QtQuick
+import Skerrow.Design
 import Skerrow.Home
 import Skerrow.Home.Cards
 
@@ -8,4 +9,12 @@ DaySummaryCard {
     property HomeModel home: null
 
     model: home ? home.daySummaryCard : null
+    tile: Component {
+        HomeWidgetTile {
+            symbol: "sparkles"
+            tint: Theme.palette.accent
+            size: 20
+            radius: 6
+        }
+    }
 }

@@ -22,6 +22,8 @@ Item {
     IslandEnvironment.space: true
     IslandEnvironment.reveal: contentVisible
     IslandEnvironment.touchMode: model && model.touchMode ? true : false
+    // The settings preview draws the island without a model behind its text fields.
+    IslandEnvironment.assistant: model && model.assistant ? model.assistant : null
 
     HoverHandler { id: hover; enabled: !open.rehearsing }
 

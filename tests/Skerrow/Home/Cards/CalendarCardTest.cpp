@@ -5,6 +5,7 @@
 #include <QQmlContext>
 #include <QTest>
 #include <QVariantMap>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -165,19 +166,6 @@ TEST_F(CalendarCardTest, browsingStepsThroughDaysAndComesBackToToday)
     EXPECT_EQ(offsets, (std::vector<int>{2, 0})) << "past midnight the card comes back to today";
 }
 
-TEST_F(CalendarCardTest, sidewaysScrollStepsOneDay)
-{
-    show({}, 400, 330);
-    EXPECT_TRUE(card.scroll(120, 0, false, 10.0, false));
-    EXPECT_EQ(offsets, std::vector<int>{-1});
-    show({}, 400, 330);
-    EXPECT_FALSE(card.scroll(0, 120, false, 11.0, false));
-    EXPECT_FALSE(card.scroll(-5, 0, true, 12.0, true));
-    EXPECT_TRUE(card.scroll(-5, 0, true, 12.1, false)) << "a sideways gesture is the card's";
-    EXPECT_TRUE(card.scroll(-5, 0, true, 12.2, false));
-    EXPECT_EQ(offsets.back(), 0);
-}
-
 TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
 {
     DesignHarness harness;
@@ -201,4 +189,49 @@ TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
             harness.grab();
         }
     }
+}
+
+TEST(CalendarCardView, sidewaysScrollOverTheCardStepsTheShownDayAndClicksStillReachIt)
+{
+    DesignHarness harness;
+    CalendarCardModel* shown = nullptr;
+    int opened = 0;
+    CalendarCardModel card(
+        {.allow = [] {},
+         .openGallery = [] {},
+         .openCalendarApp = [&opened] { ++opened; },
+         .setBrowseOffset = [&shown](int offset) { shown->setCalendar(true, {}, {}, offset, {}); },
+         .openLink = [](const std::string&) {}},
+        [] { return at(16, 9); }, "pt_BR");
+    shown = &card;
+    card.setLocalCalendar(newYork);
+    card.setCalendar(true, {}, {}, 0, {});
+    harness.engine().rootContext()->setContextProperty("cardModel", &card);
+    QQuickItem* root = harness.show("import QtQuick\nimport Skerrow.Home.Cards\nCalendarCard { model: cardModel }\n",
+                                    400, 330);
+    ASSERT_TRUE(root);
+    QQuickItem* day = findItem(root, "calendarDayNumber");
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->property("text").toString(), "16");
+
+    const QPointF middle(200, 165);
+    const auto wheel = [&](QPoint angles, ulong ms) {
+        QWheelEvent event(middle, harness.window().mapToGlobal(middle), {}, angles, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        event.setTimestamp(ms);
+        QCoreApplication::sendEvent(&harness.window(), &event);
+    };
+    wheel({-120, 0}, 1000);
+    EXPECT_EQ(day->property("text").toString(), "17") << "a notch to the right shows the next day";
+    wheel({120, 0}, 1050);
+    EXPECT_EQ(day->property("text").toString(), "17") << "a notch too soon after the step is swallowed";
+    wheel({120, 0}, 1200);
+    wheel({120, 0}, 1400);
+    EXPECT_EQ(day->property("text").toString(), "15");
+    wheel({0, -120}, 1600);
+    EXPECT_EQ(day->property("text").toString(), "15") << "vertical scrolling never steps";
+
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(6, 165));
+    EXPECT_EQ(opened, 1) << "the catcher behind the card takes no click";
+    harness.grab();
 }
