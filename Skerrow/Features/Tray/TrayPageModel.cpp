@@ -35,11 +35,14 @@ QString kindName(TrayNotice::Kind kind)
     return QStringLiteral("failure");
 }
 
-/// The desktop's icon for the kind of file, by its name alone (the file is not read).
-QString iconFor(const std::string& name)
+/// The desktop's icons for the kind of file, by its name alone (the file is not read every 2 seconds): the
+/// kind's own, then its family's; without a file, those of plain data.
+QString iconFor(const std::optional<std::string>& path)
 {
     static const QMimeDatabase database;
-    return database.mimeTypeForFile(qtext(name), QMimeDatabase::MatchExtension).iconName();
+    const QMimeType type = path ? database.mimeTypeForFile(qtext(*path), QMimeDatabase::MatchExtension)
+                                : database.mimeTypeForName(QStringLiteral("application/octet-stream"));
+    return type.iconName() + QLatin1Char(',') + type.genericIconName();
 }
 
 }  // namespace
@@ -95,7 +98,7 @@ QVariantList TrayPageModel::entries() const
             {QStringLiteral("missing"), entry.isMissing()},
             {QStringLiteral("badge"), qtext(badge.text)},
             {QStringLiteral("tone"), toneName(badge.tone)},
-            {QStringLiteral("icon"), iconFor(name)},
+            {QStringLiteral("icon"), iconFor(entry.url)},
         });
     }
     return out;

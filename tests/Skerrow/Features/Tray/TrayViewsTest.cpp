@@ -7,7 +7,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QQmlContext>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,9 +26,30 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// Stands in for the desktop theme's file icons, and keeps the names asked for.
+class IconNames : public QQuickImageProvider {
+public:
+    explicit IconNames(QStringList& asked) : QQuickImageProvider(QQuickImageProvider::Image), m_asked(asked) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize& requested) override
+    {
+        m_asked << id;
+        QImage image(requested.isEmpty() ? QSize(8, 8) : requested, QImage::Format_ARGB32);
+        image.fill(Qt::gray);
+        if (size) *size = image.size();
+        return image;
+    }
+
+private:
+    QStringList& m_asked;
+};
+
 class TrayViewsTest : public ::testing::Test {
 protected:
-    TrayViewsTest() { harness.engine().rootContext()->setContextProperty("trayModel", &page); }
+    TrayViewsTest()
+    {
+        harness.engine().rootContext()->setContextProperty("trayModel", &page);
+        harness.engine().addImageProvider("fileicon", new IconNames(iconsAsked));
+    }
 
     QQuickItem* show(int width = 740, int height = 220)
     {
@@ -100,6 +123,7 @@ protected:
                             },
                         .drop = [this](const std::vector<std::string>& paths) { service.add(paths); },
                         .reveal = [](const std::string&) {}}};
+    QStringList iconsAsked;
     DesignHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -221,4 +245,17 @@ TEST_F(TrayViewsTest, anEmptyTrayAsksForWhatEachActionNeeds)
     settle();
     EXPECT_EQ(page.noticeText(), "Não há nada para converter nesse formato.");
     EXPECT_EQ(page.count(), 1) << "the chosen files stay in the tray";
+}
+
+TEST_F(TrayViewsTest, cellsDrawTheIconOfTheirFilesKind)
+{
+    service.add({put("foto.png").string(), put("relatorio.pdf").string(), put("sem-tipo").string()});
+    settle();
+    ASSERT_TRUE(show());
+    QStringList sources;
+    for (auto* icon : all("fileIcon")) sources << icon->property("source").toString();
+    EXPECT_EQ(sources, (QStringList{"image://fileicon/application-octet-stream,application-x-generic",
+                                    "image://fileicon/application-pdf,x-office-document",
+                                    "image://fileicon/image-png,image-x-generic"}));
+    EXPECT_TRUE(waitUntil([this] { return iconsAsked.size() == 3; })) << iconsAsked.join(' ').toStdString();
 }
