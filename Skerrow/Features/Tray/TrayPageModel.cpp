@@ -289,11 +289,17 @@ void TrayPageModel::openPrint(const QString& path)
 void TrayPageModel::dragPrint(const QString& path)
 {
     if (!isRecentPrint(path)) return;
-    // Runs the desktop's drag until the drop; a copy, so the screenshot stays where it is.
-    auto* drag = new QDrag(this);
-    drag->setMimeData(FileContentsMimeData::of(path).release());
-    drag->exec(Qt::CopyAction, Qt::CopyAction);
-    drag->deleteLater();
+    // The drag runs its own loop until the drop, and over the island the page that asked gives way to the drop
+    // zones: it starts once the view's handler has returned. A copy, so the screenshot stays where it is.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(FileContentsMimeData::of(path).release());
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+            drag->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrayPageModel::remove(const QString& id) { m_service.remove(id.toStdString()); }
