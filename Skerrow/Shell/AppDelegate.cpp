@@ -9,6 +9,7 @@
 #include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
 #include "Skerrow/Features/Shortcuts/ShortcutIcons.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
+#include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Home/Cards/FileIcons.h"
 #include "Skerrow/Island/AppIcons.h"
@@ -229,6 +230,7 @@ void AppDelegate::launch()
         return thumbnail->sourceFor(path);
     };
     m_panel->engine()->addImageProvider(QString::fromLatin1(ShortcutIcons::providerName), new ShortcutIconProvider);
+    m_panel->engine()->addImageProvider(QString::fromLatin1(ThumbnailProvider::providerName), new ThumbnailProvider);
     m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a

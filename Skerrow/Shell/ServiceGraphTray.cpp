@@ -1,3 +1,4 @@
+#include "Skerrow/Features/Screenshots/ScreenshotService.h"
 #include "Skerrow/Features/Tray/TrayPageModel.h"
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Tray/VisionActions.h"
@@ -7,6 +8,7 @@
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
 
@@ -63,11 +65,16 @@ void ServiceGraph::makeTrayPage()
                     island->drop(urls);
                 },
             .reveal = [reveal = FileReveal::onDesktop()](const std::string& path) { reveal.reveal(path); },
+            .open = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qtext(path))); },
             .airDropAvailable = &FileSharing::airDropAvailable,
             .cutoutAvailable = &VisionActions::cutoutAvailable,
         },
         this);
     island->setTrayPage(m_trayPage);
+    // The tab's strip of recent screenshots follows the screenshot watch.
+    const auto prints = [this] { m_trayPage->setRecentPrints(m_screenshots->recent()); };
+    connect(m_screenshots, &ScreenshotService::recentChanged, m_trayPage, prints);
+    prints();
     // The files are looked up again only while the tab is seen.
     const auto follow = [this, island] {
         m_trayPage->setShown(island->expanded() && island->tab() == IslandTab::tray);

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, check, pointer, run, wait_for  # noqa: E402
@@ -22,6 +23,11 @@ ZONE_WIDTH = (780 - 56) / 4
 
 
 ZONES = ["tray", "airDrop", "archive", "compress"]
+
+# The Tray tab's button in the open island's tab bar, and the first (newest) screenshot of the full strip under
+# the empty tray.
+TRAY_TAB = (637, 14)
+PRINT_FULL = (640, 260)
 
 
 def zone_x(index):
@@ -249,6 +255,89 @@ def actions(binary, drag_source, fixtures, screens):
             shot(screens, "tray-converted.png")
     finally:
         shutil.rmtree(files, ignore_errors=True)
+
+
+def prints(binary, drag_source, fixtures, screens):
+    """The newest screenshots under the empty tray, drawn from the files; a click opens one in the desktop's
+    application for it, a drag hands its file over; with files in the tray they move, smaller, into the header."""
+    work = tempfile.mkdtemp(prefix="brimlet-prints-", dir="/tmp")
+    try:
+        # A fake opener first on PATH records exactly what it was given.
+        bin_dir = os.path.join(work, "bin")
+        opened = os.path.join(work, "opened")
+        os.makedirs(bin_dir)
+        with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+        os.environ["PATH"] = bin_dir + ":" + os.environ["PATH"]
+        names = ["Screenshot from 2025-01-01 09-00-00.png", "Captura de tela é #2.png"]
+
+        def prepare(home):
+            captures = os.path.join(home, "Pictures", "Screenshots")
+            os.makedirs(captures)
+            # Oldest first: one that is not a picture at all (its frame stays plain), then two real ones.
+            with open(os.path.join(captures, "Screenshot quebrado.png"), "w") as f:
+                f.write("not a picture")
+            time.sleep(0.05)
+            run("convert", "-size", "1600x900", "gradient:#1e90ff-#ff7f50", os.path.join(captures, names[0]),
+                timeout=60)
+            time.sleep(0.05)
+            run("convert", "-size", "1920x1080", "plasma:fractal", "-seed", "7", os.path.join(captures, names[1]),
+                timeout=60)
+
+        preferences = {"firstOpenStatus": "dismissed", "screenshotsEnabled": True}
+        with Logged(binary, [], preferences, prepare=prepare) as app:
+            app.panel()
+            app.wait_log(r"^tray prints=3$", timeout=30)
+            begun = app.log()[-1][0]
+            pointer(960, 10)
+            app.wait_log(r"^expanded=1$", timeout=30, after=begun)
+            click(*TRAY_TAB)
+            app.wait_log(r"^tab=tray$", timeout=30, after=begun)
+            pointer(960, 100)
+            time.sleep(1.5)
+            shot(screens, "tray-prints-empty.png")
+            captures = os.path.join(app.home, "Pictures", "Screenshots")
+            click(*PRINT_FULL)
+            app.wait_log(r"^tray print opened$", timeout=30)
+            wait_for(lambda: os.path.exists(opened), 30, "the opener to run")
+            with open(opened) as f:
+                got = f.read().strip()
+            check(urllib.parse.unquote(got.removeprefix("file://")) == os.path.join(captures, names[1]),
+                  f"opened {got!r}")
+            check(not any(line.startswith("tray entries=") and line != "tray entries=0 missing=0"
+                          for _, line in app.log()), "opening a screenshot adds nothing to the tray")
+
+            # Dragged out of the strip, the capture's file reaches whoever takes it: here the island's own tray
+            # zone, which keeps a reference to it where it lies.
+            begun = app.log()[-1][0]
+            pointer(*PRINT_FULL)
+            time.sleep(0.3)
+            run("xdotool", "mousedown", "1")
+            x, y = PRINT_FULL
+            for step in range(1, 11):
+                pointer(x + (zone_x(0) - x) * step // 10, y + (120 - y) * step // 10)
+                time.sleep(0.05)
+            tremble = [0]
+
+            def over_tray():
+                tremble[0] ^= 1
+                pointer(zone_x(0) + tremble[0], 120)
+                return any(t > begun and line == "drag zone=tray" for t, line in app.log())
+
+            wait_for(over_tray, 30, "the island to hear the drag over the tray zone")
+            time.sleep(0.3)
+            run("xdotool", "mouseup", "1")
+            app.wait_log(r"^drop zone=tray files=1$", timeout=30, after=begun)
+            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == [names[1]], 30, "the capture in the tray")
+            check(os.path.isfile(os.path.join(captures, names[1])), "the capture stays where it was")
+            pointer(960, 100)
+            time.sleep(1.5)
+            shot(screens, "tray-prints-header.png")
+            warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+            check(not warnings, "the views warn: " + "; ".join(warnings[:3]))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

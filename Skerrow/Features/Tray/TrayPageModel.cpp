@@ -1,19 +1,30 @@
 #include "Skerrow/Features/Tray/TrayPageModel.h"
 
+#include "Skerrow/Features/Tray/FileContentsMimeData.h"
+#include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Home/TrayBadge.h"
 #include "SkerrowKit/Features/Tray/DisplayFileName.h"
 #include "SkerrowKit/Features/Tray/TrayConvert.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QDrag>
+#include <QLoggingCategory>
 #include <QMimeDatabase>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace skerrow {
 namespace {
+// What the tab shows, for the end-to-end tests; names of files are not logged.
+Q_LOGGING_CATEGORY(trayPageLog, "com.vardel.brimlet.tray", QtInfoMsg)
 
 constexpr double refreshInterval = 2;
 constexpr int shortNameLimit = 14;
+// The strip's frames, in points, in its compact and full sizes.
+constexpr int compactPrintHeight = 28;
+constexpr int fullPrintHeight = 40;
 
 QString toneName(TrayBadge::Tone tone)
 {
@@ -35,11 +46,14 @@ QString kindName(TrayNotice::Kind kind)
     return QStringLiteral("failure");
 }
 
-/// The desktop's icon for the kind of file, by its name alone (the file is not read).
-QString iconFor(const std::string& name)
+/// The desktop's icons for the kind of file, by its name alone (the file is not read every 2 seconds): the
+/// kind's own, then its family's; without a file, those of plain data.
+QString iconFor(const std::optional<std::string>& path)
 {
     static const QMimeDatabase database;
-    return database.mimeTypeForFile(qtext(name), QMimeDatabase::MatchExtension).iconName();
+    const QMimeType type = path ? database.mimeTypeForFile(qtext(*path), QMimeDatabase::MatchExtension)
+                                : database.mimeTypeForName(QStringLiteral("application/octet-stream"));
+    return type.iconName() + QLatin1Char(',') + type.genericIconName();
 }
 
 }  // namespace
@@ -51,6 +65,7 @@ TrayPageModel::TrayPageModel(Context context, QObject* parent)
       m_choose(std::move(context.choose)),
       m_drop(std::move(context.drop)),
       m_reveal(std::move(context.reveal)),
+      m_open(std::move(context.open)),
       m_airDropAvailable(std::move(context.airDropAvailable)),
       m_cutoutAvailable(std::move(context.cutoutAvailable))
 {
@@ -95,7 +110,7 @@ QVariantList TrayPageModel::entries() const
             {QStringLiteral("missing"), entry.isMissing()},
             {QStringLiteral("badge"), qtext(badge.text)},
             {QStringLiteral("tone"), toneName(badge.tone)},
-            {QStringLiteral("icon"), iconFor(name)},
+            {QStringLiteral("icon"), iconFor(entry.url)},
         });
     }
     return out;
@@ -234,6 +249,57 @@ void TrayPageModel::convert(const QString& format)
 {
     const auto chosen = TrayConvert::fromRawValue(format.toStdString());
     if (chosen && !busy()) m_service.convert(presentFiles(), *chosen);
+}
+
+QVariantList TrayPageModel::recentPrints() const
+{
+    QVariantList out;
+    for (const auto& path : m_prints) {
+        const QString file = qtext(path);
+        out.push_back(QVariantMap{
+            {QStringLiteral("path"), file},
+            {QStringLiteral("name"), file.section(QLatin1Char('/'), -1)},
+            {QStringLiteral("compact"), ThumbnailProvider::source(file, compactPrintHeight)},
+            {QStringLiteral("full"), ThumbnailProvider::source(file, fullPrintHeight)},
+        });
+    }
+    return out;
+}
+
+void TrayPageModel::setRecentPrints(std::vector<std::string> paths)
+{
+    if (paths == m_prints) return;
+    m_prints = std::move(paths);
+    qCInfo(trayPageLog, "tray prints=%zu", m_prints.size());
+    emit recentPrintsChanged();
+}
+
+bool TrayPageModel::isRecentPrint(const QString& path) const
+{
+    return std::find(m_prints.begin(), m_prints.end(), path.toStdString()) != m_prints.end();
+}
+
+void TrayPageModel::openPrint(const QString& path)
+{
+    if (!isRecentPrint(path)) return;
+    qCInfo(trayPageLog, "tray print opened");
+    m_open(path.toStdString());
+}
+
+void TrayPageModel::dragPrint(const QString& path)
+{
+    if (!isRecentPrint(path)) return;
+    // The drag runs its own loop until the drop, and over the island the page that asked gives way to the drop
+    // zones: it starts once the view's handler has returned. A copy, so the screenshot stays where it is.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            auto* drag = new QDrag(this);
+            drag->setMimeData(FileContentsMimeData::of(path).release());
+            drag->exec(Qt::CopyAction, Qt::CopyAction);
+            drag->deleteLater();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrayPageModel::remove(const QString& id) { m_service.remove(id.toStdString()); }

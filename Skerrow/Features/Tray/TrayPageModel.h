@@ -23,7 +23,8 @@ class TrayPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the composition root")
-    // {id, name, shortName, path, missing, badge, tone ("red", "blue", "gray"), icon}, newest first.
+    // {id, name, shortName, path, missing, badge, tone ("red", "blue", "gray"), icon}, newest first; `icon` is
+    // the desktop theme's names for the file's kind, most fitting first, comma-separated.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)
     // "3 itens · máx. 30".
@@ -39,6 +40,9 @@ class TrayPageModel : public QObject {
     Q_PROPERTY(QStringList notes READ notes NOTIFY stateChanged)
     // [{format, title}] for the tray's present files.
     Q_PROPERTY(QVariantList convertOptions READ convertOptions NOTIFY stateChanged)
+    // The newest screenshots, newest first: [{path, name, compact, full}], the last two the pictures' addresses in
+    // the strip's two sizes.
+    Q_PROPERTY(QVariantList recentPrints READ recentPrints NOTIFY recentPrintsChanged)
 
 public:
     enum class Panel { files, filesAndFolders, folder };
@@ -53,6 +57,8 @@ public:
         std::function<void(const std::vector<std::string>&)> drop;
         /// Shows the file in the desktop's file manager.
         std::function<void(const std::string&)> reveal;
+        /// Opens the file in the desktop's application for it.
+        std::function<void(const std::string&)> open = [](const std::string&) {};
         std::function<bool()> airDropAvailable = [] { return false; };
         std::function<bool()> cutoutAvailable = [] { return false; };
     };
@@ -72,6 +78,10 @@ public:
     QVariantList groups() const;
     QStringList notes() const;
     QVariantList convertOptions() const;
+    QVariantList recentPrints() const;
+
+    /// The screenshot watch's newest captures, newest first.
+    void setRecentPrints(std::vector<std::string> paths);
 
     /// The add tile and the empty tray: files and folders into the tray.
     Q_INVOKABLE void pickFiles();
@@ -80,18 +90,23 @@ public:
     Q_INVOKABLE void remove(const QString& id);
     Q_INVOKABLE void removeAll();
     Q_INVOKABLE void reveal(const QString& id);
+    /// A recent screenshot, by its path: opened, or dragged out with its contents.
+    Q_INVOKABLE void openPrint(const QString& path);
+    Q_INVOKABLE void dragPrint(const QString& path);
 
 signals:
     void entriesChanged();
     void noticeChanged();
     void stateChanged();
     void progressChanged();
+    void recentPrintsChanged();
 
 private:
     TrayCapabilities capabilities() const;
     void run(DropZone zone);
     void runVision(const std::function<void(const std::vector<std::string>&)>& body);
     std::vector<std::string> presentFiles() const;
+    bool isRecentPrint(const QString& path) const;
     void tick();
 
     TrayService& m_service;
@@ -99,8 +114,10 @@ private:
     Chooser m_choose;
     std::function<void(const std::vector<std::string>&)> m_drop;
     std::function<void(const std::string&)> m_reveal;
+    std::function<void(const std::string&)> m_open;
     std::function<bool()> m_airDropAvailable;
     std::function<bool()> m_cutoutAvailable;
+    std::vector<std::string> m_prints;
     bool m_shown = false;
     CancelAction m_next;
     Liveness m_liveness;

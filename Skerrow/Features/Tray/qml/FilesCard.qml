@@ -2,8 +2,8 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Tray
 
-// The tray's files: the header with the count or the notice and the clear button, then the cells and the add
-// tile, or the empty tray to drop on.
+// The tray's files: the header with the count or the notice, the small recent screenshots and the clear button,
+// then the cells and the add tile, or the empty tray to drop on with the recent screenshots under it.
 IslandCard {
     id: card
 
@@ -58,12 +58,15 @@ IslandCard {
             width: parent.width
             height: 28
             spacing: 8
+            // What the notice or the count leaves room for: the small screenshots and the clear button.
+            readonly property real trailing: (clear.visible ? clear.width + 8 : 0)
+                                             + (headerPrints.visible ? headerPrints.width + 8 : 0)
 
             NoticeCapsule {
                 objectName: "noticeCapsule"
                 visible: card.hasNotice
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, header.width - (clear.visible ? clear.width + 8 : 0))
+                width: Math.min(implicitWidth, header.width - header.trailing)
                 text: card.model ? card.model.noticeText : ""
                 kind: card.model ? card.model.noticeKind : ""
                 progress: card.model ? card.model.progress : -1
@@ -72,7 +75,7 @@ IslandCard {
                 objectName: "countText"
                 visible: !card.hasNotice
                 anchors.verticalCenter: parent.verticalCenter
-                width: header.width - (clear.visible ? clear.width + 8 : 0)
+                width: Math.min(implicitWidth, header.width - header.trailing)
                 text: card.model ? card.model.countText : ""
                 textFormat: Text.PlainText
                 font: Theme.font.caption
@@ -81,6 +84,17 @@ IslandCard {
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: Math.round(Theme.font.caption.pixelSize * 0.85)
             }
+            RecentPrints {
+                id: headerPrints
+                objectName: "headerPrints"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, 148)
+                height: implicitHeight
+                compact: true
+                prints: card.model ? card.model.recentPrints : []
+                onOpenRequested: (path) => { if (card.model) card.model.openPrint(path) }
+                onDragRequested: (path) => { if (card.model) card.model.dragPrint(path) }
+            }
         }
 
         EmptyTray {
@@ -88,8 +102,21 @@ IslandCard {
             visible: card.empty
             width: parent.width
             height: parent.height - (header.visible ? header.height + parent.spacing : 0)
+                    - (fullPrints.visible ? fullPrints.height + parent.spacing : 0)
             dropTargeted: card.dropTargeted
             onActivated: if (card.model) card.model.pickFiles()
+        }
+
+        // Under the empty tray, while no notice takes the header.
+        RecentPrints {
+            id: fullPrints
+            objectName: "fullPrints"
+            visible: card.empty && !card.hasNotice && prints.length > 0
+            width: parent.width
+            height: implicitHeight
+            prints: card.model ? card.model.recentPrints : []
+            onOpenRequested: (path) => { if (card.model) card.model.openPrint(path) }
+            onDragRequested: (path) => { if (card.model) card.model.dragPrint(path) }
         }
 
         ListView {

@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Controls.Basic as Controls
 import Skerrow.Design
 
-// One file of the tray: its tile with the type badge (a warning when the file is missing) over its shortened
+// One file of the tray: its tile with its kind's icon and the type badge (a warning when the file is missing) over its shortened
 // name. Dragged out, it hands over the file where it lies; the right button offers its menu.
 Item {
     id: cell
 
-    // {id, name, shortName, path, missing, badge, tone}.
+    // {id, name, shortName, path, missing, badge, tone, icon}.
     property var entry: ({})
     readonly property bool missing: entry.missing === true
     readonly property color badgeColor: entry.tone === "red" ? Theme.palette.danger
@@ -48,15 +48,19 @@ Item {
                 pointSize: Theme.font.iconL.pixelSize
                 color: Theme.palette.warning
             }
-            SymbolIcon {
+            // The desktop theme's icon of the file's kind.
+            Image {
+                objectName: "fileIcon"
                 visible: !cell.missing
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (parent.height - 16 - height) / 2
                 width: 34
                 height: 34
-                name: "doc"
-                pointSize: 34
-                color: Theme.palette.text2
+                source: cell.missing || !cell.entry.icon ? "" : "image://fileicon/" + cell.entry.icon
+                sourceSize.width: 68
+                sourceSize.height: 68
+                fillMode: Image.PreserveAspectFit
+                smooth: true
             }
             Rectangle {
                 objectName: "badge"

@@ -1,4 +1,5 @@
 // The Tray tab over the real tray service and real files, driven by pointer events; loading fails on any warning.
+#include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Features/Tray/TrayPageModel.h"
 #include "SkerrowKit/Support/Preferences.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
@@ -7,7 +8,9 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QQmlContext>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,9 +27,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// Stands in for the desktop theme's file icons, and keeps the names asked for.
+class IconNames : public QQuickImageProvider {
+public:
+    explicit IconNames(QStringList& asked) : QQuickImageProvider(QQuickImageProvider::Image), m_asked(asked) {}
+    QImage requestImage(const QString& id, QSize* size, const QSize& requested) override
+    {
+        m_asked << id;
+        QImage image(requested.isEmpty() ? QSize(8, 8) : requested, QImage::Format_ARGB32);
+        image.fill(Qt::gray);
+        if (size) *size = image.size();
+        return image;
+    }
+
+private:
+    QStringList& m_asked;
+};
+
 class TrayViewsTest : public ::testing::Test {
 protected:
-    TrayViewsTest() { harness.engine().rootContext()->setContextProperty("trayModel", &page); }
+    TrayViewsTest()
+    {
+        harness.engine().rootContext()->setContextProperty("trayModel", &page);
+        harness.engine().addImageProvider("fileicon", new IconNames(iconsAsked));
+        harness.engine().addImageProvider(ThumbnailProvider::providerName, new ThumbnailProvider);
+    }
 
     QQuickItem* show(int width = 740, int height = 220)
     {
@@ -73,6 +98,30 @@ protected:
         }
         QTest::qWait(20);
     }
+    /// A capture as the screenshot watch lists it.
+    std::string capture(const std::string& name)
+    {
+        const fs::path path = home.path() / "Pictures/Screenshots" / name;
+        fs::create_directories(path.parent_path());
+        QImage image(1600, 900, QImage::Format_RGB32);
+        image.fill(Qt::darkMagenta);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return path.string();
+    }
+    /// Until every picture of the strip is read, at twice the frame's size.
+    bool picturesRead(QSize frame)
+    {
+        return waitUntil([this, frame] {
+            const auto pictures = all("printPicture");
+            for (auto* picture : pictures) {
+                if (picture->property("status").toInt() != 1 ||
+                    QSize(picture->implicitWidth(), picture->implicitHeight()) != frame * 2) {
+                    return false;
+                }
+            }
+            return !pictures.isEmpty();
+        });
+    }
     fs::path put(const std::string& name)
     {
         const fs::path path = home.path() / "d" / name;
@@ -99,7 +148,10 @@ protected:
                                 return answer;
                             },
                         .drop = [this](const std::vector<std::string>& paths) { service.add(paths); },
-                        .reveal = [](const std::string&) {}}};
+                        .reveal = [](const std::string&) {},
+                        .open = [this](const std::string& path) { opened.push_back(path); }}};
+    std::vector<std::string> opened;
+    QStringList iconsAsked;
     DesignHarness harness;
     QQuickItem* root = nullptr;
 };
@@ -221,4 +273,75 @@ TEST_F(TrayViewsTest, anEmptyTrayAsksForWhatEachActionNeeds)
     settle();
     EXPECT_EQ(page.noticeText(), "Não há nada para converter nesse formato.");
     EXPECT_EQ(page.count(), 1) << "the chosen files stay in the tray";
+}
+
+TEST_F(TrayViewsTest, cellsDrawTheIconOfTheirFilesKind)
+{
+    service.add({put("foto.png").string(), put("relatorio.pdf").string(), put("sem-tipo").string()});
+    settle();
+    ASSERT_TRUE(show());
+    QStringList sources;
+    for (auto* icon : all("fileIcon")) sources << icon->property("source").toString();
+    EXPECT_EQ(sources, (QStringList{"image://fileicon/application-octet-stream,application-x-generic",
+                                    "image://fileicon/application-pdf,x-office-document",
+                                    "image://fileicon/image-png,image-x-generic"}));
+    EXPECT_TRUE(waitUntil([this] { return iconsAsked.size() == 3; })) << iconsAsked.join(' ').toStdString();
+}
+
+TEST_F(TrayViewsTest, theRecentScreenshotsFollowTheWatchUnderTheEmptyTrayAndOpenOnClick)
+{
+    ASSERT_TRUE(show());
+    EXPECT_TRUE(all("recentPrint").isEmpty()) << "no screenshots, no strip";
+    EXPECT_TRUE(all("fullPrints").isEmpty());
+
+    const std::vector<std::string> prints{capture("Screenshot from 2025-01-01 10-00-00.png"),
+                                          capture("Captura de tela #2 é 100%.png"),
+                                          (home.path() / "Pictures/Screenshots/quebrado.png").string()};
+    writeFile(prints[2], "not a picture");
+    page.setRecentPrints(prints);
+    QTest::qWait(20);
+    ASSERT_TRUE(item("fullPrints"));
+    const auto shown = all("recentPrint");
+    ASSERT_EQ(shown.size(), 3);
+    for (auto* print : shown) EXPECT_EQ(print->size(), QSizeF(64, 40));
+    EXPECT_TRUE(picturesRead({64, 40})) << "a file that does not decode is read as a clear picture, without a warning";
+    EXPECT_TRUE(all("emptyTray").first()->height() < 220 - 32 - 40) << "the strip takes its room under the tray";
+
+    click("recentPrint");
+    EXPECT_EQ(opened, std::vector<std::string>{prints[0]});
+    page.openPrint(QString::fromStdString(put("outro.png").string()));
+    EXPECT_EQ(opened.size(), 1u) << "only a listed screenshot opens";
+
+    page.setRecentPrints({});
+    QTest::qWait(20);
+    EXPECT_TRUE(all("recentPrint").isEmpty());
+    EXPECT_TRUE(all("fullPrints").isEmpty());
+}
+
+TEST_F(TrayViewsTest, theHeaderCarriesTheCompactStripWhileFilesOrANoticeShow)
+{
+    std::vector<std::string> prints;
+    for (int n = 0; n < 5; ++n) prints.push_back(capture("Screenshot " + std::to_string(n) + ".png"));
+    page.setRecentPrints(prints);
+    service.showNotice({"Nada a fazer", TrayNotice::Kind::failure});
+    ASSERT_TRUE(show());
+    // An empty tray with a notice: the header holds the notice and the small strip, the full one is gone.
+    EXPECT_TRUE(item("noticeCapsule"));
+    ASSERT_TRUE(item("headerPrints"));
+    EXPECT_TRUE(all("fullPrints").isEmpty());
+
+    scheduler.advance(8);  // the failure notice's time
+    service.add({put("a.txt").string()});
+    settle();
+    auto* strip = item("headerPrints");
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->width(), 148) << "five small pictures are more than the header gives them";
+    EXPECT_TRUE(all("fullPrints").isEmpty());
+    const auto shown = all("recentPrint");
+    ASSERT_FALSE(shown.isEmpty());
+    for (auto* print : shown) EXPECT_EQ(print->size(), QSizeF(44, 28));
+    auto* count = item("countText");
+    ASSERT_TRUE(count);
+    EXPECT_LE(count->x() + count->width(), strip->x()) << "the count stays clear of the strip";
+    EXPECT_TRUE(picturesRead({44, 28}));
 }
