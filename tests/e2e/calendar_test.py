@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import App, Failure, check, pointer, run, wait_for
+from harness import App, Failure, check, fake_opener, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 os.environ["TZ"] = "America/New_York"
@@ -24,14 +24,7 @@ with open(os.path.join(root, "trabalho", "displayname"), "w") as f:
 with open(os.path.join(root, "trabalho", "color"), "w") as f:
     f.write("#34C759\n")
 
-# A fake URL opener first on PATH records exactly what it was given.
-bin_dir = os.path.join(work, "bin")
-opened = os.path.join(work, "opened")
-os.makedirs(bin_dir)
-with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
-    f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-os.environ["PATH"] = bin_dir + ":" + os.environ["PATH"]
+opened = fake_opener(work)
 
 NOW = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
 SEEN = {"firstOpenStatus": "dismissed", "calendarFolder": root, "meetingLead": 5}

@@ -52,6 +52,19 @@ PERMISSION_REQUESTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", 
 ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 
 
+def fake_opener(work):
+    """Puts a fake xdg-open first on PATH, in `work`, that records exactly what it is given, one argument a line;
+    returns the path of that record (made at its first call)."""
+    bin_dir = os.path.join(work, "bin")
+    opened = os.path.join(work, "opened")
+    os.makedirs(bin_dir)
+    with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+    os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
+    os.environ["PATH"] = bin_dir + ":" + os.environ["PATH"]
+    return opened
+
+
 def preferences_window(timeout=10):
     """The id of the shown "Preferências" window, once there is one."""
     def find():

@@ -14,7 +14,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, check, fake_opener, pointer, run, wait_for  # noqa: E402
 
 # The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
 # points at each side, in four equal slices.
@@ -262,14 +262,7 @@ def prints(binary, drag_source, fixtures, screens):
     application for it, a drag hands its file over; with files in the tray they move, smaller, into the header."""
     work = tempfile.mkdtemp(prefix="brimlet-prints-", dir="/tmp")
     try:
-        # A fake opener first on PATH records exactly what it was given.
-        bin_dir = os.path.join(work, "bin")
-        opened = os.path.join(work, "opened")
-        os.makedirs(bin_dir)
-        with open(os.path.join(bin_dir, "xdg-open"), "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-        os.chmod(os.path.join(bin_dir, "xdg-open"), 0o755)
-        os.environ["PATH"] = bin_dir + ":" + os.environ["PATH"]
+        opened = fake_opener(work)
         names = ["Screenshot from 2025-01-01 09-00-00.png", "Captura de tela é #2.png"]
 
         def prepare(home):

@@ -51,4 +51,8 @@ private:
 /// The item of that object name under `root`; fails the test when there is none.
 QQuickItem* findItem(QQuickItem* root, const char* objectName);
 
+/// The item of that object name in `root`'s item tree, `root` included, also among the items a Repeater made,
+/// which have no object parent; nothing when there is none.
+QQuickItem* findDrawn(QQuickItem* root, const QString& name);
+
 }  // namespace skerrow::test

@@ -15,16 +15,6 @@ using namespace skerrow::test;
 
 namespace {
 
-/// Also finds the items a Repeater made, which have no object parent.
-QQuickItem* findDrawn(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findDrawn(child, name)) return found;
-    }
-    return nullptr;
-}
 
 QStringList column(const QVariantList& rows, const char* key)
 {

@@ -49,14 +49,6 @@ protected:
     AwakeCardModel card{service, scheduler};
 };
 
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name)) return found;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -198,7 +190,7 @@ protected:
         return root = harness.show("import QtQuick\nimport Skerrow.Home.Cards\nAwakeCard { model: cardModel }\n",
                                    width, height);
     }
-    QQuickItem* item(const char* name) { return findItem(root, QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return findDrawn(root, QString::fromLatin1(name)); }
     bool visible(const char* name)
     {
         QQuickItem* found = item(name);
@@ -269,7 +261,7 @@ TEST_F(AwakeCardViewTest, theRightClickMenuOffersTheDurationsAndSwitchingOff)
     QTest::mouseClick(&harness.window(), Qt::RightButton, {}, QPoint(100, 60));
     QQuickItem* entry = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        entry = findItem(harness.window().contentItem(), QStringLiteral("awakeMenu_3"));
+        entry = findDrawn(harness.window().contentItem(), QStringLiteral("awakeMenu_3"));
         return entry && entry->isVisible() && entry->height() > 0;
     }));
     click(entry);

@@ -39,16 +39,6 @@ PendingPermission bash(const std::string& id, std::string detail, Date at = star
     return p;
 }
 
-/// Also finds the items a Repeater made, which have no object parent.
-QQuickItem* findDrawn(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findDrawn(child, name)) return found;
-    }
-    return nullptr;
-}
 
 struct Answer {
     std::string id;

@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QQuickItem* findNamed(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findNamed(child, name)) return found;
-    return nullptr;
-}
 
 struct NotesBoardModelTest : ::testing::Test {
     TempHome home;
@@ -309,7 +301,7 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
 {
     QQuickItem* root = show("NotesBoardCard", model.get(), 220);
     ASSERT_TRUE(root);
-    QQuickItem* editor = findNamed(root, "islandTextEdit");
+    QQuickItem* editor = findDrawn(root, "islandTextEdit");
     ASSERT_TRUE(editor);
     click(editor);
     type("oi");
@@ -317,9 +309,9 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
     scheduler.advance(0.5);
     EXPECT_EQ(onDisk()->note, "oi");
 
-    click(findNamed(root, "todoMode"));
+    click(findDrawn(root, "todoMode"));
     EXPECT_EQ(model->mode(), "todos");
-    QQuickItem* draft = findNamed(findNamed(root, "todoDraft"), "textInput");
+    QQuickItem* draft = findDrawn(findDrawn(root, "todoDraft"), "textInput");
     ASSERT_TRUE(draft);
     click(draft);
     type("leite");
@@ -327,7 +319,7 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
     ASSERT_EQ(model->todos().size(), 1);
     EXPECT_EQ(model->todos()[0].toMap()["text"].toString(), "leite");
     harness.grab();
-    EXPECT_TRUE(findNamed(root, "openCount")->isVisible());
+    EXPECT_TRUE(findDrawn(root, "openCount")->isVisible());
 }
 
 TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
@@ -346,14 +338,14 @@ TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
     ASSERT_TRUE(root);
     scheduler.advance(0);
     harness.grab();
-    EXPECT_TRUE(findNamed(root, "scheduleOffer")->isVisible());
-    EXPECT_FALSE(findNamed(root, "scheduleButton")->isVisible());
+    EXPECT_TRUE(findDrawn(root, "scheduleOffer")->isVisible());
+    EXPECT_FALSE(findDrawn(root, "scheduleButton")->isVisible());
 
     QQuickItem* compact = show("NoteCard", &note, 120);
     harness.grab();
-    EXPECT_FALSE(findNamed(compact, "scheduleOffer")->isVisible());
-    ASSERT_TRUE(findNamed(compact, "scheduleButton")->isVisible());
-    click(findNamed(compact, "scheduleButton"));
+    EXPECT_FALSE(findDrawn(compact, "scheduleOffer")->isVisible());
+    ASSERT_TRUE(findDrawn(compact, "scheduleButton")->isVisible());
+    click(findDrawn(compact, "scheduleButton"));
     EXPECT_TRUE(note.confirming());
 }
 
