@@ -13,6 +13,7 @@ const QStringList& SessionListModel::roleNames_()
         "unguarded",    "agentLabel",   "remoteHost",   "remoteLabel",  "originLabel",    "originDetail",
         "cardAccessible", "rowAccessible", "badgeText", "badgeSymbol",  "badgeColor",     "badgeDetail",
         "subagentHeader", "subagents",  "subagentMore", "subagentMoreLabel", "subagentRunning",
+        "activityFile", "activityCounts", "activityAdded", "activityRemoved", "activityTools",
     };
     return names;
 }

@@ -5,6 +5,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Agents/AgentCardRole.h"
+#include "SkerrowKit/Agents/AgentsCard.h"
 #include "SkerrowKit/Agents/ConnectCardText.h"
 #include "SkerrowKit/Agents/SessionDisplay.h"
 #include "SkerrowKit/Agents/SessionMessage.h"
@@ -255,6 +256,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
     const auto tile = SessionDisplay::tile(session.state);
     const auto origin = session.origin();
     const auto visible = Subagent::visible(session.subagents);
+    const auto counts = AgentsCard::counts(session);
     // Agent-given parts are cleaned before they are joined, so none of them can run into the next.
     AgentSession clean = session;
     clean.cwd = DisplayLine::clean(session.cwd, 4096);
@@ -298,6 +300,11 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
         {"subagentMore", visible.hidden > 0 ? qtext(SubagentRows::hiddenText(visible.hidden)) : QString()},
         {"subagentMoreLabel", visible.hidden > 0 ? qtext(SubagentRows::hiddenLabel(visible.hidden)) : QString()},
         {"subagentRunning", SubagentRows::anyRunning(session.subagents)},
+        {"activityFile", shown(session.currentFileName())},
+        {"activityCounts", counts.has_value()},
+        {"activityAdded", counts ? qtext(counts->first) : QString()},
+        {"activityRemoved", counts ? qtext(counts->second) : QString()},
+        {"activityTools", shown(AgentsCard::tools(session))},
     };
 }
 

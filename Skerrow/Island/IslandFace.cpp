@@ -138,6 +138,19 @@ void IslandFace::setWantedMax(bool wantedMax)
     if (assign(m_wantedMax, wantedMax)) emit changed();
 }
 
+void IslandFace::setBackground(IslandBackground kind, const QImage& picture, double dim)
+{
+    // Shared, not copied: the pixels stay those the service decoded.
+    const bool newPicture = picture.cacheKey() != m_picture.cacheKey();
+    if (newPicture || dim != m_pictureDim) {
+        m_picture = picture;
+        m_pictureDim = dim;
+        emit pictureChanged();
+    }
+    // Whether a picture is held is part of the fill.
+    if (assign(m_background, kind) || newPicture) emit changed();
+}
+
 IslandFrame::Input IslandFace::input() const
 {
     IslandFrame::Input in = m_frame;
@@ -151,15 +164,16 @@ IslandFrame::Input IslandFace::input() const
 
 IslandFrame::Fill IslandFace::fill() const
 {
-    // Linux has no glass and the background service no picture yet: the island is black.
+    // Linux has no glass: its styles resolve to black before they get here.
     return IslandFrame::fill({
-        .kind = IslandBackground::black,
+        .kind = m_background,
         .intensity = std::nullopt,
         .reduceTransparency = m_theme && m_theme->reduceTransparency(),
         .expanded = m_frame.expanded,
         .editing = m_editing,
         .wantedMax = m_wantedMax && m_frame.activityVisible,
         .season = m_theme ? m_theme->season() : std::nullopt,
+        .hasPicture = !m_picture.isNull(),
     });
 }
 

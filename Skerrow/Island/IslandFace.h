@@ -17,6 +17,7 @@
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Support/Geometry.h"
 
+#include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
@@ -66,6 +67,9 @@ class IslandFace : public QObject {
     Q_PROPERTY(int sky READ sky NOTIFY changed)
     Q_PROPERTY(skerrow::ThemeStyle skyFill READ skyFill NOTIFY changed)
     Q_PROPERTY(bool seasonStroke READ seasonStroke NOTIFY changed)
+    Q_PROPERTY(bool pictureShown READ pictureShown NOTIFY changed)
+    Q_PROPERTY(QImage picture READ picture NOTIFY pictureChanged)
+    Q_PROPERTY(qreal pictureDim READ pictureDim NOTIFY pictureChanged)
     Q_PROPERTY(int seasonLayer READ seasonLayer NOTIFY changed)
     Q_PROPERTY(QString dockEdge READ dockEdge NOTIFY changed)
     Q_PROPERTY(bool showsDock READ showsDock NOTIFY changed)
@@ -101,6 +105,8 @@ public:
     void setEditing(bool editing);
     void setAwaitingPermission(bool awaiting);
     void setWantedMax(bool wantedMax);
+    /// The background service's style in force, its picture (already decoded) and the dim laid over it.
+    void setBackground(IslandBackground kind, const QImage& picture, double dim);
     const IslandFrame::Input& frame() const { return m_frame; }
     void setLayout(const ActivityLayout& layout);
     /// Waiting approval requests, for the attention badge.
@@ -143,6 +149,9 @@ public:
     /// The season sky of the fill: christmas's three stops, the vice sky, or the closed island's wanted sky.
     ThemeStyle skyFill() const;
     bool seasonStroke() const { return fill().seasonStroke; }
+    bool pictureShown() const { return fill().picture; }
+    QImage picture() const { return m_picture; }
+    qreal pictureDim() const { return m_pictureDim; }
     int seasonLayer() const;
     QString dockEdge() const;
     bool showsDock() const { return m_dockEdge && !m_panelOpen && !m_frame.expanded; }
@@ -176,6 +185,7 @@ public:
 
 signals:
     void changed();
+    void pictureChanged();
     void wingsChanged();
     void levelsChanged();
     void timerChanged();
@@ -199,6 +209,9 @@ private:
     bool m_editing = false;
     bool m_awaitingPermission = false;
     bool m_wantedMax = false;
+    IslandBackground m_background = IslandBackground::black;
+    QImage m_picture;
+    double m_pictureDim = BackgroundContrast::minimumDim;
     NoNotchBarStyle m_barStyle = NoNotchBarStyle::handle;
     std::optional<std::string> m_miniNotchSize;
     std::optional<std::string> m_miniNotchBorder;

@@ -4,6 +4,7 @@
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
@@ -79,6 +80,15 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&services.timer(), &TimerService::nowChanged, &face, [&face, &services] {
         face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
     });
+    // The service decodes the picture off the main thread; the face only hands the result on.
+    const auto background = [&face, &service = services.background()] {
+        face.setBackground(service.kind(), service.image(), service.dim());
+    };
+    for (const auto signal :
+         {&BackgroundService::kindChanged, &BackgroundService::imageChanged, &BackgroundService::dimChanged}) {
+        QObject::connect(&services.background(), signal, &face, background);
+    }
+    background();
     refresh();
 }
 

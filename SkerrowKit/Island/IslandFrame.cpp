@@ -119,6 +119,8 @@ Fill fill(const FillInput& in)
     plan.body = 1 - (1 - floor) * (1 - tint);
     plan.topBand = glass && in.expanded;
     plan.editDim = in.editing ? editDimOpacity : 0;
+    // Closed, the island stays solid whatever the style.
+    plan.picture = kind == IslandBackground::image && in.hasPicture && in.expanded;
     if (in.season) {
         if (in.expanded) plan.sky = *in.season == SeasonLook::christmas ? Fill::Sky::christmas : Fill::Sky::vice;
         else if (*in.season == SeasonLook::vice && in.wantedMax) plan.sky = Fill::Sky::wanted;

@@ -96,6 +96,8 @@ struct Fill {
     Sky sky = Sky::none;
     /// The season look's inner stroke of the open island.
     bool seasonStroke = false;
+    /// The user's picture, under the island colour at the background's dim: open, and only with one loaded.
+    bool picture = false;
     bool operator==(const Fill&) const = default;
 };
 inline constexpr double editDimOpacity = 0.85;
@@ -109,6 +111,8 @@ struct FillInput {
     /// The closed island shows activities at the top wanted level.
     bool wantedMax = false;
     std::optional<SeasonLook> season;
+    /// The background holds a picture.
+    bool hasPicture = false;
 };
 /// Glass styles draw black under Reduce Transparency.
 IslandBackground effectiveKind(IslandBackground kind, bool reduceTransparency);

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The island on a 1920 × 1080 screen without a notch, driven through the real binary: placement, opening on
-hover and closing, the launch arguments that open and cycle it, the island size, an activity in the wings, and
-display changes. Run by ctest on a private display: island_screen_test.py <brimlet> <case>."""
+hover and closing, the launch arguments that open and cycle it, the island size, an activity in the wings,
+display changes and the open island's background picture. Run by ctest on a private display:
+island_screen_test.py <brimlet> <case>."""
 
+import base64
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -351,8 +355,98 @@ def dock_tab(binary):
                        "the open island in the tab's place, round below with the screen in its corners")
 
 
+def dimming(rgb):
+    """How much of the island colour lies over a picture whose brightest pixel is `rgb`, so that the island's
+    light text keeps a contrast of 4.5 on it."""
+    def linear(c):
+        s = c / 255
+        return s / 12.92 if s <= 0.04045 else ((s + 0.055) / 1.055) ** 2.4
+
+    def luminance(r, g, b):
+        return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b)
+
+    allowed = (luminance(245, 245, 247) + 0.05) / 4.5 - 0.05
+    m = luminance(*rgb)
+    return min(max(1 - allowed / m if allowed < m else 0, 0.35), 1)
+
+
+def fill_colour(shot):
+    """The colour the open island's fill shows most along two rows low in the island, where the page leaves it
+    uncovered."""
+    seen = {}
+    for y in (286, 292):
+        for x in range(600, 1320, 2):
+            pixel = shot.rgb(x, y)
+            seen[pixel] = seen.get(pixel, 0) + 1
+    return max(seen, key=seen.get)
+
+
+def background(binary):
+    """The picture chosen as the open island's background fills it, dimmed by the island colour so its brightest
+    pixel keeps the light text readable: a large JPEG, then a bright PNG chosen while running, darker by its dim;
+    closed, the island stays black; a picture whose file has gone leaves the black island."""
+    folder = tempfile.mkdtemp(prefix="brimlet-pictures-", dir="/tmp")
+    shots = os.environ.get("SHOT")
+    try:
+        orange = (230, 120, 40)
+        large = os.path.join(folder, "paisagem.jpg")
+        bright = os.path.join(folder, "claro.png")
+        # 5 : 3 in a 780 × 300 island: covering its width cuts away 28 % above and below, where the red bands lie.
+        run("convert", "-size", "4000x2400", "xc:#%02x%02x%02x" % orange, "-fill", "#e61414",
+            "-draw", "rectangle 0,0 3999,399", "-draw", "rectangle 0,2000 3999,2399", "-quality", "95", large,
+            timeout=60)
+        run("convert", "-size", "900x600", "xc:white", bright, timeout=60)
+
+        def chosen(path):
+            return {"firstOpenStatus": "dismissed", "season.choice": "off", "noNotchBarStyle": "alwaysVisible",
+                    "islandBackground": "image",
+                    "islandBackgroundImage": {"$data": base64.b64encode(path.encode()).decode()}}
+
+        def expect(wanted, what):
+            def drawn():
+                shot = Screenshot()
+                return all(abs(a - b) <= 8 for a, b in zip(fill_colour(shot), wanted)) and shot
+            shot = wait_for(drawn, 30, f"{what}: the fill {wanted}, is {fill_colour(Screenshot())}")
+            if shots:
+                run("import", "-window", "root", "-crop", "900x360+510+0", os.path.join(shots, f"background-{what}.png"))
+            return shot
+
+        with App(binary, ["--abrir", "home"], preferences=chosen(large)) as app:
+            app.panel()
+            app.wait_log(r"^contentVisible=1$")
+            d = dimming(orange)
+            shot = expect(tuple(round(c * (1 - d)) for c in orange), "jpeg")
+            red = [(x, y) for y in range(0, 300, 3) for x in range(572, 1348, 3)
+                   if shot.rgb(x, y)[0] > 80 and shot.rgb(x, y)[1] < 30]
+            check(not red, f"the cut-away bands show at {red[:3]}")
+
+            # Chosen while running: the preference change reads the new picture.
+            with open(os.path.join(app.config, "Brimlet", "preferences.json"), "w") as f:
+                json.dump(chosen(bright), f)
+            dark = round(255 * (1 - dimming((255, 255, 255))))
+            check(dark == 42, f"white is dimmed to {dark}")
+            expect((dark, dark, dark), "png")
+
+            # Closed, the island is black whatever the background.
+            mark = app.clock()
+            app.launch_again("brimlet://close")
+            app.wait_log(r"^panelOpen=0$", after=mark)
+            wait_drawn(lambda shot: shot.dark(960, 14) and max(shot.rgb(960, 14)) < 8, "the closed bar black")
+            if shots:
+                run("import", "-window", "root", "-crop", "900x360+510+0", os.path.join(shots, "background-closed.png"))
+
+            # Its file gone, the next opening shows the island colour alone.
+            os.remove(bright)
+            mark = app.clock()
+            app.launch_again("brimlet://open")
+            app.wait_log(r"^contentVisible=1$", after=mark)
+            expect((0, 0, 0), "gone")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 CASES = {f.__name__: f for f in (placement, hover, hover_frame, open_on_tray, cycle, sizes, activity, screens, chrome,
-                                 dock, dock_tab)}
+                                 dock, dock_tab, background)}
 
 if __name__ == "__main__":
     binary, case = sys.argv[1], sys.argv[2]

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Sessions tab of the real island, fed by the real Claude Code payloads piped through the real brimlet-hook:
-the connect card and its button, the waiting page, a session's row with its subagents, two sessions as cards, a
-waiting request that brings Home forward, the message field's copy to the X clipboard, and a jump to a terminal
-that was closed. Run by ctest under xvfb-run: sessions_tab_test.py <brimlet> <fixtures> <screenshots>."""
+the connect card and its button, the waiting page, a session's row with its subagents and its activity lines, two
+sessions as cards, a waiting request that brings Home forward, the message field's copy to the X clipboard, and a
+jump to a terminal that was closed. Run by ctest under xvfb-run:
+sessions_tab_test.py <brimlet> <fixtures> <screenshots>."""
 
 import json
 import os
@@ -105,6 +106,24 @@ def saturated(shot, x_from, x_to, y_from, y_to):
     return xs[len(xs) // 2], ys[len(ys) // 2]
 
 
+def toned(shot, tone):
+    """How many pixels of the page's left half, right of the state tiles (green while working), carry the tone:
+    "added" for the success green, "removed" for the danger red, as anti-aliased text over the island's black shows
+    them, "lit" for anything written."""
+    x, y, w, h = PAGE
+    count = 0
+    for py in range(y, y + h):
+        for px in range(x + 66, x + w // 2):
+            r, g, b = shot.rgb(px, py)
+            if tone == "added" and g > 120 and r < g // 2 and b < g // 2:
+                count += 1
+            elif tone == "removed" and r > 120 and g < r // 2 and b < r // 2:
+                count += 1
+            elif tone == "lit" and max(r, g, b) > 60:
+                count += 1
+    return count
+
+
 def settled():
     """Waits until the page stops moving: a page that leaves still lies over the new one while it fades."""
     settled_region(PAGE, WAIT)
@@ -152,7 +171,22 @@ def main(binary, fixtures, shots):
             steps.shot("row-subagent-running")
             steps.pipe(app, "SubagentStop/i_manual_subagent.agent_type-general-purpose.json")
             steps.pipe(app, "Stop/i_manual_subagent.json")
-            steps.shot("row-subagent-done")
+            before = steps.shot("row-subagent-done")
+
+            # Its Edit of notes.txt and then a Bash call, both captured in other runs: the row's activity lines
+            # show the file with its lines added (green) and removed (red), then the recent tools.
+            def into_row(event):
+                event["session_id"] = "8f2c43c5-2482-4637-b698-1c533801a506"
+            steps.pipe(app, "PostToolUse/i_manual_edit.Edit.json", change=into_row)
+            wait_for(lambda: toned(Screenshot(), "removed") > toned(before, "removed") + 5
+                     and toned(Screenshot(), "added") > toned(before, "added") + 5, WAIT,
+                     "the +1 and −1 of the edit in the row")
+            edited = steps.shot("row-activity-edit")
+            steps.pipe(app, "PostToolUse/i_manual_nothing.Bash.json", change=into_row)
+            # " · Bash ls" joins the tools line: more of the row is written, the counts stay.
+            wait_for(lambda: toned(Screenshot(), "lit") > toned(edited, "lit") + 20, WAIT, "the Bash call in the row")
+            shot = steps.shot("row-activity-bash")
+            check(toned(shot, "removed") >= toned(edited, "removed") - 2, "the edit's counts stay")
 
             # The message field: the prepared text on the X clipboard, marked for clipboard managers.
             drawn(x + 30, y + h - 17)

@@ -2,7 +2,7 @@ import QtQuick
 import Skerrow.Design
 
 // One session in the list form of the Sessions tab: state tile, title line, one sentence, the pull-request badge,
-// subagents, age, the pill of a waiting request and the terminal button. A tap on the row jumps to the terminal.
+// the current file and recent tools, subagents, age, the pill of a waiting request and the terminal button. A tap on the row jumps to the terminal.
 Item {
     id: root
 
@@ -154,6 +154,11 @@ Item {
                     maximumLineCount: 1
                     textFormat: Text.PlainText
                 }
+            }
+
+            AgentActivityLines {
+                width: column.width
+                row: root.row
             }
 
             SubagentList {

@@ -76,6 +76,9 @@ Item {
             skyFill: root.face ? root.face.skyFill : undefined
             openSize: root.face ? root.face.openSize : Qt.size(0, 0)
             seasonStroke: root.face ? root.face.seasonStroke : false
+            pictureShown: root.face ? root.face.pictureShown : false
+            picture: root.face ? root.face.picture : undefined
+            pictureDim: root.face ? root.face.pictureDim : 0.35
             opacity: root.face && root.face.barVisible ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {

@@ -2,8 +2,8 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Island
 
-// The island's body: the island colour at the fill's opacity, the dark band over open glass, the edit dim and the
-// season sky, all in the island's shape.
+// The island's body: the island colour at the fill's opacity, the user's picture dimmed by the island colour, the
+// dark band over open glass, the edit dim and the season sky, all in the island's shape.
 Item {
     id: root
 
@@ -16,6 +16,11 @@ Item {
     property int sky: 0
     property var skyFill: undefined
     property bool seasonStroke: false
+    // The background picture (a decoded image, handed on as it is) and the dim over it; shown only while the face
+    // says so.
+    property bool pictureShown: false
+    property var picture: undefined
+    property real pictureDim: 0.35
     // The open island's size: its sky and decoration are drawn at it and stretched while the island grows or
     // shrinks, so they are not drawn again on every frame of the animation.
     property size openSize: Qt.size(0, 0)
@@ -27,6 +32,21 @@ Item {
         topRadius: root.topRadius
         color: Theme.palette.islandBg
         opacity: root.body
+    }
+    // Drawn at the open size and stretched while the island grows or shrinks, like the sky.
+    Stretched {
+        anchors.fill: parent
+        drawnSize: root.openSize
+        visible: root.pictureShown
+        IslandPicture {
+            objectName: "picture"
+            anchors.fill: parent
+            image: root.pictureShown ? root.picture : undefined
+            dim: root.pictureDim
+            color: Theme.palette.islandBg
+            radius: root.radius
+            topRadius: root.topRadius
+        }
     }
     Rectangle {
         visible: root.topBand

@@ -65,6 +65,9 @@ IslandBody {
         readonly property real fillBody: 1
         readonly property bool topBand: false
         readonly property real editDim: 0
+        readonly property bool pictureShown: false
+        readonly property var picture: undefined
+        readonly property real pictureDim: 0.35
         // Open, the season look in force, with its sky, decoration, snow and stroke.
         readonly property int sky: !open ? 0 : Theme.season === "christmas" ? 1 : Theme.season === "vice" ? 2 : 0
         readonly property var skyFill: sky !== 0 ? Theme.palette.flatStyle("transparent") : undefined

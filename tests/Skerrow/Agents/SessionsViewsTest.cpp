@@ -300,3 +300,41 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
     expectNoWarnings();
 }
+
+TEST_F(SessionsViewsTest, aRowShowsTheCurrentFileWithItsCountsThenTheRecentTools)
+{
+    // Claude Code's own payloads: an Edit of notes.txt, then a Bash call of another capture moved into the same
+    // session.
+    const std::string id = "3db026ea-d9f6-4e21-9a3a-ed94d9316c8a";
+    const std::string edit = test::readFixture("claude-code/events/PostToolUse/i_manual_edit.Edit.json");
+    std::string bash = test::readFixture("claude-code/events/PostToolUse/i_manual_nothing.Bash.json");
+    const std::string otherID = "33a08955-68d6-40f5-8703-86bfbb713c5d";
+    for (auto at = bash.find(otherID); at != std::string::npos; at = bash.find(otherID)) bash.replace(at, otherID.size(), id);
+    ASSERT_TRUE(show());
+    addSession(id, "/home/dev/shop-api");
+    settle();
+    const auto text = [&](const char* name) {
+        QList<QQuickItem*> found;
+        collect(item("rows"), name, found);
+        return found.size() == 1 ? found[0]->property("text").toString() : QString("(%1 shown)").arg(found.size());
+    };
+    QList<QQuickItem*> lines;
+    collect(item("rows"), "activityFileLine", lines);
+    EXPECT_TRUE(lines.isEmpty()) << "nothing to say before a tool ran";
+    collect(item("rows"), "activityTools", lines);
+    EXPECT_TRUE(lines.isEmpty());
+
+    send(edit);
+    ASSERT_TRUE(test::waitUntil([&] { return text("activityFile") == "notes.txt"; }))
+        << text("activityFile").toStdString();
+    EXPECT_EQ(text("activityAdded"), "+1");
+    EXPECT_EQ(text("activityRemoved"), "−1") << "a minus sign";
+    EXPECT_EQ(text("activityTools"), "Edit notes.txt");
+
+    send(bash);
+    ASSERT_TRUE(test::waitUntil([&] { return text("activityTools") == "Edit notes.txt · Bash ls"; }))
+        << text("activityTools").toStdString();
+    EXPECT_EQ(text("activityFile"), "notes.txt") << "a command touches no file";
+    EXPECT_EQ(text("activityAdded"), "+1");
+    expectNoWarnings();
+}

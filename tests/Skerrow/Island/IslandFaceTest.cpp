@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -249,6 +250,62 @@ TEST_F(IslandFaceTest, editingHomeDimsTheOpenIsland)
     ASSERT_TRUE(dim && test::waitUntil([&] { return dim->opacity() == 0.85; }));
     face.setEditing(false);
     EXPECT_TRUE(test::waitUntil([&] { return dim->opacity() == 0; })) << "fades out";
+}
+
+TEST_F(IslandFaceTest, theOpenIslandShowsThePictureCoveringItDimmedAndTheClosedOneStaysBlack)
+{
+    harness.preferences().set("noNotchBarStyle", std::string("alwaysVisible"));
+    // 4 : 1 in a 780 × 300 island: scaled by 0.75 to its height, 280 pixels of each side are cut away. The red
+    // edges lie there; the green band just inside the left cut shows at the island's left edge.
+    QImage picture(1600, 400, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 270, 400, Qt::red);
+    painter.fillRect(290, 0, 110, 400, Qt::green);
+    painter.fillRect(1330, 0, 270, 400, Qt::red);
+    painter.end();
+    IslandFrame::Input open = closed();
+    open.expanded = true;
+    face.setFrame(open);
+    face.setPanelOpen(true);
+    face.setBackground(IslandBackground::image, picture, 0.5);
+    QQuickItem* root = show();
+    ASSERT_TRUE(root && settled(root));
+    EXPECT_TRUE(face.pictureShown());
+    const auto grey = [](QRgb pixel, int level) {
+        return std::abs(qRed(pixel) - level) <= 4 && std::abs(qGreen(pixel) - level) <= 4 &&
+               std::abs(qBlue(pixel) - level) <= 4;
+    };
+    // The island spans x 10 to 790.
+    ASSERT_TRUE(test::waitUntil([&] { return grey(harness.grab().pixel(400, 150), 128); }))
+        << "white under half the island colour: " << std::hex << harness.grab().pixel(400, 150);
+    QImage image = harness.grab();
+    EXPECT_TRUE(qGreen(image.pixel(50, 150)) > 110 && qRed(image.pixel(50, 150)) < 20) << "the band inside the cut";
+    for (int x = 10; x < 790; ++x) {
+        const QRgb pixel = image.pixel(x, 150);
+        if (qRed(pixel) > 60 && qGreen(pixel) < 40) {
+            ADD_FAILURE() << "a cut-away edge shows at x " << x;
+            break;
+        }
+    }
+    EXPECT_TRUE(isMagenta(image.pixel(12, 297))) << "the picture keeps to the round bottom corner";
+    EXPECT_TRUE(grey(image.pixel(60, 3), 128) || qGreen(image.pixel(60, 3)) > 110) << "and reaches the square top";
+
+    // A brighter picture's dim, as the service works it out.
+    face.setBackground(IslandBackground::image, picture, 0.8357);
+    EXPECT_TRUE(test::waitUntil([&] { return grey(harness.grab().pixel(400, 150), 42); }))
+        << std::hex << harness.grab().pixel(400, 150);
+
+    // Another style with the picture still held, and the closed island: the island colour alone.
+    face.setBackground(IslandBackground::black, picture, 0.8357);
+    EXPECT_FALSE(face.pictureShown());
+    EXPECT_TRUE(test::waitUntil([&] { return isBlack(harness.grab().pixel(400, 150)); }));
+    face.setBackground(IslandBackground::image, picture, 0.5);
+    face.setFrame(closed());
+    face.setPanelOpen(false);
+    ASSERT_TRUE(settled(root));
+    EXPECT_FALSE(face.pictureShown());
+    EXPECT_TRUE(test::waitUntil([&] { return isBlack(harness.grab().pixel(400, 14)); })) << "the closed bar";
 }
 
 TEST_F(IslandFaceTest, theWindowShapeFollowsTheRoundedOutline)

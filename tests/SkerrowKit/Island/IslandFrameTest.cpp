@@ -169,7 +169,7 @@ TEST(IslandFrame, fillIsSolidWhileClosedAndTintedGlassOnlyOpen)
     };
     const double tint = GlassIntensity::tintOpacity(0.35, B::glass);
     const auto in = [](B kind, bool expanded, std::optional<SeasonLook> season = std::nullopt, bool editing = false,
-                       bool wantedMax = false, bool reduceTransparency = false) {
+                       bool wantedMax = false, bool reduceTransparency = false, bool hasPicture = false) {
         IslandFrame::FillInput input;
         input.kind = kind;
         input.intensity = 0.35;
@@ -178,6 +178,7 @@ TEST(IslandFrame, fillIsSolidWhileClosedAndTintedGlassOnlyOpen)
         input.editing = editing;
         input.wantedMax = wantedMax;
         input.season = season;
+        input.hasPicture = hasPicture;
         return input;
     };
     const auto christmas = SeasonLook::christmas;
@@ -189,6 +190,14 @@ TEST(IslandFrame, fillIsSolidWhileClosedAndTintedGlassOnlyOpen)
         {"glass under reduced transparency", in(B::glass, true, std::nullopt, false, false, true),
          {1, false, 0, Sky::none, false}},
         {"picture without one loaded", in(B::image, true), {1, false, 0, Sky::none, false}},
+        {"picture, open", in(B::image, true, std::nullopt, false, false, false, true),
+         {1, false, 0, Sky::none, false, true}},
+        {"picture, closed", in(B::image, false, std::nullopt, false, false, false, true),
+         {1, false, 0, Sky::none, false, false}},
+        {"picture under reduced transparency", in(B::image, true, std::nullopt, false, false, true, true),
+         {1, false, 0, Sky::none, false, true}},
+        {"black with a picture still held", in(B::black, true, std::nullopt, false, false, false, true),
+         {1, false, 0, Sky::none, false, false}},
         {"editing Home", in(B::black, true, std::nullopt, true), {1, false, 0.85, Sky::none, false}},
         {"christmas, open", in(B::black, true, christmas), {1, false, 0, Sky::christmas, true}},
         {"christmas, closed at the top level", in(B::black, false, christmas, false, true),
@@ -205,6 +214,7 @@ TEST(IslandFrame, fillIsSolidWhileClosedAndTintedGlassOnlyOpen)
         EXPECT_EQ(fill.editDim, row.fill.editDim);
         EXPECT_EQ(fill.sky, row.fill.sky);
         EXPECT_EQ(fill.seasonStroke, row.fill.seasonStroke);
+        EXPECT_EQ(fill.picture, row.fill.picture);
     }
     EXPECT_LT(tint, 1);
 }
