@@ -278,15 +278,16 @@ class Screenshot:
 
 
 def settled(region, timeout=20):
-    """Waits until a screen region (x, y, width, height) stops moving: animations on a loaded machine end late."""
+    """Waits until a screen region (x, y, width, height) stops moving: animations on a loaded machine end late. A
+    text field's blinking caret never stops; a region that only goes back to how it was a shot ago is at rest too."""
     x, y, w, h = region
-    previous = [None]
+    previous = []
 
     def still():
         shot = Screenshot()
         rows = b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
-        same = rows == previous[0]
-        previous[0] = rows
+        same = rows in previous
+        previous[:] = [rows] + previous[:1]
         if not same:
             time.sleep(0.1)
         return same

@@ -155,10 +155,17 @@ def drag(app, files, target, shot_over=None):
             pointer(x, y)
         wait_for(lambda: target(before), WAIT, "the drop target")
         settle(app, 0.5)
-        at = target(before)
-        for step in range(1, 6):
-            pointer(1250 + (at[0] - 1250) * step // 5, 230 + (at[1] - 230) * step // 5)
-        settle(app, 0.5)
+        # A frame measured while the page was still coming in is stale: the tiles report again as the drag moves,
+        # so follow the target until it stays where the pointer is.
+        here = (1250, 230)
+        for _ in range(5):
+            at = target(before)
+            for step in range(1, 6):
+                pointer(here[0] + (at[0] - here[0]) * step // 5, here[1] + (at[1] - here[1]) * step // 5)
+            here = at
+            settle(app, 0.5)
+            if target(before) == at:
+                break
         if shot_over:
             shot(shot_over)
         run("xdotool", "mouseup", "1")
