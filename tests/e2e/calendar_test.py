@@ -83,6 +83,8 @@ def alert():
         subprocess.run(["mv", staged + ".tmp", os.path.join(root, "trabalho", "review.ics")], check=True)
         review = "meeting-review@" + unix(200, later)
         app.wait_log(rf"^reunião={review} em \d min$", timeout=30, after=gone)
+        # A click goes to what the wing draws, which follows the alert a step later.
+        app.wait_log(rf"^wings drawn .* right={review}$", timeout=30, after=gone)
 
         # A click on the closed island's alert opens the call and leaves the island closed.
         pointer(960, 14)
