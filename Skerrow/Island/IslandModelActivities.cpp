@@ -172,6 +172,9 @@ void IslandModel::connectActivities()
     m_openClose.onHaptic = [this] { haptic(); };
     m_openClose.onOpening = [this] {
         m_background->refresh();
+        // A drag that came while the island was closing opens it on the tray still: the close's end put the
+        // island back on its opening tab after the drag had chosen the tray.
+        if (m_dropTargeted && trayEnabled()) setTab(IslandTab::tray);
         // With a request waiting, the island opens where the approval card is.
         if (attention()) setTab(IslandTab::home);
     };

@@ -120,6 +120,24 @@ TEST_F(IslandModelChromeTest, aDragOverTheClosedIslandOpensItOnTheTray)
     EXPECT_FALSE(model->dropTargeted()) << "without the tray nothing takes the files";
 }
 
+TEST_F(IslandModelChromeTest, aDragThatComesAsTheIslandClosesOpensItOnTheTrayStill)
+{
+    // The close's end puts the island back on its opening tab; a drag that came in just before still opens on
+    // the tray.
+    const auto model = startedIsland();
+    open(*model);
+    model->selectTab("timer");
+    model->hoverChanged(false);
+    for (int step = 0; step < 300 && model->expanded(); ++step) scheduler->advance(0.01);
+    ASSERT_FALSE(model->expanded());
+    scheduler->advance(0.45);
+    ASSERT_TRUE(model->panelOpen()) << "still closing";
+    model->dragTargetChanged(true);
+    scheduler->advance(2);
+    EXPECT_TRUE(model->expanded());
+    EXPECT_EQ(model->tab(), IslandTab::tray);
+}
+
 TEST_F(IslandModelChromeTest, onlyExistingLocalFilesAreDropped)
 {
     test::CategoryLog log("com.vardel.brimlet.island");
