@@ -1,13 +1,13 @@
 #include "Skerrow/Features/Tray/ThumbnailProvider.h"
 
-#include <QImageReader>
+#include "Skerrow/Features/Tray/TrayImages.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRunnable>
 #include <QThread>
 #include <QUrl>
 
-#include <algorithm>
 
 namespace skerrow {
 namespace {
@@ -92,19 +92,8 @@ QQuickImageResponse* ThumbnailProvider::requestImageResponse(const QString& id, 
 
 QImage ThumbnailProvider::thumbnail(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize full = reader.size();
-    // Codecs that can decode at a smaller size do so; the others are scaled after.
-    if (full.isValid() && !full.isEmpty() && std::max(full.width(), full.height()) > maxPixels) {
-        reader.setScaledSize(full.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio));
-    }
-    QImage image = reader.read();
-    if (image.isNull()) return {};
-    if (std::max(image.width(), image.height()) > maxPixels) {
-        image = image.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
+    const auto loaded = TrayImages::loadScaled(path.toStdString(), maxPixels, nullptr);
+    return loaded ? loaded->image : QImage();
 }
 
 QImage ThumbnailProvider::framed(const QImage& image, const QSize& size, double radius)

@@ -88,9 +88,12 @@ std::optional<Loaded> loadScaled(const std::string& path, int maxSide, const Tra
     QImageReader reader(QString::fromStdString(path));
     reader.setAutoTransform(true);
     const Type type = typeOf(reader.format());
-    QSize size = reader.size();
-    // A quarter turn swaps the sides the reader reports.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+    // Codecs that can decode at a smaller size do so (the bound is square, so a quarter turn changes nothing);
+    // the others are scaled after.
+    const QSize size = reader.size();
+    if (size.isValid() && std::max(size.width(), size.height()) > maxSide) {
+        reader.setScaledSize(size.scaled(maxSide, maxSide, Qt::KeepAspectRatio));
+    }
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     if (std::max(image.width(), image.height()) > maxSide) {
