@@ -11,6 +11,7 @@
 #include "Skerrow/Features/Media/AudioOutputService.h"
 #include "Skerrow/Features/Media/LyricsService.h"
 #include "Skerrow/Features/Media/MediaService.h"
+#include "Skerrow/Features/Notes/NotesMirrorService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Usage/CodexUsageService.h"
@@ -36,6 +37,7 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FileReveal.h"
+#include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/SystemCounters.h"
@@ -48,6 +50,7 @@
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Features/Media/LyricsRepository.h"
 #include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Localization.h"
 #include <QCoreApplication>
 #include <QDateTime>
@@ -277,15 +280,29 @@ void ServiceGraph::makeCards()
     m_systemCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
     makeStackCard();
+    // No notes application to drive here: the mirror stays unavailable and takes the card's texts without a word.
+    auto* mirror = new NotesMirrorService({.defaults = m_defaults,
+                                           .scheduler = *m_scheduler,
+                                           .clock = m_now,
+                                           .note = QuickNoteStore::note(m_folders),
+                                           .run = {}},
+                                          this);
     auto* noteCard = new NoteCardModel({.store = QuickNoteStore::note(m_folders),
                                         .scheduler = *m_scheduler,
                                         .calendar = *m_calendar,
                                         .clock = m_now,
                                         .locale = AppLocale::current(),
                                         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
-                                        .close = [island] { island->closeFromPage(); }},
+                                        .close = [island] { island->closeFromPage(); },
+                                        .saved = [mirror](const std::string& text) { mirror->schedule(text); },
+                                        .left = [mirror](const std::string& text) { mirror->flush(text); }},
                                        this);
     connect(m_calendar, &CalendarService::changed, noteCard, &NoteCardModel::accessChanged);
+    // The note link and other editors write the note while the card is open: the card takes their text at once.
+    auto* noteFolder = new InotifyFolderWatch(InotifyFolderWatch::Changes::all, noteCard);
+    createFolder(m_folders.dataFolder(), 0700);
+    noteFolder->watch(m_folders.dataFolder());
+    connect(noteFolder, &FolderWatch::changed, noteCard, &NoteCardModel::folderChanged);
     m_awakeCard = new AwakeCardModel(*m_stayAwake, *m_scheduler, this);
     m_awakeCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_awakeCard, &AwakeCardModel::setOpen);

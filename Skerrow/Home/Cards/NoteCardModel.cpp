@@ -43,21 +43,38 @@ NoteCardModel::NoteCardModel(Context context, QObject* parent) : QObject(parent)
 
 void NoteCardModel::appeared()
 {
+    m_shown = true;
+    if (reload()) refreshSchedule(0);
+}
+
+void NoteCardModel::disappeared()
+{
+    m_shown = false;
+    cancel(m_pendingSave);
+    if (!m_loaded) return;
+    if (m_dirty) save();
+    m_context.left(m_text);
+}
+
+void NoteCardModel::folderChanged()
+{
+    if (!m_shown || !m_loaded) return;
+    if (!reload()) return;
+    refreshSchedule(scheduleDelay);
+    if (m_dirty) scheduleSave();
+}
+
+bool NoteCardModel::reload()
+{
     const auto read = m_context.store.loadVersion();
-    if (!read) return;  // not UTF-8 text: shown empty, never written
-    if (m_loaded && read->stamp == m_stamp) return;
+    if (!read) return false;  // not UTF-8 text: shown as it was, never written
+    if (m_loaded && read->stamp == m_stamp) return false;
     const std::string text = m_dirty ? merged(m_baseline, m_text, read->text) : read->text;
     m_baseline = read->text;
     m_stamp = read->stamp;
     m_loaded = true;
     showText(text);
-    refreshSchedule(0);
-}
-
-void NoteCardModel::disappeared()
-{
-    cancel(m_pendingSave);
-    if (m_loaded && m_dirty) save();
+    return true;
 }
 
 void NoteCardModel::setText(const QString& text)
@@ -70,6 +87,11 @@ void NoteCardModel::setText(const QString& text)
     refreshSchedule(scheduleDelay);
     if (!m_loaded) return;
     m_dirty = true;
+    scheduleSave();
+}
+
+void NoteCardModel::scheduleSave()
+{
     cancel(m_pendingSave);
     m_pendingSave = m_context.scheduler.schedule(saveDelay, m_alive.guard([this] {
         m_pendingSave = nullptr;

@@ -56,6 +56,8 @@ public:
         std::function<void()> close;
         /// Hands the saved note on (to the mirror, where there is one).
         std::function<void(const std::string&)> saved = [](const std::string&) {};
+        /// Hands on the note the card leaves with, to be sent at once.
+        std::function<void(const std::string&)> left = [](const std::string&) {};
     };
 
     explicit NoteCardModel(Context context, QObject* parent = nullptr);
@@ -77,6 +79,9 @@ public:
     Q_INVOKABLE void appeared();
     /// The card left the screen: an unsaved edit is written now.
     Q_INVOKABLE void disappeared();
+    /// Something in the note's folder changed: while the card is shown, a note written by someone else is taken
+    /// at once (with an unsaved edit of the card's put back on top of it).
+    void folderChanged();
     Q_INVOKABLE void createEvent() { create(Target::event); }
     Q_INVOKABLE void createReminder() { create(Target::reminder); }
     Q_INVOKABLE void requestKeyboard(bool wanted) { m_context.requestKeyboard(wanted); }
@@ -94,6 +99,8 @@ private:
     void save();
     void refreshSchedule(double delay);
     void showText(std::string text);
+    bool reload();
+    void scheduleSave();
 
     Context m_context;
     std::string m_text;
@@ -101,6 +108,7 @@ private:
     std::string m_baseline;
     FileStamp m_stamp;
     bool m_loaded = false;
+    bool m_shown = false;
     bool m_dirty = false;
     CancelAction m_pendingSave;
     CancelAction m_pendingSchedule;

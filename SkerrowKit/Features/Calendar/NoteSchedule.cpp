@@ -5,9 +5,24 @@
 
 namespace skerrow {
 
+namespace {
+
+/// The text up to its last line break within `limit` bytes; with none there, up to `limit`, on a character's start.
+std::string_view head(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) return text;
+    const std::size_t lineEnd = text.find_last_of("\n\r\v\f", limit);
+    if (lineEnd != std::string_view::npos) return text.substr(0, lineEnd);
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+}  // namespace
+
 std::optional<NoteSchedule> NoteSchedule::suggestion(std::string_view text, const ReminderQuickAdd::Detection& detect)
 {
-    for (const std::string& line : TextUnits::nonEmptyLines(text)) {
+    for (const std::string& line : TextUnits::nonEmptyLines(head(text, searchedBytes))) {
         const ReminderParse parse = ReminderQuickAdd::analyze(line, detect);
         const auto* draft = std::get_if<ReminderDraft>(&parse.value);
         if (draft && draft->due) return NoteSchedule{*draft};

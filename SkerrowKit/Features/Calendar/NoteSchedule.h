@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,12 @@ struct NoteSchedule {
 
     ReminderDraft draft;
 
-    /// The first line, from the top, that holds a date and at least one other word; nothing when none does.
+    /// Bytes of the note searched for a date: reading every line of a note of megabytes would hold the card for
+    /// seconds after each pause in typing.
+    static constexpr std::size_t searchedBytes = 64 * 1024;
+
+    /// The first line, from the top, that holds a date and at least one other word; nothing when none does. Only
+    /// the lines that end within the first `searchedBytes` of the text are read.
     static std::optional<NoteSchedule> suggestion(std::string_view text, const ReminderQuickAdd::Detection& detect);
 
     struct EventTimes {

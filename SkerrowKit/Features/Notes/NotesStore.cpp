@@ -78,6 +78,8 @@ bool NotesStore::save(const NotesBoard& board) const
     const std::string bytes = NotesCodec::encode(board);
     if (createFolder(folderOf(m_path), 0700)) return false;
     const FileRead current = readWholeFile(m_path);
+    // A file that is there but cannot be read is neither backed up nor set aside: replacing it would lose it.
+    if (current.exists && !current.readable) return false;
     if (current.readable) {
         if (current.bytes == bytes) return true;
         if (NotesCodec::decode(current.bytes)) write(current.bytes, backupPath());

@@ -176,6 +176,7 @@ TEST(TextCapTest, AnEditPastTheBoundKeepsWhatFitsOfTheInsertionInWholeCharacters
 struct NoteCardTest : ::testing::Test {
     CalendarFolder calendar{Date{1797000000}};
     std::vector<std::string> saved;
+    std::vector<std::string> left;
     QuickNoteStore store = QuickNoteStore::note(UserFolders::fromEnvironment());
     fs::path file = calendar.home.dataFolder() / "nota.txt";
     NoteCardModel model{{.store = store,
@@ -185,7 +186,8 @@ struct NoteCardTest : ::testing::Test {
                          .locale = "pt_BR",
                          .requestKeyboard = [](bool) {},
                          .close = [] {},
-                         .saved = [this](const std::string& text) { saved.push_back(text); }}};
+                         .saved = [this](const std::string& text) { saved.push_back(text); },
+                         .left = [this](const std::string& text) { left.push_back(text); }}};
     void SetUp() override
     {
         QObject::connect(&calendar.service, &CalendarService::changed, &model, &NoteCardModel::accessChanged);
@@ -238,6 +240,49 @@ TEST_F(NoteCardTest, ANoteLinkWhileTheCardIsOpenIsNeverLost)
     model.disappeared();
     EXPECT_EQ(readFile(file), "compras!\nleite\npão");
     EXPECT_EQ(model.text(), "compras!\nleite\npão");
+}
+
+TEST_F(NoteCardTest, AnOutsideEditWhileTheCardIsShownIsTakenAtOnce)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "compras");
+    model.appeared();
+    writeFile(file, "compras\nleite");
+    model.folderChanged();
+    EXPECT_EQ(model.text(), "compras\nleite");
+    calendar.scheduler.advance(1);
+    EXPECT_TRUE(saved.empty()) << "a text taken from the file is not written back";
+
+    // An edit of the card's own, not saved yet, goes on top of the new text and is saved as usual.
+    model.setText("compras!\nleite");
+    writeFile(file, "compras\nleite\npão");
+    model.folderChanged();
+    EXPECT_EQ(model.text(), "compras!\nleite\npão");
+    calendar.scheduler.advance(0.5);
+    EXPECT_EQ(readFile(file), "compras!\nleite\npão");
+
+    // Off screen the card waits for its next appearance.
+    model.disappeared();
+    EXPECT_EQ(left, std::vector<std::string>{"compras!\nleite\npão"});
+    writeFile(file, "fora");
+    model.folderChanged();
+    EXPECT_EQ(model.text(), "compras!\nleite\npão");
+    model.appeared();
+    EXPECT_EQ(model.text(), "fora");
+}
+
+TEST_F(NoteCardTest, AHugeNoteWithOddCharactersIsShownAndSavedWhole)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    std::string huge = "reunião amanhã às 15h\n";
+    while (huge.size() < 10 * 1024 * 1024) huge += "linha \u202Eao contr\u00e1rio\u202C \x01\x1b ç\u0301 \U0001F468\u200D\U0001F469\n";
+    writeFile(file, huge);
+    model.appeared();
+    EXPECT_EQ(model.text().toStdString(), huge);
+    model.setText(model.text() + "!");
+    calendar.scheduler.advance(0.6);
+    EXPECT_EQ(readFile(file), huge + "!");
+    EXPECT_TRUE(model.hasSchedule()) << "the dated line at the top of a long note is offered";
 }
 
 TEST_F(NoteCardTest, ADatedLineOffersAnEventThatLandsInTheCalendarOnce)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace skerrow;
 using test::at;
 using test::saoPaulo;
@@ -44,6 +46,36 @@ TEST(NoteScheduleTest, DetectionStopsAtTheLineThatQualifies)
     };
     NoteSchedule::suggestion("um\n  \ndois hoje\ntrês amanhã", counting);
     EXPECT_EQ(seen, (std::vector<std::string>{"um", "dois hoje"}));
+}
+
+TEST(NoteScheduleTest, AHugeNoteIsSearchedOnlyAtItsTop)
+{
+    std::string filler;
+    while (filler.size() < 10 * 1024 * 1024) filler += "sem data nenhuma \u202E\x01 ç\u0301\n";
+    std::size_t lines = 0;
+    std::size_t longest = 0;
+    const auto counting = [&](const std::string& line) {
+        ++lines;
+        longest = std::max(longest, line.size());
+        return detect(line);
+    };
+    const auto top = NoteSchedule::suggestion("reunião amanhã às 15h\n" + filler, counting);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->draft.title, "reunião");
+    lines = 0;
+    EXPECT_FALSE(NoteSchedule::suggestion(filler + "reunião amanhã às 15h", counting));
+    EXPECT_LT(lines, NoteSchedule::searchedBytes / 16) << "lines past the searched top are never read";
+
+    // One line of megabytes, cut inside a two-byte character: what is read ends on a whole character.
+    longest = 0;
+    EXPECT_FALSE(NoteSchedule::suggestion("x" + std::string(5 * 1024 * 1024, 'a') + "\xc3\xa9", counting));
+    const std::string wide = "x" + [] { std::string s; while (s.size() < 128 * 1024) s += "é"; return s; }();
+    EXPECT_FALSE(NoteSchedule::suggestion(wide, [&](const std::string& line) {
+        EXPECT_LE(line.size(), NoteSchedule::searchedBytes);
+        EXPECT_TRUE(line.ends_with("é")) << "the cut split a character";
+        return detect(line);
+    }));
+    EXPECT_LE(longest, NoteSchedule::searchedBytes);
 }
 
 TEST(NoteScheduleTest, EventTimesAreAnHourOrTheWholeDay)

@@ -95,6 +95,18 @@ TEST_F(NotesStoreTest, AnUnreadableFileIsReportedAsSuch)
     EXPECT_EQ(store.load().kind, NotesLoad::Kind::unreadable);
 }
 
+// Saving used to treat every failed read as a missing file and rename the new board over the one it could not read.
+TEST_F(NotesStoreTest, AFileThatCannotBeReadIsNeverReplacedBySaving)
+{
+    writeFile(file, "{}");
+    fs::resize_file(file, 17 * 1024 * 1024);  // past what is ever read: there, but unreadable
+    const FileStamp before = fileStamp(file.string());
+    EXPECT_EQ(store.load().kind, NotesLoad::Kind::unreadable);
+    EXPECT_FALSE(store.save(board("novo")));
+    EXPECT_EQ(fileStamp(file.string()), before);
+    EXPECT_EQ(namesIn(home.dataFolder()), std::vector<std::string>{"notes.json"});
+}
+
 TEST_F(NotesStoreTest, SavingKeepsTheLastValidContentAsTheBackupAndSkipsUnchangedBoards)
 {
     fs::remove_all(home.dataFolder());
