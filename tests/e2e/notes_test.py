@@ -1,11 +1,13 @@
 """The notes cards of the real brimlet on a private X server: the board card over notes.json (its to-do list from
-the file) and the quick-note card over nota.txt with the offer for its dated line, and neither file written while
-nobody edits.
+the file) and the quick-note card over nota.txt with the offer for its dated line, neither file written while
+nobody edits; then typing into both cards, a note link arriving while the note card is open, and a to-do added.
     notes_test.py <brimlet> <case>"""
 
 import json
 import os
+import stat
 import sys
+import time
 
 from harness import App, check, run, wait_for
 
@@ -44,4 +46,102 @@ def cards():
         check(not os.path.exists(os.path.join(folder, "notes.json.bak")), "a backup was made without a save: " + open(os.path.join(folder, "notes.json")).read())
 
 
-{"cards": cards}[case]()
+# Without the news banner the cards sit right under the tab strip: the board at x 476 to 711, the note card from
+# x 720, both from y 38 on a large island.
+EDIT_PREFERENCES = dict(PREFERENCES, whatsNewSeenVersion="0.1.0")
+BOARD_EDITOR = (560, 110)
+BOARD_TODOS = (684, 65)
+BOARD_NOTE = (652, 65)
+BOARD_DRAFT = (540, 93)
+NOTE_EDITOR = (900, 150)
+
+
+def click(point):
+    run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+    time.sleep(0.3)
+
+
+def typed(text):
+    run("xdotool", "type", "--delay", "30", text)
+
+
+def content(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except (OSError, ValueError):
+        return None
+
+
+def edits():
+    files = {"nota.txt": "lista"}
+    with App(brimlet, ["--abrir", "home"], EDIT_PREFERENCES, logging=["com.vardel.brimlet.home.debug=true"],
+             data_files=files) as app:
+        app.panel(timeout=60)
+        app.wait_log(r"^expanded=1$", timeout=30)
+        app.wait_log(r"^cards=.*board", timeout=30)
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 3, 30, "the views to settle")
+        shot("notes-empty-board")
+        os.environ["LC_ALL"] = "C.UTF-8"  # the X tools type UTF-8
+        folder = os.path.join(app.data, "Brimlet")
+        board_file = os.path.join(folder, "notes.json")
+        note_file = os.path.join(folder, "nota.txt")
+
+        # The board's note, typed into the island's text view, reaches notes.json after the pause.
+        click(BOARD_EDITOR)
+        typed("ideia do dia")
+        wait_for(lambda: (json.loads(content(board_file) or "{}").get("note") == "ideia do dia"), 20,
+                 "the board's note in notes.json")
+        check(stat.S_IMODE(os.stat(board_file).st_mode) == 0o600, "notes.json is not private")
+
+        # The quick note, typed at its end, reaches nota.txt.
+        click(NOTE_EDITOR)
+        run("xdotool", "key", "ctrl+End")
+        typed(" de compras")
+        expected = "lista de compras"
+        wait_for(lambda: content(note_file) == expected, 20, "the typed note in nota.txt")
+        check(stat.S_IMODE(os.stat(note_file).st_mode) == 0o600, "nota.txt is not private")
+        # A note link while the card is open: the card takes the new line (and offers its date), and the next
+        # keystroke goes after it. (The X tools here type ASCII only; the link brings the accents.)
+        result = app.launch_again("brimlet://note?text=reuni%C3%A3o%20amanh%C3%A3%20%C3%A0s%2015h")
+        check(result.returncode == 0, "the note link failed: " + result.stderr[-400:])
+        expected += "\nreunião amanhã às 15h"
+        wait_for(lambda: content(note_file) == expected, 20, "the linked line in nota.txt")
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 1.5, 30, "the card to take the new text and its offer")
+        shot("notes-linked")
+        click(NOTE_EDITOR)
+        run("xdotool", "key", "ctrl+End")
+        typed("!")
+        expected += "!"
+        wait_for(lambda: content(note_file) == expected, 20, "the edit after the linked line")
+
+        # A to-do typed into the board's entry field.
+        click(BOARD_TODOS)
+        click(BOARD_DRAFT)
+        typed("leite")
+        run("xdotool", "key", "Return")
+        wait_for(lambda: [t["text"] for t in json.loads(content(board_file) or "{}").get("todos", [])] == ["leite"],
+                 20, "the to-do in notes.json")
+        board = json.loads(content(board_file))
+        check(board["mode"] == "todos" and board["note"] == "ideia do dia", "the board lost its note: %r" % board)
+        check(os.path.exists(board_file + ".bak"), "no backup of the board before it was replaced")
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 1, 30, "the list to draw")
+        shot("notes-todo")
+        leftovers = [n for n in os.listdir(folder) if n.endswith(".tmp") or ".tmp-" in n]
+        check(not leftovers, "temporary files left: %r" % leftovers)
+
+        # Quitting right after an edit, well inside the save's pause, still writes it.
+        click(BOARD_NOTE)
+        click(BOARD_EDITOR)
+        run("xdotool", "key", "ctrl+End")
+        typed(" fim")
+        app.process.terminate()
+        app.process.wait(timeout=20)
+        note = json.loads(content(board_file)).get("note")
+        check(note == "ideia do dia fim", "the edit made just before quitting was lost: %r" % note)
+
+
+{"cards": cards, "edits": edits}[case]()
