@@ -133,15 +133,18 @@ def edits():
         leftovers = [n for n in os.listdir(folder) if n.endswith(".tmp") or ".tmp-" in n]
         check(not leftovers, "temporary files left: %r" % leftovers)
 
-        # Quitting right after an edit, well inside the save's pause, still writes it.
+        # Quitting right after an edit in each card, well inside the saves' pause, still writes both.
         click(BOARD_NOTE)
-        click(BOARD_EDITOR)
-        run("xdotool", "key", "ctrl+End")
-        typed(" fim")
+        click(NOTE_EDITOR)
+        run("xdotool", "key", "ctrl+End", "space", "x")
+        run("xdotool", "mousemove", str(BOARD_EDITOR[0]), str(BOARD_EDITOR[1]), "click", "1", "key", "ctrl+End",
+            "space", "f", "i", "m")
         app.process.terminate()
         app.process.wait(timeout=20)
         note = json.loads(content(board_file)).get("note")
-        check(note == "ideia do dia fim", "the edit made just before quitting was lost: %r" % note)
+        check(note == "ideia do dia fim", "the board's edit made just before quitting was lost: %r" % note)
+        check(content(note_file) == expected + " x", "the quick note's edit made just before quitting was lost: %r"
+              % content(note_file))
 
 
 {"cards": cards, "edits": edits}[case]()
