@@ -10,6 +10,7 @@
 
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -260,6 +261,13 @@ TEST_F(NoteCardTest, AnOutsideEditWhileTheCardIsShownIsTakenAtOnce)
     EXPECT_EQ(model.text(), "compras!\nleite\npão");
     calendar.scheduler.advance(0.5);
     EXPECT_EQ(readFile(file), "compras!\nleite\npão");
+    // The card's own save is no outside edit: nothing is read again, the offer and its notice stay.
+    calendar.scheduler.advance(1);
+    QSignalSpy offer(&model, &NoteCardModel::scheduleChanged);
+    QSignalSpy text(&model, &NoteCardModel::textChanged);
+    model.folderChanged();
+    calendar.scheduler.advance(1);
+    EXPECT_EQ(offer.count() + text.count(), 0);
 
     // Off screen the card waits for its next appearance.
     model.disappeared();
