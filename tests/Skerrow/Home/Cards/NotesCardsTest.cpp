@@ -8,6 +8,8 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -373,6 +375,35 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
     EXPECT_EQ(model->todos()[0].toMap()["text"].toString(), "leite");
     harness.grab();
     EXPECT_TRUE(findDrawn(root, "openCount")->isVisible());
+}
+
+// A paste past the editor's bound used to be cut by UTF-16 units and could leave half a character in the note.
+TEST_F(NotesCardViewTest, APastePastTheEditorsBoundKeepsWholeCharactersOnly)
+{
+    model->loadIfNeeded();
+    model->setNote(QString(19998, 'a'));
+    QQuickItem* root = show("NotesBoardCard", model.get(), 220);
+    ASSERT_TRUE(root);
+    QQuickItem* editor = findDrawn(root, "noteEditor");  // the visible view; its text runs far below
+    ASSERT_TRUE(editor);
+    click(editor);
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    struct Case {
+        QString pasted;
+        QString tail;
+    };
+    // Two units of room: "b" and the first half of the emoji would fit, but not the emoji; then one unit takes
+    // no emoji either, one letter fills the note, and a full note takes nothing.
+    const std::vector<Case> cases = {{"b" + emoji + "c", "ab"}, {emoji, "ab"}, {"x", "abx"}, {"y", "abx"}};
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(&harness.window(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(&harness.window(), Qt::Key_V, Qt::ControlModifier);
+        const QString note = model->note();
+        EXPECT_TRUE(note.endsWith(c.tail)) << note.right(4).toStdString();
+        EXPECT_LE(note.size(), 20000);
+        EXPECT_FALSE(note.back().isHighSurrogate()) << "half a character was kept";
+    }
 }
 
 TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
