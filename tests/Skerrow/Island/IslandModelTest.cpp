@@ -68,8 +68,8 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
                   "AccessoryBatteryService", "BackgroundService", "HotkeyService", "CameraService",
                   "TeleprompterService", "RegionWatchService", "ShortcutsService", "MeetingService", "TrayService",
                   "UpdaterService",
-                  // The music card's outputs and lyrics, made with the cards.
-                  "AudioOutputService", "LyricsService",
+                  // The music card's outputs and lyrics and the quick note's mirror, made with the cards.
+                  "AudioOutputService", "LyricsService", "NotesMirrorService",
                   // Plugged in with the module pass.
                   "MessagesCodeService"}));
     EXPECT_FALSE(graph->servicesLive());
