@@ -44,7 +44,9 @@ NoteCardModel::NoteCardModel(Context context, QObject* parent) : QObject(parent)
 void NoteCardModel::appeared()
 {
     m_shown = true;
-    if (reload()) refreshSchedule(0);
+    if (!reload()) return;
+    refreshSchedule(0);
+    if (m_dirty) scheduleSave();  // an edit left unsaved last time, now on top of the newer text
 }
 
 void NoteCardModel::disappeared()
