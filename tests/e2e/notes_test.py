@@ -54,6 +54,8 @@ BOARD_TODOS = (684, 65)
 BOARD_NOTE = (652, 65)
 BOARD_DRAFT = (540, 93)
 NOTE_EDITOR = (900, 150)
+# On a card one row high, the note card's calendar button, 32 below its top and 4 in from its right.
+SCHEDULE_BUTTON = (1428, 82)
 
 
 def click(point):
@@ -147,4 +149,25 @@ def edits():
               % content(note_file))
 
 
-{"cards": cards, "edits": edits}[case]()
+def compact():
+    grid = {"items": [{"widget": "board", "w": 2, "h": 1, "col": 0, "row": 0},
+                      {"widget": "notes", "w": 2, "h": 1, "col": 2, "row": 0}]}
+    preferences = dict(EDIT_PREFERENCES, homeGrid=json.dumps(grid))
+    files = {"notes.json": json.dumps(BOARD), "nota.txt": NOTE}
+    with App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
+             data_files=files) as app:
+        app.panel(timeout=60)
+        app.wait_log(r"^cards=.*board", timeout=30)
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
+        shot("notes-compact")
+        # The compact note card's calendar button opens its panel over the card.
+        click(SCHEDULE_BUTTON)
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 1, 30, "the panel to show")
+        shot("notes-compact-panel")
+        folder = os.path.join(app.data, "Brimlet")
+        check(open(os.path.join(folder, "nota.txt")).read() == NOTE, "the note was rewritten without an edit")
+
+
+{"cards": cards, "edits": edits, "compact": compact}[case]()

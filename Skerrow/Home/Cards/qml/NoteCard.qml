@@ -25,6 +25,8 @@ IslandCard {
         property string title
         property string symbol
         height: card.compact ? 22 : 24 // qmllint disable unqualified
+        // On a compact card the label starts at the leading edge of the full-width button.
+        leftPadding: card.compact ? 0 : Math.max(0, (width - implicitContentWidth) / 2) // qmllint disable unqualified
         enabled: card.interactive // qmllint disable unqualified
         contentItem: Row {
             spacing: 4
@@ -237,8 +239,17 @@ IslandCard {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
             }
+        }
+        // Under the title and date, at the panel's foot: the notice, or the two buttons.
+        Column {
+            x: 8
+            width: parent.width - 16
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 8
+            spacing: 2
             NoticeText {}
             ScheduleButton {
+                objectName: "confirmEvent"
                 visible: !card.model || card.model.notice.length === 0
                 width: parent.width
                 title: qsTr("Evento")
@@ -246,6 +257,7 @@ IslandCard {
                 onClicked: card.model.createEvent()
             }
             ScheduleButton {
+                objectName: "confirmReminder"
                 visible: !card.model || card.model.notice.length === 0
                 width: parent.width
                 title: qsTr("Lembrete")

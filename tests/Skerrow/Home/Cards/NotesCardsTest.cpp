@@ -431,6 +431,11 @@ TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
     ASSERT_TRUE(findDrawn(compact, "scheduleButton")->isVisible());
     click(findDrawn(compact, "scheduleButton"));
     EXPECT_TRUE(note.confirming());
+    harness.grab();
+    QQuickItem* reminder = findDrawn(compact, "confirmReminder");
+    ASSERT_TRUE(reminder && reminder->isVisible());
+    EXPECT_NEAR(reminder->mapToItem(compact, QPointF(0, reminder->height())).y(), 120 - 8, 1)
+        << "the panel's buttons sit at its foot";
 }
 
 }  // namespace
