@@ -32,6 +32,7 @@ struct NotesBoardModelTest : ::testing::Test {
     std::vector<QString> copied;
     std::function<void(std::optional<std::string>)> pendingChoice;
     std::vector<bool> keyboard;
+    int closed = 0;
     NotesStore store = NotesStore::inDataFolder(UserFolders::fromEnvironment(), [] { return Date{1797000000}; });
     std::unique_ptr<NotesBoardModel> model = make();
     fs::path file = home.dataFolder() / "notes.json";
@@ -47,7 +48,7 @@ struct NotesBoardModelTest : ::testing::Test {
                     pendingChoice = std::move(done);
                 },
             .requestKeyboard = [this](bool wanted) { keyboard.push_back(wanted); },
-            .close = [] {},
+            .close = [this] { ++closed; },
         });
     }
     std::optional<NotesBoard> onDisk() const { return NotesCodec::decode(readFile(file)); }
@@ -361,8 +362,12 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
     click(editor);
     type("oi");
     EXPECT_EQ(keyboard.front(), true);
+    // Return breaks the line; Escape closes the island and types nothing.
+    QTest::keyClick(&harness.window(), Qt::Key_Return);
+    QTest::keyClick(&harness.window(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 1);
     scheduler.advance(0.5);
-    EXPECT_EQ(onDisk()->note, "oi");
+    EXPECT_EQ(onDisk()->note, "oi\n");
 
     click(findDrawn(root, "todoMode"));
     EXPECT_EQ(model->mode(), "todos");
@@ -372,6 +377,8 @@ TEST_F(NotesCardViewTest, TypingInTheBoardCardReachesTheFileAndReturnAddsOneTodo
     type("leite");
     QTest::keyClick(&harness.window(), Qt::Key_Return);
     ASSERT_EQ(model->todos().size(), 1);
+    QTest::keyClick(&harness.window(), Qt::Key_Escape);
+    EXPECT_EQ(closed, 2);
     EXPECT_EQ(model->todos()[0].toMap()["text"].toString(), "leite");
     harness.grab();
     EXPECT_TRUE(findDrawn(root, "openCount")->isVisible());
