@@ -76,6 +76,13 @@ std::string encode(const NotesBoard& board)
 
 std::optional<NotesBoard> decode(std::string_view bytes)
 {
+    bool cut = false;
+    return decode(bytes, cut);
+}
+
+std::optional<NotesBoard> decode(std::string_view bytes, bool& cut)
+{
+    cut = false;
     const auto object = parseJSONObject(bytes);
     if (!object) return std::nullopt;
     NotesBoard board;
@@ -85,7 +92,11 @@ std::optional<NotesBoard> decode(std::string_view bytes)
     board.mode = *mode;
     board.version = *version;
     const nlohmann::json& note = member(*object, "note");
-    if (note.is_string()) board.setNote(note.get_ref<const std::string&>());
+    if (note.is_string()) {
+        const auto& text = note.get_ref<const std::string&>();
+        board.setNote(text);
+        cut = board.note.size() != text.size();
+    }
     else if (!note.is_null()) return std::nullopt;
     const nlohmann::json& todos = member(*object, "todos");
     if (todos.is_array()) {

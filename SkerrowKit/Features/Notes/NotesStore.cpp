@@ -46,11 +46,15 @@ std::optional<NotesBoard> NotesStore::backup() const
     return NotesCodec::decode(file.bytes);
 }
 
-std::optional<std::string> NotesStore::setAside() const
+std::string NotesStore::asideName(const std::string& prefix) const
 {
     const auto seconds = static_cast<long long>(std::floor(m_clock().secondsSince1970));
-    const std::string target =
-        folderOf(m_path) + "/notes.corrupt-" + std::to_string(seconds) + "-" + newUUID().substr(0, 4) + ".json";
+    return folderOf(m_path) + "/" + prefix + std::to_string(seconds) + "-" + newUUID().substr(0, 4) + ".json";
+}
+
+std::optional<std::string> NotesStore::setAside() const
+{
+    const std::string target = asideName("notes.corrupt-");
     if (!moveAside(m_path, target)) return std::nullopt;
     return target;
 }
@@ -82,8 +86,15 @@ bool NotesStore::save(const NotesBoard& board) const
     if (current.exists && !current.readable) return false;
     if (current.readable) {
         if (current.bytes == bytes) return true;
-        if (NotesCodec::decode(current.bytes)) write(current.bytes, backupPath());
-        else if (!setAside()) return false;
+        bool cut = false;
+        if (NotesCodec::decode(current.bytes, cut)) {
+            write(current.bytes, backupPath());
+            // A note longer than a board keeps came from elsewhere and was shown cut; the backup alone would
+            // lose its end at the next change, so the whole file is kept beside, once, as it is replaced.
+            if (cut) write(current.bytes, asideName("notes.long-"));
+        } else if (!setAside()) {
+            return false;
+        }
     }
     return write(bytes, m_path);
 }

@@ -30,7 +30,8 @@ struct NotesLoad {
 
 /// "notes.json" with a one-generation backup ("notes.json.bak"): read with recovery from damage, written
 /// atomically. A damaged file is set aside as "notes.corrupt-<seconds>-<XXXX>.json", never copied to the backup
-/// and never overwritten in place.
+/// and never overwritten in place; one whose note was cut on reading is kept whole as "notes.long-…" when a save
+/// first replaces it.
 class NotesStore {
 public:
     /// Moves a file to a new name; false when it fails or the new name is taken.
@@ -52,6 +53,8 @@ public:
 private:
     std::optional<NotesBoard> backup() const;
     std::optional<std::string> setAside() const;
+    /// "<prefix><seconds>-<XXXX>.json" beside the file.
+    std::string asideName(const std::string& prefix) const;
 
     std::string m_path;
     std::function<Date()> m_clock;

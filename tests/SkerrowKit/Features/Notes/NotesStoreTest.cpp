@@ -135,9 +135,11 @@ TEST_F(NotesStoreTest, SavingOverADamagedFileSetsItAsideAndNeverBacksItUp)
     ASSERT_EQ(setAsideNames().size(), 1u);
 }
 
-TEST_F(NotesStoreTest, AVersionFromLaterIsKeptAndALongNoteSavedShort)
+// The long note's end used to survive only in the backup, which the next different save replaced.
+TEST_F(NotesStoreTest, AVersionFromLaterIsKeptAndALongNoteSavedShortButKeptWholeBeside)
 {
-    writeFile(file, "{\"version\": 2, \"note\": \"" + std::string(25000, 'n') + "\"}");
+    const std::string original = "{\"version\": 2, \"note\": \"" + std::string(25000, 'n') + "\"}";
+    writeFile(file, original);
     NotesLoad load = store.load();
     EXPECT_EQ(load.board.version, 2);
     EXPECT_EQ(load.board.note.size(), 20000u);
@@ -145,6 +147,16 @@ TEST_F(NotesStoreTest, AVersionFromLaterIsKeptAndALongNoteSavedShort)
     const auto saved = NotesCodec::decode(readFile(file));
     EXPECT_EQ(saved->version, 2);
     EXPECT_EQ(saved->note.size(), 20000u);
+
+    load.board.setNote("outra");
+    ASSERT_TRUE(store.save(load.board));
+    std::vector<std::string> kept;
+    for (const auto& name : namesIn(home.dataFolder()))
+        if (name.starts_with("notes.long-")) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u) << "kept once, when the long file was replaced";
+    EXPECT_TRUE(std::regex_match(kept[0], std::regex(R"(notes\.long-1797000000-[0-9A-F]{4}\.json)"))) << kept[0];
+    EXPECT_EQ(readFile(home.dataFolder() / kept[0]), original);
+    EXPECT_EQ(modeOf(home.dataFolder() / kept[0]), 0600u);
 }
 
 }  // namespace
