@@ -12,9 +12,8 @@ TEST(AudioVisualizerConsent, onlyTheExactWordsAreAnAnswer)
         std::optional<std::string_view> stored;
         C consent;
     } cases[] = {
-        {std::nullopt, C::undecided}, {"", C::undecided},        {"yes", C::undecided},
-        {"Allowed", C::undecided},    {"allowed ", C::undecided}, {"undecided", C::undecided},
-        {"allowed", C::allowed},      {"declined", C::declined},
+        {std::nullopt, C::undecided}, {"", C::undecided},          {"yes", C::undecided},   {"Allowed", C::undecided},
+        {"allowed ", C::undecided},   {"undecided", C::undecided}, {"allowed", C::allowed}, {"declined", C::declined},
     };
     for (const auto& c : cases) EXPECT_EQ(Consents::stored(c.stored), c.consent) << c.stored.value_or("(none)");
     EXPECT_FALSE(Consents::fromRawValue("Allowed"));
