@@ -249,10 +249,11 @@ struct PulseTap::Connection {
         rate = float(spec.rate);
         pa_stream_set_state_callback(stream, &Connection::streamState, this);
         pa_stream_set_read_callback(stream, &Connection::read, this);
-        // About one frame per delivery; the server may send more at once.
+        // The server delivers in about half the latency asked for: 64 ms asked gives a frame and a half per
+        // wake-up, some 30 a second, where one frame asked woke the thread a hundred times a second.
         pa_buffer_attr attributes{};
         attributes.maxlength = std::uint32_t(-1);
-        attributes.fragsize = std::uint32_t(1024 * spec.channels * sizeof(float));
+        attributes.fragsize = std::uint32_t(3 * 1024 * spec.channels * sizeof(float));
         // No device: the server records from the monitor of the sink the stream plays on.
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
         if (pa_stream_connect_record(stream, nullptr, &attributes, flags) < 0) {

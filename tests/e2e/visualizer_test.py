@@ -66,6 +66,20 @@ def tone_alone(heights):
     return len(heights) == 5 and heights[2] >= 14 and all(h <= 8 for i, h in enumerate(heights) if i != 2)
 
 
+def audio_thread_seconds(pid):
+    """The CPU time of the app's tap thread, where the recording is read and analysed."""
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                if f.read().strip() != "brimlet.audio":
+                    continue
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                return int(f.read().split()[0]) / 1e9
+        except OSError:
+            pass
+    return None
+
+
 def recordings(pulse):
     out = pulse._pactl("list", "short", "source-outputs")
     check(out.returncode == 0, f"pactl: {out.stderr}")
@@ -130,6 +144,14 @@ def main():
                 run("import", "-window", "root", os.path.join(shots, "visualizer-bars.png"))
                 run("import", "-window", "root", "-crop", "420x40+750+0",
                     os.path.join(shots, "visualizer-bars-wing.png"))
+
+                # The tap's thread, analysis included, costs well under 3 % of a core (CPU time, not wall time).
+                start, since = audio_thread_seconds(app.process.pid), time.monotonic()
+                check(start is not None, "no tap thread")
+                time.sleep(5)
+                share = (audio_thread_seconds(app.process.pid) - start) / (time.monotonic() - since)
+                print(f"tap thread: {share * 100:.2f} % of a core")
+                check(share < 0.03, f"the tap costs {share * 100:.1f} % of a core")
 
                 # Another program's high tone on the same output never reaches the bars.
                 other = os.path.join(folder, "outro.wav")
