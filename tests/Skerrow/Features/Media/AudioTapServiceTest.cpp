@@ -169,12 +169,15 @@ TEST(AudioTapService, silenceShowsNothingAndAnotherProgramNeverShows)
 {
     Fixture f;
     ASSERT_TRUE(f.pulse.isUp());
-    f.defaults.set(AudioVisualizerConsents::storageKey, "allowed");
-    f.service.reloadConsent();
-    ASSERT_EQ(f.service.consent(), AudioVisualizerConsent::allowed);
     f.player = f.play("silence.wav").processId();
     ASSERT_TRUE(f.playing(1));
     f.service.update(MediaSource::spotify, true, true);
+    EXPECT_FALSE(f.service.listeningPID());
+    // The settings' switch turned on while the bars show: the tap starts at once.
+    f.defaults.set(AudioVisualizerConsents::storageKey, "allowed");
+    f.service.reloadConsent();
+    ASSERT_EQ(f.service.consent(), AudioVisualizerConsent::allowed);
+    EXPECT_EQ(f.service.listeningPID(), f.player);
     ASSERT_TRUE(f.recordings(1));
 
     // Loud sound of someone else on the same output, then the player's own tone as a new stream of its own.
