@@ -246,6 +246,22 @@ public:
         return ScriptResult::text(MprisAnswer::upNext(index, ids.size(), following, head));
     }
 
+    std::optional<std::int64_t> processID(MediaSource source)
+    {
+        const auto name = nameOf(source);
+        if (!name) return std::nullopt;
+        auto message = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+        message << *name;
+        const QDBusMessage reply = call(message);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+        bool ok = false;
+        const qint64 pid = reply.arguments().constFirst().toLongLong(&ok);
+        if (!ok || pid <= 0) return std::nullopt;
+        return pid;
+    }
+
 public slots:
     void propertiesChanged(const QDBusMessage& message)
     {
@@ -483,6 +499,15 @@ void MprisPlayers::cover(MediaSource player, Done done)
 void MprisPlayers::upNext(MediaSource player, Done done)
 {
     post(answering(&m_home, std::move(done), [this, player] { return m_worker->upNext(player); }));
+}
+
+void MprisPlayers::processID(MediaSource player, std::function<void(std::optional<std::int64_t>)> done)
+{
+    post([this, player, done = std::move(done)]() mutable {
+        const auto pid = m_worker->processID(player);
+        QMetaObject::invokeMethod(
+            &m_home, [done = std::move(done), pid] { done(pid); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace skerrow

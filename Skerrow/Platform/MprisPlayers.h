@@ -26,6 +26,7 @@ public:
     void command(MediaSource player, const MediaCommand& command, Done done) override;
     void cover(MediaSource player, Done done) override;
     void upNext(MediaSource player, Done done) override;
+    void processID(MediaSource player, std::function<void(std::optional<std::int64_t>)> done) override;
 
     /// Milliseconds each call may take.
     static constexpr int callTimeout = 3000;

@@ -42,6 +42,8 @@ public:
     virtual void cover(MediaSource player, Done done) = 0;
     /// The up-next answer of the player's track list.
     virtual void upNext(MediaSource player, Done done) = 0;
+    /// The process id of the running player, as of the last look at the running players; nothing when unknown.
+    virtual void processID(MediaSource player, std::function<void(std::optional<std::int64_t>)> done) = 0;
 
     /// Runs on the main thread when a running player says its state changed.
     std::function<void()> onChanged;

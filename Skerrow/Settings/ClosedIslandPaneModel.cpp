@@ -3,6 +3,7 @@
 #include "Skerrow/Island/UsageGlanceFace.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Settings/PickerChoices.h"
+#include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/NoNotchBarStyle.h"
@@ -56,6 +57,20 @@ QVariantList ClosedIslandPaneModel::choicesOf(const QString& key) const
 QVariantList ClosedIslandPaneModel::titlesOf(const QString& key) const
 {
     return m_pickers.value(key).toMap().value(QStringLiteral("titles")).toList();
+}
+
+bool ClosedIslandPaneModel::visualizerOn() const
+{
+    const auto stored = m_context.store.preferences().string(AudioVisualizerConsents::storageKey);
+    return AudioVisualizerConsents::stored(stored ? std::optional<std::string_view>(*stored) : std::nullopt) ==
+           AudioVisualizerConsent::allowed;
+}
+
+void ClosedIslandPaneModel::setVisualizerOn(bool on)
+{
+    const auto consent = on ? AudioVisualizerConsent::allowed : AudioVisualizerConsent::declined;
+    m_context.store.preferences().set(AudioVisualizerConsents::storageKey,
+                                      std::string(AudioVisualizerConsents::rawValue(consent)));
 }
 
 bool ClosedIslandPaneModel::showsMiniSize() const

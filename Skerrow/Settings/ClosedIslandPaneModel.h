@@ -23,6 +23,8 @@ class ClosedIslandPaneModel : public QObject {
     Q_PROPERTY(bool showsMiniBorder READ showsMiniBorder NOTIFY preferencesChanged)
     /// The island's glance view of the sample: 62 % of five hours ending in 2 h, 35 % of the week ending in 3 days.
     Q_PROPERTY(QVariantMap glanceSample READ glanceSample NOTIFY preferencesChanged)
+    /// The visualizer's switch over its consent: on only when allowed; undecided reads as off.
+    Q_PROPERTY(bool visualizerOn READ visualizerOn NOTIFY preferencesChanged)
 
 public:
     struct Context {
@@ -39,6 +41,9 @@ public:
     bool showsMiniSize() const;
     bool showsMiniBorder() const;
     QVariantMap glanceSample() const;
+    bool visualizerOn() const;
+    /// On stores "allowed", off "declined".
+    Q_INVOKABLE void setVisualizerOn(bool on);
 
 signals:
     void preferencesChanged();

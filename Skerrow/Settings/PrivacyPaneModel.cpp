@@ -4,6 +4,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
 #include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -71,12 +72,16 @@ QVariantList PrivacyPaneModel::permissions() const
                             ? *m_plan->photoEnabled()
                             : m_context.store.preferences().boolean(PlanUsageSettings::enabledKey).value_or(false);
     const bool hooks = m_sessions && m_sessions->hooksInstalled();
-    // No audio tap listens here, and the players are reached over the session bus, which asks for no
-    // permission: the audio capture is never in use and the automation has no state to tell.
+    // The players are reached over the session bus, which asks for no permission: the automation has no state
+    // to tell.
+    const auto visualizer = m_context.store.preferences().string(AudioVisualizerConsents::storageKey);
+    const bool listens = AudioVisualizerConsents::stored(visualizer ? std::optional<std::string_view>(*visualizer)
+                                                                    : std::nullopt) == AudioVisualizerConsent::allowed;
     return {
         row("Calendário", "Para a agenda na tela inicial.", accessStatus(calendar)),
         row("Câmera", "Para o Espelho. Só liga com o Espelho aberto.", cameraStatus(m_context.camera)),
-        row("Captura de áudio", "Para o visualizador. Só liga se você permitir; nada é gravado.", "Não usado"),
+        row("Captura de áudio", "Para o visualizador. Só liga se você permitir; nada é gravado.",
+            listens ? "Em uso" : "Não usado"),
         row("Automação do Music", "Para ler a faixa tocando.", "—"),
         row("Automação do Spotify", "Para ler a faixa tocando.", "—"),
         row("Automação do VLC", "Para ler a faixa tocando.", "—"),

@@ -5,6 +5,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
+#include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
 #include "Skerrow/Features/Shortcuts/ShortcutIcons.h"
@@ -151,6 +152,7 @@ void AppDelegate::launch()
     m_placer->screen = m_lastScreen;
     m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
     m_placer->reduceMotion = [this] { return m_displayOptions.reduceMotion(); };
+    m_services.audio().reduceMotion = [this] { return m_displayOptions.reduceMotion(); };
     m_placer->relayout = [this] { relayout(); };
     m_placer->orderFront = [this] {
         if (!m_model.concealed()) m_panel->present();

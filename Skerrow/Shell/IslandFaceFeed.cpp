@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/IslandFaceFeed.h"
 
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
@@ -74,6 +75,8 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&services.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
     QObject::connect(&services.stayAwake(), &StayAwakeService::holdingChanged, &face, refresh);
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
+    QObject::connect(&services.audio(), &AudioTapService::levelsChanged, &face,
+                     [&face, &services] { face.setLevels(services.audio().levels()); });
     QObject::connect(&services.timer(), &TimerService::timerChanged, &face, refresh);
     QObject::connect(&services.timer(), &TimerService::stopwatchChanged, &face, refresh);
     // The edge's bars move with the service's clock, once a second while something counts.

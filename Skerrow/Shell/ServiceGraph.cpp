@@ -179,7 +179,11 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_coverWeb(std::make_unique<WebSession>(CoverDownload::webConfiguration())),
       m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
       m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
-      m_audio(make<AudioTapService>()),
+      m_audio(make<AudioTapService>(AudioTapService::Context{
+          .defaults = m_defaults,
+          .findProcess = [this](MediaSource player,
+                                AudioTapService::Found found) { m_scripting->processID(player, std::move(found)); },
+      })),
       m_calendarFiles(oneThread()),
       m_calendar(make<CalendarService>(CalendarService::Context{
           .defaults = m_defaults,

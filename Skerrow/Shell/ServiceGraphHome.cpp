@@ -258,6 +258,7 @@ void ServiceGraph::makeCards()
     m_outputs->setWatched(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_outputs, &AudioOutputService::setWatched);
     m_musicCard->setOutputs(new OutputChipModel(*m_outputs, m_musicCard));
+    m_musicCard->setAudio(m_audio, m_outputs);
     m_lyrics = new LyricsService(
         {.defaults = m_defaults,
          .scheduler = *m_scheduler,

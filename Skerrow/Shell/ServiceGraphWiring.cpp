@@ -227,7 +227,8 @@ void ServiceGraph::routePreferences()
     };
     // The island follows every module switch, and the module pass runs after it.
     for (const AppModule module : AppModules::allCases) island.push_back(switchOf(module));
-    m_preferenceRoute.on({switchOf(AppModule::media)}, [this] { m_audio->reloadConsent(); });
+    m_preferenceRoute.on({switchOf(AppModule::media), std::string(AudioVisualizerConsents::storageKey)},
+                         [this] { m_audio->reloadConsent(); });
     m_preferenceRoute.on(island, [this] {
         m_island->applyPreferences();
         runModulePass();

@@ -171,7 +171,7 @@ constexpr std::array table = {
     PreferenceKey{ImageCompression::qualityKey, T::wholeNumber, 80.0},
     PreferenceKey{ImageCompression::maxSideKey, T::wholeNumber, 2560.0},
     PreferenceKey{ImageCompression::keepLocationKey, T::boolean, false},
-    PreferenceKey{AudioVisualizerConsent::storageKey, T::text},
+    PreferenceKey{AudioVisualizerConsents::storageKey, T::text},
     PreferenceKey{SmartStack::key, T::text},
     PreferenceKey{LyricsPreference::enabledKey, T::boolean, false},
     PreferenceKey{MirrorPhoto::mirroredKey, T::boolean, true},

@@ -27,6 +27,7 @@ public:
 
     /// Whether it owns its name.
     bool ready() const { return m_ready; }
+    qint64 processId() const { return m_process.processId(); }
     /// Changes properties and signals PropertiesChanged, as a player does.
     void set(const QJsonObject& properties);
     /// From now on the player answers no call.

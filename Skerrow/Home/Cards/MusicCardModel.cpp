@@ -1,5 +1,7 @@
 #include "Skerrow/Home/Cards/MusicCardModel.h"
 
+#include "Skerrow/Features/Media/AudioOutputService.h"
+#include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Home/Cards/OutputChipModel.h"
 #include "Skerrow/Platform/QtText.h"
@@ -69,6 +71,33 @@ void MusicCardModel::setOutputs(OutputChipModel* outputs)
     if (outputs == m_outputs) return;
     m_outputs = outputs;
     emit partsChanged();
+}
+
+void MusicCardModel::setAudio(AudioTapService* audio, AudioOutputService* server)
+{
+    m_audio = audio;
+    m_server = server;
+    if (m_audio) connect(m_audio, &AudioTapService::consentChanged, this, &MusicCardModel::changed);
+    if (m_server) connect(m_server, &AudioOutputService::changed, this, &MusicCardModel::changed);
+    emit changed();
+}
+
+bool MusicCardModel::asksAudio() const
+{
+    return m_audio && m_server && m_server->isAvailable() &&
+           AudioVisualizerConsents::shouldAsk(m_audio->consent(), playing(), false);
+}
+
+QString MusicCardModel::audioHelp() const
+{
+    // The sentence on the other system's own name for the permission is left out: nothing here asks for one.
+    return translated("Para as barras seguirem a música, o Brimlet ouve só o Music, o Spotify ou o VLC, nunca o "
+                      "microfone nem outros apps. Nada é gravado nem sai do Mac.");
+}
+
+void MusicCardModel::answerAudio(bool allowed)
+{
+    if (m_audio) m_audio->decide(allowed ? AudioVisualizerConsent::allowed : AudioVisualizerConsent::declined);
 }
 
 void MusicCardModel::setLyrics(LyricsModel* lyrics)

@@ -12,6 +12,8 @@
 
 namespace skerrow {
 
+class AudioOutputService;
+class AudioTapService;
 class MediaService;
 
 /// The music card of the Home grid over the media service: the shown track, its cover, the controls, the
@@ -49,6 +51,10 @@ class MusicCardModel : public QObject {
     Q_PROPERTY(skerrow::OutputChipModel* outputs READ outputs NOTIFY partsChanged)
     /// The synced lyrics; none where the card shows none.
     Q_PROPERTY(skerrow::LyricsModel* lyrics READ lyrics NOTIFY partsChanged)
+    /// Whether the visualizer's question takes the control row's place: a sound server answers, the consent is
+    /// undecided and the track plays. The view leaves it out under reduced motion too.
+    Q_PROPERTY(bool asksAudio READ asksAudio NOTIFY changed)
+    Q_PROPERTY(QString audioHelp READ audioHelp CONSTANT)
 
 public:
     explicit MusicCardModel(MediaService& media, QObject* parent = nullptr);
@@ -60,6 +66,10 @@ public:
     OutputChipModel* outputs() const { return m_outputs; }
     void setLyrics(LyricsModel* lyrics);
     LyricsModel* lyrics() const { return m_lyrics; }
+    /// The visualizer whose consent the question sets, and the outputs that tell whether a sound server answers.
+    void setAudio(AudioTapService* audio, AudioOutputService* server);
+    bool asksAudio() const;
+    QString audioHelp() const;
 
     bool hasTrack() const;
     QString title() const;
@@ -110,6 +120,8 @@ public:
     Q_INVOKABLE void switchSource();
     /// The problem notice's button: try again (a refused permission has nothing to open here).
     Q_INVOKABLE void problemPressed();
+    /// The question's answer: "Permitir" or "Agora não".
+    Q_INVOKABLE void answerAudio(bool allowed);
 
 signals:
     void changed();
@@ -127,6 +139,8 @@ private:
     MediaService& m_media;
     OutputChipModel* m_outputs = nullptr;
     LyricsModel* m_lyrics = nullptr;
+    AudioTapService* m_audio = nullptr;
+    AudioOutputService* m_server = nullptr;
     QVariantList m_toggles;
     bool m_shown = true;
     bool m_stale = false;

@@ -5,7 +5,6 @@ import Skerrow.Settings
 
 // The "Ilha fechada" page: the bar without a notch and its mini notch, the volume, the usage glance with a
 // sample in the chosen look, the ring and the tray icon. The island reads the same keys and follows at once.
-// There is no audio tap to listen to the player here, so the visualiser's switch is left out.
 SettingsForm {
     id: page
 
@@ -47,6 +46,18 @@ SettingsForm {
             choices: page.pane ? page.pane.choicesOf(PreferenceKeys.miniNotchBorder) : []
             titles: page.pane ? page.pane.titlesOf(PreferenceKeys.miniNotchBorder) : []
             missing: "sides"
+        }
+        SettingsRow {
+            id: visualizer
+            width: parent.width
+            title: qsTr("Visualizador de áudio")
+            help: qsTr("Barras do som real do Music, do Spotify ou do VLC ao lado da capa. Nada é gravado.")
+            SettingsSwitch {
+                objectName: "switch-audioVisualizer"
+                text: visualizer.title
+                checked: page.pane !== null && page.pane.visualizerOn
+                onToggled: page.pane.setVisualizerOn(checked)
+            }
         }
         PreferenceSwitchRow {
             width: parent.width

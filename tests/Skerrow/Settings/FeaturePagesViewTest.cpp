@@ -85,6 +85,12 @@ TEST_F(FeaturePagesViewTest, theClosedIslandRowsFollowTheBarStyleAndTheGlanceSwi
     EXPECT_EQ(prefs.object("usageGlance"), false);
     ASSERT_TRUE(waitUntil([&] { return !shown("glanceGroup"); }));
     EXPECT_EQ(prefs.object("usageGlanceStyle"), "barras") << "kept while hidden";
+
+    EXPECT_FALSE(item("switch-audioVisualizer")->property("checked").toBool()) << "undecided reads as off";
+    click(item("switch-audioVisualizer"));
+    EXPECT_EQ(prefs.object("audioVisualizer"), "allowed");
+    click(item("switch-audioVisualizer"));
+    EXPECT_EQ(prefs.object("audioVisualizer"), "declined");
 }
 
 TEST_F(FeaturePagesViewTest, theAppearancePageShowsThePictureRowOnlyForAPicture)

@@ -107,6 +107,21 @@ TEST_F(FeaturePanesTest, theBarStyleLeavesTheMiniNotchRowsItAppliesTo)
     EXPECT_EQ(pane.choicesOf("usageGlanceWindows"), (QVariantList{"ambas", "cincoHoras", "semana", "auto"}));
 }
 
+TEST_F(FeaturePanesTest, theVisualizerSwitchIsOnOnlyWhenAllowedAndWritesAnAnswer)
+{
+    ClosedIslandPaneModel pane({.store = store, .clock = [] { return Date{1.8e9}; }});
+    EXPECT_FALSE(pane.visualizerOn()) << "undecided while nothing is stored";
+    for (const auto& [stored, on] : std::vector<std::pair<std::string, bool>>{
+             {"allowed", true}, {"declined", false}, {"undecided", false}, {"Allowed", false}}) {
+        prefs.set("audioVisualizer", stored);
+        EXPECT_EQ(pane.visualizerOn(), on) << stored;
+    }
+    pane.setVisualizerOn(true);
+    EXPECT_EQ(prefs.object("audioVisualizer"), "allowed");
+    pane.setVisualizerOn(false);
+    EXPECT_EQ(prefs.object("audioVisualizer"), "declined") << "off is an answer, not undecided";
+}
+
 TEST_F(FeaturePanesTest, theGlanceSampleIsDrawnInTheLookThePickersChoose)
 {
     ClosedIslandPaneModel pane({.store = store, .clock = [] { return Date{1.8e9}; }});
@@ -329,9 +344,11 @@ TEST_F(FeaturePanesTest, thePermissionRowsTellEachStateWithoutASettingsPage)
     EXPECT_EQ(shown["Hooks do Claude Code"], "Desligado");
 
     prefs.set("planUsageEnabled", true);
+    prefs.set("audioVisualizer", "allowed");
     PrivacyPaneModel camera({.store = store, .camera = VideoDevices::Access::denied});
     shown = statuses(camera);
     EXPECT_EQ(shown["Login do Claude Code"], "Em uso");
+    EXPECT_EQ(shown["Captura de áudio"], "Em uso");
     EXPECT_EQ(shown["Câmera"], "Negada");
     for (const QVariant& row : camera.permissions()) {
         EXPECT_EQ(row.toMap().value("good").toBool(), row.toMap().value("status") == "Em uso")

@@ -181,7 +181,14 @@ IslandCard {
                     playing: card.model !== null && card.model.playing
                 }
                 ScrubBar { model: card.model; width: parent.width }
-                MusicControls { model: card.model; width: parent.width }
+                // The visualizer's question takes the control row's place until it is answered.
+                AudioAsk {
+                    id: audioAsk
+                    width: parent.width
+                    visible: card.model !== null && card.model.asksAudio && !Theme.reduceMotion
+                    model: card.model
+                }
+                MusicControls { model: card.model; width: parent.width; visible: !audioAsk.visible }
             }
         }
     }

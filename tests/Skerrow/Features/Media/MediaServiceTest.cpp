@@ -229,6 +229,20 @@ TEST_F(MediaServiceTest, aPlayerThatStartsOrComesBackLaterIsShownAtTheNextRead)
     }
 }
 
+TEST_F(MediaServiceTest, theProcessOfAPlayerIsTheOneThatOwnsItsName)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    ASSERT_TRUE(spotify.ready());
+    media.start();
+    ASSERT_TRUE(readUntil([&] { return media.nowPlaying().has_value(); }));
+    std::map<MediaSource, std::optional<std::int64_t>> found;
+    for (const MediaSource player : {MediaSource::spotify, MediaSource::vlc})
+        players.processID(player, [&found, player](std::optional<std::int64_t> pid) { found[player] = pid; });
+    ASSERT_TRUE(waitUntil([&] { return found.size() == 2; }));
+    EXPECT_EQ(found[MediaSource::spotify], spotify.processId());
+    EXPECT_EQ(found[MediaSource::vlc], std::nullopt) << "not running";
+}
+
 TEST_F(MediaServiceTest, aPlayerThatIsNotRunningIsNeverStarted)
 {
     // The bus could start the player on a call to its name.

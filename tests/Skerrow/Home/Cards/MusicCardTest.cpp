@@ -1,4 +1,5 @@
 #include "Skerrow/Features/Media/AudioOutputService.h"
+#include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/LyricsService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Home/Cards/LyricsModel.h"
@@ -240,6 +241,57 @@ TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
     ASSERT_TRUE(waitUntil([&] { return !chip.shown(); }));
     EXPECT_FALSE(drawnChip->isVisible());
     EXPECT_FALSE(drawnChip->property("open").toBool());
+}
+
+TEST_F(MusicCardTest, theVisualizerQuestionTakesTheControlsPlaceUntilAnswered)
+{
+    PrivatePulse pulse(home.path() / "pulse");
+    ASSERT_TRUE(pulse.isUp());
+    MemoryPreferences defaults;
+    AudioTapService audio(
+        {.defaults = defaults, .findProcess = [](MediaSource, AudioTapService::Found found) { found(std::nullopt); }});
+    AudioOutputService outputs;
+    model.setAudio(&audio, &outputs);
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack(); }));
+    QQuickItem* root = show(560, 200);
+    ASSERT_TRUE(root);
+    QQuickItem* ask = findItem(root, "audioAsk");
+    ASSERT_TRUE(ask);
+    EXPECT_FALSE(ask->isVisible()) << "not before a sound server answers";
+    outputs.setWatched(true);
+    ASSERT_TRUE(waitUntil([&] { return ask->isVisible(); }));
+    EXPECT_FALSE(findItem(findItem(root, "fullFace"), "musicControls")->isVisible()) << "in the control row's place";
+    EXPECT_EQ(ask->property("oneRow").toBool(), true);
+    shot("music-card-audio-ask");
+
+    // "Permitir" answers; the row comes back and the answer is kept.
+    click(findItem(ask, "audioAllow"));
+    ASSERT_TRUE(waitUntil([&] { return !ask->isVisible(); }));
+    EXPECT_EQ(defaults.string(AudioVisualizerConsents::storageKey), "allowed");
+    EXPECT_TRUE(findItem(findItem(root, "fullFace"), "musicControls")->isVisible());
+
+    // Undecided again, on a narrow card: the buttons go under the question, which is never cut.
+    defaults.remove(AudioVisualizerConsents::storageKey);
+    audio.reloadConsent();
+    harness.window().resize(380, 220);
+    root->setSize(QSizeF(380, 220));
+    ASSERT_TRUE(waitUntil([&] { return ask->isVisible(); }));
+    EXPECT_FALSE(ask->property("oneRow").toBool());
+    shot("music-card-audio-ask-narrow");
+    click(findItem(ask, "audioDecline"));
+    ASSERT_TRUE(waitUntil([&] { return !ask->isVisible(); }));
+    EXPECT_EQ(defaults.string(AudioVisualizerConsents::storageKey), "declined");
+
+    // Paused, the question waits: it is not asked, and not answered either.
+    defaults.remove(AudioVisualizerConsents::storageKey);
+    audio.reloadConsent();
+    ASSERT_TRUE(waitUntil([&] { return ask->isVisible(); }));
+    spotify.set({{"PlaybackStatus", "Paused"}});
+    ASSERT_TRUE(read([&] { return !model.playing(); }));
+    EXPECT_FALSE(ask->isVisible());
+    EXPECT_EQ(audio.consent(), AudioVisualizerConsent::undecided);
 }
 
 TEST_F(MusicCardTest, syncedLinesFollowThePositionOnTheFullCard)

@@ -1,0 +1,347 @@
+#include "Skerrow/Platform/PulseTap.h"
+
+#include "SkerrowKit/Agents/ProcFiles.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sys/time.h>
+
+namespace skerrow {
+namespace {
+
+const char* stepName(PulseTap::Failure::Step step)
+{
+    switch (step) {
+    case PulseTap::Failure::Step::tap: return "tap";
+    case PulseTap::Failure::Step::start: return "start";
+    case PulseTap::Failure::Step::process: break;
+    }
+    return "process";
+}
+
+std::optional<std::int64_t> parentOf(std::int64_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    if (!file) return std::nullopt;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto stat = ProcFiles::stat(bytes);
+    if (!stat) return std::nullopt;
+    return stat->parentID;
+}
+
+/// One playback stream of the server.
+struct Input {
+    std::uint32_t index = PA_INVALID_INDEX;
+    pa_sample_spec spec{};
+    bool corked = false;
+};
+
+}  // namespace
+
+std::string PulseTap::Failure::text() const { return std::string(stepName(step)) + "(" + std::to_string(code) + ")"; }
+
+bool PulseTap::isWithin(std::int64_t child, std::int64_t pid)
+{
+    // Deep enough for a player's helpers; a loop in a torn read cannot run away.
+    for (int depth = 0; depth < 32 && child > 1; ++depth) {
+        if (child == pid) return true;
+        const auto parent = parentOf(child);
+        if (!parent || *parent == child) return false;
+        child = *parent;
+    }
+    return child == pid;
+}
+
+/// Everything here but `home` is touched on the tap's thread, or under its lock.
+struct PulseTap::Connection {
+    std::int64_t pid = 0;
+    Handlers handlers;
+    QPointer<QObject> home;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    pa_time_event* retry = nullptr;
+    /// The sink input recorded now, and its stream's format.
+    std::uint32_t recorded = PA_INVALID_INDEX;
+    int channels = 0;
+    float rate = 0;
+    /// Until the first recording begins, a failure ends the tap and is reported; after it, the tap follows.
+    bool begun = false;
+    bool ended = false;
+    bool listing = false;
+    bool again = false;
+    std::vector<Input> inputs;
+
+    void fail(Failure::Step step, int code)
+    {
+        ended = true;
+        closeStream();
+        disconnect();
+        QMetaObject::invokeMethod(home.data(), [failed = handlers.failed, failure = Failure{step, code}] {
+            if (failed) failed(failure);
+        });
+    }
+
+    void silent()
+    {
+        if (handlers.silent) handlers.silent();
+    }
+
+    void connect()
+    {
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Brimlet");
+        if (!context) return lost(0);
+        pa_context_set_state_callback(context, &Connection::contextState, this);
+        // Never starts a server.
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) lost(pa_context_errno(context));
+    }
+
+    void disconnect()
+    {
+        if (!context) return;
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+    }
+
+    void closeStream()
+    {
+        recorded = PA_INVALID_INDEX;
+        if (!stream) return;
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_set_read_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        stream = nullptr;
+    }
+
+    /// The server went, or never answered.
+    void lost(int code)
+    {
+        if (!begun) return fail(Failure::Step::process, code);
+        closeStream();
+        disconnect();
+        listing = false;
+        again = false;
+        silent();
+        timeval when{};
+        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(retryInterval * PA_USEC_PER_SEC));
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        if (retry) api->time_restart(retry, &when);
+        else retry = api->time_new(api, &when, &Connection::retried, this);
+    }
+
+    static void retried(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        api->time_free(event);
+        self->retry = nullptr;
+        if (!self->context && !self->ended) self->connect();
+    }
+
+    static void contextState(pa_context* context, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY: {
+            pa_context_set_subscribe_callback(context, &Connection::event, self);
+            if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+                pa_operation_unref(op);
+            self->list();
+            break;
+        }
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED: self->lost(pa_context_errno(context)); break;
+        default: break;
+        }
+    }
+
+    static void event(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        if (!self->ended) self->list();
+    }
+
+    void list()
+    {
+        if (listing) {
+            again = true;
+            return;
+        }
+        listing = true;
+        inputs.clear();
+        if (pa_operation* op = pa_context_get_sink_input_info_list(context, &Connection::input, this))
+            pa_operation_unref(op);
+        else listing = false;
+    }
+
+    static void input(pa_context*, const pa_sink_input_info* info, int eol, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        if (eol < 0) {
+            self->listing = false;
+            if (!self->begun) self->fail(Failure::Step::process, 0);
+            return;
+        }
+        if (eol > 0) return self->listed();
+        const char* id = info->proplist ? pa_proplist_gets(info->proplist, PA_PROP_APPLICATION_PROCESS_ID) : nullptr;
+        if (!id) return;
+        char* end = nullptr;
+        const long long owner = std::strtoll(id, &end, 10);
+        if (end == id || *end != '\0' || owner <= 0 || !isWithin(owner, self->pid)) return;
+        self->inputs.push_back({info->index, info->sample_spec, info->corked != 0});
+    }
+
+    void listed()
+    {
+        listing = false;
+        if (std::exchange(again, false)) return list();
+        const auto current = std::find_if(inputs.begin(), inputs.end(),
+                                          [this](const Input& input) { return input.index == recorded; });
+        if (current != inputs.end()) {
+            // A paused stream delivers nothing, so what was heard last would stay up.
+            if (current->corked) silent();
+            return;
+        }
+        if (recorded != PA_INVALID_INDEX) {
+            closeStream();
+            silent();
+        }
+        if (inputs.empty()) {
+            if (!begun) fail(Failure::Step::process, 0);
+            return;
+        }
+        // A playing stream before a paused one.
+        std::stable_partition(inputs.begin(), inputs.end(), [](const Input& input) { return !input.corked; });
+        record(inputs.front());
+    }
+
+    void record(const Input& input)
+    {
+        pa_sample_spec spec{};
+        spec.format = PA_SAMPLE_FLOAT32LE;
+        spec.rate = input.spec.rate;
+        // A stereo mixdown at most: the reader takes the first channel.
+        spec.channels = std::uint8_t(std::clamp<int>(input.spec.channels, 1, 2));
+        if (!pa_sample_spec_valid(&spec)) {
+            spec.rate = 48000;
+            spec.channels = 2;
+        }
+        stream = pa_stream_new(context, "Brimlet visualizador", &spec, nullptr);
+        if (!stream) return begun ? void() : fail(Failure::Step::tap, pa_context_errno(context));
+        if (pa_stream_set_monitor_stream(stream, input.index) < 0) {
+            const int code = pa_context_errno(context);
+            closeStream();
+            return begun ? void() : fail(Failure::Step::tap, code);
+        }
+        recorded = input.index;
+        channels = spec.channels;
+        rate = float(spec.rate);
+        pa_stream_set_state_callback(stream, &Connection::streamState, this);
+        pa_stream_set_read_callback(stream, &Connection::read, this);
+        // The server delivers in about half the latency asked for: 64 ms asked gives a frame and a half per
+        // wake-up, some 30 a second, where one frame asked woke the thread a hundred times a second.
+        pa_buffer_attr attributes{};
+        attributes.maxlength = std::uint32_t(-1);
+        attributes.fragsize = std::uint32_t(3 * 1024 * spec.channels * sizeof(float));
+        // No device: the server records from the monitor of the sink the stream plays on.
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+        if (pa_stream_connect_record(stream, nullptr, &attributes, flags) < 0) {
+            const int code = pa_context_errno(context);
+            closeStream();
+            if (!begun) fail(Failure::Step::start, code);
+        }
+    }
+
+    static void streamState(pa_stream* stream, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY: self->begun = true; break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED: {
+            const int code = pa_context_errno(pa_stream_get_context(stream));
+            if (!self->begun) return self->fail(Failure::Step::start, code);
+            // Its sink input went: another of the process's streams may follow.
+            self->closeStream();
+            self->silent();
+            self->list();
+            break;
+        }
+        default: break;
+        }
+    }
+
+    static void read(pa_stream* stream, std::size_t, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        const void* bytes = nullptr;
+        std::size_t size = 0;
+        while (pa_stream_readable_size(stream) > 0) {
+            if (pa_stream_peek(stream, &bytes, &size) < 0) return;
+            if (size == 0) return;
+            // A hole in the recording carries no samples.
+            if (bytes && self->handlers.samples)
+                self->handlers.samples(static_cast<const float*>(bytes), size / sizeof(float), self->channels,
+                                       self->rate);
+            pa_stream_drop(stream);
+        }
+    }
+};
+
+PulseTap::PulseTap(std::int64_t pid, Handlers handlers) : m_connection(std::make_unique<Connection>())
+{
+    Connection& connection = *m_connection;
+    connection.pid = pid;
+    connection.handlers = std::move(handlers);
+    connection.home = &m_home;
+    connection.loop = pa_threaded_mainloop_new();
+    if (!connection.loop) {
+        connection.ended = true;
+        QMetaObject::invokeMethod(
+            &m_home,
+            [failed = connection.handlers.failed] {
+                if (failed) failed({Failure::Step::process, 0});
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    pa_threaded_mainloop_set_name(connection.loop, "brimlet.audio");
+    pa_threaded_mainloop_lock(connection.loop);
+    connection.connect();
+    pa_threaded_mainloop_unlock(connection.loop);
+    if (pa_threaded_mainloop_start(connection.loop) < 0) {
+        pa_threaded_mainloop_lock(connection.loop);
+        connection.fail(Failure::Step::process, 0);
+        pa_threaded_mainloop_unlock(connection.loop);
+    }
+}
+
+PulseTap::~PulseTap()
+{
+    Connection& connection = *m_connection;
+    if (!connection.loop) return;
+    pa_threaded_mainloop_lock(connection.loop);
+    connection.ended = true;
+    connection.closeStream();
+    connection.disconnect();
+    if (connection.retry) {
+        pa_threaded_mainloop_get_api(connection.loop)->time_free(connection.retry);
+        connection.retry = nullptr;
+    }
+    pa_threaded_mainloop_unlock(connection.loop);
+    pa_threaded_mainloop_stop(connection.loop);
+    pa_threaded_mainloop_free(connection.loop);
+}
+
+}  // namespace skerrow
