@@ -286,7 +286,7 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
         {"unguarded", session.isUnguarded()},
         {"agentLabel", shown(SessionDisplay::agentLabel(session))},
         {"remoteHost", shown(session.remoteHost)},
-        {"remoteLabel", session.remoteHost ? qtext(L("No Mac %@", DisplayLine::clean(*session.remoteHost))) : QString()},
+        {"remoteLabel", session.remoteHost ? qtext(L("No computador %@", DisplayLine::clean(*session.remoteHost))) : QString()},
         {"originLabel", qtext(SessionOrigins::label(origin).value_or(""))},
         {"originDetail", qtext(SessionOrigins::detail(origin).value_or(SessionOrigins::label(origin).value_or("")))},
         {"cardAccessible", qtext(SessionDisplay::cardAccessibilityLabel(clean, cardSubtitle))},

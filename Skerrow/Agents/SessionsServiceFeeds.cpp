@@ -175,10 +175,9 @@ void SessionsService::jump(const TerminalJump::Target& target)
                 // No terminal here can be told to pick a tab; when neither a tmux pane nor the terminal's window
                 // could stand in, the user hears why.
                 if (!focused && choseTab) {
-                    setLastError(QString::fromStdString(L(
-                        "Sem permissão para escolher a aba no %@. Ative em Ajustes do Sistema > Privacidade > "
-                        "Automação.",
-                        L("o terminal"))));
+                    setLastError(QString::fromStdString(
+                        L("Não deu para escolher a aba no terminal. Rode o agente dentro do tmux para o Brimlet "
+                          "achar o painel, ou abra a aba à mão.")));
                 } else if (!focused && !knowsTerminal) {
                     // Nothing to bring forward: a jump that cannot happen says so rather than nothing.
                     setLastError(QString::fromStdString(L("Nenhum terminal conhecido para esta sessão.")));

@@ -120,8 +120,8 @@ QString TextAssistField::result() const
 QString TextAssistField::note() const
 {
     if (!m_service || m_service->phase().kind != TextAssistService::Phase::Kind::result) return {};
-    return QString::fromStdString(m_service->phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu Mac.")
-                                                         : L("Gerado no seu Mac; nada sai daqui."));
+    return QString::fromStdString(m_service->phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
+                                                         : L("Gerado no seu computador; nada sai daqui."));
 }
 
 QString TextAssistField::failure() const
@@ -130,14 +130,14 @@ QString TextAssistField::failure() const
     return QString::fromStdString(TextAssist::message(m_service->phase().failure));
 }
 
-QString TextAssistField::header() const { return QString::fromStdString(L("Apple Intelligence")); }
-QString TextAssistField::progressText() const { return QString::fromStdString(L("Gerando no seu Mac…")); }
+QString TextAssistField::header() const { return QString::fromStdString(L("Modelo local")); }
+QString TextAssistField::progressText() const { return QString::fromStdString(L("Gerando no seu computador…")); }
 QString TextAssistField::replaceTitle() const { return QString::fromStdString(L("Substituir")); }
 QString TextAssistField::cancelTitle() const { return QString::fromStdString(L("Cancelar")); }
 QString TextAssistField::closeTitle() const { return QString::fromStdString(L("Fechar")); }
 QString TextAssistField::buttonHelp() const
 {
-    return QString::fromStdString(L("Apple Intelligence: ações para este texto"));
+    return QString::fromStdString(L("Modelo local: ações para este texto"));
 }
 
 void TextAssistField::toggle()

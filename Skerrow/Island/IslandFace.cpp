@@ -375,7 +375,7 @@ void IslandFace::updateWings()
         {"stars", m_layout.stars},
         {"hidesBars", m_layout.hidesBars},
         {"cup", m_stayAwake},
-        {"cupLabel", text(L("Mac acordado"))},
+        {"cupLabel", text(L("Computador acordado"))},
         {"nowPlaying", m_nowPlaying.has_value()},
         {"isPlaying", m_nowPlaying && m_nowPlaying->isPlaying},
     };

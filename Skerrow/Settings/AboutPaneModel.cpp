@@ -5,7 +5,6 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/PlatformTexts.h"
 
 #include <QVariantMap>
 
@@ -27,7 +26,7 @@ QString AboutPaneModel::name() const
 
 QString AboutPaneModel::versionLine() const
 {
-    return QString::fromStdString(L(PlatformTexts::here("Versão %@ · macOS 14 ou mais novo"), DiagnosticsCollector::appVersion()));
+    return QString::fromStdString(L("Versão %@ · Linux", DiagnosticsCollector::appVersion()));
 }
 
 QString AboutPaneModel::updatesHelp() const
@@ -38,9 +37,9 @@ QString AboutPaneModel::updatesHelp() const
 
 QString AboutPaneModel::diagnosticsHelp() const
 {
-    return QString::fromStdString(L(PlatformTexts::here(
-        "Versão, macOS, módulos ligados e o custo deles. Só copia para a área de transferência; nada é enviado. Sem "
-        "tokens, mensagens, agenda nem a sua pasta pessoal.")));
+    return QString::fromStdString(L(
+        "Versão, sistema, módulos ligados e o custo deles. Só copia para a área de transferência; nada é enviado. Sem "
+        "tokens, mensagens, agenda nem a sua pasta pessoal."));
 }
 
 QVariantList AboutPaneModel::links() const

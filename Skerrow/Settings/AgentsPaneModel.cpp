@@ -15,7 +15,6 @@
 #include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/PlatformTexts.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QClipboard>
@@ -295,8 +294,8 @@ QStringList AgentsPaneModel::refreshTitles() const
 
 QString AgentsPaneModel::planUsageHelp() const
 {
-    return QString::fromStdString(L(PlatformTexts::here(
-        "Lê o login do Claude Code no Keychain e consulta só a Anthropic. Não guarda nem renova o login.")));
+    return QString::fromStdString(L("Lê o login do Claude Code em ~/.claude/.credentials.json e consulta só a Anthropic. Não guarda "
+                                    "nem renova o login."));
 }
 
 QString AgentsPaneModel::codexRemoteHelp() const { return QString::fromStdString(PlanUsageSettings::codexRemoteHelp()); }

@@ -50,7 +50,7 @@ void LoginItemService::set(bool on)
     const FileError error = on ? m_entry.register_() : m_entry.unregister();
     if (error) {
         qCWarning(loginLog, "Brimlet: item de login não alterado: %s", error.message.c_str());
-        setLastError(L("O macOS recusou: %@", error.message));
+        setLastError(L("O sistema recusou: %@", error.message));
     } else {
         setLastError(std::nullopt);
     }

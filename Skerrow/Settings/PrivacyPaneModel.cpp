@@ -8,7 +8,6 @@
 #include "SkerrowKit/Features/Usage/UsageRefreshInterval.h"
 #include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/PlatformTexts.h"
 
 namespace skerrow {
 namespace {
@@ -17,7 +16,7 @@ QVariantMap row(std::string_view title, std::string_view help, std::string_view 
 {
     const bool good = status == "Concedida" || status == "Conectado" || status == "Em uso";
     return {{"title", QString::fromStdString(L(title))},
-            {"help", QString::fromStdString(L(PlatformTexts::here(help)))},
+            {"help", QString::fromStdString(L(help))},
             {"status", QString::fromStdString(L(status))},
             {"good", good}};
 }
@@ -85,7 +84,7 @@ QVariantList PrivacyPaneModel::permissions() const
         row("Automação do Music", "Para ler a faixa tocando.", "—"),
         row("Automação do Spotify", "Para ler a faixa tocando.", "—"),
         row("Automação do VLC", "Para ler a faixa tocando.", "—"),
-        row("Login do Claude Code", "Para a % do plano. Lido do Keychain, nunca guardado.",
+        row("Login do Claude Code", "Para a % do plano. Lido do chaveiro ou de ~/.claude/.credentials.json, nunca guardado.",
             planOn ? "Em uso" : "Não usado"),
         row("Hooks do Claude Code", "Para ver e aprovar sessões.", hooks ? "Conectado" : "Desligado"),
     };

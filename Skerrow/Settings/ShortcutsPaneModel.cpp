@@ -19,7 +19,7 @@ QVariantList ShortcutsPaneModel::rows() const
         using Kind = ShortcutItem::Kind;
         const bool onDisk = item.kind == Kind::app || item.kind == Kind::folder || item.kind == Kind::file;
         QString help;
-        if (item.kind == Kind::macShortcut) help = QString::fromStdString(L("Atalho do Mac"));
+        if (item.kind == Kind::macShortcut) help = QString::fromStdString(L("Atalho do sistema"));
         else if (item.path) help = QString::fromStdString(*item.path);
         rows.append(QVariantMap{{"id", QString::fromStdString(item.id)},
                                 {"name", QString::fromStdString(item.name)},

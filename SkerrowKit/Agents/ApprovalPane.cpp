@@ -117,7 +117,7 @@ std::string riskLabel(CommandRisk risk) { return L("Risco: %@", CommandRisks::la
 std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk)
 {
     std::string label = risk ? riskLabel(*risk) + ". " : std::string();
-    return label.append(sentence).append(". ").append(L("Gerado no Mac"));
+    return label.append(sentence).append(". ").append(L("Gerado neste computador"));
 }
 
 std::string_view riskTone(CommandRisk risk)

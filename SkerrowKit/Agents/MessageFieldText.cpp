@@ -25,7 +25,7 @@ std::string placeholder(bool newAgent, const std::optional<AgentSession>& target
 std::string sendHelp(bool hasTarget, bool hasPreparedText)
 {
     if (!hasTarget) return L("Escolha uma sessão para mandar o texto");
-    if (hasPreparedText) return L("Copia o texto e abre o terminal da sessão; lá, cole com ⌘V");
+    if (hasPreparedText) return L("Copia o texto e abre o terminal da sessão; lá, cole com Ctrl+Shift+V");
     return L("Escreva o texto primeiro");
 }
 
@@ -43,7 +43,7 @@ std::string folderHelp(const std::optional<std::string>& folder) { return folder
 
 std::string endedText() { return L("A sessão escolhida terminou"); }
 std::string truncatedText() { return L("Texto cortado em 4000 caracteres"); }
-std::string copiedText() { return L("Copiado: cole com ⌘V"); }
+std::string copiedText() { return L("Copiado: cole com Ctrl+V"); }
 std::string commandCopied() { return L("Comando copiado. Cole no Terminal."); }
 std::string terminalMissing() { return L("Terminal não encontrado; o comando não foi copiado."); }
 

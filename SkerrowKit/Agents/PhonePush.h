@@ -20,7 +20,7 @@ inline constexpr std::string_view delayKey = "phonePushDelay";
 inline constexpr std::string_view gateKey = "phonePushGate";
 
 /// The text of every push; not localised.
-inline constexpr std::string_view message = "Brimlet: um pedido de permissão espera você no Mac.";
+inline constexpr std::string_view message = "Brimlet: um pedido de permissão espera você no computador.";
 
 /// Seconds a push request may go without progress.
 inline constexpr TimeInterval requestTimeout = 10;

@@ -77,14 +77,14 @@ std::string costText(const ModuleCost& cost)
     return "idle";
 }
 
-std::string text(std::string_view appVersion, std::string_view macOS, std::string_view machine,
+std::string text(std::string_view appVersion, std::string_view system, std::string_view machine,
                  const ModuleSet& modules, const CostOf& cost, std::string_view islandState,
                  const std::vector<std::string>& logLines, std::string_view home)
 {
     std::vector<std::string> lines = {
         "Brimlet diagnostics",
         "App: " + std::string(appVersion),
-        "macOS: " + std::string(macOS),
+        "System: " + std::string(system),
         "Machine: " + std::string(machine),
         "Island: " + std::string(islandState),
         "Modules:",

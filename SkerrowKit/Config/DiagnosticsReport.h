@@ -27,7 +27,7 @@ CostOf defaultCost(const Preferences& defaults);
 
 /// The lines joined with line feeds, without one after the last, masked. `cost` is asked only for modules
 /// that are on.
-std::string text(std::string_view appVersion, std::string_view macOS, std::string_view machine,
+std::string text(std::string_view appVersion, std::string_view system, std::string_view machine,
                  const ModuleSet& modules, const CostOf& cost, std::string_view islandState,
                  const std::vector<std::string>& logLines, std::string_view home);
 

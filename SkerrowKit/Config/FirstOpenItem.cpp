@@ -27,9 +27,9 @@ const Row& row(FirstOpenItem item)
         {"tray", "Bandeja", "Arquivos à mão", "tray", A::tabVisibility, IslandTab::tray, AppModule::tray},
         {"usage", "Uso", "Quanto das IAs você usou", "chart.bar", A::tabVisibility, IslandTab::usage,
          AppModule::usage},
-        {"notes", "Nota rápida", "Anotação guardada neste Mac", "note.text", A::widget, std::nullopt, std::nullopt},
+        {"notes", "Nota rápida", "Anotação guardada neste computador", "note.text", A::widget, std::nullopt, std::nullopt},
         {"timer", "Timer e cronômetro", "Timer, Pomodoro e voltas", "timer", A::module, std::nullopt, std::nullopt},
-        {"ask", "Pergunte à ilha", "Perguntas ao modelo da Apple", "sparkles", A::preference, std::nullopt,
+        {"ask", "Pergunte à ilha", "Perguntas a um modelo local", "sparkles", A::preference, std::nullopt,
          AppModule::ask},
     }};
     return rows[static_cast<std::size_t>(item)];

@@ -23,7 +23,7 @@ std::optional<std::string> LoginItemStates::note(LoginItemState state)
     switch (state) {
     case LoginItemState::requiresApproval:
         return L("Bloqueado em Ajustes > Geral > Itens de Início. Permita o Brimlet lá para valer.");
-    case LoginItemState::unavailable: return L("O macOS não permitiu configurar o item de login agora.");
+    case LoginItemState::unavailable: return L("O sistema não permitiu configurar o início automático agora.");
     default: return std::nullopt;
     }
 }

@@ -33,7 +33,7 @@ std::string title(OnboardingStep step)
     case OnboardingStep::calendar: return L("Calendário");
     case OnboardingStep::automation: return L("Música, Spotify e VLC");
     case OnboardingStep::claudeCode: return L("Claude Code");
-    case OnboardingStep::loginItem: return L("Iniciar com o Mac");
+    case OnboardingStep::loginItem: return L("Iniciar com a sessão");
     }
     return {};
 }
@@ -60,10 +60,10 @@ std::string does(OnboardingStep step)
     case OnboardingStep::widgets: return L("Dá para trocar depois segurando o clique na ilha.");
     case OnboardingStep::calendar: return L("Mostra a agenda do dia e avisa da reunião chegando.");
     case OnboardingStep::automation:
-        return L("Mostra a faixa tocando no Apple Music, no Spotify ou no VLC e deixa pausar e pular.");
+        return L("Mostra a faixa tocando no Spotify, no VLC ou em outro player e deixa pausar e pular.");
     case OnboardingStep::claudeCode:
         return L("Mostra as sessões do Claude Code na aba Agentes e deixa responder pedidos de permissão.");
-    case OnboardingStep::loginItem: return L("Abre o Brimlet quando você entra no Mac.");
+    case OnboardingStep::loginItem: return L("Abre o Brimlet quando você entra na sessão.");
     }
     return {};
 }
@@ -73,15 +73,15 @@ std::string reads(OnboardingStep step)
     switch (step) {
     case OnboardingStep::welcome:
         return L("A seguir, cada permissão vem com o que faz e o que lê. Nada é pedido sem o seu clique.");
-    case OnboardingStep::widgets: return L("Tudo fica neste Mac. Nada é pedido nesta etapa.");
-    case OnboardingStep::calendar: return L("Só os eventos, neste Mac. Nada sai daqui.");
+    case OnboardingStep::widgets: return L("Tudo fica neste computador. Nada é pedido nesta etapa.");
+    case OnboardingStep::calendar: return L("Só os eventos, neste computador. Nada sai daqui.");
     case OnboardingStep::automation:
-        return L("Só a faixa, o artista e a capa, e só do app que já estiver aberto. O macOS pergunta na primeira "
-                 "vez.");
+        return L("Só a faixa, o artista e a capa, e só do app que já estiver aberto. Nada é pedido: o player "
+                 "responde pelo barramento da sessão.");
     case OnboardingStep::claudeCode:
         return L("Grava os hooks no ~/.claude/settings.json, com backup ao lado. Desfazer em Preferências › "
                  "Agentes.");
-    case OnboardingStep::loginItem: return L("Usa o item de login do macOS; desligue em Preferências › Geral.");
+    case OnboardingStep::loginItem: return L("Usa o início automático da sessão (~/.config/autostart); desligue em Preferências › Geral.");
     }
     return {};
 }

@@ -41,7 +41,7 @@ std::vector<std::string> fixedKeywords(Section section)
     switch (section) {
     case Section::general:
         return {"Comportamento", "Abrir ao passar o mouse", "Abrir depois de", "Abrir ao arrastar arquivo",
-                "Atraso para fechar", "Toque no trackpad", "Sessão", "Iniciar com o Mac",
+                "Atraso para fechar", "Toque no trackpad", "Sessão", "Iniciar com a sessão",
                 "Mostrar boas-vindas de novo", "Sair do Brimlet", "Telas", "Monitor", "Downloads",
                 "Atalhos de teclado"};
     case Section::closedIsland:
@@ -71,7 +71,7 @@ std::vector<std::string> fixedKeywords(Section section)
                 "% do plano pela conta do Claude", "Atualizar a %", "Status line no terminal",
                 "Compartilhar com meus outros Macs", "Parear outro Mac", "Outros Macs"};
     case Section::shortcuts:
-        return {"Atalhos", "Adicionar app ou pasta\u2026", "Atalho do Mac"};
+        return {"Atalhos", "Adicionar app ou pasta\u2026", "Atalho do sistema"};
     case Section::mirror:
         return {"Espelho", "Mostrar o Espelho na aba Atalhos", "Câmera", "Contagem antes da foto",
                 "Pasta das fotos", "Espelhar a foto"};

@@ -28,7 +28,7 @@ std::string help(IslandTab tab)
     case IslandTab::sessions: return L("Sessões do Claude Code e aprovar permissões.");
     case IslandTab::usage: return L("Consumo do plano de IA.");
     case IslandTab::timer: return L("Timer; mostra o tempo na ilha fechada.");
-    case IslandTab::shortcuts: return L("Apps, pastas e atalhos do Mac.");
+    case IslandTab::shortcuts: return L("Apps, pastas e atalhos do sistema.");
     case IslandTab::agenda: break;
     }
     return {};

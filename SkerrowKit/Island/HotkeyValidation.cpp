@@ -10,9 +10,9 @@ std::vector<std::pair<KeyCombo, std::string>> makeReserved()
 {
     using M = KeyCombo::Modifier;
     std::vector<std::pair<KeyCombo, std::string>> list = {
-        {{KeyCombo::space, {M::command}}, L("Spotlight")},
+        {{KeyCombo::space, {M::command}}, L("busca do sistema")},
         {{KeyCombo::space, {M::control}}, L("trocar a fonte de entrada")},
-        {{KeyCombo::space, {M::command, M::option}}, L("busca do Finder")},
+        {{KeyCombo::space, {M::command, M::option}}, L("busca de arquivos")},
         {{48, {M::command}}, L("trocar de app")},
         {{12, {M::command}}, L("sair do app")},
         {{13, {M::command}}, L("fechar a janela")},
@@ -49,11 +49,11 @@ std::optional<Problem> problem(const KeyCombo& combo, HotkeyAction action,
 
 std::string message(const Problem& problem)
 {
-    if (const auto* r = std::get_if<Reserved>(&problem)) return L("Esse atalho já é do macOS (%@).", r->name);
+    if (const auto* r = std::get_if<Reserved>(&problem)) return L("Esse atalho já é do sistema (%@).", r->name);
     if (const auto* c = std::get_if<Conflict>(&problem)) {
         return L("Já usado em \"%@\".", HotkeyActions::title(c->action));
     }
-    return L("Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita).");
+    return L("Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita).");
 }
 
 std::map<HotkeyAction, KeyCombo> effective(const std::map<HotkeyAction, std::optional<std::string>>& stored)

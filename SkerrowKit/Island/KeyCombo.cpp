@@ -68,10 +68,10 @@ std::optional<KeyCombo::Modifier> KeyCombo::modifierFromRawValue(std::string_vie
 std::string_view KeyCombo::symbol(Modifier modifier)
 {
     switch (modifier) {
-    case Modifier::control: return "⌃";
-    case Modifier::option: return "⌥";
-    case Modifier::shift: return "⇧";
-    case Modifier::command: return "⌘";
+    case Modifier::control: return "Ctrl";
+    case Modifier::option: return "Alt";
+    case Modifier::shift: return "Shift";
+    case Modifier::command: return "Super";
     }
     return "";
 }
@@ -116,8 +116,10 @@ std::optional<KeyCombo> KeyCombo::fromStored(const std::optional<std::string>& t
 std::string KeyCombo::display(std::string_view keyName) const
 {
     std::string out;
-    for (auto modifier : modifiers) out += symbol(modifier);
-    out += ' ';
+    for (auto modifier : modifiers) {
+        out += symbol(modifier);
+        out += '+';
+    }
     out += keyName;
     return out;
 }

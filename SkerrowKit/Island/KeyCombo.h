@@ -28,9 +28,9 @@ struct KeyCombo {
     /// Parses the stored text strictly: modifiers by their exact raw values, then a key code below 128.
     static std::optional<KeyCombo> fromStored(const std::optional<std::string>& text);
 
-    /// The form shown to the user, e.g. "⌥ Espaço", "⌃ ESC", "⌘ #200".
+    /// The form shown to the user, e.g. "Alt+Espaço", "Ctrl+ESC", "Super+#200".
     std::string display() const;
-    /// The modifier symbols, one space, then `keyName` as given.
+    /// The modifiers' key names, each followed by "+", then `keyName` as given.
     std::string display(std::string_view keyName) const;
 
     /// Names of the keys that have one (the space bar has none; `display` names it).

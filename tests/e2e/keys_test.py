@@ -83,7 +83,7 @@ def conflict():
     try:
         check(holder.stdout.readline().strip() == "holding", "the other client could not hold Alt+Space")
         with start() as app:
-            app.wait_log(r'Brimlet: atalho ⌥ Espaço \(toggleIsland\) não registrado: Já usado em "outro programa"\.')
+            app.wait_log(r'Brimlet: atalho Alt\+Espaço \(toggleIsland\) não registrado: Já usado em "outro programa"\.')
     finally:
         holder.stdin.close()
         holder.wait(timeout=5)

@@ -232,7 +232,7 @@ def viewable(window):
 
 def general(binary, probe):
     """A hide by link puts "A ilha está escondida" at the top of Geral, and its "Mostrar a ilha" brings the island
-    back and goes. On a fresh install the only switch off on Geral is "Iniciar com o Mac": turning it on writes
+    back and goes. On a fresh install the only switch off on Geral is "Iniciar com a sessão": turning it on writes
     the autostart entry that starts this very program, turning it off takes the entry away; "Mostrar" brings the
     first-open checklist back on the island."""
     logging = ["com.vardel.brimlet.settings.debug=true", "com.vardel.brimlet.shell.debug=true"]
@@ -303,11 +303,11 @@ def hotkeys(binary, probe):
             wait_for(lambda: grabs(probe, "k", "ctrl+b") == {"k"}, 30, "Alt+K grabbed and Ctrl+Alt+B let go")
             check(preferences(app).get("hotkey.tabShortcuts") == "option+40", f"stored: {preferences(app)}")
 
-            # A held combination never reaches the recorder under X; "Ligar (⌥ V)" asks for one.
+            # A held combination never reaches the recorder under X; "Ligar (Alt+V)" asks for one.
             click(origin, 707, dictate)
             rest(origin)
             click(origin, 600, dictate + 38)
-            app.wait_log(r'atalho ⌥ V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=30)
+            app.wait_log(r'atalho Alt\+V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=30)
             check(preferences(app).get("hotkey.dictate") == "option+9", f"stored: {preferences(app)}")
             rest(origin)
 

@@ -130,8 +130,8 @@ QString ClipPreviewModel::answer() const { return qtext(m_assist.phase().text); 
 
 QString ClipPreviewModel::answerNote() const
 {
-    return qtext(m_assist.phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu Mac.")
-                                      : L("Gerado no seu Mac; nada sai daqui."));
+    return qtext(m_assist.phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
+                                      : L("Gerado no seu computador; nada sai daqui."));
 }
 
 QString ClipPreviewModel::failureMessage() const { return qtext(TextAssist::message(m_assist.phase().failure)); }

@@ -130,7 +130,7 @@ public:
     Q_INVOKABLE void remove(const QString& id);
     /// One place left (-1) or right (+1).
     Q_INVOKABLE void move(const QString& id, int by);
-    /// Whether "Mostrar no Finder" is offered now: a folder or file whose bookmark still resolves.
+    /// Whether "Mostrar na pasta" is offered now: a folder or file whose bookmark still resolves.
     Q_INVOKABLE bool canReveal(const QString& id) const;
     Q_INVOKABLE void reveal(const QString& id);
     Q_INVOKABLE void addAction(int index);

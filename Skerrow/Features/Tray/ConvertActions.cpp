@@ -108,7 +108,7 @@ struct Export {
 Export exportMedia(const std::string& source, Format format, const TrayTools::Cancellation* cancel)
 {
     const std::string incompatible = format == Format::mp4HEVC
-                                         ? L("Este Mac não exporta HEVC para esse vídeo.")
+                                         ? L("Este computador não exporta HEVC para esse vídeo.")
                                          : L("Esse arquivo não pode ser convertido para esse formato.");
     const auto kinds = streams(source, cancel);
     const bool wantsVideo = format != Format::m4a;

@@ -120,7 +120,7 @@ QVariantMap UsagePageModel::texts() const
     return {
         {QStringLiteral("emptyIcon"), QStringLiteral("gauge.with.dots.needle.0percent")},
         {QStringLiteral("emptyTitle"), qtext(L("Sem dados de uso ainda"))},
-        {QStringLiteral("emptyMessage"), qtext(L("O Claude Code ainda não registrou uso neste Mac."))},
+        {QStringLiteral("emptyMessage"), qtext(L("O Claude Code ainda não registrou uso neste computador."))},
         {QStringLiteral("warning"), qtext(L("Aviso"))},
         {QStringLiteral("openTerminal"), qtext(L("Abrir terminal"))},
         {QStringLiteral("openTerminalHelp"), qtext(L("Abre o terminal; rode o Claude Code para renovar o login"))},

@@ -166,7 +166,7 @@ QString ApprovalCardModel::explanationLabel() const
     return m_explanation ? qt(ApprovalPane::explanationLabel(m_explanation->sentence, m_explanation->risk)) : QString();
 }
 
-QString ApprovalCardModel::generatedTitle() const { return qt(L("Gerado no Mac")); }
+QString ApprovalCardModel::generatedTitle() const { return qt(L("Gerado neste computador")); }
 
 QString ApprovalCardModel::asked() const { return qt(ApprovalPane::asked(!m_folder.isEmpty())); }
 QString ApprovalCardModel::denyTitle() const { return qt(L("Negar")); }

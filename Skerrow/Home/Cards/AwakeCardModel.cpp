@@ -96,7 +96,7 @@ QStringList AwakeCardModel::menu() const
 
 QString AwakeCardModel::title() const { return text(L("Ficar acordado")); }
 
-QString AwakeCardModel::help() const { return text(L("Impede o Mac de dormir")); }
+QString AwakeCardModel::help() const { return text(L("Impede o computador de dormir")); }
 
 QString AwakeCardModel::offTitle() const { return text(L("Desligar")); }
 

@@ -61,7 +61,7 @@ QString DaySummaryCardModel::accessibleText() const { return title() + QStringLi
 
 QString DaySummaryCardModel::title() const { return qtext(L("Resumo do dia")); }
 
-QString DaySummaryCardModel::generatedHelp() const { return qtext(L("Escrito pelo modelo da Apple, neste Mac")); }
+QString DaySummaryCardModel::generatedHelp() const { return qtext(L("Escrito por um modelo local, neste computador")); }
 
 void DaySummaryCardModel::setWidth(double width)
 {

@@ -4,7 +4,6 @@
 #include "SkerrowKit/Features/Downloads/DownloadFormat.h"
 #include "SkerrowKit/Support/DisplayLine.h"
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/PlatformTexts.h"
 
 #include <QMimeDatabase>
 #include <QUrl>
@@ -124,7 +123,7 @@ QString DownloadsCardModel::title() const { return text(L("Downloads")); }
 
 QString DownloadsCardModel::emptyText() const { return text(L("Nenhum download por aqui")); }
 
-QString DownloadsCardModel::revealHelp() const { return text(L(PlatformTexts::here("Mostrar no Finder"))); }
+QString DownloadsCardModel::revealHelp() const { return text(L("Mostrar na pasta")); }
 
 QString DownloadsCardModel::dragHint() const { return text(L("Arraste para levar o arquivo")); }
 

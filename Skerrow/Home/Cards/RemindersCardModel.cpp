@@ -85,8 +85,8 @@ QString RemindersCardModel::completeError() const { return qtext(m_service.compl
 
 QString RemindersCardModel::explanation() const
 {
-    return qtext(L(m_width >= 200 ? "Mostra só os lembretes das listas que você escolher. Fica no seu Mac."
-                                  : "Só as listas que você escolher. Fica no Mac."));
+    return qtext(L(m_width >= 200 ? "Mostra só os lembretes das listas que você escolher. Fica no seu computador."
+                                  : "Só as listas que você escolher. Fica no computador."));
 }
 
 QString RemindersCardModel::prompt() const
@@ -107,7 +107,7 @@ QString RemindersCardModel::title() const { return qtext(L("Lembretes")); }
 QString RemindersCardModel::emptyText() const { return qtext(L("Nada pendente")); }
 QString RemindersCardModel::doneTitle() const { return qtext(L("Marcar como feito")); }
 QString RemindersCardModel::allowTitle() const { return qtext(L("Permitir acesso aos Lembretes")); }
-QString RemindersCardModel::allowHint() const { return qtext(L("Só no seu Mac.")); }
+QString RemindersCardModel::allowHint() const { return qtext(L("Só no seu computador.")); }
 QString RemindersCardModel::promptTitle() const { return qtext(L("Permitir Lembretes")); }
 
 void RemindersCardModel::complete(const QString& id)

@@ -63,14 +63,14 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.codexUsageEnabled
             title: qsTr("Codex: uso na aba Uso")
-            help: qsTr("Lê só a % de uso dos registros em ~/.codex/sessions, neste Mac.")
+            help: qsTr("Lê só a % de uso dos registros em ~/.codex/sessions, neste computador.")
         }
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.codexSessionsEnabled
             title: qsTr("Codex: sessões na aba Agentes")
-            help: qsTr("Lista as sessões do Codex das últimas 24 h, só para ver, lendo ~/.codex/sessions neste Mac. Nada é gravado lá.")
+            help: qsTr("Lista as sessões do Codex das últimas 24 h, só para ver, lendo ~/.codex/sessions neste computador. Nada é gravado lá.")
         }
         VPSBridgeRows {
             width: parent.width

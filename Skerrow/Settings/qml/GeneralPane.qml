@@ -85,7 +85,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.askIsland
             title: qsTr("Pergunte à ilha")
-            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta ao modelo da Apple. Roda no seu Mac, sem rede nem pesquisa na web. Também faz contas e conversões de unidades. Sem a Apple Intelligence, só calcula.")
+            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta a um modelo local. Roda no seu computador, sem rede nem pesquisa na web. Também faz contas e conversões de unidades. Sem um modelo local, só calcula.")
         }
         PreferencePickerRow {
             width: parent.width
@@ -111,12 +111,12 @@ SettingsForm {
 
         SettingsRow {
             width: parent.width
-            title: qsTr("Iniciar com o Mac")
+            title: qsTr("Iniciar com a sessão")
             help: page.pane ? page.pane.loginHelp : ""
             SettingsSwitch {
                 id: login
                 objectName: "loginItem"
-                text: qsTr("Iniciar com o Mac")
+                text: qsTr("Iniciar com a sessão")
                 enabled: page.pane !== null && page.pane.loginAvailable
                 checked: page.pane !== null && page.pane.loginOn
                 onToggled: {

@@ -159,7 +159,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.lyricsEnabled
             title: qsTr("Mostrar a letra sincronizada")
-            help: qsTr("Na música tocando, a linha atual acompanha a faixa. Envia artista, faixa, álbum e duração ao lrclib.net, sem conta. A letra fica guardada neste Mac. Desligado, nada é enviado.")
+            help: qsTr("Na música tocando, a linha atual acompanha a faixa. Envia artista, faixa, álbum e duração ao lrclib.net, sem conta. A letra fica guardada neste computador. Desligado, nada é enviado.")
         }
     }
     SettingsGroup {

@@ -25,7 +25,7 @@ Column {
     SettingsRow {
         width: parent.width
         title: qsTr("Aviso no celular")
-        help: qsTr("Quando um pedido de permissão fica parado, manda só \"um pedido espera você no Mac\" pelo seu ntfy, Pushover ou Telegram. Aprovar continua só aqui.")
+        help: qsTr("Quando um pedido de permissão fica parado, manda só \"um pedido espera você no computador\" pelo seu ntfy, Pushover ou Telegram. Aprovar continua só aqui.")
         SettingsSwitch {
             objectName: "switch-phonePushEnabled"
             text: qsTr("Aviso no celular")

@@ -18,7 +18,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.trayKeepOnQuit
             title: qsTr("Ao encerrar o app")
-            help: qsTr("Guarda só a referência dos arquivos, neste Mac.")
+            help: qsTr("Guarda só a referência dos arquivos, neste computador.")
             choices: [true, false]
             titles: [qsTr("Manter"), qsTr("Limpar")]
         }

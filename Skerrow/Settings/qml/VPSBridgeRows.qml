@@ -63,7 +63,7 @@ Column {
         }
         SettingsRow {
             width: details.rowWidth
-            title: qsTr("1. Túnel (rode no Terminal do Mac)")
+            title: qsTr("1. Túnel (rode num terminal deste computador)")
             help: details.tunnel.length > 0 ? qsTr("ssh -R só com socket Unix: nada fica exposto na rede.")
                                             : qsTr("Preencha servidor e pasta home (sem espaço nem aspas).")
             SettingsButton {

@@ -9,7 +9,7 @@ using EventKind = Event::Kind;
 
 std::string_view instructions()
 {
-    return "Você é um assistente curto dentro de uma ilha na tela do Mac. Responda no idioma da pergunta, de forma "
+    return "Você é um assistente curto dentro de uma ilha na tela do computador. Responda no idioma da pergunta, de forma "
            "direta e em poucas frases. Você não tem acesso à internet nem a dados em tempo real: se a pergunta "
            "depender disso, diga que não sabe em vez de inventar. Se houver um CONTEXTO, use-o só quando ajudar.";
 }

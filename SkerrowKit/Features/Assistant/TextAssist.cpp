@@ -177,8 +177,8 @@ Visibility visibility(Action action, const std::optional<std::string>& copiedTex
     switch (model) {
     case ModelState::available: return Enabled{};
     case ModelState::unsupported: return Hidden{};
-    case ModelState::appleIntelligenceOff: return Disabled{L("Ligue a Apple Intelligence em Ajustes do Sistema.")};
-    case ModelState::modelNotReady: return Disabled{L("O modelo da Apple ainda está sendo preparado.")};
+    case ModelState::appleIntelligenceOff: return Disabled{L("O modelo local está desligado.")};
+    case ModelState::modelNotReady: return Disabled{L("O modelo local ainda está sendo preparado.")};
     }
     return Hidden{};
 }
@@ -186,8 +186,8 @@ Visibility visibility(Action action, const std::optional<std::string>& copiedTex
 Visibility fieldVisibility(Action action, std::string_view text, ModelState model)
 {
     switch (model) {
-    case ModelState::appleIntelligenceOff: return Disabled{L("Ligue a Apple Intelligence em Ajustes do Sistema.")};
-    case ModelState::modelNotReady: return Disabled{L("O modelo da Apple ainda está sendo preparado.")};
+    case ModelState::appleIntelligenceOff: return Disabled{L("O modelo local está desligado.")};
+    case ModelState::modelNotReady: return Disabled{L("O modelo local ainda está sendo preparado.")};
     case ModelState::unsupported: return Hidden{};
     case ModelState::available: break;
     }

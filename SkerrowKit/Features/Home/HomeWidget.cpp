@@ -22,14 +22,14 @@ constexpr std::array<Row, 15> rows = {{
     {"usage", "Uso", "Sessão e semana", "gauge.with.dots.needle.50percent", 1, "accent2"},
     {"mirror", "Espelho", "Câmera para se ver", "camera", 1, "blue"},
     {"system", "Sistema", "CPU, memória e disco", "cpu", 1, "accent"},
-    {"notes", "Nota rápida", "Anotação guardada neste Mac", "note.text", 1, "warning"},
+    {"notes", "Nota rápida", "Anotação guardada neste computador", "note.text", 1, "warning"},
     {"timer", "Timer", "Timer e Pomodoro", "timer", 1, "timer"},
     {"reminders", "Lembretes", "Atrasados e de hoje", "checklist", 1, "accent"},
     {"stack", "Pilha", "Um widget por vez, o mais útil primeiro", "square.stack", 2, "accent2"},
-    {"awake", "Ficar acordado", "Impede o Mac de dormir", "cup.and.saucer", 1, "timer"},
+    {"awake", "Ficar acordado", "Impede o computador de dormir", "cup.and.saucer", 1, "timer"},
     {"daySummary", "Resumo do dia", "Agenda, lembretes e agentes em poucas frases", "sparkles", 2, "accent"},
     {"downloads", "Downloads", "Arquivos chegando numa pasta", "arrow.down.circle", 2, "blue"},
-    {"board", "Notas", "Nota e lista de tarefas, só neste Mac", "list.bullet.rectangle", 2, "success"},
+    {"board", "Notas", "Nota e lista de tarefas, só neste computador", "list.bullet.rectangle", 2, "success"},
     {"weather", "Clima", "Temperatura agora e as próximas horas", "cloud.sun", 1, "blue"},
 }};
 

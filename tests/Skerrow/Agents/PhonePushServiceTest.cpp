@@ -227,7 +227,7 @@ TEST_F(PhonePushServiceTest, requestsDueAtTheSameTickShareOneNotice)
     ASSERT_EQ(server->requests().size(), 1u);
     EXPECT_EQ(server->requests().front().path, "/1/messages.json");
     EXPECT_THAT(server->requests().front().body.toStdString(),
-                EqualsJSON(R"({"message":"Brimlet: um pedido de permissão espera você no Mac.","token":")" +
+                EqualsJSON(R"({"message":"Brimlet: um pedido de permissão espera você no computador.","token":")" +
                            pushoverToken + R"(","user":")" + pushoverUser + R"("})"));
     EXPECT_EQ(service->gate().notified, (std::set<std::string>{"a", "b"}));
 }

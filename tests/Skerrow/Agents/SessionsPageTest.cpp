@@ -369,7 +369,7 @@ TEST_F(SessionsPageTest, theDictateHotkeyIsTakenOnlyByAShownFieldWithinItsLifeti
     now = now + 1.5;
     field.fieldShown();
     EXPECT_FALSE(dictation.requestedAt) << "the field takes it when it shows";
-    EXPECT_EQ(field.voiceProblem(), "O reconhecimento de voz não existe para o idioma do Mac.")
+    EXPECT_EQ(field.voiceProblem(), "O reconhecimento de voz não existe para o idioma do sistema.")
         << "no speech recognition here: the reason shows";
     EXPECT_FALSE(field.listening()) << "and nothing records";
     EXPECT_EQ(keyboard.back(), true);

@@ -345,8 +345,8 @@ TEST_F(SessionsServiceFeedsTest, theJumpSelectsTheTmuxWindowOfTheSessionsTermina
 
     service.jump(TerminalJump::Target{std::nullopt, "/dev/pts/9999", "/w"});
     ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 2; }, 10000));
-    EXPECT_EQ(service.lastError(), QString::fromUtf8("Sem permissão para escolher a aba no o terminal. Ative em Ajustes "
-                                                     "do Sistema > Privacidade > Automação."));
+    EXPECT_EQ(service.lastError(), QString::fromUtf8("Não deu para escolher a aba no terminal. Rode o agente dentro do "
+                                                     "tmux para o Brimlet achar o painel, ou abra a aba à mão."));
 }
 
 TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)

@@ -68,7 +68,7 @@ TEST_F(VoiceServiceTest, withoutARecognizerTheReasonShowsAndNothingIsAsked)
 {
     auto plain = VoiceService(std::make_unique<NoSpeechRecognizer>(), scheduler);
     plain.start([](const std::string&) {});
-    EXPECT_EQ(plain.problem(), "O reconhecimento de voz não existe para o idioma do Mac.");
+    EXPECT_EQ(plain.problem(), "O reconhecimento de voz não existe para o idioma do sistema.");
     EXPECT_FALSE(plain.listening());
     EXPECT_EQ(plain.session().phase(), VoiceSession::Phase::idle);
 }

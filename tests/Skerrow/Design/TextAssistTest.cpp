@@ -58,7 +58,7 @@ TEST_F(TextAssistTest, aModelNotYetOnGreysEveryRowWithItsHint)
     ASSERT_TRUE(field.shown());
     EXPECT_EQ(column(field.rows(), "raw"), (QStringList{"shorten", "natural", "grammar", "translate"}));
     EXPECT_EQ(column(field.rows(), "enabled"), (QStringList{"false", "false", "false", "false"}));
-    EXPECT_EQ(field.hint(), "Ligue a Apple Intelligence em Ajustes do Sistema.");
+    EXPECT_EQ(field.hint(), "O modelo local está desligado.");
     field.run("shorten");
     EXPECT_TRUE(model.asked.empty());
 
@@ -86,7 +86,7 @@ TEST_F(TextAssistTest, theResultReplacesTheFieldOnlyWhenAccepted)
     model.answer(std::string("  Curto.\n"));
     EXPECT_EQ(field.phase(), "result");
     EXPECT_EQ(field.result(), "Curto.");
-    EXPECT_EQ(field.note(), "Texto longo: só o começo foi usado. Gerado no seu Mac.");
+    EXPECT_EQ(field.note(), "Texto longo: só o começo foi usado. Gerado no seu computador.");
     EXPECT_EQ(field.text(), start) << "nothing reaches the field before \"Substituir\"";
     field.replace();
     EXPECT_EQ(field.text(), "Curto." + QString(1000, QChar('b'))) << "the part never sent stays";

@@ -78,7 +78,7 @@ TEST_F(HotkeyServiceTest, aCombinationAnotherProgramHoldsIsToldOnceAndTriedAgain
     EXPECT_TRUE(service.registered().empty());
     EXPECT_EQ(service.heldElsewhere(), (std::map<HotkeyAction, KeyCombo>{{HotkeyAction::toggleIsland, optionSpace}}));
     EXPECT_EQ(log.lines(),
-              Calls{"Brimlet: atalho ⌥ Espaço (toggleIsland) não registrado: Já usado em \"outro programa\"."});
+              Calls{"Brimlet: atalho Alt+Espaço (toggleIsland) não registrado: Já usado em \"outro programa\"."});
     EXPECT_EQ(told, 1);
     EXPECT_EQ(test::takeWarnings().size(), 1);
 

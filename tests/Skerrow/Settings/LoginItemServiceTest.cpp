@@ -47,7 +47,7 @@ TEST_F(LoginItemServiceTest, aRefusedChangeShowsWhyAndTheRealState)
     const auto service = make("/usr/bin/brimlet");
     service->set(true);
     ASSERT_TRUE(service->lastError());
-    EXPECT_THAT(*service->lastError(), testing::StartsWith("O macOS recusou: "));
+    EXPECT_THAT(*service->lastError(), testing::StartsWith("O sistema recusou: "));
     EXPECT_EQ(service->state(), LoginItemState::disabled);
     test::takeWarnings();
 }

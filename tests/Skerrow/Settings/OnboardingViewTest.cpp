@@ -88,7 +88,7 @@ TEST_F(OnboardingViewTest, everyPageShowsItsTextsBadgeAndFooter)
         {"Calendário", true, {"Pular", "Permitir"}},
         {"Música, Spotify e VLC", true, {"Pular", "Permitir"}},
         {"Claude Code", true, {"Pular", "Permitir"}},
-        {"Iniciar com o Mac", true, {"Pular", "Permitir"}},
+        {"Iniciar com a sessão", true, {"Pular", "Permitir"}},
     };
     for (int index = 0; index < 6; ++index) {
         const Page& page = pages[index];

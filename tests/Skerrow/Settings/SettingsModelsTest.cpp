@@ -429,10 +429,10 @@ TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
 {
     HotkeysFixture keys(store);
     const QStringList fresh = keys.labels();
-    EXPECT_EQ(fresh.mid(0, 3), (QStringList{"⌥ Espaço", "⌥ Y", "⌥ N"}));
+    EXPECT_EQ(fresh.mid(0, 3), (QStringList{"Alt+Espaço", "Alt+Y", "Alt+N"}));
     EXPECT_EQ(fresh.mid(3).count("Desligado"), 9);
-    EXPECT_EQ(keys.section.rows()[0].toMap().value("menuTitle"), "Voltar ao padrão (⌥ Espaço)");
-    EXPECT_EQ(keys.section.rows()[3].toMap().value("menuTitle"), "Ligar (⌥ V)");
+    EXPECT_EQ(keys.section.rows()[0].toMap().value("menuTitle"), "Voltar ao padrão (Alt+Espaço)");
+    EXPECT_EQ(keys.section.rows()[3].toMap().value("menuTitle"), "Ligar (Alt+V)");
 
     keys.section.start("approve");
     EXPECT_EQ(keys.posted, std::vector<bool>{true});
@@ -443,9 +443,9 @@ TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
         const char* problem;
     };
     const Press refused[] = {
-        {16, {}, "Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita)."},
-        {16, {Mod::shift}, "Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita)."},
-        {49, {Mod::command}, "Esse atalho já é do macOS (Spotlight)."},
+        {16, {}, "Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita)."},
+        {16, {Mod::shift}, "Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita)."},
+        {49, {Mod::command}, "Esse atalho já é do sistema (busca do sistema)."},
         {49, {Mod::option}, "Já usado em \"Abrir e fechar a ilha\"."},
     };
     for (const Press& press : refused) {
@@ -461,7 +461,7 @@ TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
     EXPECT_EQ(keys.section.recording(), "");
     EXPECT_EQ(keys.section.problem(), "");
     EXPECT_EQ(keys.posted, (std::vector<bool>{true, false}));
-    EXPECT_EQ(keys.labels()[1], "⌥⇧ Y");
+    EXPECT_EQ(keys.labels()[1], "Alt+Shift+Y");
     EXPECT_TRUE(keys.grabs->held.contains("option+shift+16")) << "grabbed again once the recording ended";
 
     // Escape stores nothing and leaves a refusal on screen; another row's button moves the recording.
@@ -488,7 +488,7 @@ TEST_F(SettingsModelsTest, theHotkeysMenuTurnsActionsOnAndOffAndAHeldCombination
     EXPECT_EQ(keys.labels()[0], "Desligado");
     keys.section.useDefault("toggleIsland");
     EXPECT_FALSE(prefs.object("hotkey.toggleIsland")) << "the factory combination is the missing key";
-    EXPECT_EQ(keys.labels()[0], "⌥ Espaço");
+    EXPECT_EQ(keys.labels()[0], "Alt+Espaço");
 
     prefs.set("hotkey.tabHome", "option+9");
     keys.section.useDefault("dictate");
@@ -498,14 +498,14 @@ TEST_F(SettingsModelsTest, theHotkeysMenuTurnsActionsOnAndOffAndAHeldCombination
     EXPECT_EQ(prefs.string("hotkey.tabTray"), "option+command+19");
     EXPECT_EQ(keys.section.problem(), "");
 
-    // Another program holds ⌃⌥ B: the recording ends, and the action keeps what it had.
+    // Another program holds Ctrl+Alt+B: the recording ends, and the action keeps what it had.
     keys.grabs->heldByOthers.insert("control+option+11");
     keys.section.start("toggleIsland");
     keys.section.keyPressed(11, {Mod::control, Mod::option});
     EXPECT_FALSE(prefs.object("hotkey.toggleIsland"));
     EXPECT_EQ(keys.section.problem(), "Já usado em \"outro programa\".");
     EXPECT_EQ(keys.section.recording(), "");
-    EXPECT_EQ(keys.labels()[0], "⌥ Espaço");
+    EXPECT_EQ(keys.labels()[0], "Alt+Espaço");
     EXPECT_EQ(test::takeWarnings().size(), 1) << "the refused grab is logged";
 }
 
@@ -583,7 +583,7 @@ TEST_F(SettingsModelsTest, aLoginProgramOfUnknownPathLeavesTheSwitchDisabled)
     AppNotifications notifications;
     GeneralPaneModel pane({.store = store, .notifications = notifications, .folders = {.home = home.path().string()}});
     EXPECT_FALSE(pane.loginAvailable());
-    EXPECT_EQ(pane.loginHelp(), "O macOS não permitiu configurar o item de login agora.");
+    EXPECT_EQ(pane.loginHelp(), "O sistema não permitiu configurar o início automático agora.");
 }
 
 TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToShowIt)

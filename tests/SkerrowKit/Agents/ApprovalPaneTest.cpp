@@ -136,8 +136,8 @@ TEST(ApprovalPane, riskSealTextsAndTones)
 TEST(ApprovalPane, anExplanationSaysItsRiskItsSentenceAndWhereItWasWritten)
 {
     EXPECT_EQ(ApprovalPane::explanationLabel("Apaga a pasta build", CommandRisk::deletes),
-              "Risco: apaga arquivos ou mudanças. Apaga a pasta build. Gerado no Mac");
-    EXPECT_EQ(ApprovalPane::explanationLabel("Lista os arquivos", std::nullopt), "Lista os arquivos. Gerado no Mac")
+              "Risco: apaga arquivos ou mudanças. Apaga a pasta build. Gerado neste computador");
+    EXPECT_EQ(ApprovalPane::explanationLabel("Lista os arquivos", std::nullopt), "Lista os arquivos. Gerado neste computador")
         << "without a risk the label starts with the sentence";
 }
 

@@ -193,7 +193,7 @@ TEST(PhonePushRequest, ntfyPublishesToTheTopicWithAnOptionalBearer)
         ASSERT_TRUE(request);
         EXPECT_EQ(request->method, "POST");
         EXPECT_EQ(request->url, "https://Push.Example.com/" + topic);
-        EXPECT_EQ(request->body, "Brimlet: um pedido de permissão espera você no Mac.");
+        EXPECT_EQ(request->body, "Brimlet: um pedido de permissão espera você no computador.");
         EXPECT_EQ(request->timeout, 10);
         EXPECT_EQ(request->headers, (std::vector<std::pair<std::string, std::string>>{
                                         {"Content-Type", "text/plain; charset=utf-8"},
@@ -213,7 +213,7 @@ TEST(PhonePushRequest, pushoverAndTelegramSendSortedJSON)
     EXPECT_EQ(header(*pushover, "Content-Type"), "application/json");
     EXPECT_EQ(pushover->timeout, 10);
     EXPECT_EQ(pushover->body, "{\n"
-                              "  \"message\": \"Brimlet: um pedido de permissão espera você no Mac.\",\n"
+                              "  \"message\": \"Brimlet: um pedido de permissão espera você no computador.\",\n"
                               "  \"token\": \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\",\n"
                               "  \"user\": \"" + pushoverKey + "\"\n"
                               "}");

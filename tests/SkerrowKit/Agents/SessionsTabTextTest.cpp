@@ -240,7 +240,7 @@ TEST(ConnectCardText, updatingAndConnectingTexts)
     const auto connect = ConnectCardText::full(false);
     EXPECT_EQ(connect.title, "Ver e aprovar suas sessões do Claude Code aqui");
     EXPECT_EQ(connect.button, "Conectar");
-    EXPECT_TRUE(connect.help.ends_with("nada sai do Mac. Para desfazer: Preferências > Agentes > Conexões > Desconectar."));
+    EXPECT_TRUE(connect.help.ends_with("nada sai do computador. Para desfazer: Preferências > Agentes > Conexões > Desconectar."));
     EXPECT_EQ(update.caption, connect.caption);
     EXPECT_EQ(connect.caption,
               "Grava no ~/.claude/settings.json, com backup. Para desfazer: Preferências > Agentes > Conexões > "
@@ -296,7 +296,7 @@ TEST(MessageFieldText, placeholderHelpCommandAndFolder)
     EXPECT_EQ(MessageFieldText::placeholder(false, target), "Escreva para loja…");
     EXPECT_EQ(MessageFieldText::placeholder(false, std::nullopt), "Escreva para a sessão…");
     EXPECT_EQ(MessageFieldText::sendHelp(false, true), "Escolha uma sessão para mandar o texto");
-    EXPECT_EQ(MessageFieldText::sendHelp(true, true), "Copia o texto e abre o terminal da sessão; lá, cole com ⌘V");
+    EXPECT_EQ(MessageFieldText::sendHelp(true, true), "Copia o texto e abre o terminal da sessão; lá, cole com Ctrl+Shift+V");
     EXPECT_EQ(MessageFieldText::sendHelp(true, false), "Escreva o texto primeiro");
     EXPECT_EQ(MessageFieldText::commandLine(std::nullopt), "Escreva a tarefa para ver o comando.");
     EXPECT_EQ(MessageFieldText::commandLine("cd '/a' && claude 'x'"), "cd '/a' && claude 'x'");

@@ -47,7 +47,7 @@ TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
     const auto lines = linesOf(text);
     ASSERT_EQ(lines.size(), 6u + 19u + 1u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-              (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "macOS: Version 14.2 (Build 23C64)",
+              (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "System: Version 14.2 (Build 23C64)",
                                         "Machine: Mac15,3", "Island: tab=home size=normal firstOpenCard=false",
                                         "Modules:"}));
     EXPECT_EQ(lines[6], "- media: on (polls every 10 s)");
@@ -126,7 +126,7 @@ TEST(DiagnosticsCollector, theReportOfThisProgramNamesItsVersionAndKeepsTheHomeO
     const auto lines = linesOf(text);
     ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[1], "App: " + std::string(DiagnosticsCollector::appVersion()));
-    EXPECT_EQ(lines[2], "macOS: " + DiagnosticsCollector::operatingSystem());
+    EXPECT_EQ(lines[2], "System: " + DiagnosticsCollector::operatingSystem());
     EXPECT_EQ(lines[3], "Machine: " + DiagnosticsCollector::machine());
     EXPECT_EQ(lines[4], "Island: tab=home size=normal firstOpenCard=false path=~/x");
     EXPECT_EQ(lines[6], "- media: off");

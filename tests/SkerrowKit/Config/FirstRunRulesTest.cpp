@@ -21,7 +21,7 @@ TEST(LoginItemState, statusStatesAndNotes)
     for (const int status : {0, 3, 9, -1}) EXPECT_EQ(LoginItemStates::fromStatus(status), S::disabled);
     EXPECT_TRUE(LoginItemStates::isOn(S::requiresApproval));
     EXPECT_FALSE(LoginItemStates::isOn(S::unavailable));
-    EXPECT_EQ(LoginItemStates::note(S::unavailable), "O macOS não permitiu configurar o item de login agora.");
+    EXPECT_EQ(LoginItemStates::note(S::unavailable), "O sistema não permitiu configurar o início automático agora.");
     EXPECT_TRUE(LoginItemStates::note(S::requiresApproval).has_value());
     EXPECT_EQ(LoginItemStates::note(S::enabled), std::nullopt);
 }

@@ -218,7 +218,7 @@ TEST(OnboardingPage, onlyThePagesThatAskCarryABadgeAndPrefixes)
     EXPECT_EQ(calendar.badge, "Negada");
     EXPECT_EQ(calendar.tone, OnboardingPage::Tone::warning);
     EXPECT_EQ(calendar.does, "O que faz: Mostra a agenda do dia e avisa da reunião chegando.");
-    EXPECT_EQ(calendar.reads, "O que lê: Só os eventos, neste Mac. Nada sai daqui.");
+    EXPECT_EQ(calendar.reads, "O que lê: Só os eventos, neste computador. Nada sai daqui.");
     EXPECT_EQ(calendar.denied, "Negada antes: libere nos Ajustes do Sistema.");
 
     const auto agents = OnboardingPage::of(Step::claudeCode, PermissionState::granted);

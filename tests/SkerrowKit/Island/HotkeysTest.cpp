@@ -28,18 +28,18 @@ TEST(HotkeyAction, tableOfActions)
 {
     struct Row { A action; const char* raw; const char* title; std::optional<T> tab; const char* shown; bool off; bool pending; };
     const Row rows[] = {
-        {A::toggleIsland, "toggleIsland", "Abrir e fechar a ilha", std::nullopt, "⌥ Espaço", false, false},
-        {A::approve, "approve", "Permitir o pedido do agente", std::nullopt, "⌥ Y", false, true},
-        {A::deny, "deny", "Negar o pedido do agente", std::nullopt, "⌥ N", false, true},
-        {A::dictate, "dictate", "Falar uma tarefa para um agente", std::nullopt, "⌥ V", true, false},
-        {A::hideIsland, "hideIsland", "Esconder e mostrar a ilha", std::nullopt, "⌃⌥ H", true, false},
-        {A::tabHome, "tabHome", "Abrir a aba Início", T::home, "⌥⌘ 1", true, false},
-        {A::tabTray, "tabTray", "Abrir a aba Bandeja", T::tray, "⌥⌘ 2", true, false},
-        {A::tabClipboard, "tabClipboard", "Abrir a aba Clipboard", T::clipboard, "⌥⌘ 3", true, false},
-        {A::tabSessions, "tabSessions", "Abrir a aba Agentes", T::sessions, "⌥⌘ 4", true, false},
-        {A::tabUsage, "tabUsage", "Abrir a aba Uso", T::usage, "⌥⌘ 5", true, false},
-        {A::tabTimer, "tabTimer", "Abrir a aba Timer", T::timer, "⌥⌘ 6", true, false},
-        {A::tabShortcuts, "tabShortcuts", "Abrir a aba Atalhos", T::shortcuts, "⌥⌘ 7", true, false},
+        {A::toggleIsland, "toggleIsland", "Abrir e fechar a ilha", std::nullopt, "Alt+Espaço", false, false},
+        {A::approve, "approve", "Permitir o pedido do agente", std::nullopt, "Alt+Y", false, true},
+        {A::deny, "deny", "Negar o pedido do agente", std::nullopt, "Alt+N", false, true},
+        {A::dictate, "dictate", "Falar uma tarefa para um agente", std::nullopt, "Alt+V", true, false},
+        {A::hideIsland, "hideIsland", "Esconder e mostrar a ilha", std::nullopt, "Ctrl+Alt+H", true, false},
+        {A::tabHome, "tabHome", "Abrir a aba Início", T::home, "Alt+Super+1", true, false},
+        {A::tabTray, "tabTray", "Abrir a aba Bandeja", T::tray, "Alt+Super+2", true, false},
+        {A::tabClipboard, "tabClipboard", "Abrir a aba Clipboard", T::clipboard, "Alt+Super+3", true, false},
+        {A::tabSessions, "tabSessions", "Abrir a aba Agentes", T::sessions, "Alt+Super+4", true, false},
+        {A::tabUsage, "tabUsage", "Abrir a aba Uso", T::usage, "Alt+Super+5", true, false},
+        {A::tabTimer, "tabTimer", "Abrir a aba Timer", T::timer, "Alt+Super+6", true, false},
+        {A::tabShortcuts, "tabShortcuts", "Abrir a aba Atalhos", T::shortcuts, "Alt+Super+7", true, false},
     };
     ASSERT_EQ(std::size(rows), HotkeyActions::allCases.size());
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -106,22 +106,22 @@ TEST(KeyCombo, displayForms)
 {
     struct Row { KeyCombo combo; const char* shown; };
     const Row rows[] = {
-        {{53, {M::control}}, "⌃ ESC"},
-        {{49, {M::option}}, "⌥ Espaço"},
-        {{200, {M::command}}, "⌘ #200"},
-        {{49, {}}, " Espaço"},
-        {{0, {M::command, M::shift, M::option, M::control}}, "⌃⌥⇧⌘ A"},
-        {{36, {M::command}}, "⌘ ↩"},
-        {{109, {M::option}}, "⌥ F10"},
-        {{50, {M::control}}, "⌃ `"},
-        {{42, {M::control}}, "⌃ \\"},
-        {{10, {M::control}}, "⌃ #10"},
+        {{53, {M::control}}, "Ctrl+ESC"},
+        {{49, {M::option}}, "Alt+Espaço"},
+        {{200, {M::command}}, "Super+#200"},
+        {{49, {}}, "Espaço"},
+        {{0, {M::command, M::shift, M::option, M::control}}, "Ctrl+Alt+Shift+Super+A"},
+        {{36, {M::command}}, "Super+↩"},
+        {{109, {M::option}}, "Alt+F10"},
+        {{50, {M::control}}, "Ctrl+`"},
+        {{42, {M::control}}, "Ctrl+\\"},
+        {{10, {M::control}}, "Ctrl+#10"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.shown);
         EXPECT_EQ(row.combo.display(), row.shown);
     }
-    EXPECT_EQ(KeyCombo(49, {M::shift}).display("space"), "⇧ space");
+    EXPECT_EQ(KeyCombo(49, {M::shift}).display("space"), "Shift+space");
     EXPECT_EQ(KeyCombo::names().size(), 67u);
     EXPECT_EQ(KeyCombo::names().count(KeyCombo::space), 0u);
 }
@@ -134,9 +134,9 @@ TEST(HotkeyValidation, problemsInOrder)
     const Row rows[] = {
         {{49, {M::shift}}, A::toggleIsland, NeedsModifier{}},
         {{49, {}}, A::toggleIsland, NeedsModifier{}},
-        {{49, {M::command}}, A::toggleIsland, Reserved{"Spotlight"}},
+        {{49, {M::command}}, A::toggleIsland, Reserved{"busca do sistema"}},
         {{49, {M::control}}, A::toggleIsland, Reserved{"trocar a fonte de entrada"}},
-        {{49, {M::option, M::command}}, A::toggleIsland, Reserved{"busca do Finder"}},
+        {{49, {M::option, M::command}}, A::toggleIsland, Reserved{"busca de arquivos"}},
         {{49, {M::option, M::command, M::shift}}, A::toggleIsland, std::nullopt},
         {{48, {M::command}}, A::dictate, Reserved{"trocar de app"}},
         {{4, {M::command}}, A::dictate, Reserved{"ocultar o app"}},
@@ -156,9 +156,9 @@ TEST(HotkeyValidation, problemsInOrder)
 TEST(HotkeyValidation, messages)
 {
     using namespace HotkeyValidation;
-    EXPECT_EQ(message(Reserved{"Spotlight"}), "Esse atalho já é do macOS (Spotlight).");
+    EXPECT_EQ(message(Reserved{"busca do sistema"}), "Esse atalho já é do sistema (busca do sistema).");
     EXPECT_EQ(message(Conflict{A::toggleIsland}), "Já usado em \"Abrir e fechar a ilha\".");
-    EXPECT_EQ(message(NeedsModifier{}), "Use ⌘, ⌥ ou ⌃ junto (sem eles, o atalho pegaria o que você digita).");
+    EXPECT_EQ(message(NeedsModifier{}), "Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita).");
 }
 
 TEST(HotkeyValidation, effectiveCombinations)
@@ -168,21 +168,21 @@ TEST(HotkeyValidation, effectiveCombinations)
         std::map<A, std::optional<std::string>> stored;
         std::map<A, std::string> expected;
     };
-    const std::map<A, std::string> defaults = {{A::toggleIsland, "⌥ Espaço"}, {A::approve, "⌥ Y"}, {A::deny, "⌥ N"}};
+    const std::map<A, std::string> defaults = {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}};
     const Row rows[] = {
         {"nothing stored", {}, defaults},
         {"stored nothing counts as missing", {{A::toggleIsland, std::nullopt}}, defaults},
-        {"empty text switches off", {{A::toggleIsland, ""}}, {{A::approve, "⌥ Y"}, {A::deny, "⌥ N"}}},
+        {"empty text switches off", {{A::toggleIsland, ""}}, {{A::approve, "Alt+Y"}, {A::deny, "Alt+N"}}},
         {"unparsable text gives the default, also when off by default", {{A::tabHome, "garbage"}},
-         {{A::toggleIsland, "⌥ Espaço"}, {A::approve, "⌥ Y"}, {A::deny, "⌥ N"}, {A::tabHome, "⌥⌘ 1"}}},
+         {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}, {A::tabHome, "Alt+Super+1"}}},
         {"a reassigned combination leaves the later action without one", {{A::toggleIsland, "option+16"}},
-         {{A::toggleIsland, "⌥ Y"}, {A::deny, "⌥ N"}}},
+         {{A::toggleIsland, "Alt+Y"}, {A::deny, "Alt+N"}}},
         {"the earlier action keeps a shared combination", {{A::dictate, "option+49"}}, defaults},
         {"reserved and modifier-less combinations never enter",
          {{A::toggleIsland, "command+49"}, {A::approve, "shift+49"}, {A::deny, "49"}}, {}},
         {"switched on by the user", {{A::hideIsland, "control+option+4"}, {A::tabShortcuts, "option+command+26"}},
-         {{A::toggleIsland, "⌥ Espaço"}, {A::approve, "⌥ Y"}, {A::deny, "⌥ N"}, {A::hideIsland, "⌃⌥ H"},
-          {A::tabShortcuts, "⌥⌘ 7"}}},
+         {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}, {A::hideIsland, "Ctrl+Alt+H"},
+          {A::tabShortcuts, "Alt+Super+7"}}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,5 +1,4 @@
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/PlatformTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +68,4 @@ TEST(AppLocale, baseAndNothingMeanTheUserLocale)
     EXPECT_EQ(AppLocale::locale(std::string_view("pt-BR")), "pt_BR");
     EXPECT_EQ(AppLocale::locale(std::string_view("en")), "en");
     EXPECT_EQ(AppLocale::current(), "pt_BR");
-}
-
-TEST(PlatformTexts, claimsAboutTheOriginalPlatformReadTrueHere)
-{
-    EXPECT_EQ(L(PlatformTexts::here("Versão %@ · macOS 14 ou mais novo"), "1.2"), "Versão 1.2 · Linux");
-    EXPECT_EQ(PlatformTexts::here("Lê o login do Claude Code no Keychain e consulta só a Anthropic. Não guarda nem "
-                                  "renova o login."),
-              "Lê o login do Claude Code em ~/.claude/.credentials.json e consulta só a Anthropic. Não guarda nem "
-              "renova o login.");
-    EXPECT_EQ(PlatformTexts::here("Sobre"), "Sobre") << "every other text as it is";
 }

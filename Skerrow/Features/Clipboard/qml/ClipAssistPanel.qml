@@ -52,7 +52,7 @@ Item {
             }
         }
         Text {
-            text: qsTr("Gerando no seu Mac…")
+            text: qsTr("Gerando no seu computador…")
             font: Theme.font.caption
             color: Theme.palette.text2
             textFormat: Text.PlainText

@@ -50,7 +50,7 @@ Item {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: qsTr("Guarda o que você copia (texto, links, cores, imagens e arquivos) só neste Mac. Ignora senhas marcadas como sigilosas e os apps Senhas e Acesso às Chaves.")
+                text: qsTr("Guarda o que você copia (texto, links, cores, imagens e arquivos) só neste computador. Ignora senhas marcadas como sigilosas e os gerenciadores de senhas.")
                 font: Theme.font.caption
                 color: Theme.palette.text3
                 textFormat: Text.PlainText

@@ -60,7 +60,7 @@ IslandCard {
             visible: card.watch !== null && card.watch.stillDenied
             width: parent.width
             wrapMode: Text.Wrap
-            text: qsTr("A permissão ainda não valeu. O macOS às vezes só a aplica depois de reabrir o Brimlet.")
+            text: qsTr("A permissão ainda não valeu. O sistema às vezes só a aplica depois de reabrir o Brimlet.")
             font: Theme.font.body
             color: Theme.palette.warning
             textFormat: Text.PlainText

@@ -187,7 +187,7 @@ Item {
         ShortcutsMenuItem {
             id: reveal
             objectName: "reveal"
-            text: qsTr("Mostrar no Finder")
+            text: qsTr("Mostrar na pasta")
             visible: enabled
             height: enabled ? implicitHeight : 0
             onTriggered: tile.later(page => page.reveal(tile.itemId))

@@ -22,7 +22,7 @@ IslandButton {
             on: tile.model !== null && tile.model.awakeOn
         }
     }
-    IslandHelp { text: qsTr("Impede o Mac de dormir") }
+    IslandHelp { text: qsTr("Impede o computador de dormir") }
 
     ShortcutsMenu {
         id: menu

@@ -131,7 +131,7 @@ Item {
         Controls.MenuItem {
             id: revealItem
             objectName: "revealItem"
-            text: qsTr("Mostrar no Finder")
+            text: qsTr("Mostrar na pasta")
             visible: !cell.missing
             height: visible ? implicitHeight : 0
             onTriggered: cell.revealRequested()

@@ -298,8 +298,8 @@ Rectangle {
                 visible: !panel.quickShown && panel.phase === "empty"
                 width: parent.width
                 text: panel.assistant
-                      ? qsTr("Responde no seu Mac, sem rede e sem pesquisar na web. Escreva a pergunta e aperte Return.")
-                      : qsTr("Digite uma conta ou uma conversão, como 12*(3+4) ou 10 km em mi. Calcula no seu Mac, sem rede.")
+                      ? qsTr("Responde no seu computador, sem rede e sem pesquisar na web. Escreva a pergunta e aperte Return.")
+                      : qsTr("Digite uma conta ou uma conversão, como 12*(3+4) ou 10 km em mi. Calcula no seu computador, sem rede.")
                 font: Theme.font.secondary
                 color: Theme.palette.text2
                 wrapMode: Text.Wrap
@@ -331,7 +331,7 @@ Rectangle {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Pensando no seu Mac…")
+                    text: qsTr("Pensando no seu computador…")
                     font: Theme.font.caption
                     color: Theme.palette.text3
                     textFormat: Text.PlainText

@@ -264,7 +264,7 @@ TEST_F(ClipboardViewsTest, theAssistPanelRunsAnswersAndReplaces)
     ASSERT_EQ(model.prompts.size(), 1u);
     model.answer(std::string("Um texto reescrito."));
     EXPECT_TRUE(shows("assistAnswer"));
-    EXPECT_EQ(text("assistNote"), "Gerado no seu Mac; nada sai daqui.");
+    EXPECT_EQ(text("assistNote"), "Gerado no seu computador; nada sai daqui.");
     click("assistApply");
     EXPECT_TRUE(shows("previewNormal"));
     EXPECT_EQ(*service.history().items[0].text, "Um texto reescrito.");

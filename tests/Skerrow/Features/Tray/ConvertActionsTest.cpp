@@ -179,7 +179,7 @@ TEST_F(ConvertActionsTest, videoAndSoundThroughFfmpeg)
     test::writeFile(at("fake.mov"), "nothing");
     const auto refused = ConvertActions::convert({at("fake.mov").string()}, F::mp4HEVC, nullptr);
     EXPECT_TRUE(refused.files.empty());
-    EXPECT_EQ(refused.message, "Este Mac não exporta HEVC para esse vídeo.");
+    EXPECT_EQ(refused.message, "Este computador não exporta HEVC para esse vídeo.");
 }
 
 TEST_F(ConvertActionsTest, aCancelledExportLeavesNoPartialFile)

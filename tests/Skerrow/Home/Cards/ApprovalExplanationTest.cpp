@@ -66,7 +66,7 @@ TEST_F(ApprovalExplanationTest, theModelsSentenceTakesTheSealsPlaceOnceWritten)
     EXPECT_EQ(card.explanationRiskTitle(), "apaga arquivos ou mudanças");
     EXPECT_EQ(card.explanationRiskTone(), "danger");
     EXPECT_EQ(card.explanationLabel(),
-              "Risco: apaga arquivos ou mudanças. Apaga a pasta build do projeto.. Gerado no Mac");
+              "Risco: apaga arquivos ou mudanças. Apaga a pasta build do projeto.. Gerado neste computador");
     harness.grab();
     QQuickItem* explanation = findItem(root, "approvalExplanation");
     EXPECT_TRUE(explanation->isVisible());
@@ -114,7 +114,7 @@ TEST_F(ApprovalExplanationTest, anExplanationWithoutARiskAndWithItsSourceDrawsWi
             (c.hasRisk ? "true" : "false") +
             "; riskTitle: 'acessa a rede'; riskSymbol: 'network'"
             "; riskTone: 'warning'; showsSource: " +
-            (c.showsSource ? "true" : "false") + "; sourceTitle: 'Gerado no Mac' }\n";
+            (c.showsSource ? "true" : "false") + "; sourceTitle: 'Gerado neste computador' }\n";
         QQuickItem* root = harness.show(source, 260, 120);
         ASSERT_TRUE(root);
         QQuickItem* sentence = findItem(root, "explanationSentence");

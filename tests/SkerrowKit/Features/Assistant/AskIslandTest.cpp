@@ -97,6 +97,6 @@ TEST(AskIsland, theLocalAnswerLooksAtTheUsedQuestionOnly)
 
 TEST(AskIsland, theInstructionsAreExact)
 {
-    EXPECT_EQ(TextUnits::characterCount(instructions()), 302u);
-    EXPECT_EQ(instructions().size(), 309u);
+    EXPECT_EQ(TextUnits::characterCount(instructions()), 309u);
+    EXPECT_EQ(instructions().size(), 316u);
 }

@@ -33,10 +33,10 @@ TEST(TextAssist, aCopiedTextMustBeLongEnoughBeforeTheModelCounts)
         {"not a text", Action::rephrase, std::nullopt, ModelState::available, Hidden{}},
         {"unsupported", Action::rephrase, of150, ModelState::unsupported, Hidden{}},
         {"off", Action::rephrase, of150, ModelState::appleIntelligenceOff,
-         Disabled{"Ligue a Apple Intelligence em Ajustes do Sistema."}},
+         Disabled{"O modelo local está desligado."}},
         {"off but short", Action::summarize, of150, ModelState::appleIntelligenceOff, Hidden{}},
         {"not ready", Action::rephrase, of150, ModelState::modelNotReady,
-         Disabled{"O modelo da Apple ainda está sendo preparado."}},
+         Disabled{"O modelo local ainda está sendo preparado."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,8 +68,8 @@ TEST(TextAssist, aFieldGreysOutWhatTheModelOrTheTextCannotServe)
 {
     const std::string twoLetters = " \n ab \n";
     const Disabled shortText{"Escreva um pouco mais para usar esta ação."};
-    const Disabled off{"Ligue a Apple Intelligence em Ajustes do Sistema."};
-    const Disabled notReady{"O modelo da Apple ainda está sendo preparado."};
+    const Disabled off{"O modelo local está desligado."};
+    const Disabled notReady{"O modelo local ainda está sendo preparado."};
     struct Case {
         const char* name;
         Action action;

@@ -34,7 +34,7 @@ TEST(VoiceDictation, availabilityTakesTheFirstRuleThatMatches)
     EXPECT_FALSE(VoiceDictation::reason(A::needsPermission));
     EXPECT_FALSE(VoiceDictation::canStart(A::unsupportedLanguage));
     EXPECT_EQ(VoiceDictation::reason(A::unsupportedLanguage),
-              "O reconhecimento de voz não existe para o idioma do Mac.");
+              "O reconhecimento de voz não existe para o idioma do sistema.");
 }
 
 TEST(VoiceDictation, mergedAndInputChecks)
