@@ -92,7 +92,7 @@ QString MusicCardModel::audioHelp() const
 {
     // The sentence on the other system's own name for the permission is left out: nothing here asks for one.
     return translated("Para as barras seguirem a música, o Brimlet ouve só o Music, o Spotify ou o VLC, nunca o "
-                      "microfone nem outros apps. Nada é gravado nem sai do Mac.");
+                      "microfone nem outros apps. Nada é gravado nem sai do computador.");
 }
 
 void MusicCardModel::answerAudio(bool allowed)
