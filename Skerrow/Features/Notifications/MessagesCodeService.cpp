@@ -5,6 +5,7 @@
 #include "SkerrowKit/Features/Notifications/MessagesPoll.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -14,6 +15,8 @@
 namespace skerrow {
 
 namespace {
+
+Q_LOGGING_CATEGORY(codeLog, "com.vardel.brimlet.notificacoes")
 
 using Kind = MessagesDatabase::Outcome::Kind;
 
@@ -149,6 +152,8 @@ void MessagesCodeService::publish()
         if (onActivity) onActivity(std::nullopt);
         return;
     }
+    // The code itself is never logged.
+    qCDebug(codeLog, "código mostrado");
     if (onActivity) onActivity(OneTimeCode::activity(*m_entry));
     const double left = std::max(0.0, m_entry->expiresAt - m_now());
     m_expiry.start(static_cast<int>(std::ceil(left * 1000)));

@@ -45,6 +45,7 @@ void NotificationMirrorService::start()
     if (m_monitor) {
         m_listening = true;
         m_monitor->hold(this, true);
+        qCDebug(mirrorLog, "monitor %s", m_monitor->isRunning() ? "ligado" : "indisponível");
     }
     if (m_database) {
         m_timer.start();
@@ -135,6 +136,8 @@ void NotificationMirrorService::burstRead()
     if (!m_pending || !m_listening) return;
     const MirroredNotification shown = std::move(*m_pending);
     m_pending.reset();
+    // Never the texts: only which application.
+    qCDebug(mirrorLog, "notificação mostrada app=%s", DesktopNotification::plainText(shown.bundleID).c_str());
     if (onActivity) onActivity(NotificationMirror::activity(shown, m_now()));
 }
 

@@ -70,7 +70,8 @@ Rectangle {
             objectName: "copyButton"
             anchors.verticalCenter: parent.verticalCenter
             height: 28
-            Accessible.name: copyLabel.text
+            readonly property string label: root.copied ? qsTr("Copiado") : qsTr("Copiar")
+            Accessible.name: label
             onClicked: root.copy()
             contentItem: Row {
                 spacing: 4
@@ -83,9 +84,8 @@ Rectangle {
                     pointSize: Theme.font.micro.pointSize
                 }
                 Text {
-                    id: copyLabel
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.copied ? qsTr("Copiado") : qsTr("Copiar")
+                    text: copyButton.label
                     font: Theme.font.headlineL
                     color: Theme.palette.onAccent
                     maximumLineCount: 1
