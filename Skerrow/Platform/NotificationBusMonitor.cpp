@@ -1,5 +1,6 @@
 #include "Skerrow/Platform/NotificationBusMonitor.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -18,14 +19,26 @@ Q_LOGGING_CATEGORY(monitorLog, "com.vardel.brimlet.notificacoes")
 constexpr const char* busName = "org.freedesktop.DBus";
 constexpr int queryTimeout = 250;
 
-DBusConnection* openBus(const QString& address)
+/// The session bus of the environment, else the user's bus socket; never one launched on demand.
+QString sessionAddress()
 {
+    const QString given = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (!given.isEmpty()) return given;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime + QStringLiteral("/bus")).exists()) {
+        return QStringLiteral("unix:path=") + runtime + QStringLiteral("/bus");
+    }
+    return {};
+}
+
+DBusConnection* openBus(const QString& wanted)
+{
+    const QString address = wanted.isEmpty() ? sessionAddress() : wanted;
+    if (address.isEmpty()) return nullptr;
     DBusError error;
     dbus_error_init(&error);
-    DBusConnection* connection = address.isEmpty()
-                                     ? dbus_bus_get_private(DBUS_BUS_SESSION, &error)
-                                     : dbus_connection_open_private(address.toUtf8().constData(), &error);
-    if (connection && !address.isEmpty() && !dbus_bus_register(connection, &error)) {
+    DBusConnection* connection = dbus_connection_open_private(address.toUtf8().constData(), &error);
+    if (connection && !dbus_bus_register(connection, &error)) {
         dbus_connection_close(connection);
         dbus_connection_unref(connection);
         connection = nullptr;

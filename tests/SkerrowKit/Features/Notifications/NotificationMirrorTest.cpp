@@ -29,7 +29,7 @@ std::vector<std::int64_t> ids(const std::vector<MirroredNotification>& records)
 
 }  // namespace
 
-TEST(NotificationMirror, decodesRecordsInEitherEncodingAndRefusesTheRest)
+TEST(NotificationMirrorModel, decodesRecordsInEitherEncodingAndRefusesTheRest)
 {
     const std::vector<std::uint8_t> notPlist = {'h', 'e', 'l', 'l', 'o'};
     plist_t array = plist_new_array();
@@ -63,7 +63,7 @@ TEST(NotificationMirror, decodesRecordsInEitherEncodingAndRefusesTheRest)
     EXPECT_EQ(NotificationMirror::keys(arrayBlob), "Array");
 }
 
-TEST(NotificationMirror, buildsTheIslandItemAndItsCard)
+TEST(NotificationMirrorModel, buildsTheIslandItemAndItsCard)
 {
     struct Row {
         MirroredNotification notification;
@@ -95,7 +95,7 @@ TEST(NotificationMirror, buildsTheIslandItemAndItsCard)
     EXPECT_EQ(NotificationMirror::activity(note(1, "a", "", "", "Só corpo"), now).card->bodyLines(), 0);
 }
 
-TEST(NotificationMirror, readsTheStoredAppsAndFilter)
+TEST(NotificationMirrorModel, readsTheStoredAppsAndFilter)
 {
     const std::vector<std::string> defaults = {"com.hnc.Discord", "net.whatsapp.WhatsApp", "com.tinyspeck.slackmacgap",
                                                "ru.keepcoder.Telegram", "com.microsoft.teams2"};

@@ -17,6 +17,8 @@ public:
     {
         std::filesystem::create_directories(path.parent_path());
         sqlite3_open(path.c_str(), &m_db);
+        // A writer waits for the others, as the system's own does, so that no record it adds goes missing.
+        sqlite3_busy_timeout(m_db, 10000);
         exec(schema);
     }
     ~StoreFixture() { sqlite3_close(m_db); }
