@@ -33,7 +33,7 @@ public:
     bool isRunning() const { return m_monitor != nullptr; }
 
     /// Messages read per turn of the event loop, so that a burst never holds the main thread long.
-    static constexpr int sliceSize = 64;
+    static constexpr int sliceSize = 16;
 
 signals:
     /// One notification of another process; the sender is its bus name.
