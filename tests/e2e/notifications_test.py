@@ -48,6 +48,10 @@ class Server(dbus.service.Object):
     def GetCapabilities(self):
         return ["body"]
 
+    @dbus.service.method("org.freedesktop.Notifications", out_signature="ssss")
+    def GetServerInformation(self):
+        return ("test", "test", "1", "1.2")
+
 
 def session_bus(folder):
     daemon = subprocess.Popen(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
@@ -76,7 +80,7 @@ def main():
             with App(brimlet, preferences=preferences, logging=LOGS) as app:
                 app.panel(timeout=90)
                 app.wait_log(r"^monitor ligado$", timeout=WAIT)
-                notify_send(address, "-a", "Outro", "Não chosen", "nada")
+                notify_send(address, "-a", "Outro", "Não escolhido", "nada")
                 notify_send(address, "-a", "Firefox", "Mensagem importante do time", "Corpo <b>da</b> mensagem")
                 at, _ = app.wait_log(r"^notificação mostrada app=Firefox$", timeout=WAIT)
                 shown = [m for _, m in app.log() if m.startswith("notificação mostrada")]
