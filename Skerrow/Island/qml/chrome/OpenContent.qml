@@ -42,7 +42,8 @@ Item {
             id: banner
             width: parent.width
             height: implicitHeight
-            otp: content.model ? content.model.otp : null
+            // The settings preview's model has no codes.
+            otp: content.model && content.model.otp ? content.model.otp : null
         }
 
         // The pages are clipped 8 points beyond the top and leading edges of their space, into the island's
