@@ -108,7 +108,8 @@ int main(int argc, char** argv)
     int wakeups = 0;
     QObject::connect(&monitor, &NotificationBusMonitor::notified, [&] { ++seen; });
     QObject::connect(&monitor, &NotificationBusMonitor::burstRead, [&] { ++wakeups; });
-    NotificationMirrorService service({.defaults = defaults, .now = [] { return Date{1800000000}; }, .monitor = &monitor});
+    NotificationMirrorService service(
+        {.defaults = defaults, .now = [] { return Date{1800000000}; }, .monitor = &monitor});
     int cards = 0;
     std::string lastTitle;
     service.onActivity = [&](std::optional<ActivityItem> item) {

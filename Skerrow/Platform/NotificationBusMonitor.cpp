@@ -112,8 +112,8 @@ bool NotificationBusMonitor::open()
     m_queries = openBus(m_address);
     if (!m_monitor || !m_queries) return false;
 
-    DBusMessage* become =
-        dbus_message_new_method_call(busName, "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring", "BecomeMonitor");
+    DBusMessage* become = dbus_message_new_method_call(busName, "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus.Monitoring", "BecomeMonitor");
     const char* rule = "type='method_call',interface='org.freedesktop.Notifications',member='Notify'";
     const char** rules = &rule;
     dbus_uint32_t flags = 0;
@@ -204,8 +204,8 @@ bool NotificationBusMonitor::isOwnProcess(const std::string& sender)
 {
     if (const auto known = m_ownSenders.find(sender); known != m_ownSenders.end()) return known->second;
     bool own = false;
-    DBusMessage* ask =
-        dbus_message_new_method_call(busName, "/org/freedesktop/DBus", busName, "GetConnectionUnixProcessID");
+    DBusMessage* ask = dbus_message_new_method_call(busName, "/org/freedesktop/DBus", busName,
+                                                    "GetConnectionUnixProcessID");
     const char* name = sender.c_str();
     dbus_message_append_args(ask, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     DBusError error;

@@ -29,8 +29,11 @@ std::optional<std::string> desktopID(const QString& uri)
 }  // namespace
 
 AppBadgeService::AppBadgeService(Context context, QObject* parent)
-    : QObject(parent), m_bus(std::move(context.bus)), m_watched(std::move(context.watched)),
-      m_name(std::move(context.name)), m_state(m_watched)
+    : QObject(parent),
+      m_bus(std::move(context.bus)),
+      m_watched(std::move(context.watched)),
+      m_name(std::move(context.name)),
+      m_state(m_watched)
 {
 }
 
@@ -53,7 +56,8 @@ void AppBadgeService::stop()
 {
     if (!m_started) return;
     m_started = false;
-    if (m_bus.isConnected()) m_bus.disconnect({}, {}, interfaceName, "Update", this, SLOT(launcherUpdated(QDBusMessage)));
+    if (m_bus.isConnected())
+        m_bus.disconnect({}, {}, interfaceName, "Update", this, SLOT(launcherUpdated(QDBusMessage)));
     delete m_watcher;
     m_watcher = nullptr;
     m_senders.clear();

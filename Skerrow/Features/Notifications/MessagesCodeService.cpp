@@ -23,8 +23,11 @@ using Kind = MessagesDatabase::Outcome::Kind;
 }  // namespace
 
 MessagesCodeService::MessagesCodeService(Context context, QObject* parent)
-    : QObject(parent), m_now(std::move(context.now)), m_monitor(context.monitor),
-      m_database(std::move(context.database)), m_copySecret(std::move(context.copySecret))
+    : QObject(parent),
+      m_now(std::move(context.now)),
+      m_monitor(context.monitor),
+      m_database(std::move(context.database)),
+      m_copySecret(std::move(context.copySecret))
 {
     m_timer.setInterval(static_cast<int>(context.pollInterval * 1000));
     m_timer.setTimerType(Qt::CoarseTimer);

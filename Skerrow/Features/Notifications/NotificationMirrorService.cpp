@@ -6,8 +6,8 @@
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Support/Preferences.h"
 
-#include <QLoggingCategory>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QThreadPool>
 
 namespace skerrow {
@@ -21,9 +21,16 @@ using Kind = NotificationDatabase::Outcome::Kind;
 }  // namespace
 
 NotificationMirrorService::NotificationMirrorService(Context context, QObject* parent)
-    : QObject(parent), m_defaults(context.defaults), m_now(std::move(context.now)), m_monitor(context.monitor),
+    : QObject(parent),
+      m_defaults(context.defaults),
+      m_now(std::move(context.now)),
+      m_monitor(context.monitor),
       m_database(std::move(context.database))
 {
+    // The reader's lines carry record ids, application ids and key names, never a title or a body.
+    if (m_database && !m_database->log) {
+        m_database->log = [](const std::string& line) { qCInfo(mirrorLog, "%s", line.c_str()); };
+    }
     m_nudge.shown = m_defaults.boolean(AccessNudge::shownKey).value_or(false);
     m_timer.setInterval(static_cast<int>(context.pollInterval * 1000));
     m_timer.setTimerType(Qt::CoarseTimer);
@@ -93,7 +100,8 @@ void NotificationMirrorService::finish(const NotificationDatabase::Outcome& outc
     }
     if (outcome.kind != Kind::unavailable) {
         const bool show = m_nudge.update(denied);
-        if (m_defaults.boolean(AccessNudge::shownKey) != m_nudge.shown) m_defaults.set(AccessNudge::shownKey, m_nudge.shown);
+        if (m_defaults.boolean(AccessNudge::shownKey) != m_nudge.shown)
+            m_defaults.set(AccessNudge::shownKey, m_nudge.shown);
         if (show && onAccessNudge) onAccessNudge(AccessNudge::activity(m_now()));
     }
     if (outcome.kind != Kind::read) return;

@@ -67,7 +67,7 @@ private:
     Preferences& m_defaults;
     const std::function<Date()> m_now;
     const QPointer<NotificationBusMonitor> m_monitor;
-    const std::optional<NotificationDatabase> m_database;
+    std::optional<NotificationDatabase> m_database;
     QTimer m_timer;
     bool m_listening = false;
     bool m_reading = false;

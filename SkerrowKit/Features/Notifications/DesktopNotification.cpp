@@ -29,7 +29,11 @@ std::size_t tagLength(std::string_view text)
 }
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 5> entities = {{
-    {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"},
+    {"&amp;", "&"},
+    {"&lt;", "<"},
+    {"&gt;", ">"},
+    {"&quot;", "\""},
+    {"&apos;", "'"},
 }};
 
 bool isHidden(char32_t scalar)
@@ -82,7 +86,8 @@ std::optional<MirroredNotification> DesktopNotification::mirrored(std::int64_t r
     const std::string name = plainText(appName);
     const std::string entry = plainText(desktopEntry);
     const auto isAllowed = [&](const std::string& id) {
-        return std::any_of(allowed.begin(), allowed.end(), [&](const std::string& a) { return equalIgnoringCase(id, a); });
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const std::string& a) { return equalIgnoringCase(id, a); });
     };
     std::string app = isAllowed(entry) ? entry : isAllowed(name) ? name : !name.empty() ? name : entry;
     if (app.empty()) return std::nullopt;

@@ -59,7 +59,7 @@ MessagesDatabase::Outcome MessagesDatabase::recentCodes(Date now) const
     if (opened.resultCode != SQLITE_OK) {
         const int code = opened.resultCode;
         return {.kind = code == SQLITE_PERM || code == SQLITE_CANTOPEN || code == SQLITE_AUTH ? Kind::noAccess
-                                                                                           : Kind::unavailable};
+                                                                                              : Kind::unavailable};
     }
     sqlite3* db = opened.connection.get();
     const auto bound = static_cast<std::int64_t>(std::round((now - OneTimeCode::lifetime).sinceReference() * 1e9));

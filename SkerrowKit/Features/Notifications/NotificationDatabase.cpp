@@ -90,10 +90,12 @@ NotificationDatabase::Outcome NotificationDatabase::read(std::optional<std::int6
 
     const std::string tail = " ORDER BY r.rec_id ASC LIMIT " + std::to_string(limit);
     Statement records = prepare(db, "SELECT r.rec_id, r.data, r.delivered_date, a.identifier FROM record r LEFT JOIN "
-                                    "app a ON a.app_id = r.app_id WHERE r.rec_id > ?1" + tail);
+                                    "app a ON a.app_id = r.app_id WHERE r.rec_id > ?1" +
+                                        tail);
     if (!records) {
         records = prepare(db, "SELECT rec_id, data, delivered_date, NULL FROM record WHERE rec_id > ?1 ORDER BY "
-                              "rec_id ASC LIMIT " + std::to_string(limit));
+                              "rec_id ASC LIMIT " +
+                                  std::to_string(limit));
     }
     if (!records) return {.kind = Kind::unavailable};
     sqlite3_bind_int64(records.get(), 1, *after);
@@ -107,9 +109,8 @@ NotificationDatabase::Outcome NotificationDatabase::read(std::optional<std::int6
         const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, 1));
         if (!bytes) continue;
         const std::vector<std::uint8_t> blob(bytes, bytes + sqlite3_column_bytes(row, 1));
-        const double delivered = sqlite3_column_type(row, 2) != SQLITE_NULL
-                                     ? sqlite3_column_double(row, 2)
-                                     : (now ? now() : Date{}).sinceReference();
+        const double delivered = sqlite3_column_type(row, 2) != SQLITE_NULL ? sqlite3_column_double(row, 2)
+                                                                            : (now ? now() : Date{}).sinceReference();
         std::optional<std::string> fallback;
         if (sqlite3_column_type(row, 3) == SQLITE_TEXT) {
             fallback = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));

@@ -80,7 +80,8 @@ const char* typeName(plist_type type)
 std::vector<std::string> allowedApps(const std::optional<nlohmann::json>& stored)
 {
     const bool allTexts = stored && stored->is_array() &&
-                          std::all_of(stored->begin(), stored->end(), [](const auto& item) { return item.is_string(); });
+                          std::all_of(stored->begin(), stored->end(),
+                                      [](const auto& item) { return item.is_string(); });
     std::vector<std::string> apps;
     if (!allTexts) {
         for (const auto& [app, name] : choices) apps.emplace_back(app);
@@ -147,8 +148,8 @@ ActivityItem activity(const MirroredNotification& notification, Date now)
     }
     if (const auto lines = TextUnits::nonEmptyLines(headline); !lines.empty()) headline = lines.front();
     headline = TextUnits::shortened(headline, shortTitleLimit);
-    ActivityItem item(std::string(activityID), ActivityKind::notification, std::move(headline),
-                      notification.fullText(), notification.bundleID, ActivityTone::accent, now + duration);
+    ActivityItem item(std::string(activityID), ActivityKind::notification, std::move(headline), notification.fullText(),
+                      notification.bundleID, ActivityTone::accent, now + duration);
     std::string header;
     for (const std::string* part : {&notification.title, &notification.subtitle}) {
         if (part->empty()) continue;

@@ -179,7 +179,7 @@ std::optional<std::string> code(std::string_view text)
         if (!candidate(run, chars)) continue;
         std::size_t distance = SIZE_MAX;
         for (const Range& keyword : keywords) {
-            const std::size_t d = run.start >= keyword.end ? run.start - keyword.end
+            const std::size_t d = run.start >= keyword.end   ? run.start - keyword.end
                                   : keyword.start >= run.end ? keyword.start - run.end
                                                              : 0;
             distance = std::min(distance, d);
@@ -234,7 +234,10 @@ std::optional<std::string> text(std::span<const std::uint8_t> body)
     return decoded;
 }
 
-bool isEnabled(const std::optional<nlohmann::json>& stored) { return stored && stored->is_boolean() && stored->get<bool>(); }
+bool isEnabled(const std::optional<nlohmann::json>& stored)
+{
+    return stored && stored->is_boolean() && stored->get<bool>();
+}
 
 ActivityItem activity(const Entry& entry)
 {

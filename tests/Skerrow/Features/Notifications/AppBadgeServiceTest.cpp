@@ -37,10 +37,9 @@ protected:
                                                          QStringLiteral("Update"));
         signal << uri << properties;
         announcer->send(signal);
-        QDBusMessage ping = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                           QStringLiteral("/org/freedesktop/DBus"),
-                                                           QStringLiteral("org.freedesktop.DBus.Peer"),
-                                                           QStringLiteral("Ping"));
+        QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
         serviceBus.call(ping);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -59,10 +58,11 @@ protected:
     TempHome home;
     PrivateBus bus{home.path()};
     QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("badges"));
-    std::optional<QDBusConnection> announcer = QDBusConnection::connectToBus(bus.address(), QStringLiteral("announcer"));
-    AppBadgeService service{{.bus = serviceBus,
-                             .watched = {"org.example.Chat"},
-                             .name = [](const std::string&) { return std::optional<std::string>("Chat"); }}};
+    std::optional<QDBusConnection> announcer = QDBusConnection::connectToBus(bus.address(),
+                                                                             QStringLiteral("announcer"));
+    AppBadgeService service{{.bus = serviceBus, .watched = {"org.example.Chat"}, .name = [](const std::string&) {
+                                 return std::optional<std::string>("Chat");
+                             }}};
     std::vector<std::optional<ActivityItem>> items;
 };
 
@@ -98,7 +98,8 @@ TEST_F(BadgesOnTheBus, showsTheCountOfAWatchedApplication)
 TEST_F(BadgesOnTheBus, dropsTheBadgeWhenItsSenderQuits)
 {
     service.start();
-    announceFirst(QStringLiteral("application://org.example.Chat.desktop"), {{"count", qlonglong(2)}, {"count-visible", true}});
+    announceFirst(QStringLiteral("application://org.example.Chat.desktop"),
+                  {{"count", qlonglong(2)}, {"count-visible", true}});
     ASSERT_EQ(items.size(), 1u);
     announcer.reset();
     QDBusConnection::disconnectFromBus(QStringLiteral("announcer"));

@@ -3,8 +3,8 @@
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/SkerrowKit/Features/Notifications/StoreFixture.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QQmlContext>
 #include <QTest>

@@ -16,7 +16,8 @@ public:
     explicit FakeNotificationServer(const QString& address)
         : m_bus(QDBusConnection::connectToBus(address, QStringLiteral("notification-server")))
     {
-        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportScriptableSlots);
+        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                             QDBusConnection::ExportScriptableSlots);
         m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
     ~FakeNotificationServer() override { QDBusConnection::disconnectFromBus(QStringLiteral("notification-server")); }

@@ -79,7 +79,8 @@ TEST_F(MirrorOnTheBus, showsAChosenAppsNotificationAsTheCard)
     EXPECT_EQ(items.size(), 1u) << "an application not chosen shows nothing";
 
     // Markup, controls and direction overrides come out as plain text; the image hint is not read.
-    notifySend({"-a", "Firefox", "-i", "/etc/passwd", "<b>Oi</b>\u202E", "<a href=\"http://x/\">link</a>\x07 &amp; mais"});
+    notifySend(
+        {"-a", "Firefox", "-i", "/etc/passwd", "<b>Oi</b>\u202E", "<a href=\"http://x/\">link</a>\x07 &amp; mais"});
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1]->card, (NotificationCard{"Oi", "link & mais"}));
 

@@ -55,10 +55,9 @@ TEST_F(MessageStore, readsTheRecentReceivedMessagesWithTheirCodes)
     }
     const auto outcome = database.recentCodes(now);
     EXPECT_EQ(outcome.kind, Kind::read);
-    EXPECT_EQ(outcome.messages, (std::vector<Message>{{"482913", now - 10},
-                                                      {"7777", now - 20},
-                                                      {std::nullopt, now - 30},
-                                                      {std::nullopt, now - 40}}));
+    EXPECT_EQ(outcome.messages,
+              (std::vector<Message>{
+                  {"482913", now - 10}, {"7777", now - 20}, {std::nullopt, now - 30}, {std::nullopt, now - 40}}));
     EXPECT_EQ(database.checkAccess().kind, Kind::read);
 }
 
@@ -99,8 +98,7 @@ TEST_F(MessageStore, readsAnOlderStoreWithoutArchivedBodies)
         store.message("pin 4321", {}, nanoseconds(now - 1), false, false);
         store.message("", {}, nanoseconds(now - 2), false, false);
     }
-    EXPECT_EQ(database.recentCodes(now).messages,
-              (std::vector<Message>{{"4321", now - 1}, {std::nullopt, now - 2}}));
+    EXPECT_EQ(database.recentCodes(now).messages, (std::vector<Message>{{"4321", now - 1}, {std::nullopt, now - 2}}));
     {
         StoreFixture store(path, "DROP TABLE message; CREATE TABLE message (text TEXT, is_from_me INTEGER);");
     }

@@ -27,7 +27,8 @@ struct NotificationStore : ::testing::Test {
 
     NotificationDatabase database()
     {
-        return {.path = path, .log = [this](const std::string& line) { log.push_back(line); }, .now = [] { return now; }};
+        return {
+            .path = path, .log = [this](const std::string& line) { log.push_back(line); }, .now = [] { return now; }};
     }
 
     void fill(StoreFixture& store, std::int64_t from, std::int64_t to, int app = 1)
@@ -112,10 +113,9 @@ TEST_F(NotificationStore, decodesWhatItCanAndLogsOnlyTheShapeOfTheRest)
     EXPECT_EQ(ids(outcome), (std::vector<std::int64_t>{2}));
     EXPECT_EQ(outcome.items[0].date, now) << "no delivery date is the time of the read";
     EXPECT_EQ(outcome.steppedOver, 5);
-    EXPECT_EQ(log, (std::vector<std::string>{"parse falhou rec=3 app=- chaves=date req{titl}",
-                                             "parse falhou rec=4 app=- chaves=não-plist",
-                                             "parse falhou rec=5 app=- chaves=date req{body}",
-                                             "lidas=1 apos=1 ultimo=5"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "parse falhou rec=3 app=- chaves=date req{titl}", "parse falhou rec=4 app=- chaves=não-plist",
+                       "parse falhou rec=5 app=- chaves=date req{body}", "lidas=1 apos=1 ultimo=5"}));
     for (const auto& line : log) EXPECT_EQ(line.find("segredo"), std::string::npos);
 }
 

@@ -1,7 +1,7 @@
+#include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Features/Notifications/DesktopNotification.h"
 #include "SkerrowKit/Features/Notifications/NotificationFeed.h"
 #include "SkerrowKit/Features/Notifications/NotificationFilter.h"
-#include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "tests/SkerrowKit/Features/Notifications/PlistBlob.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,12 @@ const Date now{1800000000};
 MirroredNotification note(std::int64_t id, std::string app = "com.hnc.Discord", std::string title = "Título",
                           std::string subtitle = "", std::string body = "")
 {
-    return {.recID = id, .bundleID = std::move(app), .title = std::move(title), .subtitle = std::move(subtitle),
-            .body = std::move(body), .date = now};
+    return {.recID = id,
+            .bundleID = std::move(app),
+            .title = std::move(title),
+            .subtitle = std::move(subtitle),
+            .body = std::move(body),
+            .date = now};
 }
 
 std::vector<std::int64_t> ids(const std::vector<MirroredNotification>& records)
@@ -58,7 +62,8 @@ TEST(NotificationMirrorModel, decodesRecordsInEitherEncodingAndRefusesTheRest)
               std::nullopt);
     EXPECT_EQ(NotificationMirror::parse(notificationBlob("", {{"titl", "A"}}), 1, now, ""), std::nullopt);
     EXPECT_EQ(NotificationMirror::parse(notificationBlob("a", {}), 1, now, std::nullopt), std::nullopt);
-    EXPECT_EQ(NotificationMirror::keys(notificationBlob("a", {{"titl", "x"}, {"body", "y"}})), "app date req{body,titl}");
+    EXPECT_EQ(NotificationMirror::keys(notificationBlob("a", {{"titl", "x"}, {"body", "y"}})),
+              "app date req{body,titl}");
     EXPECT_EQ(NotificationMirror::keys(notPlist), "não-plist");
     EXPECT_EQ(NotificationMirror::keys(arrayBlob), "Array");
 }
@@ -72,7 +77,9 @@ TEST(NotificationMirrorModel, buildsTheIslandItemAndItsCard)
         NotificationCard card;
     };
     const Row rows[] = {
-        {note(1, "a", "Mensagem importante do time"), "Mensagem impo…", "Mensagem importante do time",
+        {note(1, "a", "Mensagem importante do time"),
+         "Mensagem impo…",
+         "Mensagem importante do time",
          {"Mensagem importante do time", ""}},
         {note(1, "a", "Quatorze chars"), "Quatorze chars", "Quatorze chars", {"Quatorze chars", ""}},
         {note(1, "a", "\nOlá\nmundo"), "Olá", "\nOlá\nmundo", {"\nOlá\nmundo", ""}},
@@ -101,7 +108,8 @@ TEST(NotificationMirrorModel, readsTheStoredAppsAndFilter)
                                                "ru.keepcoder.Telegram", "com.microsoft.teams2"};
     EXPECT_EQ(NotificationMirror::allowedApps(std::nullopt), defaults);
     EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json::array()), std::vector<std::string>());
-    EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json{"Firefox", "b"}), (std::vector<std::string>{"Firefox", "b"}));
+    EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json{"Firefox", "b"}),
+              (std::vector<std::string>{"Firefox", "b"}));
     EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json{"a", 3}), defaults);
     EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json("a")), defaults);
     EXPECT_EQ(NotificationMirror::filterText(std::nullopt), "");
@@ -185,7 +193,8 @@ TEST(DesktopNotification, takesTheIdentifierTheUserChose)
     EXPECT_EQ(sent.mirrored(1, now, {"FIREFOX-ESR"})->bundleID, "firefox-esr");
     EXPECT_EQ(sent.mirrored(1, now, {})->bundleID, "Firefox");
     const auto mirrored = sent.mirrored(9, now, {});
-    EXPECT_EQ(*mirrored, (MirroredNotification{.recID = 9, .bundleID = "Firefox", .title = "T", .body = "C", .date = now}));
+    EXPECT_EQ(*mirrored,
+              (MirroredNotification{.recID = 9, .bundleID = "Firefox", .title = "T", .body = "C", .date = now}));
     EXPECT_EQ((DesktopNotification{.summary = "T"}).mirrored(1, now, {}), std::nullopt) << "no application";
     EXPECT_EQ((DesktopNotification{.appName = "a", .body = "<b></b>"}).mirrored(1, now, {}), std::nullopt);
 }

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Features/Notifications/MessagesPoll.h"
 #include "SkerrowKit/Features/Notifications/OneTimeCode.h"
+#include "SkerrowKit/Features/Notifications/MessagesPoll.h"
 #include "SkerrowKit/Features/Notifications/OneTimeCodeTracker.h"
 
 #include <gtest/gtest.h>
