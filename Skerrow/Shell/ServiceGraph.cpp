@@ -24,6 +24,7 @@
 #include "Skerrow/Features/Media/VolumeHUDService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
+#include "Skerrow/Platform/DesktopEntries.h"
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
@@ -233,7 +234,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       })),
       m_notificationBus(make<NotificationBusMonitor>(QString())),
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
-          .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()}})),
+          .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
+          .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
       m_notificationMirror(make<NotificationMirrorService>(NotificationMirrorService::Context{
           .defaults = m_defaults, .now = m_now, .monitor = m_notificationBus})),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),

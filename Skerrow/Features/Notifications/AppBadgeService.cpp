@@ -62,6 +62,7 @@ void AppBadgeService::stop()
     m_watcher = nullptr;
     m_senders.clear();
     m_announced.clear();
+    m_names.clear();
     m_state = AppBadgeState(m_watched);
     if (onActivity) onActivity(std::nullopt);
 }
@@ -103,7 +104,15 @@ void AppBadgeService::launcherUpdated(const QDBusMessage& message)
     const QString sender = message.service();
     if (label && m_watcher && !m_senders.contains(sender)) m_watcher->addWatchedService(sender);
     if (label) m_senders[sender].insert(*watched);
-    changed(m_state.update(*watched, m_name ? m_name(*watched) : std::nullopt, label));
+    changed(m_state.update(*watched, nameOf(*watched), label));
+}
+
+std::optional<std::string> AppBadgeService::nameOf(const std::string& id)
+{
+    // Looked up once per run: any program may send updates as fast as it likes, and a lookup may walk every
+    // installed desktop entry.
+    if (const auto known = m_names.find(id); known != m_names.end()) return known->second;
+    return m_names[id] = m_name ? m_name(id) : std::nullopt;
 }
 
 void AppBadgeService::senderGone(const QString& sender)

@@ -33,7 +33,7 @@ public:
         QDBusConnection bus = QDBusConnection::sessionBus();
         /// Desktop ids of the watched applications, in display order.
         std::vector<std::string> watched;
-        /// An application's display name by its desktop id.
+        /// An application's display name by its desktop id, asked once per run; the id stands in without one.
         std::function<std::optional<std::string>(const std::string&)> name = {};
     };
 
@@ -54,6 +54,7 @@ private slots:
 private:
     void senderGone(const QString& sender);
     void changed(bool didChange);
+    std::optional<std::string> nameOf(const std::string& id);
 
     QDBusConnection m_bus;
     const std::vector<std::string> m_watched;
@@ -67,6 +68,7 @@ private:
         bool visible = false;
     };
     std::map<std::string, Announced> m_announced;
+    std::map<std::string, std::optional<std::string>> m_names;
     QDBusServiceWatcher* m_watcher = nullptr;
 };
 

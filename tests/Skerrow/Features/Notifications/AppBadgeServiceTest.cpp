@@ -60,8 +60,11 @@ protected:
     QDBusConnection serviceBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("badges"));
     std::optional<QDBusConnection> announcer = QDBusConnection::connectToBus(bus.address(),
                                                                              QStringLiteral("announcer"));
-    AppBadgeService service{{.bus = serviceBus, .watched = {"org.example.Chat"}, .name = [](const std::string&) {
-                                 return std::optional<std::string>("Chat");
+    std::optional<std::string> entryName = "Chat";
+    int namesAsked = 0;
+    AppBadgeService service{{.bus = serviceBus, .watched = {"org.example.Chat"}, .name = [this](const std::string&) {
+                                 ++namesAsked;
+                                 return entryName;
                              }}};
     std::vector<std::optional<ActivityItem>> items;
 };
@@ -93,6 +96,24 @@ TEST_F(BadgesOnTheBus, showsTheCountOfAWatchedApplication)
     announce(uri, {{"count-visible", false}});
     ASSERT_TRUE(waitUntil([&] { return items.size() == 3; }));
     EXPECT_FALSE(items[2]);
+    EXPECT_EQ(namesAsked, 1) << "an application's name is looked up once, however often it announces";
+}
+
+TEST_F(BadgesOnTheBus, namesAnApplicationWithoutAnEntryByItsIdAndLooksAgainAfterARestart)
+{
+    entryName = std::nullopt;
+    service.start();
+    const QString uri = QStringLiteral("application://org.example.Chat.desktop");
+    announceFirst(uri, {{"count", qlonglong(2)}, {"count-visible", true}});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->detail, "org.example.Chat: 2 menções");
+    service.stop();
+    entryName = "Chat";
+    items.clear();
+    service.start();
+    announceFirst(uri, {{"count", qlonglong(2)}, {"count-visible", true}});
+    EXPECT_EQ(items.back()->detail, "Chat: 2 menções");
+    EXPECT_EQ(namesAsked, 2);
 }
 
 TEST_F(BadgesOnTheBus, dropsTheBadgeWhenItsSenderQuits)
