@@ -476,6 +476,13 @@ void IslandModel::setWatch(RegionWatchService* watch)
     emit watchChanged();
 }
 
+void IslandModel::setOtp(MessagesCodeService* otp)
+{
+    if (otp == m_otp) return;
+    m_otp = otp;
+    emit otpChanged();
+}
+
 void IslandModel::setTimerPage(TimerPageModel* page)
 {
     if (page == m_timerPage) return;

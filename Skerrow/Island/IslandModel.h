@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Camera/CameraService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
+#include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/RegionWatch/RegionWatchService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
 #include "Skerrow/Features/Tray/TrayPageModel.h"
@@ -140,6 +141,8 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QObject* shortcutsPage READ shortcutsPage NOTIFY shortcutsPageChanged)
     /// The watch of a region of another program's window, for the Shortcuts page.
     Q_PROPERTY(skerrow::RegionWatchService* watch READ watch NOTIFY watchChanged)
+    /// The verification code on show, for the open island's banner.
+    Q_PROPERTY(skerrow::MessagesCodeService* otp READ otp NOTIFY otpChanged)
     Q_PROPERTY(skerrow::TeleprompterService* prompter READ prompter CONSTANT)
     Q_PROPERTY(skerrow::CameraService* camera READ camera CONSTANT)
     Q_PROPERTY(QObject* usagePage READ usagePage NOTIFY usagePageChanged)
@@ -433,6 +436,8 @@ public:
     void setTimerPage(TimerPageModel* page);
     RegionWatchService* watch() const { return m_watch; }
     void setWatch(RegionWatchService* watch);
+    MessagesCodeService* otp() const { return m_otp; }
+    void setOtp(MessagesCodeService* otp);
     /// What the Clipboard tab shows; the composition root hands it over.
     QObject* clipboardPage() const { return m_clipboardPage; }
     void setClipboardPage(QObject* page);
@@ -505,6 +510,7 @@ signals:
     void trayPageChanged();
     void shortcutsPageChanged();
     void watchChanged();
+    void otpChanged();
     void usagePageChanged();
     void clipboardPageChanged();
     void usageGlanceChanged();
@@ -659,6 +665,7 @@ private:
     TrayPageModel* m_trayPage = nullptr;
     QObject* m_shortcutsPage = nullptr;
     RegionWatchService* m_watch = nullptr;
+    MessagesCodeService* m_otp = nullptr;
     QObject* m_usagePage = nullptr;
     QObject* m_clipboardPage = nullptr;
     std::optional<UsageGlance> m_usageGlance;

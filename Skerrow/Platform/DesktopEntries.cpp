@@ -137,4 +137,10 @@ std::optional<std::string> DesktopEntries::find(const std::string& identifier) c
     return std::nullopt;
 }
 
+std::optional<std::string> DesktopEntries::appName(const std::string& identifier) const
+{
+    const auto entry = find(identifier);
+    return entry ? name(*entry) : std::nullopt;
+}
+
 }  // namespace skerrow

@@ -30,6 +30,8 @@ public:
     /// The installed entry of an application identifier: its desktop id ("org.videolan.vlc" for
     /// "org.videolan.vlc.desktop") or the class of its windows; the first in folder order.
     std::optional<std::string> find(const std::string& identifier) const;
+    /// The display name of an application identifier: the `Name=` of its installed entry, else nothing.
+    std::optional<std::string> appName(const std::string& identifier) const;
 
 private:
     std::vector<std::string> m_folders;

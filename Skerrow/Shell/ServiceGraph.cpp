@@ -24,6 +24,7 @@
 #include "Skerrow/Features/Media/VolumeHUDService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
+#include "Skerrow/Platform/DesktopEntries.h"
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
@@ -53,6 +54,7 @@
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/Chime.h"
+#include "Skerrow/Platform/ConcealedClipboard.h"
 #include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/DiskFiles.h"
 #include "Skerrow/Platform/FileReveal.h"
@@ -61,6 +63,7 @@
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/MprisPlayers.h"
+#include "Skerrow/Platform/NotificationBusMonitor.h"
 #include "Skerrow/Platform/PlainClipboard.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtCameraSource.h"
@@ -88,6 +91,7 @@
 #include "SkerrowKit/Features/Calendar/Reminders.h"
 #include "SkerrowKit/Features/Calendar/Weather.h"
 #include "SkerrowKit/Features/Clipboard/Clipboard.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notes/QuickNoteStore.h"
@@ -232,8 +236,12 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
               [] { return VideoDevices::heldByOthers("/proc", VideoDevices::defaultPrefix, getuid(), getpid()); },
           .ownPID = getpid(),
       })),
-      m_appBadge(make<AppBadgeService>()),
-      m_notificationMirror(make<NotificationMirrorService>()),
+      m_notificationBus(make<NotificationBusMonitor>(QString())),
+      m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
+          .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
+          .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
+      m_notificationMirror(make<NotificationMirrorService>(NotificationMirrorService::Context{
+          .defaults = m_defaults, .now = m_now, .monitor = m_notificationBus})),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
       m_timer(make<TimerService>(TimerService::Context{
           .defaults = m_defaults,
@@ -451,7 +459,13 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     switchWith({.module = AppModule::privacyIndicator, .name = "PrivacyUse"}, *m_privacyUse);
     switchWith({.module = AppModule::appBadge, .name = "AppBadge"}, *m_appBadge);
     switchWith({.module = AppModule::notifications, .name = "NotificationMirror"}, *m_notificationMirror);
-    m_otp = plugIn<MessagesCodeService>(AppModule::messagesCode, "MessagesCode");
+    m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
+        .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
+    m_otp->onActivity = [this](std::optional<ActivityItem> item) {
+        m_island->report(MessagesCodeService::activityID, std::move(item));
+    };
+    switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
+    m_island->setOtp(m_otp);
     switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
     switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
 

@@ -62,6 +62,7 @@ class MeetingService;
 class NotesBoardModel;
 class MessagesCodeService;
 class MusicCardModel;
+class NotificationBusMonitor;
 class NotificationMirrorService;
 class OnDeviceAssistant;
 class OnDeviceModel;
@@ -285,6 +286,8 @@ private:
     BatteryService* const m_battery;
     VolumeHUDService* const m_volumeHUD;
     PrivacyUseService* const m_privacyUse;
+    /// The session bus's notifications, which the mirror and the codes read; it goes before them.
+    NotificationBusMonitor* const m_notificationBus;
     AppBadgeService* const m_appBadge;
     NotificationMirrorService* const m_notificationMirror;
     GitHubStatusService* const m_github;

@@ -31,6 +31,7 @@
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
 #include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
 #include "SkerrowKit/Features/Media/LyricsPreference.h"
+#include "SkerrowKit/Features/Notifications/AccessNudge.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Features/Timer/PomodoroStreak.h"
@@ -117,6 +118,7 @@ constexpr std::array table = {
     // Features.
     PreferenceKey{NotificationMirror::appsKey, T::structured},
     PreferenceKey{NotificationMirror::filterKey, T::text, std::string_view()},
+    PreferenceKey{AccessNudge::shownKey, T::boolean, false},
     PreferenceKey{DownloadsFolder::key, T::text, std::string_view()},
     PreferenceKey{TraySettings::keepOnQuitKey, T::boolean, true},
     PreferenceKey{TraySettings::limitKey, T::wholeNumber, 30.0},

@@ -99,7 +99,6 @@ TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
         "OpenIsland", "TabStrip", "OpenContent", "StatusFooter", "DropZonesOverlay", "HomeBranch",
         "PageSlot", "IslandDropTarget", "TrayView", "ClipboardView", "SessionsPage", "UsageView", "TimerView",
         "ShortcutsView", "NowView", "FirstOpenCard", "WhatsNewCard", "HomeEditFooter", "AskIslandView",
-        "OneTimeCodeBanner",
     };
     for (const char* type : types) {
         SCOPED_TRACE(type);

@@ -62,4 +62,7 @@ TEST(DesktopEntries, anApplicationIsFoundByItsDesktopIdOrTheClassOfItsWindows)
     EXPECT_EQ(entries.find(""), std::nullopt);
     EXPECT_EQ(entries.windowClass((system / "vlc.desktop").string()), "vlc");
     EXPECT_EQ(entries.windowClass((user / "org.example.Notes.desktop").string()), std::nullopt);
+    EXPECT_EQ(entries.appName("org.example.Notes"), "Notes") << "the name of the entry found first";
+    EXPECT_EQ(entries.appName("Spotify"), "Spotify");
+    EXPECT_EQ(entries.appName("com.example.Absent"), std::nullopt);
 }

@@ -74,7 +74,7 @@ TEST(NotificationMirror, theAppsAreStoredInTheOrderTheyWereSwitchedOn)
     EXPECT_EQ(all.front(), "com.hnc.Discord");
     EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json("x")), all) << "not an array: the default";
     EXPECT_TRUE(NotificationMirror::allowedApps(nlohmann::json::array()).empty()) << "an empty list mirrors nothing";
-    EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json{"a", 3, "b"}), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(NotificationMirror::allowedApps(nlohmann::json{"a", 3, "b"}), all) << "not all texts: the default";
 
     auto apps = NotificationMirror::switched(all, "com.hnc.Discord", false);
     apps = NotificationMirror::switched(apps, "com.hnc.Discord", true);

@@ -1,6 +1,7 @@
 import QtQuick
 import Skerrow.Design
 import Skerrow.Island
+import Skerrow.Notifications
 import "../pages"
 
 // The body of the open island under the tab strip: the one-time-code banner, the page of the current tab and the
@@ -41,7 +42,8 @@ Item {
             id: banner
             width: parent.width
             height: implicitHeight
-            model: content.model
+            // The settings preview's model has no codes.
+            otp: content.model && content.model.otp ? content.model.otp : null
         }
 
         // The pages are clipped 8 points beyond the top and leading edges of their space, into the island's
