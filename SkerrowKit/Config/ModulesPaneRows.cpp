@@ -31,11 +31,11 @@ const std::array<ModulesPaneGroup, 4>& groups()
          {}},
         {"Mensagens",
          {M::messagesCode},
-         "Lê só as mensagens recebidas nos últimos 2 minutos, no seu Mac. O código fica só na memória e some em 2 "
+         "Lê só as notificações dos últimos 2 minutos, neste computador. O código fica só na memória e some em 2 "
          "minutos."},
         {"Notificações",
          {M::notifications},
-         "Lê as notificações dos apps marcados, no seu Mac. O filtro procura no título, no subtítulo e no corpo, sem "
+         "Lê as notificações dos apps marcados, neste computador. O filtro procura no título, no subtítulo e no corpo, sem "
          "diferenciar maiúsculas nem acentos."},
     }};
     return all;

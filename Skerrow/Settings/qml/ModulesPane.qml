@@ -196,8 +196,8 @@ SettingsForm {
     SettingsDialog {
         id: confirmOTP
         objectName: "confirmOTP"
-        title: qsTr("Ler suas mensagens para achar códigos?")
-        message: qsTr("Isto precisa do Acesso Total ao Disco, que você dá em Ajustes do Sistema. O Brimlet só abre o banco de mensagens para leitura, só olha as mensagens dos últimos 2 minutos e só procura um código de verificação. O código aparece na ilha com o botão Copiar, fica só na memória e some em 2 minutos. Nada é gravado, registrado nem enviado. Desligue aqui quando quiser.")
+        title: qsTr("Procurar códigos nas notificações?")
+        message: qsTr("O Brimlet só olha as notificações que passam pela sessão (as de um app que traz as mensagens do celular, por exemplo), só as dos últimos 2 minutos, e só procura um código de verificação. O código aparece na ilha com o botão Copiar, fica só na memória e some em 2 minutos. Nada é gravado, registrado nem enviado. Desligue aqui quando quiser.")
         choices: [qsTr("Ligar"), qsTr("Cancelar")]
         onChosen: index => { if (index === 0 && page.pane) page.pane.set("messagesCode", true) }
     }
@@ -205,7 +205,7 @@ SettingsForm {
         id: confirmNotifications
         objectName: "confirmNotifications"
         title: qsTr("Espelhar notificações de outros apps?")
-        message: qsTr("Isto precisa do Acesso Total ao Disco, que você dá em Ajustes do Sistema. O Brimlet só abre o banco de notificações do macOS para leitura e só mostra na ilha as notificações dos apps que você escolher. Nada é gravado além do número da última notificação vista, e nada sai do Mac. Desligue aqui quando quiser.")
+        message: qsTr("O Brimlet lê as notificações que passam pela sessão e só mostra na ilha as dos apps que você escolher. Nada é gravado, e nada sai do computador. Desligue aqui quando quiser.")
         choices: [qsTr("Ligar"), qsTr("Cancelar")]
         onChosen: index => { if (index === 0 && page.pane) page.pane.set("notifications", true) }
     }
