@@ -63,6 +63,14 @@ PairedService::PairedService(Platform platform, Preferences& preferences, QObjec
     m_enabled = m_preferences.boolean(PairedSharing::enabledKey).value_or(false);
 }
 
+void PairedService::setPlatform(Platform platform)
+{
+    if (m_host) return;
+    m_platform = std::move(platform);
+    if (!m_platform.clock) m_platform.clock = systemNow;
+    m_timer.setInterval(static_cast<int>(m_platform.tickInterval * 1000));
+}
+
 PairedService::~PairedService()
 {
     onRemoteChange = nullptr;

@@ -72,6 +72,8 @@ public:
     };
 
     PairedService(Platform platform, Preferences& preferences, QObject* parent = nullptr);
+    /// Replaces what the service runs on; only while it is stopped (tests of the views use it).
+    void setPlatform(Platform platform);
     ~PairedService() override;
 
     // The owner's side.

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Config/ModuleCost.h"
 #include "SkerrowKit/Paired/PairedAdvertiser.h"
 #include "SkerrowKit/Paired/PairedBrowser.h"
+#include "tests/Skerrow/Agents/FakePairedNetwork.h"
 #include "tests/support/MemorySecretStore.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/PrivateKeyring.h"
@@ -19,68 +20,17 @@ using namespace skerrow::test;
 
 namespace {
 
-/// The local network's discovery in memory: every advertiser's record reaches every browser.
-class FakeNetwork : public std::enable_shared_from_this<FakeNetwork> {
-public:
-    class Side : public PairedAdvertiser, public PairedBrowser {
-    public:
-        explicit Side(std::shared_ptr<FakeNetwork> network) : m_network(std::move(network)) {}
-        void publish(const DeviceIdentity& identity, std::uint16_t port) override
-        {
-            m_network->set(this, PairedServiceRecord{std::map<std::string, std::string>{{"id", identity.id}, {"n", identity.name}},
-                                                     {"127.0.0.1", port, 0}});
-        }
-        void withdraw() override { m_network->set(this, std::nullopt); }
-        void start(std::function<void(std::vector<PairedServiceRecord>)> onChange) override { m_network->browse(this, std::move(onChange)); }
-        void stop() override { m_network->browse(this, nullptr); }
-
-    private:
-        std::shared_ptr<FakeNetwork> m_network;
-    };
-
-    void set(Side* side, std::optional<PairedServiceRecord> record)
-    {
-        if (record) m_records[side] = *record;
-        else m_records.erase(side);
-        tell();
-    }
-    void browse(Side* side, std::function<void(std::vector<PairedServiceRecord>)> onChange)
-    {
-        if (onChange) m_browsers[side] = std::move(onChange);
-        else m_browsers.erase(side);
-        tell();
-    }
-    /// An extra record, as another program might advertise.
-    void add(void* key, PairedServiceRecord record)
-    {
-        m_extra[key] = std::move(record);
-        tell();
-    }
-
-private:
-    void tell()
-    {
-        std::vector<PairedServiceRecord> all;
-        for (const auto& [side, r] : m_records) all.push_back(r);
-        for (const auto& [key, r] : m_extra) all.push_back(r);
-        for (const auto& [side, browser] : m_browsers) browser(all);
-    }
-    std::map<Side*, PairedServiceRecord> m_records;
-    std::map<void*, PairedServiceRecord> m_extra;
-    std::map<Side*, std::function<void(std::vector<PairedServiceRecord>)>> m_browsers;
-};
-
 struct Machine {
     MemoryPreferences preferences{nlohmann::json{{"pairedSharingEnabled", true}}};
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
     std::shared_ptr<KeychainPeerKeyStore> store = std::make_shared<KeychainPeerKeyStore>(secrets, "com.vardel.brimlet.paired.dev");
-    std::shared_ptr<FakeNetwork::Side> side;
+    std::shared_ptr<FakePairedNetwork::Side> side;
     std::unique_ptr<PairedService> service;
     std::vector<AgentSession> remote;
     int remoteReports = 0;
 
-    Machine(const std::shared_ptr<FakeNetwork>& network, const std::string& name)
-        : side(std::make_shared<FakeNetwork::Side>(network))
+    Machine(const std::shared_ptr<FakePairedNetwork>& network, const std::string& name)
+        : side(std::make_shared<FakePairedNetwork::Side>(network))
     {
         PairedService::Platform platform;
         platform.store = store;
@@ -124,7 +74,7 @@ std::optional<bool> pairThroughCode(Machine& a, Machine& b, const std::function<
 
 TEST(PairedServiceTest, TwoMachinesPairByCodeAndShowEachOthersSessionsReadOnly)
 {
-    auto network = std::make_shared<FakeNetwork>();
+    auto network = std::make_shared<FakePairedNetwork>();
     Machine a(network, "Mac da Ana"), b(network, "Mac do Beto");
     a.service->start();
     b.service->start();
@@ -170,7 +120,7 @@ TEST(PairedServiceTest, TwoMachinesPairByCodeAndShowEachOthersSessionsReadOnly)
 
 TEST(PairedServiceTest, AWrongCodeFailsWithTheMessageAndTheWindowStaysOpen)
 {
-    auto network = std::make_shared<FakeNetwork>();
+    auto network = std::make_shared<FakePairedNetwork>();
     Machine a(network, "A"), b(network, "B");
     a.service->start();
     b.service->start();
@@ -186,7 +136,7 @@ TEST(PairedServiceTest, AWrongCodeFailsWithTheMessageAndTheWindowStaysOpen)
 
 TEST(PairedServiceTest, TheSwitchAndTheDeviceIdPersist)
 {
-    auto network = std::make_shared<FakeNetwork>();
+    auto network = std::make_shared<FakePairedNetwork>();
     Machine a(network, "A");
     a.preferences.remove(PairedSharing::enabledKey);
     PairedService off(PairedService::Platform{a.store, nullptr, nullptr, {}, {}, {}, 5, "127.0.0.1"}, a.preferences);
@@ -210,7 +160,7 @@ TEST(PairedServiceTest, TheSwitchAndTheDeviceIdPersist)
 
 TEST(PairedServiceTest, AdvertisementsWithoutAnIdAreIgnoredAndLongNamesCut)
 {
-    auto network = std::make_shared<FakeNetwork>();
+    auto network = std::make_shared<FakePairedNetwork>();
     Machine b(network, "B");
     int k1, k2, k3;
     network->add(&k1, {std::map<std::string, std::string>{{"n", "no id"}}, {"127.0.0.1", 1, 0}});
@@ -224,7 +174,7 @@ TEST(PairedServiceTest, AdvertisementsWithoutAnIdAreIgnoredAndLongNamesCut)
 
 TEST(PairedServiceTest, KeyringFailuresShowTheirMessagesAndNeverEmptyTheList)
 {
-    auto network = std::make_shared<FakeNetwork>();
+    auto network = std::make_shared<FakePairedNetwork>();
     Machine a(network, "A");
     a.secrets->write({"com.vardel.brimlet.paired.dev", "peers"}, PairedPeer::encodeList({{"x", "X", Bytes(32, 1)}}));
     a.service->start();
