@@ -1,6 +1,7 @@
 #include "Skerrow/Agents/PairedService.h"
 
 #include "Skerrow/Agents/KeychainPeerKeyStore.h"
+#include "Skerrow/Platform/AvahiDiscovery.h"
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "SkerrowKit/Config/ModuleCost.h"
@@ -49,6 +50,9 @@ PairedService::Platform PairedService::Platform::system()
     p.store = std::make_shared<KeychainPeerKeyStore>(std::make_shared<LibsecretStore>(),
                                                      KeychainScope::service(keychainService));
     p.computerName = [] { return QSysInfo::machineHostName().toStdString(); };
+    auto discovery = std::make_shared<AvahiDiscovery>();
+    p.browser = discovery;
+    p.advertiser = discovery;
     return p;
 }
 
