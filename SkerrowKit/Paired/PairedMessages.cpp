@@ -19,7 +19,7 @@ namespace F = MessageFields;
 
 PairedHello::PairedHello(Mode mode, std::string id, std::string name, Bytes nonce, std::optional<Bytes> commit,
                          std::optional<Bytes> pub)
-    : v(PairedWire::version), mode(mode), id(std::move(id)), name(TextUnits::prefixCharacters(name, PairedWire::maxText)),
+    : v(PairedWire::version), mode(mode), id(std::move(id)), name(PairedWire::cut(name)),
       nonce(std::move(nonce)), commit(std::move(commit)), pub(std::move(pub))
 {
 }
@@ -52,7 +52,7 @@ std::optional<PairedHello> PairedHello::decode(const Bytes& payload)
     else return std::nullopt;
     hello.v = *v;
     hello.id = std::move(*id);
-    hello.name = TextUnits::prefixCharacters(*name, PairedWire::maxText);
+    hello.name = PairedWire::cut(*name);
     hello.nonce = std::move(*nonce);
     hello.commit = std::move(commit.value);
     hello.pub = std::move(pub.value);
@@ -96,9 +96,9 @@ std::optional<PairWrap> PairWrap::decode(const Bytes& payload)
 
 RemoteSessionDTO::RemoteSessionDTO(const AgentSession& session, Date now)
     : id(sha256Hex(session.id).substr(0, 16)),
-      project(TextUnits::prefixCharacters(session.folderName(), PairedWire::maxText)),
+      project(PairedWire::cut(session.folderName())),
       state(AgentStates::rawValue(session.state)),
-      agent(TextUnits::prefixCharacters(session.agentName(), PairedWire::maxText))
+      agent(PairedWire::cut(session.agentName()))
 {
     const double age = std::trunc(now - session.updatedAt);
     ageSeconds = age > 0 && std::isfinite(age) ? static_cast<std::int64_t>(std::min(age, 1e15)) : 0;

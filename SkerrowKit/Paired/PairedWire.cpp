@@ -3,6 +3,7 @@
 #include "SkerrowKit/Paired/Crypto.h"
 #include "SkerrowKit/Paired/FrameBuffer.h"
 #include "SkerrowKit/Paired/WireError.h"
+#include "SkerrowKit/Support/TextUnits.h"
 
 namespace skerrow {
 
@@ -13,6 +14,12 @@ Bytes PairedWire::frame(const Bytes& payload)
     Bytes out{std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)};
     out.insert(out.end(), payload.begin(), payload.end());
     return out;
+}
+
+std::string PairedWire::cut(std::string_view text)
+{
+    if (text.size() <= maxText) return std::string(text);
+    return TextUnits::prefixCharacters(text, maxText);
 }
 
 Bytes PairedWire::randomBytes(std::size_t count) { return Crypto::randomBytes(count); }

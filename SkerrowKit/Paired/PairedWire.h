@@ -3,6 +3,7 @@
 #include "SkerrowKit/Paired/Bytes.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace skerrow {
@@ -25,6 +26,8 @@ inline constexpr std::size_t maxChunk = 16384;
 
 /// The framed payload; throws `WireError::oversized` past `maxFrame`.
 Bytes frame(const Bytes& payload);
+/// The text's first `maxText` characters; a text of no more bytes than that is whole without counting.
+std::string cut(std::string_view text);
 /// Bytes from the system's secure random source, for nonces and new keys.
 Bytes randomBytes(std::size_t count);
 
