@@ -380,6 +380,33 @@ TEST(PairedNetworkTest, TheHostClosesBadHellosAndAnswersGoodOnes)
     EXPECT_TRUE(silent.closedWithin(5));
 }
 
+TEST(PairedNetworkTest, StopRacesPushesAndClosesWithoutHarm)
+{
+    for (int round = 0; round < 3; ++round) {
+        Pair p;
+        const auto peer = pairedOnce(p);
+        std::atomic<int> closes = 0;
+        std::vector<std::shared_ptr<PairedViewer::Handle>> handles;
+        for (int i = 0; i < 4; ++i)
+            handles.push_back(p.viewer->connect(p.endpoint(), peer, [](const PairedMessage&) {}, [&] { ++closes; }));
+        std::atomic<bool> going = true;
+        std::thread pusher([&] {
+            while (going) p.host->push();
+        });
+        std::thread closer([&] {
+            for (const auto& h : handles) h->cancel();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * round));
+        p.host->stop();
+        going = false;
+        pusher.join();
+        closer.join();
+        for (int i = 0; i < 200 && closes < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(closes, 4) << "every connection reported its close once";
+        EXPECT_EQ(p.host->connectionCount(), 0);
+    }
+}
+
 TEST(PairedNetworkTest, ANinthConnectionIsRefused)
 {
     Pair p;
