@@ -210,3 +210,22 @@ TEST(KeychainPeerKeyStoreTest, KeepsThePeersInTheSecretService)
 }
 
 }  // namespace
+
+TEST(PairedServiceTest, AClosedConnectionIsTriedAgainOnlyAfterItsBackOff)
+{
+    auto network = std::make_shared<FakePairedNetwork>();
+    Machine a(network, "A"), b(network, "B");
+    a.service->start();
+    b.service->start();
+    ASSERT_EQ(pairThroughCode(a, b, [](const std::string& code) { return code; }), true);
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+
+    // A goes away and comes back at once, on another port: B waits out the first delay of five seconds.
+    a.service->stop();
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    const auto closedAt = std::chrono::steady_clock::now();
+    a.service->start();
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 15000));
+    EXPECT_GE(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(4900));
+    EXPECT_EQ(b.remote.size(), 0u) << "A shares no sessions";
+}
