@@ -1,6 +1,5 @@
 #include "Skerrow/Agents/SessionsService.h"
 
-#include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionOrigin.h"
@@ -22,9 +21,6 @@ namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
 // Off unless asked for: one line per change of the published list, for following the app from outside.
 Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
-
-/// The keychain name of paired Macs: builds signed for distribution keep theirs apart from development builds.
-KeychainPeerKeyStore pairedKeyStore() { return {KeychainScope::service("com.vardel.brimlet.paired"), "peers"}; }
 
 QString describe(const std::exception& error)
 {
@@ -68,7 +64,7 @@ SessionsService::SessionsService(Preferences& preferences, UserFolders folders, 
       m_claudeHooks(m_folders.home,
                     (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString(),
                     settlingOnWallClock()),
-      m_paired(pairedKeyStore(), preferences)
+      m_paired(PairedService::Platform::system(), preferences)
 {
     m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
         setLastError(QString::fromStdString(text.value_or("")));
@@ -116,6 +112,9 @@ void SessionsService::start()
         if (sessions == m_remoteSessions) return;
         m_remoteSessions = sessions;
         publish();
+    };
+    m_paired.onNeedLocalSessions = [this] {
+        m_paired.localSessionsChanged(std::span(m_sessions).first(std::min(m_localCount, m_sessions.size())));
     };
     m_paired.start();
     m_preferencesToken = m_preferences.observe([this](const std::vector<std::string>&) { preferencesChanged(); });

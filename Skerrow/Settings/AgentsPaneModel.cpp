@@ -113,6 +113,8 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
 
 AgentsPaneModel::~AgentsPaneModel() = default;
 
+QObject* AgentsPaneModel::paired() const { return &m_context.sessions.paired(); }
+
 AgentHookService* AgentsPaneModel::service(ConnectableAgent agent) const
 {
     switch (agent) {

@@ -38,6 +38,8 @@ class AgentsPaneModel : public QObject {
     Q_PROPERTY(QString statusLine READ statusLine NOTIFY connectionsChanged)
     Q_PROPERTY(bool canInstallStatusLine READ canInstallStatusLine NOTIFY connectionsChanged)
     Q_PROPERTY(skerrow::PhonePushSectionModel* phonePush READ phonePush CONSTANT)
+    /// The paired Macs' service of the sessions service.
+    Q_PROPERTY(QObject* paired READ paired CONSTANT)
     /// The choices of the minimum turn before a finished turn raises an alert, in seconds, and their titles.
     Q_PROPERTY(QVariantList minimumTurnChoices READ minimumTurnChoices CONSTANT)
     Q_PROPERTY(QStringList minimumTurnTitles READ minimumTurnTitles CONSTANT)
@@ -68,6 +70,7 @@ public:
     QString statusLine() const;
     bool canInstallStatusLine() const;
     PhonePushSectionModel* phonePush() const { return m_phonePush; }
+    QObject* paired() const;
     QVariantList minimumTurnChoices() const;
     QStringList minimumTurnTitles() const;
     QVariantList refreshChoices() const;

@@ -110,6 +110,7 @@ SettingsForm {
 
     PairedSection {
         width: parent.width
+        paired: page.pane ? page.pane.paired : null
     }
 
     AgentAlertsSection {

@@ -1,4 +1,5 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/KeychainPeerKeyStore.h"
 
 #include "Skerrow/Platform/WallClock.h"
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
@@ -458,8 +459,10 @@ TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownLoggedAndTheServiceGoesO
 
 TEST_F(SessionsServiceTest, pairedMacsUseTheDevelopmentKeychainName)
 {
-    EXPECT_EQ(service.paired().store().service, "com.vardel.brimlet.paired.dev");
-    EXPECT_EQ(service.paired().store().account, "peers");
+    const auto* keyring = dynamic_cast<const KeychainPeerKeyStore*>(service.paired().store().get());
+    ASSERT_TRUE(keyring);
+    EXPECT_EQ(keyring->name().service, "com.vardel.brimlet.paired.dev");
+    EXPECT_EQ(keyring->name().account, "peers");
 }
 
 namespace {

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace skerrow {
+
+/// The durations of the host and the viewer, in seconds; tests shorten them.
+struct PairedTiming {
+    double heartbeat = 10;
+    /// A connection that has not finished its handshake by then is closed.
+    double handshake = 10;
+    /// A pairing run on the viewer's side ends by then.
+    double pairingDeadline = 120;
+    /// An outgoing connection that is not up by then is closed.
+    double connectTimeout = 10;
+};
+
+}  // namespace skerrow
