@@ -40,7 +40,7 @@ bool isCanonicalUUID(const std::string& text)
 const char* networkFailed = "Não deu para abrir a rede local.";
 const char* keysUnreadable = "Não deu para ler as chaves do Keychain.";
 const char* keysUnwritable = "Não deu para apagar a chave do Keychain.";
-const char* pairingFailed = "Código errado, expirado ou o outro Mac não está mostrando um código.";
+const char* pairingFailed = "Código errado, expirado ou o outro computador não está mostrando um código.";
 
 }  // namespace
 

@@ -69,7 +69,7 @@ std::vector<std::string> fixedKeywords(Section section)
         return {"Claude Code", "Codex", "Gemini CLI", "Conectar", "Avisos na ilha fechada", "Quando terminar",
                 "Quando falhar", "Quando precisar de você", "Duração mínima do turno", "Uso do plano",
                 "% do plano pela conta do Claude", "Atualizar a %", "Status line no terminal",
-                "Compartilhar com meus outros Macs", "Parear outro Mac", "Outros Macs"};
+                "Compartilhar com meus outros computadores", "Parear outro computador", "Outros computadores"};
     case Section::shortcuts:
         return {"Atalhos", "Adicionar app ou pasta\u2026", "Atalho do sistema"};
     case Section::mirror:

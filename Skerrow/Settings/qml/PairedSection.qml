@@ -9,7 +9,7 @@ SettingsGroup {
     // The PairedService, or null before the page has one.
     property var paired: null
 
-    header: qsTr("Outros Macs")
+    header: qsTr("Outros computadores")
 
     readonly property bool sharing: section.paired !== null && section.paired.enabled
     readonly property var peers: section.paired ? section.paired.peers : []
@@ -20,11 +20,11 @@ SettingsGroup {
 
     SettingsRow {
         width: parent.width
-        title: qsTr("Compartilhar com meus outros Macs")
-        help: qsTr("Mostra a lista de sessões (projeto, estado, agente e hora) só aos Macs que você parear, na mesma rede local. Só leitura: nada é aprovado nem enviado de lá. Desligado por padrão.")
+        title: qsTr("Compartilhar com meus outros computadores")
+        help: qsTr("Mostra a lista de sessões (projeto, estado, agente e hora) só aos computadores que você parear, na mesma rede local. Só leitura: nada é aprovado nem enviado de lá. Desligado por padrão.")
         SettingsSwitch {
             objectName: "pairedSharing"
-            text: qsTr("Compartilhar com meus outros Macs")
+            text: qsTr("Compartilhar com meus outros computadores")
             enabled: section.paired !== null
             checked: section.sharing
             onToggled: section.paired.setEnabled(checked)
@@ -77,7 +77,7 @@ SettingsGroup {
         width: parent.width
         SettingsButton {
             objectName: "pairAnother"
-            text: qsTr("Parear outro Mac…")
+            text: qsTr("Parear outro computador…")
             onClicked: sheet.open()
         }
     }
@@ -87,7 +87,7 @@ SettingsGroup {
         width: parent.width
         topPadding: 6
         bottomPadding: 6
-        text: qsTr("Desparear apaga a chave deste Mac. Faça o mesmo no outro Mac.")
+        text: qsTr("Desparear apaga a chave deste computador. Faça o mesmo no outro computador.")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.caption

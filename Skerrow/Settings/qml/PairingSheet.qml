@@ -89,7 +89,7 @@ Popup {
 
             Text {
                 width: parent.width
-                text: qsTr("Parear com outro Mac")
+                text: qsTr("Parear com outro computador")
                 textFormat: Text.PlainText
                 font: Theme.font.headlineL
                 color: Theme.palette.text
@@ -97,7 +97,7 @@ Popup {
 
             SettingsSegmented {
                 objectName: "pairingMode"
-                Accessible.name: qsTr("Parear com outro Mac")
+                Accessible.name: qsTr("Parear com outro computador")
                 model: [qsTr("Mostrar um código"), qsTr("Digitar um código")]
                 currentIndex: sheet.mode
                 onActivated: index => sheet.mode = index
@@ -111,7 +111,7 @@ Popup {
 
                 Text {
                     width: parent.width
-                    text: qsTr("Este Mac mostra um código; digite no outro Mac em Preferências > Agentes > Parear outro Mac > Digitar um código. Vale por 2 minutos.")
+                    text: qsTr("Este computador mostra um código; digite no outro computador em Preferências > Agentes > Parear outro computador > Digitar um código. Vale por 2 minutos.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
@@ -150,7 +150,7 @@ Popup {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: qsTr("Esperando o outro Mac conectar…")
+                        text: qsTr("Esperando o outro computador conectar…")
                         textFormat: Text.PlainText
                         font: Theme.font.secondary
                         color: Theme.palette.text2
@@ -172,7 +172,7 @@ Popup {
 
                 Text {
                     width: parent.width
-                    text: qsTr("Escolha o Mac e digite o código de 6 dígitos que ele mostra.")
+                    text: qsTr("Escolha o computador e digite o código de 6 dígitos que ele mostra.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
@@ -182,7 +182,7 @@ Popup {
                     objectName: "noMac"
                     visible: sheet.found.length === 0
                     width: parent.width
-                    text: qsTr("Nenhum outro Mac com o compartilhamento ligado foi encontrado na rede.")
+                    text: qsTr("Nenhum outro computador com o compartilhamento ligado foi encontrado na rede.")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
@@ -191,7 +191,7 @@ Popup {
                 SettingsRow {
                     visible: sheet.found.length > 0
                     width: parent.width
-                    title: qsTr("Mac")
+                    title: qsTr("Computador")
                     SettingsPicker {
                         objectName: "macPicker"
                         enabled: !sheet.busy

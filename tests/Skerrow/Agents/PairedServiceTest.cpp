@@ -126,7 +126,7 @@ TEST(PairedServiceTest, AWrongCodeFailsWithTheMessageAndTheWindowStaysOpen)
     b.service->start();
     const auto wrong = [](const std::string& code) { return std::string(code[0] == '9' ? "000000" : "999999"); };
     EXPECT_EQ(pairThroughCode(a, b, wrong), false);
-    EXPECT_EQ(b.service->message(), "Código errado, expirado ou o outro Mac não está mostrando um código.");
+    EXPECT_EQ(b.service->message(), "Código errado, expirado ou o outro computador não está mostrando um código.");
     EXPECT_FALSE(b.service->awaitingCode());
     EXPECT_TRUE(a.service->peers().empty());
     EXPECT_TRUE(b.service->peers().empty());
