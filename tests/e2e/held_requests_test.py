@@ -97,8 +97,10 @@ def main(binary):
         # Each session ends its own request: the Stops are read while the requests wait, and the last of
         # them is answered however many were held.
         stops = [send(path, event("Stop", f"a{i}")) for i in range(REQUESTS)]
+        t0 = time.monotonic()
         wait_all_replied(held, 60, "requests whose session stopped are")
         wait_all_replied(stops, 60, "Stops are")
+        print(f"stops answered after {time.monotonic() - t0:.1f} s", flush=True)
         for connection in held + stops:
             connection.close()
 
