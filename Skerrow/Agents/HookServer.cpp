@@ -278,7 +278,8 @@ bool HookServer::acceptOne(Clock::time_point now)
     // The limit may have changed since the start. A descriptor is the lowest one free, so one this high leaves
     // fewer than the reserve to the rest of the app, whose libraries abort without them.
     const std::uint64_t limit = descriptorLimit();
-    const bool crowded = static_cast<std::uint64_t>(fd) + HookSocket::descriptorReserve(limit) >= limit;
+    const std::uint64_t reserve = HookSocket::descriptorReserve(limit);
+    const bool crowded = static_cast<std::uint64_t>(fd) + reserve >= limit;
     // A peer of another user, or one we cannot tell, is closed before a single byte is read; so is the newest
     // connection beyond the caps: its helper reads the empty reply.
     if (!known || peer.uid != ::getuid() || crowded || m_reading.size() >= HookSocket::maxConnections(limit)) {
@@ -286,7 +287,10 @@ bool HookServer::acceptOne(Clock::time_point now)
         return true;
     }
     m_reading.push_back({fd, peer.pid, now + HookSocket::readDeadline, now + HookSocket::idleLimit, {}});
-    return true;
+    // Within a reserve's width of that line, the events handed over are left to end (each frees its descriptors
+    // once answered) before more are taken: the helpers behind wait in the backlog instead of being turned away
+    // unread, which would lose a Stop that ends a held request.
+    return static_cast<std::uint64_t>(fd) + 2 * reserve < limit;
 }
 
 HookServer::ReadOutcome HookServer::readSome(Reading& reading, Clock::time_point now)

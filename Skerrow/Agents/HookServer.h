@@ -120,7 +120,7 @@ private:
     /// Reads every connection with bytes or its end waiting, hands out the messages that ended and gives up the
     /// connections that broke a limit.
     void readReady(const pollfd* events, Clock::time_point now);
-    /// Takes one pending connection; false when there was no descriptor for it.
+    /// Takes one pending connection; false when there was no descriptor for it, or few are left: taking more waits.
     bool acceptOne(Clock::time_point now);
     ReadOutcome readSome(Reading& reading, Clock::time_point now);
     void deliver(Reading reading);
