@@ -227,6 +227,10 @@ void HookServer::serve()
         auto now = Clock::now();
         giveUpLate(now);
         if (acceptResumes && now >= *acceptResumes) acceptResumes.reset();
+        // Held requests take their descriptors for good, so at the reserve the newest connection is turned away
+        // unread. But while events handed over wait for the app (each frees its descriptors once answered), the
+        // helpers behind wait in the backlog instead: turned away, a Stop that ends a held request would be lost.
+        if (!acceptResumes && m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
 
         // Wake pipe, listener, connections being read, then handed-out connections (only their close counts).
         watched.clear();
@@ -247,14 +251,7 @@ void HookServer::serve()
         if (m_onPeerClosed) {
             for (const auto& responder : closed) m_onPeerClosed(responder);
         }
-        if (watched[1].revents & POLLIN) {
-            if (!acceptOne(now)) acceptResumes = now + acceptPause;
-            // Held requests take their descriptors for good, so near the reserve only the newest is turned away
-            // unread; but while events handed over wait for the app (each frees its descriptors once answered),
-            // the helpers behind wait in the backlog rather than be turned away, which would lose a Stop that
-            // ends a held request.
-            else if (m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
-        }
+        if ((watched[1].revents & POLLIN) && !acceptOne(now)) acceptResumes = now + acceptPause;
     }
 }
 
