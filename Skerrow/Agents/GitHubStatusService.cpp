@@ -70,10 +70,14 @@ void GitHubStatusService::setSessions(const std::vector<AgentSession>& sessions)
         fingerprint += std::hash<std::string>{}(session.cwd);
         ++count;
     }
-    if (count == m_folders.size() && fingerprint == m_fingerprint && active == m_active) return;
-    m_folders.clear();
-    for (const AgentSession& session : sessions) {
-        if (!session.isRemote()) m_folders.push_back(session.cwd);
+    const bool sameFolders = count == m_folders.size() && fingerprint == m_fingerprint;
+    if (sameFolders && active == m_active) return;
+    // A session starting or stopping work leaves the folders as they are: they are copied only when they change.
+    if (!sameFolders) {
+        m_folders.clear();
+        for (const AgentSession& session : sessions) {
+            if (!session.isRemote()) m_folders.push_back(session.cwd);
+        }
     }
     m_fingerprint = fingerprint;
     m_active = active;

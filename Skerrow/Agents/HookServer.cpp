@@ -18,6 +18,7 @@
 #include <sys/un.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -25,6 +26,8 @@ namespace {
 constexpr std::size_t readBufferSize = 16384;
 /// Out of descriptors, accepting waits this long before it tries again rather than spinning.
 constexpr std::chrono::milliseconds acceptPause{50};
+/// Near the reserve, how often accepting looks again whether the app has taken the events handed over.
+constexpr std::chrono::milliseconds settlePause{5};
 
 /// The umask is process-wide: our servers change it one at a time.
 std::mutex umaskLock;
@@ -91,7 +94,21 @@ int millisecondsFrom(std::chrono::steady_clock::time_point now, std::chrono::ste
 
 }  // namespace
 
-HookResponder::HookResponder(int fd, pid_t peerPID) : m_fd(fd), m_peerPID(peerPID) {}
+HookResponder::HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled)
+    : m_unsettled(std::move(unsettled)), m_fd(fd), m_peerPID(peerPID)
+{
+}
+
+void HookResponder::hold()
+{
+    std::lock_guard lock(m_lock);
+    settle();
+}
+
+void HookResponder::settle()
+{
+    if (m_unsettled) std::exchange(m_unsettled, nullptr)->fetch_sub(1);
+}
 
 HookResponder::~HookResponder() { finish({}); }
 
@@ -122,6 +139,7 @@ void HookResponder::finish(std::string_view word)
     std::lock_guard lock(m_lock);
     if (m_done) return;
     m_done = true;
+    settle();
     // A peer that has gone away makes the write fail quietly; the descriptor is closed all the same.
     if (!word.empty()) {
         [[maybe_unused]] const auto ignored = ::send(m_fd, word.data(), word.size(), MSG_NOSIGNAL);
@@ -209,6 +227,10 @@ void HookServer::serve()
         auto now = Clock::now();
         giveUpLate(now);
         if (acceptResumes && now >= *acceptResumes) acceptResumes.reset();
+        // Held requests take their descriptors for good, so at the reserve the newest connection is turned away
+        // unread. But while events handed over wait for the app (each frees its descriptors once answered), the
+        // helpers behind wait in the backlog instead: turned away, a Stop that ends a held request would be lost.
+        if (!acceptResumes && m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
 
         // Wake pipe, listener, connections being read, then handed-out connections (only their close counts).
         watched.clear();
@@ -278,7 +300,9 @@ bool HookServer::acceptOne(Clock::time_point now)
     // The limit may have changed since the start. A descriptor is the lowest one free, so one this high leaves
     // fewer than the reserve to the rest of the app, whose libraries abort without them.
     const std::uint64_t limit = descriptorLimit();
-    const bool crowded = static_cast<std::uint64_t>(fd) + HookSocket::descriptorReserve(limit) >= limit;
+    const std::uint64_t reserve = HookSocket::descriptorReserve(limit);
+    const bool crowded = static_cast<std::uint64_t>(fd) + reserve >= limit;
+    m_nearReserve = static_cast<std::uint64_t>(fd) + 2 * reserve >= limit;
     // A peer of another user, or one we cannot tell, is closed before a single byte is read; so is the newest
     // connection beyond the caps: its helper reads the empty reply.
     if (!known || peer.uid != ::getuid() || crowded || m_reading.size() >= HookSocket::maxConnections(limit)) {
@@ -308,7 +332,8 @@ void HookServer::deliver(Reading reading)
         return;
     }
     const int watchFD = ::fcntl(reading.fd, F_DUPFD_CLOEXEC, 0);
-    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID);
+    m_unsettled->fetch_add(1);
+    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled);
     if (watchFD >= 0) m_watching.push_back({responder, watchFD});
     m_onMessage(std::move(reading.message), std::move(responder));
 }

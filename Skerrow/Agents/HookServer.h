@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/PermissionDecision.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,9 @@ namespace skerrow {
 class HookResponder {
 public:
     /// Takes over an accepted descriptor; `peerPID` is 0 when the peer's process could not be read.
-    HookResponder(int fd, pid_t peerPID);
+    /// `unsettled` is the server's count of connections handed over and neither answered nor held; this one is
+    /// among them until then.
+    HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled = nullptr);
     /// An unanswered connection is closed without a word: the agent's own prompt decides.
     ~HookResponder();
     HookResponder(const HookResponder&) = delete;
@@ -42,11 +45,17 @@ public:
     /// The server saw the peer close the connection; true when it was still unanswered.
     bool peerClosed();
 
+    /// Its owner keeps the connection until an answer: it no longer counts as an event the app has yet to take.
+    void hold();
+
 private:
     /// Writes the word (nothing for an empty one) and closes; only the first call does anything.
     void finish(std::string_view word);
 
+    void settle();
+
     mutable std::mutex m_lock;
+    std::shared_ptr<std::atomic<std::size_t>> m_unsettled;
     int m_fd;
     bool m_done = false;
     bool m_peerClosed = false;
@@ -140,6 +149,10 @@ private:
     /// Touched by the server's thread only, and by `stop()` once it has ended.
     std::vector<Reading> m_reading;
     std::vector<Watch> m_watching;
+    /// Connections handed over and neither answered nor held.
+    std::shared_ptr<std::atomic<std::size_t>> m_unsettled = std::make_shared<std::atomic<std::size_t>>(0);
+    /// The last connection taken left less than a second reserve of descriptors.
+    bool m_nearReserve = false;
     std::thread m_thread;
 };
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 
 namespace skerrow {
 
@@ -32,6 +33,15 @@ std::vector<std::string> idsOf(const std::vector<AgentSession>& sessions)
     std::vector<std::string> ids;
     for (const auto& session : sessions) ids.push_back(session.id);
     return ids;
+}
+
+/// The ids in their order, as one number: the list comes with every event, and copying its ids each time would
+/// cost as much as the board.
+std::size_t idsPrint(const std::vector<AgentSession>& sessions)
+{
+    std::size_t print = sessions.size();
+    for (const auto& session : sessions) print = print * 1099511628211u ^ std::hash<std::string>{}(session.id);
+    return print;
 }
 
 }  // namespace
@@ -67,13 +77,13 @@ void MessageFieldModel::setText(const QString& value)
 
 void MessageFieldModel::sessionsChanged()
 {
-    auto ids = idsOf(m_page.sessionList());
+    const std::size_t ids = idsPrint(m_page.sessionList());
     if (ids == m_ids) {
         emit changed();
         return;
     }
-    m_ids = std::move(ids);
-    if (m_page.chosenByUser() && SessionMessage::choiceLapses(m_ids, m_page.pinnedID())) {
+    m_ids = ids;
+    if (m_page.chosenByUser() && SessionMessage::choiceLapses(idsOf(m_page.sessionList()), m_page.pinnedID())) {
         m_page.setChosenByUser(false);
         if (m_text.empty()) m_page.setPinnedID(std::nullopt);
     }
@@ -183,7 +193,7 @@ void MessageFieldModel::fieldShown()
     m_frozenTerminal.reset();
     m_notice.reset();
     m_voiceProblem.reset();
-    m_ids = idsOf(m_page.sessionList());
+    m_ids = idsPrint(m_page.sessionList());
     m_shown = true;
     emit changed();
     consumeDictationRequest();

@@ -126,7 +126,8 @@ private:
     std::optional<std::string> m_voiceProblem;
     VoiceService m_voice;
     DictationInsertion m_insertion;
-    std::vector<std::string> m_ids;
+    /// The listed sessions' ids as last seen, as `idsPrint` makes them.
+    std::size_t m_ids = 0;
     /// A send waits for its jump; another Return meanwhile does nothing.
     bool m_jumping = false;
     bool m_shown = false;

@@ -206,6 +206,7 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::optional<Pending
         const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
         m_permissions.add(id, request ? std::move(*request) : PermissionQueue::requestFor(event), now);
         m_heldIDs[responder.get()] = id;
+        if (responder) responder->hold();
         m_responders[id] = std::move(responder);
         if (unattended) m_unattended.insert(id);
         startExpiryTimer();

@@ -207,6 +207,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .model = *m_onDeviceModel,
           .locale = AppLocale::current,
           .now = m_now,
+          .sessions = [sessions = m_sessions]() -> const std::vector<AgentSession>& { return sessions->sessions(); },
       })),
       m_ask(make<AskIslandService>(AskIslandService::Context{
           .model = *m_onDeviceModel,

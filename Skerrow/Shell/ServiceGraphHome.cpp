@@ -158,7 +158,8 @@ void ServiceGraph::makeCards()
          .home = m_folders.home,
          .answer = [sessions](std::string id,
                               PermissionDecision decision) { sessions->answer(std::move(id), decision); },
-         .insight = m_insight},
+         .insight = m_insight,
+         .sessions = [sessions]() -> const std::vector<AgentSession>& { return sessions->sessions(); }},
         this);
     // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
     // own state says so, whatever views come and go while it opens.

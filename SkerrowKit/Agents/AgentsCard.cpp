@@ -35,26 +35,50 @@ std::string hint(double width, double height)
 
 }  // namespace
 
-Plan plan(const std::vector<AgentSession>& sessions, double width, double height)
+Leaders leaders(const std::vector<AgentSession>& sessions)
 {
-    std::vector<AgentSession> local;
-    std::copy_if(sessions.begin(), sessions.end(), std::back_inserter(local),
-                 [](const AgentSession& s) { return !s.isRemote(); });
-    local = AgentSession::byAttention(std::move(local));
+    // The order of `AgentSession::byAttention`, its stable sort's ties kept by their place in the list.
+    const auto before = [](const AgentSession& a, const AgentSession& b) {
+        if (a.state != b.state) return a.state < b.state;
+        if (a.updatedAt != b.updatedAt) return a.updatedAt > b.updatedAt;
+        return a.id < b.id;
+    };
+    constexpr std::size_t most = 2;
+    std::vector<const AgentSession*> best;
+    Leaders found;
+    for (const AgentSession& session : sessions) {
+        if (session.isRemote()) continue;
+        ++found.count;
+        auto at = best.end();
+        while (at != best.begin() && before(session, **(at - 1))) --at;
+        if (at - best.begin() < std::ptrdiff_t(most)) {
+            best.insert(at, &session);
+            if (best.size() > most) best.pop_back();
+        }
+    }
+    for (const AgentSession* session : best) found.first.push_back(*session);
+    return found;
+}
 
+Plan plan(const Leaders& leaders, double width, double height)
+{
     Plan plan;
     plan.compact = width < compactWidth;
     plan.activity = !plan.compact && height >= activityHeight;
-    if (local.empty()) {
+    if (leaders.count == 0) {
         plan.emptyHint = hint(width, height);
         plan.emptySymbolSize = plan.compact ? 22 : 26;
         return plan;
     }
-    const std::size_t rows = std::min<std::size_t>(local.size(), plan.compact ? 1 : 2);
-    if (local.size() > rows) plan.overflow = overflow(local.size() - rows);
-    local.resize(rows);
-    plan.shown = std::move(local);
+    const std::size_t rows = std::min<std::size_t>(leaders.count, plan.compact ? 1 : 2);
+    if (leaders.count > rows) plan.overflow = overflow(leaders.count - rows);
+    plan.shown.assign(leaders.first.begin(), leaders.first.begin() + std::ptrdiff_t(std::min(rows, leaders.first.size())));
     return plan;
+}
+
+Plan plan(const std::vector<AgentSession>& sessions, double width, double height)
+{
+    return plan(leaders(sessions), width, height);
 }
 
 std::string overflow(std::size_t hidden)

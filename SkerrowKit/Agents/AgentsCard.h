@@ -42,6 +42,17 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
+/// All that a plan reads of the sessions: the local ones the card can show at most, by attention, and how many
+/// local sessions there are. Found in one pass and with no copy of the others, since it is taken at every event.
+struct Leaders {
+    std::vector<AgentSession> first;
+    std::size_t count = 0;
+
+    bool operator==(const Leaders&) const = default;
+};
+
+Leaders leaders(const std::vector<AgentSession>& sessions);
+Plan plan(const Leaders& leaders, double width, double height);
 Plan plan(const std::vector<AgentSession>& sessions, double width, double height);
 /// "+1 sessão" for one left out, else "+N sessões".
 std::string overflow(std::size_t hidden);

@@ -18,22 +18,27 @@ Q_LOGGING_CATEGORY(insightLog, "com.vardel.brimlet.agentinsight")
 }  // namespace
 
 AgentInsightService::AgentInsightService(Context context, QObject* parent)
-    : QObject(parent), m_model(context.model), m_locale(std::move(context.locale)), m_now(std::move(context.now))
+    : QObject(parent), m_model(context.model), m_locale(std::move(context.locale)), m_now(std::move(context.now)),
+      m_sessions(std::move(context.sessions))
 {
 }
 
-void AgentInsightService::setSessions(std::vector<AgentSession> sessions)
+void AgentInsightService::setSessions(const std::vector<AgentSession>& sessions)
 {
-    m_latest = std::move(sessions);
-    std::set<std::string> ids;
-    for (const auto& session : m_latest) ids.insert(session.id);
-    m_summaries.prune(ids);
+    if (!m_sessions) m_latest = sessions;
+    if (m_summaries.count() > 0) {
+        std::set<std::string> ids;
+        for (const auto& session : sessions) ids.insert(session.id);
+        m_summaries.prune(ids);
+    }
     emit summariesChanged();
     kick();
 }
 
 void AgentInsightService::setPending(const std::vector<PendingPermission>& pending)
 {
+    // The queue comes with every change of it: read only while there are explanations to drop.
+    if (m_explanations.empty()) return;
     std::set<std::string> waiting;
     for (const auto& request : pending) waiting.insert(request.id);
     const auto before = m_explanations.size();
@@ -100,7 +105,7 @@ std::optional<std::string> AgentInsightService::daySummary(const DaySummaryInput
 
 std::optional<AgentSession> AgentInsightService::nextPending() const
 {
-    for (const auto& session : m_latest) {
+    for (const auto& session : latest()) {
         if (m_summaries.needsSummary(session) && !m_failed.contains(attemptKey(session))) return session;
     }
     return std::nullopt;

@@ -36,12 +36,15 @@ public:
         /// The locale whose language the answers are written in.
         std::function<std::string()> locale;
         std::function<Date()> now;
+        /// The sessions service's list, read where it is needed: it changes with every event, and a copy each time
+        /// would cost a copy of the whole board. Without it the list handed to `setSessions` is kept.
+        std::function<const std::vector<AgentSession>&()> sessions;
     };
 
     explicit AgentInsightService(Context context, QObject* parent = nullptr);
 
     /// The sessions service's list, in its order, at once and at every change.
-    void setSessions(std::vector<AgentSession> sessions);
+    void setSessions(const std::vector<AgentSession>& sessions);
     /// The waiting requests: the explanations of the others are dropped.
     void setPending(const std::vector<PendingPermission>& pending);
 
@@ -76,6 +79,8 @@ private:
     OnDeviceModel& m_model;
     std::function<std::string()> m_locale;
     std::function<Date()> m_now;
+    const std::vector<AgentSession>& latest() const { return m_sessions ? m_sessions() : m_latest; }
+    std::function<const std::vector<AgentSession>&()> m_sessions;
     std::vector<AgentSession> m_latest;
     SummaryCache m_summaries;
     std::map<std::string, Explanation> m_explanations;

@@ -21,9 +21,10 @@ void StayAwakeService::setMode(const StayAwakeMode& mode)
     evaluate();
 }
 
-void StayAwakeService::setSessionList(std::vector<AgentSession> sessions)
+void StayAwakeService::setSessionList(const std::vector<AgentSession>& sessions)
 {
-    m_sessions = std::move(sessions);
+    // The list comes with every event: only what the later checks read of it is kept.
+    m_sessions = activeAgentWitnesses(sessions);
     evaluate();
 }
 

@@ -45,7 +45,7 @@ public:
     Date currentTime() const { return m_context.now(); }
 
     /// The sessions' latest list; evaluates.
-    void setSessionList(std::vector<AgentSession> sessions);
+    void setSessionList(const std::vector<AgentSession>& sessions);
     /// Stores the mode under "stayAwakeMode".
     void persist();
     /// Ends a passed `until` mode, holds or releases the inhibitor for the mode, and arms the next check.

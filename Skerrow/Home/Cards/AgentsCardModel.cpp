@@ -14,7 +14,8 @@ AgentsCardModel::AgentsCardModel(std::function<void()> open, QObject* parent)
 
 void AgentsCardModel::setSessions(const std::vector<AgentSession>& sessions)
 {
-    m_sessions = sessions;
+    // Only the sessions the card can show are kept: it hears of every change, with the whole list each time.
+    m_leaders = AgentsCard::leaders(sessions);
     recompute();
 }
 
@@ -44,7 +45,7 @@ void AgentsCardModel::open()
 
 void AgentsCardModel::recompute()
 {
-    AgentsCard::Plan plan = AgentsCard::plan(m_sessions, m_width, m_height);
+    AgentsCard::Plan plan = AgentsCard::plan(m_leaders, m_width, m_height);
     QVariantList rows;
     for (const auto& s : plan.shown) {
         const auto counts = AgentsCard::counts(s);

@@ -66,7 +66,7 @@ private:
     void recompute();
 
     std::function<void()> m_open;
-    std::vector<AgentSession> m_sessions;
+    AgentsCard::Leaders m_leaders;
     double m_width = 0;
     double m_height = 0;
     AgentsCard::Plan m_plan;

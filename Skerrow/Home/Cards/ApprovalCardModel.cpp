@@ -72,7 +72,7 @@ void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending
 
 void ApprovalCardModel::setSessions(const std::vector<AgentSession>& sessions)
 {
-    m_sessions = sessions;
+    if (!m_context.sessions) m_sessions = sessions;
     const QString before = m_folder;
     updateFolder();
     if (m_folder != before) emit changed();
@@ -205,9 +205,10 @@ void ApprovalCardModel::updateFolder()
 {
     m_folder.clear();
     if (!m_request) return;
-    const auto session = std::find_if(m_sessions.begin(), m_sessions.end(),
+    const auto& listed = sessions();
+    const auto session = std::find_if(listed.begin(), listed.end(),
                                       [this](const AgentSession& s) { return s.id == m_request->sessionID; });
-    if (session != m_sessions.end()) m_folder = qt(ApprovalPane::abbreviated(session->cwd, m_context.home));
+    if (session != listed.end()) m_folder = qt(ApprovalPane::abbreviated(session->cwd, m_context.home));
 }
 
 void ApprovalCardModel::updateAge()

@@ -75,6 +75,9 @@ public:
         std::function<void(std::string id, PermissionDecision decision)> answer;
         /// Writes the explanations of waiting requests; none without one.
         AgentInsightService* insight = nullptr;
+        /// The sessions service's list, read where it is needed: it changes with every event, and a copy each time
+        /// would cost a copy of the whole board. Without it the list handed to `setSessions` is kept.
+        std::function<const std::vector<AgentSession>&()> sessions;
     };
 
     explicit ApprovalCardModel(Context context, QObject* parent = nullptr);
@@ -146,6 +149,7 @@ private:
     std::optional<AgentInsightService::Explanation> m_explanation;
     std::string m_explained;
     std::size_t m_waiting = 0;
+    const std::vector<AgentSession>& sessions() const { return m_context.sessions ? m_context.sessions() : m_sessions; }
     std::vector<AgentSession> m_sessions;
     QString m_folder;
     QString m_age;

@@ -30,10 +30,16 @@ void DaySummaryCardModel::setReminders(const ReminderSections& sections)
     refresh();
 }
 
-void DaySummaryCardModel::setSessions(std::vector<AgentSession> sessions)
+void DaySummaryCardModel::setSessions(const std::vector<AgentSession>& sessions)
 {
-    std::erase_if(sessions, [](const AgentSession& session) { return session.isRemote(); });
-    m_sessions = std::move(sessions);
+    // The day reads only the local sessions' counts; the list comes with every event, so no copy is kept.
+    m_working = 0;
+    m_waiting = 0;
+    for (const AgentSession& session : sessions) {
+        if (session.isRemote()) continue;
+        if (session.state == AgentState::working) ++m_working;
+        if (session.state == AgentState::waiting) ++m_waiting;
+    }
     refresh();
 }
 
@@ -92,7 +98,10 @@ int DaySummaryCardModel::lines() const
 
 DaySummaryInput DaySummaryCardModel::input() const
 {
-    return DaySummaryInput::make(m_events, m_reminders, m_sessions, m_now(), Calendar::current(), m_locale);
+    DaySummaryInput day = DaySummaryInput::make(m_events, m_reminders, {}, m_now(), Calendar::current(), m_locale);
+    day.working = m_working;
+    day.waiting = m_waiting;
+    return day;
 }
 
 }  // namespace skerrow

@@ -54,7 +54,7 @@ public:
     void setEvents(std::vector<CalendarEvent> events);
     void setReminders(const ReminderSections& sections);
     /// Sessions of other machines are left out: the day is this one's.
-    void setSessions(std::vector<AgentSession> sessions);
+    void setSessions(const std::vector<AgentSession>& sessions);
     /// The island is open and Home is not being edited: only then is a summary written.
     void setOpen(bool open);
     /// Reads the day and the insight service's latest text again; the view calls it as time passes.
@@ -85,7 +85,9 @@ private:
     std::string m_locale;
     std::vector<CalendarEvent> m_events;
     DaySummaryInput::Reminders m_reminders;
-    std::vector<AgentSession> m_sessions;
+    /// This machine's sessions at work and waiting.
+    int m_working = 0;
+    int m_waiting = 0;
     bool m_open = false;
     double m_width = 0, m_height = 0;
     QString m_text;

@@ -12,8 +12,18 @@ Item {
     readonly property string lead: home ? home.leading : ""
     readonly property string requestID: home ? home.requestID : ""
 
-    // A new request gets a new card rather than an updated one.
-    onRequestIDChanged: {
+    // A new request gets a new card rather than an updated one. While the pane is not drawn (the island closed)
+    // the card is made anew only once it is, however many requests came and went meanwhile.
+    property bool cardStale: false
+    onRequestIDChanged: renewCard()
+    onVisibleChanged: if (visible && cardStale) renewCard()
+
+    function renewCard() {
+        if (!pane.visible) {
+            pane.cardStale = true
+            return
+        }
+        pane.cardStale = false
         approval.active = false
         approval.active = Qt.binding(() => pane.lead === "approval")
     }

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -30,13 +31,18 @@ struct Inbox {
     std::vector<std::string> messages;
     std::vector<std::shared_ptr<HookResponder>> kept;
     bool keep = false;
+    /// Kept ones are held as the app holds a request, rather than events it has yet to answer.
+    bool holding = true;
 
     HookServer::MessageHandler handler()
     {
         return [this](std::string message, std::shared_ptr<HookResponder> responder) {
             std::lock_guard guard(lock);
             messages.push_back(std::move(message));
-            if (keep) kept.push_back(std::move(responder));
+            if (keep) {
+                if (holding) responder->hold();
+                kept.push_back(std::move(responder));
+            }
             arrived.notify_all();
         };
     }
@@ -372,6 +378,39 @@ TEST_F(HookServerTest, theDescriptorLimitOfTheMomentKeepsAReserveFree)
     later.halfClose();
     ASSERT_TRUE(inbox.waitFor(1));
     EXPECT_EQ(inbox.messages, std::vector<std::string>{"later"});
+}
+
+TEST_F(HookServerTest, nearTheReserveAnEventWaitsForTheAppRatherThanBeingTurnedAway)
+{
+    inbox.keep = true;
+    inbox.holding = false;
+    startServer();
+    const int probe = ::dup(0);
+    ::close(probe);
+    const auto lowest = static_cast<rlim_t>(probe);
+    ASSERT_EQ(HookSocket::descriptorReserve(lowest + 19), 16u) << "the arithmetic below takes the smallest reserve";
+    std::optional<RawSocket> second;
+    {
+        // The first connection takes the server a descriptor just short of the reserve's line (16 under so low a
+        // limit), its watch the next; the second's would be beyond it. The first is handed over and not yet
+        // answered, as while the app's main thread is behind.
+        const LowerDescriptorLimit lowered(lowest + 19);
+        RawSocket first(socketPath());
+        first.send("first");
+        first.halfClose();
+        ASSERT_TRUE(inbox.waitFor(1));
+        second.emplace(socketPath());
+        second->send("second");
+        second->halfClose();
+        // It waits in the backlog, unread rather than turned away...
+        EXPECT_FALSE(second->closedWithin(300ms));
+        EXPECT_EQ(inbox.count(), 1u);
+        // ...until the app answers the first, which frees its descriptors.
+        std::lock_guard guard(inbox.lock);
+        inbox.kept.clear();
+    }
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(HookServerTest, helpersWaitInTheBacklogWhileTheServerCannotAccept)

@@ -28,3 +28,24 @@ TEST(ActiveAgent, waitingHalfAnHourWorkingThreeHours)
     EXPECT_FALSE(hasActiveAgent({}, now));
     EXPECT_TRUE(hasActiveAgent({session(AgentState::idle, 0), session(AgentState::waiting, 10)}, now));
 }
+
+TEST(ActiveAgent, witnessesDecideAsTheWholeListDoesAtAnyLaterTime)
+{
+    const Date now{1700000000};
+    const auto session = [&](AgentState state, double ago) {
+        AgentSession made;
+        made.state = state;
+        made.updatedAt = now - ago;
+        return made;
+    };
+    const std::vector<AgentSession> sessions = {
+        session(AgentState::waiting, 2000), session(AgentState::waiting, 100), session(AgentState::idle, 0),
+        session(AgentState::working, 9000), session(AgentState::working, 5000),
+    };
+    const auto witnesses = activeAgentWitnesses(sessions);
+    EXPECT_EQ(witnesses.size(), 2u);
+    for (const double later : {0.0, 1699.0, 1700.0, 5799.0, 5800.0, 20000.0}) {
+        EXPECT_EQ(hasActiveAgent(witnesses, now + later), hasActiveAgent(sessions, now + later)) << later;
+    }
+    EXPECT_TRUE(activeAgentWitnesses({session(AgentState::idle, 0)}).empty());
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace skerrow;
 
 namespace {
@@ -116,6 +118,30 @@ TEST(AgentsCard, rowsAndOverflowBySize)
         EXPECT_EQ(plan.activity, c.activity);
         EXPECT_EQ(plan.compact, c.width < 160);
     }
+}
+
+TEST(AgentsCard, leadersAreTheFirstLocalSessionsByAttentionInOnePass)
+{
+    // Ties in state and time fall to the id; remote sessions never count.
+    AgentSession remote = session("aaa-remote", AgentState::waiting, 99);
+    remote.remoteHost = "vps";
+    const std::vector<AgentSession> all = {
+        session("b", AgentState::working, 5), session("a", AgentState::working, 5), remote,
+        session("c", AgentState::idle, 90),   session("d", AgentState::waiting, 1), session("e", AgentState::waiting, 1),
+    };
+    std::vector<AgentSession> order = all;
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    do {
+        const AgentsCard::Leaders leaders = AgentsCard::leaders(order);
+        ASSERT_EQ(leaders.first.size(), 2u);
+        EXPECT_EQ(leaders.first[0].id, "d");
+        EXPECT_EQ(leaders.first[1].id, "e");
+        EXPECT_EQ(leaders.count, 5u);
+    } while (std::next_permutation(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
+
+    EXPECT_EQ(AgentsCard::leaders({session("x", AgentState::idle)}).first.size(), 1u);
+    EXPECT_EQ(AgentsCard::leaders({remote}), AgentsCard::Leaders{});
+    EXPECT_EQ(ids(AgentsCard::plan(AgentsCard::leaders(all), 300, 150)), (std::vector<std::string>{"d", "e"}));
 }
 
 TEST(AgentsCard, activityLines)
