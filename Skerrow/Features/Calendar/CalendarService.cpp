@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirEventStore.h"
 #include "SkerrowKit/Features/Calendar/DayBrowse.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
@@ -22,8 +23,6 @@ Q_LOGGING_CATEGORY(calendarLog, "com.vardel.brimlet.calendar")
 
 /// Bursts of changes (a sync writing many files) read the folder once.
 constexpr double changeQuiet = 0.3;
-constexpr double accessPoll = 2;
-constexpr int accessPolls = 300;
 
 std::set<std::string> stringSet(const Preferences& defaults, std::string_view key, bool lowercase = false)
 {
@@ -256,22 +255,12 @@ void CalendarService::requestAccess()
 
 void CalendarService::openSettings()
 {
-    requestAccess();
-    if (m_accessWatch) m_accessWatch();
-    watchAccess(0, status());
-}
-
-void CalendarService::watchAccess(int ticks, int noted)
-{
-    m_accessWatch = m_context.scheduler.schedule(accessPoll, m_alive.guard([this, ticks, noted] {
-        m_accessWatch = nullptr;
-        if (status() != noted) {
-            m_resetStore = true;
-            reload(m_context.clock());
-        } else if (ticks + 1 < accessPolls) {
-            watchAccess(ticks + 1, noted);
-        }
-    }));
+    // No settings program gives this access here: the stand-in takes the pane to the folder pick.
+    PrivacySettings::open(PrivacyPane::calendars, PrivacySettings::standIn([this](PrivacyPane) { requestAccess(); }));
+    m_accessWatch.start(AccessWatch::Entity::event, [this] {
+        m_resetStore = true;
+        reload(m_context.clock());
+    });
 }
 
 void CalendarService::setCalendar(const std::string& id, bool enabled)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/AccessWatch.h"
 #include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
@@ -120,7 +121,6 @@ private:
     void clearLists();
     void start(Read read);
     void publish(const Result& result);
-    void watchAccess(int ticks, int noted);
 
     Context m_context;
     bool m_answeredYes = false;
@@ -141,7 +141,7 @@ private:
     bool m_resetStore = false;
     std::set<std::string> m_reported;
     FolderSetWatch m_folders;
-    CancelAction m_accessWatch;
+    AccessWatch m_accessWatch{m_context.scheduler, [this](AccessWatch::Entity) { return status(); }};
     Liveness m_alive;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirTodoStore.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -20,8 +21,6 @@ namespace {
 
 /// Bursts of changes (a sync writing many files) read the folder once.
 constexpr double changeQuiet = 0.3;
-constexpr double accessPoll = 2;
-constexpr int accessPolls = 300;
 
 constexpr std::string_view createFailed = "Não deu para criar o lembrete.";
 
@@ -214,22 +213,12 @@ void RemindersService::requestAccess()
 
 void RemindersService::openSettings()
 {
-    requestAccess();
-    if (m_accessWatch) m_accessWatch();
-    watchAccess(0, status());
-}
-
-void RemindersService::watchAccess(int ticks, int noted)
-{
-    m_accessWatch = m_context.scheduler.schedule(accessPoll, m_alive.guard([this, ticks, noted] {
-        m_accessWatch = nullptr;
-        if (status() != noted) {
-            m_resetStore = true;
-            reload();
-        } else if (ticks + 1 < accessPolls) {
-            watchAccess(ticks + 1, noted);
-        }
-    }));
+    // No settings program gives this access here: the stand-in takes the pane to the folder pick.
+    PrivacySettings::open(PrivacyPane::reminders, PrivacySettings::standIn([this](PrivacyPane) { requestAccess(); }));
+    m_accessWatch.start(AccessWatch::Entity::reminder, [this] {
+        m_resetStore = true;
+        reload();
+    });
 }
 
 bool RemindersService::create(const ReminderDraft& draft)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/AccessWatch.h"
 #include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
@@ -106,7 +107,6 @@ private:
     int status() const;
     void mapAccess(int status);
     void publish(const Result& result);
-    void watchAccess(int ticks, int noted);
     bool save(const ReminderItem& item);
 
     Context m_context;
@@ -129,7 +129,7 @@ private:
     std::uint64_t m_generation = 0;
     bool m_resetStore = false;
     FolderSetWatch m_folders;
-    CancelAction m_accessWatch;
+    AccessWatch m_accessWatch{m_context.scheduler, [this](AccessWatch::Entity) { return status(); }};
     Liveness m_alive;
 };
 

@@ -57,6 +57,27 @@ TEST(CalendarService, noFolderIsUndeterminedUntilOneIsChosen)
     EXPECT_EQ(folder.chooserStarts.size(), 3u);
 }
 
+TEST(CalendarService, aFolderRefusedThenBackIsReadWithoutAnotherClick)
+{
+    test::CalendarFolder folder(noon);
+    folder.add("daily", timed("daily", "Daily", "20261216T150000Z", "20261216T151500Z"));
+    folder.grant();
+    const auto moved = folder.home.path() / "moved";
+    std::filesystem::rename(folder.root, moved);
+    folder.service.reload(noon);
+    ASSERT_EQ(folder.service.access(), EventAccess::denied);
+
+    // "Permitir" on a folder that is gone: the chooser, cancelled; then the folder comes back on its own.
+    folder.service.allow();
+    EXPECT_EQ(folder.chooserStarts.size(), 1u);
+    folder.scheduler.advance(20);
+    EXPECT_EQ(folder.service.access(), EventAccess::denied);
+    std::filesystem::rename(moved, folder.root);
+    ASSERT_TRUE(folder.reloadsAfter([&] { folder.scheduler.advance(2); }));
+    EXPECT_EQ(folder.service.access(), EventAccess::granted);
+    EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"daily"});
+}
+
 TEST(CalendarService, publishesEachWindowAndFollowsTheSwitches)
 {
     test::CalendarFolder folder(noon);

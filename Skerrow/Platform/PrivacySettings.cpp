@@ -1,4 +1,4 @@
-#include "Skerrow/Features/Notifications/PrivacySettings.h"
+#include "Skerrow/Platform/PrivacySettings.h"
 
 #include <optional>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The access watch on a hand-moved clock, and the privacy pane opener over a recording workspace.
-#include "Skerrow/Features/Notifications/AccessWatch.h"
-#include "Skerrow/Features/Notifications/PrivacySettings.h"
+#include "Skerrow/Platform/AccessWatch.h"
+#include "Skerrow/Platform/PrivacySettings.h"
 #include "tests/support/ManualScheduler.h"
 
 #include <memory>

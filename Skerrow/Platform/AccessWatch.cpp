@@ -1,4 +1,4 @@
-#include "Skerrow/Features/Notifications/AccessWatch.h"
+#include "Skerrow/Platform/AccessWatch.h"
 
 #include <utility>
 
