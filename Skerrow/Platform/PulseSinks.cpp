@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/PulseSinks.h"
 
+#include "Skerrow/Platform/PulseRetry.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -21,7 +23,9 @@ const SoundSink* SoundSinks::defaultOne() const
 struct PulseSinks::Connection {
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
-    pa_time_event* retry = nullptr;
+    PulseRetry retry{[this] {
+        if (!context) connect();
+    }};
     QPointer<QObject> home;
     Changed changed;
     /// Cleared on the starting thread when stopped: reports still on their way are dropped there.
@@ -72,22 +76,7 @@ struct PulseSinks::Connection {
         retryLater();
     }
 
-    void retryLater()
-    {
-        timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(retryInterval * PA_USEC_PER_SEC));
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
-        if (retry) api->time_restart(retry, &when);
-        else retry = api->time_new(api, &when, &Connection::retried, this);
-    }
-
-    static void retried(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data)
-    {
-        auto* self = static_cast<Connection*>(data);
-        api->time_free(event);
-        self->retry = nullptr;
-        if (!self->context) self->connect();
-    }
+    void retryLater() { retry.schedule(loop, retryInterval); }
 
     void query()
     {
@@ -205,10 +194,7 @@ void PulseSinks::stop()
     *connection->current = false;
     pa_threaded_mainloop_lock(connection->loop);
     connection->disconnect();
-    if (connection->retry) {
-        pa_threaded_mainloop_get_api(connection->loop)->time_free(connection->retry);
-        connection->retry = nullptr;
-    }
+    connection->retry.cancel(connection->loop);
     pa_threaded_mainloop_unlock(connection->loop);
     pa_threaded_mainloop_stop(connection->loop);
     pa_threaded_mainloop_free(connection->loop);

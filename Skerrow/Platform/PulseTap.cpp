@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/PulseTap.h"
 
+#include "Skerrow/Platform/PulseRetry.h"
+
 #include "SkerrowKit/Agents/ProcFiles.h"
 
 #include <QMetaObject>
@@ -68,7 +70,9 @@ struct PulseTap::Connection {
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
-    pa_time_event* retry = nullptr;
+    PulseRetry retry{[this] {
+        if (!context && !ended) connect();
+    }};
     /// The sink input recorded now, and its stream's format.
     std::uint32_t recorded = PA_INVALID_INDEX;
     int channels = 0;
@@ -134,19 +138,7 @@ struct PulseTap::Connection {
         listing = false;
         again = false;
         silent();
-        timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(retryInterval * PA_USEC_PER_SEC));
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
-        if (retry) api->time_restart(retry, &when);
-        else retry = api->time_new(api, &when, &Connection::retried, this);
-    }
-
-    static void retried(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* data)
-    {
-        auto* self = static_cast<Connection*>(data);
-        api->time_free(event);
-        self->retry = nullptr;
-        if (!self->context && !self->ended) self->connect();
+        retry.schedule(loop, retryInterval);
     }
 
     static void contextState(pa_context* context, void* data)
@@ -335,10 +327,7 @@ PulseTap::~PulseTap()
     connection.ended = true;
     connection.closeStream();
     connection.disconnect();
-    if (connection.retry) {
-        pa_threaded_mainloop_get_api(connection.loop)->time_free(connection.retry);
-        connection.retry = nullptr;
-    }
+    connection.retry.cancel(connection.loop);
     pa_threaded_mainloop_unlock(connection.loop);
     pa_threaded_mainloop_stop(connection.loop);
     pa_threaded_mainloop_free(connection.loop);
