@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Skerrow/Platform/NotificationBusMonitor.h"
+#include "tests/support/QtTestSupport.h"
+
 #include <QDBusConnection>
 #include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <gtest/gtest.h>
 
 namespace skerrow::test {
 
@@ -44,5 +52,21 @@ public slots:
 private:
     QDBusConnection m_bus;
 };
+
+/// Sends with notify-send from another process, as any program does, and waits until `server` has taken it and
+/// `monitor` has read it.
+inline void notifySend(const QString& busAddress, const FakeNotificationServer& server,
+                       NotificationBusMonitor& monitor, const QStringList& arguments)
+{
+    const int before = server.received;
+    QSignalSpy read(&monitor, &NotificationBusMonitor::burstRead);
+    QProcess sender;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    sender.setProcessEnvironment(environment);
+    sender.start(QStringLiteral("notify-send"), arguments);
+    ASSERT_TRUE(waitUntil([&] { return server.received > before && sender.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(waitUntil([&] { return read.count() > 0; }));
+}
 
 }  // namespace skerrow::test

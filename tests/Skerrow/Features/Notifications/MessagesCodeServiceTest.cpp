@@ -37,18 +37,7 @@ protected:
     {
         service.onActivity = [this](std::optional<ActivityItem> item) { items.push_back(std::move(item)); };
     }
-    void notifySend(const QStringList& arguments)
-    {
-        const int before = server.received;
-        QSignalSpy read(&monitor, &NotificationBusMonitor::burstRead);
-        QProcess sender;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
-        sender.setProcessEnvironment(environment);
-        sender.start(QStringLiteral("notify-send"), arguments);
-        ASSERT_TRUE(waitUntil([&] { return server.received > before && sender.state() == QProcess::NotRunning; }));
-        ASSERT_TRUE(waitUntil([&] { return read.count() > 0; }));
-    }
+    void notifySend(const QStringList& arguments) { test::notifySend(bus.address(), server, monitor, arguments); }
 
     TempHome home;
     PrivateBus bus{home.path()};
