@@ -69,6 +69,24 @@ def names(address):
                           capture_output=True, text=True, timeout=10).stdout
 
 
+def mpv_on_private_bus(folder, song, audio_output, processes):
+    """A session bus of this test's own, in this process's environment, and mpv on it playing `song` over and over
+    through `audio_output`; both are added to `processes`. Returns the bus address and the mpv process."""
+    bus = subprocess.Popen(["dbus-daemon", "--config-file=" + bus_config(folder), "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, text=True)
+    processes.append(bus)
+    address = bus.stdout.readline().strip()
+    check(address, "the private bus did not start")
+    os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+    mpv = subprocess.Popen(["mpv", "--no-config", "--no-video", f"--ao={audio_output}", "--no-terminal",
+                            "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
+                           env=dict(os.environ), stdin=subprocess.DEVNULL)
+    processes.append(mpv)
+    wait_for(lambda: MPV in names(address), 30, "mpv on the bus")
+    wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv playing")
+    return address, mpv
+
+
 def stop(processes):
     """Ends the processes, the last started first."""
     for process in reversed(processes):
@@ -101,21 +119,9 @@ def main(brimlet):
     folder = tempfile.mkdtemp(prefix="brimlet-music-", dir="/tmp")
     processes = []
     try:
-        bus = subprocess.Popen(["dbus-daemon", "--config-file=" + bus_config(folder), "--nofork", "--print-address=1"],
-                               stdout=subprocess.PIPE, text=True)
-        processes.append(bus)
-        address = bus.stdout.readline().strip()
-        check(address, "the private bus did not start")
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-
         song = os.path.join(folder, "Tom de teste.wav")
         tone(song)
-        mpv = subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=null", "--no-terminal",
-                                "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
-                               env=dict(os.environ), stdin=subprocess.DEVNULL)
-        processes.append(mpv)
-        wait_for(lambda: MPV in names(address), 30, "mpv on the bus")
-        wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv playing")
+        address, _ = mpv_on_private_bus(folder, song, "null", processes)
 
         closed_wings(brimlet)
         with App(brimlet, ["--abrir", "home"], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:

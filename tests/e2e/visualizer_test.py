@@ -21,7 +21,7 @@ import wave
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from harness import App, Screenshot, check, pointer, run, wait_for  # noqa: E402
-from music_test import MPV, SEEN, bus_config, bus_property, names, stop  # noqa: E402
+from music_test import SEEN, mpv_on_private_bus, stop  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, shots = sys.argv[1:3]
@@ -100,20 +100,9 @@ def main():
     try:
         with PrivatePulse() as pulse:
             os.environ.update(pulse.env())
-            bus = subprocess.Popen(["dbus-daemon", "--config-file=" + bus_config(folder), "--nofork",
-                                    "--print-address=1"], stdout=subprocess.PIPE, text=True)
-            processes.append(bus)
-            address = bus.stdout.readline().strip()
-            check(address, "the private bus did not start")
-            os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
             song = os.path.join(folder, "Tom de teste.wav")
             tone(song)
-            mpv = subprocess.Popen(["mpv", "--no-config", "--no-video", "--ao=pulse", "--no-terminal",
-                                    "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
-                                   env=dict(os.environ), stdin=subprocess.DEVNULL)
-            processes.append(mpv)
-            wait_for(lambda: MPV in names(address), 30, "mpv on the bus")
-            wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv playing")
+            _, mpv = mpv_on_private_bus(folder, song, "pulse", processes)
             wait_for(lambda: pulse.sink_inputs(), 30, "mpv's stream on the server")
 
             with App(brimlet, ["--abrir", "home"], SEEN,
