@@ -1,7 +1,7 @@
 import QtQuick
 import Skerrow.Design
 
-// The paired Macs of the Agents page: the sharing switch, the paired Macs with their state, and the pairing
+// The paired computers of the Agents page: the sharing switch, the paired computers with their state, and the pairing
 // sheet. It only shows the service's values and calls its operations.
 SettingsGroup {
     id: section
@@ -33,11 +33,14 @@ SettingsGroup {
 
     Repeater {
         model: section.sharing ? section.peers : []
+        // The rows act on the service, which lives outside them.
+        // qmllint disable unqualified
         delegate: Item {
+            id: peerRow
             required property var modelData
             width: parent ? parent.width : 0
             implicitHeight: Math.max(peerLabel.implicitHeight, unpairButton.implicitHeight) + 16
-            objectName: "peer-" + modelData.id
+            objectName: "peer-" + peerRow.modelData.id
             Column {
                 id: peerLabel
                 anchors.left: parent.left
@@ -47,7 +50,7 @@ SettingsGroup {
                 spacing: 4
                 Text {
                     width: parent.width
-                    text: modelData.name
+                    text: peerRow.modelData.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Theme.font.body
@@ -55,10 +58,10 @@ SettingsGroup {
                 }
                 Text {
                     objectName: "peerState"
-                    text: modelData.connected ? qsTr("Conectado") : qsTr("Não encontrado na rede")
+                    text: peerRow.modelData.connected ? qsTr("Conectado") : qsTr("Não encontrado na rede")
                     textFormat: Text.PlainText
                     font: Theme.font.caption
-                    color: modelData.connected ? Theme.palette.success : Theme.palette.text2
+                    color: peerRow.modelData.connected ? Theme.palette.success : Theme.palette.text2
                 }
             }
             SettingsButton {
@@ -67,7 +70,7 @@ SettingsGroup {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 text: qsTr("Desparear")
-                onClicked: section.paired.unpair(modelData.id)
+                onClicked: section.paired.unpair(peerRow.modelData.id)
             }
         }
     }

@@ -74,7 +74,8 @@ Popup {
         border.color: "#48484a"
     }
 
-    contentItem: FocusScope {
+    FocusScope {
+        width: sheet.availableWidth
         implicitHeight: content.implicitHeight
         focus: true
         Keys.onEscapePressed: sheet.dismiss()
