@@ -19,9 +19,11 @@ class PrivatePulse:
         environment.update({"HOME": self.folder, "XDG_RUNTIME_DIR": self.folder,
                             "PULSE_RUNTIME_PATH": self.folder, "PULSE_STATE_PATH": self.folder})
         environment.pop("PULSE_SERVER", None)
-        # No configuration of the machine's: only these modules, and it never exits by itself.
+        # No configuration of the machine's: only these modules, and it never exits by itself. No real-time
+        # thread either: a loaded test machine must not get the server killed for the CPU that thread took.
         self.process = subprocess.Popen(
             ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "--use-pid-file=no",
+             "--realtime=no", "--high-priority=no",
              "--log-target=stderr", "--load=module-null-sink sink_name=test",
              *(["--load=module-null-source source_name=mic"] if microphone else []),
              f"--load=module-native-protocol-unix socket={self.socket} auth-anonymous=1"],
