@@ -42,7 +42,7 @@ std::optional<std::int64_t> parentOf(std::int64_t pid)
 /// One playback stream of the server.
 struct Input {
     std::uint32_t index = PA_INVALID_INDEX;
-    pa_sample_spec spec{};
+    pa_sample_spec sample{};
     bool corked = false;
 };
 
@@ -220,16 +220,16 @@ struct PulseTap::Connection {
 
     void record(const Input& input)
     {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_FLOAT32LE;
-        spec.rate = input.spec.rate;
+        pa_sample_spec sample{};
+        sample.format = PA_SAMPLE_FLOAT32LE;
+        sample.rate = input.sample.rate;
         // A stereo mixdown at most: the reader takes the first channel.
-        spec.channels = std::uint8_t(std::clamp<int>(input.spec.channels, 1, 2));
-        if (!pa_sample_spec_valid(&spec)) {
-            spec.rate = 48000;
-            spec.channels = 2;
+        sample.channels = std::uint8_t(std::clamp<int>(input.sample.channels, 1, 2));
+        if (!pa_sample_spec_valid(&sample)) {
+            sample.rate = 48000;
+            sample.channels = 2;
         }
-        stream = pa_stream_new(context, "Brimlet visualizador", &spec, nullptr);
+        stream = pa_stream_new(context, "Brimlet visualizador", &sample, nullptr);
         if (!stream) return begun ? void() : fail(Failure::Step::tap, pa_context_errno(context));
         if (pa_stream_set_monitor_stream(stream, input.index) < 0) {
             const int code = pa_context_errno(context);
@@ -237,15 +237,15 @@ struct PulseTap::Connection {
             return begun ? void() : fail(Failure::Step::tap, code);
         }
         recorded = input.index;
-        channels = spec.channels;
-        rate = float(spec.rate);
+        channels = sample.channels;
+        rate = float(sample.rate);
         pa_stream_set_state_callback(stream, &Connection::streamState, this);
         pa_stream_set_read_callback(stream, &Connection::read, this);
         // The server delivers in about half the latency asked for: 64 ms asked gives a frame and a half per
         // wake-up, some 30 a second, where one frame asked woke the thread a hundred times a second.
         pa_buffer_attr attributes{};
         attributes.maxlength = std::uint32_t(-1);
-        attributes.fragsize = std::uint32_t(3 * 1024 * spec.channels * sizeof(float));
+        attributes.fragsize = std::uint32_t(3 * 1024 * sample.channels * sizeof(float));
         // No device: the server records from the monitor of the sink the stream plays on.
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
         if (pa_stream_connect_record(stream, nullptr, &attributes, flags) < 0) {
