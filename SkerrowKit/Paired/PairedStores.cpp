@@ -90,12 +90,12 @@ bool LocalNetwork::isLocal(std::string_view address)
     std::size_t pieces = 0;
     for (std::size_t start = 0; start <= text.size();) {
         const auto end = std::min(text.find('.', start), text.size());
-        const auto piece = text.substr(start, end - start);
-        if (!piece.empty()) {
+        const auto field = text.substr(start, end - start);
+        if (!field.empty()) {
             ++pieces;
             long value = 0;
-            const auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
-            if (ec == std::errc() && ptr == piece.data() + piece.size()) numbers.push_back(value);
+            const auto [ptr, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+            if (ec == std::errc() && ptr == field.data() + field.size()) numbers.push_back(value);
             else allNumbers = false;
         }
         start = end + 1;

@@ -167,9 +167,9 @@ std::optional<std::string> code(std::string_view text)
 {
     if (!TextUnits::hasAtMostCharacters(text, textLimit)) return std::nullopt;
     std::vector<Character> chars;
-    for (std::string& piece : TextUnits::characters(TextUnits::foldedForSearch(text))) {
-        const char32_t first = TextUnits::scalars(piece).front();
-        chars.push_back({std::move(piece), first});
+    for (std::string& character : TextUnits::characters(TextUnits::foldedForSearch(text))) {
+        const char32_t first = TextUnits::scalars(character).front();
+        chars.push_back({std::move(character), first});
     }
     const std::vector<Range> keywords = keywordRanges(chars);
     if (keywords.empty()) return std::nullopt;
