@@ -95,7 +95,7 @@ std::optional<std::string> ownProcessStat(int pid)
 HookHelper::Place place()
 {
     HookHelper::Place place;
-    place.terminal = TerminalEnvironment::bundleID(environment);
+    place.terminal = TerminalEnvironment::appID(environment);
     if (const auto stat = readWholeFile("/proc/self/stat"); stat.readable) {
         place.tty = HookHelper::sessionTTY(stat.bytes, processID(environment("CLAUDE_PID")), ownProcessStat);
     }

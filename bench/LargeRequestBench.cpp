@@ -3,7 +3,7 @@
 // lines), each timed, with the memory the request keeps once it waits. The goal: a 1 MiB request of any shape
 // costs under 20 MB and under 50 ms of main-thread time.
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
 
 #include <QCoreApplication>
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     for (const auto& shape : shapes) {
         const double before = heldMegabytes();
         auto start = Clock::now();
-        const auto parsed = ClaudeHookEvent::parse(shape.message);
+        const auto parsed = AgentHookEvent::parse(shape.message);
         if (!parsed) return 1;
         PendingPermission request = PermissionQueue::requestFor(*parsed);
         const double off = millisecondsSince(start);

@@ -1,5 +1,5 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +16,7 @@ namespace {
 
 struct TimedEvent {
     Date time;
-    ClaudeHookEvent event;
+    AgentHookEvent event;
 };
 
 /// The events of the replay fixture, decoded once.
@@ -27,7 +27,7 @@ std::vector<TimedEvent> replayEvents()
     std::vector<TimedEvent> events;
     for (std::string line; std::getline(file, line);) {
         const auto entry = nlohmann::json::parse(line);
-        if (auto event = ClaudeHookEvent::parse(entry.at("payload").dump())) {
+        if (auto event = AgentHookEvent::parse(entry.at("payload").dump())) {
             events.push_back({Date{entry.at("time").get<double>()}, std::move(*event)});
         }
     }
@@ -80,7 +80,7 @@ BENCHMARK(applyReplayToBoard);
 static void decodeLargePermissionRequest(benchmark::State& state)
 {
     const std::string message = largePermissionRequest();
-    for (auto _ : state) benchmark::DoNotOptimize(ClaudeHookEvent::parse(message));
+    for (auto _ : state) benchmark::DoNotOptimize(AgentHookEvent::parse(message));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(message.size()));
     state.counters["bytes"] = static_cast<double>(message.size());
 }

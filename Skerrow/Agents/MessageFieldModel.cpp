@@ -289,7 +289,7 @@ void MessageFieldModel::toggleNewMode()
     if (m_newMode) {
         auto origin = NewAgentCommand::origin(m_page.sessionList());
         m_frozenFolder = std::move(origin.folder);
-        m_frozenTerminal = std::move(origin.terminalBundleID);
+        m_frozenTerminal = std::move(origin.terminalAppID);
     }
     emit changed();
 }

@@ -42,7 +42,7 @@ SecretName PhonePushService::secretName() { return {KeychainScope::service(servi
 PhonePushService::PhonePushService(Preferences& defaults, SecretStore& secrets, WebSession& web,
                                    std::function<Date()> clock, QObject* parent)
     : QObject(parent),
-      m_defaults(defaults),
+      m_preferences(defaults),
       m_secrets(secrets),
       m_web(web),
       m_clock(std::move(clock)),
@@ -105,9 +105,9 @@ void PhonePushService::tick(const std::vector<PendingPermission>& pending)
     for (const auto& request : pending) waiting.insert(request.id);
     m_gate.keep(waiting);
 
-    if (m_defaults.boolean(PhonePush::enabledKey) != true) return;
+    if (m_preferences.boolean(PhonePush::enabledKey) != true) return;
     if (m_sending || !m_credentials) return;
-    const TimeInterval delay = m_defaults.number(PhonePush::delayKey).value_or(PhonePush::defaultDelay);
+    const TimeInterval delay = m_preferences.number(PhonePush::delayKey).value_or(PhonePush::defaultDelay);
     const Date now = m_clock();
     std::vector<PhonePush::Pending> candidates;
     for (const auto& request : pending) candidates.push_back({request.id, request.createdAt});
@@ -154,7 +154,7 @@ void PhonePushService::send(const HttpRequest& request, std::function<void(bool)
 void PhonePushService::storeGate()
 {
     const std::string bytes = m_gate.stored().encoded();
-    m_defaults.set(PhonePush::gateKey, Preferences::dataValue(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    m_preferences.set(PhonePush::gateKey, Preferences::dataValue(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
 }
 
 }  // namespace skerrow

@@ -77,7 +77,7 @@ private:
     void send(const HttpRequest& request, std::function<void(bool)> done);
     void storeGate();
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     SecretStore& m_secrets;
     WebSession& m_web;
     const std::function<Date()> m_clock;

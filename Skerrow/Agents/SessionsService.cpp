@@ -166,10 +166,10 @@ void SessionsService::vpsOptionChanged()
 void SessionsService::onMessage(const QPointer<SessionsService>& service, std::string message,
                                 std::shared_ptr<HookResponder> responder)
 {
-    if (auto event = ClaudeHookEvent::parse(message)) {
+    if (auto event = AgentHookEvent::parse(message)) {
         // A request's preview and risk grow with its input: they are worked out here, off the main thread.
         std::optional<PendingPermission> request;
-        if (event->kind == ClaudeHookEvent::Kind::permissionRequest) request = PermissionQueue::requestFor(*event);
+        if (event->kind == AgentHookEvent::Kind::permissionRequest) request = PermissionQueue::requestFor(*event);
         // The responder travels with the event: a connection the service does not keep closes once it ran.
         onMainThread([service, event = std::move(*event), request = std::move(request),
                       responder = std::move(responder)]() mutable {
@@ -188,7 +188,7 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, std::s
     }
 }
 
-void SessionsService::handle(const ClaudeHookEvent& event, std::optional<PendingPermission> request,
+void SessionsService::handle(const AgentHookEvent& event, std::optional<PendingPermission> request,
                              std::shared_ptr<HookResponder> responder)
 {
     const Date now = m_clock();
@@ -197,7 +197,7 @@ void SessionsService::handle(const ClaudeHookEvent& event, std::optional<Pending
         replyAndForget(id, PermissionDecision::terminal);
         pendingChanged = true;
     }
-    if (event.kind == ClaudeHookEvent::Kind::permissionRequest) {
+    if (event.kind == AgentHookEvent::Kind::permissionRequest) {
         const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
         // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
         if (unattended && !m_requestsShown) return;
@@ -496,7 +496,7 @@ void SessionsService::publishPending()
     emit pendingPermissionsChanged(m_permissions.pending);
 }
 
-void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<ClaudeHookEvent>& pending,
+void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
                                    std::optional<RateLimits> rateLimits, bool hooksInstalled)
 {
     const bool installed = this->hooksInstalled();

@@ -5,7 +5,7 @@
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -145,7 +145,7 @@ public:
     /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
     /// "foto-1" and so on), rate limits and hook state; the service's own board, queue and connections stay as
     /// they are, so answering a demonstration request does nothing. The next publish shows the real state again.
-    void photoFixture(std::vector<AgentSession> sessions, const std::vector<ClaudeHookEvent>& pending,
+    void photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
                       std::optional<RateLimits> rateLimits, bool hooksInstalled);
 
     /// Set by the island model; called with every alert the events raise.
@@ -180,7 +180,7 @@ private:
     static void onMessage(const QPointer<SessionsService>& service, std::string message,
                           std::shared_ptr<HookResponder> responder);
     /// `request` is the one a permission request asks for, made on the server's thread.
-    void handle(const ClaudeHookEvent& event, std::optional<PendingPermission> request,
+    void handle(const AgentHookEvent& event, std::optional<PendingPermission> request,
                 std::shared_ptr<HookResponder> responder);
     /// Everything published anew from the board, the remote sessions and the queue.
     void publish();

@@ -34,7 +34,7 @@ IslandDockDrag::IslandDockDrag(Context context, QObject* parent)
       m_panel(context.panel),
       m_placer(context.placer),
       m_model(context.model),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_relayout(std::move(context.relayout)),
       m_returnToNotch(std::move(context.returnToNotch))
 {
@@ -120,7 +120,7 @@ void IslandDockDrag::finishDrag(Point at, double t, const std::vector<DockDrag::
     if (drop->otherScreen) m_placer.dragOverride = true;
     m_placer.screenHost.used(drop->hostKey, m_placer.uptime());
     m_placer.dockStore.set(drop->placement, drop->screenName);
-    m_defaults.set(DockStore::key, m_placer.dockStore.stored());
+    m_preferences.set(DockStore::key, m_placer.dockStore.stored());
     qCDebug(islandLog, "dropped on %s %s", drop->hostKey.c_str(),
             drop->placement.side ? DockEdges::rawValue(drop->placement.side->edge).data() : "notch");
     m_placer.settling = true;

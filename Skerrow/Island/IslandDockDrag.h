@@ -46,7 +46,7 @@ private:
     IslandPanel& m_panel;
     IslandPanelPlacer& m_placer;
     IslandModel& m_model;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     std::function<void()> m_relayout;
     std::function<void()> m_returnToNotch;
     DockDragGesture m_gesture;

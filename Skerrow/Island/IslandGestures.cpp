@@ -147,7 +147,7 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
     : QObject(parent),
       m_panel(context.panel),
       m_model(context.model),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(std::move(context.scheduler)),
       m_pointer(context.pointer),
       m_reduceMotion(std::move(context.reduceMotion)),
@@ -220,14 +220,14 @@ bool IslandGestures::wheel(const QWheelEvent& event)
         }));
         break;
     }
-    const bool enabled = ScrollGestures::isEnabled(m_defaults.object(ScrollGestures::enabledKey));
+    const bool enabled = ScrollGestures::isEnabled(m_preferences.object(ScrollGestures::enabledKey));
     return ScrollRouter::route(routed, enabled, *m_target) == ScrollRouter::Answer::swallow;
 }
 
 void IslandGestures::endSwipe()
 {
     const ScrollRouter::Event ended{.ended = true, .location = {m_lastLocation.x(), m_lastLocation.y()}};
-    ScrollRouter::route(ended, ScrollGestures::isEnabled(m_defaults.object(ScrollGestures::enabledKey)), *m_target);
+    ScrollRouter::route(ended, ScrollGestures::isEnabled(m_preferences.object(ScrollGestures::enabledKey)), *m_target);
 }
 
 void IslandGestures::pressedAnywhere(Qt::MouseButton, QPoint global)

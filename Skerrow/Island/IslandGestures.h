@@ -66,7 +66,7 @@ private:
 
     IslandPanel& m_panel;
     IslandModel& m_model;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::shared_ptr<Scheduling> m_scheduler;
     GlobalPointer& m_pointer;
     const std::function<bool()> m_reduceMotion;

@@ -58,7 +58,7 @@ void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*
 
 IslandModel::IslandModel(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),
       m_scheduler(std::move(context.scheduler)),
@@ -67,10 +67,10 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_reduceMotion(std::move(context.reduceMotion)),
       m_uptime(std::move(context.uptime)),
       m_editingHome(LaunchArguments::parse(m_arguments).editHome),
-      m_ringOn(ShellPreferences::notchRing(m_defaults)),
-      m_tabLayout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
-                  ModuleSet(m_defaults).unavailableTabs()),
-      m_modules(m_defaults),
+      m_ringOn(ShellPreferences::notchRing(m_preferences)),
+      m_tabLayout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),
+                  ModuleSet(m_preferences).unavailableTabs()),
+      m_modules(m_preferences),
       m_media(&context.services.media),
       m_audio(&context.services.audio),
       m_calendar(&context.services.calendar),
@@ -93,13 +93,13 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_trayService(&context.services.tray),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
       m_openClose(m_scheduler, m_reduceMotion),
-      m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_defaults)),
+      m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_preferences)),
       m_cycle(m_scheduler),
       m_pointer(*m_intent),
       m_presenter(m_scheduler, m_now, m_reduceMotion),
       m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_media->nowPlaying(); }),
       m_permissions(m_presenter),
-      m_firstOpen(FirstOpenState::fromStored(view(m_defaults.string(FirstOpenState::key))))
+      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key))))
 {
     m_home = context.home;
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
@@ -209,17 +209,17 @@ void IslandModel::islandShown()
 
 TraySettings IslandModel::traySettings() const
 {
-    return TraySettings(m_defaults.object(TraySettings::keepOnQuitKey), m_defaults.object(TraySettings::limitKey),
-                        m_defaults.object(TraySettings::maxAgeDaysKey));
+    return TraySettings(m_preferences.object(TraySettings::keepOnQuitKey), m_preferences.object(TraySettings::limitKey),
+                        m_preferences.object(TraySettings::maxAgeDaysKey));
 }
 
 void IslandModel::applyPreferences()
 {
     applyTouchMode();
-    m_intent->closeDelay = IslandBehavior::closeDelay(m_defaults.object(IslandBehavior::closeDelayKey));
-    m_intent->openDelay = IslandBehavior::openDelay(m_defaults.object(IslandBehavior::openDelayKey));
+    m_intent->closeDelay = IslandBehavior::closeDelay(m_preferences.object(IslandBehavior::closeDelayKey));
+    m_intent->openDelay = IslandBehavior::openDelay(m_preferences.object(IslandBehavior::openDelayKey));
 
-    const ModuleSet modules(m_defaults);
+    const ModuleSet modules(m_preferences);
     if (modules != m_modules) {
         m_modules = modules;
         emit modulesChanged(m_modules);
@@ -227,9 +227,9 @@ void IslandModel::applyPreferences()
     refreshGlance();
     updateAudio(m_expanded);
     applyHotkeys(std::nullopt);
-    m_openOnDrag = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnDragKey), true);
+    m_openOnDrag = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnDragKey), true);
 
-    const TabLayout layout(view(m_defaults.string(TabLayout::orderKey)), view(m_defaults.string(TabLayout::hiddenKey)),
+    const TabLayout layout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),
                            modules.unavailableTabs());
     if (layout != m_tabLayout) {
         m_tabLayout = layout;
@@ -272,7 +272,7 @@ void IslandModel::setMirror(bool open, IslandTab place)
 void IslandModel::haptic()
 {
     // Linux has no haptic feedback to ask for; the switch is still read, so nothing else taps instead.
-    if (m_defaults.boolean(SwipeTracker::hapticKey) == false) return;
+    if (m_preferences.boolean(SwipeTracker::hapticKey) == false) return;
 }
 
 // MARK: tray file
@@ -299,7 +299,7 @@ void IslandModel::setTrayPage(TrayPageModel* page)
 
 void IslandModel::setFirstOpen(FirstOpenState::Status status)
 {
-    m_defaults.set(FirstOpenState::key, std::string(FirstOpenState::rawValue(status)));
+    m_preferences.set(FirstOpenState::key, std::string(FirstOpenState::rawValue(status)));
     if (status == m_firstOpen.status) return;
     m_firstOpen.status = status;
     emit firstOpenChanged(firstOpenStatus());
@@ -325,15 +325,15 @@ void IslandModel::finishFirstOpen(bool completed)
 
 void IslandModel::storeSeenVersion()
 {
-    m_defaults.set(WhatsNew::seenKey, std::string(DiagnosticsCollector::appVersion()));
+    m_preferences.set(WhatsNew::seenKey, std::string(DiagnosticsCollector::appVersion()));
 }
 
 void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
 {
     m_whatsNewExposure = {};
-    setWhatsNew(WhatsNew::pending(m_defaults.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
+    setWhatsNew(WhatsNew::pending(m_preferences.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
     qCDebug(islandLog, "whatsNew=%s", m_whatsNew ? m_whatsNew->version.c_str() : "none");
-    if (!m_whatsNew) m_defaults.set(WhatsNew::seenKey, std::string(current));
+    if (!m_whatsNew) m_preferences.set(WhatsNew::seenKey, std::string(current));
 }
 
 void IslandModel::whatsNewExpandedChanged()

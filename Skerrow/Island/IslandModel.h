@@ -568,7 +568,7 @@ private:
     void dictate();
     void setDictationWarning(const QString& warning);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const UserFolders m_folders;
     AppNotifications& m_notifications;
     const std::shared_ptr<Scheduling> m_scheduler;

@@ -50,10 +50,10 @@ void IslandModel::agentAlert(const AgentAlert& alert)
 {
     const Date at = now();
     const Calendar calendar = Calendar::current();
-    if (TaskBanner::triggers(alert) && ViceLook::isOn(ViceLook::bannerKey, m_defaults, at, calendar)) {
+    if (TaskBanner::triggers(alert) && ViceLook::isOn(ViceLook::bannerKey, m_preferences, at, calendar)) {
         // The season banner takes the notification card's place.
         report(NotificationMirrorService::activityID, TaskBanner::activity(alert, at));
-        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_defaults)) {
+        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_preferences)) {
             qCDebug(modelLog, "vice sound");
             if (onBannerSound) onBannerSound();
         }
@@ -205,9 +205,9 @@ void IslandModel::mediaChanged(const std::optional<NowPlaying>& nowPlaying) { m_
 void IslandModel::glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
                                 const std::vector<PlanUsage::Window>& codex)
 {
-    const UsageGlanceSettings settings(m_defaults);
+    const UsageGlanceSettings settings(m_preferences);
     const bool on = m_modules.isEnabled(AppModule::usage) &&
-                    UsageGlance::isEnabled(m_defaults.boolean(UsageGlance::enabledKey));
+                    UsageGlance::isEnabled(m_preferences.boolean(UsageGlance::enabledKey));
     const auto glance = on ? UsageGlance::pick(plan, line, codex, settings.source, settings.windows) : std::nullopt;
     if (glance != m_usageGlance) {
         m_usageGlance = glance;
@@ -250,7 +250,7 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 {
     // The stars are part of the season look and stand only beside the agents' indicator.
     const Date at = now();
-    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_defaults, at, Calendar::current()) &&
+    const bool shown = ViceLook::isOn(ViceLook::themeKey, m_preferences, at, Calendar::current()) &&
                        AgentIndicator::make(sessions, at).has_value();
     const auto usage = m_usageGlance ? std::optional(m_usageGlance->worst()) : std::nullopt;
     m_presenter.setWantedStars(shown ? SessionStars::stars(sessions, usage) : 0);

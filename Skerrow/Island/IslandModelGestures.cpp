@@ -100,8 +100,8 @@ void IslandModel::setTouchCapable(bool capable)
 
 void IslandModel::applyTouchMode()
 {
-    const bool touch = TouchMode::isOn(m_touchCapable, TouchOverrides::resolve(m_defaults.string(TouchMode::key)));
-    const bool openOnHover = IslandBehavior::flag(m_defaults.object(IslandBehavior::openOnHoverKey), true);
+    const bool touch = TouchMode::isOn(m_touchCapable, TouchOverrides::resolve(m_preferences.string(TouchMode::key)));
+    const bool openOnHover = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnHoverKey), true);
     m_intent->opensOnHover = TouchMode::opensOnHover(openOnHover, touch);
     m_intent->closesOnExit = TouchMode::closesOnMouseExit(touch);
     if (touch != m_touchMode) emit touchModeChanged(m_touchMode = touch);

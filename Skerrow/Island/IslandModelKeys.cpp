@@ -30,7 +30,7 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
     if (m_hotkeysPaused) return;
     std::map<HotkeyAction, std::optional<std::string>> stored;
     for (const HotkeyAction action : HotkeyActions::allCases) {
-        stored[action] = m_defaults.string(HotkeyActions::storageKey(action));
+        stored[action] = m_preferences.string(HotkeyActions::storageKey(action));
     }
     const auto effective = HotkeyValidation::effective(stored);
     const bool waiting = pending.value_or(!m_sessions->pendingPermissions().empty());

@@ -138,7 +138,7 @@ void IslandModel::refreshAfterOpen()
 
 void IslandModel::tabAfterClosing()
 {
-    const auto preference = OpenTabPreferences::fromStored(view(m_defaults.string(OpenTabPreferences::storageKey)));
+    const auto preference = OpenTabPreferences::fromStored(view(m_preferences.string(OpenTabPreferences::storageKey)));
     setTab(m_tabLayout.resolve(OpenTabPreferences::tabAfterClosing(preference, m_tab)));
 }
 
@@ -192,7 +192,7 @@ void IslandModel::setTabVisible(IslandTab tab, bool visible)
     if (!layout.setVisible(tab, visible)) return;
     m_tabLayout = layout;
     emit tabLayoutChanged(m_tabLayout);
-    m_defaults.apply({{std::string(TabLayout::orderKey), m_tabLayout.storedOrder()},
+    m_preferences.apply({{std::string(TabLayout::orderKey), m_tabLayout.storedOrder()},
                       {std::string(TabLayout::hiddenKey), m_tabLayout.storedHidden()}});
 }
 

@@ -19,7 +19,7 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
       m_model(context.model),
       m_panel(context.panel),
       m_placer(context.placer),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(std::move(context.scheduler))
 {
     for (const auto signal : {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged,
@@ -60,7 +60,7 @@ void IslandPanelController::relayout()
     input.ringOn = m_model.ringOn();
     input.attention = m_model.attention();
     input.dropTargeted = m_model.dropTargeted();
-    input.cutoutOverride = CutoutShapes::override(m_defaults.string(CutoutShapes::overrideKey));
+    input.cutoutOverride = CutoutShapes::override(m_preferences.string(CutoutShapes::overrideKey));
     const auto placement = m_placer.layout(input);
     if (!placement) return;
     const auto& result = placement->result;

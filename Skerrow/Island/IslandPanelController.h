@@ -41,7 +41,7 @@ private:
     IslandModel& m_model;
     IslandPanel& m_panel;
     IslandPanelPlacer& m_placer;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::shared_ptr<Scheduling> m_scheduler;
     std::optional<ActivityLayout::CardShape> m_cardShape;
     Liveness m_liveness;

@@ -28,7 +28,7 @@ IslandPresences::IslandPresences(Context context, QObject* parent)
       m_model(context.model),
       m_placer(context.placer),
       m_face(context.face),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(std::move(context.scheduler)),
       m_relayout(std::move(context.relayout)),
       m_applyConcealment(std::move(context.applyConcealment)),
@@ -55,10 +55,10 @@ void IslandPresences::update(const ScreenList& screens, const std::vector<std::s
         .mode = m_placer.screen.mode,
         .dragOverride = m_placer.dragOverride,
         .hostIndex = host,
-        .style = NoNotchBarStyles::fromStored(m_defaults.string(NoNotchBarStyles::storageKey)),
+        .style = NoNotchBarStyles::fromStored(m_preferences.string(NoNotchBarStyles::storageKey)),
         .activityVisible = m_model.activityPanel(),
         .activityWing = m_model.activityWing(),
-        .cutoutOverride = CutoutShapes::override(m_defaults.string(CutoutShapes::overrideKey)),
+        .cutoutOverride = CutoutShapes::override(m_preferences.string(CutoutShapes::overrideKey)),
     };
     const auto wanted = PresenceLayout::presences(screens.frames, keys, input);
     std::set<std::string> wantedKeys;
@@ -145,8 +145,8 @@ void IslandPresences::reshape(const Shown& shown)
 void IslandPresences::entered(const std::string& key)
 {
     qCDebug(islandLog, "presence entered %s", key.c_str());
-    if (m_defaults.boolean(IslandBehavior::openOnHoverKey) == false) return;
-    const double delay = IslandBehavior::openDelay(m_defaults.object(IslandBehavior::openDelayKey));
+    if (m_preferences.boolean(IslandBehavior::openOnHoverKey) == false) return;
+    const double delay = IslandBehavior::openDelay(m_preferences.object(IslandBehavior::openDelayKey));
     scheduleMove(key, std::max(delay, 0.0), false, 0);
 }
 

@@ -94,7 +94,7 @@ private:
     IslandModel& m_model;
     IslandPanelPlacer& m_placer;
     IslandFace& m_face;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::shared_ptr<Scheduling> m_scheduler;
     std::function<void()> m_relayout;
     std::function<void()> m_applyConcealment;

@@ -21,7 +21,7 @@ public:
     static TerminalApps fromEnvironment();
 
     /// The program standing in for the application; nothing when none is installed.
-    std::optional<std::string> find(std::string_view bundleID) const;
+    std::optional<std::string> find(std::string_view appID) const;
     /// Starts the program on its own in the folder; false when it could not be started.
     bool openFolder(const std::string& program, const std::string& folder) const;
 

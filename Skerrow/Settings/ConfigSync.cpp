@@ -42,7 +42,7 @@ ConfigSync::ConfigSync(Context context, QObject* parent)
     : QObject(parent),
       m_url(std::move(context.url)),
       m_onError(std::move(context.onError)),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(std::move(context.scheduler)),
       m_watch(std::move(context.watch)),
       m_now(std::move(context.now))
@@ -109,7 +109,7 @@ void ConfigSync::fileChanged(bool force)
             const auto last = known.find(key);
             if (last == known.end() || last->second != value) batch[key] = value;
         }
-        if (!batch.empty()) m_defaults.apply(batch);
+        if (!batch.empty()) m_preferences.apply(batch);
         const auto now = currentFromDefaults().userDefaultsValues();
         const bool unsent = std::any_of(known.begin(), known.end(), [&](const auto& entry) {
             return !batch.contains(entry.first) && now.at(entry.first) != entry.second;
@@ -170,6 +170,6 @@ std::optional<ConfigSync::FileSignature> ConfigSync::currentSignature() const
                          static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec};
 }
 
-SkerrowConfig ConfigSync::currentFromDefaults() const { return SkerrowConfig(m_defaults); }
+SkerrowConfig ConfigSync::currentFromDefaults() const { return SkerrowConfig(m_preferences); }
 
 }  // namespace skerrow

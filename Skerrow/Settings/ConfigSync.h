@@ -87,7 +87,7 @@ private:
 
     const std::string m_url;
     const std::function<void(const std::string&)> m_onError;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::unique_ptr<FolderWatch> m_watch;
     const std::function<Date()> m_now;

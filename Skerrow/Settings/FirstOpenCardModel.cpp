@@ -16,7 +16,7 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_onboarding(context.onboarding),
       m_calendar(context.calendar),
       m_sessions(context.sessions),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_askAvailable(context.askAvailable),
       m_openModules(std::move(context.openModules))
 {
@@ -88,7 +88,7 @@ void FirstOpenCardModel::carryOut(const FirstOpenEffect::Any& effect)
     } else if (const auto* widget = std::get_if<E::ToggleWidget>(&effect)) {
         m_onboarding.toggle(widget->widget);
     } else if (const auto* module = std::get_if<E::WriteModule>(&effect)) {
-        ModuleSet::write(module->on, module->module, m_defaults);
+        ModuleSet::write(module->on, module->module, m_preferences);
     }
 }
 

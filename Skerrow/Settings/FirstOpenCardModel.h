@@ -64,7 +64,7 @@ private:
     OnboardingModel& m_onboarding;
     CalendarService& m_calendar;
     SessionsService& m_sessions;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const bool m_askAvailable;
     const std::function<void()> m_openModules;
     std::optional<FirstOpenItem> m_refused;

@@ -20,7 +20,7 @@ std::string folderOf(const std::string& path)
 
 LoginItemService::LoginItemService(Preferences& defaults, AutostartEntry entry, std::string executable,
                                    std::string home, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_entry(std::move(entry)), m_executable(std::move(executable)),
+    : QObject(parent), m_preferences(defaults), m_entry(std::move(entry)), m_executable(std::move(executable)),
       m_home(std::move(home))
 {
     refresh();
@@ -46,7 +46,7 @@ void LoginItemService::refresh()
 
 void LoginItemService::set(bool on)
 {
-    m_defaults.set(LoginItemRepair::wantedKey, on);
+    m_preferences.set(LoginItemRepair::wantedKey, on);
     const FileError error = on ? m_entry.register_() : m_entry.unregister();
     if (error) {
         qCWarning(loginLog, "Brimlet: item de login não alterado: %s", error.message.c_str());
@@ -61,8 +61,8 @@ void LoginItemService::repair()
 {
     if (m_state == LoginItemState::unavailable) return;
     if (!isInstalledLocation(m_executable, m_home)) return;
-    const bool wanted = LoginItemRepair::wanted(m_defaults.boolean(LoginItemRepair::wantedKey), m_state);
-    m_defaults.set(LoginItemRepair::wantedKey, wanted);
+    const bool wanted = LoginItemRepair::wanted(m_preferences.boolean(LoginItemRepair::wantedKey), m_state);
+    m_preferences.set(LoginItemRepair::wantedKey, wanted);
     if (!LoginItemRepair::shouldRegister(wanted, m_state)) return;
     if (const FileError error = m_entry.register_()) {
         qCInfo(loginLog, "Brimlet: item de login não restaurado: %s", error.message.c_str());

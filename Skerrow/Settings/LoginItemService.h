@@ -47,7 +47,7 @@ private:
     void setLastError(std::optional<std::string> error);
     QString lastErrorText() const { return m_lastError ? QString::fromStdString(*m_lastError) : QString(); }
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     AutostartEntry m_entry;
     std::string m_executable;
     std::string m_home;

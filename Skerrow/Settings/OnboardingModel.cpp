@@ -66,15 +66,15 @@ OnboardingModel::OnboardingModel(Context context, QObject* parent)
     : QObject(parent),
       m_calendar(context.calendar),
       m_sessions(context.sessions),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
       m_scheduler(context.scheduler),
       m_players(context.players),
       m_loginItem(std::move(context.loginItem)),
       m_widgets(storedWidgets())
 {
-    m_progress = OnboardingProgress::fromStored(m_defaults.boolean(OnboardingProgress::seenKey),
-                                                view(m_defaults.string(OnboardingProgress::handledKey)));
+    m_progress = OnboardingProgress::fromStored(m_preferences.boolean(OnboardingProgress::seenKey),
+                                                view(m_preferences.string(OnboardingProgress::handledKey)));
     refreshStates();
     const auto states = m_states;
     m_progress.skipGranted([&](OnboardingStep step) {
@@ -86,9 +86,9 @@ OnboardingModel::OnboardingModel(Context context, QObject* parent)
 
 HomeWidgets OnboardingModel::storedWidgets() const
 {
-    return HomeWidgets::resolve(view(m_defaults.string(HomeWidgets::key)), view(m_defaults.string(HomeGrid::key)),
-                                m_defaults.boolean(HomeWidgets::customizedKey).value_or(false),
-                                IslandSizes::fromStored(view(m_defaults.string(IslandSizes::key))));
+    return HomeWidgets::resolve(view(m_preferences.string(HomeWidgets::key)), view(m_preferences.string(HomeGrid::key)),
+                                m_preferences.boolean(HomeWidgets::customizedKey).value_or(false),
+                                IslandSizes::fromStored(view(m_preferences.string(IslandSizes::key))));
 }
 
 void OnboardingModel::refreshStates()
@@ -155,8 +155,8 @@ void OnboardingModel::toggle(HomeWidget widget)
 {
     m_widgets = storedWidgets();
     m_widgets.toggle(widget);
-    m_defaults.set(HomeWidgets::customizedKey, true);
-    m_defaults.set(HomeWidgets::key, m_widgets.stored());
+    m_preferences.set(HomeWidgets::customizedKey, true);
+    m_preferences.set(HomeWidgets::key, m_widgets.stored());
     emit pageChanged();
 }
 
@@ -201,12 +201,12 @@ bool OnboardingModel::shouldOpenOnLaunch()
     bool answer = false;
     if (!m_progress.seen) {
         answer = m_calendar.access() == EventAccess::notDetermined && !m_sessions.hooksInstalled()
-                 && !PriorUse::found(m_defaults, trayFileExists());
+                 && !PriorUse::found(m_preferences, trayFileExists());
         if (!answer) markSeen();
     }
     PreferenceBatch legacy;
     for (const std::string_view key : PriorUse::legacyKeys) legacy[std::string(key)] = std::nullopt;
-    m_defaults.apply(legacy);
+    m_preferences.apply(legacy);
     return answer;
 }
 
@@ -218,8 +218,8 @@ void OnboardingModel::markSeen()
 
 void OnboardingModel::save()
 {
-    m_defaults.set(OnboardingProgress::seenKey, m_progress.seen);
-    m_defaults.set(OnboardingProgress::handledKey, m_progress.storedHandled());
+    m_preferences.set(OnboardingProgress::seenKey, m_progress.seen);
+    m_preferences.set(OnboardingProgress::handledKey, m_progress.storedHandled());
 }
 
 void OnboardingModel::goTo(int index)

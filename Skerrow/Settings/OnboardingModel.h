@@ -117,7 +117,7 @@ private:
 
     CalendarService& m_calendar;
     SessionsService& m_sessions;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const UserFolders m_folders;
     Scheduling& m_scheduler;
     PlayerAutomation& m_players;

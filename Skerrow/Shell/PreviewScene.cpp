@@ -15,7 +15,7 @@ namespace skerrow {
 PreviewScene::PreviewScene(Context context, QObject* parent)
     : QObject(parent),
       m_preview(context.preview),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_now(std::move(context.now)),
       m_english(DemoScene::isEnglish(context.language.toStdString())),
       m_home(new HomeModel(context.defaults, context.scheduler, m_now, this)),
@@ -35,7 +35,7 @@ void PreviewScene::install()
     m_home->setMedia(true, false);
     m_home->setCalendar(true, DemoScene::events(now, Calendar::current(), m_english));
     // Home follows the user's modules, as the island does.
-    const ModuleSet modules(m_defaults);
+    const ModuleSet modules(m_preferences);
     std::set<HomeWidget> refused;
     for (const HomeWidget widget : HomeWidgetInfo::allCases) {
         if (!modules.allows(widget)) refused.insert(widget);

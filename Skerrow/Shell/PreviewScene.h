@@ -40,7 +40,7 @@ public:
 
 private:
     IslandPreviewModel& m_preview;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::function<Date()> m_now;
     const bool m_english;
     HomeModel* m_home;

@@ -172,7 +172,7 @@ Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
 
 ServiceGraph::ServiceGraph(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_folders(context.folders),
       m_scheduler(context.scheduler),
       m_now(context.now),
@@ -184,23 +184,23 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
       m_media(make<MediaService>(MediaService::Context{*m_scripting, *m_covers, *m_scheduler, m_now})),
       m_audio(make<AudioTapService>(AudioTapService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .findProcess = [this](MediaSource player,
                                 AudioTapService::Found found) { m_scripting->processID(player, std::move(found)); },
       })),
       m_calendarFiles(oneThread()),
       m_calendar(make<CalendarService>(CalendarService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .clock = m_now,
           .chooseFolder = FolderDialog::choose,
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
-      m_sessions(make<SessionsService>(m_defaults, m_folders, *m_scheduler, m_now)),
+      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
-      m_phonePush(std::make_unique<PhonePushService>(m_defaults, *m_secrets, *m_pushWeb, m_now)),
+      m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
       m_onDeviceModel(std::make_unique<OnDeviceModel>()),
       m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
@@ -218,7 +218,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_usage(make<UsageService>(UsageScanner::projectsFolder(m_folders.home), m_now, &Calendar::current)),
       m_usageWeb(std::make_unique<WebSession>(PlanUsageService::webConfiguration())),
       m_plan(make<PlanUsageService>(PlanUsageService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .web = *m_usageWeb,
           .secrets = *m_secrets,
@@ -226,11 +226,11 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .now = m_now,
       })),
       m_codex(make<CodexUsageService>(CodexUsageService::Context{
-          .defaults = m_defaults, .web = *m_usageWeb, .home = m_folders.home, .now = m_now})),
-      m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_defaults,
+          .defaults = m_preferences, .web = *m_usageWeb, .home = m_folders.home, .now = m_now})),
+      m_codexTimer(make<CodexUsageTimer>(*m_scheduler, *m_codex, m_preferences,
                                          [this]() -> const PollingPolicy& { return m_island->pollingPolicy(); })),
-      m_battery(make<BatteryService>(BatteryService::Context{m_defaults, QDBusConnection::systemBus()})),
-      m_volumeHUD(make<VolumeHUDService>(VolumeHUDService::Context{m_defaults, *m_scheduler, m_now})),
+      m_battery(make<BatteryService>(BatteryService::Context{m_preferences, QDBusConnection::systemBus()})),
+      m_volumeHUD(make<VolumeHUDService>(VolumeHUDService::Context{m_preferences, *m_scheduler, m_now})),
       m_privacyUse(make<PrivacyUseService>(PrivacyUseService::Context{
           .scheduler = *m_scheduler,
           .cameraHeld =
@@ -242,10 +242,10 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
           .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
       m_notificationMirror(make<NotificationMirrorService>(NotificationMirrorService::Context{
-          .defaults = m_defaults, .now = m_now, .monitor = m_notificationBus})),
+          .defaults = m_preferences, .now = m_now, .monitor = m_notificationBus})),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
       m_timer(make<TimerService>(TimerService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .now = [steady = SteadyClock()] { return steady.now(); },
           .wallNow = m_now,
@@ -254,16 +254,16 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_idleInhibitor(std::make_unique<LogindIdleInhibitor>(QDBusConnection::systemBus(),
                                                             QString::fromUtf8(StayAwakeService::inhibitorName))),
       m_stayAwake(make<StayAwakeService>(StayAwakeService::Context{
-          .defaults = m_defaults, .scheduler = *m_scheduler, .now = m_now, .inhibitor = *m_idleInhibitor})),
+          .defaults = m_preferences, .scheduler = *m_scheduler, .now = m_now, .inhibitor = *m_idleInhibitor})),
       m_downloads(make<DownloadsService>(DownloadsService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .now = m_now,
           .userDownloads = userFolder(QStandardPaths::DownloadLocation, m_folders.home + "/Downloads"),
           .makeWatch = [] { return std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries); }})),
       m_screenshotThumbnail(std::make_shared<ScreenshotThumbnail>()),
       m_reminders(make<RemindersService>(RemindersService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .clock = m_now,
           .chooseFolder = FolderDialog::choose,
@@ -271,7 +271,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .worker = m_calendarFiles,
       })),
       m_screenshots(make<ScreenshotService>(ScreenshotService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .now = m_now,
           .moduleOn = [this] { return m_island->modules().isEnabled(AppModule::screenshots); },
@@ -283,22 +283,22 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .thumbnail = m_screenshotThumbnail})),
       m_clipboardWatch(std::make_unique<X11ClipboardWatch>(Clipboard::maxTextBytes, Clipboard::maxImageBytes)),
       m_clipboard(make<ClipboardService>(ClipboardService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .watch = *m_clipboardWatch,
           .folder = HookSocket::directory(m_folders) + "/clipboard",
           .now = m_now,
       })),
       m_weatherWeb(std::make_unique<WebSession>(WeatherService::webConfiguration())),
       m_weather(make<WeatherService>(WeatherService::Context{
-          .defaults = m_defaults, .scheduler = *m_scheduler, .web = *m_weatherWeb, .clock = m_now})),
+          .defaults = m_preferences, .scheduler = *m_scheduler, .web = *m_weatherWeb, .clock = m_now})),
       m_bluetooth(make<BluetoothService>(
-          BluetoothService::Context{m_defaults, *m_scheduler, m_now, QDBusConnection::systemBus()})),
+          BluetoothService::Context{m_preferences, *m_scheduler, m_now, QDBusConnection::systemBus()})),
       m_accessoryBattery(make<AccessoryBatteryService>(
-          AccessoryBatteryService::Context{m_defaults, m_now, QDBusConnection::systemBus()})),
-      m_background(make<BackgroundService>(m_defaults)),
+          AccessoryBatteryService::Context{m_preferences, m_now, QDBusConnection::systemBus()})),
+      m_background(make<BackgroundService>(m_preferences)),
       m_hotkeys(make<HotkeyService>(std::move(context.keyGrabs))),
       m_camera(make<CameraService>(CameraService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .source = *m_cameraSource,
           .pictures = userFolder(QStandardPaths::PicturesLocation, m_folders.home + "/Pictures"),
@@ -306,7 +306,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .playShutter = [shutter = m_shutter.get()] { shutter->play(); },
       })),
       m_prompter(make<TeleprompterService>(TeleprompterService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .store = QuickNoteStore::teleprompter(m_folders),
           .scheduler = *m_scheduler,
           .now = [steady = SteadyClock()] { return steady.now(); },
@@ -317,7 +317,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           RegionWatchService::Context{.windows = *m_windowCapture, .scheduler = *m_scheduler, .now = m_now})),
       m_diskFiles(std::make_unique<DiskFiles>()),
       m_shortcuts(make<ShortcutsService>(ShortcutsService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .applications = DesktopEntries(),
           .files = *m_diskFiles,
@@ -351,7 +351,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       })),
       m_meetings(make<MeetingService>(*m_calendar,
                                       MeetingService::Context{
-                                          .defaults = m_defaults,
+                                          .defaults = m_preferences,
                                           .scheduler = *m_scheduler,
                                           .clock = m_now,
                                           .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
@@ -368,7 +368,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .close = [this] { m_island->closeFromPage(); },
       })),
       m_tray(make<TrayService>(TrayService::Context{
-          .defaults = m_defaults,
+          .defaults = m_preferences,
           .dataFolder = m_folders.dataFolder(),
           .scheduler = *m_scheduler,
           .now = m_now,
@@ -383,7 +383,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                       [graph = QPointer<ServiceGraph>(this)](const std::string& message) {
                           if (graph && graph->m_island) graph->m_island->notice(message, true);
                       },
-                  .defaults = m_defaults,
+                  .defaults = m_preferences,
                   .scheduler = m_scheduler,
                   .watch = std::make_unique<InotifyFolderWatch>(),
                   .now = m_now,
@@ -412,7 +412,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .notes = *m_notes,
                      .tray = *m_tray,
                      .assistant = *m_assistant},
-        .defaults = m_defaults,
+        .defaults = m_preferences,
         .folders = m_folders,
         .notifications = context.notifications,
         .scheduler = m_scheduler,
@@ -428,7 +428,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
         .sessions = *m_sessions,
         .github = *m_github,
-        .preferences = m_defaults,
+        .preferences = m_preferences,
         .scheduler = *m_scheduler,
         .clock = m_now,
         .summary = [insight = m_insight](const AgentSession& session) { return insight->summary(session); },
@@ -475,7 +475,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     pollingChanged(m_island->pollingPolicy());
     m_codex->refresh(false);
     m_meetings->update();
-    if (m_defaults.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
+    if (m_preferences.string(HomeGrid::key).value_or("").find("download") != std::string::npos) m_downloads->start();
     m_screenshots->refresh();
     m_clipboard->refresh();
     m_weather->refresh();
@@ -505,7 +505,7 @@ void ServiceGraph::makeClipboardPage()
     auto* assist = new TextAssistService(*m_onDeviceModel);
     m_clipboardPage = new ClipboardPageModel(
         {.clipboard = *m_clipboard,
-         .defaults = m_defaults,
+         .defaults = m_preferences,
          .scheduler = *m_scheduler,
          .now = m_now,
          .preview = {.clipboard = *m_clipboard,
@@ -548,7 +548,7 @@ void ServiceGraph::runModulePass()
 void ServiceGraph::pollingChanged(const PollingPolicy& old)
 {
     const PollingPolicy& policy = m_island->pollingPolicy();
-    const bool glance = m_defaults.boolean(UsageGlance::enabledKey).value_or(true);
+    const bool glance = m_preferences.boolean(UsageGlance::enabledKey).value_or(true);
     if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), m_now())) m_codex->refresh(false);
     m_media->setPolicy(policy);
     m_weather->setPolicy(policy);

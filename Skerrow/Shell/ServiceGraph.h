@@ -245,7 +245,7 @@ private:
     void routePreferences();
     void pollingChanged(const PollingPolicy& old);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const UserFolders m_folders;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::function<Date()> m_now;

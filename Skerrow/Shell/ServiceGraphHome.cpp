@@ -93,7 +93,7 @@ std::string dayOfMonth(Date date)
 
 void ServiceGraph::makeHome()
 {
-    m_home = make<HomeModel>(m_defaults, *m_scheduler, m_now);
+    m_home = make<HomeModel>(m_preferences, *m_scheduler, m_now);
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->pendingPermissions());
@@ -197,7 +197,7 @@ void ServiceGraph::makeCards()
         {.usage = *m_usage,
          .plan = *m_plan,
          .codex = *m_codex,
-         .defaults = m_defaults,
+         .defaults = m_preferences,
          .now = m_now,
          .calendar = &Calendar::current,
          .terminals = TerminalApps::fromEnvironment(),
@@ -261,7 +261,7 @@ void ServiceGraph::makeCards()
     m_musicCard->setOutputs(new OutputChipModel(*m_outputs, m_musicCard));
     m_musicCard->setAudio(m_audio, m_outputs);
     m_lyrics = new LyricsService(
-        {.defaults = m_defaults,
+        {.defaults = m_preferences,
          .scheduler = *m_scheduler,
          .now = m_now,
          .directory = FileLyricsStore::defaultDirectory(m_folders.dataFolder()),
@@ -283,7 +283,7 @@ void ServiceGraph::makeCards()
     connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
     makeStackCard();
     // No notes application to drive here: the mirror stays unavailable and takes the card's texts without a word.
-    auto* mirror = new NotesMirrorService({.defaults = m_defaults,
+    auto* mirror = new NotesMirrorService({.defaults = m_preferences,
                                            .scheduler = *m_scheduler,
                                            .clock = m_now,
                                            .note = QuickNoteStore::note(m_folders),
@@ -317,7 +317,7 @@ void ServiceGraph::makeCards()
         this);
     downloadsCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, downloadsCard, &DownloadsCardModel::setOpen);
-    m_remindersCard = new RemindersCardModel(*m_reminders, m_defaults, AppLocale::current(), this);
+    m_remindersCard = new RemindersCardModel(*m_reminders, m_preferences, AppLocale::current(), this);
     m_reminderField = new ReminderQuickFieldModel(
         {.reminders = *m_reminders,
          .scheduler = *m_scheduler,
@@ -376,7 +376,7 @@ void ServiceGraph::makeCards()
 void ServiceGraph::makeStackCard()
 {
     IslandModel* island = m_island.get();
-    m_stackCard = new StackCardModel(m_defaults, this);
+    m_stackCard = new StackCardModel(m_preferences, this);
     const auto music = [card = m_stackCard, media = m_media] {
         card->setMusicPlaying(media->nowPlaying() && media->nowPlaying()->isPlaying);
     };
@@ -404,7 +404,7 @@ OnboardingModel& ServiceGraph::onboarding()
 {
     if (m_onboarding) return *m_onboarding;
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-    m_loginItem = make<LoginItemService>(m_defaults, AutostartEntry(m_folders.configHome() + "/autostart", executable),
+    m_loginItem = make<LoginItemService>(m_preferences, AutostartEntry(m_folders.configHome() + "/autostart", executable),
                                          executable, m_folders.home);
     m_players = std::make_unique<MprisPlayerAutomation>();
     OnboardingModel::LoginItem loginItem{
@@ -415,7 +415,7 @@ OnboardingModel& ServiceGraph::onboarding()
     m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
         .calendar = *m_calendar,
         .sessions = *m_sessions,
-        .defaults = m_defaults,
+        .defaults = m_preferences,
         .folders = m_folders,
         .scheduler = *m_scheduler,
         .players = *m_players,
@@ -432,7 +432,7 @@ FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModule
         .onboarding = onboarding(),
         .calendar = *m_calendar,
         .sessions = *m_sessions,
-        .defaults = m_defaults,
+        .defaults = m_preferences,
         // The desktop has no on-device language model to ask.
         .askAvailable = false,
         .openModules = std::move(openModules),

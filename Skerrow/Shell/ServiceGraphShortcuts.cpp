@@ -58,7 +58,7 @@ void ServiceGraph::makeShortcutsPage()
     connect(camera, &CameraService::mirrorOpenChanged, m_shortcutsPage, &ShortcutsPageModel::mirrorChanged);
     connect(camera, &CameraService::mirrorPlaceChanged, m_shortcutsPage, &ShortcutsPageModel::mirrorChanged);
     const auto mirrorHidden = [this] {
-        m_shortcutsPage->setMirrorHidden(m_defaults.boolean(HomeLayout::mirrorHiddenKey).value_or(false));
+        m_shortcutsPage->setMirrorHidden(m_preferences.boolean(HomeLayout::mirrorHiddenKey).value_or(false));
     };
     mirrorHidden();
     m_preferenceRoute.on({std::string(HomeLayout::mirrorHiddenKey)}, mirrorHidden);

@@ -258,7 +258,7 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({std::string(DownloadsFolder::key)}, [this] { m_downloads->folderPreferenceChanged(); });
     // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
     m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
-        if (m_defaults.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
+        if (m_preferences.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
         else if (m_plan->status().kind != PlanUsageService::Status::Kind::off) m_plan->disable();
     });
     // The Usage tab words the plan's interval and draws the stars of the season looks.

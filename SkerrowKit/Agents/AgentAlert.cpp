@@ -88,11 +88,11 @@ std::string AgentAlertSettings::minimumTurnTitle(TimeInterval seconds)
     return std::to_string(static_cast<long long>(bounded / 60)) + " min";
 }
 
-std::optional<AgentAlert> AgentAlertTracker::apply(const ClaudeHookEvent& event, Date now,
+std::optional<AgentAlert> AgentAlertTracker::apply(const AgentHookEvent& event, Date now,
                                                    const AgentAlertSettings& settings,
                                                    const std::optional<std::string>& frontmostBundleID)
 {
-    using EventKind = ClaudeHookEvent::Kind;
+    using EventKind = AgentHookEvent::Kind;
     if (event.kind == EventKind::sessionEnd) {
         m_turns.erase(event.sessionID);
         return std::nullopt;
@@ -166,7 +166,7 @@ std::optional<AgentAlert> AgentAlertTracker::apply(const ClaudeHookEvent& event,
                             (*candidate == AgentAlert::Kind::needsYou && settings.needsYou);
     if (!switchedOn) return std::nullopt;
     // The user is already looking at the session's terminal.
-    if (frontmostBundleID && event.terminalBundleID && *frontmostBundleID == *event.terminalBundleID) {
+    if (frontmostBundleID && event.terminalAppID && *frontmostBundleID == *event.terminalAppID) {
         return std::nullopt;
     }
 
@@ -175,7 +175,7 @@ std::optional<AgentAlert> AgentAlertTracker::apply(const ClaudeHookEvent& event,
     alert.sessionID = event.sessionID;
     alert.project = SessionTitle::display(lastPathComponent(event.cwd), turn.prompt);
     if (alert.project.empty()) alert.project = L("Sessão");
-    alert.terminalBundleID = event.terminalBundleID;
+    alert.terminalAppID = event.terminalAppID;
     alert.turnDuration = turnDuration;
     return alert;
 }

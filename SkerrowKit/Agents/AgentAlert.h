@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Activity/ActivityItem.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -27,7 +27,7 @@ struct AgentAlert {
     std::string sessionID;
     /// The title shown for the session.
     std::string project;
-    std::optional<std::string> terminalBundleID;
+    std::optional<std::string> terminalAppID;
     /// Only on a finished alert of a turn whose start is known.
     std::optional<TimeInterval> turnDuration;
 
@@ -70,7 +70,7 @@ struct AgentAlertSettings {
 class AgentAlertTracker {
 public:
     /// Updates the turn of the event's session; the alert to show, if any. Fed every event before the board.
-    std::optional<AgentAlert> apply(const ClaudeHookEvent& event, Date now, const AgentAlertSettings& settings,
+    std::optional<AgentAlert> apply(const AgentHookEvent& event, Date now, const AgentAlertSettings& settings,
                                     const std::optional<std::string>& frontmostBundleID);
     /// Forgets the sessions that are no longer listed.
     void prune(const std::set<std::string>& keeping);

@@ -65,7 +65,7 @@ std::optional<std::string> AgentSession::currentFileName() const
     return lastPathComponent(*currentFile);
 }
 
-TerminalJump::Target AgentSession::jumpTarget() const { return TerminalJump::Target{terminalBundleID, tty, cwd}; }
+TerminalJump::Target AgentSession::jumpTarget() const { return TerminalJump::Target{terminalAppID, tty, cwd}; }
 
 std::string AgentSession::ageLabel(Date now) const
 {
@@ -77,7 +77,7 @@ std::string AgentSession::ageLabel(Date now) const
     return L("há %ld h", whole / 60);
 }
 
-SessionOrigin AgentSession::origin() const { return SessionOrigins::origin(terminalBundleID, entrypoint); }
+SessionOrigin AgentSession::origin() const { return SessionOrigins::origin(terminalAppID, entrypoint); }
 
 std::vector<AgentSession> AgentSession::byAttention(std::vector<AgentSession> sessions)
 {

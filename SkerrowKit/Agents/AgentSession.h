@@ -56,7 +56,7 @@ struct AgentSession {
     std::string step;
     Date startedAt;
     Date updatedAt;
-    std::optional<std::string> terminalBundleID;
+    std::optional<std::string> terminalAppID;
     std::optional<std::string> tty;
     std::optional<std::string> entrypoint;
     /// Found by scanning processes or transcripts rather than through hooks.

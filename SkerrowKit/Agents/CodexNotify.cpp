@@ -42,7 +42,7 @@ std::optional<std::string> hookEvent(std::string_view notification)
     else if (!folder.empty()) raw = "dir-" + fnv1a(folder);
     const auto id = HookPayload::lenientID(raw);
     if (!id) return std::nullopt;
-    return HookPayload::serialized(HookPayload::event(ClaudeHookEvent::Kind::stop, sessionPrefix, *id, folder));
+    return HookPayload::serialized(HookPayload::event(AgentHookEvent::Kind::stop, sessionPrefix, *id, folder));
 }
 
 bool isCodex(std::string_view sessionID) { return sessionID.starts_with(sessionPrefix); }

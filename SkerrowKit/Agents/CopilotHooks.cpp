@@ -13,7 +13,7 @@ namespace skerrow::CopilotHooks {
 namespace {
 
 using nlohmann::json;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 /// Where our helper lies beside the app; any folder counts.
 constexpr std::string_view helperSuffix = "/brimlet-hook";
@@ -165,7 +165,7 @@ std::optional<std::string> hookEvent(std::string_view name, std::string_view pay
         HookPayload::setTool(event, tools(), *toolName, command, file);
         if (*toolName == "task" && arguments) setTask(event, *arguments);
     }
-    if (kind->second == ClaudeHookEvent::Kind::notification) HookPayload::setMessage(event, *root);
+    if (kind->second == AgentHookEvent::Kind::notification) HookPayload::setMessage(event, *root);
     return HookPayload::serialized(event);
 }
 

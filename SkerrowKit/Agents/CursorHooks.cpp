@@ -16,7 +16,7 @@ namespace {
 using nlohmann::json;
 using ClaudeHookSettings::isArrayOfObjects;
 using ClaudeHookSettings::written;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 const std::map<std::string_view, Kind>& kinds()
 {

@@ -11,7 +11,7 @@ namespace skerrow::GeminiHooks {
 namespace {
 
 using nlohmann::json;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 const std::map<std::string_view, Kind>& kinds()
 {

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/HookHelper.h"
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/CodexNotify.h"
 #include "SkerrowKit/Agents/CopilotHooks.h"
 #include "SkerrowKit/Agents/CursorHooks.h"
@@ -134,13 +134,13 @@ std::optional<Message> message(std::string_view payload, const Place& place)
     const auto put = [&object](std::string_view key, const std::optional<std::string>& value) {
         if (value) (*object)[std::string(key)] = *value;
     };
-    put(ClaudeHookEvent::terminalKey, place.terminal);
-    put(ClaudeHookEvent::ttyKey, place.tty);
-    put(ClaudeHookEvent::entrypointKey, place.entrypoint);
+    put(AgentHookEvent::terminalKey, place.terminal);
+    put(AgentHookEvent::ttyKey, place.tty);
+    put(AgentHookEvent::entrypointKey, place.entrypoint);
     const auto name = object->find("hook_event_name");
     const bool permission =
         name != object->end() && name->is_string() &&
-        name->get_ref<const std::string&>() == ClaudeHookEvent::rawValue(ClaudeHookEvent::Kind::permissionRequest);
+        name->get_ref<const std::string&>() == AgentHookEvent::rawValue(AgentHookEvent::Kind::permissionRequest);
     return Message{compactJSON(*object), permission};
 }
 

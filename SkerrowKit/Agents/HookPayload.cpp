@@ -62,10 +62,10 @@ const std::string* text(const nlohmann::json& object, std::string_view key)
     return found != object.end() && found->is_string() ? &found->get_ref<const std::string&>() : nullptr;
 }
 
-nlohmann::json event(ClaudeHookEvent::Kind kind, std::string_view prefix, std::string_view id, std::string_view cwd)
+nlohmann::json event(AgentHookEvent::Kind kind, std::string_view prefix, std::string_view id, std::string_view cwd)
 {
     return {
-        {"hook_event_name", ClaudeHookEvent::rawValue(kind)},
+        {"hook_event_name", AgentHookEvent::rawValue(kind)},
         {"session_id", std::string(prefix) + cut(id, maxID)},
         {"cwd", cwd},
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,7 +36,7 @@ std::string cut(std::string_view text, std::size_t count);
 const std::string* text(const nlohmann::json& object, std::string_view key);
 
 /// The event every converter starts from: its kind, `prefix` and the first 80 characters of `id`, and the folder.
-nlohmann::json event(ClaudeHookEvent::Kind kind, std::string_view prefix, std::string_view id, std::string_view cwd);
+nlohmann::json event(AgentHookEvent::Kind kind, std::string_view prefix, std::string_view id, std::string_view cwd);
 
 /// An agent's tool names to the shared ones.
 using ToolNames = std::map<std::string_view, std::string_view>;

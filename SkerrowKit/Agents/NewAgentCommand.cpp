@@ -93,7 +93,7 @@ Origin origin(const std::vector<AgentSession>& sessions)
 {
     if (sessions.empty()) return {};
     const AgentSession& first = sessions.front();
-    return {first.cwd.empty() ? std::nullopt : std::optional(first.cwd), first.terminalBundleID};
+    return {first.cwd.empty() ? std::nullopt : std::optional(first.cwd), first.terminalAppID};
 }
 
 }  // namespace skerrow::NewAgentCommand

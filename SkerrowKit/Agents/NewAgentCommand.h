@@ -46,7 +46,7 @@ std::string terminalBundle(const std::optional<std::string>& preferred);
 /// its terminal.
 struct Origin {
     std::optional<std::string> folder;
-    std::optional<std::string> terminalBundleID;
+    std::optional<std::string> terminalAppID;
     bool operator==(const Origin&) const = default;
 };
 Origin origin(const std::vector<AgentSession>& sessions);

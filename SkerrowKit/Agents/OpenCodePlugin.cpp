@@ -12,7 +12,7 @@ namespace skerrow::OpenCodePlugin {
 namespace {
 
 using nlohmann::json;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 const std::map<std::string_view, Kind>& kinds()
 {

@@ -37,7 +37,7 @@ struct PendingPermission {
     std::optional<CommandRisk> risk;
     /// The tool, a line feed and the input JSON: what a later tool event of the same request carries.
     std::string signature;
-    std::optional<std::string> terminalBundleID;
+    std::optional<std::string> terminalAppID;
     Date createdAt;
 
     std::string title() const;

@@ -35,7 +35,7 @@ std::vector<std::string> removeAll(std::vector<PendingPermission>& pending,
 
 }  // namespace
 
-PendingPermission PermissionQueue::requestFor(const ClaudeHookEvent& event)
+PendingPermission PermissionQueue::requestFor(const AgentHookEvent& event)
 {
     PendingPermission request;
     request.sessionID = event.sessionID;
@@ -46,11 +46,11 @@ PendingPermission PermissionQueue::requestFor(const ClaudeHookEvent& event)
     request.diff = PermissionDiff::parse(request.tool, event.toolInputValue);
     request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
-    request.terminalBundleID = event.terminalBundleID;
+    request.terminalAppID = event.terminalAppID;
     return request;
 }
 
-void PermissionQueue::add(std::string id, const ClaudeHookEvent& event, Date now)
+void PermissionQueue::add(std::string id, const AgentHookEvent& event, Date now)
 {
     add(std::move(id), requestFor(event), now);
 }
@@ -62,9 +62,9 @@ void PermissionQueue::add(std::string id, PendingPermission request, Date now)
     pending.push_back(std::move(request));
 }
 
-std::vector<std::string> PermissionQueue::resolve(const ClaudeHookEvent& after)
+std::vector<std::string> PermissionQueue::resolve(const AgentHookEvent& after)
 {
-    using Kind = ClaudeHookEvent::Kind;
+    using Kind = AgentHookEvent::Kind;
     const auto ofSession = [&](const PendingPermission& request) { return request.sessionID == after.sessionID; };
     switch (after.kind) {
     case Kind::sessionStart:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -21,13 +21,13 @@ struct PermissionQueue {
 
     /// The request an event asks for, without its id and time: its detail, preview and risk, whose cost grows
     /// with the input, so a server may work it out before the event reaches the queue's thread.
-    static PendingPermission requestFor(const ClaudeHookEvent& event);
+    static PendingPermission requestFor(const AgentHookEvent& event);
     /// Appends the request an event asks for; nothing is deduplicated.
-    void add(std::string id, const ClaudeHookEvent& event, Date now);
+    void add(std::string id, const AgentHookEvent& event, Date now);
     /// Appends a request made by `requestFor`.
     void add(std::string id, PendingPermission request, Date now);
     /// Removes the requests that the event shows were settled elsewhere and returns their ids, in queue order.
-    std::vector<std::string> resolve(const ClaudeHookEvent& after);
+    std::vector<std::string> resolve(const AgentHookEvent& after);
     /// Removes the first request with the id; false when none has it.
     bool remove(std::string_view id);
     /// Removes every request whose id is listed and returns their ids, in queue order.

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/PhonePush.h"
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/URLComponents.h"
@@ -120,7 +120,7 @@ std::optional<HttpRequest> ntfyRequest(const Credentials::Ntfy& ntfy)
 std::optional<HttpRequest> jsonRequest(std::string url, const nlohmann::json& body)
 {
     if (!URLComponents::parse(url)) return std::nullopt;
-    return post(std::move(url), "application/json", ClaudeHookEvent::json(body));
+    return post(std::move(url), "application/json", AgentHookEvent::json(body));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace skerrow {
 namespace {
 
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 constexpr std::size_t oneLineLength = 60;
 
@@ -83,7 +83,7 @@ void keepLast(std::vector<std::string>& list, std::size_t limit)
     if (list.size() > limit) list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(limit));
 }
 
-void applyToolActivity(AgentSession& session, const ClaudeHookEvent& event)
+void applyToolActivity(AgentSession& session, const AgentHookEvent& event)
 {
     const auto activity = ToolActivity::extract(event.toolName, event.toolInput, event.toolInputValue);
     if (!activity) return;
@@ -156,7 +156,7 @@ bool SessionBoard::before(const AgentSession& a, const AgentSession& b)
     return a.id < b.id;
 }
 
-void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
+void SessionBoard::apply(const AgentHookEvent& event, Date now)
 {
     if (event.kind == Kind::sessionEnd) {
         remove(event.sessionID);
@@ -173,7 +173,7 @@ void SessionBoard::apply(const ClaudeHookEvent& event, Date now)
         session.updatedAt = now;
     }
     if (!event.cwd.empty()) session.cwd = event.cwd;
-    if (event.terminalBundleID) session.terminalBundleID = event.terminalBundleID;
+    if (event.terminalAppID) session.terminalAppID = event.terminalAppID;
     if (event.tty) session.tty = event.tty;
     if (event.entrypoint) session.entrypoint = event.entrypoint;
     if (event.permissionMode) session.permissionMode = event.permissionMode;
@@ -336,7 +336,7 @@ std::optional<std::string> SessionBoard::oneLine(std::string_view text)
     return TextUnits::shortened(line, oneLineLength);
 }
 
-std::optional<WaitReason> SessionBoard::waitReason(const ClaudeHookEvent& event, std::optional<WaitReason> previous)
+std::optional<WaitReason> SessionBoard::waitReason(const AgentHookEvent& event, std::optional<WaitReason> previous)
 {
     switch (event.kind) {
     case Kind::preToolUse:

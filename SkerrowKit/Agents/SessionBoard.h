@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Date.h"
 
 #include <map>
@@ -33,7 +33,7 @@ public:
     const AgentSession* session(const std::string& id) const;
 
     /// Accepts every event; `sessionEnd` removes its session.
-    void apply(const ClaudeHookEvent& event, Date now);
+    void apply(const AgentHookEvent& event, Date now);
     void remove(std::string_view id);
     /// The session's request was answered from here: a waiting session works on from the answer, not from the
     /// agent's next event.
@@ -52,7 +52,7 @@ public:
     static std::string describe(const std::optional<std::string>& tool, const std::map<std::string, std::string>& input);
     /// The first line of a text, trimmed and shortened to 60 characters; nothing when that line is blank.
     static std::optional<std::string> oneLine(std::string_view text);
-    static std::optional<WaitReason> waitReason(const ClaudeHookEvent& event, std::optional<WaitReason> previous);
+    static std::optional<WaitReason> waitReason(const AgentHookEvent& event, std::optional<WaitReason> previous);
 
     bool operator==(const SessionBoard& other) const { return m_sessions == other.m_sessions; }
 

@@ -40,7 +40,7 @@ AgentSession session(const Process& process, const std::optional<Transcript>& tr
     session.step = stepText();
     session.startedAt = transcript ? transcript->modified : now;
     session.updatedAt = session.startedAt;
-    session.terminalBundleID = bundleID(process);
+    session.terminalAppID = appID(process);
     if (process.tty) session.tty = TerminalJump::validTTY(*process.tty);
     session.entrypoint = entrypoint(process);
     session.permissionMode = permissionMode(process);
@@ -118,7 +118,7 @@ std::optional<std::string> entrypoint(const Process& process)
     return std::nullopt;
 }
 
-std::optional<std::string> bundleID(const Process& process)
+std::optional<std::string> appID(const Process& process)
 {
     if (contains(process.executablePath, desktopCopy)) return std::string(desktopBundleID);
     return std::nullopt;

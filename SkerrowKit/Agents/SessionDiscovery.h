@@ -63,7 +63,7 @@ std::string projectFolderName(std::string_view cwd);
 std::optional<std::string> permissionMode(const Process& process);
 /// "remote" for a session started for remote control.
 std::optional<std::string> entrypoint(const Process& process);
-std::optional<std::string> bundleID(const Process& process);
+std::optional<std::string> appID(const Process& process);
 /// "Aberta · sem atividade ainda", localised.
 std::string stepText();
 

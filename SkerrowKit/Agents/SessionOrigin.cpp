@@ -42,21 +42,21 @@ const std::vector<std::string>& terminalPrefixes()
     return prefixes;
 }
 
-SessionOrigin origin(const std::optional<std::string>& bundleID)
+SessionOrigin origin(const std::optional<std::string>& appID)
 {
-    if (!bundleID) return SessionOrigin::unknown;
-    if (desktopApps().contains(*bundleID)) return SessionOrigin::desktopApp;
-    if (terminals().contains(*bundleID)) return SessionOrigin::terminal;
+    if (!appID) return SessionOrigin::unknown;
+    if (desktopApps().contains(*appID)) return SessionOrigin::desktopApp;
+    if (terminals().contains(*appID)) return SessionOrigin::terminal;
     for (const auto& prefix : terminalPrefixes()) {
-        if (bundleID->starts_with(prefix)) return SessionOrigin::terminal;
+        if (appID->starts_with(prefix)) return SessionOrigin::terminal;
     }
     return SessionOrigin::unknown;
 }
 
-SessionOrigin origin(const std::optional<std::string>& bundleID, const std::optional<std::string>& entrypoint)
+SessionOrigin origin(const std::optional<std::string>& appID, const std::optional<std::string>& entrypoint)
 {
     if (entrypoint && TextUnits::lowercased(*entrypoint).starts_with("remote")) return SessionOrigin::remote;
-    return origin(bundleID);
+    return origin(appID);
 }
 
 bool asksItsUser(const std::optional<std::string>& entrypoint) { return !entrypoint || !entrypoint->starts_with("sdk-"); }

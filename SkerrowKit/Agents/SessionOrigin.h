@@ -19,9 +19,9 @@ const std::set<std::string, std::less<>>& terminals();
 const std::vector<std::string>& terminalPrefixes();
 
 /// From the terminal's bundle identifier alone; exact and case-sensitive.
-SessionOrigin origin(const std::optional<std::string>& bundleID);
+SessionOrigin origin(const std::optional<std::string>& appID);
 /// An entrypoint beginning with "remote", in any case, makes the session remote whatever its application.
-SessionOrigin origin(const std::optional<std::string>& bundleID, const std::optional<std::string>& entrypoint);
+SessionOrigin origin(const std::optional<std::string>& appID, const std::optional<std::string>& entrypoint);
 
 /// Whether the agent can put a permission request to its user itself: not in a run nobody answers, which the
 /// entrypoint tells: "sdk-cli" for Claude Code's print mode, "sdk-" and the language for its SDKs. Without an

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/Subagent.h"
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -10,7 +10,7 @@
 namespace skerrow {
 namespace {
 
-std::string_view inputMember(const ClaudeHookEvent& event, const char* key)
+std::string_view inputMember(const AgentHookEvent& event, const char* key)
 {
     const auto found = event.toolInput.find(key);
     return found == event.toolInput.end() ? std::string_view() : std::string_view(found->second);
@@ -51,9 +51,9 @@ Subagent::Visible Subagent::visible(const std::vector<Subagent>& list)
     return result;
 }
 
-void Subagent::track(std::vector<Subagent>& list, const ClaudeHookEvent& event, Date now)
+void Subagent::track(std::vector<Subagent>& list, const AgentHookEvent& event, Date now)
 {
-    using Kind = ClaudeHookEvent::Kind;
+    using Kind = AgentHookEvent::Kind;
     switch (event.kind) {
     case Kind::preToolUse: {
         if (!isSubagentTool(event.toolName) || !event.toolUseID) return;

@@ -10,7 +10,7 @@
 
 namespace skerrow {
 
-struct ClaudeHookEvent;
+struct AgentHookEvent;
 
 /// A helper agent that a session started through its "Task" or "Agent" tool.
 struct Subagent {
@@ -51,7 +51,7 @@ struct Subagent {
     static Visible visible(const std::vector<Subagent>& list);
 
     /// Follows one hook event: a subagent tool starting, its call returning, a subagent stopping.
-    static void track(std::vector<Subagent>& list, const ClaudeHookEvent& event, Date now);
+    static void track(std::vector<Subagent>& list, const AgentHookEvent& event, Date now);
 
     bool operator==(const Subagent&) const = default;
 

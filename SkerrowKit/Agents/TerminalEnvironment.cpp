@@ -42,7 +42,7 @@ constexpr std::array markers{
 
 }  // namespace
 
-std::optional<std::string> bundleID(const Lookup& environment)
+std::optional<std::string> appID(const Lookup& environment)
 {
     if (const auto program = environment("TERM_PROGRAM")) {
         for (const auto& entry : programs) {

@@ -16,7 +16,7 @@ using Lookup = std::function<std::optional<std::string>(const std::string& name)
 
 /// The terminal's identifier, or nothing for a terminal of no known kind. TERM_PROGRAM decides first; inside
 /// tmux (or another multiplexer that sets it) the outer terminal's own variables decide.
-std::optional<std::string> bundleID(const Lookup& environment);
+std::optional<std::string> appID(const Lookup& environment);
 
 }  // namespace TerminalEnvironment
 

@@ -88,7 +88,7 @@ const std::map<std::string, std::string, std::less<>>& editors()
 
 Action action(const Target& target)
 {
-    const std::string application = target.bundleID.value_or(std::string(terminal));
+    const std::string application = target.appID.value_or(std::string(terminal));
     if (const auto editor = editors().find(application); editor != editors().end() && !target.cwd.empty()) {
         if (auto url = folderURL(editor->second, target.cwd)) return OpenURL{application, std::move(*url)};
     }

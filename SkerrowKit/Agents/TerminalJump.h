@@ -17,7 +17,7 @@ inline constexpr std::string_view iTerm = "com.googlecode.iterm2";
 
 /// Where a session runs.
 struct Target {
-    std::optional<std::string> bundleID;
+    std::optional<std::string> appID;
     std::optional<std::string> tty;
     std::string cwd;
 
@@ -26,19 +26,19 @@ struct Target {
 
 /// Run an automation script in the application.
 struct Script {
-    std::string bundleID;
+    std::string appID;
     std::string source;
     bool operator==(const Script&) const = default;
 };
 /// Open an editor's URL.
 struct OpenURL {
-    std::string bundleID;
+    std::string appID;
     std::string url;
     bool operator==(const OpenURL&) const = default;
 };
 /// Only bring the application to the front.
 struct Activate {
-    std::string bundleID;
+    std::string appID;
     bool operator==(const Activate&) const = default;
 };
 using Action = std::variant<Script, OpenURL, Activate>;

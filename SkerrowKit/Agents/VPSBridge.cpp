@@ -44,7 +44,7 @@ std::string remoteSocket(std::string_view home)
 
 }  // namespace
 
-std::optional<ClaudeHookEvent> event(std::string_view payload)
+std::optional<AgentHookEvent> event(std::string_view payload)
 {
     if (payload.size() > maxMessage) return std::nullopt;
     const auto object = parseJSONObject(payload);
@@ -53,10 +53,10 @@ std::optional<ClaudeHookEvent> event(std::string_view payload)
     if (id == object->end() || !id->is_string() || !isValidSessionID(id->get_ref<const std::string&>())) {
         return std::nullopt;
     }
-    const auto parsed = ClaudeHookEvent::parse(payload);
+    const auto parsed = AgentHookEvent::parse(payload);
     if (!parsed) return std::nullopt;
 
-    ClaudeHookEvent event;
+    AgentHookEvent event;
     event.kind = parsed->kind;
     event.sessionID = std::string(idPrefix) + id->get<std::string>();
     const std::string folder = cleaned(lastPathComponent(parsed->cwd));
@@ -72,12 +72,12 @@ std::optional<ClaudeHookEvent> event(std::string_view payload)
     return event;
 }
 
-void apply(const ClaudeHookEvent& event, SessionBoard& board, Date now)
+void apply(const AgentHookEvent& event, SessionBoard& board, Date now)
 {
     if (!event.sessionID.starts_with(idPrefix)) return;
     const auto& sessions = board.sessions();
     // Only an event that adds a session makes room: an ending one adds nothing.
-    if (!sessions.contains(event.sessionID) && event.kind != ClaudeHookEvent::Kind::sessionEnd &&
+    if (!sessions.contains(event.sessionID) && event.kind != AgentHookEvent::Kind::sessionEnd &&
         sessions.size() >= maxSessions) {
         const auto oldest = std::min_element(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) {
             if (a.second.updatedAt != b.second.updatedAt) return a.second.updatedAt < b.second.updatedAt;
@@ -186,7 +186,7 @@ std::string hooksJSON()
     for (const char* name : {"PreToolUse", "PostToolUse"}) {
         hooks[name] = nlohmann::json::array({{{"hooks", nlohmann::json::array({handler})}, {"matcher", "*"}}});
     }
-    return ClaudeHookEvent::json(nlohmann::json{{"hooks", hooks}});
+    return AgentHookEvent::json(nlohmann::json{{"hooks", hooks}});
 }
 
 }  // namespace skerrow::VPSBridge

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -34,10 +34,10 @@ inline constexpr std::size_t maxSessions = 20;
 inline constexpr std::string_view remoteHost = "VPS";
 
 /// The sanitised event of one forwarded payload; nothing when it is refused.
-std::optional<ClaudeHookEvent> event(std::string_view payload);
+std::optional<AgentHookEvent> event(std::string_view payload);
 /// Folds a "vps:" event into the remote board, first making room for a new session when it is full; any other
 /// event is ignored.
-void apply(const ClaudeHookEvent& event, SessionBoard& board, Date now);
+void apply(const AgentHookEvent& event, SessionBoard& board, Date now);
 
 bool isValidHost(std::string_view host);
 bool isValidHome(std::string_view home);

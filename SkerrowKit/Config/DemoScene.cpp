@@ -88,7 +88,7 @@ std::vector<AgentSession> sessions(Date now, bool english)
         made.step = fake(step, english);
         made.startedAt = now - startedAgo;
         made.updatedAt = now - updatedAgo;
-        made.terminalBundleID = std::move(terminal);
+        made.terminalAppID = std::move(terminal);
         if (file) made.currentFile = fake(*file, english);
         made.added = added;
         made.removed = removed;

@@ -22,7 +22,7 @@ std::optional<int> storedInteger(const Preferences& defaults, std::string_view k
 }  // namespace
 
 BatteryService::BatteryService(Context context, QObject* parent)
-    : QObject(parent), m_defaults(context.defaults), m_source(std::move(context.bus))
+    : QObject(parent), m_preferences(context.defaults), m_source(std::move(context.bus))
 {
     connect(&m_source, &UPowerBattery::changed, this, &BatteryService::read);
 }
@@ -76,8 +76,8 @@ void BatteryService::read()
 
 void BatteryService::report(const std::optional<BatteryReading>& reading)
 {
-    const BatterySettings settings = BatteryService::settings(m_defaults);
-    const bool alwaysVisible = m_defaults.boolean(BatteryTracker::levelKey).value_or(false);
+    const BatterySettings settings = BatteryService::settings(m_preferences);
+    const bool alwaysVisible = m_preferences.boolean(BatteryTracker::levelKey).value_or(false);
     const auto level = m_tracker.levelUpdate(reading, alwaysVisible, settings);
     if (!level.keep && onLevel) onLevel(level.item);
     if (!reading) return;

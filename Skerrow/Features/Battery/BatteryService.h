@@ -45,7 +45,7 @@ private:
     void read();
     void report(const std::optional<BatteryReading>& reading);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     UPowerBattery m_source;
     BatteryTracker m_tracker;
     bool m_starting = false;

@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(accessoryLog, "com.vardel.brimlet.devices")
 }  // namespace
 
 AccessoryBatteryService::AccessoryBatteryService(Context context, QObject* parent)
-    : QObject(parent), m_defaults(context.defaults), m_now(std::move(context.now)), m_devices(std::move(context.bus))
+    : QObject(parent), m_preferences(context.defaults), m_now(std::move(context.now)), m_devices(std::move(context.bus))
 {
     m_devices.onLoaded = [this] { check(); };
     m_devices.onChanged = [this](const auto& before, const auto& after) {
@@ -56,7 +56,7 @@ void AccessoryBatteryService::setPolicy(const PollingPolicy& policy)
 
 void AccessoryBatteryService::refresh()
 {
-    if (BluetoothService::enabled(m_defaults)) {
+    if (BluetoothService::enabled(m_preferences)) {
         m_devices.watch();
         return;
     }

@@ -52,7 +52,7 @@ public:
 private:
     void check();
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     std::function<Date()> m_now;
     BluezDevices m_devices;
     AccessoryBatteryAlerts m_alerts;

@@ -25,7 +25,7 @@ std::optional<BluetoothEvent> eventOf(const BluezDevice& device, bool connected)
 
 BluetoothService::BluetoothService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(context.scheduler),
       m_now(std::move(context.now)),
       m_devices(std::move(context.bus))
@@ -48,7 +48,7 @@ bool BluetoothService::enabled(const Preferences& defaults)
 
 void BluetoothService::refresh()
 {
-    if (enabled(m_defaults)) {
+    if (enabled(m_preferences)) {
         m_devices.watch();
         return;
     }

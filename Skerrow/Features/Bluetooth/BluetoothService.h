@@ -58,7 +58,7 @@ private:
     void schedule();
     void deliver();
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     Scheduling& m_scheduler;
     std::function<Date()> m_now;
     BluezDevices m_devices;

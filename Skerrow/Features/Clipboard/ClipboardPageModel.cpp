@@ -19,20 +19,20 @@ constexpr double ageSeconds = 30;
 ClipboardPageModel::ClipboardPageModel(Context context, QObject* parent)
     : QObject(parent),
       m_clipboard(context.clipboard),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(context.scheduler),
       m_now(std::move(context.now)),
       m_preview(std::move(context.preview))
 {
     connect(&m_clipboard, &ClipboardService::historyChanged, this, &ClipboardPageModel::rebuild);
     connect(&m_clipboard, &ClipboardService::filterChanged, this, &ClipboardPageModel::rebuild);
-    m_preferencesToken = m_defaults.observe([this](const std::vector<std::string>& keys) {
+    m_preferencesToken = m_preferences.observe([this](const std::vector<std::string>& keys) {
         if (std::find(keys.begin(), keys.end(), Clipboard::enabledKey) != keys.end()) emit enabledChanged();
     });
     rebuild();
 }
 
-ClipboardPageModel::~ClipboardPageModel() { m_defaults.unobserve(m_preferencesToken); }
+ClipboardPageModel::~ClipboardPageModel() { m_preferences.unobserve(m_preferencesToken); }
 
 void ClipboardPageModel::setShown(bool shown)
 {
@@ -54,7 +54,7 @@ void ClipboardPageModel::tick()
     }));
 }
 
-bool ClipboardPageModel::enabled() const { return m_defaults.boolean(Clipboard::enabledKey).value_or(false); }
+bool ClipboardPageModel::enabled() const { return m_preferences.boolean(Clipboard::enabledKey).value_or(false); }
 
 QString ClipboardPageModel::limitation() const
 {
@@ -112,7 +112,7 @@ void ClipboardPageModel::rebuild()
     emit changed();
 }
 
-void ClipboardPageModel::turnOn() { m_defaults.set(Clipboard::enabledKey, true); }
+void ClipboardPageModel::turnOn() { m_preferences.set(Clipboard::enabledKey, true); }
 
 void ClipboardPageModel::chooseFilter(const QString& id)
 {

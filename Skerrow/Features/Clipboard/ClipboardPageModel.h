@@ -84,7 +84,7 @@ private:
     void tick();
 
     ClipboardService& m_clipboard;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     Scheduling& m_scheduler;
     std::function<Date()> m_now;
     ClipRowsModel m_rows;

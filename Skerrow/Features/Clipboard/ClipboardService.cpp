@@ -26,7 +26,7 @@ constexpr std::string_view historyFile = "history.json";
 
 ClipboardService::ClipboardService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_watch(context.watch),
       m_folder(std::move(context.folder)),
       m_now(std::move(context.now)),
@@ -43,8 +43,8 @@ ClipboardService::ClipboardService(Context context, QObject* parent)
 
 bool ClipboardService::enabled() const
 {
-    return m_defaults.boolean(Clipboard::enabledKey).value_or(false) &&
-           ModuleSet(m_defaults).isEnabled(AppModule::clipboard);
+    return m_preferences.boolean(Clipboard::enabledKey).value_or(false) &&
+           ModuleSet(m_preferences).isEnabled(AppModule::clipboard);
 }
 
 void ClipboardService::refresh()
@@ -84,11 +84,11 @@ void ClipboardService::setFilter(ClipFilter filter)
     emit filterChanged();
 }
 
-int ClipboardService::limit() const { return Clipboard::limit(m_defaults.object(Clipboard::limitKey)); }
+int ClipboardService::limit() const { return Clipboard::limit(m_preferences.object(Clipboard::limitKey)); }
 
 std::set<std::string> ClipboardService::ignoredApps() const
 {
-    const auto stored = m_defaults.string(Clipboard::ignoredAppsKey);
+    const auto stored = m_preferences.string(Clipboard::ignoredAppsKey);
     if (!stored) return Clipboard::defaultIgnoredApps();
     return ConcealSettings::decode(*stored);
 }

@@ -75,7 +75,7 @@ private:
     void deleteImages(const std::vector<ClipItem>& items);
     void publish(ClipHistory history);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     ClipboardWatch& m_watch;
     std::string m_folder;
     std::function<Date()> m_now;

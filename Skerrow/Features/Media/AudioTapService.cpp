@@ -31,9 +31,9 @@ double steadySeconds()
 
 AudioTapService::AudioTapService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_findProcess(std::move(context.findProcess)),
-      m_consent(storedConsent(m_defaults))
+      m_consent(storedConsent(m_preferences))
 {
 }
 
@@ -42,7 +42,7 @@ AudioTapService::~AudioTapService() { m_tap.reset(); }
 
 void AudioTapService::reloadConsent()
 {
-    const AudioVisualizerConsent consent = storedConsent(m_defaults);
+    const AudioVisualizerConsent consent = storedConsent(m_preferences);
     if (consent == m_consent) return;
     m_consent = consent;
     emit consentChanged();
@@ -54,7 +54,7 @@ void AudioTapService::decide(AudioVisualizerConsent consent)
 {
     m_consent = consent;
     emit consentChanged();
-    m_defaults.set(AudioVisualizerConsents::storageKey, std::string(AudioVisualizerConsents::rawValue(consent)));
+    m_preferences.set(AudioVisualizerConsents::storageKey, std::string(AudioVisualizerConsents::rawValue(consent)));
     if (consent != AudioVisualizerConsent::allowed) stop();
 }
 

@@ -62,7 +62,7 @@ private:
     void deliver(int generation, const std::vector<float>& levels);
     void setLevels(const std::vector<float>& levels);
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::function<void(MediaSource, Found)> m_findProcess;
     std::vector<float> m_levels;
     AudioVisualizerConsent m_consent = AudioVisualizerConsent::undecided;

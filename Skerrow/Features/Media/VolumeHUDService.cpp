@@ -16,7 +16,7 @@ Q_LOGGING_CATEGORY(volumeLog, "com.vardel.brimlet.volume")
 
 VolumeHUDService::VolumeHUDService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_scheduler(context.scheduler),
       m_now(std::move(context.now)),
       m_sinks(std::make_unique<PulseSinks>())
@@ -67,7 +67,7 @@ void VolumeHUDService::schedule()
 void VolumeHUDService::fire()
 {
     m_timer = nullptr;
-    const bool enabled = SystemHUD::isEnabled(m_defaults.object(SystemHUD::enabledKey));
+    const bool enabled = SystemHUD::isEnabled(m_preferences.object(SystemHUD::enabledKey));
     if (auto item = m_gate.due(m_now(), enabled, isIslandOpen()); item && onActivity) {
         qCDebug(volumeLog, "volume=%s %s", item->title.c_str(), item->symbol.value_or("").c_str());
         onActivity(std::move(item));

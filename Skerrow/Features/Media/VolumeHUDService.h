@@ -47,7 +47,7 @@ private:
     void schedule();
     void fire();
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     Scheduling& m_scheduler;
     const std::function<Date()> m_now;
     std::unique_ptr<PulseSinks> m_sinks;

@@ -9,18 +9,18 @@ namespace skerrow {
 /// The note id and the error text, kept in the preferences.
 class NotesMirrorService::Storage : public NotesMirrorStorage {
 public:
-    explicit Storage(Preferences& defaults) : m_defaults(defaults) {}
+    explicit Storage(Preferences& defaults) : m_preferences(defaults) {}
 
-    std::optional<std::string> noteID() const override { return m_defaults.string(NotesMirror::noteIDKey); }
-    void setNoteID(const std::string& id) override { m_defaults.set(NotesMirror::noteIDKey, id); }
+    std::optional<std::string> noteID() const override { return m_preferences.string(NotesMirror::noteIDKey); }
+    void setNoteID(const std::string& id) override { m_preferences.set(NotesMirror::noteIDKey, id); }
     void setError(const std::optional<std::string>& text) override
     {
-        if (text) m_defaults.set(NotesMirror::errorKey, *text);
-        else if (m_defaults.object(NotesMirror::errorKey)) m_defaults.remove(NotesMirror::errorKey);
+        if (text) m_preferences.set(NotesMirror::errorKey, *text);
+        else if (m_preferences.object(NotesMirror::errorKey)) m_preferences.remove(NotesMirror::errorKey);
     }
 
 private:
-    Preferences& m_defaults;
+    Preferences& m_preferences;
 };
 
 NotesMirrorService::NotesMirrorService(Context context, QObject* parent)

@@ -22,7 +22,7 @@ using Kind = NotificationDatabase::Outcome::Kind;
 
 NotificationMirrorService::NotificationMirrorService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_now(std::move(context.now)),
       m_monitor(context.monitor),
       m_database(std::move(context.database))
@@ -31,7 +31,7 @@ NotificationMirrorService::NotificationMirrorService(Context context, QObject* p
     if (m_database && !m_database->log) {
         m_database->log = [](const std::string& line) { qCInfo(mirrorLog, "%s", line.c_str()); };
     }
-    m_nudge.shown = m_defaults.boolean(AccessNudge::shownKey).value_or(false);
+    m_nudge.shown = m_preferences.boolean(AccessNudge::shownKey).value_or(false);
     m_timer.setInterval(static_cast<int>(context.pollInterval * 1000));
     m_timer.setTimerType(Qt::CoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &NotificationMirrorService::poll);
@@ -100,8 +100,8 @@ void NotificationMirrorService::finish(const NotificationDatabase::Outcome& outc
     }
     if (outcome.kind != Kind::unavailable) {
         const bool show = m_nudge.update(denied);
-        if (m_defaults.boolean(AccessNudge::shownKey) != m_nudge.shown)
-            m_defaults.set(AccessNudge::shownKey, m_nudge.shown);
+        if (m_preferences.boolean(AccessNudge::shownKey) != m_nudge.shown)
+            m_preferences.set(AccessNudge::shownKey, m_nudge.shown);
         if (show && onAccessNudge) onAccessNudge(AccessNudge::activity(m_now()));
     }
     if (outcome.kind != Kind::read) return;
@@ -110,8 +110,8 @@ void NotificationMirrorService::finish(const NotificationDatabase::Outcome& outc
 
 void NotificationMirrorService::showNewest(const std::vector<MirroredNotification>& notifications)
 {
-    const NotificationFilter filter{NotificationMirror::allowedApps(m_defaults.object(NotificationMirror::appsKey)),
-                                    NotificationMirror::filterText(m_defaults.object(NotificationMirror::filterKey))};
+    const NotificationFilter filter{NotificationMirror::allowedApps(m_preferences.object(NotificationMirror::appsKey)),
+                                    NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
     for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) {
         if (!filter.matches(*it)) continue;
         if (onActivity) onActivity(NotificationMirror::activity(*it, m_now()));
@@ -125,11 +125,11 @@ void NotificationMirrorService::showNewest(const std::vector<MirroredNotificatio
 void NotificationMirrorService::desktopNotified(const DesktopNotification& notification)
 {
     if (!m_listening) return;
-    const auto allowed = NotificationMirror::allowedApps(m_defaults.object(NotificationMirror::appsKey));
+    const auto allowed = NotificationMirror::allowedApps(m_preferences.object(NotificationMirror::appsKey));
     auto mirrored = notification.mirrored(++m_desktopCount, m_now(), allowed);
     if (!mirrored) return;
     const NotificationFilter filter{allowed,
-                                    NotificationMirror::filterText(m_defaults.object(NotificationMirror::filterKey))};
+                                    NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
     if (filter.matches(*mirrored)) m_pending = std::move(mirrored);
     else ++m_passedOver;
 }

@@ -64,7 +64,7 @@ private:
     void desktopNotified(const DesktopNotification& notification);
     void burstRead();
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::function<Date()> m_now;
     const QPointer<NotificationBusMonitor> m_monitor;
     std::optional<NotificationDatabase> m_database;

@@ -39,7 +39,7 @@ std::optional<long long> integer(const std::optional<nlohmann::json>& value)
 
 TrayService::TrayService(Context context, QObject* parent)
     : QObject(parent),
-      m_defaults(context.defaults),
+      m_preferences(context.defaults),
       m_dataFolder(std::move(context.dataFolder)),
       m_scheduler(context.scheduler),
       m_copyToClipboard(std::move(context.copyToClipboard)),
@@ -60,8 +60,8 @@ TrayService::~TrayService()
 
 TraySettings TrayService::settings() const
 {
-    return TraySettings(m_defaults.object(TraySettings::keepOnQuitKey), m_defaults.object(TraySettings::limitKey),
-                        m_defaults.object(TraySettings::maxAgeDaysKey));
+    return TraySettings(m_preferences.object(TraySettings::keepOnQuitKey), m_preferences.object(TraySettings::limitKey),
+                        m_preferences.object(TraySettings::maxAgeDaysKey));
 }
 
 // MARK: the store and its file
@@ -365,11 +365,11 @@ void TrayService::perform(DropZone zone, const std::vector<std::string>& files)
     }
     case DropZone::compress: {
         const auto settings = ImageCompression::stored(
-            m_defaults.string(ImageCompression::formatKey), integer(m_defaults.object(ImageCompression::qualityKey)),
-            integer(m_defaults.object(ImageCompression::maxSideKey)),
-            m_defaults.object(ImageCompression::keepLocationKey) &&
-                    m_defaults.object(ImageCompression::keepLocationKey)->is_boolean()
-                ? std::optional<bool>(m_defaults.object(ImageCompression::keepLocationKey)->get<bool>())
+            m_preferences.string(ImageCompression::formatKey), integer(m_preferences.object(ImageCompression::qualityKey)),
+            integer(m_preferences.object(ImageCompression::maxSideKey)),
+            m_preferences.object(ImageCompression::keepLocationKey) &&
+                    m_preferences.object(ImageCompression::keepLocationKey)->is_boolean()
+                ? std::optional<bool>(m_preferences.object(ImageCompression::keepLocationKey)->get<bool>())
                 : std::nullopt);
         const int ignored = static_cast<int>(
             std::count_if(files.begin(), files.end(), [](const auto& f) { return !ImageCompression::accepts(f); }));

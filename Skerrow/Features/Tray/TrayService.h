@@ -102,7 +102,7 @@ private:
     bool endLongWork(int token);
     std::vector<std::string> presentFiles() const;
 
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     const std::string m_dataFolder;
     Scheduling& m_scheduler;
     std::function<void(const std::string&)> m_copyToClipboard;

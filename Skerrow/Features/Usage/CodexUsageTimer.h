@@ -25,7 +25,7 @@ public:
 
     CodexUsageTimer(Scheduling& scheduler, CodexUsageService& codex, Preferences& defaults,
                     std::function<const PollingPolicy&()> policy, QObject* parent = nullptr)
-        : QObject(parent), m_scheduler(scheduler), m_codex(codex), m_defaults(defaults), m_policy(std::move(policy))
+        : QObject(parent), m_scheduler(scheduler), m_codex(codex), m_preferences(defaults), m_policy(std::move(policy))
     {
     }
     ~CodexUsageTimer() override { cancel(); }
@@ -50,7 +50,7 @@ private:
         m_cancel = m_scheduler.schedule(interval, m_liveness.guard([this] {
             schedule();
             if (m_policy().interval(PollingPolicy::Reading::codexUsage).isStopped()) return;
-            if (m_defaults.boolean(UsageGlance::enabledKey) == false) return;
+            if (m_preferences.boolean(UsageGlance::enabledKey) == false) return;
             m_codex.refresh(false);
         }));
     }
@@ -61,7 +61,7 @@ private:
 
     Scheduling& m_scheduler;
     CodexUsageService& m_codex;
-    Preferences& m_defaults;
+    Preferences& m_preferences;
     std::function<const PollingPolicy&()> m_policy;
     std::optional<CancelAction> m_cancel;
     Liveness m_liveness;

@@ -24,7 +24,7 @@ ReminderAuthorization authorization(EventAccess access)
 
 RemindersCardModel::RemindersCardModel(RemindersService& service, const Preferences& defaults, std::string locale,
                                        QObject* parent)
-    : QObject(parent), m_service(service), m_defaults(defaults), m_locale(std::move(locale))
+    : QObject(parent), m_service(service), m_preferences(defaults), m_locale(std::move(locale))
 {
     connect(&m_service, &RemindersService::changed, this, &RemindersCardModel::changed);
 }
@@ -91,7 +91,7 @@ QString RemindersCardModel::explanation() const
 
 QString RemindersCardModel::prompt() const
 {
-    const auto offered = Reminders::prompt(authorization(m_service.access()), Reminders::isWanted(m_defaults));
+    const auto offered = Reminders::prompt(authorization(m_service.access()), Reminders::isWanted(m_preferences));
     if (!offered) return {};
     return *offered == RemindersPrompt::requestAccess ? QStringLiteral("requestAccess")
                                                       : QStringLiteral("openSettings");

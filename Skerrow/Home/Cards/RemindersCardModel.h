@@ -98,7 +98,7 @@ private:
     int rowLimit() const;
 
     RemindersService& m_service;
-    const Preferences& m_defaults;
+    const Preferences& m_preferences;
     std::string m_locale;
     double m_width = 0;
     double m_height = 0;

@@ -358,9 +358,9 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     AgentSession busy;
     busy.id = "demo-2";
     busy.state = AgentState::working;
-    std::vector<ClaudeHookEvent> requests;
+    std::vector<AgentHookEvent> requests;
     for (const char* command : {"ls", "pwd", "make"}) {
-        requests.push_back(*ClaudeHookEvent::parse(
+        requests.push_back(*AgentHookEvent::parse(
             std::string(R"({"hook_event_name":"PermissionRequest","session_id":"demo-1","tool_name":"Bash",)") +
             R"("tool_input":{"command":")" + command + R"("}})"));
     }

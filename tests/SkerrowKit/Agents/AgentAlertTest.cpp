@@ -7,22 +7,22 @@
 #include <gtest/gtest.h>
 
 using namespace skerrow;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 using AlertKind = AgentAlert::Kind;
 
 namespace {
 
 const Date t0{1'800'000'000};
 
-ClaudeHookEvent event(Kind kind, std::string sessionID = "s1")
+AgentHookEvent event(Kind kind, std::string sessionID = "s1")
 {
     auto e = test::hookEvent(kind, std::move(sessionID));
     e.cwd = "/home/dev/shop-api";
-    e.terminalBundleID = "com.apple.Terminal";
+    e.terminalAppID = "com.apple.Terminal";
     return e;
 }
 
-ClaudeHookEvent prompt(std::string text, std::string sessionID = "s1")
+AgentHookEvent prompt(std::string text, std::string sessionID = "s1")
 {
     auto e = event(Kind::userPromptSubmit, std::move(sessionID));
     e.prompt = std::move(text);
@@ -34,7 +34,7 @@ struct Feed {
     AgentAlertSettings settings;
     std::optional<std::string> frontmost;
 
-    std::optional<AlertKind> operator()(const ClaudeHookEvent& e, Date now)
+    std::optional<AlertKind> operator()(const AgentHookEvent& e, Date now)
     {
         const auto alert = tracker.apply(e, now, settings, frontmost);
         return alert ? std::optional(alert->kind) : std::nullopt;
@@ -186,7 +186,7 @@ TEST(AgentAlert, switchesAndTheFrontmostTerminalSilenceButStillCount)
 
     feed(event(Kind::preToolUse), t0 + 5);
     auto noTerminal = event(Kind::notification);
-    noTerminal.terminalBundleID.reset();
+    noTerminal.terminalAppID.reset();
     feed.frontmost = "com.apple.Terminal";
     EXPECT_EQ(feed(noTerminal, t0 + 6), AlertKind::needsYou);
 

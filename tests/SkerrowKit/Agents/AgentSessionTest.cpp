@@ -118,7 +118,7 @@ TEST(AgentSession, jumpTargetAndOrigin)
 {
     auto s = session("s1");
     s.cwd = "/home/dev/app";
-    s.terminalBundleID = "com.apple.Terminal";
+    s.terminalAppID = "com.apple.Terminal";
     s.tty = "/dev/pts/4";
     EXPECT_EQ(s.jumpTarget(), (TerminalJump::Target{"com.apple.Terminal", "/dev/pts/4", "/home/dev/app"}));
     EXPECT_EQ(s.origin(), SessionOrigin::terminal);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Json.h"
 
 #include <map>
@@ -11,11 +11,11 @@
 namespace skerrow::test {
 
 /// A hook event with only what a test names.
-inline ClaudeHookEvent hookEvent(ClaudeHookEvent::Kind kind, std::string sessionID = "s1",
+inline AgentHookEvent hookEvent(AgentHookEvent::Kind kind, std::string sessionID = "s1",
                                  std::optional<std::string> toolName = std::nullopt,
                                  std::map<std::string, std::string> toolInput = {})
 {
-    ClaudeHookEvent event;
+    AgentHookEvent event;
     event.kind = kind;
     event.sessionID = std::move(sessionID);
     event.toolName = std::move(toolName);

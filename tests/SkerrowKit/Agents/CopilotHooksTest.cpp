@@ -179,7 +179,7 @@ TEST(CopilotHooks, aSubagentShowsUnderItsParentAndEndsWithIt)
         const auto bytes = CopilotHooks::hookEvent(
             step.hook, test::readFixture(std::string("other-agents/copilot/events/") + step.fixture + ".json"));
         if (!bytes) continue;
-        const auto event = ClaudeHookEvent::parse(*bytes);
+        const auto event = AgentHookEvent::parse(*bytes);
         ASSERT_TRUE(event);
         board.apply(*event, now += 1);
         if (board.sessions().empty()) continue;

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/support/TestSupport.h"
@@ -187,7 +187,7 @@ TEST(Fuzz, randomAndMutatedPayloadsThroughParseAlertsAndBoard)
         case 2: message = mutate.bytes(mutate.chance(50) ? seed : mutate.structural(seed)); break;
         default: message = mutate.random(); break;
         }
-        const auto event = ClaudeHookEvent::parse(message);
+        const auto event = AgentHookEvent::parse(message);
         if (!event) continue;
         ++events;
         ASSERT_FALSE(event->sessionID.empty());

@@ -72,7 +72,7 @@ TEST(NewAgentCommand, aNewAgentStartsInTheFirstSessionsFolderAndTerminal)
         AgentSession s;
         s.id = cwd + "-id";
         s.cwd = std::move(cwd);
-        s.terminalBundleID = std::move(terminal);
+        s.terminalAppID = std::move(terminal);
         return s;
     };
     using Origin = NewAgentCommand::Origin;

@@ -16,16 +16,16 @@ const Date now{1'800'000'000};
 
 nlohmann::json parsed(std::string_view text) { return nlohmann::json::parse(text, nullptr, false); }
 
-ClaudeHookEvent request(nlohmann::json payload)
+AgentHookEvent request(nlohmann::json payload)
 {
     payload["hook_event_name"] = "PermissionRequest";
     if (!payload.contains("session_id")) payload["session_id"] = "s1";
-    auto event = ClaudeHookEvent::parse(payload.dump());
+    auto event = AgentHookEvent::parse(payload.dump());
     EXPECT_TRUE(event) << payload.dump();
-    return event.value_or(ClaudeHookEvent{});
+    return event.value_or(AgentHookEvent{});
 }
 
-PendingPermission added(const ClaudeHookEvent& event)
+PendingPermission added(const AgentHookEvent& event)
 {
     PermissionQueue queue;
     queue.add("r1", event, now);
@@ -35,16 +35,16 @@ PendingPermission added(const ClaudeHookEvent& event)
 
 PendingPermission addedFixture(std::string_view name)
 {
-    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/" + std::string(name)));
+    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/" + std::string(name)));
     EXPECT_TRUE(event) << name;
-    return added(event.value_or(ClaudeHookEvent{}));
+    return added(event.value_or(AgentHookEvent{}));
 }
 
 }  // namespace
 
 TEST(PendingPermission, realBashRequestShowsItsBareCommand)
 {
-    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
+    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
     ASSERT_TRUE(event);
     const PendingPermission pending = added(*event);
     EXPECT_EQ(pending.id, "r1");
@@ -55,7 +55,7 @@ TEST(PendingPermission, realBashRequestShowsItsBareCommand)
     EXPECT_EQ(pending.detail, "ls -la");
     EXPECT_EQ(pending.diff, std::nullopt);
     EXPECT_EQ(pending.signature, "Bash\n" + event->toolInputJSON);
-    EXPECT_EQ(pending.terminalBundleID, std::nullopt);
+    EXPECT_EQ(pending.terminalAppID, std::nullopt);
     EXPECT_EQ(pending.createdAt, now);
     EXPECT_TRUE(pending.canApproveHere());
     EXPECT_EQ(pending.risk, CommandRisk::readOnly);
@@ -84,7 +84,7 @@ TEST(PendingPermission, requestWithoutToolOrFolder)
     EXPECT_EQ(unnamed.signature, "ferramenta\n{}");
     EXPECT_EQ(unnamed.title(), "Usar ferramenta");
     EXPECT_EQ(unnamed.diff, std::nullopt);
-    EXPECT_EQ(unnamed.terminalBundleID, "org.gnome.Terminal");
+    EXPECT_EQ(unnamed.terminalAppID, "org.gnome.Terminal");
     EXPECT_EQ(unnamed.risk, std::nullopt);
 
     const PendingPermission bare = added(request({{"tool_name", "Bash"}}));

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/PermissionDiff.h"
 
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/TextUnits.h"
 #include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -83,7 +83,7 @@ TEST(PermissionDiff, writeShowsTheWholeContent)
 
 TEST(PermissionDiff, realEditRequest)
 {
-    const auto event = ClaudeHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
+    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
     ASSERT_TRUE(event);
     const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputValue);
     ASSERT_TRUE(diff);

@@ -13,18 +13,18 @@ namespace {
 using Ids = std::vector<std::string>;
 const Date start{1'800'000'000};
 
-ClaudeHookEvent event(const char* kind, const char* session, std::optional<std::string> tool = std::nullopt,
+AgentHookEvent event(const char* kind, const char* session, std::optional<std::string> tool = std::nullopt,
                       std::optional<nlohmann::json> input = std::nullopt)
 {
     nlohmann::json payload = {{"hook_event_name", kind}, {"session_id", session}, {"cwd", "/w/app"}};
     if (tool) payload["tool_name"] = *tool;
     if (input) payload["tool_input"] = *input;
-    auto parsed = ClaudeHookEvent::parse(payload.dump());
+    auto parsed = AgentHookEvent::parse(payload.dump());
     EXPECT_TRUE(parsed) << payload.dump();
-    return parsed.value_or(ClaudeHookEvent{});
+    return parsed.value_or(AgentHookEvent{});
 }
 
-ClaudeHookEvent permission(const char* session, std::string tool, nlohmann::json input)
+AgentHookEvent permission(const char* session, std::string tool, nlohmann::json input)
 {
     return event("PermissionRequest", session, std::move(tool), std::move(input));
 }

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/support/TestSupport.h"
@@ -123,7 +123,7 @@ TEST(Replay, realTurnThroughAlertsAndBoard)
     const AgentAlertSettings settings;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         SCOPED_TRACE(testing::Message() << "line " << index);
-        const auto event = ClaudeHookEvent::parse(lines[index].payload);
+        const auto event = AgentHookEvent::parse(lines[index].payload);
         std::optional<AgentAlert> alert;
         if (event) {
             alert = tracker.apply(*event, lines[index].time, settings, std::nullopt);
@@ -168,7 +168,7 @@ TEST(Replay, firstSessionCarriesWhatTheHelperAdded)
     SessionBoard board;
     AgentAlertTracker tracker;
     for (std::size_t index = 0; index < 21; ++index) {
-        if (const auto event = ClaudeHookEvent::parse(lines[index].payload)) {
+        if (const auto event = AgentHookEvent::parse(lines[index].payload)) {
             tracker.apply(*event, lines[index].time, AgentAlertSettings(), std::nullopt);
             board.apply(*event, lines[index].time);
         }

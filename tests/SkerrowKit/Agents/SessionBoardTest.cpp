@@ -11,14 +11,14 @@
 #include <random>
 
 using namespace skerrow;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 using test::hookEvent;
 
 namespace {
 
 const Date t0{1'800'000'000};
 
-ClaudeHookEvent withMessage(Kind kind, std::optional<std::string> message, std::optional<std::string> type)
+AgentHookEvent withMessage(Kind kind, std::optional<std::string> message, std::optional<std::string> type)
 {
     auto event = hookEvent(kind);
     event.message = std::move(message);
@@ -26,7 +26,7 @@ ClaudeHookEvent withMessage(Kind kind, std::optional<std::string> message, std::
     return event;
 }
 
-ClaudeHookEvent edit(Kind kind, const std::string& path, const std::string& old, const std::string& new_)
+AgentHookEvent edit(Kind kind, const std::string& path, const std::string& old, const std::string& new_)
 {
     auto event = hookEvent(kind, "s1", "Edit", {{"file_path", path}, {"old_string", old}, {"new_string", new_}});
     event.setToolInput(nlohmann::json::object({{"file_path", path}, {"old_string", old}, {"new_string", new_}}));
@@ -50,7 +50,7 @@ TEST(SessionBoard, eachKindSetsStateStepAndReason)
     askWithout.setToolInput(test::jsonValue(R"({"questions":[]})"));
     struct Case {
         const char* name;
-        ClaudeHookEvent event;
+        AgentHookEvent event;
         AgentState state;
         std::string step;
         std::optional<WaitReason> reason;
@@ -163,7 +163,7 @@ TEST(SessionBoard, firstEventMakesTheSessionAndKnownValuesStay)
     SessionBoard board;
     auto first = hookEvent(Kind::postToolUse, "s1", "Grep");
     first.cwd = "/home/dev/shop-api";
-    first.terminalBundleID = "com.apple.Terminal";
+    first.terminalAppID = "com.apple.Terminal";
     first.tty = "/dev/pts/2";
     first.entrypoint = "cli";
     first.permissionMode = "default";
@@ -180,7 +180,7 @@ TEST(SessionBoard, firstEventMakesTheSessionAndKnownValuesStay)
     board.apply(later, t0 + 30);
     session = only(board);
     EXPECT_EQ(session.cwd, "/home/dev/shop-api");
-    EXPECT_EQ(session.terminalBundleID, "com.apple.Terminal");
+    EXPECT_EQ(session.terminalAppID, "com.apple.Terminal");
     EXPECT_EQ(session.tty, "/dev/pts/2");
     EXPECT_EQ(session.entrypoint, "cli");
     EXPECT_EQ(session.permissionMode, "acceptEdits");
@@ -395,7 +395,7 @@ TEST(SessionBoard, waitReasonRules)
     const std::optional<WaitReason> none;
     struct Case {
         const char* name;
-        ClaudeHookEvent event;
+        AgentHookEvent event;
         std::optional<WaitReason> previous;
         std::optional<WaitReason> expected;
     };
@@ -429,7 +429,7 @@ TEST(SessionBoard, aSubagentTheAgentBackgroundedRunsPastTheTurnUntilItsOwnStop)
     SessionBoard board;
     std::vector<Subagent::State> states;
     for (std::size_t index = 0; index < std::size(run); ++index) {
-        const auto event = ClaudeHookEvent::parse(test::readFixture(std::string("claude-code/events/") + run[index]));
+        const auto event = AgentHookEvent::parse(test::readFixture(std::string("claude-code/events/") + run[index]));
         ASSERT_TRUE(event) << run[index];
         board.apply(*event, t0 + static_cast<double>(index));
         ASSERT_EQ(only(board).subagents.size(), 1u);

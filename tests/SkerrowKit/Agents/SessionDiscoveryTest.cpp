@@ -68,8 +68,8 @@ TEST(SessionDiscovery, whichProcessesAreInteractiveAgentSessions)
         SCOPED_TRACE(c.path + " " + (c.args.size() > 1 ? c.args[1] : ""));
         EXPECT_EQ(SessionDiscovery::isClaudeCode(Process{1, c.path, c.args, "/w", {}, {}}), c.agent);
     }
-    EXPECT_EQ(SessionDiscovery::bundleID(Process{1, desktop, {}, "/w", {}, {}}), "com.anthropic.claudefordesktop");
-    EXPECT_EQ(SessionDiscovery::bundleID(claude(1, "/w")), std::nullopt);
+    EXPECT_EQ(SessionDiscovery::appID(Process{1, desktop, {}, "/w", {}, {}}), "com.anthropic.claudefordesktop");
+    EXPECT_EQ(SessionDiscovery::appID(claude(1, "/w")), std::nullopt);
 }
 
 TEST(SessionDiscovery, commandLineSwitches)

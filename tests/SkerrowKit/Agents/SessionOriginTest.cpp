@@ -9,7 +9,7 @@ using namespace skerrow;
 TEST(SessionOrigin, fromBundleAndEntrypoint)
 {
     struct Case {
-        std::optional<std::string> bundleID;
+        std::optional<std::string> appID;
         std::optional<std::string> entrypoint;
         SessionOrigin origin;
     };
@@ -27,8 +27,8 @@ TEST(SessionOrigin, fromBundleAndEntrypoint)
         {"com.apple.Terminal", "sdk-remote", SessionOrigin::terminal},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.bundleID.value_or("-") + " " + c.entrypoint.value_or("-"));
-        EXPECT_EQ(SessionOrigins::origin(c.bundleID, c.entrypoint), c.origin);
+        SCOPED_TRACE(c.appID.value_or("-") + " " + c.entrypoint.value_or("-"));
+        EXPECT_EQ(SessionOrigins::origin(c.appID, c.entrypoint), c.origin);
     }
     EXPECT_EQ(SessionOrigins::terminals().size(), 14u);
     EXPECT_EQ(SessionOrigins::label(SessionOrigin::terminal), "Terminal");

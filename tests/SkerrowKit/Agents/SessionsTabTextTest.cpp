@@ -178,14 +178,14 @@ TEST(SessionDisplay, accessibilityLabelsJoinThePresentParts)
     claude.waitReason = WaitReason::approval;
     claude.permissionMode = "bypassPermissions";
     claude.gitPlace = GitPlace{"main", "fix-login"};
-    claude.terminalBundleID = "com.apple.Terminal";
+    claude.terminalAppID = "com.apple.Terminal";
     EXPECT_EQ(SessionDisplay::cardAccessibilityLabel(claude, "Pede aprovação: ls"),
               "loja, Sem freio, ⎇ main · worktree fix-login, Sessão rodando no terminal, PEDE APROVAÇÃO, "
               "Pede aprovação: ls");
 
     auto codex = session("codex-1", AgentState::working, "Lendo");
     codex.permissionMode = "bypassPermissions";
-    codex.terminalBundleID = "org.unknown.app";
+    codex.terminalAppID = "org.unknown.app";
     EXPECT_EQ(SessionDisplay::cardAccessibilityLabel(codex, "Lendo"), "loja, TRABALHANDO, Lendo")
         << "only Claude Code sessions are unguarded; an unknown origin adds nothing";
     EXPECT_EQ(SessionDisplay::agentLabel(codex), "Codex");

@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 using namespace skerrow;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 using State = Subagent::State;
 
 namespace {
 
 const Date t0{1'800'000'000};
 
-ClaudeHookEvent start(const std::string& id, std::map<std::string, std::string> input = {},
+AgentHookEvent start(const std::string& id, std::map<std::string, std::string> input = {},
                       const char* tool = "Agent")
 {
     auto event = test::hookEvent(Kind::preToolUse, "s1", tool, std::move(input));
@@ -20,14 +20,14 @@ ClaudeHookEvent start(const std::string& id, std::map<std::string, std::string> 
     return event;
 }
 
-ClaudeHookEvent toolReturn(Kind kind, const std::string& id)
+AgentHookEvent toolReturn(Kind kind, const std::string& id)
 {
     auto event = test::hookEvent(kind, "s1", "Agent");
     event.toolUseID = id;
     return event;
 }
 
-ClaudeHookEvent subagentStop(std::optional<std::string> id, std::optional<std::string> agentType)
+AgentHookEvent subagentStop(std::optional<std::string> id, std::optional<std::string> agentType)
 {
     auto event = test::hookEvent(Kind::subagentStop);
     event.toolUseID = std::move(id);
@@ -73,7 +73,7 @@ TEST(Subagent, startsThatAddNothing)
 {
     auto withoutID = start("x");
     withoutID.toolUseID.reset();
-    const ClaudeHookEvent cases[] = {withoutID, start("x", {}, "task"), start("x", {}, "Bash")};
+    const AgentHookEvent cases[] = {withoutID, start("x", {}, "task"), start("x", {}, "Bash")};
     for (const auto& event : cases) {
         std::vector<Subagent> list;
         Subagent::track(list, event, t0);

@@ -34,6 +34,6 @@ TEST(TerminalEnvironment, oneTableNamesTheTerminal)
             if (found == c.variables.end()) return std::nullopt;
             return found->second;
         };
-        EXPECT_EQ(TerminalEnvironment::bundleID(lookup), c.identifier);
+        EXPECT_EQ(TerminalEnvironment::appID(lookup), c.identifier);
     }
 }

@@ -76,9 +76,9 @@ constexpr const char* iTermScript = R"(tell application "iTerm2"
     return false
 end tell)";
 
-TerminalJump::Target target(std::optional<std::string> bundleID, std::optional<std::string> tty, std::string cwd)
+TerminalJump::Target target(std::optional<std::string> appID, std::optional<std::string> tty, std::string cwd)
 {
-    return TerminalJump::Target{std::move(bundleID), std::move(tty), std::move(cwd)};
+    return TerminalJump::Target{std::move(appID), std::move(tty), std::move(cwd)};
 }
 
 }  // namespace

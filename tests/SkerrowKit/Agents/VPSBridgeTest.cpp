@@ -13,9 +13,9 @@ std::string payload(const std::string& fields)
     return R"({"hook_event_name":"PreToolUse","session_id":"abc-1","cwd":"/home/dev/shop-api")" + fields + "}";
 }
 
-ClaudeHookEvent remoteEvent(const std::string& id, ClaudeHookEvent::Kind kind = ClaudeHookEvent::Kind::sessionStart)
+AgentHookEvent remoteEvent(const std::string& id, AgentHookEvent::Kind kind = AgentHookEvent::Kind::sessionStart)
 {
-    ClaudeHookEvent event;
+    AgentHookEvent event;
     event.kind = kind;
     event.sessionID = id;
     event.cwd = "/vps/x";
@@ -32,7 +32,7 @@ TEST(VPSBridge, aForwardedPayloadBecomesASanitisedRemoteEvent)
                                R"("skerrow_terminal":"com.apple.Terminal","skerrow_entrypoint":"cli","agent_type":"a\u0007b")";
     const auto event = VPSBridge::event(payload(fields));
     ASSERT_TRUE(event);
-    EXPECT_EQ(event->kind, ClaudeHookEvent::Kind::preToolUse);
+    EXPECT_EQ(event->kind, AgentHookEvent::Kind::preToolUse);
     EXPECT_EQ(event->sessionID, "vps:abc-1");
     EXPECT_EQ(event->cwd, "/vps/shop-api");
     EXPECT_EQ(event->toolName, std::string(60, 't'));
@@ -43,7 +43,7 @@ TEST(VPSBridge, aForwardedPayloadBecomesASanitisedRemoteEvent)
     EXPECT_EQ(event->toolInputJSON, "");
     EXPECT_EQ(event->prompt, std::nullopt);
     EXPECT_EQ(event->tty, std::nullopt);
-    EXPECT_EQ(event->terminalBundleID, std::nullopt);
+    EXPECT_EQ(event->terminalAppID, std::nullopt);
     EXPECT_EQ(event->entrypoint, std::nullopt);
 }
 
@@ -107,7 +107,7 @@ TEST(VPSBridge, theRemoteBoardKeepsTwentySessions)
     EXPECT_FALSE(board.session("vps:s0"));
     EXPECT_TRUE(board.session("vps:s1"));
     EXPECT_TRUE(board.session("vps:new"));
-    VPSBridge::apply(remoteEvent("vps:other", ClaudeHookEvent::Kind::sessionEnd), board, Date{202});
+    VPSBridge::apply(remoteEvent("vps:other", AgentHookEvent::Kind::sessionEnd), board, Date{202});
     EXPECT_TRUE(board.session("vps:s1")) << "an ending event makes no room";
 
     const SessionBoard before = board;

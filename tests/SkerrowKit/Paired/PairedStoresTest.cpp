@@ -34,7 +34,7 @@ TEST(RemoteSessionStoreTest, ListsRecentSnapshotsInMachineOrder)
     EXPECT_EQ(sessions[0].remoteHost, "Mac A");
     EXPECT_EQ(sessions[0].remoteAgent, "Claude Code");
     EXPECT_EQ(sessions[0].cwd, "proj");
-    EXPECT_FALSE(sessions[0].terminalBundleID);
+    EXPECT_FALSE(sessions[0].terminalAppID);
 
     EXPECT_TRUE(store.isLive("a-mac", t + 29.9));
     EXPECT_FALSE(store.isLive("a-mac", t + 30));

@@ -25,10 +25,10 @@ const Date start{1'800'000'000};
 PendingPermission fixture(const std::string& name, const std::string& id, Date at = start)
 {
     const auto event =
-        ClaudeHookEvent::parse(readFixture("claude-code/events/PermissionRequest/" + name));
+        AgentHookEvent::parse(readFixture("claude-code/events/PermissionRequest/" + name));
     EXPECT_TRUE(event) << name;
     PermissionQueue queue;
-    queue.add(id, event.value_or(ClaudeHookEvent{}), at);
+    queue.add(id, event.value_or(AgentHookEvent{}), at);
     return queue.pending.empty() ? PendingPermission{} : queue.pending.front();
 }
 

@@ -1,4 +1,4 @@
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Support/Json.h"
@@ -39,9 +39,9 @@ std::optional<std::string> text(const nlohmann::json& object, std::string_view k
 
 }  // namespace
 
-std::string_view ClaudeHookEvent::rawValue(Kind kind) { return rawValues[static_cast<std::size_t>(kind)]; }
+std::string_view AgentHookEvent::rawValue(Kind kind) { return rawValues[static_cast<std::size_t>(kind)]; }
 
-std::optional<ClaudeHookEvent::Kind> ClaudeHookEvent::kindFromRawValue(std::string_view raw)
+std::optional<AgentHookEvent::Kind> AgentHookEvent::kindFromRawValue(std::string_view raw)
 {
     for (std::size_t index = 0; index < rawValues.size(); ++index) {
         if (rawValues[index] == raw) return allKinds[index];
@@ -49,7 +49,7 @@ std::optional<ClaudeHookEvent::Kind> ClaudeHookEvent::kindFromRawValue(std::stri
     return std::nullopt;
 }
 
-std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
+std::optional<AgentHookEvent> AgentHookEvent::parse(std::string_view bytes)
 {
     // Deeper documents than the shared limit are refused there, as the agents' home platform does.
     const auto object = parseJSONObject(bytes);
@@ -62,14 +62,14 @@ std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
     // "vps:" names the sessions the remote bridge forwards; the local socket may never claim one.
     if (!sessionID || sessionID->empty() || sessionID->starts_with("vps:")) return std::nullopt;
 
-    ClaudeHookEvent event;
+    AgentHookEvent event;
     event.kind = *kind;
     event.sessionID = std::move(*sessionID);
     event.cwd = text(*object, "cwd").value_or("");
     event.toolName = text(*object, "tool_name");
     if (const auto input = object->find("tool_input"); input != object->end()) event.setToolInput(*input);
     event.message = text(*object, "message");
-    event.terminalBundleID = text(*object, terminalKey);
+    event.terminalAppID = text(*object, terminalKey);
     if (const auto tty = text(*object, ttyKey)) event.tty = TerminalJump::validTTY(*tty);
     event.entrypoint = text(*object, entrypointKey);
     event.toolUseID = text(*object, "tool_use_id");
@@ -87,7 +87,7 @@ std::optional<ClaudeHookEvent> ClaudeHookEvent::parse(std::string_view bytes)
     return event;
 }
 
-void ClaudeHookEvent::setToolInput(const nlohmann::json& input)
+void AgentHookEvent::setToolInput(const nlohmann::json& input)
 {
     toolInput.clear();
     if (input.is_object()) {
@@ -100,7 +100,7 @@ void ClaudeHookEvent::setToolInput(const nlohmann::json& input)
     toolInputValue = toolInputJSON.empty() ? nlohmann::json() : input;
 }
 
-std::string ClaudeHookEvent::json(const nlohmann::json& value)
+std::string AgentHookEvent::json(const nlohmann::json& value)
 {
     if (!value.is_structured() || !hasOnlyFiniteNumbers(value)) return {};
     return prettyJSON(value);

@@ -12,7 +12,7 @@ namespace skerrow {
 
 /// One hook event of any coding agent, in the one shape the whole system reads. Claude Code's payload is this
 /// shape as it stands; the other agents' converters write the same keys before the helper sends them.
-struct ClaudeHookEvent {
+struct AgentHookEvent {
     /// Which hook fired; the raw values are also the hook names in the agents' settings.
     enum class Kind {
         sessionStart,
@@ -56,7 +56,7 @@ struct ClaudeHookEvent {
     /// `toolInputJSON` is empty.
     nlohmann::json toolInputValue;
     std::optional<std::string> message;
-    std::optional<std::string> terminalBundleID;
+    std::optional<std::string> terminalAppID;
     /// Only a device path that `TerminalJump::validTTY` accepts.
     std::optional<std::string> tty;
     std::optional<std::string> entrypoint;
@@ -74,7 +74,7 @@ struct ClaudeHookEvent {
     bool launchedInBackground = false;
 
     /// The event one socket message carries, or nothing when the bytes are no hook event. Never throws.
-    static std::optional<ClaudeHookEvent> parse(std::string_view bytes);
+    static std::optional<AgentHookEvent> parse(std::string_view bytes);
 
     /// Pretty JSON with sorted keys and unescaped slashes for an array or object; "" for anything else, and for
     /// a value holding a number that is not finite.
@@ -83,7 +83,7 @@ struct ClaudeHookEvent {
     /// Takes `input` as the event's tool input: its text members, its JSON text and the value itself.
     void setToolInput(const nlohmann::json& input);
 
-    bool operator==(const ClaudeHookEvent&) const = default;
+    bool operator==(const AgentHookEvent&) const = default;
 };
 
 }  // namespace skerrow

@@ -1,4 +1,4 @@
-#include "SkerrowKit/Agents/ClaudeHookEvent.h"
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -9,13 +9,13 @@
 #include <filesystem>
 
 using namespace skerrow;
-using Kind = ClaudeHookEvent::Kind;
+using Kind = AgentHookEvent::Kind;
 
 namespace {
 
-ClaudeHookEvent bare(Kind kind, std::string sessionID)
+AgentHookEvent bare(Kind kind, std::string sessionID)
 {
-    ClaudeHookEvent event;
+    AgentHookEvent event;
     event.kind = kind;
     event.sessionID = std::move(sessionID);
     return event;
@@ -23,34 +23,34 @@ ClaudeHookEvent bare(Kind kind, std::string sessionID)
 
 }  // namespace
 
-TEST(ClaudeHookEvent, kindRawValuesRoundTripAndKeepTheirCase)
+TEST(AgentHookEvent, kindRawValuesRoundTripAndKeepTheirCase)
 {
-    for (Kind kind : ClaudeHookEvent::allKinds) {
-        EXPECT_EQ(ClaudeHookEvent::kindFromRawValue(ClaudeHookEvent::rawValue(kind)), kind);
+    for (Kind kind : AgentHookEvent::allKinds) {
+        EXPECT_EQ(AgentHookEvent::kindFromRawValue(AgentHookEvent::rawValue(kind)), kind);
     }
-    EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::postToolUseFailure), "PostToolUseFailure");
-    EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::permissionRequest), "PermissionRequest");
-    EXPECT_EQ(ClaudeHookEvent::rawValue(Kind::stopFailure), "StopFailure");
+    EXPECT_EQ(AgentHookEvent::rawValue(Kind::postToolUseFailure), "PostToolUseFailure");
+    EXPECT_EQ(AgentHookEvent::rawValue(Kind::permissionRequest), "PermissionRequest");
+    EXPECT_EQ(AgentHookEvent::rawValue(Kind::stopFailure), "StopFailure");
     for (const char* raw : {"stop", "STOP", "Stop ", "", "PostToolBatch", "SubagentStart"}) {
         SCOPED_TRACE(raw);
-        EXPECT_FALSE(ClaudeHookEvent::kindFromRawValue(raw));
+        EXPECT_FALSE(AgentHookEvent::kindFromRawValue(raw));
     }
 }
 
-TEST(ClaudeHookEvent, smallestEventLeavesEverythingElseEmpty)
+TEST(AgentHookEvent, smallestEventLeavesEverythingElseEmpty)
 {
-    const auto event = ClaudeHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1"})");
+    const auto event = AgentHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1"})");
     ASSERT_TRUE(event);
     EXPECT_EQ(*event, bare(Kind::stop, "s1"));
 }
 
-TEST(ClaudeHookEvent, realPermissionRequestOfBash)
+TEST(AgentHookEvent, realPermissionRequestOfBash)
 {
     auto bytes = nlohmann::json::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
     bytes["skerrow_terminal"] = "com.apple.Terminal";
     bytes["skerrow_tty"] = "/dev/pts/3";
     bytes["skerrow_entrypoint"] = "cli";
-    const auto event = ClaudeHookEvent::parse(bytes.dump());
+    const auto event = AgentHookEvent::parse(bytes.dump());
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, Kind::permissionRequest);
     EXPECT_EQ(event->sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
@@ -58,7 +58,7 @@ TEST(ClaudeHookEvent, realPermissionRequestOfBash)
     EXPECT_EQ(event->toolName, "Bash");
     EXPECT_EQ(event->toolInput, (std::map<std::string, std::string>{{"command", "ls -la"}, {"description", "Lista"}}));
     EXPECT_EQ(event->toolInputJSON, "{\n  \"command\": \"ls -la\",\n  \"description\": \"Lista\"\n}");
-    EXPECT_EQ(event->terminalBundleID, "com.apple.Terminal");
+    EXPECT_EQ(event->terminalAppID, "com.apple.Terminal");
     EXPECT_EQ(event->tty, "/dev/pts/3");
     EXPECT_EQ(event->entrypoint, "cli");
     EXPECT_EQ(event->permissionMode, "default");
@@ -66,7 +66,7 @@ TEST(ClaudeHookEvent, realPermissionRequestOfBash)
     EXPECT_FALSE(event->prompt);
 }
 
-TEST(ClaudeHookEvent, everyRealPayloadOfAKnownKindParsesAndUnknownKindsAreIgnored)
+TEST(AgentHookEvent, everyRealPayloadOfAKnownKindParsesAndUnknownKindsAreIgnored)
 {
     namespace fs = std::filesystem;
     int known = 0;
@@ -74,8 +74,8 @@ TEST(ClaudeHookEvent, everyRealPayloadOfAKnownKindParsesAndUnknownKindsAreIgnore
         if (!entry.is_regular_file() || entry.path().filename() == "index.json") continue;
         const std::string folder = entry.path().parent_path().filename().string();
         SCOPED_TRACE(entry.path().string());
-        const auto event = ClaudeHookEvent::parse(test::readFile(entry.path()));
-        const auto kind = ClaudeHookEvent::kindFromRawValue(folder);
+        const auto event = AgentHookEvent::parse(test::readFile(entry.path()));
+        const auto kind = AgentHookEvent::kindFromRawValue(folder);
         if (kind) {
             ASSERT_TRUE(event);
             EXPECT_EQ(event->kind, *kind);
@@ -88,7 +88,7 @@ TEST(ClaudeHookEvent, everyRealPayloadOfAKnownKindParsesAndUnknownKindsAreIgnore
     EXPECT_GT(known, 50);
 }
 
-TEST(ClaudeHookEvent, messagesThatAreNoEvent)
+TEST(AgentHookEvent, messagesThatAreNoEvent)
 {
     const std::pair<const char*, std::string> cases[] = {
         {"kind in lower case", R"({"hook_event_name":"stop","session_id":"s1"})"},
@@ -113,21 +113,21 @@ TEST(ClaudeHookEvent, messagesThatAreNoEvent)
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(ClaudeHookEvent::parse(bytes));
+        EXPECT_FALSE(AgentHookEvent::parse(bytes));
     }
 }
 
-TEST(ClaudeHookEvent, nestingUpToTheReadersLimitIsAccepted)
+TEST(AgentHookEvent, nestingUpToTheReadersLimitIsAccepted)
 {
     // The message object itself is one level; brackets inside strings do not count.
     const std::string input = std::string(511, '[') + "\"[[[{{{\"" + std::string(511, ']');
     const auto event =
-        ClaudeHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + input + "}");
+        AgentHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + input + "}");
     ASSERT_TRUE(event);
     EXPECT_FALSE(event->toolInputJSON.empty());
 }
 
-TEST(ClaudeHookEvent, realSubagentEventsCarryTheAgentsIdAndABackgroundLaunch)
+TEST(AgentHookEvent, realSubagentEventsCarryTheAgentsIdAndABackgroundLaunch)
 {
     struct Case {
         const char* fixture;
@@ -145,21 +145,21 @@ TEST(ClaudeHookEvent, realSubagentEventsCarryTheAgentsIdAndABackgroundLaunch)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
-        const auto event = ClaudeHookEvent::parse(test::readFixture(std::string("claude-code/events/") + c.fixture));
+        const auto event = AgentHookEvent::parse(test::readFixture(std::string("claude-code/events/") + c.fixture));
         ASSERT_TRUE(event);
         EXPECT_EQ(event->kind, c.kind);
         EXPECT_EQ(event->agentID, c.agentID);
         EXPECT_EQ(event->launchedInBackground, c.launchedInBackground);
     }
-    const auto onlyStatus = ClaudeHookEvent::parse(
+    const auto onlyStatus = AgentHookEvent::parse(
         R"({"hook_event_name":"PostToolUse","session_id":"s1","tool_response":{"status":"async_launched"}})");
     ASSERT_TRUE(onlyStatus);
     EXPECT_TRUE(onlyStatus->launchedInBackground);
 }
 
-TEST(ClaudeHookEvent, optionalKeysOfTheWrongTypeCountAsAbsent)
+TEST(AgentHookEvent, optionalKeysOfTheWrongTypeCountAsAbsent)
 {
-    const auto event = ClaudeHookEvent::parse(R"({"hook_event_name":"Notification","session_id":"s1","cwd":7,
+    const auto event = AgentHookEvent::parse(R"({"hook_event_name":"Notification","session_id":"s1","cwd":7,
         "tool_name":["Bash"],"message":null,"skerrow_terminal":1,"skerrow_tty":true,"skerrow_entrypoint":{},
         "tool_use_id":2,"agent_type":false,"permission_mode":3,"notification_type":[],"agent_id":4,
         "tool_response":{"isAsync":"true","status":1,"agentId":5}})");
@@ -167,7 +167,7 @@ TEST(ClaudeHookEvent, optionalKeysOfTheWrongTypeCountAsAbsent)
     EXPECT_EQ(*event, bare(Kind::notification, "s1"));
 }
 
-TEST(ClaudeHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
+TEST(AgentHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
 {
     struct Case {
         const char* name;
@@ -194,7 +194,7 @@ TEST(ClaudeHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto event = ClaudeHookEvent::parse(std::string(R"({"hook_event_name":"PreToolUse","session_id":"s",)") +
+        const auto event = AgentHookEvent::parse(std::string(R"({"hook_event_name":"PreToolUse","session_id":"s",)") +
                                                   R"("tool_input":)" + c.input + "}");
         ASSERT_TRUE(event);
         EXPECT_EQ(event->toolInput, c.flattened);
@@ -203,18 +203,18 @@ TEST(ClaudeHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
         // where there is no text.
         EXPECT_EQ(event->toolInputValue, c.json.empty() ? nlohmann::json() : nlohmann::json::parse(c.input));
     }
-    const auto without = ClaudeHookEvent::parse(R"({"hook_event_name":"PreToolUse","session_id":"s"})");
+    const auto without = AgentHookEvent::parse(R"({"hook_event_name":"PreToolUse","session_id":"s"})");
     ASSERT_TRUE(without);
     EXPECT_TRUE(without->toolInput.empty());
     EXPECT_EQ(without->toolInputJSON, "");
     EXPECT_TRUE(without->toolInputValue.is_null());
 }
 
-TEST(ClaudeHookEvent, promptBelongsToUserPromptSubmitOnly)
+TEST(AgentHookEvent, promptBelongsToUserPromptSubmitOnly)
 {
     for (const char* kind : {"UserPromptSubmit", "Stop", "PreToolUse"}) {
         SCOPED_TRACE(kind);
-        const auto event = ClaudeHookEvent::parse(std::string(R"({"hook_event_name":")") + kind +
+        const auto event = AgentHookEvent::parse(std::string(R"({"hook_event_name":")") + kind +
                                                   R"(","session_id":"s","prompt":"fix it\nplease"})");
         ASSERT_TRUE(event);
         EXPECT_EQ(event->prompt, event->kind == Kind::userPromptSubmit ? std::optional<std::string>("fix it\nplease")
@@ -222,7 +222,7 @@ TEST(ClaudeHookEvent, promptBelongsToUserPromptSubmitOnly)
     }
 }
 
-TEST(ClaudeHookEvent, refusedDeviceIsDroppedButTheEventStays)
+TEST(AgentHookEvent, refusedDeviceIsDroppedButTheEventStays)
 {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"/dev/ttys004", "/dev/ttys004"},
@@ -234,20 +234,20 @@ TEST(ClaudeHookEvent, refusedDeviceIsDroppedButTheEventStays)
     for (const auto& [tty, kept] : cases) {
         SCOPED_TRACE(tty);
         nlohmann::json message = {{"hook_event_name", "Stop"}, {"session_id", "s"}, {"skerrow_tty", tty}};
-        const auto event = ClaudeHookEvent::parse(message.dump());
+        const auto event = AgentHookEvent::parse(message.dump());
         ASSERT_TRUE(event);
         EXPECT_EQ(event->tty, kept);
     }
 }
 
-TEST(ClaudeHookEvent, jsonWritesOnlyArraysAndObjectsOfFiniteNumbers)
+TEST(AgentHookEvent, jsonWritesOnlyArraysAndObjectsOfFiniteNumbers)
 {
-    EXPECT_EQ(ClaudeHookEvent::json(nlohmann::json::object({{"b", 1}, {"a", "x/y"}})),
+    EXPECT_EQ(AgentHookEvent::json(nlohmann::json::object({{"b", 1}, {"a", "x/y"}})),
               "{\n  \"a\": \"x/y\",\n  \"b\": 1\n}");
-    EXPECT_EQ(ClaudeHookEvent::json(nlohmann::json::array()), "[]");
-    EXPECT_EQ(ClaudeHookEvent::json("text"), "");
-    EXPECT_EQ(ClaudeHookEvent::json(2.5), "");
-    EXPECT_EQ(ClaudeHookEvent::json(nullptr), "");
-    EXPECT_EQ(ClaudeHookEvent::json(nlohmann::json::array({1, std::nan("")})), "");
-    EXPECT_EQ(ClaudeHookEvent::json(nlohmann::json::object({{"x", {{"y", HUGE_VAL}}}})), "");
+    EXPECT_EQ(AgentHookEvent::json(nlohmann::json::array()), "[]");
+    EXPECT_EQ(AgentHookEvent::json("text"), "");
+    EXPECT_EQ(AgentHookEvent::json(2.5), "");
+    EXPECT_EQ(AgentHookEvent::json(nullptr), "");
+    EXPECT_EQ(AgentHookEvent::json(nlohmann::json::array({1, std::nan("")})), "");
+    EXPECT_EQ(AgentHookEvent::json(nlohmann::json::object({{"x", {{"y", HUGE_VAL}}}})), "");
 }
