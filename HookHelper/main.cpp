@@ -2,11 +2,11 @@
 // only the documents an agent acts on; whatever goes wrong, it exits 0 without holding the agent up.
 // "brimlet-hook config ..." is the user's command on the configuration file instead, with its own exit codes.
 #include "HookHelper/HookClient.h"
-#include "SkerrowKit/Config/ConfigCommand.h"
-#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Agents/HookHelper.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/TerminalEnvironment.h"
+#include "SkerrowKit/Config/ConfigCommand.h"
+#include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
 #include <cerrno>

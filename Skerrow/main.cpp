@@ -49,8 +49,8 @@ void migrateLegacyIdentity(const skerrow::UserFolders& folders, const std::vecto
 {
     using namespace skerrow;
     if (LaunchArguments::parse(arguments).demo) return;
-    const FileRead old =
-        readWholeFile(folders.configHome() + "/" + std::string(LegacyMigration::oldFolderName) + "/preferences.json");
+    const FileRead old = readWholeFile(folders.configHome() + "/" + std::string(LegacyMigration::oldFolderName) +
+                                       "/preferences.json");
     std::optional<nlohmann::json> oldDomain;
     if (old.readable) {
         if (auto parsed = parseJSONObject(old.bytes); parsed && !parsed->empty()) oldDomain = std::move(*parsed);

@@ -2,11 +2,11 @@
 // the real helper holds a permission request against a running sessions service, the card's model shows it, and
 // the time runs from the "Permitir" click's call until the helper has printed the allow document on its stdout.
 // Median and p95 over 200 requests; the goal is a median below 50 ms.
-#include "bench/BenchHome.h"
-#include "bench/ProcessTiming.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "bench/BenchHome.h"
+#include "bench/ProcessTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

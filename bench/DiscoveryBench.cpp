@@ -42,9 +42,9 @@ struct ProcessFixture {
             fs::create_directories(folder);
             fs::create_symlink(agent || printMode ? "/home/dev/.local/bin/claude" : "/usr/bin/bash", folder / "exe");
             fs::create_symlink(cwd, folder / "cwd");
-            write(folder / "cmdline", agent ? std::string("claude\0--resume\0", 16)
-                                            : printMode ? std::string("claude\0-p\0hi\0", 13)
-                                                        : std::string("bash\0-l\0", 8));
+            write(folder / "cmdline", agent       ? std::string("claude\0--resume\0", 16)
+                                      : printMode ? std::string("claude\0-p\0hi\0", 13)
+                                                  : std::string("bash\0-l\0", 8));
             write(folder / "stat", std::to_string(pid) + " (x) S 1 1 1 34816 1 0 0 0 0 0 0 0 0 0 20 0 1 0 " +
                                        std::to_string(pid * 10) + " 1 1\n");
         }
@@ -89,13 +89,16 @@ static void readAThousandCodexLogs(benchmark::State& state)
     const Calendar calendar = Calendar::current();
     const auto days = CodexSessionLog::dayFolders(now, calendar);
     const fs::path root = fs::path(std::getenv("HOME")) / ".codex" / "sessions";
-    const std::string line = R"({"type":"response_item","payload":{"type":"message","text":"lorem ipsum dolor"}})" "\n";
+    const std::string line = R"({"type":"response_item","payload":{"type":"message","text":"lorem ipsum dolor"}})"
+                             "\n";
     for (int i = 0; i < 1000; ++i) {
-        std::string bytes =
-            R"({"type":"session_meta","payload":{"id":"s)" + std::to_string(i) + R"(","cwd":"/w/p"}})" "\n";
+        std::string bytes = R"({"type":"session_meta","payload":{"id":"s)" + std::to_string(i) +
+                            R"(","cwd":"/w/p"}})"
+                            "\n";
         const std::size_t size = std::size_t{4096} << (i % 9);
         while (bytes.size() < size) bytes += line;
-        bytes += R"({"type":"event_msg","payload":{"type":"task_complete"}})" "\n";
+        bytes += R"({"type":"event_msg","payload":{"type":"task_complete"}})"
+                 "\n";
         // The folders of the last day only: older ones hold nothing that counts.
         write(root / days[i % 2] / ("rollout-" + std::to_string(i) + ".jsonl"), bytes);
     }

@@ -19,8 +19,8 @@ namespace {
 /// A folder of `count` finished files and a few running downloads, made once per size.
 fs::path folderOf(int count)
 {
-    const fs::path folder = fs::temp_directory_path() / ("brimlet-download-bench-" + std::to_string(::getpid()) + "-" +
-                                                         std::to_string(count));
+    const fs::path folder = fs::temp_directory_path() /
+                            ("brimlet-download-bench-" + std::to_string(::getpid()) + "-" + std::to_string(count));
     if (fs::exists(folder)) return folder;
     fs::create_directories(folder);
     for (int i = 0; i < count; ++i) std::ofstream(folder / ("file-" + std::to_string(i) + ".pdf")) << "x";

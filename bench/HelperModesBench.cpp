@@ -34,10 +34,14 @@ std::vector<Mode> modes()
 {
     const std::string helper = BRIMLET_HOOK_PATH;
     return {
-        {"codex", {helper, "--codex", R"({"type":"agent-turn-complete","thread-id":"bench-1","cwd":"/tmp/bench"})"}, ""},
+        {"codex",
+         {helper, "--codex", R"({"type":"agent-turn-complete","thread-id":"bench-1","cwd":"/tmp/bench"})"},
+         ""},
         {"copilot", {helper, "--copilot", "agentStop"}, R"({"sessionId":"bench-2","cwd":"/tmp/bench"})"},
         {"cursor", {helper, "--cursor"}, R"({"hook_event_name":"stop","session_id":"bench-3","cwd":"/tmp/bench"})"},
-        {"gemini", {helper, "--gemini"}, R"({"hook_event_name":"AfterAgent","session_id":"bench-4","cwd":"/tmp/bench"})"},
+        {"gemini",
+         {helper, "--gemini"},
+         R"({"hook_event_name":"AfterAgent","session_id":"bench-4","cwd":"/tmp/bench"})"},
         {"opencode", {helper, "--opencode"}, R"({"event":"session.idle","sessionID":"bench_5","cwd":"/tmp/bench"})"},
     };
 }
@@ -78,7 +82,8 @@ int main(int argc, char** argv)
 
     // Every mode's event reached the board.
     bool allArrived = true;
-    for (const char* id : {"codex-bench-1", "copilot-bench-2", "cursor-bench-3", "gemini-bench-4", "opencode-bench_5"}) {
+    for (const char* id :
+         {"codex-bench-1", "copilot-bench-2", "cursor-bench-3", "gemini-bench-4", "opencode-bench_5"}) {
         const auto& sessions = service.sessions();
         if (std::none_of(sessions.begin(), sessions.end(), [&](const AgentSession& s) { return s.id == id; })) {
             std::printf("no session %s on the board\n", id);

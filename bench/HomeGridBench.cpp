@@ -9,8 +9,8 @@ namespace {
 /// Every widget enabled in the half size, as the default layout places them.
 HomeGrid everyWidget()
 {
-    return HomeGrid::defaultLayout(IslandSize::half, HomeWidgets({HomeWidgetInfo::allCases.begin(),
-                                                                  HomeWidgetInfo::allCases.end()}));
+    return HomeGrid::defaultLayout(IslandSize::half,
+                                   HomeWidgets({HomeWidgetInfo::allCases.begin(), HomeWidgetInfo::allCases.end()}));
 }
 
 /// A grid made in the half size with every card in it, shown in the normal size: most cards are displaced and the

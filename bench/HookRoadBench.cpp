@@ -5,11 +5,11 @@
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied,
 //    with 10 and with 10,000 live sessions on the board: the goal is about the same rate at both.
 #include "HookHelper/HookClient.h"
-#include "bench/BenchHome.h"
-#include "bench/ProcessTiming.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "bench/BenchHome.h"
+#include "bench/ProcessTiming.h"
 
 #include <QCoreApplication>
 
@@ -57,11 +57,10 @@ int main(int argc, char** argv)
     SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
     std::atomic<int> published{0};
     std::atomic<std::size_t> liveSessions{0};
-    QObject::connect(&service, &SessionsService::sessionsChanged,
-                     [&](const std::vector<AgentSession>& sessions) {
-                         liveSessions = sessions.size();
-                         ++published;
-                     });
+    QObject::connect(&service, &SessionsService::sessionsChanged, [&](const std::vector<AgentSession>& sessions) {
+        liveSessions = sessions.size();
+        ++published;
+    });
     service.start();
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
@@ -136,8 +135,8 @@ int main(int argc, char** argv)
     std::printf("  goal: median <= 1.5 x /bin/true: %.2f x, %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
     const int events = clients * eventsPerClient;
     for (std::size_t i = 0; i < throughputSeconds.size(); ++i) {
-        std::printf("throughput at %5d sessions: %d events from %d clients in %.3f s (%.0f events/s)\n",
-                    boardSizes[i], events, clients, throughputSeconds[i], events / throughputSeconds[i]);
+        std::printf("throughput at %5d sessions: %d events from %d clients in %.3f s (%.0f events/s)\n", boardSizes[i],
+                    events, clients, throughputSeconds[i], events / throughputSeconds[i]);
     }
     std::printf("every event applied: %s\n", allApplied ? "yes" : "NO, EVENTS LOST");
     return allApplied ? 0 : 1;

@@ -83,7 +83,8 @@ int main(int argc, char* argv[])
     const QStringList arguments = app.arguments();
     const qsizetype season = arguments.indexOf("--season");
     preferences.set("season.choice", season >= 0 && season + 1 < arguments.size()
-                                         ? arguments.at(season + 1).toStdString() : std::string("off"));
+                                         ? arguments.at(season + 1).toStdString()
+                                         : std::string("off"));
     DisplayOptions options;
     Theme theme(preferences, options);
     IslandFace face(preferences, &theme);
@@ -152,14 +153,17 @@ int main(int argc, char* argv[])
     QElapsedTimer clock;
     double last = -1;
     bool lastMoved = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
-        const std::lock_guard<std::mutex> guard(lock);
-        const double now = clock.nsecsElapsed() / 1e6;
-        const bool moving = moved;
-        if (last >= 0 && lastMoved && moving) intervals.push_back(now - last);
-        last = now;
-        lastMoved = moving;
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &window, &QQuickWindow::frameSwapped, &window,
+        [&] {
+            const std::lock_guard<std::mutex> guard(lock);
+            const double now = clock.nsecsElapsed() / 1e6;
+            const bool moving = moved;
+            if (last >= 0 && lastMoved && moving) intervals.push_back(now - last);
+            last = now;
+            lastMoved = moving;
+        },
+        Qt::DirectConnection);
 
     // Waits in the event loop, as the app does: a loop that polls would take a core from the renderer.
     const auto runFor = [](int milliseconds) {

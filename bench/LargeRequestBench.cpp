@@ -24,7 +24,10 @@ constexpr std::size_t size = 1 << 20;
 
 class Never : public Scheduling {
 public:
-    CancelAction schedule(double, std::function<void()>) override { return [] {}; }
+    CancelAction schedule(double, std::function<void()>) override
+    {
+        return [] {};
+    }
 };
 
 std::string repeated(std::string_view piece)
@@ -36,8 +39,11 @@ std::string repeated(std::string_view piece)
 
 std::string event(const std::string& tool, nlohmann::json input)
 {
-    return nlohmann::json{{"hook_event_name", "PermissionRequest"}, {"session_id", "bench"}, {"cwd", "/tmp/bench"},
-                          {"tool_name", tool}, {"tool_input", std::move(input)}}
+    return nlohmann::json{{"hook_event_name", "PermissionRequest"},
+                          {"session_id", "bench"},
+                          {"cwd", "/tmp/bench"},
+                          {"tool_name", tool},
+                          {"tool_input", std::move(input)}}
         .dump();
 }
 
@@ -59,10 +65,10 @@ int main(int argc, char** argv)
         const char* name;
         std::string message;
     } shapes[] = {
-        {"Edit, 1 MiB of \"a\\n\"", event("Edit", {{"file_path", "/p/a"}, {"old_string", repeated("a\n")},
-                                                     {"new_string", "b"}})},
-        {"Edit, one 1 MiB line", event("Edit", {{"file_path", "/p/a"}, {"old_string", repeated("x")},
-                                                 {"new_string", "b"}})},
+        {"Edit, 1 MiB of \"a\\n\"",
+         event("Edit", {{"file_path", "/p/a"}, {"old_string", repeated("a\n")}, {"new_string", "b"}})},
+        {"Edit, one 1 MiB line",
+         event("Edit", {{"file_path", "/p/a"}, {"old_string", repeated("x")}, {"new_string", "b"}})},
         {"Write, 1 MiB of \"é\\n\"", event("Write", {{"file_path", "/p/a"}, {"content", repeated("é\n")}})},
         {"MultiEdit, 20,000 edits", event("MultiEdit", {{"file_path", "/p/a"}, {"edits", edits}})},
         {"Bash, 1 MiB command", event("Bash", {{"command", repeated("echo a && ")}})},

@@ -11,9 +11,12 @@ using namespace skerrow;
 static void assessCompoundLine(benchmark::State& state)
 {
     const std::string pieces[] = {
-        "cd packages/web && ",       "FOO=1 timeout 30 npm install --no-audit 2>&1 | tail -n 20; ",
-        "git -C repo status --short && ", "find . -name '*.o' -exec rm {} + ; ",
-        "sed -n '1,20p' src/main.ts | grep -v TODO > /tmp/out.txt; ", "bash -c 'git push --force-with-lease=main' ; ",
+        "cd packages/web && ",
+        "FOO=1 timeout 30 npm install --no-audit 2>&1 | tail -n 20; ",
+        "git -C repo status --short && ",
+        "find . -name '*.o' -exec rm {} + ; ",
+        "sed -n '1,20p' src/main.ts | grep -v TODO > /tmp/out.txt; ",
+        "bash -c 'git push --force-with-lease=main' ; ",
     };
     std::string line;
     for (std::size_t i = 0; line.size() < 4000; ++i) line += pieces[i % std::size(pieces)];
@@ -41,8 +44,15 @@ BENCHMARK(previewLongWrite);
 // them should cost about what the compound line above costs per byte.
 static void assessWorstShapes(benchmark::State& state)
 {
-    static const char* const shapes[] = {"bash -c ", "eval ", "sh -c 'bash -c ", "find . -exec ", "env nice -n 5 ",
-                                         "'' ", "> ", "&>", "git status && ls -la | grep x; "};
+    static const char* const shapes[] = {"bash -c ",
+                                         "eval ",
+                                         "sh -c 'bash -c ",
+                                         "find . -exec ",
+                                         "env nice -n 5 ",
+                                         "'' ",
+                                         "> ",
+                                         "&>",
+                                         "git status && ls -la | grep x; "};
     const std::string shape = shapes[state.range(0)];
     std::string line;
     while (line.size() < (1 << 20)) line += shape;

@@ -45,10 +45,7 @@ AgentHookService::AgentHookService(AgentHookContext context, QObject* parent)
 // A read under way ends before the object its answer is posted to goes away.
 AgentHookService::~AgentHookService() { m_reads.waitForDone(); }
 
-bool AgentHookService::canInstall() const
-{
-    return isExecutableFile(m_context.helperPath) && isFolder(agentFolder());
-}
+bool AgentHookService::canInstall() const { return isExecutableFile(m_context.helperPath) && isFolder(agentFolder()); }
 
 void AgentHookService::setLastError(std::optional<std::string_view> text)
 {
@@ -71,8 +68,8 @@ void AgentHookService::editSettings(const AgentSettingsFile& file,
             return;
         }
         try {
-            const auto old =
-                current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes) : std::nullopt;
+            const auto old = current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes)
+                                                                  : std::nullopt;
             file.write(current, edit(old), true);
             setLastError(std::nullopt);
             return;

@@ -68,7 +68,8 @@ protected:
     /// Writes the edit of a JSON settings file behind a backup of what it held and sets the last error. To
     /// connect (`unreadableText` given) a missing file is edited as absent bytes and an unreadable one is
     /// refused; to disconnect both are left alone, silently. `failureText` when the edit throws or the write fails.
-    void editSettings(const AgentSettingsFile& file, const std::function<std::string(const std::optional<std::string>&)>& edit,
+    void editSettings(const AgentSettingsFile& file,
+                      const std::function<std::string(const std::optional<std::string>&)>& edit,
                       std::optional<std::string_view> unreadableText, std::string_view failureText);
     /// Publishes a new value of a state member with its signal, only when it changed.
     template <typename Owner, typename State>

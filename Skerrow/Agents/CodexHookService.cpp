@@ -74,7 +74,8 @@ void CodexHookService::install()
 void CodexHookService::uninstall()
 {
     const AgentSettingsFile::Read file = read(m_context);
-    const auto text = file.outcome == AgentSettingsFile::Outcome::contents ? CodexConfig::uninstall(file.bytes) : std::nullopt;
+    const auto text = file.outcome == AgentSettingsFile::Outcome::contents ? CodexConfig::uninstall(file.bytes)
+                                                                           : std::nullopt;
     if (text) {
         try {
             AgentSettingsFile(m_context, relativePath).write(file, *text, false);

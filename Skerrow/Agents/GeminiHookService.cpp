@@ -82,7 +82,8 @@ void GeminiHookService::install()
         AgentSettingsFile(m_context, relativePath),
         [&command](const std::optional<std::string>& old) { return GeminiHookSettings::install(old, command); },
         "Não deu para ler o settings.json do Gemini com segurança. Nada foi alterado.",
-        "Não deu para ligar: o settings.json do Gemini não é um JSON válido ou não pôde ser gravado. Nada foi alterado.");
+        "Não deu para ligar: o settings.json do Gemini não é um JSON válido ou não pôde ser gravado. Nada foi "
+        "alterado.");
     refresh();
 }
 

@@ -22,8 +22,8 @@ bool isDirectory(const std::string& path)
 
 bool isPassedOn(std::string_view name)
 {
-    static const std::set<std::string_view> exact = {"HOME",         "USER",   "LOGNAME",         "TMPDIR",
-                                                     "LANG",         "LC_ALL", "XDG_CONFIG_HOME", "SSH_AUTH_SOCK"};
+    static const std::set<std::string_view> exact = {"HOME", "USER",   "LOGNAME",         "TMPDIR",
+                                                     "LANG", "LC_ALL", "XDG_CONFIG_HOME", "SSH_AUTH_SOCK"};
     return exact.contains(name) || name.starts_with("GH_") || name.starts_with("GITHUB_");
 }
 

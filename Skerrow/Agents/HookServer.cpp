@@ -32,10 +32,7 @@ constexpr std::chrono::milliseconds settlePause{5};
 /// The umask is process-wide: our servers change it one at a time.
 std::mutex umaskLock;
 
-[[noreturn]] void throwPosix(int error)
-{
-    throw std::system_error(error != 0 ? error : EIO, std::generic_category());
-}
+[[noreturn]] void throwPosix(int error) { throw std::system_error(error != 0 ? error : EIO, std::generic_category()); }
 
 std::string folderOf(const std::string& path)
 {
@@ -57,8 +54,8 @@ void requireOwnFolder(const std::string& folder)
         problem = std::string("cannot be read (") + std::strerror(errno) + ")";
     } else if (info.st_uid != ::getuid()) {
         problem = "belongs to user " + std::to_string(info.st_uid);
-    } else if ((info.st_mode & 0777) != 0700 && (::fchmod(fd, 0700) != 0 || ::fstat(fd, &info) != 0 ||
-                                                  (info.st_mode & 0777) != 0700)) {
+    } else if ((info.st_mode & 0777) != 0700 &&
+               (::fchmod(fd, 0700) != 0 || ::fstat(fd, &info) != 0 || (info.st_mode & 0777) != 0700)) {
         problem = "cannot be made private (mode 0700)";
     }
     ::close(fd);

@@ -14,8 +14,10 @@ std::vector<PairedPeer> KeychainPeerKeyStore::load()
 
 void KeychainPeerKeyStore::save(const std::vector<PairedPeer>& peers)
 {
-    const auto status = peers.empty() ? m_secrets->remove(m_name) : m_secrets->write(m_name, PairedPeer::encodeList(peers));
-    if (status != SecretStore::Status::ok && !(peers.empty() && status == SecretStore::Status::notFound)) throw Failure(status);
+    const auto status = peers.empty() ? m_secrets->remove(m_name)
+                                      : m_secrets->write(m_name, PairedPeer::encodeList(peers));
+    if (status != SecretStore::Status::ok && !(peers.empty() && status == SecretStore::Status::notFound))
+        throw Failure(status);
 }
 
 }  // namespace skerrow

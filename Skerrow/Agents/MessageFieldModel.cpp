@@ -47,7 +47,9 @@ std::size_t idsPrint(const std::vector<AgentSession>& sessions)
 }  // namespace
 
 MessageFieldModel::MessageFieldModel(SessionsPageModel& page)
-    : QObject(&page), m_page(page), m_agent(savedAgent(page.context().preferences)),
+    : QObject(&page),
+      m_page(page),
+      m_agent(savedAgent(page.context().preferences)),
       m_voice(page.context().speech(), page.context().scheduler)
 {
     connect(&m_voice, &VoiceService::changed, this, [this] {
@@ -143,9 +145,15 @@ void MessageFieldModel::setAgentIndex(int index)
     emit changed();
 }
 
-std::optional<std::string> MessageFieldModel::folder() const { return m_chosenFolder ? m_chosenFolder : m_frozenFolder; }
+std::optional<std::string> MessageFieldModel::folder() const
+{
+    return m_chosenFolder ? m_chosenFolder : m_frozenFolder;
+}
 
-QString MessageFieldModel::folderLabel() const { return qtext(DisplayLine::clean(MessageFieldText::folderLabel(folder()))); }
+QString MessageFieldModel::folderLabel() const
+{
+    return qtext(DisplayLine::clean(MessageFieldText::folderLabel(folder())));
+}
 
 QString MessageFieldModel::folderHelp() const
 {
@@ -174,7 +182,8 @@ QVariantMap MessageFieldModel::texts() const
         {"newAgentHelp", QStringLiteral("Começar uma sessão nova: escolha o agente e a pasta e veja o comando")},
         {"send", qtext(L("Copiar e ir"))},
         {"openTerminal", qtext(L("Copiar e abrir Terminal"))},
-        {"openTerminalHelp", QStringLiteral("Copia o comando e abre o terminal na pasta; lá, cole com Ctrl+Shift+V e dê Enter")},
+        {"openTerminalHelp",
+         QStringLiteral("Copia o comando e abre o terminal na pasta; lá, cole com Ctrl+Shift+V e dê Enter")},
         {"agent", qtext(L("Agente"))},
         {"ended", qtext(MessageFieldText::endedText())},
         {"truncated", qtext(MessageFieldText::truncatedText())},
@@ -232,8 +241,9 @@ void MessageFieldModel::send()
     SessionsService& sessions = m_page.context().sessions;
     // The jump ends later, off the main thread.
     m_jumping = true;
-    connect(&sessions, &SessionsService::jumped, this, [this, sent = m_text] { jumpEnded(sent); },
-            Qt::SingleShotConnection);
+    connect(
+        &sessions, &SessionsService::jumped, this, [this, sent = m_text] { jumpEnded(sent); },
+        Qt::SingleShotConnection);
     sessions.jump(session->jumpTarget());
 }
 

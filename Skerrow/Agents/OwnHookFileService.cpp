@@ -104,8 +104,9 @@ void OwnHookFileService::install()
     const bool exists = ::stat(file.c_str(), &info) == 0;
     const bool folderMade = ::stat(directory().c_str(), &info) != 0 && errno == ENOENT;
     const bool written = createFolders(directory(), 0700) && (!exists || m_context.mayReplace(file)) &&
-                         !writeFileAtomically(file, m_kind.contents(m_context.helperPath),
-                                              ConfigFileMode::mode(exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt));
+                         !writeFileAtomically(
+                             file, m_kind.contents(m_context.helperPath),
+                             ConfigFileMode::mode(exists ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt));
     setLastError(written ? std::nullopt : std::optional(m_kind.writeFailureText));
     if (folderMade && ::stat(directory().c_str(), &info) == 0) noteMadeFolder(directory());
     refresh();

@@ -5,8 +5,8 @@
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "SkerrowKit/Config/ModuleCost.h"
-#include "SkerrowKit/Paired/PairedBrowser.h"
 #include "SkerrowKit/Paired/PairedAdvertiser.h"
+#include "SkerrowKit/Paired/PairedBrowser.h"
 #include "SkerrowKit/Paired/PairedHost.h"
 #include "SkerrowKit/Paired/PairedWire.h"
 #include "SkerrowKit/Paired/PairingKeys.h"
@@ -57,7 +57,9 @@ PairedService::Platform PairedService::Platform::system()
 }
 
 PairedService::PairedService(Platform platform, Preferences& preferences, QObject* parent)
-    : QObject(parent), m_platform(std::move(platform)), m_preferences(preferences),
+    : QObject(parent),
+      m_platform(std::move(platform)),
+      m_preferences(preferences),
       m_local(std::make_shared<LocalSnapshot>())
 {
     if (!m_platform.clock) m_platform.clock = systemNow;
@@ -132,45 +134,64 @@ void PairedService::start()
     loadPeers();
     const auto me = identity();
     // The snapshot source ages the entries from when they were taken.
-    auto host = PairedHost::make(me, m_platform.store, m_platform.advertiser, confirmTimeout,
-                            [weak = std::weak_ptr<LocalSnapshot>(m_local), clock = m_platform.clock] {
-                                auto l = weak.lock();
-                                if (!l) return std::vector<RemoteSessionDTO>{};
-                                std::lock_guard lock(l->lock);
-                                const double elapsed = std::trunc(clock() - l->capturedAt);
-                                const auto seconds = elapsed > 0 ? static_cast<std::int64_t>(elapsed) : 0;
-                                std::vector<RemoteSessionDTO> out;
-                                for (const auto& dto : l->value) out.push_back(dto.aged(seconds));
-                                return out;
-                            },
-                            m_platform.timing, m_platform.clock);
+    auto host = PairedHost::make(
+        me, m_platform.store, m_platform.advertiser, confirmTimeout,
+        [weak = std::weak_ptr<LocalSnapshot>(m_local), clock = m_platform.clock] {
+            auto l = weak.lock();
+            if (!l) return std::vector<RemoteSessionDTO>{};
+            std::lock_guard lock(l->lock);
+            const double elapsed = std::trunc(clock() - l->capturedAt);
+            const auto seconds = elapsed > 0 ? static_cast<std::int64_t>(elapsed) : 0;
+            std::vector<RemoteSessionDTO> out;
+            for (const auto& dto : l->value) out.push_back(dto.aged(seconds));
+            return out;
+        },
+        m_platform.timing, m_platform.clock);
     const QPointer<PairedService> self(this);
     host->onPaired = [self](const PairedPeer&) {
-        if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->pairingEnded(true); }, Qt::QueuedConnection);
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) self->pairingEnded(true);
+                },
+                Qt::QueuedConnection);
     };
     host->onPairingEnded = [self] {
-        if (self) QMetaObject::invokeMethod(self, [self] { if (self) self->pairingEnded(false); }, Qt::QueuedConnection);
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self) self->pairingEnded(false);
+                },
+                Qt::QueuedConnection);
     };
     host->onCode = [self](const std::optional<std::string>& code) {
         if (!self) return;
-        QMetaObject::invokeMethod(self, [self, code] {
-            if (!self || !self->m_pairingOpen) return;
-            self->m_pairingCode = code;
-            emit self->changed();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self, code] {
+                if (!self || !self->m_pairingOpen) return;
+                self->m_pairingCode = code;
+                emit self->changed();
+            },
+            Qt::QueuedConnection);
     };
     try {
         host->start(
             [self, host = std::weak_ptr<PairedHost>(host)](std::optional<std::uint16_t> port) {
                 if (!self) return;
-                QMetaObject::invokeMethod(self, [self, port, host] {
-                    if (!self || self->m_host != host.lock()) return;
-                    self->m_port = port;
-                    if (!port && self->m_enabled) {
-                        self->setMessage(L(networkFailed));
-                        emit self->changed();
-                    }
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, port, host] {
+                        if (!self || self->m_host != host.lock()) return;
+                        self->m_port = port;
+                        if (!port && self->m_enabled) {
+                            self->setMessage(L(networkFailed));
+                            emit self->changed();
+                        }
+                    },
+                    Qt::QueuedConnection);
             },
             m_platform.bindAddress);
     } catch (...) {
@@ -185,9 +206,12 @@ void PairedService::start()
         m_platform.browser->start([self, ownID = me.id](std::vector<PairedServiceRecord> records) {
             auto seen = FoundMac::collect(records, ownID);
             if (!self) return;
-            QMetaObject::invokeMethod(self, [self, seen = std::move(seen)]() mutable {
-                if (self && self->m_browsing) self->resultsChanged(std::move(seen));
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self, seen = std::move(seen)]() mutable {
+                    if (self && self->m_browsing) self->resultsChanged(std::move(seen));
+                },
+                Qt::QueuedConnection);
         });
     }
     m_timer.start();
@@ -245,15 +269,21 @@ void PairedService::connectPeers()
             seen->second.endpoint, peer,
             [self, peer, number](const PairedMessage& message) {
                 if (!self) return;
-                QMetaObject::invokeMethod(self, [self, message, peer, number] {
-                    if (self) self->received(message, peer, number);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, message, peer, number] {
+                        if (self) self->received(message, peer, number);
+                    },
+                    Qt::QueuedConnection);
             },
             [self, id = peer.id, number] {
                 if (!self) return;
-                QMetaObject::invokeMethod(self, [self, id, number] {
-                    if (self) self->closed(id, number);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, id, number] {
+                        if (self) self->closed(id, number);
+                    },
+                    Qt::QueuedConnection);
             });
         m_handles[peer.id] = Connection{number, std::move(handle)};
     }
@@ -265,7 +295,8 @@ void PairedService::received(const PairedMessage& message, const PairedPeer& pee
     // would show a machine's sessions while sharing is off, with no tick left to expire them.
     const auto it = m_handles.find(peer.id);
     if (!m_host || it == m_handles.end() || it->second.number != handle) return;
-    const auto stored = std::find_if(m_peers.begin(), m_peers.end(), [&](const PairedPeer& p) { return p.id == peer.id; });
+    const auto stored = std::find_if(m_peers.begin(), m_peers.end(),
+                                     [&](const PairedPeer& p) { return p.id == peer.id; });
     if (stored == m_peers.end()) return;
     const Date t = now();
     m_remote.update(peer.id, stored->name, message.sessions, t);
@@ -372,33 +403,39 @@ void PairedService::startPairing(const FoundMac& mac, std::function<void(bool)> 
         seen->second.endpoint,
         [self, token] {
             if (!self) return;
-            QMetaObject::invokeMethod(self, [self, token] {
-                if (!self || self->m_attemptToken != token) return;
-                self->m_awaitingCode = true;
-                emit self->changed();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self, token] {
+                    if (!self || self->m_attemptToken != token) return;
+                    self->m_awaitingCode = true;
+                    emit self->changed();
+                },
+                Qt::QueuedConnection);
         },
         [self, token, done](const PairedViewer::Outcome& outcome) {
             if (!self) return;
-            QMetaObject::invokeMethod(self, [self, token, done, outcome] {
-                if (!self) return;
-                if (self->m_attemptToken != token) {
-                    if (done) done(false);
-                    return;
-                }
-                self->m_attemptToken.reset();
-                self->m_attempt.reset();
-                self->m_awaitingCode = false;
-                if (const auto* error = std::get_if<PairedError>(&outcome)) {
-                    self->setMessage(L(*error == PairedError::keychain ? keysUnreadable : pairingFailed));
-                    emit self->changed();
-                    if (done) done(false);
-                    return;
-                }
-                self->loadPeers();
-                self->resultsChanged(self->m_results);
-                if (done) done(true);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self, token, done, outcome] {
+                    if (!self) return;
+                    if (self->m_attemptToken != token) {
+                        if (done) done(false);
+                        return;
+                    }
+                    self->m_attemptToken.reset();
+                    self->m_attempt.reset();
+                    self->m_awaitingCode = false;
+                    if (const auto* error = std::get_if<PairedError>(&outcome)) {
+                        self->setMessage(L(*error == PairedError::keychain ? keysUnreadable : pairingFailed));
+                        emit self->changed();
+                        if (done) done(false);
+                        return;
+                    }
+                    self->loadPeers();
+                    self->resultsChanged(self->m_results);
+                    if (done) done(true);
+                },
+                Qt::QueuedConnection);
         },
         mac.id);
 }
@@ -462,7 +499,10 @@ void PairedService::unpair(const QString& peerID)
     if (it != m_peers.end()) unpair(PairedPeer(*it));
 }
 
-bool PairedService::isCodeUsable(const QString& typed) { return PairingKeys::normalized(typed.toStdString()).has_value(); }
+bool PairedService::isCodeUsable(const QString& typed)
+{
+    return PairingKeys::normalized(typed.toStdString()).has_value();
+}
 
 QVariantList PairedService::peerRows() const
 {

@@ -154,7 +154,8 @@ void PhonePushService::send(const HttpRequest& request, std::function<void(bool)
 void PhonePushService::storeGate()
 {
     const std::string bytes = m_gate.stored().encoded();
-    m_preferences.set(PhonePush::gateKey, Preferences::dataValue(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    m_preferences.set(PhonePush::gateKey,
+                      Preferences::dataValue(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
 }
 
 }  // namespace skerrow

@@ -66,7 +66,10 @@ QVariantList subagentRows(const std::vector<Subagent>& subagents, Date now)
 }  // namespace
 
 SessionsPageModel::SessionsPageModel(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)), m_sessions(m_context.sessions), m_github(m_context.github),
+    : QObject(parent),
+      m_context(std::move(context)),
+      m_sessions(m_context.sessions),
+      m_github(m_context.github),
       m_rows(this)
 {
     m_field = new MessageFieldModel(*this);
@@ -149,8 +152,8 @@ QVariantMap SessionsPageModel::connectTexts() const
 
 QString SessionsPageModel::installedCopy() const
 {
-    const auto found = ConnectCardText::installedCopy(ConnectCardText::candidates(m_context.home), m_context.runningProgram,
-                                                      [](const std::string& path) {
+    const auto found = ConnectCardText::installedCopy(ConnectCardText::candidates(m_context.home),
+                                                      m_context.runningProgram, [](const std::string& path) {
                                                           std::error_code error;
                                                           return std::filesystem::exists(path, error);
                                                       });
@@ -248,7 +251,8 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
     const auto request = firstRequest ? std::optional(*firstRequest) : std::nullopt;
     const auto badge = m_github.badge(session);
     const auto cardSubtitle = DisplayLine::clean(SessionDisplay::cardSubtitle(session, request));
-    const auto rowSubtitle = DisplayLine::clean(SessionDisplay::rowSubtitle(session, request, m_context.summary(session)));
+    const auto rowSubtitle = DisplayLine::clean(
+        SessionDisplay::rowSubtitle(session, request, m_context.summary(session)));
     const auto age = ClipItem::ageLabel(session.updatedAt, now);
     const auto look = SeasonLooks::fromRawValue(m_season.toStdString());
     const auto wheel = SessionDisplay::wheelColors(session.state);
@@ -260,10 +264,10 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
     // Agent-given parts are cleaned before they are joined, so none of them can run into the next.
     AgentSession clean = session;
     clean.cwd = DisplayLine::clean(session.cwd, 4096);
-    const std::optional<GitHubStatus::Badge> shownBadge =
-        badge ? std::optional(GitHubStatus::Badge{DisplayLine::clean(badge->text), badge->symbol, badge->tone,
-                                                  DisplayLine::clean(badge->detail)})
-              : std::nullopt;
+    const std::optional<GitHubStatus::Badge> shownBadge = badge ? std::optional(GitHubStatus::Badge{
+                                                                      DisplayLine::clean(badge->text), badge->symbol,
+                                                                      badge->tone, DisplayLine::clean(badge->detail)})
+                                                                : std::nullopt;
     return {
         {"id", qtext(session.id)},
         {"project", shown(session.project())},
@@ -286,7 +290,8 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
         {"unguarded", session.isUnguarded()},
         {"agentLabel", shown(SessionDisplay::agentLabel(session))},
         {"remoteHost", shown(session.remoteHost)},
-        {"remoteLabel", session.remoteHost ? qtext(L("No computador %@", DisplayLine::clean(*session.remoteHost))) : QString()},
+        {"remoteLabel",
+         session.remoteHost ? qtext(L("No computador %@", DisplayLine::clean(*session.remoteHost))) : QString()},
         {"originLabel", qtext(SessionOrigins::label(origin).value_or(""))},
         {"originDetail", qtext(SessionOrigins::detail(origin).value_or(SessionOrigins::label(origin).value_or("")))},
         {"cardAccessible", qtext(SessionDisplay::cardAccessibilityLabel(clean, cardSubtitle))},

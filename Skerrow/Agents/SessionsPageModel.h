@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Skerrow/Platform/SpeechRecognizer.h"
 #include "Skerrow/Agents/SessionListModel.h"
+#include "Skerrow/Platform/SpeechRecognizer.h"
 #include "Skerrow/Platform/TerminalApps.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/AgentsTabState.h"
@@ -52,9 +52,8 @@ class SessionsPageModel : public QObject {
 
 public:
     /// Asks the user for a folder, starting in the given one; the answer (nothing when cancelled) comes later.
-    using FolderChooser =
-        std::function<void(const std::optional<std::string>& start,
-                           std::function<void(std::optional<std::string> chosen)> done)>;
+    using FolderChooser = std::function<void(const std::optional<std::string>& start,
+                                             std::function<void(std::optional<std::string> chosen)> done)>;
 
     /// What the page and its message field are built on.
     struct Context {

@@ -143,17 +143,17 @@ void SessionsService::vpsOptionChanged()
     if (m_vpsServer || !m_started) return;
     const QPointer<SessionsService> service(this);
     // The responder is dropped here: the connection closes without a word, so nothing remote decides anything.
-    auto server = std::make_unique<HookServer>(
-        vpsSocketPath(), static_cast<std::int64_t>(VPSBridge::maxMessage), "brimlet.vps",
-        [service](std::string message, std::shared_ptr<HookResponder>) {
-            auto event = VPSBridge::event(message);
-            if (!event) return;
-            onMainThread([service, event = std::move(*event)] {
-                if (!service || !service->m_vpsServer) return;
-                VPSBridge::apply(event, service->m_vpsBoard, service->m_clock());
-                service->publish();
-            });
-        });
+    auto server = std::make_unique<HookServer>(vpsSocketPath(), static_cast<std::int64_t>(VPSBridge::maxMessage),
+                                               "brimlet.vps",
+                                               [service](std::string message, std::shared_ptr<HookResponder>) {
+                                                   auto event = VPSBridge::event(message);
+                                                   if (!event) return;
+                                                   onMainThread([service, event = std::move(*event)] {
+                                                       if (!service || !service->m_vpsServer) return;
+                                                       VPSBridge::apply(event, service->m_vpsBoard, service->m_clock());
+                                                       service->publish();
+                                                   });
+                                               });
     try {
         server->start();
         m_vpsServer = std::move(server);

@@ -4,8 +4,8 @@
 #include "Skerrow/Agents/PairedService.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
-#include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
+#include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -24,9 +24,9 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <cstdint>
 #include <functional>
 #include <map>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>

@@ -32,8 +32,8 @@ void IslandEnvironment::adoptDescendants(QQuickItem* item)
 {
     // Descendants whose values were attached before this item's now follow this one.
     for (QQuickItem* child : item->childItems()) {
-        if (auto* environment =
-                qobject_cast<IslandEnvironment*>(qmlAttachedPropertiesObject<IslandEnvironment>(child, false))) {
+        if (auto* environment = qobject_cast<IslandEnvironment*>(
+                qmlAttachedPropertiesObject<IslandEnvironment>(child, false))) {
             environment->follow(this);
         } else {
             adoptDescendants(child);

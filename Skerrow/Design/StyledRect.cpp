@@ -7,8 +7,8 @@
 #include <QQuickWindow>
 
 #include <algorithm>
-#include <type_traits>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace skerrow {
@@ -160,7 +160,10 @@ void SoftShadow::setOffsetY(qreal offset)
     if (assign(m_offsetY, offset)) emit changed();
 }
 
-qreal SoftShadow::spread() const { return std::ceil(m_blur * 1.5 + std::max(std::abs(m_offsetX), std::abs(m_offsetY))); }
+qreal SoftShadow::spread() const
+{
+    return std::ceil(m_blur * 1.5 + std::max(std::abs(m_offsetX), std::abs(m_offsetY)));
+}
 
 void SoftShadow::paint(QPainter* painter)
 {

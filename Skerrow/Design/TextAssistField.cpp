@@ -120,8 +120,9 @@ QString TextAssistField::result() const
 QString TextAssistField::note() const
 {
     if (!m_service || m_service->phase().kind != TextAssistService::Phase::Kind::result) return {};
-    return QString::fromStdString(m_service->phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
-                                                         : L("Gerado no seu computador; nada sai daqui."));
+    return QString::fromStdString(m_service->phase().cut
+                                      ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
+                                      : L("Gerado no seu computador; nada sai daqui."));
 }
 
 QString TextAssistField::failure() const
@@ -135,10 +136,7 @@ QString TextAssistField::progressText() const { return QString::fromStdString(L(
 QString TextAssistField::replaceTitle() const { return QString::fromStdString(L("Substituir")); }
 QString TextAssistField::cancelTitle() const { return QString::fromStdString(L("Cancelar")); }
 QString TextAssistField::closeTitle() const { return QString::fromStdString(L("Fechar")); }
-QString TextAssistField::buttonHelp() const
-{
-    return QString::fromStdString(L("Modelo local: ações para este texto"));
-}
+QString TextAssistField::buttonHelp() const { return QString::fromStdString(L("Modelo local: ações para este texto")); }
 
 void TextAssistField::toggle()
 {

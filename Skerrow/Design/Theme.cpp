@@ -31,7 +31,10 @@ qreal ThemeFeedback::buttonScale(bool pressed, bool reduceMotion) const
     return ButtonFeedback::scale(pressed, reduceMotion);
 }
 
-qreal ThemeFeedback::buttonOpacity(bool pressed, bool enabled) const { return ButtonFeedback::opacity(pressed, enabled); }
+qreal ThemeFeedback::buttonOpacity(bool pressed, bool enabled) const
+{
+    return ButtonFeedback::opacity(pressed, enabled);
+}
 
 qreal ThemeFeedback::buttonBrightness(bool hovered, bool enabled) const
 {
@@ -58,9 +61,16 @@ qreal ThemeFeedback::cardHideSpeed() const { return CardReveal::hideSpeed; }
 Date Theme::systemNow() { return Date{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0}; }
 
 Theme::Theme(Preferences& preferences, DisplayOptions& displayOptions, Calendar calendar, Clock clock, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_displayOptions(displayOptions), m_calendar(std::move(calendar)),
-      m_clock(std::move(clock)), m_palette(new ThemePalette(*this, this)), m_fonts(new ThemeFonts(*this, this)),
-      m_wing(new ThemeWing(this)), m_motion(new ThemeMotion(this)), m_feedback(new ThemeFeedback(this))
+    : QObject(parent),
+      m_preferences(preferences),
+      m_displayOptions(displayOptions),
+      m_calendar(std::move(calendar)),
+      m_clock(std::move(clock)),
+      m_palette(new ThemePalette(*this, this)),
+      m_fonts(new ThemeFonts(*this, this)),
+      m_wing(new ThemeWing(this)),
+      m_motion(new ThemeMotion(this)),
+      m_feedback(new ThemeFeedback(this))
 {
     m_changeTimer.setSingleShot(true);
     m_changeTimer.setTimerType(Qt::PreciseTimer);
@@ -136,7 +146,8 @@ void Theme::scheduleNextChange()
 {
     const Date now = m_clock();
     double wait = longestWait;
-    if (const auto change = SeasonLooks::nextChange(now, m_calendar)) wait = std::clamp(change->date - now, 0.0, longestWait);
+    if (const auto change = SeasonLooks::nextChange(now, m_calendar))
+        wait = std::clamp(change->date - now, 0.0, longestWait);
     // A little past the change, so the look is read on the new day.
     m_changeTimer.start(static_cast<int>(std::ceil(wait * 1000)) + 50);
 }

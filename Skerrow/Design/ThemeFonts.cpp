@@ -47,7 +47,8 @@ ThemeFonts::ThemeFonts(const Theme& theme, QObject* parent) : QObject(parent), m
 QFont ThemeFonts::viceTitle() const { return font(TypeScale::viceTitle(m_theme.season())); }
 
 ThemeWing::ThemeWing(QObject* parent)
-    : QObject(parent), m_labelFont(ThemeFonts::font(*TypeScale::font("wingLabel"))),
+    : QObject(parent),
+      m_labelFont(ThemeFonts::font(*TypeScale::font("wingLabel"))),
       m_countFont(ThemeFonts::font(*TypeScale::font("wingCount")))
 {
 }
@@ -66,9 +67,9 @@ qreal ThemeWing::width(const QString& text, const QFont& font) const
         if (advances.isEmpty()) return std::nullopt;
         return advances.constFirst().x();
     };
-    return WingMetrics::width(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                  static_cast<std::size_t>(text.size())),
-                              size, advance);
+    return WingMetrics::width(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())),
+        size, advance);
 }
 
 }  // namespace skerrow

@@ -38,8 +38,11 @@ QEasingCurve bezier(QPointF first, QPointF second)
 }  // namespace
 
 ThemeAnimation::ThemeAnimation(const Motion::Animation& animation, QEasingCurve easing, QObject* parent)
-    : QObject(parent), m_duration(static_cast<int>(std::lround(animation.length() * 1000))), m_easing(std::move(easing)),
-      m_loops(animation.repeatsForever ? -1 : 1), m_reverses(animation.autoreverses)
+    : QObject(parent),
+      m_duration(static_cast<int>(std::lround(animation.length() * 1000))),
+      m_easing(std::move(easing)),
+      m_loops(animation.repeatsForever ? -1 : 1),
+      m_reverses(animation.autoreverses)
 {
 }
 

@@ -21,15 +21,12 @@ namespace {
 Q_LOGGING_CATEGORY(homeLog, "com.vardel.brimlet.home")
 
 constexpr std::array<std::string_view, 6> watchedKeys = {
-    HomeWidgets::key, HomeGrid::key, HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey, IslandSizes::key,
-    "stackMembers",
+    HomeWidgets::key, HomeGrid::key,  HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey,
+    IslandSizes::key, "stackMembers",
 };
 constexpr TimeInterval clockStep = 15;
 
-QString text(std::string_view value)
-{
-    return QString::fromUtf8(value.data(), qsizetype(value.size()));
-}
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
 
 /// The drawn cards by name, in grid order: "timer,agents,usage".
 std::string cardNames(const std::vector<HomeGridItem>& items)
@@ -51,8 +48,12 @@ QString contentName(HomeWidget widget)
 }  // namespace
 
 HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_scheduling(scheduling), m_clock(std::move(clock)),
-      m_now(m_clock()), m_gallery(new HomeGalleryModel(preferences, this))
+    : QObject(parent),
+      m_preferences(preferences),
+      m_scheduling(scheduling),
+      m_clock(std::move(clock)),
+      m_now(m_clock()),
+      m_gallery(new HomeGalleryModel(preferences, this))
 {
     m_observer = m_preferences.observe([this](const std::vector<std::string>& keys) {
         const bool relevant = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
@@ -75,10 +76,7 @@ HomeModel::~HomeModel()
     m_preferences.unobserve(m_observer);
 }
 
-QString HomeModel::islandSize() const
-{
-    return text(IslandSizes::rawValue(m_layout.islandSize));
-}
+QString HomeModel::islandSize() const { return text(IslandSizes::rawValue(m_layout.islandSize)); }
 
 void HomeModel::setIslandSize(const QString& size)
 {
@@ -188,10 +186,7 @@ QColor HomeModel::colorOf(const CalendarEvent& event) const
     return found == m_calendarColors.end() ? QColor(Qt::transparent) : QColor(QRgb(found->second));
 }
 
-QColor HomeModel::meetingColor() const
-{
-    return m_imminent ? colorOf(*m_imminent) : QColor(Qt::transparent);
-}
+QColor HomeModel::meetingColor() const { return m_imminent ? colorOf(*m_imminent) : QColor(Qt::transparent); }
 
 void HomeModel::setRefused(std::set<HomeWidget> refused)
 {
@@ -223,8 +218,8 @@ void HomeModel::setMirror(bool open, bool onHome)
 
 bool HomeModel::mirrorLive() const
 {
-    return m_mirrorOpen && m_mirrorOnHome && !m_layout.editing && m_cards.camera
-           && m_cards.camera->access() == Mirror::Access::granted;
+    return m_mirrorOpen && m_mirrorOnHome && !m_layout.editing && m_cards.camera &&
+           m_cards.camera->access() == Mirror::Access::granted;
 }
 
 void HomeModel::setLocalCalendar(Calendar calendar)
@@ -339,8 +334,8 @@ void HomeModel::recompute()
     const Size container{m_gridWidth, m_gridHeight};
     const bool stripRow = HomeGridMetrics::stripApplies(items, container, columns, rows, gap);
     // The gallery takes its width and a gap from the grid, which still has every card to show.
-    const double minimumWidth =
-        HomeGridMetrics::minimumContainer.width - (m_galleryShown ? HomeGallery::width + gap : 0);
+    const double minimumWidth = HomeGridMetrics::minimumContainer.width -
+                                (m_galleryShown ? HomeGallery::width + gap : 0);
     const auto cell = HomeGridMetrics::measure(container, columns, rows, gap, stripRow, minimumWidth).drawableCell();
 
     m_measured = bool(cell);
@@ -353,8 +348,8 @@ void HomeModel::recompute()
     std::vector<HomeCardSlot::Frame> frames(HomeWidgetInfo::allCases.size());
     for (const auto& item : m_items) {
         const Size frame = HomeGridMetrics::size(item.span(), *cell, gap);
-        const bool usageStrip = stripRow && item.widget == HomeWidget::usage && item.w >= columns && item.h == 1
-                                && item.row == rows - 1;
+        const bool usageStrip = stripRow && item.widget == HomeWidget::usage && item.w >= columns && item.h == 1 &&
+                                item.row == rows - 1;
         frames[std::size_t(item.widget)] = {true,
                                             item.col,
                                             item.row,
@@ -390,10 +385,7 @@ void HomeModel::recompute()
     if (mirrorLost) emit closeMirrorRequested();
 }
 
-QString HomeModel::leading() const
-{
-    return m_leading ? text(NowCards::rawValue(*m_leading)) : QString();
-}
+QString HomeModel::leading() const { return m_leading ? text(NowCards::rawValue(*m_leading)) : QString(); }
 
 QString HomeModel::strip() const
 {
@@ -401,19 +393,13 @@ QString HomeModel::strip() const
     return *m_strip == HomeTopStrip::meeting ? QStringLiteral("meeting") : QStringLiteral("calendarAccess");
 }
 
-QString HomeModel::showingName() const
-{
-    return m_showing ? text(NowCards::rawValue(*m_showing)) : QString();
-}
+QString HomeModel::showingName() const { return m_showing ? text(NowCards::rawValue(*m_showing)) : QString(); }
 
 QString HomeModel::requestTitle() const { return m_requestTitle; }
 
 QString HomeModel::requestID() const { return m_requestID; }
 
-QString HomeModel::meetingTitle() const
-{
-    return m_imminent ? QString::fromStdString(m_imminent->title) : QString();
-}
+QString HomeModel::meetingTitle() const { return m_imminent ? QString::fromStdString(m_imminent->title) : QString(); }
 
 QString HomeModel::meetingBadge() const
 {
@@ -432,15 +418,9 @@ QString HomeModel::todayTitle() const { return QString::fromStdString(L("Hoje"))
 
 QString HomeModel::hiddenEvents(int count) const { return QString::fromStdString(L("Eventos ocultos: %d", count)); }
 
-QString HomeModel::liveTitle() const
-{
-    return m_live ? QString::fromStdString(m_live->title) : QString();
-}
+QString HomeModel::liveTitle() const { return m_live ? QString::fromStdString(m_live->title) : QString(); }
 
-QQmlListProperty<HomeCardSlot> HomeModel::cardSlotList()
-{
-    return {this, &m_slots};
-}
+QQmlListProperty<HomeCardSlot> HomeModel::cardSlotList() { return {this, &m_slots}; }
 
 HomeCardSlot* HomeModel::slot(HomeWidget widget) const
 {
@@ -462,40 +442,19 @@ QString HomeModel::stripDetail() const
     return QString::fromStdString(L("acaba %@", m_timeFormat(m_live->end)));
 }
 
-QString HomeModel::editTitle() const
-{
-    return QString::fromStdString(L("Editar Início"));
-}
+QString HomeModel::editTitle() const { return QString::fromStdString(L("Editar Início")); }
 
-QString HomeModel::removeTitle() const
-{
-    return QString::fromStdString(L("Tirar da ilha"));
-}
+QString HomeModel::removeTitle() const { return QString::fromStdString(L("Tirar da ilha")); }
 
-QString HomeModel::resizeTitle() const
-{
-    return QString::fromStdString(L("Redimensionar"));
-}
+QString HomeModel::resizeTitle() const { return QString::fromStdString(L("Redimensionar")); }
 
-QString HomeModel::resizeHelp() const
-{
-    return QString::fromStdString(L("Arraste para redimensionar"));
-}
+QString HomeModel::resizeHelp() const { return QString::fromStdString(L("Arraste para redimensionar")); }
 
-QString HomeModel::allowTitle() const
-{
-    return QString::fromStdString(L("Permitir"));
-}
+QString HomeModel::allowTitle() const { return QString::fromStdString(L("Permitir")); }
 
-QString HomeModel::postponeTitle() const
-{
-    return QString::fromStdString(L("Adiar 5 min"));
-}
+QString HomeModel::postponeTitle() const { return QString::fromStdString(L("Adiar 5 min")); }
 
-QString HomeModel::emptyTitle() const
-{
-    return QString::fromStdString(L("Nada tocando agora"));
-}
+QString HomeModel::emptyTitle() const { return QString::fromStdString(L("Nada tocando agora")); }
 
 QString HomeModel::emptyMessage() const
 {

@@ -16,17 +16,11 @@ namespace skerrow {
 
 namespace {
 
-std::optional<HomeWidget> widgetNamed(const QString& name)
-{
-    return HomeWidgetInfo::fromRawValue(name.toStdString());
-}
+std::optional<HomeWidget> widgetNamed(const QString& name) { return HomeWidgetInfo::fromRawValue(name.toStdString()); }
 
 }  // namespace
 
-void HomeModel::write(const PreferenceBatch& batch)
-{
-    m_preferences.apply(batch);
-}
+void HomeModel::write(const PreferenceBatch& batch) { m_preferences.apply(batch); }
 
 void HomeModel::moveCard(const QString& widget, int col, int row)
 {
@@ -56,8 +50,8 @@ void HomeModel::dropCard(const QString& widget, double dx, double dy)
 
 std::optional<HomeGridItem> HomeModel::drawn(HomeWidget widget) const
 {
-    const auto at =
-        std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item.widget == widget; });
+    const auto at = std::find_if(m_items.begin(), m_items.end(),
+                                 [&](const auto& item) { return item.widget == widget; });
     return at == m_items.end() ? std::nullopt : std::optional(*at);
 }
 
@@ -102,10 +96,7 @@ void HomeModel::resizeStep(const QString& widget, int by)
     if (const auto span = m_layout.grid().step(*which, by, m_layout.islandSize)) resizeTo(*which, *span);
 }
 
-QString HomeModel::sizeName(int w, int h) const
-{
-    return QString::fromStdString(L("Tamanho %ld por %ld", w, h));
-}
+QString HomeModel::sizeName(int w, int h) const { return QString::fromStdString(L("Tamanho %ld por %ld", w, h)); }
 
 QString HomeModel::resizingName() const
 {

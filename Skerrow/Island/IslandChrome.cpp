@@ -19,7 +19,6 @@
 namespace skerrow {
 namespace {
 
-
 /// Unknown names read as Home, the page every request falls back to.
 IslandTab tabOf(const QString& name) { return IslandTabs::fromRawValue(name.toStdString()).value_or(IslandTab::home); }
 
@@ -187,12 +186,15 @@ qreal IslandChrome::horizontalPadding(bool dropTargeted, bool expanded) const
 
 qreal IslandChrome::topPadding(qreal collapsedHeight) const { return OpenContent::topPadding(collapsedHeight); }
 
-QString IslandChrome::page(const QString& tab) const { return qtext(OpenContent::pageName(OpenContent::page(tabOf(tab)))); }
+QString IslandChrome::page(const QString& tab) const
+{
+    return qtext(OpenContent::pageName(OpenContent::page(tabOf(tab))));
+}
 
 QString IslandChrome::homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const
 {
-    const bool card =
-        OpenContent::homeBranch(firstOpenPending, editingHome, urgent) == OpenContent::HomeBranch::firstOpen;
+    const bool card = OpenContent::homeBranch(firstOpenPending, editingHome, urgent) ==
+                      OpenContent::HomeBranch::firstOpen;
     return card ? QStringLiteral("firstOpen") : QStringLiteral("now");
 }
 

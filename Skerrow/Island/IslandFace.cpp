@@ -24,8 +24,9 @@ namespace {
 
 bool watched(const std::string& key)
 {
-    return key.starts_with("usageGlance") || key == ViceLook::phoneCardKey || key == NoNotchBarStyles::storageKey || key == MiniNotchSizes::storageKey ||
-           key == MiniNotchBorders::storageKey || key == SeasonLooks::closedSnowKey;
+    return key.starts_with("usageGlance") || key == ViceLook::phoneCardKey || key == NoNotchBarStyles::storageKey ||
+           key == MiniNotchSizes::storageKey || key == MiniNotchBorders::storageKey ||
+           key == SeasonLooks::closedSnowKey;
 }
 
 /// The closing island narrows with a quick, nearly critically damped spring.
@@ -47,8 +48,8 @@ Motion::Animation sizeFade()
 }
 
 constexpr std::array<const char*, 15> formNames = {
-    "attention", "generic", "volume", "code", "alert", "usageAlert", "screenshot", "notification",
-    "privacy", "appBadge", "timer", "agents", "battery", "weather", "nothing",
+    "attention", "generic",  "volume", "code",   "alert",   "usageAlert", "screenshot", "notification",
+    "privacy",   "appBadge", "timer",  "agents", "battery", "weather",    "nothing",
 };
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
@@ -82,7 +83,8 @@ IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Dat
         });
     });
     if (m_theme) {
-        for (const auto signal : {&Theme::lookChanged, &Theme::reduceMotionChanged, &Theme::reduceTransparencyChanged}) {
+        for (const auto signal :
+             {&Theme::lookChanged, &Theme::reduceMotionChanged, &Theme::reduceTransparencyChanged}) {
             connect(m_theme, signal, this, &IslandFace::changed);
         }
         connect(m_theme, &Theme::lookChanged, this, &IslandFace::updateWings);
@@ -208,10 +210,7 @@ QSizeF IslandFace::handleSize() const
 
 qreal IslandFace::handleRadius() const { return MiniNotchSizes::radius(MiniNotchSizes::fromStored(m_miniNotchSize)); }
 
-int IslandFace::handleBorder() const
-{
-    return static_cast<int>(MiniNotchBorders::fromStored(m_miniNotchBorder));
-}
+int IslandFace::handleBorder() const { return static_cast<int>(MiniNotchBorders::fromStored(m_miniNotchBorder)); }
 
 ThemeAnimation* IslandFace::motion(IslandFrame::Motion motion) const
 {
@@ -341,7 +340,8 @@ QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
         const QString badgeText = badge ? text(L(*badge)) : QString();
         double countWidth = 0;
         std::optional<double> badgeWidth;
-        if (m_theme && !item.title.empty()) countWidth = m_theme->wing()->width(text(item.title), m_theme->wing()->countFont());
+        if (m_theme && !item.title.empty())
+            countWidth = m_theme->wing()->width(text(item.title), m_theme->wing()->countFont());
         if (m_theme && badge) badgeWidth = m_theme->wing()->width(badgeText, m_theme->wing()->labelFont());
         const auto fit = WingForms::agentsFit(room, countWidth, badgeWidth);
         const auto raw = AgentMoods::rawValue(mood);
@@ -396,7 +396,9 @@ void IslandFace::updateWings()
     if (const auto item = m_layout.cardItem(); item && IslandFrame::card(m_frame)) {
         card = itemMap(*item, 0);
         const bool phone = ViceLook::isOn(ViceLook::phoneCardKey, m_preferences, m_clock(), Calendar::current());
-        card["form"] = item->vice ? QStringLiteral("vice") : phone ? QStringLiteral("phone") : QStringLiteral("standard");
+        card["form"] = item->vice ? QStringLiteral("vice")
+                       : phone    ? QStringLiteral("phone")
+                                  : QStringLiteral("standard");
         const std::string body = item->card ? item->card->body : "";
         if (item->vice) {
             const std::string header = item->card ? item->card->header : item->title;
@@ -443,11 +445,11 @@ IslandOutline::Rounded IslandFace::windowShape(const Rect& island) const
 QRegion IslandFace::windowRegion(const QRect& island) const
 {
     if (showsDock()) {
-        return IslandPaths::region(IslandPaths::sideTab(QRectF(island), IslandFrame::dockTabRadius,
-                                                        m_dockEdge == DockEdge::left));
+        return IslandPaths::region(
+            IslandPaths::sideTab(QRectF(island), IslandFrame::dockTabRadius, m_dockEdge == DockEdge::left));
     }
-    return IslandPaths::region(windowShape({double(island.x()), double(island.y()), double(island.width()),
-                                            double(island.height())}));
+    return IslandPaths::region(
+        windowShape({double(island.x()), double(island.y()), double(island.width()), double(island.height())}));
 }
 
 }  // namespace skerrow

@@ -229,8 +229,8 @@ void IslandModel::applyPreferences()
     applyHotkeys(std::nullopt);
     m_openOnDrag = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnDragKey), true);
 
-    const TabLayout layout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),
-                           modules.unavailableTabs());
+    const TabLayout layout(view(m_preferences.string(TabLayout::orderKey)),
+                           view(m_preferences.string(TabLayout::hiddenKey)), modules.unavailableTabs());
     if (layout != m_tabLayout) {
         m_tabLayout = layout;
         emit tabLayoutChanged(m_tabLayout);
@@ -331,7 +331,8 @@ void IslandModel::storeSeenVersion()
 void IslandModel::decideWhatsNew(std::string_view current, bool isNewInstall)
 {
     m_whatsNewExposure = {};
-    setWhatsNew(WhatsNew::pending(m_preferences.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
+    setWhatsNew(
+        WhatsNew::pending(m_preferences.string(WhatsNew::seenKey), current, isNewInstall, WhatsNew::releases()));
     qCDebug(islandLog, "whatsNew=%s", m_whatsNew ? m_whatsNew->version.c_str() : "none");
     if (!m_whatsNew) m_preferences.set(WhatsNew::seenKey, std::string(current));
 }

@@ -53,7 +53,8 @@ void IslandModel::agentAlert(const AgentAlert& alert)
     if (TaskBanner::triggers(alert) && ViceLook::isOn(ViceLook::bannerKey, m_preferences, at, calendar)) {
         // The season banner takes the notification card's place.
         report(NotificationMirrorService::activityID, TaskBanner::activity(alert, at));
-        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) && ViceSound::isEnabled(m_preferences)) {
+        if (m_presenter.queue().isShownCard(NotificationMirrorService::activityID, at) &&
+            ViceSound::isEnabled(m_preferences)) {
             qCDebug(modelLog, "vice sound");
             if (onBannerSound) onBannerSound();
         }
@@ -81,8 +82,7 @@ void IslandModel::pendingChanged(const std::vector<PendingPermission>& pending)
     // new ones are read, however many wait.
     const bool arrived = ManualHide::revealForRequest(m_seenPendingIDs, {pending.back().id});
     for (auto request = pending.rbegin(); request != pending.rend() && m_seenPendingIDs.insert(request->id).second;
-         ++request) {
-    }
+         ++request) {}
     // The ids of requests that left go now and then, so the set stays about as large as the queue.
     if (m_seenPendingIDs.size() > 2 * pending.size() + 16) {
         m_seenPendingIDs.clear();
@@ -258,8 +258,8 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
 {
-    m_permissions.changed(pending.empty() ? std::nullopt : std::optional(pending.front().id), pending.size(), m_expanded,
-                          now());
+    m_permissions.changed(pending.empty() ? std::nullopt : std::optional(pending.front().id), pending.size(),
+                          m_expanded, now());
     applyHotkeys(!pending.empty());
 }
 

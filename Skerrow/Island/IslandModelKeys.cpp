@@ -4,8 +4,8 @@
 
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
-#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/AppNotifications.h"
 #include "SkerrowKit/Island/HotkeyApproval.h"
 #include "SkerrowKit/Island/HotkeyValidation.h"
 #include "SkerrowKit/Island/KeyboardNav.h"
@@ -38,8 +38,8 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
     std::set<HotkeyAction> active;
     for (const HotkeyAction action : HotkeyActions::allCases) {
         if (HotkeyActions::onlyWithPendingRequest(action) && !waiting) continue;
-        const bool agentAction =
-            action == HotkeyAction::approve || action == HotkeyAction::deny || action == HotkeyAction::dictate;
+        const bool agentAction = action == HotkeyAction::approve || action == HotkeyAction::deny ||
+                                 action == HotkeyAction::dictate;
         if (agentAction && !agents) continue;
         active.insert(action);
     }
@@ -87,20 +87,20 @@ void IslandModel::hotkeyPressed(HotkeyAction action)
 void IslandModel::answerFromKeyboard(bool allowing)
 {
     const auto& pending = m_sessions->pendingPermissions();
-    const std::optional<std::string> pendingID =
-        pending.empty() ? std::nullopt : std::optional<std::string>(pending.front().id);
+    const std::optional<std::string> pendingID = pending.empty() ? std::nullopt
+                                                                 : std::optional<std::string>(pending.front().id);
     std::vector<Date> known;
     if (m_sessionsShownSince) known.push_back(*m_sessionsShownSince);
     const bool firstStillShown = firstPendingID() == pendingID;
     if (firstStillShown && firstPendingSince()) known.push_back(*firstPendingSince());
     const bool bothKnown = m_sessionsShownSince && firstStillShown && firstPendingSince();
     const std::optional<std::string> shownID = bothKnown ? pendingID : std::nullopt;
-    const std::optional<Date> shownSince =
-        known.empty() ? std::nullopt : std::optional<Date>(*std::max_element(known.begin(), known.end()));
+    const std::optional<Date> shownSince = known.empty()
+                                               ? std::nullopt
+                                               : std::optional<Date>(*std::max_element(known.begin(), known.end()));
     const std::string detail = !pending.empty() && pending.front().canApproveHere() ? pending.front().detail : "";
 
-    const auto step =
-        HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
+    const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
         qCInfo(keysLog, "Brimlet: pedido %s pelo teclado", allowing ? "permitido" : "negado");
         m_sessions->answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);

@@ -193,7 +193,7 @@ void IslandModel::setTabVisible(IslandTab tab, bool visible)
     m_tabLayout = layout;
     emit tabLayoutChanged(m_tabLayout);
     m_preferences.apply({{std::string(TabLayout::orderKey), m_tabLayout.storedOrder()},
-                      {std::string(TabLayout::hiddenKey), m_tabLayout.storedHidden()}});
+                         {std::string(TabLayout::hiddenKey), m_tabLayout.storedHidden()}});
 }
 
 void IslandModel::setIslandSize(IslandSize size) { m_sizes.set(size); }
@@ -225,8 +225,8 @@ QSizeF IslandModel::shellSize() const { return m_shellSize; }
 void IslandModel::updateDrawnSizes()
 {
     const Size open = IslandShell::openSize(islandSize(), {m_screenSize.width(), m_screenSize.height()}, false);
-    const Size shell = IslandShell::shellSize({m_collapsedSize.width(), m_collapsedSize.height()}, m_hasNotch,
-                                              m_ringOn, attention(), m_dropTargeted);
+    const Size shell = IslandShell::shellSize({m_collapsedSize.width(), m_collapsedSize.height()}, m_hasNotch, m_ringOn,
+                                              attention(), m_dropTargeted);
     if (const QSizeF size(open.width, open.height); size != m_openSize) emit openSizeChanged(m_openSize = size);
     if (const QSizeF size(shell.width, shell.height); size != m_shellSize) emit shellSizeChanged(m_shellSize = size);
 }
@@ -239,7 +239,5 @@ void IslandModel::setSizeMotion(IslandAnimation motion)
 }
 
 void IslandModel::updateStrip() {}
-
-
 
 }  // namespace skerrow

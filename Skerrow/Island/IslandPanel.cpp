@@ -23,14 +23,17 @@ IslandPanel::IslandPanel()
     setTitle(QStringLiteral("Brimlet"));
     // Swaps are told from the render thread; the note reaches the panel's own thread. The view's start-up
     // drawing, which readies the renderer, does not count as the island's first frame.
-    connect(this, &QQuickWindow::frameSwapped, this, [this] {
-        if (m_firstFrameDrawn) return;
-        const QVariant ready = rootObject() ? rootObject()->property("ready") : QVariant();
-        if (ready.isValid() && !ready.toBool()) return;
-        m_firstFrameDrawn = true;
-        qCDebug(islandLog, "first frame");
-        emit firstFrameSwapped();
-    }, Qt::QueuedConnection);
+    connect(
+        this, &QQuickWindow::frameSwapped, this,
+        [this] {
+            if (m_firstFrameDrawn) return;
+            const QVariant ready = rootObject() ? rootObject()->property("ready") : QVariant();
+            if (ready.isValid() && !ready.toBool()) return;
+            m_firstFrameDrawn = true;
+            qCDebug(islandLog, "first frame");
+            emit firstFrameSwapped();
+        },
+        Qt::QueuedConnection);
 }
 
 void IslandPanel::setKeyboardAllowed(bool allowed)

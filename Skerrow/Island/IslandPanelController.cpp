@@ -22,8 +22,8 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
       m_preferences(context.defaults),
       m_scheduler(std::move(context.scheduler))
 {
-    for (const auto signal : {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged,
-                              &IslandModel::stripPanelChanged}) {
+    for (const auto signal :
+         {&IslandModel::panelOpenChanged, &IslandModel::activityPanelChanged, &IslandModel::stripPanelChanged}) {
         connect(&m_model, signal, this, &IslandPanelController::relayout);
     }
     connect(&m_model, &IslandModel::activityWingChanged, this, &IslandPanelController::relayout);

@@ -96,8 +96,8 @@ std::optional<IslandPanelPlacer::Placement> IslandPanelPlacer::layout(const Scre
                                                                       IslandPanelLayout::Input input)
 {
     const ScreenMode mode = IslandPanelLayout::effectiveMode(screen.mode, dragOverride);
-    const std::optional<std::string> chosen =
-        screen.choice.empty() ? std::nullopt : std::optional<std::string>(screen.choice);
+    const std::optional<std::string> chosen = screen.choice.empty() ? std::nullopt
+                                                                    : std::optional<std::string>(screen.choice);
     const auto hostIndex = screenHost.hostIndex(mode, chosen, screens.names, screens.safeTops, screens.mainIndex);
     if (onPresences) onPresences(screens, IslandScreenHost::keys(screens.names), hostIndex);
     if (dragging || !hostIndex) {

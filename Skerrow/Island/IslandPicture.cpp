@@ -51,8 +51,7 @@ QRectF IslandPicture::coverSource(QSizeF picture, QSizeF box)
     if (picture.isEmpty() || box.isEmpty()) return {};
     const qreal scale = std::max(box.width() / picture.width(), box.height() / picture.height());
     const QSizeF seen(box.width() / scale, box.height() / scale);
-    return {(picture.width() - seen.width()) / 2, (picture.height() - seen.height()) / 2, seen.width(),
-            seen.height()};
+    return {(picture.width() - seen.width()) / 2, (picture.height() - seen.height()) / 2, seen.width(), seen.height()};
 }
 
 void IslandPicture::paint(QPainter* painter)

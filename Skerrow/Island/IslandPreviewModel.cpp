@@ -10,7 +10,9 @@ namespace skerrow {
 
 IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler,
                                        Size screen, std::function<bool()> reduceMotion, QObject* parent)
-    : QObject(parent), m_preferences(preferences), m_screen(screen),
+    : QObject(parent),
+      m_preferences(preferences),
+      m_screen(screen),
       m_sizes(std::move(scheduler), std::move(reduceMotion), IslandSize::normal)
 {
     m_sizes.onDrawn = [this](IslandSize, IslandAnimation animation) {

@@ -24,10 +24,7 @@ HotkeyService::~HotkeyService()
     for (const auto& [action, combo] : m_registered) m_grabs->release(combo);
 }
 
-std::string HotkeyService::heldElsewhereMessage()
-{
-    return L("Já usado em \"%@\".", L("outro programa"));
-}
+std::string HotkeyService::heldElsewhereMessage() { return L("Já usado em \"%@\".", L("outro programa")); }
 
 void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const std::set<HotkeyAction>& active)
 {

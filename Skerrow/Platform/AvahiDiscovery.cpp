@@ -30,8 +30,14 @@ struct AvahiDiscovery::State {
     std::map<Key, AvahiServiceResolver*> resolvers;
     std::map<Key, PairedServiceRecord> records;
 
-    void lock() { if (poll) avahi_threaded_poll_lock(poll); }
-    void unlock() { if (poll) avahi_threaded_poll_unlock(poll); }
+    void lock()
+    {
+        if (poll) avahi_threaded_poll_lock(poll);
+    }
+    void unlock()
+    {
+        if (poll) avahi_threaded_poll_unlock(poll);
+    }
 
     bool ensureClient()
     {
@@ -57,16 +63,18 @@ struct AvahiDiscovery::State {
     void publishNow()
     {
         if (!running || !published) return;
-        if (!group) group = avahi_entry_group_new(client, [](AvahiEntryGroup*, AvahiEntryGroupState, void*) {}, this);
+        if (!group)
+            group = avahi_entry_group_new(
+                client, [](AvahiEntryGroup*, AvahiEntryGroupState, void*) {}, this);
         if (!group) return;
         avahi_entry_group_reset(group);
         const auto& [identity, port] = *published;
         const std::string id = "id=" + identity.id;
         const std::string n = "n=" + advertisedName(identity.name);
         AvahiStringList* txt = avahi_string_list_new(id.c_str(), n.c_str(), nullptr);
-        const int added = avahi_entry_group_add_service_strlst(group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
-                                                               identity.id.c_str(), std::string(PairedWire::serviceType).c_str(),
-                                                               nullptr, nullptr, port, txt);
+        const int added = avahi_entry_group_add_service_strlst(
+            group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0), identity.id.c_str(),
+            std::string(PairedWire::serviceType).c_str(), nullptr, nullptr, port, txt);
         avahi_string_list_free(txt);
         if (added >= 0) avahi_entry_group_commit(group);
     }
@@ -112,8 +120,8 @@ struct AvahiDiscovery::State {
                 avahi_client_free(c);
                 self->client = nullptr;
                 int error = 0;
-                self->client = avahi_client_new(avahi_threaded_poll_get(self->poll), AVAHI_CLIENT_NO_FAIL, clientChanged,
-                                                self, &error);
+                self->client = avahi_client_new(avahi_threaded_poll_get(self->poll), AVAHI_CLIENT_NO_FAIL,
+                                                clientChanged, self, &error);
             }
         }
     }

@@ -61,7 +61,8 @@ bool drain(Descriptor& pipe, std::string& into, std::size_t limit)
 /// Waits up to `seconds` for the child to end.
 void awaitExit(pid_t pid, int pidfd, TimeInterval seconds)
 {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto deadline = Clock::now() +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (!hasExited(pid)) {
         const int wait = millisecondsUntil(deadline);
         if (wait == 0) return;
@@ -145,8 +146,8 @@ Result run(const Request& request, const Cancellation* cancellation)
     result.launched = true;
     const Descriptor pidfd(openPidfd(pid));
 
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.timeout));
+    const auto deadline = Clock::now() +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(request.timeout));
     bool exited = false;
     while (!(exited && !output && !errors)) {
         const int wait = millisecondsUntil(deadline);
@@ -191,8 +192,7 @@ Result run(const Request& request, const Cancellation* cancellation)
         ::killpg(pid, SIGKILL);
     }
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }

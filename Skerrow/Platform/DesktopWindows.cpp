@@ -44,15 +44,18 @@ std::vector<FullscreenRule::Window> X11DesktopWindows::fullscreenWindows()
     for (const std::uint32_t window :
          cardinals(m_root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, maxWindows)) {
         const auto state = cardinals(window, stateAtom, XCB_ATOM_ATOM, 64);
-        const auto has = [&state](xcb_atom_t value) { return std::find(state.begin(), state.end(), value) != state.end(); };
+        const auto has = [&state](xcb_atom_t value) {
+            return std::find(state.begin(), state.end(), value) != state.end();
+        };
         if (!has(fullscreen) || has(hidden)) continue;
         // A window on another workspace is not on screen now.
         const auto desktop = cardinals(window, desktopAtom, XCB_ATOM_CARDINAL, 1);
-        if (!desktop.empty() && !current.empty() && desktop.front() != allWorkspaces && desktop.front() != current.front()) {
+        if (!desktop.empty() && !current.empty() && desktop.front() != allWorkspaces &&
+            desktop.front() != current.front()) {
             continue;
         }
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(m_connection,
+                                                                    xcb_get_geometry(m_connection, window), nullptr);
         if (!geometry) continue;
         xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
             m_connection, xcb_translate_coordinates(m_connection, window, m_root, 0, 0), nullptr);
@@ -81,8 +84,7 @@ std::optional<std::string> X11DesktopWindows::application(std::uint32_t window)
     const auto pid = cardinals(window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 1);
     if (!pid.empty() && pid.front() == static_cast<std::uint32_t>(::getpid())) return ownApplication();
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256),
-        nullptr);
+        m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
     if (!reply) return std::nullopt;
     std::optional<std::string> name;
     // WM_CLASS holds the instance and then the class, each ended by a zero byte.
@@ -100,13 +102,10 @@ std::optional<std::string> X11DesktopWindows::application(std::uint32_t window)
     return name;
 }
 
-std::uint32_t X11DesktopWindows::atom(const char* name)
-{
-    return X11Properties::atom(m_connection, name, true);
-}
+std::uint32_t X11DesktopWindows::atom(const char* name) { return X11Properties::atom(m_connection, name, true); }
 
 std::vector<std::uint32_t> X11DesktopWindows::cardinals(std::uint32_t window, std::uint32_t property,
-                                                         std::uint32_t type, std::uint32_t count)
+                                                        std::uint32_t type, std::uint32_t count)
 {
     return X11Properties::cardinals(m_connection, window, property, type, count);
 }

@@ -165,7 +165,8 @@ void DesktopDisplayOptions::askPortal()
 {
     if (!m_bus.isConnected()) return;
     // Only a portal that already runs: asking for its owner never starts one through bus activation.
-    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    auto call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                               QStringLiteral("/org/freedesktop/DBus"),
                                                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     call << portalService;
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);

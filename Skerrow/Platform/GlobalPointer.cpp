@@ -39,8 +39,8 @@ X11GlobalPointer::X11GlobalPointer(QObject* parent) : GlobalPointer(parent)
     // Raw events reach every client since 2.1, grabs or not; Qt has already asked for a version at least as new.
     xcb_input_xi_query_version_reply_t* version = xcb_input_xi_query_version_reply(
         m_connection, xcb_input_xi_query_version(m_connection, 2, 2), nullptr);
-    const bool recent = version && (version->major_version > 2 ||
-                                    (version->major_version == 2 && version->minor_version >= 1));
+    const bool recent = version &&
+                        (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
     std::free(version);
     if (!recent) {
         qCInfo(pointerLog, "XInput older than 2.1: clicks in other windows are not seen");
@@ -84,8 +84,8 @@ void X11GlobalPointer::watchMoves(bool watch)
 
 bool X11GlobalPointer::leftHeld() const
 {
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root),
+                                                               nullptr);
     const bool held = reply && (reply->mask & XCB_BUTTON_MASK_1);
     std::free(reply);
     return held;

@@ -13,7 +13,14 @@ const SecretSchema schema = {
     // Items stored by other tools under the same service and account are ours too.
     SECRET_SCHEMA_DONT_MATCH_NAME,
     {{"service", SECRET_SCHEMA_ATTRIBUTE_STRING}, {"account", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
-    0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    0,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 template <typename T>
@@ -54,8 +61,8 @@ Object<SecretService> openService()
     const bool closed = g_dbus_connection_is_closed(bus);
     g_object_unref(bus);
     if (closed) return nullptr;
-    SecretService* service =
-        secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    SecretService* service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
+                                                      nullptr, &error);
     if (!service) {
         discard(error);
         return nullptr;
@@ -65,8 +72,8 @@ Object<SecretService> openService()
 
 std::unique_ptr<GHashTable, TableRelease> attributes(const SecretName& name)
 {
-    return std::unique_ptr<GHashTable, TableRelease>(secret_attributes_build(
-        &schema, "service", name.service.c_str(), "account", name.account.c_str(), nullptr));
+    return std::unique_ptr<GHashTable, TableRelease>(
+        secret_attributes_build(&schema, "service", name.service.c_str(), "account", name.account.c_str(), nullptr));
 }
 
 struct Search {
@@ -144,9 +151,8 @@ SecretStore::Status LibsecretStore::write(const SecretName& name, std::string_vi
         return Status::ok;
     }
     // A new item goes into the default keyring, which must be there and open: making or opening one would ask.
-    const Object<SecretCollection> collection(
-        secret_collection_for_alias_sync(service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr,
-                                         &error));
+    const Object<SecretCollection> collection(secret_collection_for_alias_sync(
+        service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
     discard(error);
     if (!collection || secret_collection_get_locked(collection.get())) return Status::unavailable;
     const std::string label = "Brimlet: " + name.service;

@@ -3,8 +3,8 @@
 #include "SkerrowKit/Agents/SessionDiscovery.h"
 
 #include <string>
-#include <vector>
 #include <sys/types.h>
+#include <vector>
 
 namespace skerrow {
 

@@ -30,7 +30,7 @@ QuitSignals::QuitSignals(QObject* parent) : QObject(parent)
         unsigned char byte = 0;
         while (::read(pipeEnds[0], &byte, 1) == 1) emit received(byte);
     });
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -29,7 +29,8 @@ bool samePeerUser(const QLocalSocket& socket)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) !=
+        0) {
         return false;
     }
     return credentials.uid == ::getuid();
@@ -135,9 +136,9 @@ void SingleInstance::accept()
 
 bool SingleInstance::forward(const QStringList& arguments, int timeoutMs) const
 {
-    const QByteArray message =
-        QJsonDocument(QJsonObject{{QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}})
-            .toJson(QJsonDocument::Compact);
+    const QByteArray message = QJsonDocument(
+                                   QJsonObject{{QStringLiteral("arguments"), QJsonArray::fromStringList(arguments)}})
+                                   .toJson(QJsonDocument::Compact);
     // The first process may still be starting: try until it listens or the time is up.
     QElapsedTimer clock;
     clock.start();

@@ -79,8 +79,8 @@ void PulseSoundPlayer::playOne(const std::vector<std::uint8_t>& wav)
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Brimlet", PA_STREAM_PLAYBACK, nullptr, "Timer", &format, nullptr, &buffer,
-                                      &error);
+    pa_simple* stream = pa_simple_new(nullptr, "Brimlet", PA_STREAM_PLAYBACK, nullptr, "Timer", &format, nullptr,
+                                      &buffer, &error);
     if (!stream) return;
     const std::size_t end = headerSize + (wav.size() - headerSize) / frame * frame;
     bool cut = false;

@@ -11,9 +11,8 @@ namespace skerrow {
 
 const std::vector<std::string>& TerminalApps::programs()
 {
-    static const std::vector<std::string> names = {"x-terminal-emulator", "gnome-terminal", "konsole",
-                                                   "xfce4-terminal",      "kitty",          "alacritty",
-                                                   "foot",                "xterm"};
+    static const std::vector<std::string> names = {
+        "x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "kitty", "alacritty", "foot", "xterm"};
     return names;
 }
 

@@ -85,7 +85,7 @@ public:
 
     void activate(xcb_window_t window)
     {
-        xcb_client_message_event_t message {};
+        xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
@@ -100,8 +100,7 @@ public:
 private:
     xcb_atom_t atom(const char* name) { return X11Properties::atom(m_connection, name); }
 
-    std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
-                                         std::uint32_t count)
+    std::vector<std::uint32_t> cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::uint32_t count)
     {
         return X11Properties::cardinals(m_connection, window, property, type, count);
     }

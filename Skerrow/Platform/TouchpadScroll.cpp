@@ -14,8 +14,8 @@ namespace {
 /// The first byte of a device property; nothing when the device lacks it (or no client ever named it).
 std::optional<std::uint8_t> deviceByte(xcb_connection_t* connection, xcb_input_device_id_t device, const char* name)
 {
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
     const xcb_atom_t property = atom ? atom->atom : XCB_ATOM_NONE;
     std::free(atom);
     if (property == XCB_ATOM_NONE) return std::nullopt;

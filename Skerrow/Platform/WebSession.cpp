@@ -12,10 +12,7 @@
 namespace skerrow {
 namespace {
 
-int milliseconds(TimeInterval seconds)
-{
-    return static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 2'000'000'000.0));
-}
+int milliseconds(TimeInterval seconds) { return static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 2'000'000'000.0)); }
 
 /// The original platform's URL-loading code for a failure of the transfer itself.
 long urlLoadingCode(QNetworkReply::NetworkError error)
@@ -76,20 +73,21 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, idle, progressed);
         // What lies beyond the request's limit is dropped as it comes, so a huge body never fills memory.
         auto body = std::make_shared<Body>();
-        connect(reply, &QIODevice::readyRead, reply, [reply, body, limit = request.keepBody, end = request.endPastLimit] {
-            const QByteArray bytes = reply->readAll();
-            if (body->overLimit) return;
-            if (body->bytes.size() + static_cast<std::size_t>(bytes.size()) > limit) {
-                body->overLimit = true;
-                body->bytes.clear();
-                if (end) {
-                    body->cut = true;
-                    reply->abort();
-                }
-                return;
-            }
-            body->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        });
+        connect(reply, &QIODevice::readyRead, reply,
+                [reply, body, limit = request.keepBody, end = request.endPastLimit] {
+                    const QByteArray bytes = reply->readAll();
+                    if (body->overLimit) return;
+                    if (body->bytes.size() + static_cast<std::size_t>(bytes.size()) > limit) {
+                        body->overLimit = true;
+                        body->bytes.clear();
+                        if (end) {
+                            body->cut = true;
+                            reply->abort();
+                        }
+                        return;
+                    }
+                    body->bytes.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+                });
         connect(reply, &QNetworkReply::finished, this, [reply, timedOut, body, finished = std::move(finished)] {
             // A transfer cut at the limit answers as one read to its end would: its status, without the body.
             Result answer = body->cut ? Result{statusOf(*reply), std::nullopt, {}, {}} : result(*reply, *timedOut);
@@ -188,13 +186,15 @@ void WebSession::send(const HttpRequest& request, QObject* context, std::functio
     QObject* home = &m_home;
     auto finished = [home, caller, done = std::move(done)](const Result& result) {
         QMetaObject::invokeMethod(
-            home, [caller, done, result] {
+            home,
+            [caller, done, result] {
                 if (caller) done(result);
             },
             Qt::QueuedConnection);
     };
     QMetaObject::invokeMethod(
-        m_transfers, [transfers = m_transfers, request, finished = std::move(finished)]() mutable {
+        m_transfers,
+        [transfers = m_transfers, request, finished = std::move(finished)]() mutable {
             transfers->start(request, std::move(finished));
         },
         Qt::QueuedConnection);

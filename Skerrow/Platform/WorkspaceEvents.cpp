@@ -47,8 +47,8 @@ LinuxWorkspaceEvents::LinuxWorkspaceEvents(QDBusConnection systemBus, QObject* p
     if (m_currentDesktopAtom == XCB_ATOM_NONE || m_activeWindowAtom == XCB_ATOM_NONE) return;
 
     // The root's event mask is per client and Qt selects its own events on it: add ours to them.
-    xcb_get_window_attributes_reply_t* attributes =
-        xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, root), nullptr);
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        m_connection, xcb_get_window_attributes(m_connection, root), nullptr);
     if (!attributes) return;
     const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
     std::free(attributes);

@@ -27,7 +27,8 @@ void X11ClipboardWatch::start()
 {
     if (!m_watches || m_thread) return;
     // Subscribed before start returns: a copy made the moment after is never missed while the thread starts.
-    auto reader = std::make_unique<X11ClipboardReader>(X11ClipboardReader::Limits{.text = m_maxText, .image = m_maxImage});
+    auto reader = std::make_unique<X11ClipboardReader>(
+        X11ClipboardReader::Limits{.text = m_maxText, .image = m_maxImage});
     if (!reader->open()) return;
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     reader->wake = m_wake[0];

@@ -21,8 +21,7 @@ namespace {
 Q_LOGGING_CATEGORY(grabLog, "com.vardel.brimlet.hotkeys")
 
 /// The modifiers a press is matched on; the locks and the other mod bits are left out.
-constexpr std::uint16_t matchedModifiers =
-    XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
+constexpr std::uint16_t matchedModifiers = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
 constexpr std::uint8_t badAccess = 10;
 /// Auto-repeats follow each other far faster; a press this long after the last one is a new press even if the
 /// key's release went missing.
@@ -46,8 +45,8 @@ std::uint16_t modifierMask(const std::set<KeyCombo::Modifier>& modifiers)
 std::uint16_t numLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols)
 {
     xcb_keycode_t* numLock = xcb_key_symbols_get_keycode(symbols, XK_Num_Lock);
-    xcb_get_modifier_mapping_reply_t* mapping =
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
+    xcb_get_modifier_mapping_reply_t* mapping = xcb_get_modifier_mapping_reply(
+        connection, xcb_get_modifier_mapping(connection), nullptr);
     std::uint16_t mask = XCB_MOD_MASK_2;
     if (numLock && mapping) {
         const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(mapping);

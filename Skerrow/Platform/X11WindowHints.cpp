@@ -32,7 +32,8 @@ void applyPanelHints(QWindow& window)
         // The window manager reads these properties when the window is mapped; Qt merges its own states in.
         xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, netWmState, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(states.size()), states.data());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1, &everyDesktop);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmDesktop, XCB_ATOM_CARDINAL, 32, 1,
+                            &everyDesktop);
         xcb_flush(connection);
         return;
     }
@@ -49,8 +50,7 @@ void applyPanelHints(QWindow& window)
         event.data.data32[1] = b;
         event.data.data32[2] = c;
         event.data.data32[3] = 1;  // source: application
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                        reinterpret_cast<const char*>(&event));
     };
     constexpr uint32_t add = 1;
@@ -83,8 +83,8 @@ bool compositorRunning()
     // A compositing manager owns the selection of its screen.
     const xcb_atom_t selection = X11Properties::atom(connection, "_NET_WM_CM_S0");
     if (selection == XCB_ATOM_NONE) return false;
-    xcb_get_selection_owner_reply_t* reply =
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
     if (!reply) return false;
     const bool owned = reply->owner != XCB_WINDOW_NONE;
     free(reply);

@@ -45,8 +45,9 @@ QString AboutPaneModel::diagnosticsHelp() const
 QVariantList AboutPaneModel::links() const
 {
     QVariantList links;
-    for (const auto& [title, url] : {std::pair{"Site", Support::sourceURL()}, std::pair{"Privacidade", Support::privacyURL()},
-                                     std::pair{"Relatar problema", Support::issuesURL()}}) {
+    for (const auto& [title, url] :
+         {std::pair{"Site", Support::sourceURL()}, std::pair{"Privacidade", Support::privacyURL()},
+          std::pair{"Relatar problema", Support::issuesURL()}}) {
         links.append(QVariantMap{{QStringLiteral("title"), QString::fromStdString(L(title))},
                                  {QStringLiteral("url"), QString::fromStdString(url)}});
     }
@@ -69,7 +70,8 @@ void AboutPaneModel::openLink(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         return;
     }
     m_context.openURL(url);

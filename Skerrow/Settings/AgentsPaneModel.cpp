@@ -23,7 +23,6 @@
 namespace skerrow {
 namespace {
 
-
 ConnectionState fromCodex(CodexConfig::State state)
 {
     switch (state) {
@@ -76,7 +75,8 @@ ConnectionState fromOwnFile(OwnHookFileService::State state)
 }  // namespace
 
 AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context)),
+    : QObject(parent),
+      m_context(std::move(context)),
       m_codex(new CodexHookService(m_context.hooks, this)),
       m_gemini(new GeminiHookService(m_context.hooks, this)),
       m_copilot(new CopilotHookService(m_context.hooks, this)),
@@ -90,9 +90,10 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
     connect(m_copilot, &OwnHookFileService::stateChanged, this, changed);
     connect(m_cursor, &CursorHookService::stateChanged, this, changed);
     connect(m_openCode, &OwnHookFileService::stateChanged, this, changed);
-    for (AgentHookService* service : {static_cast<AgentHookService*>(m_codex), static_cast<AgentHookService*>(m_gemini),
-                                      static_cast<AgentHookService*>(m_copilot), static_cast<AgentHookService*>(m_cursor),
-                                      static_cast<AgentHookService*>(m_openCode)}) {
+    for (AgentHookService* service :
+         {static_cast<AgentHookService*>(m_codex), static_cast<AgentHookService*>(m_gemini),
+          static_cast<AgentHookService*>(m_copilot), static_cast<AgentHookService*>(m_cursor),
+          static_cast<AgentHookService*>(m_openCode)}) {
         connect(service, &AgentHookService::lastErrorChanged, this, changed);
     }
     SessionsService& sessions = m_context.sessions;
@@ -149,7 +150,8 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
 {
     if (agent == ConnectableAgent::claudeCode) {
         const SessionsService& sessions = m_context.sessions;
-        return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(), sessions.canInstall());
+        return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(),
+                                        sessions.canInstall());
     }
     const AgentHookService* hooks = service(agent);
     AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
@@ -281,7 +283,8 @@ QStringList AgentsPaneModel::minimumTurnTitles() const
 QVariantList AgentsPaneModel::refreshChoices() const
 {
     QVariantList choices;
-    for (UsageRefreshInterval interval : UsageRefreshIntervals::allCases) choices << UsageRefreshIntervals::seconds(interval);
+    for (UsageRefreshInterval interval : UsageRefreshIntervals::allCases)
+        choices << UsageRefreshIntervals::seconds(interval);
     return choices;
 }
 
@@ -296,11 +299,15 @@ QStringList AgentsPaneModel::refreshTitles() const
 
 QString AgentsPaneModel::planUsageHelp() const
 {
-    return QString::fromStdString(L("Lê o login do Claude Code em ~/.claude/.credentials.json e consulta só a Anthropic. Não guarda "
-                                    "nem renova o login."));
+    return QString::fromStdString(
+        L("Lê o login do Claude Code em ~/.claude/.credentials.json e consulta só a Anthropic. Não guarda "
+          "nem renova o login."));
 }
 
-QString AgentsPaneModel::codexRemoteHelp() const { return QString::fromStdString(PlanUsageSettings::codexRemoteHelp()); }
+QString AgentsPaneModel::codexRemoteHelp() const
+{
+    return QString::fromStdString(PlanUsageSettings::codexRemoteHelp());
+}
 
 QString AgentsPaneModel::bridgeScript() const { return QString::fromStdString(VPSBridge::linuxScript()); }
 
@@ -308,8 +315,8 @@ QString AgentsPaneModel::bridgeHooks() const { return QString::fromStdString(VPS
 
 QString AgentsPaneModel::tunnelCommand(const QString& host, const QString& home) const
 {
-    const auto command =
-        VPSBridge::tunnelCommand(host.toStdString(), home.toStdString(), m_context.sessions.vpsSocketPath());
+    const auto command = VPSBridge::tunnelCommand(host.toStdString(), home.toStdString(),
+                                                  m_context.sessions.vpsSocketPath());
     return command ? QString::fromStdString(*command) : QString();
 }
 

@@ -20,7 +20,10 @@ std::string folderOf(const std::string& path)
 
 LoginItemService::LoginItemService(Preferences& defaults, AutostartEntry entry, std::string executable,
                                    std::string home, QObject* parent)
-    : QObject(parent), m_preferences(defaults), m_entry(std::move(entry)), m_executable(std::move(executable)),
+    : QObject(parent),
+      m_preferences(defaults),
+      m_entry(std::move(entry)),
+      m_executable(std::move(executable)),
       m_home(std::move(home))
 {
     refresh();

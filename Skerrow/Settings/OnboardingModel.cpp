@@ -21,7 +21,6 @@
 namespace skerrow {
 namespace {
 
-
 std::optional<std::string_view> view(const std::optional<std::string>& text)
 {
     return text ? std::optional<std::string_view>(*text) : std::nullopt;
@@ -100,7 +99,8 @@ void OnboardingModel::refreshStates()
         {OnboardingStep::widgets, PermissionState::granted},
         {OnboardingStep::calendar, calendarState(m_calendar.access())},
         {OnboardingStep::automation, m_automation},
-        {OnboardingStep::claudeCode, m_sessions.hooksInstalled() ? PermissionState::granted : PermissionState::notAsked},
+        {OnboardingStep::claudeCode,
+         m_sessions.hooksInstalled() ? PermissionState::granted : PermissionState::notAsked},
         {OnboardingStep::loginItem, loginState(m_loginItem.state())},
     };
     emit pageChanged();
@@ -200,8 +200,8 @@ bool OnboardingModel::shouldOpenOnLaunch()
 {
     bool answer = false;
     if (!m_progress.seen) {
-        answer = m_calendar.access() == EventAccess::notDetermined && !m_sessions.hooksInstalled()
-                 && !PriorUse::found(m_preferences, trayFileExists());
+        answer = m_calendar.access() == EventAccess::notDetermined && !m_sessions.hooksInstalled() &&
+                 !PriorUse::found(m_preferences, trayFileExists());
         if (!answer) markSeen();
     }
     PreferenceBatch legacy;
@@ -289,15 +289,16 @@ void OnboardingModel::scheduleRefresh()
 
 int OnboardingModel::stepIndex() const
 {
-    return static_cast<int>(std::ranges::find(OnboardingSteps::allCases, currentStep()) - OnboardingSteps::allCases.begin());
+    return static_cast<int>(std::ranges::find(OnboardingSteps::allCases, currentStep()) -
+                            OnboardingSteps::allCases.begin());
 }
 
 int OnboardingModel::stepCount() const { return static_cast<int>(OnboardingSteps::allCases.size()); }
 
 QString OnboardingModel::dotLabel(int index) const
 {
-    return QString::fromStdString(L("Passo %lld de %lld", static_cast<long long>(index + 1),
-                                    static_cast<long long>(stepCount())));
+    return QString::fromStdString(
+        L("Passo %lld de %lld", static_cast<long long>(index + 1), static_cast<long long>(stepCount())));
 }
 
 QString OnboardingModel::note() const { return QString::fromStdString(m_note.value_or("")); }
@@ -316,16 +317,16 @@ QVariantList OnboardingModel::buttons() const
 QVariantMap OnboardingModel::pageValue(OnboardingStep step) const
 {
     const OnboardingPage page = OnboardingPage::of(step, state(step));
-    return {{QStringLiteral("step"), qtext(OnboardingSteps::rawValue(step))},
-            {QStringLiteral("symbol"), qtext(OnboardingSteps::symbol(step))},
-            {QStringLiteral("title"), QString::fromStdString(page.title)},
-            {QStringLiteral("does"), QString::fromStdString(page.does)},
-            {QStringLiteral("reads"), QString::fromStdString(page.reads)},
-            {QStringLiteral("badge"), QString::fromStdString(page.badge.value_or(""))},
-            {QStringLiteral("badgeTone"), toneName(page.tone)},
-            {QStringLiteral("badgeLabel"),
-             page.badge ? QString::fromStdString(L("Estado: %@", *page.badge)) : QString()},
-            {QStringLiteral("denied"), QString::fromStdString(page.denied.value_or(""))}};
+    return {
+        {QStringLiteral("step"), qtext(OnboardingSteps::rawValue(step))},
+        {QStringLiteral("symbol"), qtext(OnboardingSteps::symbol(step))},
+        {QStringLiteral("title"), QString::fromStdString(page.title)},
+        {QStringLiteral("does"), QString::fromStdString(page.does)},
+        {QStringLiteral("reads"), QString::fromStdString(page.reads)},
+        {QStringLiteral("badge"), QString::fromStdString(page.badge.value_or(""))},
+        {QStringLiteral("badgeTone"), toneName(page.tone)},
+        {QStringLiteral("badgeLabel"), page.badge ? QString::fromStdString(L("Estado: %@", *page.badge)) : QString()},
+        {QStringLiteral("denied"), QString::fromStdString(page.denied.value_or(""))}};
 }
 
 QVariantList OnboardingModel::pages() const

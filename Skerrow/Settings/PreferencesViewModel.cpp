@@ -13,7 +13,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(settingsLog, "com.vardel.brimlet.settings")
 
-
 }  // namespace
 
 PreferencesViewModel::PreferencesViewModel(SettingsPreferences& preferences, IslandPreviewModel* preview,
@@ -33,7 +32,10 @@ void PreferencesViewModel::setPaneFactory(Section section, PaneFactory factory)
 
 QString PreferencesViewModel::section() const { return qtext(PreferencesView::rawValue(m_selection.section)); }
 
-QString PreferencesViewModel::pageTitle() const { return QString::fromStdString(PreferencesView::title(m_selection.section)); }
+QString PreferencesViewModel::pageTitle() const
+{
+    return QString::fromStdString(PreferencesView::title(m_selection.section));
+}
 
 QString PreferencesViewModel::pageSource() const { return pageSource(m_selection.section); }
 

@@ -84,7 +84,8 @@ QVariantList PrivacyPaneModel::permissions() const
         row("Automação do Music", "Para ler a faixa tocando.", "—"),
         row("Automação do Spotify", "Para ler a faixa tocando.", "—"),
         row("Automação do VLC", "Para ler a faixa tocando.", "—"),
-        row("Login do Claude Code", "Para a % do plano. Lido do chaveiro ou de ~/.claude/.credentials.json, nunca guardado.",
+        row("Login do Claude Code",
+            "Para a % do plano. Lido do chaveiro ou de ~/.claude/.credentials.json, nunca guardado.",
             planOn ? "Em uso" : "Não usado"),
         row("Hooks do Claude Code", "Para ver e aprovar sessões.", hooks ? "Conectado" : "Desligado"),
     };

@@ -204,12 +204,11 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
             parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::now, [this, &store](QObject* parent) {
-        return new NowPaneModel(
-            {.store = store,
-             .calendar = m_context.calendar,
-             .reminders = m_context.reminders,
-             .hasBattery = PowerSupplies::hasInternalBattery()},
-            parent);
+        return new NowPaneModel({.store = store,
+                                 .calendar = m_context.calendar,
+                                 .reminders = m_context.reminders,
+                                 .hasBattery = PowerSupplies::hasInternalBattery()},
+                                parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::clipboard, [&store](QObject* parent) {
         const DesktopEntries applications;
@@ -257,22 +256,18 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                    parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::about, [this](QObject* parent) {
-        return new AboutPaneModel(
-            {.defaults = m_context.preferences.preferences(),
-             .home = m_context.folders.home,
-             .notifications = m_context.notifications,
-             .scheduler = *m_context.scheduler,
-             .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
-             .appID = KeychainScope::service("com.vardel.brimlet"),
-             .islandState = m_context.islandState},
-            parent);
+        return new AboutPaneModel({.defaults = m_context.preferences.preferences(),
+                                   .home = m_context.folders.home,
+                                   .notifications = m_context.notifications,
+                                   .scheduler = *m_context.scheduler,
+                                   .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                                   .appID = KeychainScope::service("com.vardel.brimlet"),
+                                   .islandState = m_context.islandState},
+                                  parent);
     });
 }
 
-SettingsWindow::~SettingsWindow()
-{
-    delete m_window;
-}
+SettingsWindow::~SettingsWindow() { delete m_window; }
 
 void SettingsWindow::create()
 {

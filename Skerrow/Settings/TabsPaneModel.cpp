@@ -43,7 +43,8 @@ QVariantList TabsPaneModel::rows() const
 QStringList TabsPaneModel::openChoices() const
 {
     QStringList choices;
-    for (OpenTabPreference choice : OpenTabPreferences::allCases) choices << qtext(OpenTabPreferences::rawValue(choice));
+    for (OpenTabPreference choice : OpenTabPreferences::allCases)
+        choices << qtext(OpenTabPreferences::rawValue(choice));
     return choices;
 }
 

@@ -24,7 +24,6 @@
 #include "Skerrow/Features/Media/VolumeHUDService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
-#include "Skerrow/Platform/DesktopEntries.h"
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
 #include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
@@ -56,6 +55,7 @@
 #include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/ConcealedClipboard.h"
 #include "Skerrow/Platform/CoverDownload.h"
+#include "Skerrow/Platform/DesktopEntries.h"
 #include "Skerrow/Platform/DiskFiles.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderDialog.h"
@@ -91,10 +91,10 @@
 #include "SkerrowKit/Features/Calendar/Reminders.h"
 #include "SkerrowKit/Features/Calendar/Weather.h"
 #include "SkerrowKit/Features/Clipboard/Clipboard.h"
-#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notes/QuickNoteStore.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Screenshots/Screenshots.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
@@ -241,8 +241,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
           .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
           .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
-      m_notificationMirror(make<NotificationMirrorService>(NotificationMirrorService::Context{
-          .defaults = m_preferences, .now = m_now, .monitor = m_notificationBus})),
+      m_notificationMirror(make<NotificationMirrorService>(
+          NotificationMirrorService::Context{.defaults = m_preferences, .now = m_now, .monitor = m_notificationBus})),
       m_github(make<GitHubStatusService>(*m_scheduler, m_now)),
       m_timer(make<TimerService>(TimerService::Context{
           .defaults = m_preferences,
@@ -512,14 +512,11 @@ void ServiceGraph::makeClipboardPage()
                      .assist = *assist,
                      .scheduler = *m_scheduler,
                      .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                     .reveal = [reveal = FileReveal::onDesktop()](const QStringList& files) {
-                         reveal.reveal(files);
-                     }}},
+                     .reveal = [reveal = FileReveal::onDesktop()](const QStringList& files) { reveal.reveal(files); }}},
         this);
     assist->setParent(m_clipboardPage);
     m_island->setClipboardPage(m_clipboardPage);
 }
-
 
 void ServiceGraph::startServices()
 {

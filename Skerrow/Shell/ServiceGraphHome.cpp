@@ -404,8 +404,8 @@ OnboardingModel& ServiceGraph::onboarding()
 {
     if (m_onboarding) return *m_onboarding;
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
-    m_loginItem = make<LoginItemService>(m_preferences, AutostartEntry(m_folders.configHome() + "/autostart", executable),
-                                         executable, m_folders.home);
+    m_loginItem = make<LoginItemService>(
+        m_preferences, AutostartEntry(m_folders.configHome() + "/autostart", executable), executable, m_folders.home);
     m_players = std::make_unique<MprisPlayerAutomation>();
     OnboardingModel::LoginItem loginItem{
         .state = [item = m_loginItem] { return item->state(); },

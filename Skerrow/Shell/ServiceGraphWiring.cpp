@@ -1,5 +1,4 @@
 // What ties the graph's services to each other, to the reports and to the preferences.
-#include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
@@ -76,6 +75,7 @@
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/PreferencesSection.h"

@@ -54,7 +54,9 @@ QPixmap drawnImage(int scale)
 }  // namespace
 
 StatusItem::StatusItem(Actions actions, QObject* parent)
-    : QObject(parent), m_actions(std::move(actions)), m_menu(std::make_unique<QMenu>()),
+    : QObject(parent),
+      m_actions(std::move(actions)),
+      m_menu(std::make_unique<QMenu>()),
       m_icon(std::make_unique<QSystemTrayIcon>())
 {
     m_icon->setIcon(image());
@@ -70,10 +72,7 @@ StatusItem::StatusItem(Actions actions, QObject* parent)
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) m_icon->show();
 }
 
-StatusItem::~StatusItem()
-{
-    m_icon->hide();
-}
+StatusItem::~StatusItem() { m_icon->hide(); }
 
 QIcon StatusItem::image()
 {

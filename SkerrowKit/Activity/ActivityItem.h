@@ -32,8 +32,15 @@ struct ActivityItem {
                  std::optional<std::string> symbol = std::nullopt, ActivityTone tone = ActivityTone::neutral,
                  std::optional<Date> expires = std::nullopt, bool wide = false,
                  std::optional<double> progress = std::nullopt)
-        : id(std::move(id)), kind(kind), title(std::move(title)), detail(std::move(detail)), symbol(std::move(symbol)),
-          tone(tone), expires(expires), wide(wide), progress(progress)
+        : id(std::move(id)),
+          kind(kind),
+          title(std::move(title)),
+          detail(std::move(detail)),
+          symbol(std::move(symbol)),
+          tone(tone),
+          expires(expires),
+          wide(wide),
+          progress(progress)
     {
     }
 

@@ -40,11 +40,11 @@ enum class ActivityKind : std::int64_t {
 namespace ActivityKinds {
 
 inline constexpr std::array<ActivityKind, 21> allCases = {
-    ActivityKind::permission, ActivityKind::timerDone, ActivityKind::hud, ActivityKind::otp,
-    ActivityKind::agentAlert, ActivityKind::meeting, ActivityKind::batteryLow, ActivityKind::usageAlert,
-    ActivityKind::screenshot, ActivityKind::watch, ActivityKind::device, ActivityKind::notification,
-    ActivityKind::privacy, ActivityKind::appBadge, ActivityKind::timerRunning, ActivityKind::agents,
-    ActivityKind::media, ActivityKind::batteryLevel, ActivityKind::weather, ActivityKind::usage,
+    ActivityKind::permission, ActivityKind::timerDone,    ActivityKind::hud,          ActivityKind::otp,
+    ActivityKind::agentAlert, ActivityKind::meeting,      ActivityKind::batteryLow,   ActivityKind::usageAlert,
+    ActivityKind::screenshot, ActivityKind::watch,        ActivityKind::device,       ActivityKind::notification,
+    ActivityKind::privacy,    ActivityKind::appBadge,     ActivityKind::timerRunning, ActivityKind::agents,
+    ActivityKind::media,      ActivityKind::batteryLevel, ActivityKind::weather,      ActivityKind::usage,
     ActivityKind::presence,
 };
 

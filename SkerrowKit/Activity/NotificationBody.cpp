@@ -20,7 +20,8 @@ const icu::RegexPattern* voicePattern()
     static const std::unique_ptr<icu::RegexPattern> pattern = [] {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(
-            icu::UnicodeString::fromUTF8("^(voice message|mensagem de voz|audio|áudio)\\s*(?:\\((\\d{1,3}):(\\d{2})\\))?$"),
+            icu::UnicodeString::fromUTF8(
+                "^(voice message|mensagem de voz|audio|áudio)\\s*(?:\\((\\d{1,3}):(\\d{2})\\))?$"),
             UREGEX_CASE_INSENSITIVE, status));
         return U_SUCCESS(status) ? std::move(compiled) : nullptr;
     }();
@@ -32,7 +33,8 @@ bool matchesVoice(std::string_view text)
     const icu::RegexPattern* pattern = voicePattern();
     if (!pattern) return false;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    const icu::UnicodeString input = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
     if (U_FAILURE(status) || !matcher) return false;
     const bool found = matcher->matches(status);

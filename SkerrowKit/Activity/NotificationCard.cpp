@@ -16,7 +16,8 @@ int NotificationCard::bodyLines() const
     const auto addLine = [&] {
         if (line.empty()) return;
         const std::size_t count = TextUnits::characterCount(TextUnits::utf8(line));
-        lines += std::max<std::size_t>(1, (count + NotificationBody::charsPerLine - 1) / NotificationBody::charsPerLine);
+        lines += std::max<std::size_t>(1,
+                                       (count + NotificationBody::charsPerLine - 1) / NotificationBody::charsPerLine);
         line.clear();
     };
     for (const char32_t scalar : TextUnits::scalars(body)) {

@@ -14,8 +14,7 @@ PollingPolicy::Interval PollingPolicy::interval(Reading reading) const
     case Reading::codexUsage: return Interval::every(300);
     case Reading::weather: return Interval::every(1800);
     case Reading::sessionsDiscovery:
-    case Reading::codexSessions:
-        return islandOpen ? Interval::every(10) : Interval::stopped();
+    case Reading::codexSessions: return islandOpen ? Interval::every(10) : Interval::stopped();
     case Reading::accessoryBattery: return Interval::every(120);
     }
     return Interval::stopped();

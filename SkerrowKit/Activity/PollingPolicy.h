@@ -9,7 +9,14 @@ namespace skerrow {
 /// The island's state as the pollers see it: each reads from it how often to poll, or that it should pause.
 struct PollingPolicy {
     enum class Reading {
-        media, planUsage, sessionsPrune, codexUsage, weather, sessionsDiscovery, codexSessions, accessoryBattery,
+        media,
+        planUsage,
+        sessionsPrune,
+        codexUsage,
+        weather,
+        sessionsDiscovery,
+        codexSessions,
+        accessoryBattery,
     };
 
     /// Seconds between reads, or stopped.

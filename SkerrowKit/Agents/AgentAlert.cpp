@@ -74,7 +74,9 @@ AgentAlertSettings::AgentAlertSettings(const std::optional<nlohmann::json>& fini
                                        const std::optional<nlohmann::json>& failed,
                                        const std::optional<nlohmann::json>& needsYou,
                                        const std::optional<nlohmann::json>& minimumTurn)
-    : finished(switchValue(finished)), failed(switchValue(failed)), needsYou(switchValue(needsYou)),
+    : finished(switchValue(finished)),
+      failed(switchValue(failed)),
+      needsYou(switchValue(needsYou)),
       minimumTurn(minimumTurnValue(minimumTurn))
 {
 }
@@ -121,9 +123,7 @@ std::optional<AgentAlert> AgentAlertTracker::apply(const AgentHookEvent& event, 
     case EventKind::sessionStart:
     case EventKind::preToolUse:
     case EventKind::subagentStop:
-    case EventKind::preCompact:
-        turn.notified = false;
-        break;
+    case EventKind::preCompact: turn.notified = false; break;
     case EventKind::permissionRequest:
         // The waiting request has an activity of its own.
         turn.notified = true;
@@ -156,8 +156,7 @@ std::optional<AgentAlert> AgentAlertTracker::apply(const AgentHookEvent& event, 
         turn.lastToolFailed = false;
         turn.notified = true;
         break;
-    case EventKind::sessionEnd:
-        break;
+    case EventKind::sessionEnd: break;
     }
 
     if (!candidate) return std::nullopt;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::array<std::string_view, 12> rawValues = {
     "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse", "PostToolUseFailure", "Notification",
-    "Stop", "SubagentStop", "PreCompact", "SessionEnd", "PermissionRequest", "StopFailure",
+    "Stop",         "SubagentStop",     "PreCompact", "SessionEnd",  "PermissionRequest",  "StopFailure",
 };
 
 bool hasOnlyFiniteNumbers(const nlohmann::json& value)
@@ -93,7 +93,8 @@ void AgentHookEvent::setToolInput(const nlohmann::json& input)
     if (input.is_object()) {
         for (const auto& [key, member] : input.items()) {
             if (member.is_string()) toolInput[key] = member.get<std::string>();
-            else if (key == "run_in_background" && member.is_boolean()) toolInput[key] = member.get<bool>() ? "true" : "false";
+            else if (key == "run_in_background" && member.is_boolean())
+                toolInput[key] = member.get<bool>() ? "true" : "false";
         }
     }
     toolInputJSON = json(input);

@@ -30,9 +30,10 @@ struct AgentHookEvent {
         stopFailure,
     };
     static constexpr std::array<Kind, 12> allKinds = {
-        Kind::sessionStart, Kind::userPromptSubmit, Kind::preToolUse, Kind::postToolUse,
-        Kind::postToolUseFailure, Kind::notification, Kind::stop, Kind::subagentStop,
-        Kind::preCompact, Kind::sessionEnd, Kind::permissionRequest, Kind::stopFailure,
+        Kind::sessionStart, Kind::userPromptSubmit,   Kind::preToolUse,
+        Kind::postToolUse,  Kind::postToolUseFailure, Kind::notification,
+        Kind::stop,         Kind::subagentStop,       Kind::preCompact,
+        Kind::sessionEnd,   Kind::permissionRequest,  Kind::stopFailure,
     };
     static std::string_view rawValue(Kind kind);
     /// Exactly the twelve raw values, letter case included.

@@ -12,8 +12,7 @@ namespace AgentStyle {
 std::string status(const AgentSession& session, const std::optional<std::string>& summary)
 {
     switch (session.state) {
-    case AgentState::waiting:
-        return L(session.waitReason == WaitReason::answer ? "Responder" : "Aprovar") + " ›";
+    case AgentState::waiting: return L(session.waitReason == WaitReason::answer ? "Responder" : "Aprovar") + " ›";
     case AgentState::working: return session.step.empty() ? session.stateTitle() : session.step;
     case AgentState::idle:
         if (summary) return *summary;
@@ -72,7 +71,8 @@ Plan plan(const Leaders& leaders, double width, double height)
     }
     const std::size_t rows = std::min<std::size_t>(leaders.count, plan.compact ? 1 : 2);
     if (leaders.count > rows) plan.overflow = overflow(leaders.count - rows);
-    plan.shown.assign(leaders.first.begin(), leaders.first.begin() + std::ptrdiff_t(std::min(rows, leaders.first.size())));
+    plan.shown.assign(leaders.first.begin(),
+                      leaders.first.begin() + std::ptrdiff_t(std::min(rows, leaders.first.size())));
     return plan;
 }
 

@@ -82,10 +82,7 @@ std::vector<DiffLine> diffLines(const PermissionDiff& diff)
     return lines;
 }
 
-std::string wants(const PendingPermission& request)
-{
-    return L("quer ") + TextUnits::lowercased(request.title());
-}
+std::string wants(const PendingPermission& request) { return L("quer ") + TextUnits::lowercased(request.title()); }
 
 std::string more(std::size_t waiting)
 {
@@ -102,15 +99,9 @@ std::string abbreviated(std::string_view path, std::string_view home)
     return "~" + std::string(rest);
 }
 
-std::string asked(bool hasFolder)
-{
-    return std::string(hasFolder ? " · " : "") + L("pediu") + " ";
-}
+std::string asked(bool hasFolder) { return std::string(hasFolder ? " · " : "") + L("pediu") + " "; }
 
-bool armed(Date shownSince, Date now)
-{
-    return now.secondsSince1970 >= (shownSince + armDelay).secondsSince1970;
-}
+bool armed(Date shownSince, Date now) { return now.secondsSince1970 >= (shownSince + armDelay).secondsSince1970; }
 
 std::string riskLabel(CommandRisk risk) { return L("Risco: %@", CommandRisks::label(risk)); }
 
@@ -156,8 +147,8 @@ std::string text(Date createdAt, Date now)
     const TimeInterval age = (now - createdAt);
     const Step unit = step(age);
     UErrorCode status = U_ZERO_ERROR;
-    const icu::RelativeDateTimeFormatter formatter(icu::Locale(AppLocale::current().c_str()), nullptr,
-                                                   UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    const icu::RelativeDateTimeFormatter formatter(icu::Locale(AppLocale::current().c_str()), nullptr, UDAT_STYLE_LONG,
+                                                   UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString out;
     formatter.formatNumeric(-std::floor(age / unit.length), unit.unit, out, status);
     if (U_FAILURE(status)) return L("agora");

@@ -29,8 +29,7 @@ std::string installFailureText(const std::exception_ptr& error, std::string_view
             return L("O settings.json do Claude Code existe mas não pôde ser lido. Nada foi alterado.");
         case Failure::statusLineTaken:
             return L("Você já tem uma status line no Claude Code; o Brimlet não troca a dos outros.");
-        case Failure::notAnObject:
-            break;
+        case Failure::notAnObject: break;
         }
     } catch (...) {
     }
@@ -63,10 +62,7 @@ ClaudeHookInstaller::SettingsFile ClaudeHookInstaller::settingsFile() const
     return SettingsFile{resolved, target.empty(), SettingsFileWriter(resolved, std::string(backupPrefix), m_writable)};
 }
 
-bool ClaudeHookInstaller::canInstall() const
-{
-    return isExecutableFile(m_helperPath);
-}
+bool ClaudeHookInstaller::canInstall() const { return isExecutableFile(m_helperPath); }
 
 std::string ClaudeHookInstaller::hooksPreview() const
 {

@@ -198,7 +198,8 @@ bool isUpToDate(const Bytes& bytes, std::string_view command)
     std::vector<std::string> current;
     forEachEntry(*root, [&](const std::string& event, const json& entry) {
         const auto found = entry.find("command");
-        if (found != entry.end() && found->is_string() && found->get_ref<const std::string&>() == command) current.push_back(event);
+        if (found != entry.end() && found->is_string() && found->get_ref<const std::string&>() == command)
+            current.push_back(event);
     });
     return std::all_of(events.begin(), events.end(), [&](std::string_view event) {
         return std::find(current.begin(), current.end(), event) != current.end();

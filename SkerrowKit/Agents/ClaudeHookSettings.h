@@ -36,9 +36,9 @@ inline constexpr int permissionTimeout = 150;
 
 /// Thrown by value.
 enum class Failure {
-    notAnObject,        ///< JSON whose top level is not an object
-    statusLineTaken,    ///< another tool's status line is there
-    unreadable,         ///< the file exists but reading it failed
+    notAnObject,  ///< JSON whose top level is not an object
+    statusLineTaken,  ///< another tool's status line is there
+    unreadable,  ///< the file exists but reading it failed
     changedDuringEdit,  ///< the file kept changing between the read and the write
 };
 

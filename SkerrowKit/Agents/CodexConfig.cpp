@@ -26,8 +26,8 @@ std::unique_ptr<icu::RegexPattern> compile(const char* pattern)
 
 struct Patterns {
     /// Group 1 is the escaped helper path.
-    std::unique_ptr<icu::RegexPattern> ours =
-        compile(R"re(^notify = \["((?:[^"\\]|\\.)*/(?:brimlet|skerrow)-hook)", "--codex"\]$)re");
+    std::unique_ptr<icu::RegexPattern> ours = compile(
+        R"re(^notify = \["((?:[^"\\]|\\.)*/(?:brimlet|skerrow)-hook)", "--codex"\]$)re");
     std::unique_ptr<icu::RegexPattern> tableHeader = compile(R"re(^\[\[?\s*[\p{L}_"'][^\]]*\]\]?\s*(#.*)?$)re");
     std::unique_ptr<icu::RegexPattern> notifyTable = compile(R"re(^\[\[?\s*(notify|"notify"|'notify')\s*[\].])re");
     std::unique_ptr<icu::RegexPattern> notifyKey = compile(R"re(^(notify|"notify"|'notify')\s*[=.])re");
@@ -153,16 +153,13 @@ State state(std::string_view text, std::string_view hookPath)
 std::optional<std::string> install(std::string_view text, std::string_view hookPath)
 {
     switch (state(text, hookPath)) {
-    case State::connected:
-        return std::string(text);
-    case State::notConnected:
-        return line(hookPath) + "\n" + std::string(text);
+    case State::connected: return std::string(text);
+    case State::notConnected: return line(hookPath) + "\n" + std::string(text);
     case State::outdated:
         if (auto rest = uninstall(text)) return line(hookPath) + "\n" + *rest;
         return std::nullopt;
     case State::otherNotify:
-    case State::unsupported:
-        break;
+    case State::unsupported: break;
     }
     return std::nullopt;
 }

@@ -13,11 +13,11 @@ namespace skerrow {
 namespace CodexConfig {
 
 enum class State {
-    connected,     ///< exactly one top-level notify line, ours, naming the given helper
+    connected,  ///< exactly one top-level notify line, ours, naming the given helper
     notConnected,  ///< no top-level notify key
-    otherNotify,   ///< a notify key or table that is not our line (another program's, several, a [notify] table)
-    outdated,      ///< our line naming another helper (an older install, a moved app, the former helper name)
-    unsupported,   ///< the top level uses constructs that this editor does not touch
+    otherNotify,  ///< a notify key or table that is not our line (another program's, several, a [notify] table)
+    outdated,  ///< our line naming another helper (an older install, a moved app, the former helper name)
+    unsupported,  ///< the top level uses constructs that this editor does not touch
 };
 
 State state(std::string_view text, std::string_view hookPath);

@@ -39,7 +39,7 @@ constexpr std::optional<CommandRiskLevel> fromRawValue(std::int64_t raw)
 namespace CommandRisks {
 
 inline constexpr std::array<CommandRisk, 8> allCases = {
-    CommandRisk::readOnly, CommandRisk::changesFiles, CommandRisk::network,         CommandRisk::permissions,
+    CommandRisk::readOnly, CommandRisk::changesFiles,    CommandRisk::network,        CommandRisk::permissions,
     CommandRisk::deletes,  CommandRisk::rewritesHistory, CommandRisk::runsDownloaded, CommandRisk::admin,
 };
 
@@ -63,7 +63,10 @@ constexpr CommandRiskLevel level(CommandRisk risk)
 }
 
 /// Orders first by level, then by case.
-constexpr std::int64_t rank(CommandRisk risk) { return 100 * CommandRiskLevels::rawValue(level(risk)) + rawValue(risk); }
+constexpr std::int64_t rank(CommandRisk risk)
+{
+    return 100 * CommandRiskLevels::rawValue(level(risk)) + rawValue(risk);
+}
 
 /// The fixed Portuguese name of the class, also the localisation key of `label`.
 std::string_view key(CommandRisk risk);

@@ -27,8 +27,8 @@ Full full(bool updating)
             L("Aprove pedidos de permissão e pule ao terminal, sem sair do que está fazendo."), L("Conectar"),
             L("O Brimlet adiciona hooks ao ~/.claude/settings.json, com backup antes. Pedidos de permissão aparecem "
               "aqui também; sem resposta, continuam no terminal. Tudo fica num canal local do seu usuário; nada sai "
-              "do computador.")
-                + " " + undo(),
+              "do computador.") +
+                " " + undo(),
             L("Grava no ~/.claude/settings.json, com backup.") + " " + undo()};
 }
 

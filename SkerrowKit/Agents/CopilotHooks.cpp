@@ -159,9 +159,9 @@ std::optional<std::string> hookEvent(std::string_view name, std::string_view pay
         const auto arguments = toolArguments(*root);
         const std::string* command = arguments ? HookPayload::text(*arguments, "command") : nullptr;
         // "path" when it is there at all, of whatever type; "file_path" only without it.
-        const std::string* file = !arguments            ? nullptr
+        const std::string* file = !arguments                    ? nullptr
                                   : arguments->contains("path") ? HookPayload::text(*arguments, "path")
-                                                                 : HookPayload::text(*arguments, "file_path");
+                                                                : HookPayload::text(*arguments, "file_path");
         HookPayload::setTool(event, tools(), *toolName, command, file);
         if (*toolName == "task" && arguments) setTask(event, *arguments);
     }

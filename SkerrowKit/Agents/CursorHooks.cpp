@@ -13,18 +13,21 @@
 namespace skerrow {
 namespace {
 
-using nlohmann::json;
 using ClaudeHookSettings::isArrayOfObjects;
 using ClaudeHookSettings::written;
+using nlohmann::json;
 using Kind = AgentHookEvent::Kind;
 
 const std::map<std::string_view, Kind>& kinds()
 {
     static const std::map<std::string_view, Kind> table = {
-        {"sessionStart", Kind::sessionStart}, {"sessionEnd", Kind::sessionEnd},
-        {"stop", Kind::stop},                 {"postToolUse", Kind::postToolUse},
+        {"sessionStart", Kind::sessionStart},
+        {"sessionEnd", Kind::sessionEnd},
+        {"stop", Kind::stop},
+        {"postToolUse", Kind::postToolUse},
         {"postToolUseFailure", Kind::postToolUseFailure},
-        {"preCompact", Kind::preCompact},     {"subagentStop", Kind::subagentStop},
+        {"preCompact", Kind::preCompact},
+        {"subagentStop", Kind::subagentStop},
     };
     return table;
 }
@@ -32,7 +35,7 @@ const std::map<std::string_view, Kind>& kinds()
 const HookPayload::ToolNames& tools()
 {
     static const HookPayload::ToolNames table = {
-        {"Shell", "Bash"}, {"Read", "Read"}, {"Write", "Write"}, {"Edit", "Edit"},
+        {"Shell", "Bash"},  {"Read", "Read"}, {"Write", "Write"}, {"Edit", "Edit"},
         {"Delete", "Edit"}, {"Grep", "Grep"}, {"Glob", "Glob"},   {"Task", "Task"},
     };
     return table;

@@ -156,22 +156,23 @@ std::string fallback(const DaySummaryInput& input)
                 break;
             }
         }
-        if (time) sentences.push_back(total == 1 ? L("1 evento hoje, às %@.", *time)
-                                                 : L("%d eventos hoje, o próximo às %@.", total, *time));
+        if (time)
+            sentences.push_back(total == 1 ? L("1 evento hoje, às %@.", *time)
+                                           : L("%d eventos hoje, o próximo às %@.", total, *time));
         else sentences.push_back(total == 1 ? L("1 evento hoje.") : L("%d eventos hoje.", total));
     }
     if (input.remindersTotal > 0) {
-        const std::string count =
-            input.remindersTotal == 1 ? L("1 lembrete pendente") : L("%d lembretes pendentes", input.remindersTotal);
+        const std::string count = input.remindersTotal == 1 ? L("1 lembrete pendente")
+                                                            : L("%d lembretes pendentes", input.remindersTotal);
         if (input.overdue == 0) sentences.push_back(count + ".");
         else if (input.overdue == 1) sentences.push_back(L("%@, 1 atrasado.", count));
         else sentences.push_back(L("%@, %d atrasados.", count, input.overdue));
     }
     if (input.working + input.waiting > 0) {
-        const std::string working =
-            input.working == 1 ? L("1 agente trabalhando") : L("%d agentes trabalhando", input.working);
-        const std::string waiting =
-            input.waiting == 1 ? L("1 agente esperando você") : L("%d agentes esperando você", input.waiting);
+        const std::string working = input.working == 1 ? L("1 agente trabalhando")
+                                                       : L("%d agentes trabalhando", input.working);
+        const std::string waiting = input.waiting == 1 ? L("1 agente esperando você")
+                                                       : L("%d agentes esperando você", input.waiting);
         if (input.working > 0 && input.waiting > 0) sentences.push_back(L("%@ e %@.", working, waiting));
         else sentences.push_back((input.working > 0 ? working : waiting) + ".");
     }

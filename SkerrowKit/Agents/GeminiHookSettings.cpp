@@ -13,9 +13,9 @@
 namespace skerrow::GeminiHookSettings {
 namespace {
 
-using nlohmann::json;
 using ClaudeHookSettings::isArrayOfObjects;
 using ClaudeHookSettings::written;
+using nlohmann::json;
 
 /// Whether some group of the hook lists holds a hook whose command passes `test`.
 template <typename Test>
@@ -24,7 +24,8 @@ bool holdsHook(const json& groups, Test test)
     if (!isArrayOfObjects(groups)) return false;
     return std::any_of(groups.begin(), groups.end(), [&](const json& group) {
         const auto hooks = group.find("hooks");
-        return hooks != group.end() && hooks->is_array() && std::any_of(hooks->begin(), hooks->end(), [&](const json& hook) {
+        return hooks != group.end() && hooks->is_array() &&
+               std::any_of(hooks->begin(), hooks->end(), [&](const json& hook) {
                    const std::string* command = hook.is_object() ? HookPayload::text(hook, "command") : nullptr;
                    return command && test(*command);
                });
@@ -49,7 +50,8 @@ bool isInstalled(const Bytes& bytes)
 {
     const auto root = ClaudeHookSettings::object(bytes);
     const json* hooks = hooksObject(root);
-    return hooks && std::any_of(hooks->begin(), hooks->end(), [](const json& groups) { return holdsHook(groups, ClaudeHookSettings::isOurs); });
+    return hooks && std::any_of(hooks->begin(), hooks->end(),
+                                [](const json& groups) { return holdsHook(groups, ClaudeHookSettings::isOurs); });
 }
 
 bool isDisabledInGemini(const Bytes& bytes)
@@ -63,7 +65,8 @@ bool isDisabledInGemini(const Bytes& bytes)
     const auto disabled = config->find("disabled");
     if (disabled == config->end() || !disabled->is_array()) return false;
     if (!std::all_of(disabled->begin(), disabled->end(), [](const json& v) { return v.is_string(); })) return false;
-    return std::any_of(disabled->begin(), disabled->end(), [](const json& name) { return name == "brimlet" || name == "skerrow"; });
+    return std::any_of(disabled->begin(), disabled->end(),
+                       [](const json& name) { return name == "brimlet" || name == "skerrow"; });
 }
 
 bool runsOnlyInTrustedFolders(const Bytes& bytes)
@@ -94,7 +97,8 @@ std::string install(const Bytes& into, std::string_view command)
 {
     json root = ClaudeHookSettings::editable(into);
     json hooks = ClaudeHookSettings::hooksWithoutOurs(root, ClaudeHookSettings::removeOurs);
-    const json ours = {{"hooks", json::array({{{"type", "command"}, {"name", "brimlet"}, {"command", command}, {"timeout", 5000}}})}};
+    const json ours = {
+        {"hooks", json::array({{{"type", "command"}, {"name", "brimlet"}, {"command", command}, {"timeout", 5000}}})}};
     ClaudeHookSettings::putFirst(hooks, GeminiHooks::events, ours);
     root["hooks"] = std::move(hooks);
     return written(root);

@@ -16,10 +16,10 @@ using Kind = AgentHookEvent::Kind;
 const std::map<std::string_view, Kind>& kinds()
 {
     static const std::map<std::string_view, Kind> table = {
-        {"SessionStart", Kind::sessionStart}, {"SessionEnd", Kind::sessionEnd},
+        {"SessionStart", Kind::sessionStart},    {"SessionEnd", Kind::sessionEnd},
         {"BeforeAgent", Kind::userPromptSubmit}, {"AfterAgent", Kind::stop},
-        {"BeforeTool", Kind::preToolUse},     {"AfterTool", Kind::postToolUse},
-        {"PreCompress", Kind::preCompact},    {"Notification", Kind::notification},
+        {"BeforeTool", Kind::preToolUse},        {"AfterTool", Kind::postToolUse},
+        {"PreCompress", Kind::preCompact},       {"Notification", Kind::notification},
     };
     return table;
 }

@@ -76,11 +76,13 @@ std::optional<std::string> binary(const std::function<bool(const std::string&)>&
 
 bool isUsableFolder(std::string_view path)
 {
-    return path.starts_with('/') && path.find('\0') == std::string_view::npos &&
-           TextUnits::characterCount(path) < 4096;
+    return path.starts_with('/') && path.find('\0') == std::string_view::npos && TextUnits::characterCount(path) < 4096;
 }
 
-bool shouldPoll(bool enabled, bool islandOpen, int activeSessions) { return enabled && (islandOpen || activeSessions > 0); }
+bool shouldPoll(bool enabled, bool islandOpen, int activeSessions)
+{
+    return enabled && (islandOpen || activeSessions > 0);
+}
 
 bool isDue(std::optional<Date> lastCheck, Date now) { return !lastCheck || now - *lastCheck >= interval; }
 

@@ -37,8 +37,7 @@ inline constexpr std::size_t maxOutput = 262144;
 inline const std::array<std::string, 4> arguments = {"pr", "view", "--json",
                                                      "number,title,reviewDecision,statusCheckRollup"};
 /// Where the tool is looked for, in order. PATH is never searched.
-inline const std::array<std::string, 3> binaryCandidates = {"/opt/homebrew/bin/gh", "/usr/local/bin/gh",
-                                                            "/usr/bin/gh"};
+inline const std::array<std::string, 3> binaryCandidates = {"/opt/homebrew/bin/gh", "/usr/local/bin/gh", "/usr/bin/gh"};
 
 enum class Review { approved, changesRequested, required, none };
 
@@ -58,8 +57,8 @@ struct PullRequest {
 /// The result of one run of the tool.
 struct Outcome {
     enum class Kind {
-        pr,       ///< the branch has a pull request, read well
-        noPR,     ///< the tool said the branch has none
+        pr,  ///< the branch has a pull request, read well
+        noPR,  ///< the tool said the branch has none
         failure,  ///< anything else: not started, killed, an error, unreadable output
     };
     Kind kind = Kind::failure;

@@ -138,9 +138,9 @@ std::optional<Message> message(std::string_view payload, const Place& place)
     put(AgentHookEvent::ttyKey, place.tty);
     put(AgentHookEvent::entrypointKey, place.entrypoint);
     const auto name = object->find("hook_event_name");
-    const bool permission =
-        name != object->end() && name->is_string() &&
-        name->get_ref<const std::string&>() == AgentHookEvent::rawValue(AgentHookEvent::Kind::permissionRequest);
+    const bool permission = name != object->end() && name->is_string() &&
+                            name->get_ref<const std::string&>() ==
+                                AgentHookEvent::rawValue(AgentHookEvent::Kind::permissionRequest);
     return Message{compactJSON(*object), permission};
 }
 

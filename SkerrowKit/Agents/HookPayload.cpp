@@ -37,7 +37,8 @@ std::optional<std::string> lenientID(std::string_view raw)
     std::string kept;
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         // ASCII alone needs no grapheme breaking: each byte is a character (a CR LF pair is dropped either way).
-        std::copy_if(raw.begin(), raw.end(), std::back_inserter(kept), [](char c) { return isASCIIAlphanumeric(c) || c == '-'; });
+        std::copy_if(raw.begin(), raw.end(), std::back_inserter(kept),
+                     [](char c) { return isASCIIAlphanumeric(c) || c == '-'; });
         if (kept.empty()) return std::nullopt;
         return kept;
     }

@@ -44,7 +44,8 @@ std::optional<std::string> command(Agent agent, std::string_view task, const std
     if (!prepared) return std::nullopt;
     std::string line;
     if (agent == Agent::gemini) line = "gemini -i " + shellQuote(*prepared);
-    else line = std::string(executable(agent)) + " " + (prepared->starts_with("-") ? "-- " : "") + shellQuote(*prepared);
+    else
+        line = std::string(executable(agent)) + " " + (prepared->starts_with("-") ? "-- " : "") + shellQuote(*prepared);
     if (!folder || folder->empty()) return line;
     if (!folder->starts_with("/")) return std::nullopt;
     return "cd " + shellQuote(*folder) + " && " + line;

@@ -17,9 +17,12 @@ using Kind = AgentHookEvent::Kind;
 const std::map<std::string_view, Kind>& kinds()
 {
     static const std::map<std::string_view, Kind> table = {
-        {"session.created", Kind::sessionStart},      {"session.deleted", Kind::sessionEnd},
-        {"session.idle", Kind::stop},                 {"chat.message", Kind::userPromptSubmit},
-        {"tool.execute.before", Kind::preToolUse},    {"tool.execute.after", Kind::postToolUse},
+        {"session.created", Kind::sessionStart},
+        {"session.deleted", Kind::sessionEnd},
+        {"session.idle", Kind::stop},
+        {"chat.message", Kind::userPromptSubmit},
+        {"tool.execute.before", Kind::preToolUse},
+        {"tool.execute.after", Kind::postToolUse},
     };
     return table;
 }
@@ -102,11 +105,13 @@ bool isOpenCode(std::string_view sessionID) { return sessionID.starts_with(sessi
 
 std::string source(std::string_view binaryPath)
 {
-    return std::string(marker) + " (gerado pelo Brimlet; Desconectar no app apaga este arquivo)\n"
+    return std::string(marker) +
+           " (gerado pelo Brimlet; Desconectar no app apaga este arquivo)\n"
            "// Só observa: manda ao Brimlet a pasta, o id da sessão e o comando ou o arquivo. Nunca decide nada.\n"
            "import { spawn } from \"node:child_process\"\n"
            "\n"
-           "const BIN = " + pathLiteral(binaryPath) + "\n" + std::string(body);
+           "const BIN = " +
+           pathLiteral(binaryPath) + "\n" + std::string(body);
 }
 
 bool isOurs(const std::optional<std::string>& bytes)

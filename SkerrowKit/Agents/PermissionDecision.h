@@ -13,8 +13,8 @@ enum class PermissionDecision { allow, deny, terminal };
 
 namespace PermissionDecisions {
 
-inline constexpr std::array<PermissionDecision, 3> allCases = {
-    PermissionDecision::allow, PermissionDecision::deny, PermissionDecision::terminal};
+inline constexpr std::array<PermissionDecision, 3> allCases = {PermissionDecision::allow, PermissionDecision::deny,
+                                                               PermissionDecision::terminal};
 
 std::string_view rawValue(PermissionDecision decision);
 /// Exactly "allow", "deny" or "terminal", letter case included.

@@ -10,8 +10,9 @@ namespace skerrow::PermissionExplain {
 namespace {
 
 constexpr std::array<std::string_view, 18> endorsements = {
-    "seguro", "segura", "safe", "inofensiv", "harmless", "sem risco", "no risk", "pode aprovar", "pode permitir",
-    "pode negar", "recomend", "recommend", "aprove", "permita", "approve", "go ahead", "tranquil", "de boa",
+    "seguro",  "segura",       "safe",          "inofensiv",  "harmless", "sem risco",
+    "no risk", "pode aprovar", "pode permitir", "pode negar", "recomend", "recommend",
+    "aprove",  "permita",      "approve",       "go ahead",   "tranquil", "de boa",
 };
 
 bool isEndTrimmed(char32_t scalar)

@@ -42,7 +42,8 @@ PendingPermission PermissionQueue::requestFor(const AgentHookEvent& event)
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
     if (request.project.empty()) request.project = L("Sessão");
-    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputValue, event.toolInputJSON);
+    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputValue,
+                                                  event.toolInputJSON);
     request.diff = PermissionDiff::parse(request.tool, event.toolInputValue);
     request.risk = PermissionRisk::assess(request.tool, request.detail);
     request.signature = request.tool + "\n" + event.toolInputJSON;
@@ -96,7 +97,8 @@ std::vector<std::string> PermissionQueue::resolve(const AgentHookEvent& after)
 
 bool PermissionQueue::remove(std::string_view id)
 {
-    const auto found = std::find_if(pending.begin(), pending.end(), [&](const auto& request) { return request.id == id; });
+    const auto found = std::find_if(pending.begin(), pending.end(),
+                                    [&](const auto& request) { return request.id == id; });
     if (found == pending.end()) return false;
     pending.erase(found);
     return true;

@@ -30,28 +30,28 @@ const WordSet wrappers{"env", "nohup", "time", "command", "nice", "exec", "xargs
 const WordSet shells{"bash", "sh", "zsh", "dash", "fish"};
 const WordSet deleters{"rm", "rmdir", "shred", "unlink", "srm", "dd", "mkfs", "newfs", "diskutil"};
 const WordSet permissionsCommands{"chmod", "chown", "chgrp", "chflags", "setfacl"};
-const WordSet networkCommands{"curl", "wget", "nc",    "ncat", "telnet",   "ssh",        "scp", "sftp",
-                              "rsync", "ftp", "ping", "dig", "nslookup", "traceroute", "gh",  "aria2c"};
-const WordSet changers{"mv", "cp", "mkdir", "touch", "ln", "tee", "install", "patch", "truncate", "unzip", "zip",
-                       "ditto", "tar", "mkfifo"};
+const WordSet networkCommands{"curl",  "wget", "nc",   "ncat", "telnet",   "ssh",        "scp", "sftp",
+                              "rsync", "ftp",  "ping", "dig",  "nslookup", "traceroute", "gh",  "aria2c"};
+const WordSet changers{"mv",    "cp",       "mkdir", "touch", "ln",    "tee", "install",
+                       "patch", "truncate", "unzip", "zip",   "ditto", "tar", "mkfifo"};
 const WordSet readers{
-    "ls",       "cat",     "pwd",     "echo",  "printf", "grep",     "egrep",  "fgrep", "rg",     "ag",
-    "head",     "tail",    "wc",      "stat",  "file",   "du",       "df",     "ps",    "date",   "whoami",
-    "id",       "uname",   "which",   "type",  "printenv", "sort",   "uniq",   "cut",   "tr",     "tree",
-    "less",     "more",    "diff",    "cmp",   "shasum", "md5",      "basename", "dirname", "realpath", "readlink",
-    "test",     "[",       "true",    "false", "sleep",  "jq",       "column", "nl",    "od",     "hexdump",
-    "strings",  "lsof",    "top",     "uptime", "hostname", "sw_vers", "cd",    "pushd", "popd",   "history",
+    "ls",      "cat",   "pwd",   "echo",   "printf",   "grep",    "egrep",    "fgrep",   "rg",       "ag",
+    "head",    "tail",  "wc",    "stat",   "file",     "du",      "df",       "ps",      "date",     "whoami",
+    "id",      "uname", "which", "type",   "printenv", "sort",    "uniq",     "cut",     "tr",       "tree",
+    "less",    "more",  "diff",  "cmp",    "shasum",   "md5",     "basename", "dirname", "realpath", "readlink",
+    "test",    "[",     "true",  "false",  "sleep",    "jq",      "column",   "nl",      "od",       "hexdump",
+    "strings", "lsof",  "top",   "uptime", "hostname", "sw_vers", "cd",       "pushd",   "popd",     "history",
 };
-const WordSet readOnlyGit{"status",   "log",      "diff",     "show",    "blame",       "rev-parse",
-                          "ls-files", "describe", "shortlog", "grep",    "reflog",      "rev-list",
+const WordSet readOnlyGit{"status",   "log",      "diff",        "show",     "blame",       "rev-parse",
+                          "ls-files", "describe", "shortlog",    "grep",     "reflog",      "rev-list",
                           "ls-tree",  "cat-file", "whatchanged", "show-ref", "for-each-ref"};
-const WordSet changingGit{"add", "merge", "cherry-pick", "revert", "apply", "am", "mv", "init", "worktree", "gc",
-                          "prune", "notes"};
+const WordSet changingGit{"add", "merge", "cherry-pick", "revert", "apply", "am",
+                          "mv",  "init",  "worktree",    "gc",     "prune", "notes"};
 
 /// A package tool's subcommands that reach the network; an empty set: every use does.
 const std::unordered_map<std::string_view, WordSet> packageNetwork{
-    {"npm", {"install", "i", "add", "ci", "update", "upgrade", "publish", "audit", "outdated", "view", "info", "exec",
-             "x"}},
+    {"npm",
+     {"install", "i", "add", "ci", "update", "upgrade", "publish", "audit", "outdated", "view", "info", "exec", "x"}},
     {"pnpm", {"install", "i", "add", "update", "up", "publish", "dlx", "outdated"}},
     {"yarn", {"install", "add", "up", "upgrade", "publish", "dlx", "outdated"}},
     {"npx", {}},
@@ -71,8 +71,13 @@ const std::unordered_map<std::string_view, WordSet> packageNetwork{
 constexpr std::array<std::string_view, 6> diskVerbs{"erase", "partition", "secure", "reformat", "zero", "random"};
 const WordSet findRunners{"-exec", "-execdir", "-ok", "-okdir"};
 const WordSet pushHistoryFlags{"--force", "-f", "--force-with-lease", "--delete", "-d", "--mirror"};
-const WordSet branchFlags{"-d", "-D", "-m", "-M", "--delete", "--move", "-c", "-C", "--copy", "--set-upstream-to",
-                          "-u", "--unset-upstream", "-f", "--force"};
+const WordSet branchFlags{"-d",       "-D",
+                          "-m",       "-M",
+                          "--delete", "--move",
+                          "-c",       "-C",
+                          "--copy",   "--set-upstream-to",
+                          "-u",       "--unset-upstream",
+                          "-f",       "--force"};
 const WordSet tagFlags{"-d", "--delete", "-a", "-s", "-f", "-m"};
 const WordSet configReadFlags{"--get", "--get-all", "--list", "-l", "--get-regexp"};
 
@@ -304,9 +309,8 @@ std::optional<CommandRisk> git(Args args)
         const bool forcedRefspec = std::any_of(rest.begin(), rest.end(), [](std::string_view arg) {
             return startsWith(arg, "+") && !startsWith(arg, "+-");
         });
-        const bool lease = std::any_of(flags.begin(), flags.end(), [](std::string_view flag) {
-            return startsWith(flag, "--force-with-lease=");
-        });
+        const bool lease = std::any_of(flags.begin(), flags.end(),
+                                       [](std::string_view flag) { return startsWith(flag, "--force-with-lease="); });
         return anyFlag(pushHistoryFlags) || lease || forcedRefspec ? CommandRisk::rewritesHistory
                                                                    : CommandRisk::network;
     }
@@ -336,8 +340,8 @@ std::optional<CommandRisk> git(Args args)
     }
     if (sub == "config") return anyFlag(configReadFlags) ? CommandRisk::readOnly : CommandRisk::changesFiles;
     if (sub == "checkout" || sub == "restore" || sub == "switch") {
-        const bool discards = has(flags, "--force") || has(flags, "-f")
-            || std::find(rest.begin(), rest.end(), ".") != rest.end();
+        const bool discards = has(flags, "--force") || has(flags, "-f") ||
+                              std::find(rest.begin(), rest.end(), ".") != rest.end();
         return discards ? CommandRisk::deletes : CommandRisk::changesFiles;
     }
     if (has(readOnlyGit, sub)) return CommandRisk::readOnly;
@@ -359,14 +363,16 @@ std::optional<CommandRisk> plainCommand(std::string_view cmd, Args args)
     if (has(networkCommands, cmd)) return CommandRisk::network;
     if (const auto tool = packageNetwork.find(cmd); tool != packageNetwork.end()) {
         if (tool->second.empty()) return CommandRisk::network;
-        const auto sub = std::find_if(args.begin(), args.end(), [](std::string_view arg) { return !startsWith(arg, "-"); });
+        const auto sub = std::find_if(args.begin(), args.end(),
+                                      [](std::string_view arg) { return !startsWith(arg, "-"); });
         if (sub != args.end() && has(tool->second, *sub)) return CommandRisk::network;
         return std::nullopt;
     }
     if (cmd == "git") return git(args);
     if (cmd == "sed") {
         const bool inPlace = std::any_of(args.begin(), args.end(), [](std::string_view arg) {
-            return (startsWith(arg, "-") && !startsWith(arg, "--") && contains(arg, 'i')) || startsWith(arg, "--in-place");
+            return (startsWith(arg, "-") && !startsWith(arg, "--") && contains(arg, 'i')) ||
+                   startsWith(arg, "--in-place");
         });
         return inPlace ? CommandRisk::changesFiles : CommandRisk::readOnly;
     }

@@ -25,18 +25,14 @@ constexpr std::array<std::string_view, 3> providerNames = {"ntfy", "pushover", "
 
 bool isASCIIDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isASCIIAlphanumeric(char c)
-{
-    return isASCIIDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool isASCIIAlphanumeric(char c) { return isASCIIDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 /// Every character is an ASCII letter, an ASCII digit or one of `extras`; the empty text passes. Bytes above
 /// 127 start a non-ASCII character and fail.
 bool only(std::string_view text, std::string_view extras)
 {
-    return std::all_of(text.begin(), text.end(), [&](char c) {
-        return isASCIIAlphanumeric(c) || extras.find(c) != std::string_view::npos;
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [&](char c) { return isASCIIAlphanumeric(c) || extras.find(c) != std::string_view::npos; });
 }
 
 bool allDigits(std::string_view text) { return std::all_of(text.begin(), text.end(), isASCIIDigit); }
@@ -55,9 +51,8 @@ bool isNumericLabel(std::string_view label)
 {
     if (allDigits(label)) return true;
     if (!label.starts_with("0x")) return false;
-    return std::all_of(label.begin() + 2, label.end(), [](char c) {
-        return isASCIIDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-    });
+    return std::all_of(label.begin() + 2, label.end(),
+                       [](char c) { return isASCIIDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); });
 }
 
 bool hasOnlyNumericLabels(std::string_view host)
@@ -172,10 +167,7 @@ Credentials Credentials::decode(std::string_view bytes)
     return {Telegram{requiredText(fields, "token"), requiredText(fields, "chat")}};
 }
 
-bool isValidTopic(std::string_view topic)
-{
-    return only(topic, "_-") && topic.size() >= 16 && topic.size() <= 64;
-}
+bool isValidTopic(std::string_view topic) { return only(topic, "_-") && topic.size() >= 16 && topic.size() <= 64; }
 
 bool isValidPushoverKey(std::string_view key) { return only(key, "") && key.size() == 30; }
 
@@ -217,8 +209,8 @@ std::string randomTopic()
 {
     constexpr std::string_view alphabet = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
     // The largest multiple of the alphabet's size below 2^64: draws at or above it would favour the first letters.
-    constexpr std::uint64_t limit =
-        std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % alphabet.size();
+    constexpr std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() -
+                                    std::numeric_limits<std::uint64_t>::max() % alphabet.size();
     std::string topic = "kq";
     while (topic.size() < 24) {
         std::uint64_t draw = 0;

@@ -240,14 +240,13 @@ void SessionBoard::apply(const AgentHookEvent& event, Date now)
         break;
     case Kind::permissionRequest:
         session.state = AgentState::waiting;
-        session.step = event.toolName ? L("Pedindo para usar %@", *event.toolName) : L("Pedindo para usar uma ferramenta");
+        session.step = event.toolName ? L("Pedindo para usar %@", *event.toolName)
+                                      : L("Pedindo para usar uma ferramenta");
         break;
-    case Kind::sessionEnd:
-        break;
+    case Kind::sessionEnd: break;
     }
     if (event.kind == Kind::postToolUse) applyToolActivity(session, event);
-    session.waitReason =
-        session.state == AgentState::waiting ? waitReason(event, session.waitReason) : std::nullopt;
+    session.waitReason = session.state == AgentState::waiting ? waitReason(event, session.waitReason) : std::nullopt;
     list(session);
 }
 
@@ -292,13 +291,15 @@ std::vector<AgentSession> SessionBoard::ordered() const
     return list;
 }
 
-std::string SessionBoard::describe(const std::optional<std::string>& tool, const std::map<std::string, std::string>& input)
+std::string SessionBoard::describe(const std::optional<std::string>& tool,
+                                   const std::map<std::string, std::string>& input)
 {
     if (!tool) return L("Trabalhando");
     const std::string& name = *tool;
     const auto filePath = input.find("file_path");
-    const std::optional<std::string> file =
-        filePath == input.end() ? std::nullopt : std::optional<std::string>(lastPathComponent(filePath->second));
+    const std::optional<std::string> file = filePath == input.end()
+                                                ? std::nullopt
+                                                : std::optional<std::string>(lastPathComponent(filePath->second));
     const auto withFile = [&](const char* format, const char* fallback) {
         return file ? L(format, *file) : L(fallback);
     };
@@ -339,14 +340,13 @@ std::optional<std::string> SessionBoard::oneLine(std::string_view text)
 std::optional<WaitReason> SessionBoard::waitReason(const AgentHookEvent& event, std::optional<WaitReason> previous)
 {
     switch (event.kind) {
-    case Kind::preToolUse:
-        return event.toolName == "AskUserQuestion" ? std::optional(WaitReason::answer) : previous;
+    case Kind::preToolUse: return event.toolName == "AskUserQuestion" ? std::optional(WaitReason::answer) : previous;
     case Kind::permissionRequest:
         return event.toolName == "AskUserQuestion" ? WaitReason::answer : WaitReason::approval;
     case Kind::notification:
         if (!event.notificationType) {
-            const bool asksPermission =
-                TextUnits::lowercased(event.message.value_or("")).find("permission") != std::string::npos;
+            const bool asksPermission = TextUnits::lowercased(event.message.value_or("")).find("permission") !=
+                                        std::string::npos;
             return asksPermission ? WaitReason::approval : WaitReason::answer;
         }
         if (*event.notificationType == "permission_prompt") return WaitReason::approval;
@@ -354,8 +354,7 @@ std::optional<WaitReason> SessionBoard::waitReason(const AgentHookEvent& event, 
             return WaitReason::answer;
         }
         return previous ? previous : std::optional(WaitReason::answer);
-    default:
-        return previous;
+    default: return previous;
     }
 }
 

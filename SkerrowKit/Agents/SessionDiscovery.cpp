@@ -65,8 +65,8 @@ bool isClaudeBinary(std::string_view path, const std::vector<std::string>& args)
 bool isInteractive(std::string_view path, const std::vector<std::string>& args)
 {
     if (contains(path, desktopCopy)) return true;
-    if (args.size() >= 2 && std::find(maintenanceCommands.begin(), maintenanceCommands.end(), args[1]) !=
-                                maintenanceCommands.end()) {
+    if (args.size() >= 2 &&
+        std::find(maintenanceCommands.begin(), maintenanceCommands.end(), args[1]) != maintenanceCommands.end()) {
         return false;
     }
     return std::none_of(args.begin() + std::min<std::size_t>(1, args.size()), args.end(),
@@ -126,8 +126,7 @@ std::optional<std::string> appID(const Process& process)
 
 std::string stepText() { return L("Aberta · sem atividade ainda"); }
 
-std::vector<AgentSession> sessions(const std::vector<Process>& processes, const TranscriptLister& transcripts,
-                                   Date now)
+std::vector<AgentSession> sessions(const std::vector<Process>& processes, const TranscriptLister& transcripts, Date now)
 {
     std::vector<const Process*> kept;
     for (const auto& process : processes) {
@@ -173,9 +172,8 @@ std::vector<AgentSession> merge(const std::vector<AgentSession>& hooks, const st
             continue;
         }
         // A hook session whose id the scan could not know yet stands for one discovered session of its folder.
-        const auto same = std::find_if(kept.begin(), kept.end(), [&](const AgentSession& k) {
-            return k.cwd == h.cwd && (!h.tty || !k.tty);
-        });
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&](const AgentSession& k) { return k.cwd == h.cwd && (!h.tty || !k.tty); });
         if (same != kept.end()) kept.erase(same);
     }
     std::stable_sort(kept.begin(), kept.end(), [](const AgentSession& a, const AgentSession& b) {

@@ -17,7 +17,8 @@ namespace skerrow {
 namespace SessionDisplay {
 
 /// The first waiting request of the session, in queue order.
-std::optional<PendingPermission> requestFor(const std::string& sessionID, const std::vector<PendingPermission>& pending);
+std::optional<PendingPermission> requestFor(const std::string& sessionID,
+                                            const std::vector<PendingPermission>& pending);
 
 /// "Pede aprovação: " and the first non-empty line of the request's detail, or its tool.
 std::string requestLine(const PendingPermission& request);

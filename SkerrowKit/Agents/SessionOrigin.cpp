@@ -59,7 +59,10 @@ SessionOrigin origin(const std::optional<std::string>& appID, const std::optiona
     return origin(appID);
 }
 
-bool asksItsUser(const std::optional<std::string>& entrypoint) { return !entrypoint || !entrypoint->starts_with("sdk-"); }
+bool asksItsUser(const std::optional<std::string>& entrypoint)
+{
+    return !entrypoint || !entrypoint->starts_with("sdk-");
+}
 
 std::optional<std::string> label(SessionOrigin origin)
 {

@@ -35,7 +35,8 @@ std::string prompt(const AgentSession& session, std::string_view language)
         out += "\nLinhas: +" + std::to_string(session.added) + " -" + std::to_string(session.removed);
     if (!session.recentTools.empty()) {
         out += "\nÚltimas ferramentas: ";
-        for (std::size_t i = 0; i < session.recentTools.size(); ++i) out += (i > 0 ? ", " : "") + session.recentTools[i];
+        for (std::size_t i = 0; i < session.recentTools.size(); ++i)
+            out += (i > 0 ? ", " : "") + session.recentTools[i];
     }
     return out + "\nEscreva em " + std::string(language) + ", no máximo " + std::to_string(maxLength) + " caracteres.";
 }

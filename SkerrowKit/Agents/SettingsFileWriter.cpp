@@ -68,8 +68,8 @@ void SettingsFileWriter::replace(std::string_view contents, std::optional<mode_t
 {
     requireWritable();
     const mode_t mode = ConfigFileMode::mode(permissions);
-    const FileError error =
-        asRead ? writeFileAtomicallyIfUnchanged(m_url, contents, mode, *asRead) : writeFileAtomically(m_url, contents, mode);
+    const FileError error = asRead ? writeFileAtomicallyIfUnchanged(m_url, contents, mode, *asRead)
+                                   : writeFileAtomically(m_url, contents, mode);
     if (error.code == fileChangedSinceRead) throw Failure(Failure::Kind::changedSinceRead, error.message);
     if (error) throw Failure(Failure::Kind::writeFailed, error.message);
 }

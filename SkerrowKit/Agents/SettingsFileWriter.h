@@ -21,8 +21,8 @@ public:
     struct Failure : std::runtime_error {
         enum class Kind {
             backupNotCreated,  ///< nothing was written
-            writeFailed,       ///< the file keeps its old contents; the backup stays
-            notWritable,       ///< the file may not be written (read-only): nothing was written
+            writeFailed,  ///< the file keeps its old contents; the backup stays
+            notWritable,  ///< the file may not be written (read-only): nothing was written
             changedSinceRead,  ///< another writer changed the file meanwhile: it keeps that change; the backup stays
         };
         Failure(Kind kind, const std::string& reason) : std::runtime_error(reason), kind(kind) {}

@@ -123,8 +123,7 @@ void Subagent::track(std::vector<Subagent>& list, const AgentHookEvent& event, D
         trim(list);
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 

@@ -26,44 +26,40 @@ bool isValidScheme(std::string_view scheme)
                        [](char c) { return isASCIILetterOrDigit(c) || c == '+' || c == '-' || c == '.'; });
 }
 
-constexpr std::string_view terminalHead =
-    "tell application \"Terminal\"\n"
-    "    repeat with theWindow in windows\n"
-    "        repeat with theTab in tabs of theWindow\n"
-    "            if tty of theTab is \"";
-constexpr std::string_view terminalTail =
-    "\" then\n"
-    "                set selected of theTab to true\n"
-    "                set index of theWindow to 1\n"
-    "                activate\n"
-    "                return true\n"
-    "            end if\n"
-    "        end repeat\n"
-    "    end repeat\n"
-    "    activate\n"
-    "    return false\n"
-    "end tell";
+constexpr std::string_view terminalHead = "tell application \"Terminal\"\n"
+                                          "    repeat with theWindow in windows\n"
+                                          "        repeat with theTab in tabs of theWindow\n"
+                                          "            if tty of theTab is \"";
+constexpr std::string_view terminalTail = "\" then\n"
+                                          "                set selected of theTab to true\n"
+                                          "                set index of theWindow to 1\n"
+                                          "                activate\n"
+                                          "                return true\n"
+                                          "            end if\n"
+                                          "        end repeat\n"
+                                          "    end repeat\n"
+                                          "    activate\n"
+                                          "    return false\n"
+                                          "end tell";
 
-constexpr std::string_view iTermHead =
-    "tell application \"iTerm2\"\n"
-    "    repeat with theWindow in windows\n"
-    "        repeat with theTab in tabs of theWindow\n"
-    "            repeat with theSession in sessions of theTab\n"
-    "                if tty of theSession is \"";
-constexpr std::string_view iTermTail =
-    "\" then\n"
-    "                    select theWindow\n"
-    "                    select theTab\n"
-    "                    select theSession\n"
-    "                    activate\n"
-    "                    return true\n"
-    "                end if\n"
-    "            end repeat\n"
-    "        end repeat\n"
-    "    end repeat\n"
-    "    activate\n"
-    "    return false\n"
-    "end tell";
+constexpr std::string_view iTermHead = "tell application \"iTerm2\"\n"
+                                       "    repeat with theWindow in windows\n"
+                                       "        repeat with theTab in tabs of theWindow\n"
+                                       "            repeat with theSession in sessions of theTab\n"
+                                       "                if tty of theSession is \"";
+constexpr std::string_view iTermTail = "\" then\n"
+                                       "                    select theWindow\n"
+                                       "                    select theTab\n"
+                                       "                    select theSession\n"
+                                       "                    activate\n"
+                                       "                    return true\n"
+                                       "                end if\n"
+                                       "            end repeat\n"
+                                       "        end repeat\n"
+                                       "    end repeat\n"
+                                       "    activate\n"
+                                       "    return false\n"
+                                       "end tell";
 
 std::string script(std::string_view head, std::string_view tty, std::string_view tail)
 {
@@ -112,7 +108,8 @@ std::optional<std::string> validTTY(std::string_view text)
     }
     if (text.starts_with(ptsPrefix)) {
         const std::string_view rest = text.substr(ptsPrefix.size());
-        if (rest.empty() || rest.size() > 4 || !std::all_of(rest.begin(), rest.end(), isASCIIDigit)) return std::nullopt;
+        if (rest.empty() || rest.size() > 4 || !std::all_of(rest.begin(), rest.end(), isASCIIDigit))
+            return std::nullopt;
         return std::string(text);
     }
     return std::nullopt;

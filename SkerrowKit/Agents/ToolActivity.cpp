@@ -34,7 +34,8 @@ std::pair<int, int> multiEditCounts(const nlohmann::json& input)
     }
     std::pair<int, int> total{0, 0};
     for (const auto& edit : *edits) {
-        const auto [added, removed] = ToolActivity::diff(textMember(edit, "old_string"), textMember(edit, "new_string"));
+        const auto [added, removed] = ToolActivity::diff(textMember(edit, "old_string"),
+                                                         textMember(edit, "new_string"));
         total.first += added;
         total.second += removed;
     }
@@ -54,8 +55,8 @@ std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::strin
 
     ToolActivity activity;
     if (name == "Edit") {
-        std::tie(activity.added, activity.removed) =
-            diff(member(input, "old_string").value_or(""), member(input, "new_string").value_or(""));
+        std::tie(activity.added, activity.removed) = diff(member(input, "old_string").value_or(""),
+                                                          member(input, "new_string").value_or(""));
     } else if (name == "MultiEdit") {
         std::tie(activity.added, activity.removed) = multiEditCounts(inputValue);
     } else if (name == "Write") {

@@ -31,9 +31,8 @@ bool isASCIIAlphanumeric(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' &&
 
 bool allOf(std::string_view text, std::string_view extra)
 {
-    return std::all_of(text.begin(), text.end(), [extra](char c) {
-        return isASCIIAlphanumeric(c) || extra.find(c) != std::string_view::npos;
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [extra](char c) { return isASCIIAlphanumeric(c) || extra.find(c) != std::string_view::npos; });
 }
 
 std::string remoteSocket(std::string_view home)
@@ -126,8 +125,12 @@ std::optional<std::vector<std::string>> sshArguments(std::string_view host, std:
         return std::nullopt;
     }
     return std::vector<std::string>{
-        "ssh", "-N", "-o", "ExitOnForwardFailure=yes", "-o", "ServerAliveInterval=15", "-o", "ServerAliveCountMax=3",
-        "-R", remoteSocket(remoteHome) + ":" + std::string(localSocket), "--", std::string(host),
+        "ssh", "-N",
+        "-o",  "ExitOnForwardFailure=yes",
+        "-o",  "ServerAliveInterval=15",
+        "-o",  "ServerAliveCountMax=3",
+        "-R",  remoteSocket(remoteHome) + ":" + std::string(localSocket),
+        "--",  std::string(host),
     };
 }
 
@@ -158,7 +161,8 @@ command -v python3 >/dev/null 2>&1 || { cat >/dev/null; exit 0; }
 python3 -c '
 import os, socket, sys
 data = sys.stdin.buffer.read(65537)
-path = os.path.expanduser("~/)") + std::string(remoteSocketPath) + R"(")
+path = os.path.expanduser("~/)") + std::string(remoteSocketPath) +
+                                      R"(")
 if not data or len(data) > 65536 or not os.path.exists(path):
     sys.exit(0)
 try:

@@ -17,7 +17,7 @@ namespace ConfigCommand {
 struct Result {
     std::int32_t code = 0;
     std::string output;  ///< empty on failure
-    std::string error;   ///< empty on success
+    std::string error;  ///< empty on success
 
     bool operator==(const Result&) const = default;
 };

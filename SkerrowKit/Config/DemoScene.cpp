@@ -70,8 +70,7 @@ std::vector<CalendarEvent> events(Date now, const Calendar& calendar, bool engli
         event("e2", fake("Almoço com a Marina", english), lunch, lunch + 15 * minute, "pessoal"),
         event("e3", fake("Revisão de design", english), review, review + 5 * minute, "trabalho"),
         event("e4", fake("Dentista", english), tomorrow + 9 * hour, tomorrow + 10 * hour, "pessoal"),
-        event("e5", fake("Lançamento v2", english), afterTomorrow + 14 * hour, afterTomorrow + 15 * hour,
-              "trabalho"),
+        event("e5", fake("Lançamento v2", english), afterTomorrow + 14 * hour, afterTomorrow + 15 * hour, "trabalho"),
     };
 }
 
@@ -97,10 +96,9 @@ std::vector<AgentSession> sessions(Date now, bool english)
     };
     return {
         session("a1", "/Users/demo/Projetos/loja-online", AgentState::waiting, "Quer rodar npm install", hour, 40,
-                "com.apple.Terminal", "/Users/demo/Projetos/loja-online/package.json", 12, 3,
-                {"Read", "Edit", "Bash"}),
-        session("a2", "/Users/demo/Projetos/app-viagens", AgentState::working, "Editando Roteiro.swift",
-                30 * minute, 5, "com.googlecode.iterm2", "/Users/demo/Projetos/app-viagens/Roteiro.swift", 48, 9,
+                "com.apple.Terminal", "/Users/demo/Projetos/loja-online/package.json", 12, 3, {"Read", "Edit", "Bash"}),
+        session("a2", "/Users/demo/Projetos/app-viagens", AgentState::working, "Editando Roteiro.swift", 30 * minute, 5,
+                "com.googlecode.iterm2", "/Users/demo/Projetos/app-viagens/Roteiro.swift", 48, 9,
                 {"Grep", "Read", "Edit"}),
         session("a3", "/Users/demo/Projetos/blog", AgentState::idle, "Pronto", 2 * hour, 15 * minute,
                 "com.apple.Terminal", std::nullopt, 31, 4, {"Edit", "Bash"}),

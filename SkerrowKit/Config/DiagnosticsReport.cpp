@@ -91,7 +91,8 @@ std::string text(std::string_view appVersion, std::string_view system, std::stri
     };
     for (const AppModule module : AppModules::allCases) {
         const std::string name(AppModules::rawValue(module));
-        lines.push_back("- " + name + ": " + (modules.isEnabled(module) ? "on (" + costText(cost(module)) + ")" : "off"));
+        lines.push_back("- " + name + ": " +
+                        (modules.isEnabled(module) ? "on (" + costText(cost(module)) + ")" : "off"));
     }
     const std::size_t kept = std::min(logLines.size(), maxLogLines);
     if (kept == 0) {

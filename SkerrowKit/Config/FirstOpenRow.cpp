@@ -22,8 +22,8 @@ bool isOn(FirstOpenItem item, const FirstOpenFacts& facts)
 
 bool denied(FirstOpenItem item, const FirstOpenFacts& facts)
 {
-    return (item == FirstOpenItem::music && facts.automation == PermissionState::denied)
-           || (item == FirstOpenItem::agenda && facts.calendar == EventAccess::denied);
+    return (item == FirstOpenItem::music && facts.automation == PermissionState::denied) ||
+           (item == FirstOpenItem::agenda && facts.calendar == EventAccess::denied);
 }
 
 FirstOpenEffect::Any permission(bool on, bool refusedBefore, OnboardingStep step)
@@ -70,8 +70,7 @@ FirstOpenEffect::Any FirstOpenRow::flip(FirstOpenItem item, bool on, const First
     switch (item) {
     case FirstOpenItem::music:
         return permission(on, facts.automation == PermissionState::denied, OnboardingStep::automation);
-    case FirstOpenItem::agenda:
-        return permission(on, facts.calendar == EventAccess::denied, OnboardingStep::calendar);
+    case FirstOpenItem::agenda: return permission(on, facts.calendar == EventAccess::denied, OnboardingStep::calendar);
     case FirstOpenItem::agents: return FirstOpenEffect::RefuseAndShowSessions{};
     case FirstOpenItem::tray: return FirstOpenEffect::SetTabVisible{IslandTab::tray, on};
     case FirstOpenItem::usage: return FirstOpenEffect::SetTabVisible{IslandTab::usage, on};

@@ -35,7 +35,8 @@ const std::array<ModulesPaneGroup, 4>& groups()
          "minutos."},
         {"Notificações",
          {M::notifications},
-         "Lê as notificações dos apps marcados, neste computador. O filtro procura no título, no subtítulo e no corpo, sem "
+         "Lê as notificações dos apps marcados, neste computador. O filtro procura no título, no subtítulo e no corpo, "
+         "sem "
          "diferenciar maiúsculas nem acentos."},
     }};
     return all;

@@ -81,14 +81,12 @@ std::string reads(OnboardingStep step)
     case OnboardingStep::claudeCode:
         return L("Grava os hooks no ~/.claude/settings.json, com backup ao lado. Desfazer em Preferências › "
                  "Agentes.");
-    case OnboardingStep::loginItem: return L("Usa o início automático da sessão (~/.config/autostart); desligue em Preferências › Geral.");
+    case OnboardingStep::loginItem:
+        return L("Usa o início automático da sessão (~/.config/autostart); desligue em Preferências › Geral.");
     }
     return {};
 }
 
-bool asksPermission(OnboardingStep step)
-{
-    return step != OnboardingStep::welcome && step != OnboardingStep::widgets;
-}
+bool asksPermission(OnboardingStep step) { return step != OnboardingStep::welcome && step != OnboardingStep::widgets; }
 
 }  // namespace skerrow::OnboardingSteps

@@ -42,7 +42,7 @@ std::optional<PhonePush::Credentials> PhonePushFields::current() const
     if (provider == ntfy) {
         const std::string token = trimmed(ntfyToken);
         credentials.provider = PhonePush::Credentials::Ntfy{trimmed(server), trimmed(topic),
-                                                             token.empty() ? std::nullopt : std::optional(token)};
+                                                            token.empty() ? std::nullopt : std::optional(token)};
     } else if (provider == pushover) {
         credentials.provider = PhonePush::Credentials::Pushover{trimmed(pushoverUser), trimmed(pushoverToken)};
     } else {

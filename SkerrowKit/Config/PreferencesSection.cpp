@@ -40,47 +40,92 @@ std::vector<std::string> fixedKeywords(Section section)
 {
     switch (section) {
     case Section::general:
-        return {"Comportamento", "Abrir ao passar o mouse", "Abrir depois de", "Abrir ao arrastar arquivo",
-                "Atraso para fechar", "Toque no trackpad", "Sessão", "Iniciar com a sessão",
-                "Mostrar boas-vindas de novo", "Sair do Brimlet", "Telas", "Monitor", "Downloads",
+        return {"Comportamento",
+                "Abrir ao passar o mouse",
+                "Abrir depois de",
+                "Abrir ao arrastar arquivo",
+                "Atraso para fechar",
+                "Toque no trackpad",
+                "Sessão",
+                "Iniciar com a sessão",
+                "Mostrar boas-vindas de novo",
+                "Sair do Brimlet",
+                "Telas",
+                "Monitor",
+                "Downloads",
                 "Atalhos de teclado"};
     case Section::closedIsland:
-        return {"Ilha fechada", "Em telas sem notch", "Visualizador de áudio", "Uso à vista",
-                "Mostrar o volume na ilha", "Contorno no notch", "Ícone na barra de menus"};
-    case Section::appearance:
-        return {"Fundo", "Fundo da ilha aberta", "Intensidade do vidro", "Escolher imagem\u2026"};
+        return {"Ilha fechada",
+                "Em telas sem notch",
+                "Visualizador de áudio",
+                "Uso à vista",
+                "Mostrar o volume na ilha",
+                "Contorno no notch",
+                "Ícone na barra de menus"};
+    case Section::appearance: return {"Fundo", "Fundo da ilha aberta", "Intensidade do vidro", "Escolher imagem\u2026"};
     case Section::modules:
-        return {"Módulos", "Abas e cartões", "Recursos da ilha", "Ligar os que não pedem permissão",
-                "Desligar todos"};
-    case Section::tabs:
-        return {"Abas", "Ordem", "Ao abrir a ilha"};
+        return {"Módulos", "Abas e cartões", "Recursos da ilha", "Ligar os que não pedem permissão", "Desligar todos"};
+    case Section::tabs: return {"Abas", "Ordem", "Ao abrir a ilha"};
     case Section::now:
-        return {"Reuniões", "Avisar na ilha fechada", "Calendários na agenda", "Lembretes na agenda", "Clima",
-                "Cidade", "Bluetooth", "AirPods", "Bateria", "Avisos de bateria", "Bateria baixa em"};
+        return {"Reuniões",
+                "Avisar na ilha fechada",
+                "Calendários na agenda",
+                "Lembretes na agenda",
+                "Clima",
+                "Cidade",
+                "Bluetooth",
+                "AirPods",
+                "Bateria",
+                "Avisos de bateria",
+                "Bateria baixa em"};
     case Section::tray:
-        return {"Bandeja", "Ao encerrar o app", "Limite de itens", "Apagar itens mais velhos que", "Prints",
-                "Mostrar prints recentes", "Comprimir imagem ao soltar", "Formato", "Qualidade",
-                "Lado maior até", "Manter a localização (GPS)"};
+        return {"Bandeja",
+                "Ao encerrar o app",
+                "Limite de itens",
+                "Apagar itens mais velhos que",
+                "Prints",
+                "Mostrar prints recentes",
+                "Comprimir imagem ao soltar",
+                "Formato",
+                "Qualidade",
+                "Lado maior até",
+                "Manter a localização (GPS)"};
     case Section::clipboard:
         return {"Clipboard", "Guardar o histórico do clipboard", "Guardar até", "Ignorar outro app\u2026"};
-    case Section::timer:
-        return {"Timer", "Som ao terminar", "Vibração no trackpad", "Cronômetro nas reuniões"};
+    case Section::timer: return {"Timer", "Som ao terminar", "Vibração no trackpad", "Cronômetro nas reuniões"};
     case Section::agents:
-        return {"Claude Code", "Codex", "Gemini CLI", "Conectar", "Avisos na ilha fechada", "Quando terminar",
-                "Quando falhar", "Quando precisar de você", "Duração mínima do turno", "Uso do plano",
-                "% do plano pela conta do Claude", "Atualizar a %", "Status line no terminal",
-                "Compartilhar com meus outros computadores", "Parear outro computador", "Outros computadores"};
-    case Section::shortcuts:
-        return {"Atalhos", "Adicionar app ou pasta\u2026", "Atalho do sistema"};
+        return {"Claude Code",
+                "Codex",
+                "Gemini CLI",
+                "Conectar",
+                "Avisos na ilha fechada",
+                "Quando terminar",
+                "Quando falhar",
+                "Quando precisar de você",
+                "Duração mínima do turno",
+                "Uso do plano",
+                "% do plano pela conta do Claude",
+                "Atualizar a %",
+                "Status line no terminal",
+                "Compartilhar com meus outros computadores",
+                "Parear outro computador",
+                "Outros computadores"};
+    case Section::shortcuts: return {"Atalhos", "Adicionar app ou pasta\u2026", "Atalho do sistema"};
     case Section::mirror:
-        return {"Espelho", "Mostrar o Espelho na aba Atalhos", "Câmera", "Contagem antes da foto",
+        return {"Espelho",         "Mostrar o Espelho na aba Atalhos",
+                "Câmera",          "Contagem antes da foto",
                 "Pasta das fotos", "Espelhar a foto"};
     case Section::privacy:
-        return {"Privacidade da tela", "Esconder no compartilhamento de tela e em gravações",
-                "Esconder com app em tela cheia", "Calendário", "Automação do Music", "Automação do Spotify",
-                "Hooks do Claude Code", "Câmera", "Captura de áudio"};
-    case Section::about:
-        return {"Sobre", "Boas-vindas e permissões", "Site", "Privacidade", "Relatar problema"};
+        return {"Privacidade da tela",
+                "Esconder no compartilhamento de tela e em gravações",
+                "Esconder com app em tela cheia",
+                "Calendário",
+                "Automação do Music",
+                "Automação do Spotify",
+                "Hooks do Claude Code",
+                "Câmera",
+                "Captura de áudio"};
+    case Section::about: return {"Sobre", "Boas-vindas e permissões", "Site", "Privacidade", "Relatar problema"};
     }
     return {};
 }

@@ -12,15 +12,27 @@ namespace skerrow {
 namespace PreferencesView {
 
 enum class Section {
-    general, closedIsland, appearance, modules, tabs, now, tray, clipboard, timer, agents, shortcuts, mirror,
-    privacy, about,
+    general,
+    closedIsland,
+    appearance,
+    modules,
+    tabs,
+    now,
+    tray,
+    clipboard,
+    timer,
+    agents,
+    shortcuts,
+    mirror,
+    privacy,
+    about,
 };
 
 /// Declaration order, which is also the sidebar order.
 inline constexpr std::array<Section, 14> allCases = {
-    Section::general, Section::closedIsland, Section::appearance, Section::modules, Section::tabs,
-    Section::now,     Section::tray,         Section::clipboard,  Section::timer,   Section::agents,
-    Section::shortcuts, Section::mirror,     Section::privacy,    Section::about,
+    Section::general,   Section::closedIsland, Section::appearance, Section::modules, Section::tabs,
+    Section::now,       Section::tray,         Section::clipboard,  Section::timer,   Section::agents,
+    Section::shortcuts, Section::mirror,       Section::privacy,    Section::about,
 };
 
 std::string_view rawValue(Section section);

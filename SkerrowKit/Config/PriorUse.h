@@ -35,8 +35,8 @@ inline constexpr std::array<std::string_view, 12> keys = {
 };
 
 /// Preferences of the older Home page, dropped at every launch decision.
-inline constexpr std::array<std::string_view, 4> legacyKeys = {
-    "homeCardOrder", "homeCardHidden", "homeUsageRow", "homeCardSizes"};
+inline constexpr std::array<std::string_view, 4> legacyKeys = {"homeCardOrder", "homeCardHidden", "homeUsageRow",
+                                                               "homeCardSizes"};
 
 /// Any of `keys` is set, or the tray's file exists.
 bool found(const Preferences& defaults, bool trayFileExists);

@@ -90,9 +90,9 @@ const std::vector<Field>& fields()
 {
     static const std::vector<Field> table = [] {
         const auto tabNames = rawNames(IslandTabs::allCases, IslandTabs::rawValue);
-        const std::array<IslandTab, 8> everyTab = {IslandTab::home,     IslandTab::agenda, IslandTab::tray,
+        const std::array<IslandTab, 8> everyTab = {IslandTab::home,      IslandTab::agenda,   IslandTab::tray,
                                                    IslandTab::clipboard, IslandTab::sessions, IslandTab::usage,
-                                                   IslandTab::timer,    IslandTab::shortcuts};
+                                                   IslandTab::timer,     IslandTab::shortcuts};
         const auto tabsRead = rawNames(everyTab, IslandTabs::rawValue);
         const auto widgetNames = rawNames(HomeWidgetInfo::allCases, HomeWidgetInfo::rawValue);
         const auto openNames = rawNames(OpenTabPreferences::allCases, OpenTabPreferences::rawValue);
@@ -125,15 +125,15 @@ const std::vector<Field>& fields()
              },
              [](const SkerrowConfig& config) { return namesOf(config.homeWidgets, HomeWidgetInfo::rawValue); }},
             usageField<UsageGlanceStyle, &UsageGlanceSettings::style>("usageStyle", "Uso à vista: aparência"),
-            usageField<UsageGlanceDisplay, &UsageGlanceSettings::display>(
-                "usageDisplay", "Uso à vista: mostrar usado ou restante"),
+            usageField<UsageGlanceDisplay, &UsageGlanceSettings::display>("usageDisplay",
+                                                                          "Uso à vista: mostrar usado ou restante"),
             usageField<UsageGlanceWindows, &UsageGlanceSettings::windows>("usageWindows", "Uso à vista: janelas"),
             usageField<UsageGlanceSource, &UsageGlanceSettings::source>("usageSource", "Uso à vista: fonte"),
             usageField<UsageGlanceRenewal, &UsageGlanceSettings::renewal>("usageRenewal",
                                                                           "Uso à vista: hora da renovação"),
             usageField<UsageGlanceColor, &UsageGlanceSettings::color>("usageColor", "Uso à vista: cor"),
-            usageField<UsageGlanceAlert, &UsageGlanceSettings::alert>(
-                "usageAlert", "Uso à vista: aviso a partir de (%) ou nunca"),
+            usageField<UsageGlanceAlert, &UsageGlanceSettings::alert>("usageAlert",
+                                                                      "Uso à vista: aviso a partir de (%) ou nunca"),
         };
     }();
     return table;
@@ -219,8 +219,7 @@ std::vector<std::string> readList(const Field& field, const Json& value)
 {
     const std::string valid = SkerrowConfig::validList(field.name);
     if (!value.is_array()) {
-        throw ConfigError(
-            L("Campo \"%@\" precisa ser uma lista de textos. Valores válidos: %@.", field.name, valid));
+        throw ConfigError(L("Campo \"%@\" precisa ser uma lista de textos. Valores válidos: %@.", field.name, valid));
     }
     std::vector<std::string> items;
     for (const auto& item : value) {
@@ -273,8 +272,7 @@ std::string trimmedSpacesAndTabs(std::string_view text)
 SkerrowConfig::SkerrowConfig() : homeWidgets(HomeWidgets::all().enabled) {}
 
 SkerrowConfig::SkerrowConfig(const Preferences& defaults)
-    : openTab(OpenTabPreferences::fromStored(defaults.string(OpenTabPreferences::storageKey))),
-      usageGlance(defaults)
+    : openTab(OpenTabPreferences::fromStored(defaults.string(OpenTabPreferences::storageKey))), usageGlance(defaults)
 {
     const TabLayout layout(defaults.string(TabLayout::orderKey), defaults.string(TabLayout::hiddenKey));
     tabOrder = layout.order;

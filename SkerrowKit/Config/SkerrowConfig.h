@@ -30,8 +30,8 @@ struct SkerrowConfig {
     static constexpr std::string_view fileName = "config.json";
     /// "version" and the eleven fields, in file order.
     static constexpr std::array<std::string_view, 12> validKeys = {
-        "version",     "openTab",      "tabOrder",     "hiddenTabs",  "homeWidgets",  "usageStyle",
-        "usageDisplay", "usageWindows", "usageSource", "usageRenewal", "usageColor", "usageAlert",
+        "version",      "openTab",      "tabOrder",    "hiddenTabs",   "homeWidgets", "usageStyle",
+        "usageDisplay", "usageWindows", "usageSource", "usageRenewal", "usageColor",  "usageAlert",
     };
 
     OpenTabPreference openTab = OpenTabPreference::home;

@@ -272,8 +272,8 @@ bool SkerrowConfig::hasBackup(const std::string& url) { return !backups(url).emp
 std::vector<std::string> SkerrowConfig::backups(const std::string& url)
 {
     const Place place = placeOf(url);
-    std::vector<std::string> names =
-        FolderEntries::namesStartingWith(place.folder, place.name + std::string(backupInfix));
+    std::vector<std::string> names = FolderEntries::namesStartingWith(place.folder,
+                                                                      place.name + std::string(backupInfix));
     std::sort(names.begin(), names.end());
     return names;
 }

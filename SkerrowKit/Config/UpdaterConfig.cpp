@@ -25,9 +25,8 @@ std::optional<std::string_view> host(std::string_view url, std::string_view& sch
         return std::nullopt;
     }
     scheme = url.substr(0, colon);
-    if (!std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
-        })) {
+    if (!std::all_of(scheme.begin(), scheme.end(),
+                     [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; })) {
         return std::nullopt;
     }
     const std::string_view rest = url.substr(colon + 1);

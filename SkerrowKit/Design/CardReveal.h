@@ -23,7 +23,10 @@ inline constexpr double delay(double position, bool reduceMotion)
     return reduceMotion ? 0.0 : 0.04 + 0.14 * std::clamp(position, 0.0, 1.0);
 }
 inline constexpr double scale(bool revealed, bool reduceMotion) { return revealed || reduceMotion ? 1.0 : hiddenScale; }
-inline constexpr double offset(bool revealed, bool reduceMotion) { return revealed || reduceMotion ? 0.0 : hiddenOffset; }
+inline constexpr double offset(bool revealed, bool reduceMotion)
+{
+    return revealed || reduceMotion ? 0.0 : hiddenOffset;
+}
 
 }  // namespace CardReveal
 }  // namespace skerrow

@@ -21,8 +21,8 @@ double Spring::value(double time) const
         return 1 - std::exp(-omega * time) * (1 + omega * time);
     }
     const double damped = omega * std::sqrt(1 - zeta * zeta);
-    return 1 - std::exp(-zeta * omega * time) *
-                   (std::cos(damped * time) + zeta * omega / damped * std::sin(damped * time));
+    return 1 -
+           std::exp(-zeta * omega * time) * (std::cos(damped * time) + zeta * omega / damped * std::sin(damped * time));
 }
 
 double Spring::settlingDuration() const

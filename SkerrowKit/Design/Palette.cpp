@@ -74,8 +74,8 @@ constexpr std::array<NamedColor, 62> fixed = {{
     {"pickerScrim", pickerScrim},
 }};
 
-Color boosted(std::uint32_t base, ContrastBoost::Role role, std::uint32_t season,
-              std::optional<SeasonLook> look, bool increasedContrast)
+Color boosted(std::uint32_t base, ContrastBoost::Role role, std::uint32_t season, std::optional<SeasonLook> look,
+              bool increasedContrast)
 {
     if (increasedContrast) return grey(ContrastBoost::increased(role));
     return hex(look ? season : base);
@@ -109,7 +109,10 @@ Color text3(std::optional<SeasonLook> season, bool increasedContrast)
     return boosted(PaletteHex::text3, ContrastBoost::Role::text3, PaletteHex::seasonText3, season, increasedContrast);
 }
 
-Color border(bool increasedContrast) { return white(ContrastBoost::value(ContrastBoost::Role::border, increasedContrast)); }
+Color border(bool increasedContrast)
+{
+    return white(ContrastBoost::value(ContrastBoost::Role::border, increasedContrast));
+}
 
 Color accent(std::optional<SeasonLook> season)
 {

@@ -25,10 +25,7 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
-constexpr Color rgb(int red, int green, int blue)
-{
-    return {red / 255.0, green / 255.0, blue / 255.0, 1.0};
-}
+constexpr Color rgb(int red, int green, int blue) { return {red / 255.0, green / 255.0, blue / 255.0, 1.0}; }
 constexpr Color hex(std::uint32_t value)
 {
     return rgb(static_cast<int>((value >> 16) & 0xFF), static_cast<int>((value >> 8) & 0xFF),

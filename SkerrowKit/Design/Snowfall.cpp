@@ -43,7 +43,8 @@ Position position(std::int64_t index, double time, double size)
     const double swayWidth = draw(flake, 0x6c1b1d5c95b89129ULL);
     const double swaySpeed = draw(flake, 0x3dd0678f674b7e2cULL);
     // The sway's angular speed is in radians per second, not turns.
-    const double sway = (0.012 + 0.012 * swayWidth) * std::sin(2 * std::numbers::pi * phase + time * (0.4 + 0.5 * swaySpeed));
+    const double sway = (0.012 + 0.012 * swayWidth) *
+                        std::sin(2 * std::numbers::pi * phase + time * (0.4 + 0.5 * swaySpeed));
     return {fraction(restingX + sway), fraction(startY + time * fallRate(size))};
 }
 

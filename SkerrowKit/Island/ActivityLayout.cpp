@@ -63,8 +63,8 @@ std::optional<ActivityLayout::CardShape> ActivityLayout::cardShape() const
 double ActivityLayout::privacyNeed(const ActivityItem& item)
 {
     const std::string symbol = item.symbol.value_or("");
-    const int dots = (symbol.find("mic.fill") != std::string::npos ? 1 : 0)
-        + (symbol.find("video.fill") != std::string::npos ? 1 : 0);
+    const int dots = (symbol.find("mic.fill") != std::string::npos ? 1 : 0) +
+                     (symbol.find("video.fill") != std::string::npos ? 1 : 0);
     const double dotsWidth = dots == 0 ? 0 : dots * privacyIndicator + (dots - 1) * privacyGap;
     return std::max(narrowWing, dotsWidth + 22);
 }

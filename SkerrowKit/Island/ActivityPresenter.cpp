@@ -76,9 +76,8 @@ void ActivityPresenter::refresh()
     if (next != m_layout) {
         if (next.wing() > m_layout.wing()) {
             // Drawn one turn after its room, from the queue as it is then.
-            m_scheduler->schedule(0, m_liveness.guard([this] {
-                publish(m_queue.layout(m_now(), maxClosedWing, m_wantedStars));
-            }));
+            m_scheduler->schedule(
+                0, m_liveness.guard([this] { publish(m_queue.layout(m_now(), maxClosedWing, m_wantedStars)); }));
         } else {
             publish(next);
         }

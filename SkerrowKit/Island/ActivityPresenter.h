@@ -3,8 +3,8 @@
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
-#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <functional>
 #include <memory>

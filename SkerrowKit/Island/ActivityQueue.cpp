@@ -6,7 +6,8 @@ namespace skerrow {
 
 void ActivityQueue::upsert(ActivityItem item)
 {
-    const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const ActivityItem& queued) { return queued.id == item.id; });
+    const auto found = std::find_if(m_items.begin(), m_items.end(),
+                                    [&](const ActivityItem& queued) { return queued.id == item.id; });
     if (found != m_items.end()) {
         item.sequence = found->sequence;
         *found = std::move(item);
@@ -62,8 +63,9 @@ ActivityLayout ActivityQueue::layout(Date now, double maxWing, int stars) const
     chosen.right = first([](ActivityKind kind) {
         return kind != ActivityKind::media && kind != ActivityKind::usage && kind != ActivityKind::presence;
     });
-    const bool rightKeepsFaceAway = chosen.right
-        && (chosen.right->kind == ActivityKind::agents || (chosen.right->kind == ActivityKind::notification && chosen.right->card));
+    const bool rightKeepsFaceAway = chosen.right &&
+                                    (chosen.right->kind == ActivityKind::agents ||
+                                     (chosen.right->kind == ActivityKind::notification && chosen.right->card));
     if (!rightKeepsFaceAway) chosen.face = first([](ActivityKind kind) { return kind == ActivityKind::presence; });
     chosen.left = first([](ActivityKind kind) { return kind == ActivityKind::media; });
     chosen.usage = first([](ActivityKind kind) { return kind == ActivityKind::usage; });

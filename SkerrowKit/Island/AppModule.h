@@ -13,18 +13,37 @@ namespace skerrow {
 
 /// The switchable parts of the application.
 enum class AppModule {
-    media, calendar, tray, clipboard, agents, usage, timer, shortcuts, ask, volumeHUD, bluetooth, weather, battery,
-    screenshots, privacyIndicator, appBadge, messagesCode, github, notifications,
+    media,
+    calendar,
+    tray,
+    clipboard,
+    agents,
+    usage,
+    timer,
+    shortcuts,
+    ask,
+    volumeHUD,
+    bluetooth,
+    weather,
+    battery,
+    screenshots,
+    privacyIndicator,
+    appBadge,
+    messagesCode,
+    github,
+    notifications,
 };
 
 /// What each module is lives in its row, `AppModules::rows` (`AppModuleRow.h`); these read it.
 namespace AppModules {
 
 inline constexpr std::array<AppModule, 19> allCases = {
-    AppModule::media, AppModule::calendar, AppModule::tray, AppModule::clipboard, AppModule::agents,
-    AppModule::usage, AppModule::timer, AppModule::shortcuts, AppModule::ask, AppModule::volumeHUD,
-    AppModule::bluetooth, AppModule::weather, AppModule::battery, AppModule::screenshots,
-    AppModule::privacyIndicator, AppModule::appBadge, AppModule::messagesCode, AppModule::github,
+    AppModule::media,         AppModule::calendar,     AppModule::tray,
+    AppModule::clipboard,     AppModule::agents,       AppModule::usage,
+    AppModule::timer,         AppModule::shortcuts,    AppModule::ask,
+    AppModule::volumeHUD,     AppModule::bluetooth,    AppModule::weather,
+    AppModule::battery,       AppModule::screenshots,  AppModule::privacyIndicator,
+    AppModule::appBadge,      AppModule::messagesCode, AppModule::github,
     AppModule::notifications,
 };
 

@@ -66,9 +66,9 @@ std::string DockStore::stored() const
         if (placement.isNotch()) continue;
         // JSON has no form for a non-finite number: such a store cannot be written.
         if (!std::isfinite(placement.side->centerY)) return std::string(emptyText);
-        screens[screen] = {{"side",
-                            {{"centerY", placement.side->centerY},
-                             {"edge", std::string(DockEdges::rawValue(placement.side->edge))}}}};
+        screens[screen] = {
+            {"side",
+             {{"centerY", placement.side->centerY}, {"edge", std::string(DockEdges::rawValue(placement.side->edge))}}}};
     }
     return compactJSON(json{{"byScreen", screens}});
 }

@@ -6,8 +6,7 @@
 namespace skerrow::FullscreenRule {
 
 bool shouldHide(const ConcealSettings& settings, const std::optional<std::string>& frontmostBundleID,
-                const std::optional<std::string>& ownBundleID, const std::vector<Window>& windows,
-                const Rect& screen)
+                const std::optional<std::string>& ownBundleID, const std::vector<Window>& windows, const Rect& screen)
 {
     if (!settings.hideInFullscreen || !frontmostBundleID) return false;
     if (ownBundleID && *ownBundleID == *frontmostBundleID) return false;

@@ -28,8 +28,7 @@ struct Window {
 /// Hides only for an ordinary window of the frontmost application (not this program, not an allowed one) that
 /// matches the screen within 1 point in left, top, width and height.
 bool shouldHide(const ConcealSettings& settings, const std::optional<std::string>& frontmostBundleID,
-                const std::optional<std::string>& ownBundleID, const std::vector<Window>& windows,
-                const Rect& screen);
+                const std::optional<std::string>& ownBundleID, const std::vector<Window>& windows, const Rect& screen);
 
 }  // namespace FullscreenRule
 }  // namespace skerrow

@@ -10,11 +10,11 @@ namespace {
 constexpr std::size_t index(HotkeyAction action) { return static_cast<std::size_t>(action); }
 
 constexpr std::array<std::string_view, 12> rawValues = {
-    "toggleIsland", "approve", "deny", "dictate", "hideIsland", "tabHome",
-    "tabTray", "tabClipboard", "tabSessions", "tabUsage", "tabTimer", "tabShortcuts",
+    "toggleIsland", "approve",      "deny",        "dictate",  "hideIsland", "tabHome",
+    "tabTray",      "tabClipboard", "tabSessions", "tabUsage", "tabTimer",   "tabShortcuts",
 };
 
-constexpr std::array<IslandTab, 7> tabs = {IslandTab::home,  IslandTab::tray,  IslandTab::clipboard,
+constexpr std::array<IslandTab, 7> tabs = {IslandTab::home,     IslandTab::tray,  IslandTab::clipboard,
                                            IslandTab::sessions, IslandTab::usage, IslandTab::timer,
                                            IslandTab::shortcuts};
 

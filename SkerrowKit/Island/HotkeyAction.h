@@ -32,9 +32,9 @@ enum class HotkeyAction {
 namespace HotkeyActions {
 
 inline constexpr std::array<HotkeyAction, 12> allCases = {
-    HotkeyAction::toggleIsland, HotkeyAction::approve,      HotkeyAction::deny,        HotkeyAction::dictate,
-    HotkeyAction::hideIsland,   HotkeyAction::tabHome,      HotkeyAction::tabTray,     HotkeyAction::tabClipboard,
-    HotkeyAction::tabSessions,  HotkeyAction::tabUsage,     HotkeyAction::tabTimer,    HotkeyAction::tabShortcuts,
+    HotkeyAction::toggleIsland, HotkeyAction::approve,  HotkeyAction::deny,     HotkeyAction::dictate,
+    HotkeyAction::hideIsland,   HotkeyAction::tabHome,  HotkeyAction::tabTray,  HotkeyAction::tabClipboard,
+    HotkeyAction::tabSessions,  HotkeyAction::tabUsage, HotkeyAction::tabTimer, HotkeyAction::tabShortcuts,
 };
 
 /// Key codes of the digits 1 to 7 (not in numeric order).

@@ -67,7 +67,8 @@ namespace GlassIntensity {
 
 double minOpenOpacity()
 {
-    return std::max(BackgroundContrast::dimming(worstBackdropLuminance, BackgroundContrast::textLuminance()), openFloor);
+    return std::max(BackgroundContrast::dimming(worstBackdropLuminance, BackgroundContrast::textLuminance()),
+                    openFloor);
 }
 
 double minTint() { return minOpenOpacity(); }
@@ -111,10 +112,7 @@ double linear(double channel)
 }
 }  // namespace
 
-double luminance(double r, double g, double b)
-{
-    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-}
+double luminance(double r, double g, double b) { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b); }
 
 double ratio(double first, double second)
 {

@@ -18,8 +18,8 @@ inline constexpr std::string_view imageBookmarkKey = "islandBackgroundImage";
 /// The system major version from which the two glass styles exist.
 inline constexpr int glassMinimumMajor = 26;
 
-inline constexpr std::array<IslandBackground, 4> allCases = {
-    IslandBackground::black, IslandBackground::glass, IslandBackground::blackGlass, IslandBackground::image};
+inline constexpr std::array<IslandBackground, 4> allCases = {IslandBackground::black, IslandBackground::glass,
+                                                             IslandBackground::blackGlass, IslandBackground::image};
 
 std::string_view rawValue(IslandBackground kind);
 std::optional<IslandBackground> fromRawValue(std::string_view raw);

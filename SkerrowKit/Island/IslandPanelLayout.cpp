@@ -47,9 +47,8 @@ Result layout(const PanelScreen& screen, const Input& input)
     const bool docked = !input.placement.isNotch();
     if (docked) {
         result.dockEdge = input.placement.side->edge;
-        const auto dockedFrame = input.panelOpen
-                                     ? SideDock::openFrame(input.placement, result.panelSize, screen.frame)
-                                     : SideDock::frame(input.placement, screen.frame, SideDock::tabSize);
+        const auto dockedFrame = input.panelOpen ? SideDock::openFrame(input.placement, result.panelSize, screen.frame)
+                                                 : SideDock::frame(input.placement, screen.frame, SideDock::tabSize);
         if (dockedFrame) result.frame = *dockedFrame;
     }
 

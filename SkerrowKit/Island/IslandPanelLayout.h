@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/ScreenMode.h"
 #include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Geometry.h"
 
 #include <optional>

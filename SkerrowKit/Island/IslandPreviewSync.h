@@ -1,8 +1,8 @@
 #pragma once
 
-#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Geometry.h"
 
 namespace skerrow {

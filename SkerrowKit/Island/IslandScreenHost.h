@@ -55,11 +55,10 @@ struct IslandScreenHost {
                                                     std::size_t count);
 
     /// What a move to `target` must do now. An explicit move (a click, a forced retry) skips the cooldown.
-    MoveStep step(std::string_view target, const std::optional<std::string>& hostKey, bool islandOpen,
-                  bool explicit_, double at) const;
+    MoveStep step(std::string_view target, const std::optional<std::string>& hostKey, bool islandOpen, bool explicit_,
+                  double at) const;
     /// A move is possible now: another screen, the island closed, and the cooldown over, explicit or not.
-    bool canMove(std::string_view target, const std::optional<std::string>& hostKey, bool islandOpen,
-                 double at) const;
+    bool canMove(std::string_view target, const std::optional<std::string>& hostKey, bool islandOpen, double at) const;
     static bool dropOverrides(std::string_view target, const std::optional<std::string>& current);
 
     /// Records the host; using the same screen again keeps the time of the last real change.

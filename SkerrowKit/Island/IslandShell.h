@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/NotchGeometry.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Geometry.h"
 
 namespace skerrow {

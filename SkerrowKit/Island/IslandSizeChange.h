@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Scheduling.h"
 
 #include <functional>

@@ -14,7 +14,7 @@ namespace IslandTabs {
 
 /// The pages, in default order; `agenda` is not one of them.
 inline constexpr std::array<IslandTab, 7> allCases = {
-    IslandTab::home, IslandTab::tray, IslandTab::clipboard, IslandTab::sessions,
+    IslandTab::home,  IslandTab::tray,  IslandTab::clipboard, IslandTab::sessions,
     IslandTab::usage, IslandTab::timer, IslandTab::shortcuts,
 };
 

@@ -12,20 +12,19 @@ namespace skerrow {
 
 namespace {
 
-constexpr std::array<KeyCombo::Modifier, 4> allModifiers = {
-    KeyCombo::Modifier::control, KeyCombo::Modifier::option, KeyCombo::Modifier::shift, KeyCombo::Modifier::command};
+constexpr std::array<KeyCombo::Modifier, 4> allModifiers = {KeyCombo::Modifier::control, KeyCombo::Modifier::option,
+                                                            KeyCombo::Modifier::shift, KeyCombo::Modifier::command};
 
 std::map<std::uint32_t, std::string> makeNames()
 {
     std::map<std::uint32_t, std::string> names = {
-        {0, "A"}, {11, "B"}, {8, "C"}, {2, "D"}, {14, "E"}, {3, "F"}, {5, "G"}, {4, "H"}, {34, "I"},
-        {38, "J"}, {40, "K"}, {37, "L"}, {46, "M"}, {45, "N"}, {31, "O"}, {35, "P"}, {12, "Q"}, {15, "R"},
-        {1, "S"}, {17, "T"}, {32, "U"}, {9, "V"}, {13, "W"}, {7, "X"}, {16, "Y"}, {6, "Z"},
-        {29, "0"}, {18, "1"}, {19, "2"}, {20, "3"}, {21, "4"}, {23, "5"}, {22, "6"}, {26, "7"}, {28, "8"},
-        {25, "9"},
-        {36, "↩"}, {48, "⇥"}, {51, "⌫"}, {53, "Esc"}, {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"},
-        {27, "-"}, {24, "="}, {33, "["}, {30, "]"}, {41, ";"}, {39, "'"}, {43, ","}, {47, "."}, {44, "/"},
-        {42, "\\"}, {50, "`"},
+        {0, "A"},   {11, "B"},  {8, "C"},   {2, "D"},   {14, "E"}, {3, "F"},   {5, "G"},  {4, "H"},
+        {34, "I"},  {38, "J"},  {40, "K"},  {37, "L"},  {46, "M"}, {45, "N"},  {31, "O"}, {35, "P"},
+        {12, "Q"},  {15, "R"},  {1, "S"},   {17, "T"},  {32, "U"}, {9, "V"},   {13, "W"}, {7, "X"},
+        {16, "Y"},  {6, "Z"},   {29, "0"},  {18, "1"},  {19, "2"}, {20, "3"},  {21, "4"}, {23, "5"},
+        {22, "6"},  {26, "7"},  {28, "8"},  {25, "9"},  {36, "↩"}, {48, "⇥"},  {51, "⌫"}, {53, "Esc"},
+        {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"}, {27, "-"}, {24, "="},  {33, "["}, {30, "]"},
+        {41, ";"},  {39, "'"},  {43, ","},  {47, "."},  {44, "/"}, {42, "\\"}, {50, "`"},
     };
     constexpr std::array<std::uint32_t, 12> functionKeys = {122, 120, 99, 118, 96, 97, 98, 100, 101, 109, 103, 111};
     for (std::size_t i = 0; i < functionKeys.size(); ++i) names[functionKeys[i]] = "F" + std::to_string(i + 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/Agents/AgentMood.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
+#include "SkerrowKit/Agents/AgentMood.h"
 #include "SkerrowKit/Island/IslandTab.h"
 
 #include <optional>

@@ -21,8 +21,7 @@ struct ManualHideState {
     /// A hide (or a show, for nothing). Refused, leaving everything as it was, when a hide is asked while a
     /// permission request waits. Answers whether the state was applied: the caller then re-arms the end timer
     /// at `until` (a date already past fires at once) and re-evaluates concealment.
-    bool set(const std::optional<ManualHide>& hide, std::size_t pendingRequests, Date now,
-             std::string_view timeZoneID);
+    bool set(const std::optional<ManualHide>& hide, std::size_t pendingRequests, Date now, std::string_view timeZoneID);
 
     /// The hide is in force: hidden, and its end not yet reached.
     bool isActive(Date now) const { return ManualHide::isActive(hidden, until, now); }
@@ -31,8 +30,7 @@ struct ManualHideState {
     std::optional<ManualHide> toggled(Date now) const;
 
     /// A new permission request shows an island hidden by hand.
-    bool showsForRequest(const std::set<std::string>& previous, const std::set<std::string>& current,
-                         Date now) const
+    bool showsForRequest(const std::set<std::string>& previous, const std::set<std::string>& current, Date now) const
     {
         return isActive(now) && ManualHide::revealForRequest(previous, current);
     }

@@ -2,8 +2,8 @@
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Island/ActivityPresenter.h"
-#include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/Scheduling.h"
 
 #include <functional>
 #include <memory>

@@ -24,10 +24,7 @@ namespace MiniNotchSizes {
 
 std::string_view rawValue(MiniNotchSize value) { return rowOf(sizeTable, value).raw; }
 std::optional<MiniNotchSize> fromRawValue(std::string_view raw) { return caseNamed(sizeTable, raw); }
-MiniNotchSize fromStored(std::optional<std::string_view> stored)
-{
-    return storedCase(sizeTable, stored, default_);
-}
+MiniNotchSize fromStored(std::optional<std::string_view> stored) { return storedCase(sizeTable, stored, default_); }
 std::string title(MiniNotchSize value) { return L(rowOf(sizeTable, value).title); }
 
 Size size(MiniNotchSize value)
@@ -48,10 +45,7 @@ namespace MiniNotchBorders {
 
 std::string_view rawValue(MiniNotchBorder value) { return rowOf(borderTable, value).raw; }
 std::optional<MiniNotchBorder> fromRawValue(std::string_view raw) { return caseNamed(borderTable, raw); }
-MiniNotchBorder fromStored(std::optional<std::string_view> stored)
-{
-    return storedCase(borderTable, stored, default_);
-}
+MiniNotchBorder fromStored(std::optional<std::string_view> stored) { return storedCase(borderTable, stored, default_); }
 std::string title(MiniNotchBorder value) { return L(rowOf(borderTable, value).title); }
 
 }  // namespace MiniNotchBorders

@@ -16,10 +16,7 @@ constexpr std::array<RawCase<NoNotchBarStyle>, 3> table = {{
 
 std::string_view rawValue(NoNotchBarStyle value) { return rowOf(table, value).raw; }
 std::optional<NoNotchBarStyle> fromRawValue(std::string_view raw) { return caseNamed(table, raw); }
-NoNotchBarStyle fromStored(std::optional<std::string_view> stored)
-{
-    return storedCase(table, stored, default_);
-}
+NoNotchBarStyle fromStored(std::optional<std::string_view> stored) { return storedCase(table, stored, default_); }
 std::string title(NoNotchBarStyle value) { return L(rowOf(table, value).title); }
 
 }  // namespace skerrow::NoNotchBarStyles

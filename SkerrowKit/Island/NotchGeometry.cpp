@@ -31,10 +31,7 @@ double maxClosedWing(std::optional<double> menuSpace)
     return std::min(std::max(std::floor(*menuSpace * 0.25), 72.0), 150.0);
 }
 
-Size expandedSize(bool withNowPlayingStrip)
-{
-    return {780, withNowPlayingStrip ? 300 + nowPlayingStripExtra : 300};
-}
+Size expandedSize(bool withNowPlayingStrip) { return {780, withNowPlayingStrip ? 300 + nowPlayingStripExtra : 300}; }
 
 Rect frame(Size size, const Rect& container)
 {
@@ -45,8 +42,7 @@ Rect frame(Size size, const Rect& container)
 
 Rect clamp(const Rect& rect, const Rect& container)
 {
-    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) ||
-        !std::isfinite(rect.height)) {
+    if (!std::isfinite(rect.x) || !std::isfinite(rect.y) || !std::isfinite(rect.width) || !std::isfinite(rect.height)) {
         return {container.midX(), container.maxY(), 0, 0};
     }
     const double x = std::min(std::max(container.minX(), container.maxX() - rect.width),
@@ -93,10 +89,7 @@ int pillTabsThatFit(double available, int count, double slot, double inset)
 
 namespace NotchRing {
 
-bool isEnabled(const std::optional<nlohmann::json>& stored)
-{
-    return IslandBehavior::flag(stored, defaultEnabled);
-}
+bool isEnabled(const std::optional<nlohmann::json>& stored) { return IslandBehavior::flag(stored, defaultEnabled); }
 
 Size collapsedSize(Size notch, bool hasNotch, bool enabled)
 {

@@ -82,8 +82,7 @@ PillSplit<T> pillSplit(const std::vector<T>& tabs, const T& selected, double ava
         return {tabs, {}};
     }
     PillSplit<T> split;
-    split.shown = fittedTabs(tabs, selected,
-                             pillTabsThatFit(available - pillMoreWidth, count, pillSlot, pillInset));
+    split.shown = fittedTabs(tabs, selected, pillTabsThatFit(available - pillMoreWidth, count, pillSlot, pillInset));
     for (const T& tab : tabs) {
         if (std::find(split.shown.begin(), split.shown.end(), tab) == split.shown.end()) split.hidden.push_back(tab);
     }

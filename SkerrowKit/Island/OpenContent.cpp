@@ -35,7 +35,7 @@ Page page(IslandTab tab)
 
 std::string_view pageName(Page page)
 {
-    constexpr std::array<std::string_view, 7> names = {"home", "tray", "clipboard", "sessions",
+    constexpr std::array<std::string_view, 7> names = {"home",  "tray",  "clipboard", "sessions",
                                                        "usage", "timer", "shortcuts"};
     return names[static_cast<std::size_t>(page)];
 }

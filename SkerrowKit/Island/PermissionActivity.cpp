@@ -17,8 +17,8 @@ void PermissionActivity::changed(const std::optional<std::string>& firstID, std:
     if (m_attention && !was && expanded && onShowHome) onShowHome();
 
     if (m_attention) {
-        m_presenter.upsert(ActivityItem(std::string(ActivityIDs::permission), ActivityKind::permission,
-                                        std::to_string(count)));
+        m_presenter.upsert(
+            ActivityItem(std::string(ActivityIDs::permission), ActivityKind::permission, std::to_string(count)));
     } else {
         m_presenter.remove(ActivityIDs::permission);
     }

@@ -16,8 +16,8 @@ std::vector<Presence> PresenceLayout::presences(const std::vector<PanelScreen>& 
     if (input.style == NoNotchBarStyle::activityOnly && !mirrors) return out;
     for (const std::size_t index : IslandScreenHost::presenceIndices(mode, input.hostIndex, screens.size())) {
         const PanelScreen& screen = screens[index];
-        const auto cutout =
-            NotchGeometry::notchSize(screen.frame.width, screen.safeTop, screen.auxLeft, screen.auxRight);
+        const auto cutout = NotchGeometry::notchSize(screen.frame.width, screen.safeTop, screen.auxLeft,
+                                                     screen.auxRight);
         const CutoutShape shape = CutoutShapes::detect(cutout, screen.touchCapable, input.cutoutOverride);
         const bool realNotch = shape == CutoutShape::notch && cutout;
         Presence presence;
@@ -29,9 +29,9 @@ std::vector<Presence> PresenceLayout::presences(const std::vector<PanelScreen>& 
         // Over a real notch the wings may reach as far as its menu space allows.
         const double wingLimit = NotchGeometry::maxClosedWing(realNotch ? screen.auxLeft : std::nullopt);
         presence.showsHandle = !mirrors && IslandScreenHost::showsHandle(realNotch, input.style);
-        const Rect frame =
-            mirrors ? IslandScreenHost::mirrorFrame(notch, screen.frame, std::min(wingLimit, input.activityWing))
-                    : IslandScreenHost::hitFrame(notch, screen.frame);
+        const Rect frame = mirrors ? IslandScreenHost::mirrorFrame(notch, screen.frame,
+                                                                   std::min(wingLimit, input.activityWing))
+                                   : IslandScreenHost::hitFrame(notch, screen.frame);
         presence.frame = CutoutShapes::placeBelow(shape, frame, cutout, screen.frame);
         out.push_back(presence);
     }

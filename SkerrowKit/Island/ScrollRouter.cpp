@@ -55,9 +55,7 @@ Answer bodySwipe(const Event& event, Target& target)
         if (target.trackOwnsGesture()) return Answer::swallow;
         return target.tabSwipe(SwipePhase::momentum, 0, 0, reduceMotion) ? Answer::swallow : Answer::pass;
     case SwipePhase::began:
-    case SwipePhase::ended:
-        target.tabSwipe(phase, 0, 0, reduceMotion);
-        return Answer::pass;
+    case SwipePhase::ended: target.tabSwipe(phase, 0, 0, reduceMotion); return Answer::pass;
     case SwipePhase::changed: break;
     }
     if (target.inTrackZone(event.location)) {

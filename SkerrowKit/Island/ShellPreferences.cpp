@@ -34,4 +34,3 @@ IslandSize islandSize(const Preferences& defaults)
 bool notchRing(const Preferences& defaults) { return defaults.boolean(NotchRing::storageKey).value_or(false); }
 
 }  // namespace skerrow::ShellPreferences
-

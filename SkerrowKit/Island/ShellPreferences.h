@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Island/ScreenMode.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 
 #include <string>
 

@@ -95,8 +95,7 @@ std::size_t DockDrag::screenAfterDrop(const DockPlacement& placement, std::size_
 }
 
 std::optional<DockDrag::Drop> DockDrag::drop(Point at, Point velocity, const std::vector<Rect>& frames,
-                                             const std::vector<std::string>& names,
-                                             std::optional<std::size_t> current)
+                                             const std::vector<std::string>& names, std::optional<std::size_t> current)
 {
     const auto target = screenIndex(at, frames, current);
     if (!target) return std::nullopt;
@@ -106,7 +105,8 @@ std::optional<DockDrag::Drop> DockDrag::drop(Point at, Point velocity, const std
     const auto keys = IslandScreenHost::keys(names);
     out.screenName = names[held];
     out.hostKey = keys[held];
-    out.otherScreen = IslandScreenHost::dropOverrides(keys[held], current ? std::optional(keys[*current]) : std::nullopt);
+    out.otherScreen = IslandScreenHost::dropOverrides(keys[held],
+                                                      current ? std::optional(keys[*current]) : std::nullopt);
     return out;
 }
 

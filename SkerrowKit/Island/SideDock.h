@@ -81,8 +81,7 @@ std::optional<std::size_t> screenIndex(Point dropAt, const std::vector<Rect>& fr
                                        std::optional<std::size_t> current);
 /// The screen that holds the island after a drop, by position: a return to the notch keeps it on its screen
 /// (the drop screen when it has none); a side placement moves it to the drop screen.
-std::size_t screenAfterDrop(const DockPlacement& placement, std::size_t dropScreen,
-                            std::optional<std::size_t> current);
+std::size_t screenAfterDrop(const DockPlacement& placement, std::size_t dropScreen, std::optional<std::size_t> current);
 
 /// What a release decides: where the island docks and which screen holds it then, by name (the screen choice
 /// and the dock store) and by its own key (the host, so that of two screens with one name it stays on the one it

@@ -9,16 +9,13 @@ TabFooter decide(IslandTab tab, bool firstOpenVisible, bool editingHome, bool st
     case IslandTab::home:
         if (editingHome) return TabFooter::homeEdit;
         return firstOpenVisible ? TabFooter::none : status;
-    case IslandTab::agenda:
-        return firstOpenVisible && !editingHome ? TabFooter::none : status;
+    case IslandTab::agenda: return firstOpenVisible && !editingHome ? TabFooter::none : status;
     case IslandTab::tray:
-    case IslandTab::sessions:
-        return status;
+    case IslandTab::sessions: return status;
     case IslandTab::clipboard:
     case IslandTab::usage:
     case IslandTab::timer:
-    case IslandTab::shortcuts:
-        break;
+    case IslandTab::shortcuts: break;
     }
     return TabFooter::none;
 }
@@ -26,8 +23,8 @@ TabFooter decide(IslandTab tab, bool firstOpenVisible, bool editingHome, bool st
 bool statusHasContent(IslandTab tab, bool nowPlaying, bool musicInHome, bool hasUsageGlance, bool trayEnabled,
                       bool trayBusy)
 {
-    return (nowPlaying && !(tab == IslandTab::home && musicInHome)) || hasUsageGlance
-        || (tab != IslandTab::tray && trayEnabled && trayBusy);
+    return (nowPlaying && !(tab == IslandTab::home && musicInHome)) || hasUsageGlance ||
+           (tab != IslandTab::tray && trayEnabled && trayBusy);
 }
 
 bool showsMiniMusic(IslandTab tab, bool nowPlaying, bool musicInHome)

@@ -18,7 +18,10 @@ std::vector<IslandTab> parse(std::optional<std::string_view> stored)
     return tabs;
 }
 
-bool contains(const std::vector<IslandTab>& tabs, IslandTab tab) { return std::find(tabs.begin(), tabs.end(), tab) != tabs.end(); }
+bool contains(const std::vector<IslandTab>& tabs, IslandTab tab)
+{
+    return std::find(tabs.begin(), tabs.end(), tab) != tabs.end();
+}
 
 std::string joined(const std::vector<IslandTab>& tabs)
 {

@@ -14,10 +14,7 @@ std::optional<std::size_t> indexOf(const std::vector<IslandTab>& tabs, IslandTab
     return static_cast<std::size_t>(it - tabs.begin());
 }
 
-ControlLook same(std::string_view symbol, std::string_view text)
-{
-    return {std::string(symbol), L(text), L(text)};
-}
+ControlLook same(std::string_view symbol, std::string_view text) { return {std::string(symbol), L(text), L(text)}; }
 
 }  // namespace
 

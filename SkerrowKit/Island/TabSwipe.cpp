@@ -18,9 +18,7 @@ TabSwipe::Output TabSwipe::update(SwipePhase phase, double deltaX, double deltaY
                                   std::span<const IslandTab> visible)
 {
     switch (phase) {
-    case SwipePhase::began:
-        *this = TabSwipe{};
-        return {};
+    case SwipePhase::began: *this = TabSwipe{}; return {};
     case SwipePhase::changed: break;
     case SwipePhase::ended:
         if (fired) momentumOwned = true;

@@ -42,10 +42,7 @@ bool isOn(bool touchCapable, TouchOverride userOverride)
     return touchCapable;
 }
 
-double target(double size, bool on)
-{
-    return on && size <= minimumTarget ? minimumTarget : size;
-}
+double target(double size, bool on) { return on && size <= minimumTarget ? minimumTarget : size; }
 
 }  // namespace TouchMode
 

@@ -58,9 +58,8 @@ std::optional<std::string> schemeOf(std::string_view url)
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0 || !isAlpha(url[0])) return std::nullopt;
     const auto name = url.substr(0, colon);
-    const bool valid = std::all_of(name.begin(), name.end(), [](char c) {
-        return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
-    });
+    const bool valid = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'; });
     if (!valid) return std::nullopt;
     return std::string(name);
 }
@@ -200,7 +199,8 @@ std::string cleanedFocusName(std::string_view text)
 std::optional<IslandTab> tabNamed(const std::string& name)
 {
     const auto tab = IslandTabs::fromRawValue(TextUnits::lowercased(name));
-    if (!tab || std::find(IslandTabs::allCases.begin(), IslandTabs::allCases.end(), *tab) == IslandTabs::allCases.end()) {
+    if (!tab ||
+        std::find(IslandTabs::allCases.begin(), IslandTabs::allCases.end(), *tab) == IslandTabs::allCases.end()) {
         return std::nullopt;
     }
     return tab;

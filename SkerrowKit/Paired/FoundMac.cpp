@@ -16,14 +16,15 @@ std::map<std::string, FoundMac::Seen> FoundMac::collect(const std::vector<Paired
         const auto id = record.txt->find("id");
         if (id == record.txt->end() || id->second.empty() || id->second == ownID) continue;
         const auto name = record.txt->find("n");
-        out[id->second] = Seen{TextUnits::prefixCharacters(name != record.txt->end() ? name->second : id->second,
-                                                           PairedWire::maxText),
-                               record.endpoint};
+        out[id->second] = Seen{
+            TextUnits::prefixCharacters(name != record.txt->end() ? name->second : id->second, PairedWire::maxText),
+            record.endpoint};
     }
     return out;
 }
 
-std::vector<FoundMac> FoundMac::unpaired(const std::map<std::string, Seen>& seen, const std::vector<std::string>& pairedIDs)
+std::vector<FoundMac> FoundMac::unpaired(const std::map<std::string, Seen>& seen,
+                                         const std::vector<std::string>& pairedIDs)
 {
     std::vector<FoundMac> out;
     for (const auto& [id, entry] : seen)

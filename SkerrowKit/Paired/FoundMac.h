@@ -25,7 +25,8 @@ struct FoundMac {
     /// record of the same id replaces an earlier one.
     static std::map<std::string, Seen> collect(const std::vector<PairedServiceRecord>& records, std::string_view ownID);
     /// The seen machines that are not paired, by name in plain text order.
-    static std::vector<FoundMac> unpaired(const std::map<std::string, Seen>& seen, const std::vector<std::string>& pairedIDs);
+    static std::vector<FoundMac> unpaired(const std::map<std::string, Seen>& seen,
+                                          const std::vector<std::string>& pairedIDs);
 };
 
 }  // namespace skerrow

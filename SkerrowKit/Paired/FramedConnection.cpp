@@ -55,7 +55,8 @@ void FramedConnection::ready(short revents)
     if (m_connecting) {
         int error = 0;
         socklen_t length = sizeof error;
-        if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 || (revents & (POLLERR | POLLNVAL))) {
+        if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0 ||
+            (revents & (POLLERR | POLLNVAL))) {
             close();
             return;
         }

@@ -38,7 +38,9 @@ public:
     std::function<void()> onClose;
 
 private:
-    FramedConnection(int fd, SerialQueue& queue, bool connecting) : m_fd(fd), m_queue(queue), m_connecting(connecting) {}
+    FramedConnection(int fd, SerialQueue& queue, bool connecting) : m_fd(fd), m_queue(queue), m_connecting(connecting)
+    {
+    }
     void ready(short revents);
     void receive();
     void flush();

@@ -21,7 +21,8 @@ std::optional<std::int64_t> integer(const nlohmann::json& object, const char* ke
     if (it->is_number_unsigned()) {
         const auto value = it->get<std::uint64_t>();
         // Past the signed range no protocol value is meant; keep it out of range rather than wrapping.
-        if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max())) return std::numeric_limits<std::int64_t>::max();
+        if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::numeric_limits<std::int64_t>::max();
         return static_cast<std::int64_t>(value);
     }
     return it->get<std::int64_t>();

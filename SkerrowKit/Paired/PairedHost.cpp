@@ -110,9 +110,14 @@ std::shared_ptr<PairedHost> PairedHost::make(DeviceIdentity identity, std::share
 PairedHost::PairedHost(DeviceIdentity identity, std::shared_ptr<PeerKeyStore> store,
                        std::shared_ptr<PairedAdvertiser> advertiser, double confirmTimeout, Snapshot snapshot,
                        PairedTiming timing, WallClock clock)
-    : m_identity(std::move(identity)), m_store(std::move(store)), m_advertiser(std::move(advertiser)),
-      m_confirmTimeout(confirmTimeout), m_snapshot(std::move(snapshot)), m_timing(timing),
-      m_clock(clock ? std::move(clock) : WallClock(systemNow)), m_queue(SerialQueue::make("brimlet.paired.host"))
+    : m_identity(std::move(identity)),
+      m_store(std::move(store)),
+      m_advertiser(std::move(advertiser)),
+      m_confirmTimeout(confirmTimeout),
+      m_snapshot(std::move(snapshot)),
+      m_timing(timing),
+      m_clock(clock ? std::move(clock) : WallClock(systemNow)),
+      m_queue(SerialQueue::make("brimlet.paired.host"))
 {
 }
 
@@ -251,7 +256,8 @@ void PairedHost::hello(const Bytes& frame, Peer& peer)
 {
     auto conn = peer.conn;
     auto hello = PairedHello::decode(frame);
-    if (!hello || hello->v != PairedWire::version || hello->id.empty() || !TextUnits::hasAtMostCharacters(hello->id, 64))
+    if (!hello || hello->v != PairedWire::version || hello->id.empty() ||
+        !TextUnits::hasAtMostCharacters(hello->id, 64))
         return conn->close();
     peer.hello = hello;
     if (hello->mode == PairedHello::Mode::session) {
@@ -262,11 +268,13 @@ void PairedHost::hello(const Bytes& frame, Peer& peer)
         } catch (...) {
             return conn->close();
         }
-        const auto known = std::find_if(stored.begin(), stored.end(), [&](const PairedPeer& p) { return p.id == hello->id; });
+        const auto known = std::find_if(stored.begin(), stored.end(),
+                                        [&](const PairedPeer& p) { return p.id == hello->id; });
         if (known == stored.end()) return conn->close();
         try {
             peer.hostNonce = PairedWire::randomBytes(16);
-            const auto key = PairingKeys::connectionKey(known->key, peer.hostNonce, hello->nonce, PairingKeys::sessionPurpose);
+            const auto key = PairingKeys::connectionKey(known->key, peer.hostNonce, hello->nonce,
+                                                        PairingKeys::sessionPurpose);
             peer.channel.emplace(key, SecureChannel::Direction::ownerToViewer);
         } catch (...) {
             return conn->close();
@@ -351,7 +359,8 @@ void PairedHost::confirm(const Bytes& frame, Peer& peer)
     if (!peer.hello || !peer.transcript || peer.pairKey.empty()) return conn->close();
     const auto confirmation = PairConfirm::decode(frame);
     if (!confirmation) return conn->close();
-    if (!PairingProtocol::checkConfirm(confirmation->mac, peer.pairKey, PairingProtocol::viewerConfirmLabel, *peer.transcript))
+    if (!PairingProtocol::checkConfirm(confirmation->mac, peer.pairKey, PairingProtocol::viewerConfirmLabel,
+                                       *peer.transcript))
         return conn->close();
     if (!m_window || !m_window->isOpen(m_clock())) return conn->close();
     PairedPeer added;

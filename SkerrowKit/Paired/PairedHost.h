@@ -73,8 +73,9 @@ private:
     };
     using PeerID = const Peer*;
 
-    PairedHost(DeviceIdentity identity, std::shared_ptr<PeerKeyStore> store, std::shared_ptr<PairedAdvertiser> advertiser,
-               double confirmTimeout, Snapshot snapshot, PairedTiming timing, WallClock clock);
+    PairedHost(DeviceIdentity identity, std::shared_ptr<PeerKeyStore> store,
+               std::shared_ptr<PairedAdvertiser> advertiser, double confirmTimeout, Snapshot snapshot,
+               PairedTiming timing, WallClock clock);
 
     void acceptAll(int listener);
     void accept(int fd, const std::string& address);

@@ -19,14 +19,22 @@ namespace F = MessageFields;
 
 PairedHello::PairedHello(Mode mode, std::string id, std::string name, Bytes nonce, std::optional<Bytes> commit,
                          std::optional<Bytes> pub)
-    : v(PairedWire::version), mode(mode), id(std::move(id)), name(PairedWire::cut(name)),
-      nonce(std::move(nonce)), commit(std::move(commit)), pub(std::move(pub))
+    : v(PairedWire::version),
+      mode(mode),
+      id(std::move(id)),
+      name(PairedWire::cut(name)),
+      nonce(std::move(nonce)),
+      commit(std::move(commit)),
+      pub(std::move(pub))
 {
 }
 
 Bytes PairedHello::encoded() const
 {
-    json out = {{"v", v}, {"mode", mode == Mode::session ? "session" : "pair"}, {"id", id}, {"name", name},
+    json out = {{"v", v},
+                {"mode", mode == Mode::session ? "session" : "pair"},
+                {"id", id},
+                {"name", name},
                 {"nonce", Base64::encode(nonce)}};
     // Absent byte members are left out, never written as null.
     if (commit) out["commit"] = Base64::encode(*commit);
@@ -59,7 +67,10 @@ std::optional<PairedHello> PairedHello::decode(const Bytes& payload)
     return hello;
 }
 
-Bytes PairReveal::encoded() const { return F::encode({{"pub", Base64::encode(pub)}, {"nonce", Base64::encode(nonce)}}); }
+Bytes PairReveal::encoded() const
+{
+    return F::encode({{"pub", Base64::encode(pub)}, {"nonce", Base64::encode(nonce)}});
+}
 
 std::optional<PairReveal> PairReveal::decode(const Bytes& payload)
 {

@@ -55,7 +55,10 @@ std::shared_ptr<PairedViewer> PairedViewer::make(DeviceIdentity identity, std::s
 
 PairedViewer::PairedViewer(DeviceIdentity identity, std::shared_ptr<PeerKeyStore> store, double idleTimeout,
                            PairedTiming timing)
-    : m_identity(std::move(identity)), m_store(std::move(store)), m_idleTimeout(idleTimeout), m_timing(timing),
+    : m_identity(std::move(identity)),
+      m_store(std::move(store)),
+      m_idleTimeout(idleTimeout),
+      m_timing(timing),
       m_queue(SerialQueue::make("brimlet.paired.viewer"))
 {
 }
@@ -123,7 +126,8 @@ std::shared_ptr<PairedViewer::Handle> PairedViewer::connect(const PairedEndpoint
         auto s = weakState.lock();
         auto c = weakConn.lock();
         if (!s || !c || c->closed()) return;
-        if (std::chrono::duration<double>(SerialQueue::Clock::now() - s->lastSnapshot).count() > idle) return c->close();
+        if (std::chrono::duration<double>(SerialQueue::Clock::now() - s->lastSnapshot).count() > idle)
+            return c->close();
         s->idleTimer = queue->schedule(every, s->idleCheck);
     };
     conn->onClose = [state, queue, onClose = std::move(onClose)] {
@@ -140,8 +144,9 @@ std::shared_ptr<PairedViewer::Handle> PairedViewer::connect(const PairedEndpoint
                 hello->id != peer.id || hello->nonce.size() != 16)
                 return c->close();
             try {
-                SecureChannel channel(PairingKeys::connectionKey(peer.key, hello->nonce, state->nonce, PairingKeys::sessionPurpose),
-                                      SecureChannel::Direction::viewerToOwner);
+                SecureChannel channel(
+                    PairingKeys::connectionKey(peer.key, hello->nonce, state->nonce, PairingKeys::sessionPurpose),
+                    SecureChannel::Direction::viewerToOwner);
                 const auto marker = channel.seal(bytesOf(PairedHost::readyMarker));
                 state->channel = channel;
                 c->send(marker);
@@ -170,7 +175,8 @@ std::shared_ptr<PairedViewer::Handle> PairedViewer::connect(const PairedEndpoint
         std::weak_ptr<FramedConnection> weak = conn;
         conn->start(
             [weak, identity, nonce] {
-                if (auto c = weak.lock()) c->send(PairedHello(PairedHello::Mode::session, identity.id, identity.name, nonce).encoded());
+                if (auto c = weak.lock())
+                    c->send(PairedHello(PairedHello::Mode::session, identity.id, identity.name, nonce).encoded());
             },
             timeout);
     });
@@ -237,7 +243,8 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         if (run->confirmationSent || !a->m_typed || !run->derived || !run->transcript) return;
         if (PairingProtocol::codesMatch(*a->m_typed, run->derived->code)) {
             try {
-                const auto mac = PairingProtocol::confirm(run->derived->key, PairingProtocol::viewerConfirmLabel, *run->transcript);
+                const auto mac = PairingProtocol::confirm(run->derived->key, PairingProtocol::viewerConfirmLabel,
+                                                          *run->transcript);
                 run->confirmationSent = true;
                 c->send(PairConfirm{mac}.encoded());
                 return;
@@ -259,11 +266,12 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         };
         if (!run->hostHello) {
             auto hello = PairedHello::decode(frame);
-            if (!hello || hello->v != PairedWire::version || hello->mode != PairedHello::Mode::pair || hello->id.empty() ||
-                !hello->pub || !TextUnits::hasAtMostCharacters(hello->id, 64) ||
+            if (!hello || hello->v != PairedWire::version || hello->mode != PairedHello::Mode::pair ||
+                hello->id.empty() || !hello->pub || !TextUnits::hasAtMostCharacters(hello->id, 64) ||
                 (expectedHostID && hello->id != *expectedHostID) || !run->key)
                 return reject();
-            PairingProtocol::Transcript t{identity.id, hello->id, run->commit, *hello->pub, hello->nonce, run->pub, run->nonce};
+            PairingProtocol::Transcript t{identity.id,  hello->id, run->commit, *hello->pub,
+                                          hello->nonce, run->pub,  run->nonce};
             try {
                 run->derived = PairingProtocol::derive(*run->key, *hello->pub, t);
             } catch (...) {
@@ -282,7 +290,8 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         if (!run->confirmationSent || !run->derived || !run->transcript) return reject();
         const auto wrap = PairWrap::decode(frame);
         if (!wrap) return reject();
-        if (!PairingProtocol::checkConfirm(wrap->mac, run->derived->key, PairingProtocol::hostConfirmLabel, *run->transcript))
+        if (!PairingProtocol::checkConfirm(wrap->mac, run->derived->key, PairingProtocol::hostConfirmLabel,
+                                           *run->transcript))
             return reject();
         Bytes key;
         try {
@@ -308,7 +317,8 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         std::weak_ptr<FramedConnection> weak = conn;
         conn->start(
             [weak, identity, commit] {
-                if (auto c = weak.lock()) c->send(PairedHello(PairedHello::Mode::pair, identity.id, identity.name, {}, commit).encoded());
+                if (auto c = weak.lock())
+                    c->send(PairedHello(PairedHello::Mode::pair, identity.id, identity.name, {}, commit).encoded());
             },
             timeout);
     });

@@ -59,7 +59,8 @@ public:
 
     /// `onSnapshot` for every accepted snapshot, `onClose` once; both on the queue.
     std::shared_ptr<Handle> connect(const PairedEndpoint& endpoint, const PairedPeer& peer,
-                                    std::function<void(const PairedMessage&)> onSnapshot, std::function<void()> onClose);
+                                    std::function<void(const PairedMessage&)> onSnapshot,
+                                    std::function<void()> onClose);
     /// `completion` once, on the queue; an unreadable key store reports `keychain` at once, on the caller's
     /// thread. With `expectedHostID` a host answering under another id is refused.
     std::shared_ptr<PairingAttempt> pair(const PairedEndpoint& endpoint, std::function<void()> onCodeNeeded,

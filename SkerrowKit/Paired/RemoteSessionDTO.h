@@ -23,7 +23,8 @@ struct RemoteSessionDTO {
     std::int64_t ageSeconds = 0;
 
     RemoteSessionDTO() = default;
-    RemoteSessionDTO(std::string id, std::string project, std::int64_t state, std::string agent, std::int64_t ageSeconds)
+    RemoteSessionDTO(std::string id, std::string project, std::int64_t state, std::string agent,
+                     std::int64_t ageSeconds)
         : id(std::move(id)), project(std::move(project)), state(state), agent(std::move(agent)), ageSeconds(ageSeconds)
     {
     }

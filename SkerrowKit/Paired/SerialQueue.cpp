@@ -76,7 +76,8 @@ void SerialQueue::sync(const std::function<void()>& work)
 
 SerialQueue::TimerID SerialQueue::schedule(double seconds, std::function<void()> work)
 {
-    const auto at = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(seconds, 0.0)));
+    const auto at = Clock::now() +
+                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(seconds, 0.0)));
     TimerID id;
     {
         std::lock_guard lock(m_lock);

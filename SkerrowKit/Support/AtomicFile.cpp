@@ -190,8 +190,7 @@ FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_vi
     return replaceFile(path, bytes, mode, &asRead, written);
 }
 
-FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode,
-                                std::string& temporary)
+FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode, std::string& temporary)
 {
     const std::string folder = folderOf(target);
     const std::string name = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);

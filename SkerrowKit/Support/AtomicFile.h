@@ -76,8 +76,7 @@ FileRead readOpenFile(int fd);
 /// A new file beside `target` holding `bytes`, named as the temporaries of `writeFileAtomically` are (so
 /// `removeStaleTemporaries` finds it if its writer dies), created as `createFileExclusively` does. Its path is put
 /// in `temporary`.
-FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode,
-                                std::string& temporary);
+FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode, std::string& temporary);
 
 /// A program that rewrites its settings in place empties the file first. One found empty moments after a change
 /// may be halfway through such a write, and filling it from nothing would drop every setting: it is read again,

@@ -69,7 +69,10 @@ std::optional<Calendar> Calendar::inTimeZone(std::string_view identifier)
     return Calendar(std::make_unique<Engine>(Engine{std::move(calendar)}));
 }
 
-Calendar::Calendar(const Calendar& other) : m_engine(std::make_unique<Engine>(Engine{other.m_engine ? other.m_engine->copy() : nullptr})) {}
+Calendar::Calendar(const Calendar& other)
+    : m_engine(std::make_unique<Engine>(Engine{other.m_engine ? other.m_engine->copy() : nullptr}))
+{
+}
 
 Calendar& Calendar::operator=(const Calendar& other)
 {

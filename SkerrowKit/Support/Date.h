@@ -21,7 +21,11 @@ struct Date {
 
     constexpr Date operator+(TimeInterval seconds) const { return Date{secondsSince1970 + seconds}; }
     constexpr Date operator-(TimeInterval seconds) const { return Date{secondsSince1970 - seconds}; }
-    constexpr Date& operator+=(TimeInterval seconds) { secondsSince1970 += seconds; return *this; }
+    constexpr Date& operator+=(TimeInterval seconds)
+    {
+        secondsSince1970 += seconds;
+        return *this;
+    }
     constexpr TimeInterval operator-(Date other) const { return secondsSince1970 - other.secondsSince1970; }
 
     constexpr auto operator<=>(const Date&) const = default;

@@ -32,8 +32,7 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value)
         }
         return value;
     }
-    default:
-        return value;
+    default: return value;
     }
 }
 

@@ -100,7 +100,8 @@ std::string floatingText(double value, const Spec& spec)
     if (lower == 'e') style = std::chars_format::scientific;
     if (lower == 'g') style = std::chars_format::general;
     char buffer[512];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, style, precision == 0 && lower == 'g' ? 1 : precision);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, style,
+                                precision == 0 && lower == 'g' ? 1 : precision);
     if (result.ec != std::errc()) return asText(FormatArgument(value));
     std::string text(buffer, result.ptr);
     if (lower == 'e') {
@@ -198,29 +199,40 @@ std::string formatted(std::string_view format, const std::vector<FormatArgument>
         if (index >= arguments.size()) continue;
         const FormatArgument& argument = arguments[index];
         switch (spec.conversion) {
-        case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
             std::string digits = integerText(argument, spec.conversion);
             if (spec.precision) {
                 const bool negative = !digits.empty() && digits[0] == '-';
                 const std::size_t length = digits.size() - (negative ? 1 : 0);
                 if (static_cast<int>(length) < *spec.precision)
-                    digits.insert(negative ? 1 : 0, std::string(static_cast<std::size_t>(*spec.precision) - length, '0'));
+                    digits.insert(negative ? 1 : 0,
+                                  std::string(static_cast<std::size_t>(*spec.precision) - length, '0'));
                 spec.zeroPad = false;
             }
             out += padded(digits, spec, spec.conversion == 'd' || spec.conversion == 'i');
             break;
         }
-        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-            out += padded(floatingText(asDouble(argument), spec), spec, true);
-            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': out += padded(floatingText(asDouble(argument), spec), spec, true); break;
         case 'c': {
             const std::int64_t code = asSigned(argument);
-            out += padded(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), spec, false);
+            out += padded(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), spec,
+                          false);
             break;
         }
         default: {
             std::string text = asText(argument);
-            if (spec.precision && static_cast<std::size_t>(*spec.precision) < text.size()) text.resize(static_cast<std::size_t>(*spec.precision));
+            if (spec.precision && static_cast<std::size_t>(*spec.precision) < text.size())
+                text.resize(static_cast<std::size_t>(*spec.precision));
             spec.zeroPad = false;
             out += padded(text, spec, false);
             break;

@@ -15,10 +15,7 @@ namespace skerrow {
 class FormatArgument {
 public:
     template <typename T>
-        requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-    FormatArgument(T value) : m_value(wholeNumber(value))
-    {
-    }
+    requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)FormatArgument(T value) : m_value(wholeNumber(value)) {}
     FormatArgument(bool value) : m_value(static_cast<std::int64_t>(value)) {}
     FormatArgument(double value) : m_value(value) {}
     FormatArgument(float value) : m_value(static_cast<double>(value)) {}

@@ -33,7 +33,6 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>> m_byPrefix;
 };
 
-
 inline void PreferenceRoute::on(const std::vector<std::string>& keys, Action action)
 {
     const std::size_t index = m_actions.size();

@@ -83,9 +83,9 @@ public:
     /// What `reload` found.
     enum class Reload {
         unchanged,  ///< the file is as the store last read or wrote it
-        loaded,     ///< its values are the store's now (a missing file holds none)
+        loaded,  ///< its values are the store's now (a missing file holds none)
         unsettled,  ///< it changed while being read, or is newly invalid: read again after a quiet time
-        setAside,   ///< it stayed invalid and was dealt with (see `onSetAside`)
+        setAside,  ///< it stayed invalid and was dealt with (see `onSetAside`)
     };
     /// A file that stayed invalid: where it was set aside, or why it could not be (then it stays as it is and
     /// nothing is written over it).

@@ -6,7 +6,10 @@ namespace skerrow::TextLimit {
 
 namespace {
 
-bool isTrimmed(char32_t scalar) { return TextUnits::isWhitespace(scalar) || std::u32string_view(U",;:.-").find(scalar) != std::u32string_view::npos; }
+bool isTrimmed(char32_t scalar)
+{
+    return TextUnits::isWhitespace(scalar) || std::u32string_view(U",;:.-").find(scalar) != std::u32string_view::npos;
+}
 
 }  // namespace
 

@@ -196,10 +196,7 @@ GeneralCategory generalCategory(char32_t scalar)
     }
 }
 
-bool isWhitespace(char32_t scalar)
-{
-    return scalar == U'\t' || generalCategory(scalar) == GeneralCategory::Zs;
-}
+bool isWhitespace(char32_t scalar) { return scalar == U'\t' || generalCategory(scalar) == GeneralCategory::Zs; }
 
 bool isNewline(char32_t scalar)
 {

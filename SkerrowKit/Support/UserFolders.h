@@ -7,7 +7,7 @@ namespace skerrow {
 /// The user's home and XDG base folders, from which every file of ours is derived.
 struct UserFolders {
     std::string home;
-    std::string xdgDataHome;    ///< empty or relative: not set
+    std::string xdgDataHome;  ///< empty or relative: not set
     std::string xdgConfigHome;  ///< empty or relative: not set
 
     /// HOME (or the password database when it is unset) and the XDG variables of this process.

@@ -33,18 +33,38 @@ struct Mode {
 const std::vector<Mode>& modes()
 {
     static const std::vector<Mode> all = {
-        {"Codex", {"--codex"}, true, "Agents/codex/notify-agent-turn-complete.json", "",
+        {"Codex",
+         {"--codex"},
+         true,
+         "Agents/codex/notify-agent-turn-complete.json",
+         "",
          R"({"hook_event_name":"Stop","session_id":"codex-0199a213-81c0-7800-8aa1-bbab2a035a53","cwd":"/home/dev/shop-api"})"},
-        {"Copilot", {"--copilot", "preToolUse"}, false, "Agents/copilot/preToolUse.json", "",
+        {"Copilot",
+         {"--copilot", "preToolUse"},
+         false,
+         "Agents/copilot/preToolUse.json",
+         "",
          R"({"hook_event_name":"PreToolUse","session_id":"copilot-5f2c9a1e-7b4d-4e8a-9c21-0d3f6b8a1e77",)"
          R"("cwd":"/home/dev/shop-api","tool_name":"Bash","tool_input":{"command":"npm test -- orders"}})"},
-        {"Cursor", {"--cursor"}, false, "Agents/cursor/stop.json", "{}",
+        {"Cursor",
+         {"--cursor"},
+         false,
+         "Agents/cursor/stop.json",
+         "{}",
          R"({"hook_event_name":"Stop","session_id":"cursor-668320d2-2fd8-4888-b33c-2a466fec86e7",)"
          R"("cwd":"/home/dev/shop-api"})"},
-        {"Gemini", {"--gemini"}, false, "Agents/gemini/BeforeTool.json", "{}",
+        {"Gemini",
+         {"--gemini"},
+         false,
+         "Agents/gemini/BeforeTool.json",
+         "{}",
          R"({"hook_event_name":"PreToolUse","session_id":"gemini-c0b0ab36-1f7e-4d2a-8e55-6a2f9d1c3b40",)"
          R"("cwd":"/home/dev/shop-api","tool_name":"Bash","tool_input":{"command":"npm test -- orders"}})"},
-        {"OpenCode", {"--opencode"}, false, "Agents/opencode/tool.execute.before.json", "",
+        {"OpenCode",
+         {"--opencode"},
+         false,
+         "Agents/opencode/tool.execute.before.json",
+         "",
          R"({"hook_event_name":"PreToolUse","session_id":"opencode-ses_6a0f2c1d9ffeAbCdEf12345678",)"
          R"("cwd":"/home/dev/shop-api","tool_name":"Bash","tool_input":{"command":"npm test -- orders"}})"},
     };
@@ -93,14 +113,18 @@ TEST(HelperAgentModes, aPayloadItCannotUseIsNotSentAndTheAgentStillGetsItsAnswer
     const Bad payloads[] = {
         {"not JSON", [](const Mode&) { return std::string("{\"session_id\": "); }},
         {"an array", [](const Mode&) { return std::string("[]"); }},
-        {"no session", [](const Mode& m) {
+        {"no session",
+         [](const Mode& m) {
              auto json = nlohmann::json::parse(test::readFixture(m.fixture));
-             for (const char* key : {"session_id", "conversation_id", "sessionId", "sessionID", "thread-id", "cwd"}) json.erase(key);
+             for (const char* key : {"session_id", "conversation_id", "sessionId", "sessionID", "thread-id", "cwd"})
+                 json.erase(key);
              return json.dump();
          }},
-        {"larger than the agent's converter takes", [](const Mode& m) {
+        {"larger than the agent's converter takes",
+         [](const Mode& m) {
              auto json = nlohmann::json::parse(test::readFixture(m.fixture));
-             json["pad"] = std::string(m.name == std::string("OpenCode") ? OpenCodePlugin::maxPayload : CursorHooks::maxPayload, 'x');
+             json["pad"] = std::string(
+                 m.name == std::string("OpenCode") ? OpenCodePlugin::maxPayload : CursorHooks::maxPayload, 'x');
              return json.dump();
          }},
     };

@@ -273,8 +273,7 @@ public:
     {
         const int fd = ::open((m_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         const std::string block(4096, 'x');
-        while (::write(fd, block.data(), block.size()) > 0) {
-        }
+        while (::write(fd, block.data(), block.size()) > 0) {}
         ::ftruncate(fd, std::max<off_t>(0, static_cast<off_t>(fs::file_size(m_folder / "filler")) - pages * 4096));
         ::close(fd);
     }

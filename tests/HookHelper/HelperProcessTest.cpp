@@ -115,9 +115,8 @@ TEST(HelperProcess, statusLineForwardsTheReportAndPrintsTheLimits)
 {
     test::TempHome home;
     FakeApp app(std::nullopt);
-    const std::string report =
-        R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
-        R"("seven_day":{"used_percentage":12.5}}})";
+    const std::string report = R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
+                               R"("seven_day":{"used_percentage":12.5}}})";
     ChildProcess run({helper, "--statusline"}, report);
     ASSERT_TRUE(run.finish());
     EXPECT_EQ(run.exitCode(), 0);

@@ -95,11 +95,13 @@ TEST(HookClient, aFolderOpenToOthersGetsNoConnectionAtAll)
 {
     test::TempHome home;
     StoppedApp app(16);
-    std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
     EXPECT_EQ(HookClient::exchange(app.path, "event", 100ms, 100ms), std::nullopt);
     EXPECT_FALSE(app.connectionPending());
 
-    std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::filesystem::permissions(home.dataFolder(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
     EXPECT_EQ(HookClient::exchange(app.path, "event", 100ms, 100ms), std::nullopt);
     EXPECT_TRUE(app.connectionPending());
 }

@@ -54,8 +54,7 @@ int main(int argc, char** argv)
             std::printf("holding\n");
             std::fflush(stdout);
             char byte;
-            while (read(0, &byte, 1) > 0) {
-            }
+            while (read(0, &byte, 1) > 0) {}
             return 0;
         }
         std::printf("%s %s\n", argv[i], free ? "free" : "held");

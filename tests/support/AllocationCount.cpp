@@ -36,8 +36,7 @@ void countInProcess(std::size_t size, bool freed)
     const long long held = totals.held.fetch_add(static_cast<long long>(size), std::memory_order_relaxed) +
                            static_cast<long long>(size);
     long long peak = totals.peak.load(std::memory_order_relaxed);
-    while (held > peak && !totals.peak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {
-    }
+    while (held > peak && !totals.peak.compare_exchange_weak(peak, held, std::memory_order_relaxed)) {}
 }
 
 void onMalloc(const volatile void*, std::size_t size)

@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <thread>
 #include <vector>
-#include <sys/types.h>
 
 namespace skerrow::test {
 

@@ -17,8 +17,9 @@ constexpr qint64 floodLimit = qint64(2) * 1024 * 1024 * 1024;
 
 QByteArray head(int status, qint64 length, const QByteArray& extra)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
-           QByteArray::number(length) + "\r\nConnection: close\r\n" + extra + "\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) +
+           " Status\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(length) +
+           "\r\nConnection: close\r\n" + extra + "\r\n";
 }
 
 }  // namespace
@@ -31,9 +32,10 @@ LocalCertificate LocalCertificate::make(const std::filesystem::path& folder)
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                    QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                   key, QStringLiteral("-out"), certificate});
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), certificate});
     const LocalCertificate none;
     if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) return none;
     QFile keyFile(key);
@@ -46,10 +48,7 @@ LocalHttpsServer::LocalHttpsServer(LocalCertificate certificate) : m_certificate
 
 bool LocalHttpsServer::start() { return listen(QHostAddress::LocalHost, 0); }
 
-QUrl LocalHttpsServer::origin() const
-{
-    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort()));
-}
+QUrl LocalHttpsServer::origin() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(serverPort())); }
 
 void LocalHttpsServer::stop()
 {
@@ -104,7 +103,8 @@ void LocalHttpsServer::readRequest(QSslSocket* socket)
     request.path = first.value(1);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const auto colon = lines[i].indexOf(':');
-        if (colon > 0) request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+        if (colon > 0)
+            request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
     }
     const qint64 length = request.headers.value("content-length", "0").toLongLong();
     if (buffer.size() - (end + 4) < length) return;
@@ -126,9 +126,7 @@ void LocalHttpsServer::respond(QSslSocket* socket)
         socket->disconnectFromHost();
         break;
     }
-    case Behaviour::silent:
-        m_silent.append(socket);
-        break;
+    case Behaviour::silent: m_silent.append(socket); break;
     case Behaviour::drip: {
         socket->write(head(status, 1'000'000, extraHeaders));
         auto* timer = new QTimer(socket);

@@ -33,9 +33,8 @@ PrivateKeyring::PrivateKeyring(const std::filesystem::path& home, const QString&
     m_daemon.write("test-password");
     m_daemon.closeWriteChannel();
     QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("keyring-watch"));
-    m_running = waitUntil([&] {
-        return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName).value();
-    }, 10000);
+    m_running = waitUntil(
+        [&] { return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName).value(); }, 10000);
     QDBusConnection::disconnectFromBus(QStringLiteral("keyring-watch"));
 }
 
@@ -50,7 +49,8 @@ bool PrivateKeyring::lock()
 {
     QDBusConnection bus = QDBusConnection::connectToBus(m_address, QStringLiteral("keyring-lock"));
     auto call = QDBusMessage::createMethodCall(serviceName, QStringLiteral("/org/freedesktop/secrets"),
-                                               QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+                                               QStringLiteral("org.freedesktop.Secret.Service"),
+                                               QStringLiteral("Lock"));
     call << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/collection/login")});
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
     QDBusConnection::disconnectFromBus(QStringLiteral("keyring-lock"));

@@ -18,7 +18,10 @@ Q_LOGGING_CATEGORY(insightLog, "com.vardel.brimlet.agentinsight")
 }  // namespace
 
 AgentInsightService::AgentInsightService(Context context, QObject* parent)
-    : QObject(parent), m_model(context.model), m_locale(std::move(context.locale)), m_now(std::move(context.now)),
+    : QObject(parent),
+      m_model(context.model),
+      m_locale(std::move(context.locale)),
+      m_now(std::move(context.now)),
       m_sessions(std::move(context.sessions))
 {
 }

@@ -38,7 +38,10 @@ NotesMirrorService::NotesMirrorService(Context context, QObject* parent)
 
 NotesMirrorService::~NotesMirrorService() = default;
 
-bool NotesMirrorService::enabled() const { return m_context.defaults.boolean(NotesMirror::defaultsKey).value_or(false); }
+bool NotesMirrorService::enabled() const
+{
+    return m_context.defaults.boolean(NotesMirror::defaultsKey).value_or(false);
+}
 
 void NotesMirrorService::start()
 {

@@ -110,8 +110,9 @@ void NotificationMirrorService::finish(const NotificationDatabase::Outcome& outc
 
 void NotificationMirrorService::showNewest(const std::vector<MirroredNotification>& notifications)
 {
-    const NotificationFilter filter{NotificationMirror::allowedApps(m_preferences.object(NotificationMirror::appsKey)),
-                                    NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
+    const NotificationFilter filter{
+        NotificationMirror::allowedApps(m_preferences.object(NotificationMirror::appsKey)),
+        NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
     for (auto it = notifications.rbegin(); it != notifications.rend(); ++it) {
         if (!filter.matches(*it)) continue;
         if (onActivity) onActivity(NotificationMirror::activity(*it, m_now()));
@@ -128,8 +129,8 @@ void NotificationMirrorService::desktopNotified(const DesktopNotification& notif
     const auto allowed = NotificationMirror::allowedApps(m_preferences.object(NotificationMirror::appsKey));
     auto mirrored = notification.mirrored(++m_desktopCount, m_now(), allowed);
     if (!mirrored) return;
-    const NotificationFilter filter{allowed,
-                                    NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
+    const NotificationFilter filter{
+        allowed, NotificationMirror::filterText(m_preferences.object(NotificationMirror::filterKey))};
     if (filter.matches(*mirrored)) m_pending = std::move(mirrored);
     else ++m_passedOver;
 }

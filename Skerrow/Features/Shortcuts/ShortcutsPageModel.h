@@ -149,7 +149,6 @@ signals:
     void measureFolders();
 
 private:
-
     ShortcutsTab::Content contentKind() const;
     /// Away from the grid the folder frames go.
     void contentChanged();

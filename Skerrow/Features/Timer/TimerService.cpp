@@ -63,7 +63,9 @@ void TimerService::setStopwatch(const Stopwatch& stopwatch)
         if (stopwatch.laps.size() != m_stopwatch.laps.size() || stopwatch.started != m_stopwatch.started ||
             stopwatch.isRunning() != m_stopwatch.isRunning()) {
             qCDebug(timerLog, "stopwatch %s laps=%zu",
-                    stopwatch.isRunning() ? "running" : stopwatch.isPaused() ? "paused" : "idle",
+                    stopwatch.isRunning()  ? "running"
+                    : stopwatch.isPaused() ? "paused"
+                                           : "idle",
                     stopwatch.laps.size());
         }
         m_stopwatch = stopwatch;

@@ -10,7 +10,8 @@ namespace {
 const QString uriList = QStringLiteral("text/uri-list");
 }
 
-FileContentsMimeData::FileContentsMimeData(QString path, QString type) : m_path(std::move(path)), m_type(std::move(type))
+FileContentsMimeData::FileContentsMimeData(QString path, QString type)
+    : m_path(std::move(path)), m_type(std::move(type))
 {
     setUrls({QUrl::fromLocalFile(m_path)});
 }

@@ -8,7 +8,6 @@
 #include <QThread>
 #include <QUrl>
 
-
 namespace skerrow {
 namespace {
 
@@ -17,9 +16,7 @@ namespace {
 class ThumbnailRead : public QObject, public QRunnable {
     Q_OBJECT
 public:
-    ThumbnailRead(QString path, QSize size, double radius) : m_path(std::move(path)), m_size(size), m_radius(radius)
-    {
-    }
+    ThumbnailRead(QString path, QSize size, double radius) : m_path(std::move(path)), m_size(size), m_radius(radius) {}
     void run() override
     {
         const QImage image = ThumbnailProvider::thumbnail(m_path);
@@ -85,8 +82,9 @@ QQuickImageResponse* ThumbnailProvider::requestImageResponse(const QString& id, 
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
     const int frameHeight = slash > 0 ? id.left(slash).toInt() : 0;
     const QString path = QUrl::fromPercentEncoding(id.mid(slash + 1).toUtf8());
-    const double radius =
-        frameHeight > 0 && !requestedSize.isEmpty() ? cornerPoints * requestedSize.height() / frameHeight : 0;
+    const double radius = frameHeight > 0 && !requestedSize.isEmpty()
+                              ? cornerPoints * requestedSize.height() / frameHeight
+                              : 0;
     return new ThumbnailResponse(m_work, path, requestedSize.isEmpty() ? QSize() : requestedSize, radius);
 }
 
@@ -107,8 +105,7 @@ QImage ThumbnailProvider::framed(const QImage& image, const QSize& size, double 
     QPainterPath corners;
     corners.addRoundedRect(QRectF(QPointF(0, 0), size), radius, radius);
     painter.setClipPath(corners);
-    painter.drawImage(QPointF((size.width() - filled.width()) / 2.0, (size.height() - filled.height()) / 2.0),
-                      filled);
+    painter.drawImage(QPointF((size.width() - filled.width()) / 2.0, (size.height() - filled.height()) / 2.0), filled);
     return out;
 }
 

@@ -365,7 +365,8 @@ void TrayService::perform(DropZone zone, const std::vector<std::string>& files)
     }
     case DropZone::compress: {
         const auto settings = ImageCompression::stored(
-            m_preferences.string(ImageCompression::formatKey), integer(m_preferences.object(ImageCompression::qualityKey)),
+            m_preferences.string(ImageCompression::formatKey),
+            integer(m_preferences.object(ImageCompression::qualityKey)),
             integer(m_preferences.object(ImageCompression::maxSideKey)),
             m_preferences.object(ImageCompression::keepLocationKey) &&
                     m_preferences.object(ImageCompression::keepLocationKey)->is_boolean()

@@ -6,8 +6,7 @@
 
 namespace skerrow {
 
-AgentsCardModel::AgentsCardModel(std::function<void()> open, QObject* parent)
-    : QObject(parent), m_open(std::move(open))
+AgentsCardModel::AgentsCardModel(std::function<void()> open, QObject* parent) : QObject(parent), m_open(std::move(open))
 {
     recompute();
 }

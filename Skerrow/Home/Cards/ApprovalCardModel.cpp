@@ -31,8 +31,7 @@ void cancel(CancelAction& action)
 
 }  // namespace
 
-ApprovalCardModel::ApprovalCardModel(Context context, QObject* parent)
-    : QObject(parent), m_context(std::move(context))
+ApprovalCardModel::ApprovalCardModel(Context context, QObject* parent) : QObject(parent), m_context(std::move(context))
 {
     if (m_context.insight) {
         connect(m_context.insight, &AgentInsightService::explanationsChanged, this, [this] {
@@ -221,11 +220,10 @@ void ApprovalCardModel::updateAge()
         emit ageChanged();
     }
     if (!m_onScreen || !m_request) return;
-    m_cancelAge = m_context.scheduler.schedule(RequestAge::nextChange(m_request->createdAt, now),
-                                               m_alive.guard([this] {
-                                                   m_cancelAge = nullptr;
-                                                   updateAge();
-                                               }));
+    m_cancelAge = m_context.scheduler.schedule(RequestAge::nextChange(m_request->createdAt, now), m_alive.guard([this] {
+        m_cancelAge = nullptr;
+        updateAge();
+    }));
 }
 
 }  // namespace skerrow

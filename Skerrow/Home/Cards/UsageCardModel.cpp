@@ -75,8 +75,8 @@ void UsageCardModel::recompute()
     for (const auto& row : shown) {
         rows.append(QVariantMap{
             {QStringLiteral("name"), QString::fromStdString(row.name)},
-            {QStringLiteral("text"), QString::fromStdString(UsageLabel::text(row.name, row.summary.label,
-                                                                             row.summary.value, m_width))},
+            {QStringLiteral("text"),
+             QString::fromStdString(UsageLabel::text(row.name, row.summary.label, row.summary.value, m_width))},
             {QStringLiteral("value"), row.summary.value},
             {QStringLiteral("fill"), UsageCard::fill(row.summary.value)},
             {QStringLiteral("minimum"), UsageCard::minimumBar},

@@ -9,7 +9,8 @@ using EventKind = Event::Kind;
 
 std::string_view instructions()
 {
-    return "Você é um assistente curto dentro de uma ilha na tela do computador. Responda no idioma da pergunta, de forma "
+    return "Você é um assistente curto dentro de uma ilha na tela do computador. Responda no idioma da pergunta, de "
+           "forma "
            "direta e em poucas frases. Você não tem acesso à internet nem a dados em tempo real: se a pergunta "
            "depender disso, diga que não sabe em vez de inventar. Se houver um CONTEXTO, use-o só quando ajudar.";
 }
@@ -55,7 +56,8 @@ Phase next(const Phase& phase, const Event& event)
     case EventKind::finished:
         if (phase.kind == PhaseKind::loading) return Phase::failed(TextAssist::Failure::other);
         if (phase.kind != PhaseKind::streaming) return phase;
-        if (std::string answer = TextUnits::trimmed(phase.text); !answer.empty()) return Phase::answer(std::move(answer));
+        if (std::string answer = TextUnits::trimmed(phase.text); !answer.empty())
+            return Phase::answer(std::move(answer));
         return Phase::failed(TextAssist::Failure::other);
     }
     return phase;
@@ -74,6 +76,9 @@ std::optional<std::string> copyable(const Phase& phase, const std::optional<Quic
     return copyable(phase);
 }
 
-bool canClear(const Phase& phase, std::string_view question) { return phase.kind != PhaseKind::empty || !question.empty(); }
+bool canClear(const Phase& phase, std::string_view question)
+{
+    return phase.kind != PhaseKind::empty || !question.empty();
+}
 
 }  // namespace skerrow::AskIsland

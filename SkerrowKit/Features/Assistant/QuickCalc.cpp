@@ -140,7 +140,9 @@ std::optional<std::vector<Token>> tokenize(std::string_view text, const std::str
     const auto [decimal, group] = inputSeparators(locale);
     const std::u32string scalars = TextUnits::scalars(text);
     std::vector<Token> tokens;
-    const auto inNumber = [&](char32_t scalar) { return isASCIIDigit(scalar) || scalar == char32_t(decimal) || scalar == char32_t(group); };
+    const auto inNumber = [&](char32_t scalar) {
+        return isASCIIDigit(scalar) || scalar == char32_t(decimal) || scalar == char32_t(group);
+    };
     for (std::size_t at = 0; at < scalars.size();) {
         const char32_t scalar = scalars[at];
         if (scalar == U' ') {
@@ -182,7 +184,8 @@ std::optional<Outcome> calculation(std::string_view normalized, const std::strin
     double result = std::get<double>(value);
     if (!std::isfinite(result)) return Outcome::failed(Failure::overflow, Kind::calculation);
     if (result == 0) result = 0;  // no negative zero
-    return Outcome::answered(Kind::calculation, {format(result, locale, true, 10, 0), format(result, locale, false, 10, 0)});
+    return Outcome::answered(Kind::calculation,
+                             {format(result, locale, true, 10, 0), format(result, locale, false, 10, 0)});
 }
 
 std::optional<Outcome> outcome(std::string_view text, const std::string& locale)

@@ -30,7 +30,9 @@ const std::unordered_map<std::string, Entry>& table()
             {length, 0.001, "mm", {"mm", "millimeter", "millimeters", "milimetro", "milimetros"}},
             {length, 0.01, "cm", {"cm", "centimeter", "centimeters", "centimetro", "centimetros"}},
             {length, 1, "m", {"m", "meter", "meters", "metre", "metres", "metro", "metros"}},
-            {length, 1000, "km",
+            {length,
+             1000,
+             "km",
              {"km", "kilometer", "kilometers", "kilometre", "kilometres", "quilometro", "quilometros", "kilometro",
               "kilometros"}},
             {length, 0.0254, "in", {"in", "inch", "inches", "polegada", "polegadas", "pol"}},
@@ -39,7 +41,9 @@ const std::unordered_map<std::string, Entry>& table()
             {length, 1609.344, "mi", {"mi", "mile", "miles", "milha", "milhas"}},
             {mass, 1e-6, "mg", {"mg", "milligram", "milligrams", "miligrama", "miligramas"}},
             {mass, 0.001, "g", {"g", "gram", "grams", "grama", "gramas"}},
-            {mass, 1, "kg",
+            {mass,
+             1,
+             "kg",
              {"kg", "kilogram", "kilograms", "quilograma", "quilogramas", "quilo", "quilos", "kilo", "kilos"}},
             {mass, 1000, "t", {"t", "ton", "tons", "tonne", "tonnes", "tonelada", "toneladas"}},
             {mass, 0.45359237, "lb", {"lb", "lbs", "pound", "pounds", "libra", "libras"}},
@@ -187,7 +191,8 @@ std::optional<Outcome> outcome(std::string_view normalized, const std::string& l
 
     const double base = amountValue * from->unit.coefficient + from->unit.constant;
     double converted = (base - to->unit.constant) / to->unit.coefficient;
-    if (to->unit.family == Family::temperature && std::isfinite(converted)) converted = std::round(converted * 100) / 100;
+    if (to->unit.family == Family::temperature && std::isfinite(converted))
+        converted = std::round(converted * 100) / 100;
     if (!std::isfinite(converted)) return Outcome::failed(Failure::overflow, Kind::conversion);
     const std::string suffix = " " + to->symbol;
     return Outcome::answered(Kind::conversion, {format(converted, locale, true, 5, 2) + suffix,

@@ -61,7 +61,8 @@ private:
     bool remainderAhead() const
     {
         const Token* next = peek(1);
-        return isOp(peek(), '%') && next && (next->type == Type::number || next->type == Type::name || next->type == Type::open);
+        return isOp(peek(), '%') && next &&
+               (next->type == Type::number || next->type == Type::name || next->type == Type::open);
     }
 
     Index term()
@@ -206,7 +207,7 @@ std::variant<double, Failure> Expression::compute() const
     values.reserve(m_nodes.size());
     for (const Node& node : m_nodes) {
         const Value* operand = node.type == Node::Type::number || node.type == Node::Type::pi ? nullptr
-                                                                                                : &values[node.left];
+                                                                                              : &values[node.left];
         if (operand && std::holds_alternative<Failure>(*operand)) {
             values.push_back(*operand);
             continue;

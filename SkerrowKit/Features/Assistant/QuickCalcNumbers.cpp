@@ -1,5 +1,5 @@
-#include "SkerrowKit/Features/Assistant/QuickCalc.h"
 #include "SkerrowKit/Features/Assistant/QuickCalcNumbers.h"
+#include "SkerrowKit/Features/Assistant/QuickCalc.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>

@@ -60,7 +60,14 @@ std::string_view name(Failure failure);
 /// How a model request can end without an answer: the model's generation errors, an error of another kind, the
 /// request cancelled, or no model to ask.
 enum class ModelError {
-    contextExceeded, guardrail, unsupportedLanguage, refusal, otherGeneration, otherType, cancelled, unavailable
+    contextExceeded,
+    guardrail,
+    unsupportedLanguage,
+    refusal,
+    otherGeneration,
+    otherType,
+    cancelled,
+    unavailable
 };
 /// A refusal counts as a guardrail; everything that is no generation error of a known kind is `other`.
 Failure failure(ModelError error);

@@ -27,10 +27,9 @@ struct HomeGrid {
 
     /// The order in which displaced cards are placed again, and the default layout places cards.
     static constexpr std::array<HomeWidget, 15> placementOrder = {
-        HomeWidget::music,     HomeWidget::calendar, HomeWidget::timer,      HomeWidget::agents,
-        HomeWidget::usage,     HomeWidget::mirror,   HomeWidget::system,     HomeWidget::notes,
-        HomeWidget::reminders, HomeWidget::awake,    HomeWidget::daySummary, HomeWidget::downloads,
-        HomeWidget::board,     HomeWidget::weather,  HomeWidget::stack,
+        HomeWidget::music,      HomeWidget::calendar,  HomeWidget::timer, HomeWidget::agents,    HomeWidget::usage,
+        HomeWidget::mirror,     HomeWidget::system,    HomeWidget::notes, HomeWidget::reminders, HomeWidget::awake,
+        HomeWidget::daySummary, HomeWidget::downloads, HomeWidget::board, HomeWidget::weather,   HomeWidget::stack,
     };
 
     /// Where the cards are shown in one island size.

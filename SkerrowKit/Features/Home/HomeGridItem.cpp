@@ -27,11 +27,7 @@ CardSize HomeGridItem::sizeHint() const
 nlohmann::json HomeGridItem::json() const
 {
     nlohmann::json object = {
-        {"widget", HomeWidgetInfo::rawValue(widget)},
-        {"w", w},
-        {"h", h},
-        {"col", col},
-        {"row", row},
+        {"widget", HomeWidgetInfo::rawValue(widget)}, {"w", w}, {"h", h}, {"col", col}, {"row", row},
         {"size", CardSizes::rawValue(sizeHint())},
     };
     if (fullWidth) object["full"] = true;

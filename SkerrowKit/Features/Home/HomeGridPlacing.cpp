@@ -26,12 +26,8 @@ std::set<HomeWidget> withoutMusic(const HomeWidgets& widgets)
 std::vector<HomeGridItem> largeStandard()
 {
     return {
-        {W::music, 4, 2, 0, 0, false},
-        {W::calendar, 2, 1, 4, 0, false},
-        {W::agents, 2, 1, 6, 0, false},
-        {W::timer, 2, 1, 4, 1, false},
-        {W::system, 1, 1, 6, 1, false},
-        {W::awake, 1, 1, 7, 1, false},
+        {W::music, 4, 2, 0, 0, false},        {W::calendar, 2, 1, 4, 0, false}, {W::agents, 2, 1, 6, 0, false},
+        {W::timer, 2, 1, 4, 1, false},        {W::system, 1, 1, 6, 1, false},   {W::awake, 1, 1, 7, 1, false},
         {W::usage, 8, 1, 0, largeLast, true},
     };
 }
@@ -39,41 +35,26 @@ std::vector<HomeGridItem> largeStandard()
 std::vector<HomeGridItem> largeWithoutMusic()
 {
     return {
-        {W::calendar, 4, 2, 0, 0, false},
-        {W::agents, 2, 1, 4, 0, false},
-        {W::timer, 2, 1, 6, 0, false},
-        {W::system, 2, 1, 4, 1, false},
-        {W::awake, 2, 1, 6, 1, false},
-        {W::usage, 8, 1, 0, largeLast, true},
+        {W::calendar, 4, 2, 0, 0, false}, {W::agents, 2, 1, 4, 0, false}, {W::timer, 2, 1, 6, 0, false},
+        {W::system, 2, 1, 4, 1, false},   {W::awake, 2, 1, 6, 1, false},  {W::usage, 8, 1, 0, largeLast, true},
     };
 }
 
 std::vector<HomeGridItem> halfStandard()
 {
     return {
-        {W::music, 5, 2, 0, 0, false},
-        {W::calendar, 5, 2, 5, 0, false},
-        {W::agents, 2, 1, 0, 2, false},
-        {W::timer, 2, 1, 2, 2, false},
-        {W::daySummary, 2, 1, 4, 2, false},
-        {W::notes, 2, 1, 6, 2, false},
-        {W::system, 1, 1, 8, 2, false},
-        {W::awake, 1, 1, 9, 2, false},
-        {W::usage, 10, 1, 0, halfLast, true},
+        {W::music, 5, 2, 0, 0, false},  {W::calendar, 5, 2, 5, 0, false},   {W::agents, 2, 1, 0, 2, false},
+        {W::timer, 2, 1, 2, 2, false},  {W::daySummary, 2, 1, 4, 2, false}, {W::notes, 2, 1, 6, 2, false},
+        {W::system, 1, 1, 8, 2, false}, {W::awake, 1, 1, 9, 2, false},      {W::usage, 10, 1, 0, halfLast, true},
     };
 }
 
 std::vector<HomeGridItem> halfWithoutMusic()
 {
     return {
-        {W::calendar, 5, 2, 0, 0, false},
-        {W::agents, 5, 2, 5, 0, false},
-        {W::timer, 2, 1, 0, 2, false},
-        {W::system, 2, 1, 2, 2, false},
-        {W::daySummary, 2, 1, 4, 2, false},
-        {W::awake, 2, 1, 6, 2, false},
-        {W::notes, 2, 1, 8, 2, false},
-        {W::usage, 10, 1, 0, halfLast, true},
+        {W::calendar, 5, 2, 0, 0, false}, {W::agents, 5, 2, 5, 0, false},       {W::timer, 2, 1, 0, 2, false},
+        {W::system, 2, 1, 2, 2, false},   {W::daySummary, 2, 1, 4, 2, false},   {W::awake, 2, 1, 6, 2, false},
+        {W::notes, 2, 1, 8, 2, false},    {W::usage, 10, 1, 0, halfLast, true},
     };
 }
 

@@ -197,9 +197,8 @@ std::optional<CardSpan> HomeGrid::step(HomeWidget widget, int by, IslandSize siz
     const auto card = GridScan::cardOf(placed(size).items, widget);
     if (!card) return std::nullopt;
     auto spans = reachableSpans(widget, size);
-    std::stable_sort(spans.begin(), spans.end(), [](CardSpan a, CardSpan b) {
-        return a.area() != b.area() ? a.area() < b.area() : a.w > b.w;
-    });
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](CardSpan a, CardSpan b) { return a.area() != b.area() ? a.area() < b.area() : a.w > b.w; });
     const auto current = std::find(spans.begin(), spans.end(), card->span());
     if (current == spans.end()) return std::nullopt;
     const auto index = (current - spans.begin()) + static_cast<std::ptrdiff_t>(by);

@@ -18,10 +18,7 @@ HomeWidgets HomeLayout::widgets() const
     return HomeWidgets::resolve(storedWidgets, storedGrid, customized, islandSize);
 }
 
-bool HomeLayout::musicIdle() const
-{
-    return idleAtOpen && !editing && !customized;
-}
+bool HomeLayout::musicIdle() const { return idleAtOpen && !editing && !customized; }
 
 bool HomeLayout::calendarHidden() const
 {
@@ -49,15 +46,9 @@ HomeGrid HomeLayout::gridOf(const HomeWidgets& list) const
     return HomeGrid::resolve(storedGrid, list, islandSize, savedIsland());
 }
 
-HomeGrid HomeLayout::grid() const
-{
-    return gridOf(activeWidgets());
-}
+HomeGrid HomeLayout::grid() const { return gridOf(activeWidgets()); }
 
-HomeGrid HomeLayout::storedFullGrid() const
-{
-    return gridOf(widgets());
-}
+HomeGrid HomeLayout::storedFullGrid() const { return gridOf(widgets()); }
 
 std::vector<HomeGridItem> HomeLayout::drawnItems(const HomeGrid& display) const
 {

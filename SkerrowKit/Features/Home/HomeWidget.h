@@ -11,17 +11,30 @@ namespace skerrow {
 
 /// The kinds of card the Home grid can show, stored by raw name.
 enum class HomeWidget {
-    music, calendar, agents, usage, mirror, system, notes, timer, reminders, stack, awake, daySummary, downloads,
-    board, weather,
+    music,
+    calendar,
+    agents,
+    usage,
+    mirror,
+    system,
+    notes,
+    timer,
+    reminders,
+    stack,
+    awake,
+    daySummary,
+    downloads,
+    board,
+    weather,
 };
 
 /// The case tables of `HomeWidget` (the name `HomeWidgets` belongs to the user's list of enabled widgets).
 namespace HomeWidgetInfo {
 
 inline constexpr std::array<HomeWidget, 15> allCases = {
-    HomeWidget::music, HomeWidget::calendar, HomeWidget::agents, HomeWidget::usage, HomeWidget::mirror,
-    HomeWidget::system, HomeWidget::notes, HomeWidget::timer, HomeWidget::reminders, HomeWidget::stack,
-    HomeWidget::awake, HomeWidget::daySummary, HomeWidget::downloads, HomeWidget::board, HomeWidget::weather,
+    HomeWidget::music,  HomeWidget::calendar,   HomeWidget::agents,    HomeWidget::usage,     HomeWidget::mirror,
+    HomeWidget::system, HomeWidget::notes,      HomeWidget::timer,     HomeWidget::reminders, HomeWidget::stack,
+    HomeWidget::awake,  HomeWidget::daySummary, HomeWidget::downloads, HomeWidget::board,     HomeWidget::weather,
 };
 
 std::string_view rawValue(HomeWidget widget);

@@ -9,7 +9,7 @@
 namespace skerrow::TrayBadge {
 namespace {
 
-constexpr std::array<std::string_view, 9> imageExtensions = {"png", "jpg", "jpeg", "heic", "gif",
+constexpr std::array<std::string_view, 9> imageExtensions = {"png",  "jpg", "jpeg", "heic", "gif",
                                                              "tiff", "tif", "webp", "bmp"};
 
 /// The part after the last dot of the last component; none for a name that only begins with its dot.

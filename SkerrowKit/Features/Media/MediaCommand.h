@@ -42,8 +42,8 @@ struct Previous {
 
 }  // namespace MediaCommands
 
-using MediaCommand = std::variant<MediaCommands::Seek, MediaCommands::Volume, MediaCommands::SetShuffle,
-                                  MediaCommands::SetRepeat, MediaCommands::SetLoved, MediaCommands::PlayPause,
-                                  MediaCommands::Next, MediaCommands::Previous>;
+using MediaCommand =
+    std::variant<MediaCommands::Seek, MediaCommands::Volume, MediaCommands::SetShuffle, MediaCommands::SetRepeat,
+                 MediaCommands::SetLoved, MediaCommands::PlayPause, MediaCommands::Next, MediaCommands::Previous>;
 
 }  // namespace skerrow

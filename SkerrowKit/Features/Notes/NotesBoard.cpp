@@ -40,7 +40,8 @@ void NotesBoard::remove(std::string_view id)
 
 std::size_t NotesBoard::openCount() const
 {
-    return static_cast<std::size_t>(std::count_if(todos.begin(), todos.end(), [](const TodoItem& t) { return !t.done; }));
+    return static_cast<std::size_t>(
+        std::count_if(todos.begin(), todos.end(), [](const TodoItem& t) { return !t.done; }));
 }
 
 std::string NotesBoard::markdown() const

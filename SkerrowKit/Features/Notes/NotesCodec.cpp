@@ -70,8 +70,10 @@ bool isUUID(std::string_view text)
 std::string encode(const NotesBoard& board)
 {
     nlohmann::json todos = nlohmann::json::array();
-    for (const TodoItem& item : board.todos) todos.push_back({{"done", item.done}, {"id", item.id}, {"text", item.text}});
-    return prettyJSON({{"mode", modeName(board.mode)}, {"note", board.note}, {"todos", todos}, {"version", board.version}});
+    for (const TodoItem& item : board.todos)
+        todos.push_back({{"done", item.done}, {"id", item.id}, {"text", item.text}});
+    return prettyJSON(
+        {{"mode", modeName(board.mode)}, {"note", board.note}, {"todos", todos}, {"version", board.version}});
 }
 
 std::optional<NotesBoard> decode(std::string_view bytes)
@@ -96,8 +98,7 @@ std::optional<NotesBoard> decode(std::string_view bytes, bool& cut)
         const auto& text = note.get_ref<const std::string&>();
         board.setNote(text);
         cut = board.note.size() != text.size();
-    }
-    else if (!note.is_null()) return std::nullopt;
+    } else if (!note.is_null()) return std::nullopt;
     const nlohmann::json& todos = member(*object, "todos");
     if (todos.is_array()) {
         for (const auto& value : todos) {

@@ -52,7 +52,8 @@ std::string htmlBody(std::string_view text)
     std::size_t start = 0;
     while (true) {
         const std::size_t end = unified.find('\n', start);
-        const std::string_view line = std::string_view(unified).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string_view line = std::string_view(unified).substr(
+            start, end == std::string::npos ? std::string::npos : end - start);
         body += line.empty() ? "<div><br></div>" : "<div>" + escapedHTML(line) + "</div>";
         if (end == std::string::npos) break;
         start = end + 1;
@@ -68,12 +69,18 @@ std::string script(std::string_view text, const std::optional<std::string>& note
         names += "\"" + std::string(name) + "\"";
     }
     return "tell application \"Notes\"\n"
-           "    set noteBody to \"" + escapeAppleScript(htmlBody(text)) + "\"\n"
-           "    set targetID to \"" + escapeAppleScript(noteID.value_or("")) + "\"\n"
+           "    set noteBody to \"" +
+           escapeAppleScript(htmlBody(text)) +
+           "\"\n"
+           "    set targetID to \"" +
+           escapeAppleScript(noteID.value_or("")) +
+           "\"\n"
            "    try\n"
            "        if targetID is \"\" then error \"sem id\" number -1728\n"
            "        set n to note id targetID\n"
-           "        if (name of container of n) is in {" + names + "} then error \"apagada\" number -1728\n"
+           "        if (name of container of n) is in {" +
+           names +
+           "} then error \"apagada\" number -1728\n"
            "        set body of n to noteBody\n"
            "        return id of n\n"
            "    on error errMsg number errNum\n"

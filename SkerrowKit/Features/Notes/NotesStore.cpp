@@ -67,7 +67,8 @@ NotesLoad NotesStore::load() const
         return {};
     }
     if (!file.readable) return {NotesLoad::Kind::unreadable, {}, false, std::nullopt};
-    if (auto board = NotesCodec::decode(file.bytes)) return {NotesLoad::Kind::loaded, std::move(*board), false, std::nullopt};
+    if (auto board = NotesCodec::decode(file.bytes))
+        return {NotesLoad::Kind::loaded, std::move(*board), false, std::nullopt};
 
     const auto keptAt = setAside();
     auto saved = backup();

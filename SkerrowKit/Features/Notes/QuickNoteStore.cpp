@@ -14,7 +14,10 @@ bool holds(const std::optional<std::string>& stored, const std::string& text)
 
 }  // namespace
 
-QuickNoteStore QuickNoteStore::note(const UserFolders& folders) { return QuickNoteStore(folders.dataFolder() + "/nota.txt"); }
+QuickNoteStore QuickNoteStore::note(const UserFolders& folders)
+{
+    return QuickNoteStore(folders.dataFolder() + "/nota.txt");
+}
 
 QuickNoteStore QuickNoteStore::teleprompter(const UserFolders& folders)
 {

@@ -26,7 +26,9 @@ std::vector<Window> footerWindows(const UsageGlance& glance)
 std::optional<Summary> summary(const UsageGlance& glance)
 {
     const std::vector<Window> footer = footerWindows(glance);
-    const auto has = [&footer](Window window) { return std::find(footer.begin(), footer.end(), window) != footer.end(); };
+    const auto has = [&footer](Window window) {
+        return std::find(footer.begin(), footer.end(), window) != footer.end();
+    };
     if (has(Window::week) && glance.week) return Summary{L("semana"), std::max(*glance.week, 0.0)};
     if (has(Window::fiveHour) && glance.fiveHour) return Summary{L("sessão"), std::max(*glance.fiveHour, 0.0)};
     return std::nullopt;

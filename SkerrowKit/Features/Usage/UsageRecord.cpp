@@ -55,8 +55,8 @@ std::optional<Fields> dateAndTime(std::string_view text)
 
 double secondsOf(const Fields& f)
 {
-    return static_cast<double>(daysFromCivil(f.year, f.month, f.day)) * 86400.0 + f.hour * 3600.0 +
-           f.minute * 60.0 + f.second;
+    return static_cast<double>(daysFromCivil(f.year, f.month, f.day)) * 86400.0 + f.hour * 3600.0 + f.minute * 60.0 +
+           f.second;
 }
 
 /// Digits after the decimal point, summed with falling factors; nothing when there are none or a non-digit.
@@ -127,7 +127,8 @@ public:
     }
     bool number_unsigned(number_unsigned_t value) override
     {
-        return number(value <= static_cast<number_unsigned_t>(UsageRecord::maxCount) ? static_cast<std::int64_t>(value) : 0);
+        return number(value <= static_cast<number_unsigned_t>(UsageRecord::maxCount) ? static_cast<std::int64_t>(value)
+                                                                                     : 0);
     }
     bool number_float(number_float_t value, const string_t&) override { return number(countOf(value)); }
     bool string(string_t& value) override

@@ -12,7 +12,12 @@ namespace skerrow {
 /// How often the plan usage is read from the agents' accounts; the raw value is a number of seconds, 0 for only
 /// when the user asks.
 enum class UsageRefreshInterval {
-    manual = 0, oneMinute = 60, twoMinutes = 120, fiveMinutes = 300, fifteenMinutes = 900, thirtyMinutes = 1800,
+    manual = 0,
+    oneMinute = 60,
+    twoMinutes = 120,
+    fiveMinutes = 300,
+    fifteenMinutes = 900,
+    thirtyMinutes = 1800,
 };
 
 namespace UsageRefreshIntervals {

@@ -72,7 +72,8 @@ struct Home {
     {
         std::string out;
         std::error_code error;
-        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end;
+             entry.increment(error)) {
             struct stat info {};
             ::lstat(entry->path().c_str(), &info);
             out += entry->path().string() + " " + std::to_string(info.st_mode) + "\n";
@@ -97,27 +98,28 @@ struct MergeAgent {
     std::function<std::unique_ptr<AgentHookService>(AgentHookContext)> make;
     std::function<int(const AgentHookService&)> state;
     int unsupported;
-    std::string unreadable;      ///< install of a file that cannot be read
-    std::string refused;         ///< install of a file the editor cannot understand
-    std::string installFailed;   ///< install into a read-only file
-    std::string uninstallFailed; ///< uninstall of a read-only file
-    std::string broken;          ///< contents the editor refuses
+    std::string unreadable;  ///< install of a file that cannot be read
+    std::string refused;  ///< install of a file the editor cannot understand
+    std::string installFailed;  ///< install into a read-only file
+    std::string uninstallFailed;  ///< uninstall of a read-only file
+    std::string broken;  ///< contents the editor refuses
 };
 
 template <typename Service>
 MergeAgent mergeAgent(const char* name, std::string relative, int unsupported, std::string unreadable,
                       std::string refused, std::string installFailed, std::string uninstallFailed, std::string broken)
 {
-    return {name,
-            std::move(relative),
-            [](AgentHookContext context) { return std::make_unique<Service>(std::move(context)); },
-            [](const AgentHookService& service) { return static_cast<int>(static_cast<const Service&>(service).state()); },
-            unsupported,
-            std::move(unreadable),
-            std::move(refused),
-            std::move(installFailed),
-            std::move(uninstallFailed),
-            std::move(broken)};
+    return {
+        name,
+        std::move(relative),
+        [](AgentHookContext context) { return std::make_unique<Service>(std::move(context)); },
+        [](const AgentHookService& service) { return static_cast<int>(static_cast<const Service&>(service).state()); },
+        unsupported,
+        std::move(unreadable),
+        std::move(refused),
+        std::move(installFailed),
+        std::move(uninstallFailed),
+        std::move(broken)};
 }
 
 std::vector<MergeAgent> mergeAgents()
@@ -134,18 +136,15 @@ std::vector<MergeAgent> mergeAgents()
             "O config.toml do Codex tem um formato que o Brimlet não edita com segurança. Nada foi alterado.",
             "Não deu para gravar o config.toml do Codex. Nada foi alterado.",
             "Não deu para desligar: o config.toml não pôde ser gravado.", "model = \"o3\"\nnotify = [\n"),
-        mergeAgent<CursorHookService>("Cursor", ".cursor/hooks.json",
-                                      static_cast<int>(CursorHookService::State::unsupported),
-                                      "Não deu para ler o hooks.json do Cursor com segurança. Nada foi alterado.",
-                                      cursorFailed, cursorFailed,
-                                      "Não deu para desligar: o hooks.json do Cursor não pôde ser gravado.",
-                                      "{\"version\": 1, \"hooks\": {\"stop\": [}"),
-        mergeAgent<GeminiHookService>("Gemini", ".gemini/settings.json",
-                                      static_cast<int>(GeminiHookService::State::unsupported),
-                                      "Não deu para ler o settings.json do Gemini com segurança. Nada foi alterado.",
-                                      geminiFailed, geminiFailed,
-                                      "Não deu para desligar: o settings.json do Gemini não pôde ser gravado.",
-                                      "{\"theme\": \"GitHub\",}"),
+        mergeAgent<CursorHookService>(
+            "Cursor", ".cursor/hooks.json", static_cast<int>(CursorHookService::State::unsupported),
+            "Não deu para ler o hooks.json do Cursor com segurança. Nada foi alterado.", cursorFailed, cursorFailed,
+            "Não deu para desligar: o hooks.json do Cursor não pôde ser gravado.",
+            "{\"version\": 1, \"hooks\": {\"stop\": [}"),
+        mergeAgent<GeminiHookService>(
+            "Gemini", ".gemini/settings.json", static_cast<int>(GeminiHookService::State::unsupported),
+            "Não deu para ler o settings.json do Gemini com segurança. Nada foi alterado.", geminiFailed, geminiFailed,
+            "Não deu para desligar: o settings.json do Gemini não pôde ser gravado.", "{\"theme\": \"GitHub\",}"),
     };
 }
 
@@ -168,7 +167,8 @@ TEST(CodexHookService, connectsThroughOneLineAndGivesTheFileBackByteForByte)
     service.install();
     EXPECT_EQ(test::readFile(config), CodexConfig::line(h.helper) + "\n" + user);
     EXPECT_EQ(test::modeOf(config), 0644u);
-    EXPECT_EQ(backups(config.parent_path(), "config.toml"), std::vector<std::string>{"config.toml.skerrow-backup-" + stamp});
+    EXPECT_EQ(backups(config.parent_path(), "config.toml"),
+              std::vector<std::string>{"config.toml.skerrow-backup-" + stamp});
     EXPECT_EQ(test::readFile(config.parent_path() / ("config.toml.skerrow-backup-" + stamp)), user);
     EXPECT_EQ(test::modeOf(config.parent_path() / ("config.toml.skerrow-backup-" + stamp)), 0644u);
     EXPECT_EQ(service.state(), CodexConfig::State::connected);
@@ -446,7 +446,8 @@ TEST(CursorHookService, keepsEveryForeignEntryAndTheFilesMode)
     EXPECT_EQ(service.state(), CursorHookService::State::connected);
     EXPECT_EQ(test::readFile(file), CursorHooks::install(user, h.helper));
     EXPECT_EQ(test::modeOf(file), 0640u);
-    EXPECT_EQ(backups(file.parent_path(), "hooks.json"), std::vector<std::string>{"hooks.json.skerrow-backup-" + stamp});
+    EXPECT_EQ(backups(file.parent_path(), "hooks.json"),
+              std::vector<std::string>{"hooks.json.skerrow-backup-" + stamp});
     const std::string once = h.snapshot(h.root / ".cursor");
     service.install();
     EXPECT_EQ(h.snapshot(h.root / ".cursor"), once);

@@ -81,8 +81,8 @@ TEST_F(AgentHooksRoadTest, codexRunsOurNotifyLineWithTheNotificationAsItsLastArg
     std::smatch match;
     ASSERT_TRUE(std::regex_search(line, match, std::regex(R"re(^notify = \["([^"]+)", "([^"]+)"\])re")));
     EXPECT_EQ(match[1], BRIMLET_HOOK_PATH);
-    const std::string output =
-        run({match[1], match[2], test::readFixture("Agents/codex/notify-agent-turn-complete.json")}, "");
+    const std::string output = run(
+        {match[1], match[2], test::readFixture("Agents/codex/notify-agent-turn-complete.json")}, "");
     EXPECT_EQ(output, "");
     EXPECT_TRUE(onTheBoard("codex-0199a213-81c0-7800-8aa1-bbab2a035a53"));
 }
@@ -91,7 +91,8 @@ TEST_F(AgentHooksRoadTest, copilotRunsItsHookFileWithThePayloadOnStdin)
 {
     CopilotHookService service(context);
     install(service);
-    const json hook = json::parse(test::readFile(home.path() / ".copilot" / "hooks" / "brimlet.json"))["hooks"]["sessionStart"][0];
+    const json hook = json::parse(
+        test::readFile(home.path() / ".copilot" / "hooks" / "brimlet.json"))["hooks"]["sessionStart"][0];
     std::vector<std::string> argv = {hook["exec"]};
     for (const auto& argument : hook["args"]) argv.push_back(argument);
     test::ChildProcess::Options options;
@@ -125,10 +126,11 @@ TEST_F(AgentHooksRoadTest, openCodeLoadsOurPluginWhichStartsTheHelper)
     install(service);
     const fs::path plugin = home.path() / "config" / "opencode" / "plugins" / "brimlet.js";
     const fs::path driver = home.path() / "driver.mjs";
-    test::writeFile(driver, "const { BrimletPlugin } = await import(\"" + plugin.string() + "\")\n"
-                            "const hooks = await BrimletPlugin({ directory: \"/home/dev/shop-api\" })\n"
-                            "await hooks.event({ event: { type: \"session.created\", properties: { info: "
-                            "{ id: \"ses_6a0f2c1d9ffe\", directory: \"/home/dev/shop-api\" } } } })\n");
+    test::writeFile(driver, "const { BrimletPlugin } = await import(\"" + plugin.string() +
+                                "\")\n"
+                                "const hooks = await BrimletPlugin({ directory: \"/home/dev/shop-api\" })\n"
+                                "await hooks.event({ event: { type: \"session.created\", properties: { info: "
+                                "{ id: \"ses_6a0f2c1d9ffe\", directory: \"/home/dev/shop-api\" } } } })\n");
     run({NODE_EXECUTABLE, driver.string()}, "");
     EXPECT_TRUE(onTheBoard("opencode-ses_6a0f2c1d9ffe"));
 }
@@ -140,7 +142,7 @@ TEST_F(AgentHooksRoadTest, payloadsTheConvertersRefuseNeverReachTheBoard)
     const json hooks = json::parse(test::readFile(home.path() / ".cursor" / "hooks.json"));
     const std::string command = hooks["hooks"]["stop"][0]["command"];
     for (const std::string& payload : {std::string("not json"), std::string(R"({"hook_event_name":"stop"})"),
-                                      std::string(R"({"hook_event_name":"stop","session_id":"a_b"})")}) {
+                                       std::string(R"({"hook_event_name":"stop","session_id":"a_b"})")}) {
         EXPECT_EQ(run({"/bin/sh", "-c", command}, payload), "{}") << payload;
     }
     EXPECT_EQ(run({"/bin/sh", "-c", command}, R"({"hook_event_name":"stop","session_id":"after"})"), "{}");

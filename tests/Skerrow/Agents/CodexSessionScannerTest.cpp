@@ -14,10 +14,13 @@ namespace {
 
 std::string header(const std::string& id)
 {
-    return R"({"type":"session_meta","payload":{"id":")" + id + R"(","cwd":"/w"}})" "\n";
+    return R"({"type":"session_meta","payload":{"id":")" + id +
+           R"(","cwd":"/w"}})"
+           "\n";
 }
 
-const std::string started = R"({"type":"event_msg","payload":{"type":"task_started"}})" "\n";
+const std::string started = R"({"type":"event_msg","payload":{"type":"task_started"}})"
+                            "\n";
 
 class CodexSessionScannerTest : public testing::Test {
 protected:
@@ -57,7 +60,9 @@ TEST_F(CodexSessionScannerTest, readsTheHeadAndTailOfRecentLogsOnly)
 {
     // A large log: its turn marker lies past the head, in the last 64 KiB.
     std::string big = header("big");
-    while (big.size() < 3 * 1024 * 1024) big += R"({"type":"response_item","payload":{"text":"…"}})" "\n";
+    while (big.size() < 3 * 1024 * 1024)
+        big += R"({"type":"response_item","payload":{"text":"…"}})"
+               "\n";
     log(day(0), "big.jsonl", big + started, 30);
     log(day(2), "older.jsonl", header("older"), 3600);
     log(day(1), "stale.jsonl", header("stale"), 86400);

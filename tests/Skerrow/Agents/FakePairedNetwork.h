@@ -19,11 +19,15 @@ public:
         explicit Side(std::shared_ptr<FakePairedNetwork> network) : m_network(std::move(network)) {}
         void publish(const DeviceIdentity& identity, std::uint16_t port) override
         {
-            m_network->set(this, PairedServiceRecord{std::map<std::string, std::string>{{"id", identity.id}, {"n", identity.name}},
-                                                     {"127.0.0.1", port, 0}});
+            m_network->set(
+                this, PairedServiceRecord{std::map<std::string, std::string>{{"id", identity.id}, {"n", identity.name}},
+                                          {"127.0.0.1", port, 0}});
         }
         void withdraw() override { m_network->set(this, std::nullopt); }
-        void start(std::function<void(std::vector<PairedServiceRecord>)> onChange) override { m_network->browse(this, std::move(onChange)); }
+        void start(std::function<void(std::vector<PairedServiceRecord>)> onChange) override
+        {
+            m_network->browse(this, std::move(onChange));
+        }
         void stop() override { m_network->browse(this, nullptr); }
 
     private:
@@ -61,6 +65,5 @@ private:
     std::map<void*, PairedServiceRecord> m_extra;
     std::map<Side*, std::function<void(std::vector<PairedServiceRecord>)>> m_browsers;
 };
-
 
 }  // namespace skerrow::test

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Badge ciFailed{"PR #42 · CI falhou", "xmark.circle.fill", ActivityTone::danger, "PR #42: Corrige o login com SSO"};
+const Badge ciFailed{"PR #42 · CI falhou", "xmark.circle.fill", ActivityTone::danger,
+                     "PR #42: Corrige o login com SSO"};
 const Badge approvedRunning{"PR #7 · aprovado, CI rodando", "checkmark.circle.fill", ActivityTone::success,
                             "PR #7: Cache de sessões"};
 
@@ -156,8 +157,7 @@ TEST_F(GitHubStatusServiceTest, runsOnlyWhileWantedAndForLocalFolders)
     islandOpen = true;
     service.refresh();
     settle();
-    EXPECT_EQ(runs(), std::vector<std::string>{runOf(shop)})
-        << "a session of another machine never causes a run";
+    EXPECT_EQ(runs(), std::vector<std::string>{runOf(shop)}) << "a session of another machine never causes a run";
     EXPECT_FALSE(service.badge(session(shop, AgentState::idle, "Mac do Ana")));
 
     // Without the tool nothing runs and nothing changes.
@@ -245,7 +245,8 @@ TEST_F(GitHubStatusServiceTest, stopsAToolThatHangsOrLeavesHelpersBehind)
         ASSERT_TRUE(test::waitUntil([&] { return hasty.runsUnderWay() == 0; }, 15000));
         ASSERT_TRUE(fs::exists(home.path() / "pid"));
         const pid_t pid = std::stoi(test::readFile(home.path() / "pid"));
-        EXPECT_TRUE(test::waitUntil([&] { return test::processEnded(pid); })) << "the tool's group outlived the deadline";
+        EXPECT_TRUE(test::waitUntil([&] { return test::processEnded(pid); }))
+            << "the tool's group outlived the deadline";
         EXPECT_TRUE(hasty.badges().empty());
         EXPECT_EQ(hasty.runsUnderWay(), 0u);
     }

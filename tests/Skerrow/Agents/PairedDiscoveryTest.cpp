@@ -43,7 +43,8 @@ struct Machine {
 bool sees(Machine& viewer, Machine& host, const std::string& name)
 {
     const auto& found = viewer.service->found();
-    return std::any_of(found.begin(), found.end(), [&](const FoundMac& m) { return m.id == host.id() && m.name == name; });
+    return std::any_of(found.begin(), found.end(),
+                       [&](const FoundMac& m) { return m.id == host.id() && m.name == name; });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include "Skerrow/Agents/KeychainPeerKeyStore.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "Skerrow/Agents/KeychainPeerKeyStore.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "SkerrowKit/Config/ModuleCost.h"
 #include "SkerrowKit/Paired/PairedAdvertiser.h"
@@ -23,7 +23,8 @@ namespace {
 struct Machine {
     MemoryPreferences preferences{nlohmann::json{{"pairedSharingEnabled", true}}};
     std::shared_ptr<MemorySecretStore> secrets = std::make_shared<MemorySecretStore>();
-    std::shared_ptr<KeychainPeerKeyStore> store = std::make_shared<KeychainPeerKeyStore>(secrets, "com.vardel.brimlet.paired.dev");
+    std::shared_ptr<KeychainPeerKeyStore> store = std::make_shared<KeychainPeerKeyStore>(
+        secrets, "com.vardel.brimlet.paired.dev");
     std::shared_ptr<FakePairedNetwork::Side> side;
     std::unique_ptr<PairedService> service;
     std::vector<AgentSession> remote;
@@ -82,7 +83,9 @@ TEST(PairedServiceTest, TwoMachinesPairByCodeAndShowEachOthersSessionsReadOnly)
     ASSERT_TRUE(waitUntil([&] { return !b.service->found().empty(); }, 5000));
     EXPECT_EQ(b.service->found(), (std::vector<FoundMac>{{a.id(), "Mac da Ana"}})) << "never itself";
 
-    EXPECT_EQ(pairThroughCode(a, b, [](const std::string& code) { return " " + code.substr(0, 3) + " " + code.substr(3); }), true);
+    EXPECT_EQ(
+        pairThroughCode(a, b, [](const std::string& code) { return " " + code.substr(0, 3) + " " + code.substr(3); }),
+        true);
     ASSERT_TRUE(waitUntil([&] { return !a.service->pairingOpen() && a.service->peers().size() == 1; }, 5000));
     ASSERT_EQ(b.service->peers().size(), 1u);
     EXPECT_EQ(a.service->peers()[0].id, b.id());
@@ -165,7 +168,8 @@ TEST(PairedServiceTest, AdvertisementsWithoutAnIdAreIgnoredAndLongNamesCut)
     int k1, k2, k3;
     network->add(&k1, {std::map<std::string, std::string>{{"n", "no id"}}, {"127.0.0.1", 1, 0}});
     network->add(&k2, {std::map<std::string, std::string>{{"id", "z-mac"}}, {"127.0.0.1", 1, 0}});
-    network->add(&k3, {std::map<std::string, std::string>{{"id", "a-mac"}, {"n", std::string(100, 'L')}}, {"127.0.0.1", 1, 0}});
+    network->add(
+        &k3, {std::map<std::string, std::string>{{"id", "a-mac"}, {"n", std::string(100, 'L')}}, {"127.0.0.1", 1, 0}});
     b.service->start();
     ASSERT_TRUE(waitUntil([&] { return b.service->found().size() == 2; }, 5000));
     EXPECT_EQ(b.service->found()[0], (FoundMac{"a-mac", std::string(80, 'L')}));

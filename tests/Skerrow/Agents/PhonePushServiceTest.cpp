@@ -311,8 +311,10 @@ TEST_F(PhonePushServiceTest, attemptsStayAMinuteApartAndTenAnHourAcrossARestart)
     // A new launch reads the history and keeps to the same limits.
     service.reset();
     JsonFilePreferences reread((home.path() / "preferences.json").string());
-    const auto gate = PhonePush::Gate::Stored::decode(
-        [&] { const auto bytes = reread.data(PhonePush::gateKey).value(); return std::string(bytes.begin(), bytes.end()); }());
+    const auto gate = PhonePush::Gate::Stored::decode([&] {
+        const auto bytes = reread.data(PhonePush::gateKey).value();
+        return std::string(bytes.begin(), bytes.end());
+    }());
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->recent.size(), 10u);
     auto again = launch(reread, secrets);
@@ -333,7 +335,8 @@ TEST_F(PhonePushServiceTest, failedSendsSayWhatWentWrong)
     LocalHttpsServer elsewhere(certificate);
     ASSERT_TRUE(elsewhere.start());
     server->status = 301;
-    server->extraHeaders = "Location: " + elsewhere.origin().toEncoded() + "/" + QByteArray::fromStdString(topic) + "\r\n";
+    server->extraHeaders = "Location: " + elsewhere.origin().toEncoded() + "/" + QByteArray::fromStdString(topic) +
+                           "\r\n";
     const auto service = launchWith(ntfy);
     now = start + 30;
     service->tick({waiting("a", start)});
@@ -434,8 +437,7 @@ TEST_F(PhonePushServiceTest, theTestButtonSaysWhyItSendsNothing)
     service->test();
     EXPECT_EQ(outcome(5), "O serviço respondeu 429.");
     EXPECT_EQ(server->requests().size(), 2u);
-    EXPECT_EQ(server->requests().back().headers.value("authorization"),
-              QByteArray::fromStdString("Bearer " + token));
+    EXPECT_EQ(server->requests().back().headers.value("authorization"), QByteArray::fromStdString("Bearer " + token));
 }
 
 namespace {

@@ -36,11 +36,12 @@ protected:
               .runningProgram = "/opt/dev/brimlet",
               .home = home.path().string(),
               .terminals = TerminalApps((home.path() / "bin").string()),
-              .chooseFolder = [this](const std::optional<std::string>& start,
-                                     std::function<void(std::optional<std::string>)> done) {
-                  folderStart = start;
-                  folderDone = std::move(done);
-              },
+              .chooseFolder =
+                  [this](const std::optional<std::string>& start,
+                         std::function<void(std::optional<std::string>)> done) {
+                      folderStart = start;
+                      folderDone = std::move(done);
+                  },
               .takeDictationRequest = [this] { return dictation.consume(now); },
           })
     {

@@ -14,8 +14,8 @@
 #include <QSignalSpy>
 
 #include <algorithm>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 
 using namespace skerrow;
@@ -71,8 +71,8 @@ protected:
         if (!fs::exists(bin / "claude")) fs::copy_file("/bin/sleep", bin / "claude");
         fs::create_directories(folder);
         auto child = std::make_unique<ChildProcess>(
-            std::vector<std::string>{"/bin/sh", "-c", "cd '" + folder.string() + "' && exec '" +
-                                                           (bin / "claude").string() + "' 120"},
+            std::vector<std::string>{"/bin/sh", "-c",
+                                     "cd '" + folder.string() + "' && exec '" + (bin / "claude").string() + "' 120"},
             "", options);
         // Scanned only once it runs the agent's program in its folder.
         const std::string proc = "/proc/" + std::to_string(child->pid());
@@ -205,8 +205,9 @@ TEST_F(SessionsServiceFeedsTest, theGitPlaceOfASessionsFolderIsReadAndKeptFiftee
     const fs::path repo = home.path() / "repo";
     fs::create_directories(repo);
     const auto git = [&](std::vector<std::string> arguments) {
-        std::vector<std::string> argv = {"/usr/bin/git", "-C", repo.string(), "-c", "user.name=T", "-c",
-                                         "user.email=t@example.com", "-c", "init.defaultBranch=main"};
+        std::vector<std::string> argv = {
+            "/usr/bin/git",           "-C", repo.string(), "-c", "user.name=T", "-c", "user.email=t@example.com", "-c",
+            "init.defaultBranch=main"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         ChildProcess child(argv, "", {.environment = {{"GIT_CONFIG_NOSYSTEM", "1"}}});
         ASSERT_TRUE(child.finish());
@@ -279,8 +280,8 @@ TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAn
     EXPECT_EQ(test::RawSocket::exchange(socket, over + std::string(65537 - over.size() - 2, 'a') + "\"}").value_or(""),
               "")
         << "over the cap: given up by the socket";
-    EXPECT_EQ(test::RawSocket::exchange(socket, R"({"hook_event_name":"Stop","session_id":"direct","cwd":"/x"})"),
-              "") << "closed without a reply";
+    EXPECT_EQ(test::RawSocket::exchange(socket, R"({"hook_event_name":"Stop","session_id":"direct","cwd":"/x"})"), "")
+        << "closed without a reply";
     ASSERT_TRUE(test::waitUntil([&] { return hasSession("vps:direct"); }));
     EXPECT_FALSE(hasSession("vps:big"));
     EXPECT_FALSE(hasSession("vps:over"));

@@ -18,7 +18,8 @@ namespace {
 class SessionsServiceHooksTest : public testing::Test {
 protected:
     SessionsServiceHooksTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; })
+        : service(preferences, UserFolders::fromEnvironment(), scheduler,
+                  [this] { return Date{start + scheduler.now()}; })
     {
     }
 
@@ -114,7 +115,8 @@ TEST_F(SessionsServiceHooksTest, hookErrorsAreTheLastErrorToo)
 
 TEST_F(SessionsServiceHooksTest, startingReadsWhatIsAlreadyInstalled)
 {
-    test::writeFile(settingsPath, ClaudeHookSettings::install(std::nullopt, ClaudeHookSettings::command(BRIMLET_HOOK_PATH)));
+    test::writeFile(settingsPath,
+                    ClaudeHookSettings::install(std::nullopt, ClaudeHookSettings::command(BRIMLET_HOOK_PATH)));
     service.start();
     EXPECT_TRUE(service.hooksInstalled());
     EXPECT_TRUE(service.hooksUpToDate());

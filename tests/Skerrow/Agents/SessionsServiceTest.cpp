@@ -218,8 +218,8 @@ TEST_F(SessionsServiceTest, suspendingHandsEveryRequestBackAndEmptiesEverything)
 {
     service.start();
     auto first = waitingHelper();
-    auto second =
-        waitingHelper(event("PermissionRequest", "s2", R"(,"tool_name":"Read","tool_input":{"file_path":"/a"})"));
+    auto second = waitingHelper(
+        event("PermissionRequest", "s2", R"(,"tool_name":"Read","tool_input":{"file_path":"/a"})"));
     auto report = runHelper(R"({"rate_limits":{"five_hour":{"used_percentage":5}}})", {"--statusline"});
     ASSERT_TRUE(test::waitUntil([&] { return service.rateLimits().has_value(); }));
     finish(*report);
@@ -276,9 +276,8 @@ TEST_F(SessionsServiceTest, aStatusLineReportUpdatesTheRateLimits)
     service.start();
     int reports = 0;
     QObject::connect(&service, &SessionsService::rateLimitsChanged, [&reports] { ++reports; });
-    const std::string report =
-        R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
-        R"("seven_day":{"used_percentage":12.5}}})";
+    const std::string report = R"({"session_id":"s1","rate_limits":{"five_hour":{"used_percentage":41.6},)"
+                               R"("seven_day":{"used_percentage":12.5}}})";
     for (int round = 0; round < 2; ++round) {
         auto child = runHelper(report, {"--statusline"});
         finish(*child);
@@ -487,12 +486,14 @@ TEST_F(SessionsServiceTest, anEventCostsTheSameWithThousandsOfSessions)
     service.start();
     const auto flood = [&](int count) {
         std::vector<std::string> messages;
-        for (int i = 0; i < count; ++i) messages.push_back(event("UserPromptSubmit", ("flood-" + std::to_string(i)).c_str()));
+        for (int i = 0; i < count; ++i)
+            messages.push_back(event("UserPromptSubmit", ("flood-" + std::to_string(i)).c_str()));
         sendAll(socketPath(), messages, [&] { return service.sessions().size() >= static_cast<std::size_t>(count); });
     };
     const auto costOfOneEvent = [&](int round) {
-        const std::string message =
-            event("PreToolUse", "flood-5", R"(,"tool_name":"Bash","tool_input":{"command":"ls )" + std::to_string(round) + R"("})");
+        const std::string message = event("PreToolUse", "flood-5",
+                                          R"(,"tool_name":"Bash","tool_input":{"command":"ls )" +
+                                              std::to_string(round) + R"("})");
         const int before = sessionsSignals;
         test::AllocationCount count;
         std::thread sender([&] { RawSocket::exchange(socketPath(), message); });
@@ -524,8 +525,9 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
         held.push_back(std::move(socket));
         EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() > before; }, 30000));
     };
-    const std::string request = event("PermissionRequest", "s1", R"(,"tool_name":"Bash","tool_input":{"command":")" +
-                                                                    std::string(1000, 'x') + R"(","timeout":1})");
+    const std::string request = event("PermissionRequest", "s1",
+                                      R"(,"tool_name":"Bash","tool_input":{"command":")" + std::string(1000, 'x') +
+                                          R"(","timeout":1})");
     const auto costs = [&] {
         test::AllocationCount arrival;
         hold(request);
@@ -544,8 +546,8 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
 
     std::string command;
     for (int word = 0; command.size() < (1 << 20) - 200; ++word) command += "echo " + std::to_string(word) + " && ";
-    const std::string large =
-        event("PermissionRequest", "s1", R"(,"tool_name":"Bash","tool_input":{"command":")" + command + R"(true"})");
+    const std::string large = event("PermissionRequest", "s1",
+                                    R"(,"tool_name":"Bash","tool_input":{"command":")" + command + R"(true"})");
     test::AllocationCount taking;
     test::ProcessAllocationCount takingEverywhere;
     hold(large);
@@ -581,8 +583,8 @@ TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslan
         return options;
     };
     const std::string printMode = test::readFixture("claude-code/events/PermissionRequest/p_ask_empty.Bash.json");
-    const std::string interactive =
-        test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json");
+    const std::string interactive = test::readFixture(
+        "claude-code/events/PermissionRequest/i_manual_nothing.Bash.json");
 
     // Print mode has no dialog of its own: with no island to show it, the request is handed back at once, so
     // the run refuses the tool now instead of after the whole hold time.

@@ -309,7 +309,8 @@ TEST_F(SessionsViewsTest, aRowShowsTheCurrentFileWithItsCountsThenTheRecentTools
     const std::string edit = test::readFixture("claude-code/events/PostToolUse/i_manual_edit.Edit.json");
     std::string bash = test::readFixture("claude-code/events/PostToolUse/i_manual_nothing.Bash.json");
     const std::string otherID = "33a08955-68d6-40f5-8703-86bfbb713c5d";
-    for (auto at = bash.find(otherID); at != std::string::npos; at = bash.find(otherID)) bash.replace(at, otherID.size(), id);
+    for (auto at = bash.find(otherID); at != std::string::npos; at = bash.find(otherID))
+        bash.replace(at, otherID.size(), id);
     ASSERT_TRUE(show());
     addSession(id, "/home/dev/shop-api");
     settle();

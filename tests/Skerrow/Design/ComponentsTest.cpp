@@ -59,7 +59,8 @@ Item {
         IslandCard { objectName: "far"; x: 1000; width: 100; height: 50 }
     }
 }
-)", 1200, 100);
+)",
+                              1200, 100);
     ASSERT_TRUE(root);
     auto* left = findItem(root, "left");
     auto* middle = findItem(root, "middle");
@@ -93,7 +94,8 @@ Item {
     IslandEnvironment.reveal: reveal
     IslandCard { objectName: "card"; x: 700; width: 100; height: 50 }
 }
-)", 900, 100);
+)",
+                              900, 100);
     ASSERT_TRUE(root);
     auto* card = findItem(root, "card");
     auto* body = findItem(card, "cardBody");
@@ -114,7 +116,8 @@ Item {
     IslandCard { width: 100; height: 100 }
     IslandCard { x: 120; width: 100; height: 100; tint: "#ff0000" }
 }
-)", 240, 100);
+)",
+                              240, 100);
     ASSERT_TRUE(root);
     // Below the sheen, away from the rim: white at 0.05 over the black window.
     QImage image = harness.grab();
@@ -147,7 +150,8 @@ Item {
         onClicked: parent.clicks++
     }
 }
-)", 300, 300);
+)",
+                              300, 300);
     ASSERT_TRUE(root);
     auto* button = findItem(root, "button");
     auto* ring = findItem(button, "focusRing");
@@ -203,7 +207,8 @@ import Skerrow.Design
 Item {
     IslandRowButton { objectName: "row"; width: 200; height: 30; text: "Uma linha muito longa que não cabe nesta largura" }
 }
-)", 300, 60);
+)",
+                              300, 60);
     ASSERT_TRUE(root);
     auto* row = findItem(root, "row");
     QTest::mouseMove(&harness.window(), centre(row));
@@ -224,7 +229,8 @@ TEST(IslandHoverRow, highlightFadesInAndOut)
 import QtQuick
 import Skerrow.Design
 Item { IslandHoverRow { objectName: "row"; width: 200; height: 30 } }
-)", 300, 100);
+)",
+                              300, 100);
     ASSERT_TRUE(root);
     auto* row = findItem(root, "row");
     auto* highlight = findItem(row, "highlight");
@@ -246,7 +252,8 @@ Item {
     Item { width: 300; height: 30; CardPillLabel { objectName: "natural"; title: "Manter acordado" } }
     Item { y: 40; width: 300; height: 30; CardPillLabel { objectName: "filled"; title: "Manter acordado"; fill: true } }
 }
-)", 400, 100);
+)",
+                              400, 100);
     ASSERT_TRUE(root);
     auto* natural = findItem(root, "natural");
     auto* filled = findItem(root, "filled");
@@ -271,7 +278,8 @@ EmptyState {
     actionTitle: "Abrir ajustes"
     onActionTriggered: runs++
 }
-)", 600, 300);
+)",
+                              600, 300);
     ASSERT_TRUE(root);
     auto* full = findItem(root, "fullForm");
     auto* compact = findItem(root, "compactForm");
@@ -310,7 +318,8 @@ Item {
         contentItem: Rectangle { implicitWidth: 40; implicitHeight: 40; color: Qt.rgba(0.5, 0.5, 0.5, 1) }
     }
 }
-)", 100, 100);
+)",
+                              100, 100);
     ASSERT_TRUE(root);
     if (harness.window().rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
         GTEST_SKIP() << "the software renderer draws no shaders; run under a real display to check this";

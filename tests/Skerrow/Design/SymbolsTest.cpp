@@ -30,7 +30,8 @@ Item {
     SymbolIcon { objectName: "known"; x: 0; width: 40; height: 40; name: "star.fill"; color: "#ff0000" }
     SymbolIcon { objectName: "unknown"; x: 50; width: 40; height: 40; name: "no.such.symbol"; color: "#00ff00" }
 }
-)", 100, 40);
+)",
+                              100, 40);
     ASSERT_TRUE(root);
     EXPECT_FALSE(findItem(root, "known")->property("placeholder").toBool());
     EXPECT_TRUE(findItem(root, "unknown")->property("placeholder").toBool());

@@ -15,7 +15,6 @@ using namespace skerrow::test;
 
 namespace {
 
-
 QStringList column(const QVariantList& rows, const char* key)
 {
     QStringList values;

@@ -28,8 +28,8 @@ void seed(Preferences& preferences)
 {
     preferences.set("homeWidgets", "mirror,timer,agents");
     preferences.set("homeCustomized", true);
-    preferences.set("homeGrid", GridNotation::storedText(GridNotation::cards(
-                                    {"mirror 2x2@0,0", "timer 1x1@2,0", "agents 1x1@2,1"})));
+    preferences.set("homeGrid", GridNotation::storedText(
+                                    GridNotation::cards({"mirror 2x2@0,0", "timer 1x1@2,0", "agents 1x1@2,1"})));
 }
 
 class HomeModelTest : public testing::Test {

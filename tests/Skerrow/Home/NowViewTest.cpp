@@ -64,9 +64,9 @@ protected:
     {
         prefs().set("homeWidgets", "music,calendar,timer,agents,usage");
         prefs().set("homeCustomized", true);
-        prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(
-                                    {"music 3x2@0,0", "calendar 2x1@3,0", "timer 1x1@5,0", "agents 1x1@3,1",
-                                     "usage 2x1@4,1"})));
+        prefs().set("homeGrid",
+                    GridNotation::storedText(GridNotation::cards(
+                        {"music 3x2@0,0", "calendar 2x1@3,0", "timer 1x1@5,0", "agents 1x1@3,1", "usage 2x1@4,1"})));
         model.setCalendar(true, {});
         harness.engine().rootContext()->setContextProperty("testHome", &model);
     }
@@ -216,7 +216,8 @@ TEST_F(NowViewTest, aPreferencesEditFromOutsideRelaysOutAtOnce)
         ASSERT_TRUE(test::waitUntil([&] {
             const QRectF f = frameOf(card);
             return f.right() <= 740.01 && f.bottom() <= 220.01 && f.left() >= 0 && f.top() >= 0;
-        })) << card << " " << frame.x() << "," << frame.y();
+        })) << card
+            << " " << frame.x() << "," << frame.y();
     }
     prefs().set("homeGrid", "{broken");
     ASSERT_TRUE(test::waitUntil([&] { return model.cards().size() == 3u; })) << "unreadable text: the default layout";
@@ -361,8 +362,8 @@ TEST_F(NowViewTest, joiningAMeetingOpensItsCallAndLeavesItOnTheStripUntilItEnds)
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
                       join->mapToScene(QPointF(join->width() / 2, join->height() / 2)).toPoint());
     ASSERT_EQ(joins.size(), 1);
-    EXPECT_EQ(joins[0][0].toString(), QString::fromStdString("meeting-planning@" +
-                                                              std::to_string(std::int64_t(call.start.secondsSince1970))));
+    EXPECT_EQ(joins[0][0].toString(),
+              QString::fromStdString("meeting-planning@" + std::to_string(std::int64_t(call.start.secondsSince1970))));
     EXPECT_EQ(joins[0][1].toString(), "https://meet.google.com/abc-defg-hij");
     ASSERT_TRUE(test::waitUntil([&] { return visible("homeCard_music"); })) << "joined: out of the urgent pane";
 
@@ -470,10 +471,7 @@ TEST_F(NowViewTest, editsWriteTheGridAndTheListBackToThePreferences)
 
 namespace {
 
-QPoint centreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
+QPoint centreOf(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
 
 /// A pointer drag in eight steps, as a hand moves: press, moves `step` milliseconds apart by the events' own
 /// clock, a rest of `rest` milliseconds where it ends, release.
@@ -490,7 +488,8 @@ void drag(QWindow* window, QPoint from, QPoint by, int step = 16, int rest = 500
 TEST_F(NowViewTest, aLongPressOrTheMenuEntersEditModeButAPressThatWandersDoesNot)
 {
     ASSERT_TRUE(show());
-    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && frameOf("homeCard_music").width() == 3 * model.cellWidth() + 16; }));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return model.measured() && frameOf("homeCard_music").width() == 3 * model.cellWidth() + 16; }));
     auto* island = root->property("island").value<QObject*>();
     const QPoint music = centreOf(item("homeCard_music"));
 
@@ -712,7 +711,7 @@ TEST_F(NowViewEditTest, leavingEditModeWithTheHandleHeldDropsTheResizeAndWritesN
 TEST_F(NowViewEditTest, editedCardsRockInOppositePhasesAndCarryABadgeOverTheirCorner)
 {
     ASSERT_TRUE(showEditing());
-    QQuickItem* music = item("homeCard_music");     // column 0, row 0
+    QQuickItem* music = item("homeCard_music");  // column 0, row 0
     QQuickItem* calendar = item("homeCard_calendar");  // column 3: the other phase
     ASSERT_TRUE(test::waitUntil([&] { return music->rotation() != 0; })) << "the cards rock";
     EXPECT_NEAR(music->rotation(), -calendar->rotation(), 1e-5) << "on the one clock, in opposite phases";
@@ -801,9 +800,8 @@ protected:
     {
         if (!showEditing(740, height)) return false;
         island()->setProperty("homeGallery", true);
-        return test::waitUntil([&] {
-            return item("homeGallery")->opacity() == 1 && row("weather") && row("weather")->isVisible();
-        });
+        return test::waitUntil(
+            [&] { return item("homeGallery")->opacity() == 1 && row("weather") && row("weather")->isVisible(); });
     }
 
     QQuickItem* row(const std::string& widget) { return item(("galleryRow_" + widget).c_str()); }
@@ -953,7 +951,8 @@ TEST_F(NowViewGalleryTest, rowsBeyondTheGallerysHeightComeUpWithTheWheel)
     }
     ASSERT_TRUE(reachable());
     EXPECT_EQ(scroller->property("contentY").toDouble(),
-              scroller->property("contentHeight").toDouble() - scroller->height()) << "no further than the last row";
+              scroller->property("contentHeight").toDouble() - scroller->height())
+        << "no further than the last row";
     tap("weather");
     EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage,weather");
 }

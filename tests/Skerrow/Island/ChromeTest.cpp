@@ -51,8 +51,7 @@ protected:
     /// The QML of one item built on the fake model, shown in a window of the open island's size.
     QQuickItem* show(const QByteArray& type, const QByteArray& extra = {}, int width = 780, int height = 300)
     {
-        return harness.show(imports + type + " { model: fake; " + extra + " }",
-                            width, height);
+        return harness.show(imports + type + " { model: fake; " + extra + " }", width, height);
     }
 
     QPoint centreOf(QQuickItem* item, QPointF offset = {}) const
@@ -96,9 +95,10 @@ TEST_F(ChromeTest, everyViewLoadsOnTheModelWithoutAWarning)
 {
     // The placeholders of pages not built here, and every view of the open island; the test fails on any warning.
     const char* const types[] = {
-        "OpenIsland", "TabStrip", "OpenContent", "StatusFooter", "DropZonesOverlay", "HomeBranch",
-        "PageSlot", "IslandDropTarget", "TrayView", "ClipboardView", "SessionsPage", "UsageView", "TimerView",
-        "ShortcutsView", "NowView", "FirstOpenCard", "WhatsNewCard", "HomeEditFooter", "AskIslandView",
+        "OpenIsland",    "TabStrip",     "OpenContent",      "StatusFooter",  "DropZonesOverlay",
+        "HomeBranch",    "PageSlot",     "IslandDropTarget", "TrayView",      "ClipboardView",
+        "SessionsPage",  "UsageView",    "TimerView",        "ShortcutsView", "NowView",
+        "FirstOpenCard", "WhatsNewCard", "HomeEditFooter",   "AskIslandView",
     };
     for (const char* type : types) {
         SCOPED_TRACE(type);
@@ -436,7 +436,8 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
     model.set("musicInHome", true);
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 0; })) << "Home's card already plays it";
 
-    model.set("usageGlance", QVariantMap{{"fiveHour", 130.0}, {"week", 40.0}, {"windows", QStringList{"week", "fiveHour"}}});
+    model.set("usageGlance",
+              QVariantMap{{"fiveHour", 130.0}, {"week", 40.0}, {"windows", QStringList{"week", "fiveHour"}}});
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32; }));
     QQuickItem* session = findItem(status, "ring-Sessão");
     QQuickItem* week = findItem(status, "ring-Semana");

@@ -1,6 +1,6 @@
+#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
 #include "Skerrow/Island/AppIcons.h"
-#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandPaths.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
@@ -8,12 +8,12 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include <QQuickItem>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QQuickItem>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -89,8 +89,12 @@ protected:
 ActivityItem activity(ActivityKind kind, std::string title, std::optional<std::string> detail = std::nullopt,
                       std::optional<std::string> symbol = std::nullopt, ActivityTone tone = ActivityTone::neutral)
 {
-    return {"id-" + std::to_string(static_cast<int>(kind)), kind, std::move(title), std::move(detail),
-            std::move(symbol), tone};
+    return {"id-" + std::to_string(static_cast<int>(kind)),
+            kind,
+            std::move(title),
+            std::move(detail),
+            std::move(symbol),
+            tone};
 }
 
 ActivityLayout rightOnly(ActivityItem item)
@@ -220,7 +224,8 @@ TEST_F(IslandFaceTest, theOutlineTakesTheColourOfWhatMattersMost)
         face.setFrame(in);
         ASSERT_TRUE(test::waitUntil([&] {
             const QColor drawn = outline->property("strokeColor").value<QColor>();
-            return std::abs(drawn.redF() - row.colour.redF()) < 0.01 && std::abs(drawn.greenF() - row.colour.greenF()) < 0.01 &&
+            return std::abs(drawn.redF() - row.colour.redF()) < 0.01 &&
+                   std::abs(drawn.greenF() - row.colour.greenF()) < 0.01 &&
                    std::abs(drawn.alphaF() - row.colour.alphaF()) < 0.01;
         })) << outline->property("strokeColor").value<QColor>().name(QColor::HexArgb).toStdString();
         EXPECT_EQ(outline->property("strokeWidth").toReal(), row.width);
@@ -456,8 +461,9 @@ TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
     QQuickItem* image = findItem(root, "screenshotThumbnail");
     // Loaded, and the wing slid in from above the island's edge.
     ASSERT_TRUE(image && test::waitUntil([&] {
-        return image->isVisible() && image->property("status").toInt() == 1 && image->mapToScene(QPointF()).y() > 0;
-    }));
+                    return image->isVisible() && image->property("status").toInt() == 1 &&
+                           image->mapToScene(QPointF()).y() > 0;
+                }));
     EXPECT_EQ(QSizeF(image->width(), image->height()), QSizeF(30, 20));
     QImage grab;
     // Its fade in is over once the middle is as green as the picture.

@@ -1,5 +1,5 @@
-#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -49,7 +49,6 @@ protected:
         }
         return lines;
     }
-
 };
 
 }  // namespace
@@ -65,8 +64,8 @@ TEST_F(IslandModelChromeTest, selectingATabRecordsTheDirectionOfTheMove)
         int direction;
     };
     const Step steps[] = {
-        {"usage", IslandTab::usage, 1}, {"tray", IslandTab::tray, -1}, {"tray", IslandTab::tray, 1},
-        {"agenda", IslandTab::home, -1},  // Agenda opens Home
+        {"usage", IslandTab::usage, 1},    {"tray", IslandTab::tray, -1},
+        {"tray", IslandTab::tray, 1},      {"agenda", IslandTab::home, -1},  // Agenda opens Home
         {"nonsense", IslandTab::home, -1},
     };
     for (const auto& step : steps) {
@@ -86,8 +85,8 @@ TEST_F(IslandModelChromeTest, aDragOverTheOpenIslandTracksTheZoneUnderThePointer
     model->dragTargetChanged(true);
     EXPECT_TRUE(model->dropTargeted());
     EXPECT_EQ(model->tab(), IslandTab::tray);
-    const std::pair<double, QString> moves[] = {{28, "tray"}, {10, "tray"}, {300, "archive"}, {571, "compress"},
-                                                {700, "compress"}};
+    const std::pair<double, QString> moves[] = {
+        {28, "tray"}, {10, "tray"}, {300, "archive"}, {571, "compress"}, {700, "compress"}};
     for (const auto& [x, zone] : moves) {
         model->dragMoved(x, 100, 600);
         EXPECT_EQ(model->hoverZoneName(), zone) << x;

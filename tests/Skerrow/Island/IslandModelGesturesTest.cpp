@@ -29,7 +29,6 @@ protected:
         scheduler->advance(1);
         ASSERT_TRUE(model.expanded());
     }
-
 };
 
 }  // namespace
@@ -147,10 +146,11 @@ TEST_F(IslandModelGesturesTest, touchModeFollowsTheOverrideOrTheScreenAndStopsHo
     const Row rows[] = {
         {std::nullopt, false, true, false}, {std::nullopt, true, true, true}, {"automatic", true, true, true},
         {"on", false, true, true},          {"off", true, true, false},       {"ON", false, true, false},
-        {json(1), true, true, true},         {"off", false, false, false},
+        {json(1), true, true, true},        {"off", false, false, false},
     };
     for (const Row& row : rows) {
-        const std::string what = (row.stored ? row.stored->dump() : "absent") + (row.touchCapable ? " on a touch screen" : "");
+        const std::string what = (row.stored ? row.stored->dump() : "absent") +
+                                 (row.touchCapable ? " on a touch screen" : "");
         preferences.remove(TouchMode::key);
         if (row.stored) preferences.set(TouchMode::key, *row.stored);
         preferences.set(IslandBehavior::openOnHoverKey, row.openOnHover);

@@ -1,9 +1,9 @@
 #include "Skerrow/Agents/SessionsService.h"
-#include "Skerrow/Platform/AppNotifications.h"
-#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Island/IslandModel.h"
-#include "tests/Skerrow/Island/TestIsland.h"
+#include "Skerrow/Keys/HotkeyService.h"
+#include "Skerrow/Platform/AppNotifications.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/Skerrow/Island/TestIsland.h"
 
 #include "tests/support/FakeKeyGrabs.h"
 #include "tests/support/ManualScheduler.h"
@@ -57,7 +57,8 @@ protected:
         auto helper = std::make_unique<test::RawSocket>((home.dataFolder() / "hook.sock").string());
         EXPECT_TRUE(helper->send(message));
         helper->halfClose();
-        EXPECT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == before + 1; }));
+        EXPECT_TRUE(
+            test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == before + 1; }));
         return helper;
     }
 
@@ -288,9 +289,8 @@ TEST_F(IslandModelKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)
     };
     const std::vector<Key> keys{
         {124, false, true, visible[1]},  // right
-        {124, true, true, visible[2]},
-        {19, true, true, visible[1]},    // Command-2
-        {25, true, true, visible[1]},    // Command-9: no ninth tab, used all the same
+        {124, true, true, visible[2]},  {19, true, true, visible[1]},  // Command-2
+        {25, true, true, visible[1]},  // Command-9: no ninth tab, used all the same
         {19, false, false, visible[1]},  // a digit alone is typed, not taken
         {123, false, true, visible[0]},  // left
         {123, false, true, visible[0]},  // no wrap-around

@@ -1,9 +1,9 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
-#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Island/IslandModel.h"
-#include "tests/Skerrow/Island/TestIsland.h"
+#include "Skerrow/Platform/AppNotifications.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/Skerrow/Island/TestIsland.h"
 
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -103,9 +103,10 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
 
     follow("brimlet://focus?state=on&name=Trabalho");
     const auto& items = model->activities().items();
-    const auto focus = std::find_if(items.begin(), items.end(), [](const ActivityItem& item) { return item.id == "focus"; });
+    const auto focus = std::find_if(items.begin(), items.end(),
+                                    [](const ActivityItem& item) { return item.id == "focus"; });
     ASSERT_NE(focus, items.end());
     follow("brimlet://focus?state=off");
-    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ActivityItem& item) { return item.id == "focus"; }),
-              1) << "a second Focus notice replaces the first";
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ActivityItem& item) { return item.id == "focus"; }), 1)
+        << "a second Focus notice replaces the first";
 }

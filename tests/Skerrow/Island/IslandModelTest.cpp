@@ -1,11 +1,11 @@
+#include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Calendar/WeatherService.h"
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
-#include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
-#include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
@@ -39,7 +39,6 @@ protected:
     }
 
     fs::path hookSocket() const { return home.dataFolder() / "hook.sock"; }
-
 };
 
 std::vector<std::string> serviceNames(const QObject& graph)
@@ -58,20 +57,20 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
 {
     test::CategoryLog log("com.vardel.brimlet.modules");
     const auto graph = std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler));
-    EXPECT_EQ(serviceNames(*graph),
-              (std::vector<std::string>{
-                  "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
-                  "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
-                  "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
-                  "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
-                  "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService",
-                  "AccessoryBatteryService", "BackgroundService", "HotkeyService", "CameraService",
-                  "TeleprompterService", "RegionWatchService", "ShortcutsService", "MeetingService", "TrayService",
-                  "UpdaterService",
-                  // The music card's outputs and lyrics and the quick note's mirror, made with the cards.
-                  "AudioOutputService", "LyricsService", "NotesMirrorService",
-                  // Plugged in with the module pass.
-                  "MessagesCodeService"}));
+    EXPECT_EQ(
+        serviceNames(*graph),
+        (std::vector<std::string>{
+            "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
+            "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
+            "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
+            "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
+            "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService", "AccessoryBatteryService",
+            "BackgroundService", "HotkeyService", "CameraService", "TeleprompterService", "RegionWatchService",
+            "ShortcutsService", "MeetingService", "TrayService", "UpdaterService",
+            // The music card's outputs and lyrics and the quick note's mirror, made with the cards.
+            "AudioOutputService", "LyricsService", "NotesMirrorService",
+            // Plugged in with the module pass.
+            "MessagesCodeService"}));
     EXPECT_FALSE(graph->servicesLive());
     EXPECT_FALSE(graph->sessions().isStarted());
     EXPECT_FALSE(fs::exists(hookSocket())) << "nothing accepts before the window exists";
@@ -528,8 +527,10 @@ TEST(IslandModelBanner, aFinishedTurnChimesUnlessTheTimerSoundIsSilent)
     };
     const Row rows[] = {
         {"nothing stored", json::object(), AgentAlert::Kind::finished, 1},
-        {"kind none beats the older switch", {{"timerSoundKind", "none"}, {"timerSound", true}},
-         AgentAlert::Kind::finished, 0},
+        {"kind none beats the older switch",
+         {{"timerSoundKind", "none"}, {"timerSound", true}},
+         AgentAlert::Kind::finished,
+         0},
         {"kind soft beats it too", {{"timerSoundKind", "soft"}, {"timerSound", false}}, AgentAlert::Kind::finished, 1},
         {"only the older switch, off", {{"timerSound", false}}, AgentAlert::Kind::finished, 0},
         {"a failed turn raises no banner", json::object(), AgentAlert::Kind::failed, 0},

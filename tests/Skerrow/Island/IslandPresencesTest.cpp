@@ -62,10 +62,11 @@ protected:
             .defaults = preferences,
             .scheduler = scheduler,
             // As the delegate's layout does: the host is found again and the presences follow.
-            .relayout = [this] {
-                ++relayouts;
-                pass();
-            },
+            .relayout =
+                [this] {
+                    ++relayouts;
+                    pass();
+                },
             .applyConcealment = [this] { ++concealments; },
             .pointer = [this] { return pointer; },
             .openedIsland = [this] { ++openedIslands; },
@@ -84,8 +85,8 @@ protected:
     /// One layout pass over the two screens with the host the screen rules pick.
     void pass()
     {
-        const auto host = placer.screenHost.hostIndex(placer.screen.mode, std::nullopt, screens.names,
-                                                      screens.safeTops, screens.mainIndex);
+        const auto host = placer.screenHost.hostIndex(placer.screen.mode, std::nullopt, screens.names, screens.safeTops,
+                                                      screens.mainIndex);
         presences->update(screens, IslandScreenHost::keys(screens.names), host);
     }
     void unplugB()

@@ -1,5 +1,5 @@
-#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/SeasonDecorations.h"
+#include "Skerrow/Island/IslandFace.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
@@ -123,15 +123,18 @@ TEST_F(SeasonDecorationsTest, eachLookDecoratesOnlyItsLayers)
         const char* shown;
     };
     const Row rows[] = {
-        {"christmas", "behind", "frostHorizon"}, {"christmas", "front", "snowfall"}, {"christmas", "closed", "snowfall"},
-        {"vice", "behind", "viceSun"},           {"vice", "front", ""},             {"off", "behind", ""},
+        {"christmas", "behind", "frostHorizon"},
+        {"christmas", "front", "snowfall"},
+        {"christmas", "closed", "snowfall"},
+        {"vice", "behind", "viceSun"},
+        {"vice", "front", ""},
+        {"off", "behind", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.choice) + " " + row.place);
         harness.preferences().set("season.choice", std::string(row.choice));
-        ASSERT_TRUE(test::waitUntil([&] {
-            return harness.theme().seasonName() == (std::string(row.choice) == "off" ? "" : row.choice);
-        }));
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return harness.theme().seasonName() == (std::string(row.choice) == "off" ? "" : row.choice); }));
         QQuickItem* root = show(QByteArray("SeasonOverlay { place: \"") + row.place + "\" }", 300, 120);
         ASSERT_TRUE(root);
         for (const char* name : {"frostHorizon", "snowfall", "viceSun"}) {

@@ -20,9 +20,8 @@ protected:
     std::shared_ptr<test::FakeKeyGrabs> shared = std::make_shared<test::FakeKeyGrabs>();
     test::FakeKeyGrabs& grabs = *shared;
     HotkeyService service{shared};
-    const std::map<HotkeyAction, KeyCombo> defaults{{HotkeyAction::toggleIsland, optionSpace},
-                                                    {HotkeyAction::approve, optionY},
-                                                    {HotkeyAction::deny, optionN}};
+    const std::map<HotkeyAction, KeyCombo> defaults{
+        {HotkeyAction::toggleIsland, optionSpace}, {HotkeyAction::approve, optionY}, {HotkeyAction::deny, optionN}};
 };
 
 }  // namespace

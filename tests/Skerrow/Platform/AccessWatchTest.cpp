@@ -29,12 +29,9 @@ struct WatchCase {
 TEST(AccessWatch, reportsTheFirstChangeOnceOrGivesUpAfterTenMinutes)
 {
     const std::vector<WatchCase> cases = {
-        {"a change on the first tick", 1, 2, 1, false},
-        {"nothing before the first tick", 1, 1.5, 0, true},
-        {"a change on the last tick", 300, 600, 1, false},
-        {"no change: gives up at 300 ticks", 0, 600, 0, false},
-        {"still waiting at tick 299", 0, 598, 0, true},
-        {"a change after it gave up", 301, 700, 0, false},
+        {"a change on the first tick", 1, 2, 1, false},    {"nothing before the first tick", 1, 1.5, 0, true},
+        {"a change on the last tick", 300, 600, 1, false}, {"no change: gives up at 300 ticks", 0, 600, 0, false},
+        {"still waiting at tick 299", 0, 598, 0, true},    {"a change after it gave up", 301, 700, 0, false},
     };
     for (const auto& c : cases) {
         ManualScheduler clock;
@@ -95,7 +92,8 @@ TEST(AccessWatch, aWatchGoneOrStoppedNeverReports)
 
 TEST(PrivacySettings, triesTheCurrentAddressThenTheOlderOneOnce)
 {
-    const std::string current = "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Calendars";
+    const std::string current =
+        "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Calendars";
     const std::string legacy = "x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars";
     struct Case {
         bool currentOpens, legacyOpens, opened;
@@ -125,9 +123,9 @@ TEST(PrivacySettings, theStandInGrantsOnlyThePrivacyPanesItKnows)
     EXPECT_TRUE(PrivacySettings::open(PrivacyPane::reminders, workspace));
     EXPECT_TRUE(workspace(PrivacyPanes::legacyURL(PrivacyPane::calendars)));
     EXPECT_EQ(granted, (std::vector<PrivacyPane>{PrivacyPane::reminders, PrivacyPane::calendars}));
-    for (const std::string& other : std::vector<std::string>{"x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles",
-                                    "https://example.com/?Privacy_Calendars", "",
-                                    PrivacyPanes::url(PrivacyPane::calendars) + "&x"}) {
+    for (const std::string& other : std::vector<std::string>{
+             "x-apple.systempreferences:com.apple.preference.security?Privacy_AllFiles",
+             "https://example.com/?Privacy_Calendars", "", PrivacyPanes::url(PrivacyPane::calendars) + "&x"}) {
         EXPECT_FALSE(workspace(other)) << other;
     }
     EXPECT_EQ(granted.size(), 2u);

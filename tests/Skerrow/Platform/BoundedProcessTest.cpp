@@ -99,7 +99,8 @@ TEST(BoundedProcess, theDeadlineEndsTheWholeGroup)
     const auto killed = BoundedProcess::run(stubborn);
     EXPECT_TRUE(killed.timedOut);
     EXPECT_EQ(killed.exitCode, std::nullopt);
-    for (const pid_t pid : pids(killed.output)) EXPECT_TRUE(test::waitUntil([&] { return test::processEnded(pid); })) << pid;
+    for (const pid_t pid : pids(killed.output))
+        EXPECT_TRUE(test::waitUntil([&] { return test::processEnded(pid); })) << pid;
 }
 
 TEST(BoundedProcess, cancellationStopsRunsAtOnce)

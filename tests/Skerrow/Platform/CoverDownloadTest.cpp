@@ -22,9 +22,9 @@ protected:
         ASSERT_FALSE(certificate.isNull()) << "openssl made no certificate";
         server = std::make_unique<LocalHttpsServer>(certificate);
         ASSERT_TRUE(server->start());
-        web = std::make_unique<WebSession>(WebSession::Configuration{
-            CoverDownload::deadline, CoverDownload::deadline,
-            WebSession::TestEndpoint{server->origin(), {certificate.certificate}}});
+        web = std::make_unique<WebSession>(
+            WebSession::Configuration{CoverDownload::deadline, CoverDownload::deadline,
+                                      WebSession::TestEndpoint{server->origin(), {certificate.certificate}}});
         covers = std::make_unique<CoverDownload>(*web, scheduler);
     }
 
@@ -99,8 +99,8 @@ TEST_F(CoverDownloadTest, onlyHttpsAddressesAreAsked)
 {
     const std::string port = std::to_string(server->origin().port());
     for (const std::string url :
-         {"http://127.0.0.1:" + port + "/capa.png", std::string("ftp://127.0.0.1/capa.png"), std::string("file:///etc/passwd"),
-          std::string("https:///sem-host.png"), std::string("não é endereço")}) {
+         {"http://127.0.0.1:" + port + "/capa.png", std::string("ftp://127.0.0.1/capa.png"),
+          std::string("file:///etc/passwd"), std::string("https:///sem-host.png"), std::string("não é endereço")}) {
         SCOPED_TRACE(url);
         const auto result = fetched(url);
         ASSERT_TRUE(result);

@@ -30,9 +30,8 @@ TEST(DescriptorLimit, theSoftLimitRisesTowardTheHardOneAndNeverFalls)
 {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const rlim_t expected = saved.rlim_max == RLIM_INFINITY
-                                ? DescriptorLimit::wanted
-                                : std::min<rlim_t>(saved.rlim_max, DescriptorLimit::wanted);
+    const rlim_t expected = saved.rlim_max == RLIM_INFINITY ? DescriptorLimit::wanted
+                                                            : std::min<rlim_t>(saved.rlim_max, DescriptorLimit::wanted);
 
     setSoftLimit(std::min<rlim_t>(256, expected));
     EXPECT_EQ(DescriptorLimit::raise(), expected);

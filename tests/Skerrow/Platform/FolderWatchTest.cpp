@@ -29,7 +29,8 @@ TEST(FolderWatch, everyKindOfChangeInTheFolderIsReported)
         {"created", [&] { test::writeFile(folder / "a.json", "{}"); }},
         {"written in place", [&] { test::InPlaceEditor(folder / "a.json").write("{ }"); }},
         {"touched", [&] { ::utimes((folder / "a.json").c_str(), nullptr); }},
-        {"renamed over", [&] {
+        {"renamed over",
+         [&] {
              test::writeFile(home.path() / "b.json", "[]");
              fs::rename(home.path() / "b.json", folder / "a.json");
          }},

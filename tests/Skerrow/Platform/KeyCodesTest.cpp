@@ -31,11 +31,21 @@ TEST(KeyCodesTest, theCodesFollowTheKeysNotTheirOrder)
         int qtKey;
     };
     const std::vector<Row> rows{
-        {0, XK_a, Qt::Key_A},         {16, XK_y, Qt::Key_Y},         {45, XK_n, Qt::Key_N},
-        {49, XK_space, Qt::Key_Space}, {18, XK_1, Qt::Key_1},        {23, XK_5, Qt::Key_5},
-        {22, XK_6, Qt::Key_6},         {25, XK_9, Qt::Key_9},        {53, XK_Escape, Qt::Key_Escape},
-        {51, XK_BackSpace, Qt::Key_Backspace}, {43, XK_comma, Qt::Key_Comma}, {50, XK_grave, Qt::Key_QuoteLeft},
-        {123, XK_Left, Qt::Key_Left},  {126, XK_Up, Qt::Key_Up},      {122, XK_F1, Qt::Key_F1},
+        {0, XK_a, Qt::Key_A},
+        {16, XK_y, Qt::Key_Y},
+        {45, XK_n, Qt::Key_N},
+        {49, XK_space, Qt::Key_Space},
+        {18, XK_1, Qt::Key_1},
+        {23, XK_5, Qt::Key_5},
+        {22, XK_6, Qt::Key_6},
+        {25, XK_9, Qt::Key_9},
+        {53, XK_Escape, Qt::Key_Escape},
+        {51, XK_BackSpace, Qt::Key_Backspace},
+        {43, XK_comma, Qt::Key_Comma},
+        {50, XK_grave, Qt::Key_QuoteLeft},
+        {123, XK_Left, Qt::Key_Left},
+        {126, XK_Up, Qt::Key_Up},
+        {122, XK_F1, Qt::Key_F1},
         {111, XK_F12, Qt::Key_F12},
     };
     for (const Row& row : rows) {

@@ -5,8 +5,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,13 +47,13 @@ TEST(ProcessScanner, readsOnlyTheUsersInteractiveAgentsFromAProcFolder)
     fs::create_directories(root);
     test::writeFile(root / "stat", "cpu 1 2\nbtime 1760000000\n");
     fakeProcess(root, "100", "/opt/claude", "claude\0--permission-mode\0plan\0"s, "/w/a", plainStat);
-    fakeProcess(root, "101", "/opt/claude", "claude\0"s, "/w/b", plainStat);        // another user's
+    fakeProcess(root, "101", "/opt/claude", "claude\0"s, "/w/b", plainStat);  // another user's
     fakeProcess(root, "102", "/opt/claude", "claude\0-p\0hi\0"s, "/w/c", plainStat);  // print mode
-    fakeProcess(root, "103", "/opt/claude", "claude\0"s, "", plainStat);             // no working folder
-    fakeProcess(root, "104", "/opt/claude", "claude\0"s, "/w/d", "garbage");         // unreadable stat
-    fakeProcess(root, "105", "", "claude\0"s, "/w/e", plainStat);                    // no executable
-    fakeProcess(root, "106", "/usr/bin/bash", "claude\0"s, "/w/f", plainStat);       // renamed itself
-    fakeProcess(root, "107", "/opt/claude (deleted)", ""s, "/w/g", plainStat);       // replaced, no arguments
+    fakeProcess(root, "103", "/opt/claude", "claude\0"s, "", plainStat);  // no working folder
+    fakeProcess(root, "104", "/opt/claude", "claude\0"s, "/w/d", "garbage");  // unreadable stat
+    fakeProcess(root, "105", "", "claude\0"s, "/w/e", plainStat);  // no executable
+    fakeProcess(root, "106", "/usr/bin/bash", "claude\0"s, "/w/f", plainStat);  // renamed itself
+    fakeProcess(root, "107", "/opt/claude (deleted)", ""s, "/w/g", plainStat);  // replaced, no arguments
     fakeProcess(root, "108", "/opt/claude", ""s, "/w/h", plainStat);
     fs::remove(root / "108" / "cmdline");
     ASSERT_EQ(::mkfifo((root / "108" / "cmdline").c_str(), 0600), 0);  // must not block the scan

@@ -30,7 +30,8 @@ TEST_F(SingleInstanceTest, theSecondLaunchHandsOverItsArguments)
     // The forwarding blocks, as the second process does before it exits; the first answers from its loop.
     const QStringList arguments{"/usr/bin/brimlet", "--abrir", "tray"};
     bool forwarded = false;
-    QMetaObject::invokeMethod(&second, [&] { forwarded = second.forward(arguments); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &second, [&] { forwarded = second.forward(arguments); }, Qt::QueuedConnection);
     ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
     EXPECT_TRUE(forwarded);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), arguments);
@@ -93,7 +94,8 @@ TEST_F(SingleInstanceTest, silentConnectionsCannotShutOutTheNextLaunch)
 
     SingleInstance second(folder);
     bool forwarded = false;
-    QMetaObject::invokeMethod(&second, [&] { forwarded = second.forward({"/usr/bin/brimlet"}); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &second, [&] { forwarded = second.forward({"/usr/bin/brimlet"}); }, Qt::QueuedConnection);
     ASSERT_TRUE(test::waitUntil([&] { return spy.count() == 1; }));
     EXPECT_TRUE(forwarded);
     EXPECT_EQ(test::takeWarnings().size(), SingleInstance::maxConnections + 1);

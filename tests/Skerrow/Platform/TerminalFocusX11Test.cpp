@@ -30,8 +30,8 @@ public:
         const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32,
                             1, &pid);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
-                            32, 1, &m_window);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32,
+                            1, &m_window);
         // A round trip: the server may serve another client first, and a request sent to the root before it has
         // taken our redirection reaches nobody.
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));

@@ -32,8 +32,8 @@ std::optional<int> deviceNamed(xcb_connection_t* connection, const std::string& 
 /// Sets a one-byte device property, as a driver does, and waits until the server has it.
 void setByte(xcb_connection_t* connection, int device, const char* name, std::uint8_t value)
 {
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
     ASSERT_NE(atom, nullptr);
     // The request is sent in whole words.
     const std::uint8_t items[4] = {value, 0, 0, 0};

@@ -11,7 +11,6 @@
 
 #include <xcb/xcb.h>
 
-
 using namespace skerrow;
 using namespace skerrow::test;
 
@@ -44,10 +43,10 @@ private:
 void setCurrentDesktop(int desktop)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"),
-                                          QStringLiteral("_NET_CURRENT_DESKTOP"), QStringLiteral("32c"),
-                                          QStringLiteral("-set"), QStringLiteral("_NET_CURRENT_DESKTOP"),
-                                          QString::number(desktop)});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_CURRENT_DESKTOP"),
+                 QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_CURRENT_DESKTOP"),
+                 QString::number(desktop)});
     ASSERT_TRUE(xprop.waitForFinished(5000));
     ASSERT_EQ(xprop.exitCode(), 0) << xprop.readAllStandardError().toStdString();
 }

@@ -134,8 +134,9 @@ TEST_F(AgentsPaneTest, claudeCodeIsWrittenOnlyFromItsSheetAndTheWrittenCommandRe
     ASSERT_TRUE(waitUntil([&] { return harness.sessions().hooksInstalled(); }));
     EXPECT_EQ(json::parse(readFile(settings))["model"], "x") << "the user's settings stay";
     const auto names = namesIn(settings.parent_path());
-    const auto backup = std::find_if(names.begin(), names.end(),
-                                     [](const std::string& name) { return name.starts_with("settings.json.skerrow-backup-"); });
+    const auto backup = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("settings.json.skerrow-backup-");
+    });
     ASSERT_NE(backup, names.end());
     EXPECT_EQ(readFile(settings.parent_path() / *backup), claudeSettings);
     EXPECT_EQ(help("claudeCode"), "Conectado: hooks em ~/.claude/settings.json. Desconectar tira só os do Brimlet.");
@@ -203,7 +204,8 @@ TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
     const Case cases[] = {
         {"codex", home() / ".codex" / "config.toml", false, "Isto será acrescentado ao ~/.codex/config.toml"},
         {"gemini", home() / ".gemini" / "settings.json", false, "Isto será acrescentado ao ~/.gemini/settings.json"},
-        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", true, "Isto será gravado em ~/.copilot/hooks/brimlet.json"},
+        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", true,
+         "Isto será gravado em ~/.copilot/hooks/brimlet.json"},
         {"cursor", home() / ".cursor" / "hooks.json", false, "Isto será acrescentado ao ~/.cursor/hooks.json"},
         {"openCode", home() / "config" / "opencode" / "plugins" / "brimlet.js", true,
          "Isto será gravado em ~/.config/opencode/plugins/brimlet.js"},
@@ -260,14 +262,12 @@ TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
 {
     harness.open("agents");
     SessionsService& sessions = harness.sessions();
-    AgentsPaneModel missing({.defaults = harness.preferences(),
-                             .sessions = sessions,
-                             .phonePush = harness.phonePush(),
-                             .hooks = [] {
-                                 auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
-                                 context.helperPath = "/nowhere/brimlet-hook";
-                                 return context;
-                             }()});
+    AgentsPaneModel missing(
+        {.defaults = harness.preferences(), .sessions = sessions, .phonePush = harness.phonePush(), .hooks = [] {
+             auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
+             context.helperPath = "/nowhere/brimlet-hook";
+             return context;
+         }()});
     for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
         if (agent == ConnectableAgent::claudeCode) continue;
         SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(agent)));
@@ -296,7 +296,8 @@ TEST_F(AgentsPaneTest, theSwitchesWriteTheirKeysAndTheCodexAccountAsksFirst)
 
     // The minimum turn is greyed while finished turns raise no alert, and keeps its value.
     preferences.set("alertMinimumTurn", 30.0);
-    ASSERT_TRUE(waitUntil([&] { return findItem(harness.page(), "picker-alertMinimumTurn")->property("currentIndex") == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return findItem(harness.page(), "picker-alertMinimumTurn")->property("currentIndex") == 2; }));
     EXPECT_FALSE(findItem(harness.page(), "picker-alertMinimumTurn")->isEnabled());
 
     click(findItem(harness.page(), "switch-codexRemoteUsageEnabled"));
@@ -384,7 +385,8 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
 
     ASSERT_TRUE(waitUntil([&] { return findItem(page, "testPush")->isEnabled(); }));
     click(findItem(page, "testPush"));
-    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; }, 15000)) << push.lastResult().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; }, 15000))
+        << push.lastResult().toStdString();
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, QByteArray("/") + QByteArray::fromStdString(topic));
     click(findItem(page, "testPush"));

@@ -1,6 +1,6 @@
+#include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Settings/ConfigSync.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
@@ -147,10 +147,12 @@ TEST_F(ConfigSyncTest, anOutsideEditReachesThePreferencesAfterTheQuietTimeWithou
     start();
     watchEvents();
     QSignalSpy changes(&store, &PreferencesStore::changed);
-    outside([&] {
-        test::writeFile(folder / ".config.json.swp", lastUsedFile);
-        fs::rename(folder / ".config.json.swp", file);
-    }, ConfigSync::quietTime - 0.01);
+    outside(
+        [&] {
+            test::writeFile(folder / ".config.json.swp", lastUsedFile);
+            fs::rename(folder / ".config.json.swp", file);
+        },
+        ConfigSync::quietTime - 0.01);
     EXPECT_TRUE(sync->pending());
     EXPECT_FALSE(openTab()) << "read only once the folder has been quiet";
 
@@ -291,7 +293,8 @@ TEST_F(ConfigSyncTest, anEditorWritingInPlaceInStepsIsReadOnceItHasFinished)
     {
         test::InPlaceEditor editor(file);
         // Quick steps: each event starts the quiet time again.
-        for (const std::string_view piece : {std::string_view(content).substr(0, 20), std::string_view(content).substr(20)}) {
+        for (const std::string_view piece :
+             {std::string_view(content).substr(0, 20), std::string_view(content).substr(20)}) {
             outside([&] { editor.write(piece); }, ConfigSync::quietTime / 2);
         }
     }
@@ -360,10 +363,12 @@ TEST_F(ConfigSyncTest, aPreferenceChangeDuringTheQuietTimeAndTheWaitingEditBothR
 {
     start();
     watchEvents();
-    outside([&] {
-        test::writeFile(folder / ".config.json.swp", lastUsedFile);
-        fs::rename(folder / ".config.json.swp", file);
-    }, 0.1);
+    outside(
+        [&] {
+            test::writeFile(folder / ".config.json.swp", lastUsedFile);
+            fs::rename(folder / ".config.json.swp", file);
+        },
+        0.1);
     preferences().set("hiddenTabs", "clipboard");
     flush();
     EXPECT_EQ(test::readFile(file), lastUsedFile) << "the waiting edit is not written over";
@@ -398,8 +403,8 @@ TEST_F(ConfigSyncTest, withoutAWatchOneNoticeAndTheSyncStillRunsBothWays)
 {
     start(std::make_unique<RefusedWatch>());
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "config.json: não consegui vigiar a pasta " + folder.string() +
-                             "; edições externas não serão notadas");
+    EXPECT_EQ(errors[0],
+              "config.json: não consegui vigiar a pasta " + folder.string() + "; edições externas não serão notadas");
     ASSERT_TRUE(fs::exists(file));
 
     preferences().set("openTabPreference", "lastUsed");

@@ -492,10 +492,11 @@ TEST_F(FeaturePanesTest, theReminderListsAreTheListsWithToDosShownOnlyWithAccess
         .defaults = defaults,
         .scheduler = scheduler,
         .clock = [] { return Date{1.8e9}; },
-        .chooseFolder = [&](const std::optional<std::string>&, std::function<void(std::optional<std::string>)> done) {
-            ++asked;
-            done(answer);
-        },
+        .chooseFolder =
+            [&](const std::optional<std::string>&, std::function<void(std::optional<std::string>)> done) {
+                ++asked;
+                done(answer);
+            },
         .suggestedFolder = "",
         .worker = nullptr,
     });

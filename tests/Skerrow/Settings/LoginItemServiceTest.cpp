@@ -78,8 +78,8 @@ TEST_F(LoginItemServiceTest, anInstalledCopyRegistersItselfAgainWhenTheUserWante
         const auto service = make(c.executable);
         EXPECT_EQ(fs::exists(entry), c.registered);
         EXPECT_EQ(preferences.boolean("loginItem.wanted"), c.storedAfter);
-        EXPECT_EQ(service->state(), c.executable.empty()   ? LoginItemState::unavailable
-                                    : c.registered ? LoginItemState::enabled
-                                                   : LoginItemState::disabled);
+        EXPECT_EQ(service->state(), c.executable.empty() ? LoginItemState::unavailable
+                                    : c.registered       ? LoginItemState::enabled
+                                                         : LoginItemState::disabled);
     }
 }

@@ -1,7 +1,7 @@
+#include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
-#include "Skerrow/Settings/OnboardingModel.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"
@@ -163,8 +163,7 @@ TEST_F(OnboardingModelTest, theFooterButtonsAndTheDots)
 
     model->press(static_cast<int>(OnboardingButton::skipAll));
     EXPECT_EQ(closed, 2);
-    EXPECT_EQ(defaults.string("onboardingHandled"),
-              "welcome,widgets,calendar,automation,claudeCode,loginItem");
+    EXPECT_EQ(defaults.string("onboardingHandled"), "welcome,widgets,calendar,automation,claudeCode,loginItem");
     model->shown();
     EXPECT_EQ(model->currentStep(), Step::welcome);
 }

@@ -50,8 +50,8 @@ protected:
     {
         ASSERT_TRUE(waitUntil([&] {
             const QList<QQuickItem*> shown = find("stage")->childItems();
-            return shown.size() == 1 && shown.front()->x() == 0 && shown.front()->opacity() == 1
-                   && find("exits")->childItems().isEmpty();
+            return shown.size() == 1 && shown.front()->x() == 0 && shown.front()->opacity() == 1 &&
+                   find("exits")->childItems().isEmpty();
         }));
     }
 

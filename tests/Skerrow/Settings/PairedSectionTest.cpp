@@ -104,11 +104,13 @@ TEST_F(PairedSectionTest, PairingFromTheSheetListsTheOtherMac)
     const QString row = "peer-" + QString::fromStdString(other.identity().id);
     ASSERT_TRUE(waitUntil([&] { return shown(row); }, 5000));
     // The rows are drawn again at every change of the list: look the state up each time.
-    ASSERT_TRUE(waitUntil([&] {
-        QQuickItem* item = find(row);
-        QQuickItem* state = item ? findItem(item, "peerState") : nullptr;
-        return state && state->property("text").toString() == "Conectado";
-    }, 12000));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QQuickItem* item = find(row);
+            QQuickItem* state = item ? findItem(item, "peerState") : nullptr;
+            return state && state->property("text").toString() == "Conectado";
+        },
+        12000));
 
     // The enter mode finds no unpaired Mac now.
     QQuickItem* modes = find("pairingMode");

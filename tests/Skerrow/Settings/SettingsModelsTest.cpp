@@ -76,7 +76,8 @@ TEST_F(SettingsModelsTest, typingSelectsTheOnlySectionThatMatches)
     EXPECT_EQ(model.section(), "timer") << "two sections match: the selection stays";
     QStringList listed;
     for (const QVariant& group : model.groups()) {
-        for (const QVariant& section : group.toMap().value("sections").toList()) listed << section.toMap().value("id").toString();
+        for (const QVariant& section : group.toMap().value("sections").toList())
+            listed << section.toMap().value("id").toString();
     }
     EXPECT_EQ(listed, (QStringList{"agents", "privacy"}));
 
@@ -138,7 +139,8 @@ TEST_F(SettingsModelsTest, everySectionHasItsPageFile)
         const QString source = PreferencesViewModel::pageSource(section);
         EXPECT_TRUE(QFile::exists(source.mid(3))) << source.toStdString();
     }
-    EXPECT_EQ(PreferencesViewModel::pageSource(Section::closedIsland), "qrc:/Skerrow/Settings/qml/ClosedIslandPane.qml");
+    EXPECT_EQ(PreferencesViewModel::pageSource(Section::closedIsland),
+              "qrc:/Skerrow/Settings/qml/ClosedIslandPane.qml");
 }
 
 TEST_F(SettingsModelsTest, aWishedSectionIsTakenOnceAndDroppedWhenTheWindowHides)
@@ -262,14 +264,14 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     test::ManualScheduler scheduler;
     std::vector<QUrl> opened;
     auto makePane = [&](std::string id) {
-        return std::make_unique<AboutPaneModel>(AboutPaneModel::Context{
-            .defaults = prefs,
-            .home = home.path().string(),
-            .notifications = notifications,
-            .scheduler = scheduler,
-            .openURL = [&](const QUrl& url) { opened.push_back(url); },
-            .appID = std::move(id),
-            .islandState = [&] { return "cwd=" + home.path().string() + "/x"; }});
+        return std::make_unique<AboutPaneModel>(
+            AboutPaneModel::Context{.defaults = prefs,
+                                    .home = home.path().string(),
+                                    .notifications = notifications,
+                                    .scheduler = scheduler,
+                                    .openURL = [&](const QUrl& url) { opened.push_back(url); },
+                                    .appID = std::move(id),
+                                    .islandState = [&] { return "cwd=" + home.path().string() + "/x"; }});
     };
     const auto about = makePane("com.vardel.brimlet.dev");
     EXPECT_EQ(about->name(), "Brimlet Dev");
@@ -298,7 +300,8 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     EXPECT_EQ(onboarding.count(), 1);
 
     about->openCoffee();
-    for (const char* bad : {"", "não é endereço", "javascript:alert(1)", "file:///etc/passwd", "https://"}) about->openLink(bad);
+    for (const char* bad : {"", "não é endereço", "javascript:alert(1)", "file:///etc/passwd", "https://"})
+        about->openLink(bad);
     about->openLink(about->links().at(2).toMap().value("url").toString());
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0].toString().toStdString(), Support::coffeeURL());

@@ -158,8 +158,7 @@ TEST_F(SettingsViewsTest, aNewPageRisesOrFallsByTheWayTheSidebarWentAndOnlyFades
         qreal offset;
     };
     const Step steps[] = {
-        {"now", false, 14}, {"about", false, 14}, {"general", false, -14},
-        {"agents", true, 0}, {"tabs", true, 0},
+        {"now", false, 14}, {"about", false, 14}, {"general", false, -14}, {"agents", true, 0}, {"tabs", true, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.section);

@@ -24,10 +24,10 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
       m_reminders({.defaults = m_store.preferences(),
                    .scheduler = *m_scheduler,
                    .clock = fixedNow,
-                   .chooseFolder = [this](const std::optional<std::string>&,
-                                          std::function<void(std::optional<std::string>)> done) {
-                       done(remindersFolder().string());
-                   },
+                   .chooseFolder =
+                       [this](const std::optional<std::string>&, std::function<void(std::optional<std::string>)> done) {
+                           done(remindersFolder().string());
+                       },
                    .suggestedFolder = "",
                    .worker = nullptr})
 {
@@ -112,7 +112,8 @@ void click(QQuickItem* item)
         reveal(item);
         const QPointF at = centre();
         return at.x() >= 0 && at.y() >= 0 && at.x() < item->window()->width() && at.y() < item->window()->height();
-    })) << item->objectName().toStdString() << " never came into the window";
+    })) << item->objectName().toStdString()
+        << " never came into the window";
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre().toPoint());
 }
 

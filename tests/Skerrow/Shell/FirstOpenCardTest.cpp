@@ -49,7 +49,10 @@ protected:
         island->decideFirstOpen(true);
     }
 
-    FirstOpenCardModel& card() { return island.services().firstOpenCard([this] { ++modulesOpened; }); }
+    FirstOpenCardModel& card()
+    {
+        return island.services().firstOpenCard([this] { ++modulesOpened; });
+    }
 
     test::TestIsland island{std::make_unique<ServiceGraph>(test::graphContext(preferences, notifications, scheduler))};
     int modulesOpened = 0;
@@ -173,7 +176,8 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
 
     // "Mais em Preferências" opens the settings on their modules and leaves the card where it is.
     click(item("firstOpenMore"));
-    ASSERT_TRUE(test::waitUntil([&] { return delegate->preferencesWindow() && delegate->preferencesWindow()->isVisible(); }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return delegate->preferencesWindow() && delegate->preferencesWindow()->isVisible(); }));
     const auto* settings = delegate->preferencesWindow()->rootObject()->property("settings").value<QObject*>();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->property("section").toString(), "modules");

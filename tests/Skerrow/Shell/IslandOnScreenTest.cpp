@@ -74,9 +74,8 @@ TEST_F(IslandOnScreenTest, aQuickLargeThenNormalSizeChangeEndsNormalInANormalWin
     model().setIslandSize(IslandSize::large);
     model().setIslandSize(IslandSize::normal);
     // The panel follows its size once the large one's step has run: wait for that, not for a moment.
-    EXPECT_TRUE(test::waitUntil([&] {
-        return model().islandSizePanel() == IslandSize::normal && panel().geometry() == normal;
-    }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return model().islandSizePanel() == IslandSize::normal && panel().geometry() == normal; }));
     EXPECT_EQ(model().islandSize(), IslandSize::normal);
     EXPECT_EQ(model().islandSizePanel(), IslandSize::normal);
     EXPECT_EQ(model().openSize(), QSizeF(780, 300));

@@ -46,7 +46,8 @@ TEST(PreferenceKeysRead, everyKeyTheServicesReadIsInTheTable)
         preferences.read.clear();
         graph.applyPreferences();
         // What the readers re-read reaches them when it changes.
-        for (const std::string& key : preferences.read) EXPECT_TRUE(graph.routes(key)) << "read but not routed: " << key;
+        for (const std::string& key : preferences.read)
+            EXPECT_TRUE(graph.routes(key)) << "read but not routed: " << key;
         test::takeWarnings();
     }
     ASSERT_FALSE(preferences.read.empty());

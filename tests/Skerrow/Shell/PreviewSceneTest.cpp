@@ -1,3 +1,4 @@
+#include "Skerrow/Shell/PreviewScene.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
@@ -5,7 +6,6 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/PreferencesStore.h"
-#include "Skerrow/Shell/PreviewScene.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/ManualScheduler.h"

@@ -75,7 +75,7 @@ TEST_F(StatusItemTest, theMenuOffersThePreferencesHidingAndQuitting)
 {
     StatusItem item(actions());
     const std::vector<std::string> expected{
-        "Preferências… [Ctrl+,]", "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar", "---",
+        "Preferências… [Ctrl+,]",   "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar", "---",
         "Sair do Brimlet [Ctrl+Q]",
     };
     EXPECT_EQ(outline(item.menu()), expected);
@@ -102,8 +102,8 @@ TEST_F(StatusItemTest, theHideEntryTurnsIntoShowWhileTheIslandIsHiddenByHand)
     ASSERT_EQ(hides, (std::vector<std::optional<ManualHide>>{ManualHide::untilShown()}));
 
     item.menuWillOpen();
-    EXPECT_EQ(outline(item.menu()),
-              (std::vector<std::string>{"Preferências… [Ctrl+,]", "Mostrar a ilha", "---", "Sair do Brimlet [Ctrl+Q]"}));
+    EXPECT_EQ(outline(item.menu()), (std::vector<std::string>{"Preferências… [Ctrl+,]", "Mostrar a ilha", "---",
+                                                              "Sair do Brimlet [Ctrl+Q]"}));
     entry(item.menu(), "Mostrar a ilha")->trigger();
     EXPECT_EQ(hides.back(), std::nullopt);
 

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Activity/NotificationCard.h"
+#include "SkerrowKit/Activity/NotificationBody.h"
 
 #include <gtest/gtest.h>
 

@@ -18,8 +18,8 @@ TEST(PollingPolicy, anIdleConcealedIslandPausesEveryPoller)
             const PollingPolicy policy{.islandOpen = open, .concealed = true, .playerRunning = player};
             ASSERT_TRUE(policy.idleConcealed());
             for (const auto reading : allReadings) {
-                SCOPED_TRACE(testing::Message() << "open " << open << " player " << player << " reading "
-                                                << static_cast<int>(reading));
+                SCOPED_TRACE(testing::Message()
+                             << "open " << open << " player " << player << " reading " << static_cast<int>(reading));
                 EXPECT_EQ(policy.interval(reading), I::stopped());
                 EXPECT_EQ(policy.interval(reading).seconds, std::nullopt);
             }
@@ -49,8 +49,10 @@ TEST(PollingPolicy, intervals)
         {"weather", {}, R::weather, I::every(1800)},
         {"accessory battery", {}, R::accessoryBattery, I::every(120)},
         {"discovery closed", {.liveActivity = true}, R::sessionsDiscovery, I::stopped()},
-        {"discovery open, concealed, live", {.islandOpen = true, .concealed = true, .liveActivity = true},
-         R::sessionsDiscovery, I::every(10)},
+        {"discovery open, concealed, live",
+         {.islandOpen = true, .concealed = true, .liveActivity = true},
+         R::sessionsDiscovery,
+         I::every(10)},
         {"codex sessions closed", {}, R::codexSessions, I::stopped()},
         {"codex sessions open", {.islandOpen = true}, R::codexSessions, I::every(10)},
     };

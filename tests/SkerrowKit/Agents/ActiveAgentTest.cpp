@@ -39,7 +39,7 @@ TEST(ActiveAgent, witnessesDecideAsTheWholeListDoesAtAnyLaterTime)
         return made;
     };
     const std::vector<AgentSession> sessions = {
-        session(AgentState::waiting, 2000), session(AgentState::waiting, 100), session(AgentState::idle, 0),
+        session(AgentState::waiting, 2000), session(AgentState::waiting, 100),  session(AgentState::idle, 0),
         session(AgentState::working, 9000), session(AgentState::working, 5000),
     };
     const auto witnesses = activeAgentWitnesses(sessions);

@@ -66,7 +66,7 @@ TEST(AgentAlert, minimumTurnAndShortDurations)
         std::optional<std::string> detail;
     };
     const Case cases[] = {
-        {10, 9.9, std::nullopt}, {10, 10, "Feito em 10 s"}, {0, 3, "terminou"},
+        {10, 9.9, std::nullopt}, {10, 10, "Feito em 10 s"},   {0, 3, "terminou"},
         {0, 0, "terminou"},      {60, 125, "Feito em 2 min"}, {30, 3600, "Feito em 1 h"},
     };
     for (const auto& c : cases) {
@@ -258,7 +258,8 @@ TEST(AgentAlert, settingsFromStoredValues)
     EXPECT_EQ(AgentAlertSettings::minimumTurnKey, "alertMinimumTurn");
 
     std::vector<std::string> titles;
-    for (double option : AgentAlertSettings::minimumTurnOptions) titles.push_back(AgentAlertSettings::minimumTurnTitle(option));
+    for (double option : AgentAlertSettings::minimumTurnOptions)
+        titles.push_back(AgentAlertSettings::minimumTurnTitle(option));
     EXPECT_EQ(titles, (std::vector<std::string>{"Sempre", "10 s", "30 s", "1 min"}));
     EXPECT_EQ(AgentAlertSettings::minimumTurnTitle(59.9), "59 s");
     EXPECT_EQ(AgentAlertSettings::minimumTurnTitle(150), "2 min");

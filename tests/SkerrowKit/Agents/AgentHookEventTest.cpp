@@ -46,7 +46,8 @@ TEST(AgentHookEvent, smallestEventLeavesEverythingElseEmpty)
 
 TEST(AgentHookEvent, realPermissionRequestOfBash)
 {
-    auto bytes = nlohmann::json::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
+    auto bytes = nlohmann::json::parse(
+        test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
     bytes["skerrow_terminal"] = "com.apple.Terminal";
     bytes["skerrow_tty"] = "/dev/pts/3";
     bytes["skerrow_entrypoint"] = "cli";
@@ -107,9 +108,8 @@ TEST(AgentHookEvent, messagesThatAreNoEvent)
         {"invalid UTF-8 outside strings", "{\"hook_event_name\":\"Stop\",\"session_id\":\"s1\"}\xc3"},
         {"cut short", R"({"hook_event_name":"Stop","session_id":"s1")"},
         {"number out of range", R"({"hook_event_name":"Stop","session_id":"s1","x":1e400})"},
-        {"nested too deeply",
-         R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + std::string(600, '[') +
-             std::string(600, ']') + "}"},
+        {"nested too deeply", R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + std::string(600, '[') +
+                                  std::string(600, ']') + "}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -121,8 +121,8 @@ TEST(AgentHookEvent, nestingUpToTheReadersLimitIsAccepted)
 {
     // The message object itself is one level; brackets inside strings do not count.
     const std::string input = std::string(511, '[') + "\"[[[{{{\"" + std::string(511, ']');
-    const auto event =
-        AgentHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + input + "}");
+    const auto event = AgentHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + input +
+                                             "}");
     ASSERT_TRUE(event);
     EXPECT_FALSE(event->toolInputJSON.empty());
 }
@@ -176,26 +176,33 @@ TEST(AgentHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
         std::string json;
     };
     const Case cases[] = {
-        {"command, timeout and background", R"({"command":"npm test","timeout":120000,"run_in_background":true})",
+        {"command, timeout and background",
+         R"({"command":"npm test","timeout":120000,"run_in_background":true})",
          {{"command", "npm test"}, {"run_in_background", "true"}},
          "{\n  \"command\": \"npm test\",\n  \"run_in_background\": true,\n  \"timeout\": 120000\n}"},
-        {"background false", R"({"run_in_background":false})", {{"run_in_background", "false"}},
+        {"background false",
+         R"({"run_in_background":false})",
+         {{"run_in_background", "false"}},
          "{\n  \"run_in_background\": false\n}"},
         {"another boolean", R"({"replace_all":true})", {}, "{\n  \"replace_all\": true\n}"},
-        {"nested values are not flattened", R"({"edits":[{"old_string":"a"}],"n":null})", {},
+        {"nested values are not flattened",
+         R"({"edits":[{"old_string":"a"}],"n":null})",
+         {},
          "{\n  \"edits\": [\n    {\n      \"old_string\": \"a\"\n    }\n  ],\n  \"n\": null\n}"},
         {"a string", R"("ls")", {}, ""},
         {"a number", "3", {}, ""},
         {"null", "null", {}, ""},
         {"an array", R"(["a",1])", {}, "[\n  \"a\",\n  1\n]"},
         {"an empty object", "{}", {}, "{}"},
-        {"slashes stay unescaped", R"({"file_path":"/home/dev/a.ts"})", {{"file_path", "/home/dev/a.ts"}},
+        {"slashes stay unescaped",
+         R"({"file_path":"/home/dev/a.ts"})",
+         {{"file_path", "/home/dev/a.ts"}},
          "{\n  \"file_path\": \"/home/dev/a.ts\"\n}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto event = AgentHookEvent::parse(std::string(R"({"hook_event_name":"PreToolUse","session_id":"s",)") +
-                                                  R"("tool_input":)" + c.input + "}");
+                                                 R"("tool_input":)" + c.input + "}");
         ASSERT_TRUE(event);
         EXPECT_EQ(event->toolInput, c.flattened);
         EXPECT_EQ(event->toolInputJSON, c.json);
@@ -215,10 +222,10 @@ TEST(AgentHookEvent, promptBelongsToUserPromptSubmitOnly)
     for (const char* kind : {"UserPromptSubmit", "Stop", "PreToolUse"}) {
         SCOPED_TRACE(kind);
         const auto event = AgentHookEvent::parse(std::string(R"({"hook_event_name":")") + kind +
-                                                  R"(","session_id":"s","prompt":"fix it\nplease"})");
+                                                 R"(","session_id":"s","prompt":"fix it\nplease"})");
         ASSERT_TRUE(event);
-        EXPECT_EQ(event->prompt, event->kind == Kind::userPromptSubmit ? std::optional<std::string>("fix it\nplease")
-                                                                        : std::nullopt);
+        EXPECT_EQ(event->prompt,
+                  event->kind == Kind::userPromptSubmit ? std::optional<std::string>("fix it\nplease") : std::nullopt);
     }
 }
 

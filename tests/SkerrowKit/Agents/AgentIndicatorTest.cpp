@@ -1,5 +1,5 @@
-#include "SkerrowKit/Agents/AgentCardRole.h"
 #include "SkerrowKit/Agents/AgentIndicator.h"
+#include "SkerrowKit/Agents/AgentCardRole.h"
 #include "SkerrowKit/Agents/AgentMood.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +25,10 @@ AgentSession session(AgentState state, Date updatedAt = t0, std::string step = "
 TEST(AgentIndicator, mostUrgentState)
 {
     EXPECT_FALSE(AgentIndicator::make({}, t0));
-    EXPECT_FALSE(AgentIndicator::make({session(AgentState::idle, t0, "Sessão aberta"),
-                                       session(AgentState::idle, t0 - 8, "Pronto"),
-                                       session(AgentState::idle, t0, "pronto")},
-                                      t0));
+    EXPECT_FALSE(
+        AgentIndicator::make({session(AgentState::idle, t0, "Sessão aberta"),
+                              session(AgentState::idle, t0 - 8, "Pronto"), session(AgentState::idle, t0, "pronto")},
+                             t0));
 
     const auto waiting = AgentIndicator::make({session(AgentState::working), session(AgentState::waiting),
                                                session(AgentState::working), session(AgentState::working)},
@@ -36,11 +36,12 @@ TEST(AgentIndicator, mostUrgentState)
     ASSERT_TRUE(waiting);
     EXPECT_EQ(*waiting, (AgentIndicator{AgentIndicator::State::waiting, 4, 1, std::nullopt}));
     EXPECT_EQ(waiting->summary(), "4 sessões \u00B7 1 esperando você");
-    EXPECT_EQ(waiting->activity(), ActivityItem("agents", ActivityKind::agents, "4",
-                                                std::string("4 sessões \u00B7 1 esperando você"), std::nullopt,
-                                                ActivityTone::warning));
+    EXPECT_EQ(waiting->activity(),
+              ActivityItem("agents", ActivityKind::agents, "4", std::string("4 sessões \u00B7 1 esperando você"),
+                           std::nullopt, ActivityTone::warning));
 
-    const auto working = AgentIndicator::make({session(AgentState::working), session(AgentState::idle, t0 - 600, "Pronto"),
+    const auto working = AgentIndicator::make({session(AgentState::working),
+                                               session(AgentState::idle, t0 - 600, "Pronto"),
                                                session(AgentState::idle, t0 - 900, "Pronto")},
                                               t0);
     ASSERT_TRUE(working);
@@ -91,8 +92,8 @@ TEST(AgentIndicator, moods)
     }
     EXPECT_FALSE(fromRawValue("Idle"));
     EXPECT_FALSE(fromRawValue(""));
-    for (ActivityTone other : {ActivityTone::neutral, ActivityTone::danger, ActivityTone::timer, ActivityTone::mic,
-                               ActivityTone::camera}) {
+    for (ActivityTone other :
+         {ActivityTone::neutral, ActivityTone::danger, ActivityTone::timer, ActivityTone::mic, ActivityTone::camera}) {
         EXPECT_FALSE(fromTone(other));
     }
     EXPECT_EQ(badge(AgentMood::approval), "Aprovar?");

@@ -64,7 +64,7 @@ TEST(AgentSession, stateTitleNamesTheWait)
 TEST(AgentSession, agentNameAndUnguarded)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"codex-1", "Codex"},     {"gemini-1", "Gemini"},     {"copilot-1", "Copilot"}, {"cursor-1", "Cursor"},
+        {"codex-1", "Codex"},       {"gemini-1", "Gemini"},      {"copilot-1", "Copilot"},   {"cursor-1", "Cursor"},
         {"opencode-1", "OpenCode"}, {"983dfa46", "Claude Code"}, {"Codex-1", "Claude Code"}, {"vps:abc", "Claude Code"},
     };
     for (const auto& [id, name] : names) {
@@ -76,10 +76,8 @@ TEST(AgentSession, agentNameAndUnguarded)
     EXPECT_EQ(remote.agentName(), "Gemini");
 
     const std::tuple<const char*, std::optional<std::string>, bool> guards[] = {
-        {"s1", "bypassPermissions", true},
-        {"codex-1", "bypassPermissions", false},
-        {"s1", "BypassPermissions", false},
-        {"s1", "default", false},
+        {"s1", "bypassPermissions", true},  {"codex-1", "bypassPermissions", false},
+        {"s1", "BypassPermissions", false}, {"s1", "default", false},
         {"s1", std::nullopt, false},
     };
     for (const auto& [id, mode, unguarded] : guards) {
@@ -92,8 +90,8 @@ TEST(AgentSession, agentNameAndUnguarded)
 TEST(AgentSession, ageLabel)
 {
     const std::pair<double, const char*> cases[] = {
-        {0, "agora"},       {59, "agora"},      {60, "há 1 min"}, {3599, "há 59 min"},
-        {3600, "há 1 h"},   {7199, "há 1 h"},   {7200, "há 2 h"}, {-600, "agora"},
+        {0, "agora"},     {59, "agora"},    {60, "há 1 min"}, {3599, "há 59 min"},
+        {3600, "há 1 h"}, {7199, "há 1 h"}, {7200, "há 2 h"}, {-600, "agora"},
     };
     const auto s = session("s1");
     for (const auto& [seconds, label] : cases) {
@@ -105,8 +103,8 @@ TEST(AgentSession, ageLabel)
 TEST(AgentSession, byAttention)
 {
     const std::vector<AgentSession> sessions = {
-        session("idle", AgentState::idle, t0 + 100),      session("working-now", AgentState::working, t0 + 3600),
-        session("waiting-b", AgentState::waiting, t0),    session("waiting-a", AgentState::waiting, t0),
+        session("idle", AgentState::idle, t0 + 100),          session("working-now", AgentState::working, t0 + 3600),
+        session("waiting-b", AgentState::waiting, t0),        session("waiting-a", AgentState::waiting, t0),
         session("waiting-late", AgentState::waiting, t0 + 5),
     };
     std::vector<std::string> ids;

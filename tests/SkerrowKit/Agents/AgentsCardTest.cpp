@@ -89,8 +89,8 @@ TEST(AgentsCard, emptyStateHintAndSymbolBySize)
 TEST(AgentsCard, rowsAndOverflowBySize)
 {
     const std::vector<AgentSession> five = {
-        session("idle", AgentState::idle, 50),       session("old", AgentState::working, 1),
-        session("wait", AgentState::waiting, 0),     session("new", AgentState::working, 9),
+        session("idle", AgentState::idle, 50),   session("old", AgentState::working, 1),
+        session("wait", AgentState::waiting, 0), session("new", AgentState::working, 9),
         session("idle2", AgentState::idle, 60),
     };
     const auto first = [&five](std::size_t n) { return std::vector<AgentSession>(five.begin(), five.begin() + n); };
@@ -126,8 +126,12 @@ TEST(AgentsCard, leadersAreTheFirstLocalSessionsByAttentionInOnePass)
     AgentSession remote = session("aaa-remote", AgentState::waiting, 99);
     remote.remoteHost = "vps";
     const std::vector<AgentSession> all = {
-        session("b", AgentState::working, 5), session("a", AgentState::working, 5), remote,
-        session("c", AgentState::idle, 90),   session("d", AgentState::waiting, 1), session("e", AgentState::waiting, 1),
+        session("b", AgentState::working, 5),
+        session("a", AgentState::working, 5),
+        remote,
+        session("c", AgentState::idle, 90),
+        session("d", AgentState::waiting, 1),
+        session("e", AgentState::waiting, 1),
     };
     std::vector<AgentSession> order = all;
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
@@ -137,7 +141,8 @@ TEST(AgentsCard, leadersAreTheFirstLocalSessionsByAttentionInOnePass)
         EXPECT_EQ(leaders.first[0].id, "d");
         EXPECT_EQ(leaders.first[1].id, "e");
         EXPECT_EQ(leaders.count, 5u);
-    } while (std::next_permutation(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
+    } while (
+        std::next_permutation(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.id < b.id; }));
 
     EXPECT_EQ(AgentsCard::leaders({session("x", AgentState::idle)}).first.size(), 1u);
     EXPECT_EQ(AgentsCard::leaders({remote}), AgentsCard::Leaders{});

@@ -12,8 +12,8 @@ namespace skerrow::test {
 
 /// A hook event with only what a test names.
 inline AgentHookEvent hookEvent(AgentHookEvent::Kind kind, std::string sessionID = "s1",
-                                 std::optional<std::string> toolName = std::nullopt,
-                                 std::map<std::string, std::string> toolInput = {})
+                                std::optional<std::string> toolName = std::nullopt,
+                                std::map<std::string, std::string> toolInput = {})
 {
     AgentHookEvent event;
     event.kind = kind;

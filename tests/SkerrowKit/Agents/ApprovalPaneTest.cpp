@@ -80,10 +80,10 @@ TEST(ApprovalPane, diffLinesCarryTheirPrefixes)
                   {PermissionDiff::Kind::added, "new\u202E"},
                   {PermissionDiff::Kind::added, "new\u202E"}};
     const std::vector<ApprovalPane::DiffLine> expected = {{PermissionDiff::Kind::header, "src/a.c"},
-                                                         {PermissionDiff::Kind::note, "3 linhas"},
-                                                         {PermissionDiff::Kind::removed, "- old"},
-                                                         {PermissionDiff::Kind::added, "+ new⟨U+202E⟩"},
-                                                         {PermissionDiff::Kind::added, "+ new⟨U+202E⟩"}};
+                                                          {PermissionDiff::Kind::note, "3 linhas"},
+                                                          {PermissionDiff::Kind::removed, "- old"},
+                                                          {PermissionDiff::Kind::added, "+ new⟨U+202E⟩"},
+                                                          {PermissionDiff::Kind::added, "+ new⟨U+202E⟩"}};
     EXPECT_EQ(ApprovalPane::diffLines(diff), expected);
 }
 
@@ -137,7 +137,8 @@ TEST(ApprovalPane, anExplanationSaysItsRiskItsSentenceAndWhereItWasWritten)
 {
     EXPECT_EQ(ApprovalPane::explanationLabel("Apaga a pasta build", CommandRisk::deletes),
               "Risco: apaga arquivos ou mudanças. Apaga a pasta build. Gerado neste computador");
-    EXPECT_EQ(ApprovalPane::explanationLabel("Lista os arquivos", std::nullopt), "Lista os arquivos. Gerado neste computador")
+    EXPECT_EQ(ApprovalPane::explanationLabel("Lista os arquivos", std::nullopt),
+              "Lista os arquivos. Gerado neste computador")
         << "without a risk the label starts with the sentence";
 }
 

@@ -155,8 +155,9 @@ TEST(ClaudeHookInstaller, theStatusLineIsAddedButNeverTakenFromAnotherTool)
     Fixture f;
     f.installer.installStatusLine(now);
     EXPECT_EQ(f.installer.statusLine(), State::ours);
-    EXPECT_EQ(f.written()["statusLine"],
-              json({{"command", ClaudeHookSettings::statusLineCommand(f.helper)}, {"padding", 0}, {"type", "command"}}));
+    EXPECT_EQ(
+        f.written()["statusLine"],
+        json({{"command", ClaudeHookSettings::statusLineCommand(f.helper)}, {"padding", 0}, {"type", "command"}}));
     EXPECT_EQ(f.lastErrors, std::vector<std::optional<std::string>>{std::nullopt});
     EXPECT_TRUE(f.installer.uninstallStatusLine(now + 1));
     EXPECT_EQ(f.installer.statusLine(), State::none);
@@ -205,7 +206,8 @@ TEST(ClaudeHookInstaller, filesItCannotUnderstandOrReadAreLeftExactlyAsTheyAre)
         {"nested too deeply",
          [](const fs::path& p) { test::writeFile(p, "{\"hooks\":" + test::nestedJSON(30000) + "}"); }, installFailed},
         {"a folder in its place", [](const fs::path& p) { fs::create_directories(p / "x"); }, unreadable},
-        {"a link to nowhere", [](const fs::path& p) {
+        {"a link to nowhere",
+         [](const fs::path& p) {
              fs::create_directories(p.parent_path());
              fs::create_symlink("/nonexistent/dotfiles/claude.json", p);
          },
@@ -248,7 +250,8 @@ TEST(ClaudeHookInstaller, uninstallThatCannotParseSaysSoAndWritesNothing)
     f.installer.uninstallHooks(now);
     EXPECT_EQ(f.installer.hooksError(), "Não deu para desligar: o settings.json não pôde ser lido ou gravado.");
     EXPECT_FALSE(f.installer.uninstallStatusLine(now));
-    EXPECT_EQ(f.lastErrors.back(), "Não deu para desligar a status line: o settings.json não pôde ser lido ou gravado.");
+    EXPECT_EQ(f.lastErrors.back(),
+              "Não deu para desligar a status line: o settings.json não pôde ser lido ou gravado.");
     EXPECT_EQ(test::readFile(f.settings), "[]");
     EXPECT_TRUE(backupsIn(f.claude).empty());
 
@@ -363,7 +366,8 @@ TEST(ClaudeHookInstaller, anotherWritersChangeDuringTheEditIsKept)
     fs::path settings;
     Fixture f([&](const std::string&) {
         // The second check comes between the backup and the replacement: the agent writes then.
-        if (++checks == 2) test::writeFile(settings, R"({"model": "sonnet", "hooks": {"Stop": [)" + otherStop.dump() + "]}}\n");
+        if (++checks == 2)
+            test::writeFile(settings, R"({"model": "sonnet", "hooks": {"Stop": [)" + otherStop.dump() + "]}}\n");
         return true;
     });
     settings = f.settings;

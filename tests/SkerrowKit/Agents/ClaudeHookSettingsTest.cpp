@@ -22,10 +22,10 @@ json ourHooks(const std::string& command)
     json permission = tool;
     permission[0]["hooks"][0]["timeout"] = 150;
     return {
-        {"SessionStart", plain},  {"UserPromptSubmit", plain}, {"PreToolUse", tool},     {"PostToolUse", tool},
-        {"PostToolUseFailure", tool}, {"Notification", plain}, {"Stop", plain},          {"SubagentStop", plain},
-        {"PreCompact", plain},    {"SessionEnd", plain},       {"PermissionRequest", permission},
-        {"StopFailure", plain},
+        {"SessionStart", plain}, {"UserPromptSubmit", plain},       {"PreToolUse", tool},
+        {"PostToolUse", tool},   {"PostToolUseFailure", tool},      {"Notification", plain},
+        {"Stop", plain},         {"SubagentStop", plain},           {"PreCompact", plain},
+        {"SessionEnd", plain},   {"PermissionRequest", permission}, {"StopFailure", plain},
     };
 }
 
@@ -194,8 +194,8 @@ TEST(ClaudeHookSettings, removeOursTakesOnlyOurEntries)
 
 TEST(ClaudeHookSettings, uninstallTakesTheHooksMemberAwayWhenOnlyOursWereThere)
 {
-    json settings = parsed(Settings::installStatusLine(Settings::install(std::nullopt, ours),
-                                                       Settings::statusLineCommand(helper)));
+    json settings = parsed(
+        Settings::installStatusLine(Settings::install(std::nullopt, ours), Settings::statusLineCommand(helper)));
     settings["model"] = "sonnet";
     const json after = parsed(Settings::uninstall(settings.dump()));
     EXPECT_EQ(after, json({{"model", "sonnet"}, {"statusLine", settings["statusLine"]}}));
@@ -265,7 +265,7 @@ TEST(ClaudeHookSettings, restorableBackupIsTheNewestWithoutOurEntries)
 
 TEST(ClaudeHookSettings, loadTurnsAnyReadFailureIntoUnreadable)
 {
-    EXPECT_EQ(Settings::load(false, [] () -> std::string { throw std::runtime_error("never called"); }), std::nullopt);
+    EXPECT_EQ(Settings::load(false, []() -> std::string { throw std::runtime_error("never called"); }), std::nullopt);
     EXPECT_EQ(Settings::load(true, [] { return std::string("{}"); }), Settings::Bytes("{}"));
     EXPECT_EQ(failureOf([] { Settings::load(true, []() -> std::string { throw std::runtime_error("EACCES"); }); }),
               Settings::Failure::unreadable);
@@ -312,15 +312,21 @@ TEST(ClaudeHookSettings, applyEditWritesOnlyWhatItEditedAndOnlyAfterTheBackup)
 
     // The file changed after all just before the rename: the save wrote nothing and the edit starts again.
     Calls overtaken;
-    run(overtaken, [](int n) { return Settings::Bytes(n < 2 ? "a" : "b"); }, false, 1);
+    run(
+        overtaken, [](int n) { return Settings::Bytes(n < 2 ? "a" : "b"); }, false, 1);
     EXPECT_EQ(overtaken.order, (std::vector<std::string>{"backup a", "save a+edit", "backup b", "save b+edit"}));
     Calls alwaysOvertaken;
-    EXPECT_EQ(failureOf([&] { run(alwaysOvertaken, [](int) { return Settings::Bytes("a"); }, false, 3); }),
+    EXPECT_EQ(failureOf([&] {
+                  run(
+                      alwaysOvertaken, [](int) { return Settings::Bytes("a"); }, false, 3);
+              }),
               Settings::Failure::changedDuringEdit);
     EXPECT_EQ(alwaysOvertaken.edits, 3);
 
     Calls failing;
-    EXPECT_THROW(run(failing, [](int) { return Settings::Bytes("x"); }, true), std::runtime_error);
+    EXPECT_THROW(run(
+                     failing, [](int) { return Settings::Bytes("x"); }, true),
+                 std::runtime_error);
     EXPECT_EQ(failing.order, std::vector<std::string>{"backup x"});
 
     Calls unreadable;

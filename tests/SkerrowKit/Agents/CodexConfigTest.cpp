@@ -20,8 +20,8 @@ TEST(CodexConfig, ourLineEscapesThePathAsATomlString)
     EXPECT_EQ(ours, R"(notify = ["/opt/brimlet/brimlet-hook", "--codex"])");
     EXPECT_EQ(CodexConfig::preview(helper), ours + "\n");
 
-    for (const std::string path : {R"(/tmp/a "quoted" dir/brimlet-hook)", R"(/tmp/back\slash\/brimlet-hook)",
-                                   R"(/tmp/both\"/brimlet-hook)"}) {
+    for (const std::string path :
+         {R"(/tmp/a "quoted" dir/brimlet-hook)", R"(/tmp/back\slash\/brimlet-hook)", R"(/tmp/both\"/brimlet-hook)"}) {
         SCOPED_TRACE(path);
         const auto installed = CodexConfig::install("", path);
         ASSERT_TRUE(installed);
@@ -109,7 +109,8 @@ TEST(CodexConfig, anOutdatedLineIsReplacedAndEveryOtherLineStays)
     const std::string old = R"(notify = ["/old/place/skerrow-hook", "--codex"])";
     const std::string text = "model = \"o3\"\n\n" + old + "\n# keep me\n[profiles.x]\nmodel = \"o4\"\n";
     EXPECT_EQ(CodexConfig::state(text, helper), State::outdated);
-    EXPECT_EQ(CodexConfig::install(text, helper), ours + "\nmodel = \"o3\"\n\n# keep me\n[profiles.x]\nmodel = \"o4\"\n");
+    EXPECT_EQ(CodexConfig::install(text, helper),
+              ours + "\nmodel = \"o3\"\n\n# keep me\n[profiles.x]\nmodel = \"o4\"\n");
     // Only the first top-level line of ours goes; one below a table is another key of that table.
     EXPECT_EQ(CodexConfig::uninstall("[x]\n" + ours + "\n"), std::nullopt);
 }
@@ -165,8 +166,10 @@ TEST(CodexNotify, idsKeepLettersDigitsAndHyphensOrFallBackToTheFolder)
     };
     const Case cases[] = {
         {"thread id", R"({"type":"agent-turn-complete","thread-id":"t-1","cwd":"/w"})", "codex-t-1", "/w"},
-        {"other characters dropped", R"({"type":"agent-turn-complete","thread-id":"a/b.c d_e-1"})", "codex-abcde-1", ""},
-        {"letters of any script", R"({"type":"agent-turn-complete","thread-id":"sessão-日本-٣"})", "codex-sessão-日本-٣", ""},
+        {"other characters dropped", R"({"type":"agent-turn-complete","thread-id":"a/b.c d_e-1"})", "codex-abcde-1",
+         ""},
+        {"letters of any script", R"({"type":"agent-turn-complete","thread-id":"sessão-日本-٣"})",
+         "codex-sessão-日本-٣", ""},
         {"no thread id: the folder's hash", R"({"type":"agent-turn-complete","cwd":"/w"})", folderID, "/w"},
         {"an empty thread id does not fall back", R"({"type":"agent-turn-complete","thread-id":"","cwd":"/w"})",
          std::nullopt, ""},

@@ -49,7 +49,8 @@ TEST(CodexSessionLog, sessionHeaders)
         {R"({"type":"session_meta","id":"::"})", std::nullopt},
         {R"({"type":"session_meta","id":7})", std::nullopt},
         {R"({"type":"session_meta","id" : "s\u00e9"})", Meta{"s\u00e9", ""}},
-        {std::string(R"({"type":"session_meta","id":")") + std::string(100, 'a') + "\"}", Meta{std::string(80, 'a'), ""}},
+        {std::string(R"({"type":"session_meta","id":")") + std::string(100, 'a') + "\"}",
+         Meta{std::string(80, 'a'), ""}},
         {longPrefix + R"("cwd":"/late"})", Meta{"a1", ""}},
         {"\n" + header("x"), std::nullopt},  // only the first line
         {"\xff\xfe binary \x01", std::nullopt},
@@ -69,7 +70,10 @@ TEST(CodexSessionLog, theLastTurnMarkerDecides)
         {marker("task_started") + marker("task_complete"), false},
         {marker("task_complete") + marker("task_started"), true},
         {marker("turn_aborted"), false},
-        {R"(cut line"}})" "\n" + marker("agent_message"), std::nullopt},
+        {R"(cut line"}})"
+         "\n" +
+             marker("agent_message"),
+         std::nullopt},
         {R"({"type":"response_item","payload":{"type":"task_started"}})", std::nullopt},
         {R"({"type":"event_msg","payload":"task_started"})", std::nullopt},
         {"", std::nullopt},
@@ -108,10 +112,16 @@ TEST(CodexSessionLog, recentLogsNewestFirstOncePerSessionAtMostFive)
 {
     std::vector<File> files = {
         log("old", 86400),  // exactly a day: out
-        log("a", 50), log("b", 10), log("a", 20),  // a's newer log counts, with its own time
+        log("a", 50),
+        log("b", 10),
+        log("a", 20),  // a's newer log counts, with its own time
         File{now - 5, "", ""},  // empty
         File{now - 6, header("nocwd", ""), ""},
-        log("c", 30), log("d", 40), log("e", 60), log("f", 70), log("edge", 86399),
+        log("c", 30),
+        log("d", 40),
+        log("e", 60),
+        log("f", 70),
+        log("edge", 86399),
     };
     const auto sessions = CodexSessionLog::sessions(files, now);
     EXPECT_EQ(ids(sessions), (std::vector<std::string>{"codex-b", "codex-a", "codex-c", "codex-d", "codex-e"}));

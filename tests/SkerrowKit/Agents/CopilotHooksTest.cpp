@@ -70,8 +70,10 @@ TEST(CopilotHooks, onlyAFileOfOurHooksIsOurs)
         {"marker a number", edited([](json& j) { j["hooks"]["agentStop"][0]["env"]["BRIMLET_HOOK"] = 1; }), false},
         {"another flag first", edited([](json& j) { j["hooks"]["agentStop"][0]["args"][0] = "--cursor"; }), false},
         {"another program", edited([](json& j) { j["hooks"]["agentStop"][0]["exec"] = "/usr/bin/notify"; }), false},
-        {"a hook of another tool beside ours",
-         edited([](json& j) { j["hooks"]["agentStop"].push_back({{"type", "command"}, {"exec", "/usr/bin/x"}}); }), false},
+        {"a hook of another tool beside ours", edited([](json& j) {
+             j["hooks"]["agentStop"].push_back({{"type", "command"}, {"exec", "/usr/bin/x"}});
+         }),
+         false},
         {"an older event list", edited([](json& j) { j["hooks"].erase("preCompact"); }), true},
         {"another timeout", edited([](json& j) { j["hooks"]["agentStop"][0]["timeoutSec"] = 30; }), true},
     };
@@ -96,8 +98,8 @@ TEST(CopilotHooks, payloadsBecomeHookEventsOfCopilotSessions)
               "Copilot is waiting for your input");
 
     const std::pair<const char*, const char*> kinds[] = {
-        {"sessionEnd", "SessionEnd"},   {"userPromptSubmitted", "UserPromptSubmit"}, {"agentStop", "Stop"},
-        {"postToolUse", "PostToolUse"}, {"postToolUseFailure", "PostToolUseFailure"}, {"preCompact", "PreCompact"},
+        {"sessionEnd", "SessionEnd"},     {"userPromptSubmitted", "UserPromptSubmit"},  {"agentStop", "Stop"},
+        {"postToolUse", "PostToolUse"},   {"postToolUseFailure", "PostToolUseFailure"}, {"preCompact", "PreCompact"},
         {"subagentStop", "SubagentStop"},
     };
     for (const auto& [name, kind] : kinds) {

@@ -51,9 +51,11 @@ TEST(CursorHooks, payloadsBecomeHookEventsOfCursorSessions)
     EXPECT_EQ(event(test::readFixture("Agents/cursor/stop.json"))["hook_event_name"], "Stop");
     EXPECT_TRUE(CursorHooks::isCursor("cursor-1"));
 
-    for (const auto& [hook, kind] : std::vector<std::pair<std::string, std::string>>{
-             {"sessionEnd", "SessionEnd"}, {"postToolUseFailure", "PostToolUseFailure"},
-             {"preCompact", "PreCompact"}, {"subagentStop", "SubagentStop"}}) {
+    for (const auto& [hook, kind] :
+         std::vector<std::pair<std::string, std::string>>{{"sessionEnd", "SessionEnd"},
+                                                          {"postToolUseFailure", "PostToolUseFailure"},
+                                                          {"preCompact", "PreCompact"},
+                                                          {"subagentStop", "SubagentStop"}}) {
         EXPECT_EQ(event(R"({"hook_event_name":")" + hook + R"(","session_id":"s"})")["hook_event_name"], kind);
     }
 }
@@ -73,20 +75,28 @@ TEST(CursorHooks, idsFoldersAndToolsOfAPayload)
         {"empty refuses", R"("session_id":"")", nullptr},
         {"a number does not fall back", R"("session_id":7,"conversation_id":"c-1")", nullptr},
         {"no id at all", R"("cwd":"/w")", nullptr},
-        {"a long id is cut to 80", R"("session_id":")" + std::string(100, 'a') + "\"",
+        {"a long id is cut to 80",
+         R"("session_id":")" + std::string(100, 'a') + "\"",
          {{"session_id", "cursor-" + std::string(80, 'a')}}},
-        {"the first workspace root", R"("session_id":"s","cwd":"","workspace_roots":["/w/a","/w/b"])", {{"cwd", "/w/a"}}},
+        {"the first workspace root",
+         R"("session_id":"s","cwd":"","workspace_roots":["/w/a","/w/b"])",
+         {{"cwd", "/w/a"}}},
         {"no roots", R"("session_id":"s","workspace_roots":[])", {{"cwd", ""}}},
         {"roots that are no texts", R"("session_id":"s","workspace_roots":[1])", {{"cwd", ""}}},
-        {"shell with only a path", R"("session_id":"s","tool_name":"Shell","tool_input":{"path":"/w/x"})",
+        {"shell with only a path",
+         R"("session_id":"s","tool_name":"Shell","tool_input":{"path":"/w/x"})",
          {{"tool_name", "Bash"}, {"tool_input", {{"file_path", "/w/x"}}}}},
-        {"delete", R"("session_id":"s","tool_name":"Delete","tool_input":{"file_path":"/w/x"})",
+        {"delete",
+         R"("session_id":"s","tool_name":"Delete","tool_input":{"file_path":"/w/x"})",
          {{"tool_name", "Edit"}, {"tool_input", {{"file_path", "/w/x"}}}}},
-        {"read with only a command", R"("session_id":"s","tool_name":"Read","tool_input":{"command":"cat x"})",
+        {"read with only a command",
+         R"("session_id":"s","tool_name":"Read","tool_input":{"command":"cat x"})",
          {{"tool_name", "Read"}, {"tool_input", nullptr}}},
-        {"an input that is no object", R"("session_id":"s","tool_name":"Shell","tool_input":"ls")",
+        {"an input that is no object",
+         R"("session_id":"s","tool_name":"Shell","tool_input":"ls")",
          {{"tool_name", "Bash"}, {"tool_input", nullptr}}},
-        {"an unknown tool is cut to 60", R"("session_id":"s","tool_name":")" + std::string(70, 'T') + "\"",
+        {"an unknown tool is cut to 60",
+         R"("session_id":"s","tool_name":")" + std::string(70, 'T') + "\"",
          {{"tool_name", std::string(60, 'T')}}},
         {"a long path is cut to 500",
          R"("session_id":"s","tool_name":"Write","tool_input":{"file_path":")" + std::string(600, 'p') + "\"}",
@@ -112,9 +122,9 @@ TEST(CursorHooks, onlyHandledHooksOfBoundedPayloadsConvert)
     exactly.replace(0, stop.size(), stop);
     EXPECT_TRUE(CursorHooks::hookEvent(exactly));
     EXPECT_FALSE(CursorHooks::hookEvent(exactly + " "));
-    for (const char* payload : {R"({"hook_event_name":"beforeSubmitPrompt","session_id":"s"})",
-                                R"({"hook_event_name":"Stop","session_id":"s"})", R"({"session_id":"s"})", "[]",
-                                "stop"}) {
+    for (const char* payload :
+         {R"({"hook_event_name":"beforeSubmitPrompt","session_id":"s"})",
+          R"({"hook_event_name":"Stop","session_id":"s"})", R"({"session_id":"s"})", "[]", "stop"}) {
         EXPECT_FALSE(CursorHooks::hookEvent(payload)) << payload;
     }
 }

@@ -44,9 +44,9 @@ TEST(DaySummary, theDigestListsWhatIsLeftOfToday)
     std::vector<CalendarEvent> events = {event("Acabou", -2, 1.98), event("Feriado", -12, 24, true)};
     for (int i = 0; i < 7; ++i) events.push_back(event("Reunião " + std::to_string(i), 2.5 + i * 0.25, 0.25));
     events.push_back(event("Amanhã", 24, 1));
-    const DaySummaryInput input =
-        make(events, {{"Pagar\n  conta", "Ligar"}, {"A", "B", "C", "D", "E"}},
-             {session(AgentState::working), session(AgentState::waiting), session(AgentState::idle)});
+    const DaySummaryInput input = make(
+        events, {{"Pagar\n  conta", "Ligar"}, {"A", "B", "C", "D", "E"}},
+        {session(AgentState::working), session(AgentState::waiting), session(AgentState::idle)});
     ASSERT_EQ(input.events.size(), 5u);
     EXPECT_EQ(input.events[0], (DaySummaryInput::Event{"Feriado", std::nullopt}));
     EXPECT_EQ(input.events[1], (DaySummaryInput::Event{"Reunião 0", "14:30"}));

@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
-#include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
+#include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/support/TestSupport.h"
@@ -27,7 +27,8 @@ std::vector<std::string> seedPayloads()
         }
     }
     std::istringstream replay(test::readFixture("Agents/claude-turn-replay.jsonl"));
-    for (std::string line; std::getline(replay, line);) seeds.push_back(nlohmann::json::parse(line).at("payload").dump());
+    for (std::string line; std::getline(replay, line);)
+        seeds.push_back(nlohmann::json::parse(line).at("payload").dump());
     std::sort(seeds.begin(), seeds.end());  // directory order is not fixed; the run must be
     return seeds;
 }
@@ -36,15 +37,41 @@ class Mutator {
 public:
     explicit Mutator(std::uint32_t seed) : m_random(seed) {}
 
-    std::size_t below(std::size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random); }
+    std::size_t below(std::size_t n)
+    {
+        return n == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, n - 1)(m_random);
+    }
     bool chance(int percent) { return static_cast<int>(below(100)) < percent; }
 
     std::string text()
     {
         static const char* const pieces[] = {
-            "", "a", " ", "\n", "\r\n", "\u2028", "é", "e\u0301", "\U0001F600", "/", "/dev/pts/3", "/dev/ttys001",
-            "vps:", "codex-", "permission", "scratch-2025-06-01-abc", "=", "\"", "\\", "mcp__a__b", "\t", "x/y/z.ts",
-            "https://example.com/p", "[", "{", "\u0000",
+            "",
+            "a",
+            " ",
+            "\n",
+            "\r\n",
+            "\u2028",
+            "é",
+            "e\u0301",
+            "\U0001F600",
+            "/",
+            "/dev/pts/3",
+            "/dev/ttys001",
+            "vps:",
+            "codex-",
+            "permission",
+            "scratch-2025-06-01-abc",
+            "=",
+            "\"",
+            "\\",
+            "mcp__a__b",
+            "\t",
+            "x/y/z.ts",
+            "https://example.com/p",
+            "[",
+            "{",
+            "\u0000",
         };
         std::string out;
         const std::size_t count = below(6);
@@ -80,11 +107,36 @@ public:
     std::string key()
     {
         static const char* const keys[] = {
-            "hook_event_name", "session_id", "cwd", "tool_name", "tool_input", "message", "skerrow_terminal",
-            "skerrow_tty", "tool_use_id", "agent_type", "skerrow_entrypoint", "prompt", "permission_mode",
-            "notification_type", "file_path", "old_string", "new_string", "content", "command", "description",
-            "edits", "run_in_background", "subagent_type", "questions", "question", "options", "label", "url",
-            "pattern", "query",
+            "hook_event_name",
+            "session_id",
+            "cwd",
+            "tool_name",
+            "tool_input",
+            "message",
+            "skerrow_terminal",
+            "skerrow_tty",
+            "tool_use_id",
+            "agent_type",
+            "skerrow_entrypoint",
+            "prompt",
+            "permission_mode",
+            "notification_type",
+            "file_path",
+            "old_string",
+            "new_string",
+            "content",
+            "command",
+            "description",
+            "edits",
+            "run_in_background",
+            "subagent_type",
+            "questions",
+            "question",
+            "options",
+            "label",
+            "url",
+            "pattern",
+            "query",
         };
         return keys[below(std::size(keys))];
     }
@@ -93,11 +145,11 @@ public:
     std::string structural(const std::string& seed)
     {
         auto payload = nlohmann::json::parse(seed);
-        static const char* const kinds[] = {"SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse",
-                                            "PostToolUseFailure", "Notification", "Stop", "SubagentStop",
-                                            "PreCompact", "SessionEnd", "PermissionRequest", "stop"};
-        static const char* const tools[] = {"Edit", "MultiEdit", "Write", "Read", "Bash", "Agent", "Task",
-                                            "AskUserQuestion", "WebFetch", "Grep", "mcp__x__y", "TodoWrite"};
+        static const char* const kinds[] = {
+            "SessionStart", "UserPromptSubmit", "PreToolUse", "PostToolUse", "PostToolUseFailure", "Notification",
+            "Stop",         "SubagentStop",     "PreCompact", "SessionEnd",  "PermissionRequest",  "stop"};
+        static const char* const tools[] = {"Edit", "MultiEdit",       "Write",    "Read", "Bash",      "Agent",
+                                            "Task", "AskUserQuestion", "WebFetch", "Grep", "mcp__x__y", "TodoWrite"};
         static const char* const sessions[] = {"s1", "s2", "codex-1", "vps:x", ""};
         payload["hook_event_name"] = kinds[below(std::size(kinds))];
         if (chance(70)) payload["session_id"] = sessions[below(std::size(sessions))];

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Agents/GeminiHookSettings.h"
 #include "SkerrowKit/Agents/GeminiHooks.h"
+#include "SkerrowKit/Agents/GeminiHookSettings.h"
 
 #include "SkerrowKit/Agents/ClaudeHookSettings.h"
 
@@ -81,13 +81,14 @@ TEST(GeminiHooks, idsLoseWhatTheyMayNotHold)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const json converted = event(R"({"hook_event_name":"AfterAgent","session_id":")" + std::string(c.id) + "\"}");
-        EXPECT_EQ(converted.is_null() ? std::nullopt : std::optional<std::string>(converted["session_id"]), c.sessionID);
+        EXPECT_EQ(converted.is_null() ? std::nullopt : std::optional<std::string>(converted["session_id"]),
+                  c.sessionID);
     }
     EXPECT_EQ(event(R"({"hook_event_name":"AfterAgent","session_id":")" + std::string(100, 'g') + "\"}")["session_id"],
               "gemini-" + std::string(80, 'g'));
-    for (const char* bad : {R"({"hook_event_name":"AfterAgent","session_id":1})", R"({"hook_event_name":"AfterAgent"})",
-                            R"({"hook_event_name":"BeforeModel","session_id":"s"})", R"({"session_id":"s"})", "[]",
-                            "not json"}) {
+    for (const char* bad :
+         {R"({"hook_event_name":"AfterAgent","session_id":1})", R"({"hook_event_name":"AfterAgent"})",
+          R"({"hook_event_name":"BeforeModel","session_id":"s"})", R"({"session_id":"s"})", "[]", "not json"}) {
         EXPECT_TRUE(event(bad).is_null()) << bad;
     }
 }
@@ -130,7 +131,8 @@ TEST(GeminiHooks, toolsAndMessages)
         EXPECT_EQ(converted["tool_name"], c.toolName);
         EXPECT_EQ(converted.contains("tool_input") ? converted["tool_input"] : json(), c.toolInput);
     }
-    EXPECT_EQ(payload("Notification", R"("message":")" + std::string(400, 'm') + "\"")["message"], std::string(300, 'm'));
+    EXPECT_EQ(payload("Notification", R"("message":")" + std::string(400, 'm') + "\"")["message"],
+              std::string(300, 'm'));
 }
 
 TEST(GeminiHookSettings, installPutsOurGroupFirstAndKeepsTheUsersSettings)
@@ -176,7 +178,8 @@ TEST(GeminiHookSettings, editsOfOddFiles)
               json({{"hooks", {{"AfterTool", {{{"matcher", "*"}, {"hooks", {theirs}}}}}}}}));
     EXPECT_EQ(json::parse(GeminiHookSettings::uninstall(json({{"hooks", {{"AfterAgent", {ourGroup}}}}}).dump())),
               json::object());
-    const json emptied = json::parse(GeminiHookSettings::install(R"({"hooks":{"BeforeModel":[],"AfterAgent":[]}})", command));
+    const json emptied = json::parse(
+        GeminiHookSettings::install(R"({"hooks":{"BeforeModel":[],"AfterAgent":[]}})", command));
     EXPECT_FALSE(emptied["hooks"].contains("BeforeModel"));
     EXPECT_EQ(emptied["hooks"]["AfterAgent"], json::array({ourGroup}));
 

@@ -14,9 +14,15 @@ namespace {
 
 const Date t0{1'800'000'000};
 
-Badge someBadge(const std::string& text = "PR #1") { return Badge{text, "arrow.triangle.pull", ActivityTone::neutral, text}; }
+Badge someBadge(const std::string& text = "PR #1")
+{
+    return Badge{text, "arrow.triangle.pull", ActivityTone::neutral, text};
+}
 
-std::vector<nlohmann::json> items(const char* json) { return nlohmann::json::parse(json).get<std::vector<nlohmann::json>>(); }
+std::vector<nlohmann::json> items(const char* json)
+{
+    return nlohmann::json::parse(json).get<std::vector<nlohmann::json>>();
+}
 
 }  // namespace
 
@@ -116,7 +122,8 @@ TEST(GitHubStatus, readsTheToolsJson)
         {R"({"number":42.0})", PullRequest{42, "", Review::none, Checks::none}},
         {R"({"number":5,"title":7,"reviewDecision":"approved"})", PullRequest{5, "", Review::none, Checks::none}},
         {R"({"number":5,"reviewDecision":"REVIEW_REQUIRED"})", PullRequest{5, "", Review::required, Checks::none}},
-        {R"({"number":5,"reviewDecision":null,"statusCheckRollup":null})", PullRequest{5, "", Review::none, Checks::none}},
+        {R"({"number":5,"reviewDecision":null,"statusCheckRollup":null})",
+         PullRequest{5, "", Review::none, Checks::none}},
         {R"({"number":5,"statusCheckRollup":[{"status":"QUEUED"},3]})", PullRequest{5, "", Review::none, Checks::none}},
         {R"({"number":5,"statusCheckRollup":{"status":"QUEUED"}})", PullRequest{5, "", Review::none, Checks::none}},
     };

@@ -47,9 +47,17 @@ protected:
 
     std::string git(const fs::path& folder, std::vector<std::string> arguments)
     {
-        std::vector<std::string> argv = {"/usr/bin/git",       "-C", folder.string(), "-c", "user.name=Tester",
-                                         "-c", "user.email=t@example.com", "-c", "init.defaultBranch=main",
-                                         "-c", "protocol.file.allow=always"};
+        std::vector<std::string> argv = {"/usr/bin/git",
+                                         "-C",
+                                         folder.string(),
+                                         "-c",
+                                         "user.name=Tester",
+                                         "-c",
+                                         "user.email=t@example.com",
+                                         "-c",
+                                         "init.defaultBranch=main",
+                                         "-c",
+                                         "protocol.file.allow=always"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         test::ChildProcess child(argv, "", {.environment = {{"GIT_CONFIG_NOSYSTEM", "1"}}});
         EXPECT_TRUE(child.finish());

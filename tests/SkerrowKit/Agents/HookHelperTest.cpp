@@ -16,12 +16,12 @@ TEST(HookHelper, controllingTTYFromProcStat)
         std::optional<std::string> tty;
     };
     const Case cases[] = {
-        {"4242 (brimlet-hook) S 4200 4242 4100 34816 4242 4194304 0", "/dev/pts/0"},   // 136 << 8
+        {"4242 (brimlet-hook) S 4200 4242 4100 34816 4242 4194304 0", "/dev/pts/0"},  // 136 << 8
         {"4242 (brimlet-hook) S 4200 4242 4100 34819 4242 4194304 0", "/dev/pts/3"},
         {"4242 (a) b) c) R 1 2 3 1083392 5", "/dev/pts/256"},  // minor 256 in the high bits
         {"77 (bash) S 1 77 77 1026 77 0", "/dev/tty2"},
-        {"77 (daemon) S 1 77 77 0 -1 0", std::nullopt},           // no controlling terminal
-        {"77 (serial) S 1 77 77 1088 77 0", std::nullopt},        // ttyS0: major 4, minor 64
+        {"77 (daemon) S 1 77 77 0 -1 0", std::nullopt},  // no controlling terminal
+        {"77 (serial) S 1 77 77 1088 77 0", std::nullopt},  // ttyS0: major 4, minor 64
         {"77 (x) S 1 77", std::nullopt},
         {"garbage", std::nullopt},
     };
@@ -56,15 +56,25 @@ TEST(HookHelper, sessionTTYWalksUpToTheAgentsProcess)
         std::optional<std::string> tty;
     };
     const Case cases[] = {
-        {"the agent's terminal", {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}, {10, stat(10, 1, pts7)}}, 20,
+        {"the agent's terminal",
+         {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}, {10, stat(10, 1, pts7)}},
+         20,
          "/dev/pts/3"},
-        {"the nearest without the agent's pid", {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}}, std::nullopt,
+        {"the nearest without the agent's pid",
+         {{30, stat(30, 20, 0)}, {20, stat(20, 10, pts3)}},
+         std::nullopt,
          "/dev/pts/3"},
-        {"never above the agent", {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}}, 20,
+        {"never above the agent",
+         {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}},
+         20,
          std::nullopt},
-        {"an agent pid off the chain", {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}}, 99,
+        {"an agent pid off the chain",
+         {{30, stat(30, 20, 0)}, {20, stat(20, 10, 0)}, {10, stat(10, 1, pts7)}},
+         99,
          "/dev/pts/7"},
-        {"another user's process ends the walk", {{30, stat(30, 8, 0)}, {7, stat(7, 1, pts7)}}, std::nullopt,
+        {"another user's process ends the walk",
+         {{30, stat(30, 8, 0)}, {7, stat(7, 1, pts7)}},
+         std::nullopt,
          std::nullopt},
         {"init ends the walk", {{30, stat(30, 1, 0)}, {1, stat(1, 0, pts7)}}, std::nullopt, std::nullopt},
     };
@@ -115,8 +125,8 @@ TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)
     EXPECT_FALSE(bare->waitsForDecision);
     EXPECT_EQ(nlohmann::json::parse(bare->bytes), nlohmann::json::parse(stop));
 
-    const std::string tooDeep =
-        R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_input":)" + test::nestedJSON(30000) + "}";
+    const std::string tooDeep = R"({"hook_event_name":"PermissionRequest","session_id":"s1","tool_input":)" +
+                                test::nestedJSON(30000) + "}";
     for (const std::string payload : {"", "[1]", "{\"hook_event_name\":", "\"PermissionRequest\"", tooDeep.c_str()}) {
         SCOPED_TRACE(payload.substr(0, 80));
         EXPECT_FALSE(HookHelper::message(payload, {}));
@@ -151,9 +161,8 @@ TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
 
 TEST(HookHelper, statusLineOutputIsTheRateLimitSummary)
 {
-    EXPECT_EQ(HookHelper::statusLineOutput(
-                  R"({"model":{},"rate_limits":{"five_hour":{"used_percentage":41.6},)"
-                  R"("seven_day":{"used_percentage":12.5}}})"),
+    EXPECT_EQ(HookHelper::statusLineOutput(R"({"model":{},"rate_limits":{"five_hour":{"used_percentage":41.6},)"
+                                           R"("seven_day":{"used_percentage":12.5}}})"),
               "5h 42% · 7d 13%");
     EXPECT_EQ(HookHelper::statusLineOutput(test::readFixture("claude-code/statusline/i_manual_allow.last.json")), "");
     EXPECT_EQ(HookHelper::statusLineOutput(R"({"rate_limits":{"five_hour":{"used_percentage":41.6}},"x":)" +

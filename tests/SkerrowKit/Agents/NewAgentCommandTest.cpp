@@ -42,7 +42,8 @@ TEST(NewAgentCommand, theAgentsOnOfferAndTheOnePreselected)
 {
     const std::set<std::string> executables = {"/usr/bin/claude", "/opt/bin/gemini", "/usr/bin/gemini"};
     const auto isExecutable = [&](const std::string& path) { return executables.count(path) > 0; };
-    EXPECT_EQ(NewAgentCommand::installed("/usr/bin::/opt/bin", isExecutable), (std::vector<Agent>{Agent::claude, Agent::gemini}));
+    EXPECT_EQ(NewAgentCommand::installed("/usr/bin::/opt/bin", isExecutable),
+              (std::vector<Agent>{Agent::claude, Agent::gemini}));
     EXPECT_TRUE(NewAgentCommand::installed("", isExecutable).empty());
     EXPECT_TRUE(NewAgentCommand::installed(std::nullopt, isExecutable).empty());
 
@@ -56,9 +57,9 @@ TEST(NewAgentCommand, theAgentsOnOfferAndTheOnePreselected)
     EXPECT_FALSE(NewAgentCommand::showsPicker({Agent::codex}));
 
     EXPECT_EQ(NewAgentCommand::terminalBundle("com.googlecode.iterm2"), "com.googlecode.iterm2");
-    for (const std::optional<std::string>& other : {std::optional<std::string>("com.apple.Terminal"),
-                                                   std::optional<std::string>("org.gnome.Terminal"),
-                                                   std::optional<std::string>()}) {
+    for (const std::optional<std::string>& other :
+         {std::optional<std::string>("com.apple.Terminal"), std::optional<std::string>("org.gnome.Terminal"),
+          std::optional<std::string>()}) {
         EXPECT_EQ(NewAgentCommand::terminalBundle(other), "com.apple.Terminal");
     }
     EXPECT_EQ(NewAgentCommand::title(Agent::gemini), "Gemini CLI");
@@ -83,9 +84,11 @@ TEST(NewAgentCommand, aNewAgentStartsInTheFirstSessionsFolderAndTerminal)
     };
     const Case cases[] = {
         {"no session", {}, {}},
-        {"the first one's", {session("/w/a", "com.googlecode.iterm2"), session("/w/b", "com.apple.Terminal")},
+        {"the first one's",
+         {session("/w/a", "com.googlecode.iterm2"), session("/w/b", "com.apple.Terminal")},
          {"/w/a", "com.googlecode.iterm2"}},
-        {"no folder, still its terminal", {session("", "com.apple.Terminal"), session("/w/b", std::nullopt)},
+        {"no folder, still its terminal",
+         {session("", "com.apple.Terminal"), session("/w/b", std::nullopt)},
          {std::nullopt, "com.apple.Terminal"}},
         {"no terminal is not taken from the next",
          {session("/w/a", std::nullopt), session("/w/b", "com.apple.Terminal")},

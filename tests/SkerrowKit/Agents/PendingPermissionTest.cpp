@@ -35,7 +35,8 @@ PendingPermission added(const AgentHookEvent& event)
 
 PendingPermission addedFixture(std::string_view name)
 {
-    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/" + std::string(name)));
+    const auto event = AgentHookEvent::parse(
+        test::readFixture("claude-code/events/PermissionRequest/" + std::string(name)));
     EXPECT_TRUE(event) << name;
     return added(event.value_or(AgentHookEvent{}));
 }
@@ -44,7 +45,8 @@ PendingPermission addedFixture(std::string_view name)
 
 TEST(PendingPermission, realBashRequestShowsItsBareCommand)
 {
-    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
+    const auto event = AgentHookEvent::parse(
+        test::readFixture("claude-code/events/PermissionRequest/i_manual_nothing.Bash.json"));
     ASSERT_TRUE(event);
     const PendingPermission pending = added(*event);
     EXPECT_EQ(pending.id, "r1");
@@ -76,8 +78,8 @@ TEST(PendingPermission, realEditRequestCarriesItsDiff)
 
 TEST(PendingPermission, requestWithoutToolOrFolder)
 {
-    const PendingPermission unnamed = added(request({{"cwd", "/work/proj"}, {"tool_input", nlohmann::json::object()},
-                                                     {"skerrow_terminal", "org.gnome.Terminal"}}));
+    const PendingPermission unnamed = added(request(
+        {{"cwd", "/work/proj"}, {"tool_input", nlohmann::json::object()}, {"skerrow_terminal", "org.gnome.Terminal"}}));
     EXPECT_EQ(unnamed.tool, "ferramenta");
     EXPECT_EQ(unnamed.project, "proj");
     EXPECT_EQ(unnamed.detail, "{}");
@@ -99,8 +101,8 @@ TEST(PendingPermission, requestWithoutToolOrFolder)
 
 TEST(PendingPermission, aBashRequestShownAsItsInputIsClassifiedByItsCommand)
 {
-    const PendingPermission pending = added(request(
-        {{"tool_name", "Bash"}, {"tool_input", {{"command", "git push --force"}, {"timeout", 60000}}}}));
+    const PendingPermission pending = added(
+        request({{"tool_name", "Bash"}, {"tool_input", {{"command", "git push --force"}, {"timeout", 60000}}}}));
     EXPECT_EQ(parsed(pending.detail)["command"], "git push --force");
     EXPECT_EQ(pending.risk, CommandRisk::rewritesHistory);
 }
@@ -127,7 +129,9 @@ TEST(PendingPermission, titles)
 
 TEST(PendingPermission, bashDetailIsTheBareCommandOnlyForCommandAndDescription)
 {
-    const auto detail = [](nlohmann::json input) { return added(request({{"tool_name", "Bash"}, {"tool_input", input}})).detail; };
+    const auto detail = [](nlohmann::json input) {
+        return added(request({{"tool_name", "Bash"}, {"tool_input", input}})).detail;
+    };
     EXPECT_EQ(detail({{"command", "ls"}, {"description", "Lista"}}), "ls");
     EXPECT_EQ(detail({{"command", "ls"}}), "ls");
 

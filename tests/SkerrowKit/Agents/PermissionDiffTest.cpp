@@ -53,7 +53,9 @@ TEST(PermissionDiff, multiEditNumbersItsExcerpts)
 {
     const nlohmann::json input = {
         {"file_path", "/p/a.ts"},
-        {"edits", {{{"old_string", "a"}, {"new_string", "b"}}, {{"old_string", "c"}, {"new_string", "d"}, {"replace_all", true}}}},
+        {"edits",
+         {{{"old_string", "a"}, {"new_string", "b"}},
+          {{"old_string", "c"}, {"new_string", "d"}, {"replace_all", true}}}},
     };
     EXPECT_EQ(preview("MultiEdit", input), (Lines{
                                                {Kind::header, "/p/a.ts"},
@@ -70,20 +72,26 @@ TEST(PermissionDiff, multiEditNumbersItsExcerpts)
 TEST(PermissionDiff, writeShowsTheWholeContent)
 {
     const std::string overwrite = "Arquivo inteiro: sobrescreve se já existir";
-    EXPECT_EQ(preview("Write", {{"file_path", "/p/n.txt"}, {"content", "a\nb\n"}}),
-              (Lines{{Kind::header, "/p/n.txt"}, {Kind::note, overwrite}, {Kind::added, "a"}, {Kind::added, "b"},
-                     {Kind::added, ""}}));
+    EXPECT_EQ(preview("Write", {{"file_path", "/p/n.txt"}, {"content", "a\nb\n"}}), (Lines{{Kind::header, "/p/n.txt"},
+                                                                                           {Kind::note, overwrite},
+                                                                                           {Kind::added, "a"},
+                                                                                           {Kind::added, "b"},
+                                                                                           {Kind::added, ""}}));
     EXPECT_EQ(preview("Write", {{"file_path", "/p/n.txt"}, {"content", ""}}),
               (Lines{{Kind::header, "/p/n.txt"}, {Kind::note, overwrite}, {Kind::note, "Arquivo vazio"}}));
     // Letters, emoji, blank lines and inner spaces are all shown as they are.
     EXPECT_EQ(preview("Write", {{"file_path", "/p/ação.md"}, {"content", "ação 👍🏽 ok\n\n  indented"}}),
-              (Lines{{Kind::header, "/p/ação.md"}, {Kind::note, overwrite}, {Kind::added, "ação 👍🏽 ok"},
-                     {Kind::added, ""}, {Kind::added, "  indented"}}));
+              (Lines{{Kind::header, "/p/ação.md"},
+                     {Kind::note, overwrite},
+                     {Kind::added, "ação 👍🏽 ok"},
+                     {Kind::added, ""},
+                     {Kind::added, "  indented"}}));
 }
 
 TEST(PermissionDiff, realEditRequest)
 {
-    const auto event = AgentHookEvent::parse(test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
+    const auto event = AgentHookEvent::parse(
+        test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
     ASSERT_TRUE(event);
     const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputValue);
     ASSERT_TRUE(diff);
@@ -94,13 +102,17 @@ TEST(PermissionDiff, realEditRequest)
 
 TEST(PermissionDiff, refusesWhatItCannotShowFaithfully)
 {
-    const auto edit = [](std::string oldText, std::string newText) { return editInput(std::move(oldText), std::move(newText)); };
+    const auto edit = [](std::string oldText, std::string newText) {
+        return editInput(std::move(oldText), std::move(newText));
+    };
     const auto withMember = [&](const char* key, nlohmann::json value) {
         auto input = edit("a", "b");
         input[key] = std::move(value);
         return input;
     };
-    const auto multi = [](nlohmann::json edits) { return nlohmann::json{{"file_path", "/p"}, {"edits", std::move(edits)}}; };
+    const auto multi = [](nlohmann::json edits) {
+        return nlohmann::json{{"file_path", "/p"}, {"edits", std::move(edits)}};
+    };
     const struct {
         const char* name;
         std::string tool;
@@ -139,7 +151,8 @@ TEST(PermissionDiff, refusesWhatItCannotShowFaithfully)
         {"multiedit edit not an object", "MultiEdit", multi({"a"}).dump()},
         {"multiedit second edit bad", "MultiEdit",
          multi({{{"old_string", "a"}, {"new_string", "b"}}, {{"old_string", "a\t"}, {"new_string", "b"}}}).dump()},
-        {"multiedit extra member", "MultiEdit", R"({"file_path":"/p","edits":[{"old_string":"a","new_string":"b"}],"x":1})"},
+        {"multiedit extra member", "MultiEdit",
+         R"({"file_path":"/p","edits":[{"old_string":"a","new_string":"b"}],"x":1})"},
         {"other tool", "Read", edit("a", "b").dump()},
         {"tool name in another case", "edit", edit("a", "b").dump()},
         {"not JSON", "Edit", "{\"file_path\":"},

@@ -14,7 +14,7 @@ using Ids = std::vector<std::string>;
 const Date start{1'800'000'000};
 
 AgentHookEvent event(const char* kind, const char* session, std::optional<std::string> tool = std::nullopt,
-                      std::optional<nlohmann::json> input = std::nullopt)
+                     std::optional<nlohmann::json> input = std::nullopt)
 {
     nlohmann::json payload = {{"hook_event_name", kind}, {"session_id", session}, {"cwd", "/w/app"}};
     if (tool) payload["tool_name"] = *tool;

@@ -395,7 +395,8 @@ TEST(PermissionRisk, pipeIntoAShellIsAlwaysCaught)
     for (const char* download : {"curl", "wget", "/usr/bin/curl", "écurl", "curl_"}) {
         for (const char* between : {" -fsSL u ", "", " 'a|b' ", " u; ", " u\n"}) {
             for (const char* spacing : {"", " ", "\t", "\n", "\u00A0", "\u2003 "}) {
-                for (const char* shell : {"sh", "bash", "zsh", "dash", "sudo sh", "sudo\u00A0bash", "shé", "fish", "sh_x"}) {
+                for (const char* shell :
+                     {"sh", "bash", "zsh", "dash", "sudo sh", "sudo\u00A0bash", "shé", "fish", "sh_x"}) {
                     const std::string line = std::string(download) + between + "|" + spacing + shell + " -s";
                     SCOPED_TRACE(line);
                     const icu::UnicodeString text = icu::UnicodeString::fromUTF8(line);
@@ -483,14 +484,15 @@ private:
         if (name == "eval") return line(joined(args.begin(), args.end()), depth + 1);
         if (name == "find") {
             if (std::find(args.begin(), args.end(), "-delete") != args.end()) return deletes;
-            const auto runner = std::find_if(args.begin(), args.end(), [](const std::string& a) {
-                return a == "-exec" || a == "-execdir";
-            });
+            const auto runner = std::find_if(args.begin(), args.end(),
+                                             [](const std::string& a) { return a == "-exec" || a == "-execdir"; });
             if (runner != args.end()) {
-                const auto end = std::find_if(runner + 1, args.end(), [](const std::string& a) { return a == ";" || a == "+"; });
+                const auto end = std::find_if(runner + 1, args.end(),
+                                              [](const std::string& a) { return a == ";" || a == "+"; });
                 return this->words({runner + 1, end}, depth).value_or(changesFiles);
             }
-            const bool writes = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("-fprint"); });
+            const bool writes = std::any_of(args.begin(), args.end(),
+                                            [](const std::string& a) { return a.starts_with("-fprint"); });
             return writes ? changesFiles : readOnly;
         }
         if (name == "rm") return deletes;
@@ -504,7 +506,8 @@ private:
     static std::unique_ptr<icu::RegexPattern> compile(const char* pattern)
     {
         UErrorCode status = U_ZERO_ERROR;
-        return std::unique_ptr<icu::RegexPattern>(icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, status));
+        return std::unique_ptr<icu::RegexPattern>(
+            icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(pattern), 0, status));
     }
     static bool found(const std::unique_ptr<icu::RegexPattern>& pattern, const icu::UnicodeString& text)
     {
@@ -526,15 +529,18 @@ private:
 TEST(PermissionRisk, nestedLinesReadFromTheirWordsAgreeWithThePlainReading)
 {
     const std::vector<std::string> vocabulary = {
-        "bash", "sh", "-c", "-c", "eval", "find", ".", "-exec", "-execdir", ";", "+", "-delete", "-fprint", "rm",
-        "ls", "cat", "chmod", "ssh", "mv", "frob", "sudo", "env", "FOO=1", "timeout", "30", "nice", "-n", "5", ">",
-        "2>&1", "/dev/null", ">/dev/null", "<", "<<EOF", "&&", "|", "$(", ")", "curl", "python", "x", "''", "\"\"",
-        "\u00A0", "\u2003rm", "ls\u00A0",
+        "bash",      "sh",         "-c",      "-c",      "eval",     "find",     ".",     "-exec", "-execdir", ";",
+        "+",         "-delete",    "-fprint", "rm",      "ls",       "cat",      "chmod", "ssh",   "mv",       "frob",
+        "sudo",      "env",        "FOO=1",   "timeout", "30",       "nice",     "-n",    "5",     ">",        "2>&1",
+        "/dev/null", ">/dev/null", "<",       "<<EOF",   "&&",       "|",        "$(",    ")",     "curl",     "python",
+        "x",         "''",         "\"\"",    "\u00A0",  "\u2003rm", "ls\u00A0",
     };
     const std::vector<std::string> openers = {"bash -c", "sh -c", "eval", "find . -exec", "bash -x -c", "env sh -c"};
     const std::vector<std::string> fillers = {"FOO=1", "timeout 30", "nice -n 5", "x", "''", "\u00A0", ">", "-c"};
     std::mt19937 random(20260309);
-    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
     int compared = 0;
     for (int round = 0; round < 6000; ++round) {
         // Mostly shells in shells, a few levels deep, each level with some words before its opener.

@@ -24,8 +24,8 @@ TEST(PhonePushGate, aRequestIsDueFromTheClampedDelayUntilItIs100SecondsOld)
         bool due;
     };
     const Row rows[] = {
-        {30, 29.9, false}, {30, 30, true},  {30, 99.9, true}, {30, 100, false}, {30, -5, false},
-        {5, 14.9, false},  {5, 15, true},   {200, 89.9, false}, {200, 90, true}, {15, 15, true},
+        {30, 29.9, false}, {30, 30, true}, {30, 99.9, true},   {30, 100, false}, {30, -5, false},
+        {5, 14.9, false},  {5, 15, true},  {200, 89.9, false}, {200, 90, true},  {15, 15, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "delay " << row.delay << " age " << row.age);

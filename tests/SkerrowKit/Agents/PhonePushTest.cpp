@@ -98,8 +98,8 @@ TEST(PhonePushCredentials, storedFormsThatDoNotReadBackNeverQuoteTheirBytes)
 
 TEST(PhonePushValidation, topicsPushoverKeysAndTelegramChats)
 {
-    expectAll(PhonePush::isValidTopic, {{"abcdefghijklmno", false},                  // 15
-                                        {"abcdefghijklmnop", true},                  // 16
+    expectAll(PhonePush::isValidTopic, {{"abcdefghijklmno", false},  // 15
+                                        {"abcdefghijklmnop", true},  // 16
                                         {std::string(64, 'a').c_str(), true},
                                         {std::string(65, 'a').c_str(), false},
                                         {"kq_topic-do-celular", true},
@@ -195,9 +195,9 @@ TEST(PhonePushRequest, ntfyPublishesToTheTopicWithAnOptionalBearer)
         EXPECT_EQ(request->url, "https://Push.Example.com/" + topic);
         EXPECT_EQ(request->body, "Brimlet: um pedido de permissão espera você no computador.");
         EXPECT_EQ(request->timeout, 10);
-        EXPECT_EQ(request->headers, (std::vector<std::pair<std::string, std::string>>{
-                                        {"Content-Type", "text/plain; charset=utf-8"},
-                                        {"Authorization", "Bearer tk_abc.DEF-1"}}));
+        EXPECT_EQ(request->headers,
+                  (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "text/plain; charset=utf-8"},
+                                                                    {"Authorization", "Bearer tk_abc.DEF-1"}}));
     }
     const auto withoutToken = PhonePush::request(ntfy("https://ntfy.sh"));
     ASSERT_TRUE(withoutToken);
@@ -215,8 +215,10 @@ TEST(PhonePushRequest, pushoverAndTelegramSendSortedJSON)
     EXPECT_EQ(pushover->body, "{\n"
                               "  \"message\": \"Brimlet: um pedido de permissão espera você no computador.\",\n"
                               "  \"token\": \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\",\n"
-                              "  \"user\": \"" + pushoverKey + "\"\n"
-                              "}");
+                              "  \"user\": \"" +
+                                  pushoverKey +
+                                  "\"\n"
+                                  "}");
 
     const auto telegram = PhonePush::request({Credentials::Telegram{botToken, "-1001234567890"}});
     ASSERT_TRUE(telegram);

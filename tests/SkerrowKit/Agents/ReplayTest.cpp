@@ -1,6 +1,6 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
-#include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
+#include "SkerrowKit/Agents/AgentIndicator.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 
 #include "tests/support/TestSupport.h"
@@ -98,13 +98,31 @@ TEST(Replay, realTurnThroughAlertsAndBoard)
         /* 14 PostToolBatch: not a kind we read */
         {A, working, "Pensando…", {}, 2, 1, {"a.ts"}, {"Edit a.ts", "Bash ls", "Agent"}, aFile, subDone, {}},
         /* 15 PermissionRequest Bash */
-        {A, waiting, "Pedindo para usar Bash", approval, 2, 1, {"a.ts"}, {"Edit a.ts", "Bash ls", "Agent"}, aFile,
-         subDone, {}},
+        {A,
+         waiting,
+         "Pedindo para usar Bash",
+         approval,
+         2,
+         1,
+         {"a.ts"},
+         {"Edit a.ts", "Bash ls", "Agent"},
+         aFile,
+         subDone,
+         {}},
         /* 16 PostToolUseFailure */
         {A, working, "Pensando…", {}, 2, 1, {"a.ts"}, {"Edit a.ts", "Bash ls", "Agent"}, aFile, subDone, {}},
         /* 17 PreToolUse Bash without description */
-        {A, working, "Rodando npm test -- --run", {}, 2, 1, {"a.ts"}, {"Edit a.ts", "Bash ls", "Agent"}, aFile,
-         subDone, {}},
+        {A,
+         working,
+         "Rodando npm test -- --run",
+         {},
+         2,
+         1,
+         {"a.ts"},
+         {"Edit a.ts", "Bash ls", "Agent"},
+         aFile,
+         subDone,
+         {}},
         /* 18 PostToolUse Bash */
         {A, working, "Pensando…", {}, 2, 1, {"a.ts"}, {"Bash ls", "Agent", "Bash npm"}, aFile, subDone, {}},
         /* 19 Stop after a 12-second turn */

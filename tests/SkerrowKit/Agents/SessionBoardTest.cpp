@@ -44,8 +44,8 @@ const AgentSession& only(const SessionBoard& board)
 TEST(SessionBoard, eachKindSetsStateStepAndReason)
 {
     auto ask = hookEvent(Kind::preToolUse, "s1", "AskUserQuestion");
-    ask.setToolInput(
-        test::jsonValue(R"({"questions":[{"question":"  Which database?\nPick one","options":[{"label":"Postgres"}]}]})"));
+    ask.setToolInput(test::jsonValue(
+        R"({"questions":[{"question":"  Which database?\nPick one","options":[{"label":"Postgres"}]}]})"));
     auto askWithout = hookEvent(Kind::preToolUse, "s1", "AskUserQuestion");
     askWithout.setToolInput(test::jsonValue(R"({"questions":[]})"));
     struct Case {
@@ -362,10 +362,12 @@ TEST(SessionBoard, anAnsweredRequestLetsItsSessionWorkOn)
 // of a random run of events, removals, prunes and copies.
 TEST(SessionBoard, theOrderKeptAsSessionsChangeIsTheOrderOfAllOfThem)
 {
-    const Kind kinds[] = {Kind::sessionStart, Kind::userPromptSubmit, Kind::preToolUse, Kind::notification,
-                          Kind::stop, Kind::permissionRequest, Kind::postToolUse, Kind::sessionEnd};
+    const Kind kinds[] = {Kind::sessionStart, Kind::userPromptSubmit,  Kind::preToolUse,  Kind::notification,
+                          Kind::stop,         Kind::permissionRequest, Kind::postToolUse, Kind::sessionEnd};
     std::mt19937 random(7);
-    const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random); };
+    const auto pick = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
     SessionBoard board;
     Date now = t0;
     for (int step = 0; step < 3000; ++step) {

@@ -15,8 +15,7 @@ Process claude(std::int32_t pid, std::string cwd, std::vector<std::string> args 
     return Process{pid, "/home/me/.local/bin/claude", std::move(args), std::move(cwd), std::nullopt, Date{100}};
 }
 
-AgentSession session(std::string id, std::string cwd, std::optional<std::string> tty = std::nullopt,
-                     double updated = 0)
+AgentSession session(std::string id, std::string cwd, std::optional<std::string> tty = std::nullopt, double updated = 0)
 {
     AgentSession s;
     s.id = std::move(id);
@@ -89,9 +88,9 @@ TEST(SessionDiscovery, commandLineSwitches)
         EXPECT_EQ(SessionDiscovery::permissionMode(claude(1, "/w", args)), mode);
     }
     const std::pair<Args, bool> remotes[] = {
-        {{"claude", "remote-control"}, true}, {{"claude", "--remote"}, true},
+        {{"claude", "remote-control"}, true},     {{"claude", "--remote"}, true},
         {{"claude", "--remote-control=x"}, true}, {{"claude", "--remote=host"}, true},
-        {{"claude", "--remotely"}, false},         {{"remote-control"}, false},  // element 0 is the program
+        {{"claude", "--remotely"}, false},        {{"remote-control"}, false},  // element 0 is the program
     };
     for (const auto& [args, remote] : remotes) {
         SCOPED_TRACE(args.back());
@@ -147,11 +146,9 @@ TEST(SessionDiscovery, pairsEachProcessWithTheNewestUnclaimedTranscriptOfItsFold
 
 TEST(SessionDiscovery, aThirdProcessInAFolderOfTwoTranscriptsGetsItsPid)
 {
-    const auto lister = [](const std::string&) {
-        return std::vector<Transcript>{{"t1", Date{1}}, {"t2", Date{2}}};
-    };
-    const auto sessions =
-        SessionDiscovery::sessions({claude(9, "/p"), claude(7, "/p"), claude(8, "/p")}, lister, Date{50});
+    const auto lister = [](const std::string&) { return std::vector<Transcript>{{"t1", Date{1}}, {"t2", Date{2}}}; };
+    const auto sessions = SessionDiscovery::sessions({claude(9, "/p"), claude(7, "/p"), claude(8, "/p")}, lister,
+                                                     Date{50});
     EXPECT_EQ(ids(sessions), (std::vector<std::string>{"t2", "t1", "proc-9"}));
 }
 

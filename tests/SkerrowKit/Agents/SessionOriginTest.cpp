@@ -1,6 +1,6 @@
+#include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Agents/AgentsTabState.h"
 #include "SkerrowKit/Agents/SessionMessage.h"
-#include "SkerrowKit/Agents/SessionOrigin.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,8 @@ TEST(SessionOrigin, fromBundleAndEntrypoint)
 TEST(SessionOrigin, onlyRunsOfTheSDKsCannotAskTheirUser)
 {
     const std::pair<std::optional<std::string>, bool> cases[] = {
-        {std::nullopt, true}, {"cli", true}, {"claude-desktop", true}, {"remote", true},
-        {"sdk-cli", false},   {"sdk-ts", false}, {"sdk-py", false},   {"SDK-cli", true}, {"sdk", true},
+        {std::nullopt, true}, {"cli", true},     {"claude-desktop", true}, {"remote", true}, {"sdk-cli", false},
+        {"sdk-ts", false},    {"sdk-py", false}, {"SDK-cli", true},        {"sdk", true},
     };
     for (const auto& [entrypoint, asks] : cases) {
         SCOPED_TRACE(entrypoint.value_or("-"));
@@ -121,11 +121,11 @@ TEST(AgentsTabState, decide)
         AgentsTabState state;
     };
     const Case cases[] = {
-        {false, false, true, false, false, connect},   {false, false, true, false, true, connectStrip},
-        {false, false, true, true, true, list},        {false, false, true, true, false, waiting},
-        {true, false, true, false, false, update},     {true, false, true, false, true, update},
-        {true, false, true, true, true, list},         {true, false, false, false, true, list},
-        {true, false, false, false, false, waiting},   {true, true, true, false, true, list},
+        {false, false, true, false, false, connect}, {false, false, true, false, true, connectStrip},
+        {false, false, true, true, true, list},      {false, false, true, true, false, waiting},
+        {true, false, true, false, false, update},   {true, false, true, false, true, update},
+        {true, false, true, true, true, list},       {true, false, false, false, true, list},
+        {true, false, false, false, false, waiting}, {true, true, true, false, true, list},
         {true, true, false, false, false, waiting},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/SessionStars.h"
+#include "SkerrowKit/Agents/AgentSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Agents/SessionTitle.h"
+#include "SkerrowKit/Agents/SessionBoard.h"
 
 #include <gtest/gtest.h>
 

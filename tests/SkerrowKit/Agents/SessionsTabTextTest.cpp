@@ -67,9 +67,13 @@ TEST(SessionsLayout, wheelHeightsFollowTheStripHeightWithinTheirBounds)
         SessionsLayout::WheelHeights heights;
     };
     const Case cases[] = {
-        {200, {184, 155}}, {100, {120, 101}}, {300, {190, 160}}, {0, {120, 101}},
+        {200, {184, 155}},
+        {100, {120, 101}},
+        {300, {190, 160}},
+        {0, {120, 101}},
         // 134 × 160 / 190 = 112.84...; 141 × 160 / 190 = 118.7...: the nearest whole number.
-        {150, {134, 113}}, {157, {141, 119}},
+        {150, {134, 113}},
+        {157, {141, 119}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.height);
@@ -95,14 +99,13 @@ TEST(SessionDisplay, subtitlesPreferTheRequestThenTheStepThenTheState)
          "Pede aprovação: npm test", "Pede aprovação: npm test"},
         {"empty detail names the tool", idle, request("s1", "Write", ""), "resumo", "Pede aprovação: Write",
          "Pede aprovação: Write"},
-        {"only line feeds names the tool", idle, request("s1", "Edit", "\n\n"), std::nullopt,
-         "Pede aprovação: Edit", "Pede aprovação: Edit"},
+        {"only line feeds names the tool", idle, request("s1", "Edit", "\n\n"), std::nullopt, "Pede aprovação: Edit",
+         "Pede aprovação: Edit"},
         {"idle with a summary", idle, std::nullopt, "Corrigiu o login", "Lendo src/app.ts", "Corrigiu o login"},
         {"idle with an empty summary", idle, std::nullopt, "", "Lendo src/app.ts", ""},
-        {"working ignores the summary", session("s1", AgentState::working, "Rodando testes"), std::nullopt,
-         "resumo", "Rodando testes", "Rodando testes"},
-        {"no step: the state title", waiting, std::nullopt, std::nullopt, "Esperando resposta",
-         "Esperando resposta"},
+        {"working ignores the summary", session("s1", AgentState::working, "Rodando testes"), std::nullopt, "resumo",
+         "Rodando testes", "Rodando testes"},
+        {"no step: the state title", waiting, std::nullopt, std::nullopt, "Esperando resposta", "Esperando resposta"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +131,17 @@ TEST(SessionDisplay, coloursFollowTheStateAndTheSeason)
         SessionDisplay::Tile tile;
     };
     const Case cases[] = {
-        {AgentState::waiting, "timer", "vicePink", "xmasRed", {"viceNeedsDeep", "viceNeedsBright"},
+        {AgentState::waiting,
+         "timer",
+         "vicePink",
+         "xmasRed",
+         {"viceNeedsDeep", "viceNeedsBright"},
          {"hand.raised.fill", "timer"}},
-        {AgentState::working, "success", "viceCyan", "xmasGreen", {"viceWorkingDeep", "viceCyan"},
+        {AgentState::working,
+         "success",
+         "viceCyan",
+         "xmasGreen",
+         {"viceWorkingDeep", "viceCyan"},
          {"sparkles", "success"}},
         {AgentState::idle, "blue", "violet", "xmasGold", {"viceIdleDeep", "viceIdleBright"}, {"moon.zzz.fill", "blue"}},
     };
@@ -167,7 +178,7 @@ TEST(SessionDisplay, aBadgeSymbolTakesItsTonesColourAndANeutralOneTheQuietText)
 {
     const std::pair<ActivityTone, std::string> cases[] = {
         {ActivityTone::success, "success"}, {ActivityTone::warning, "warning"}, {ActivityTone::danger, "danger"},
-        {ActivityTone::neutral, "text3"},   {ActivityTone::accent, "text3"},   {ActivityTone::timer, "text3"},
+        {ActivityTone::neutral, "text3"},   {ActivityTone::accent, "text3"},    {ActivityTone::timer, "text3"},
     };
     for (const auto& [tone, color] : cases) EXPECT_EQ(SessionDisplay::badgeColor(tone), color) << color;
 }
@@ -192,14 +203,15 @@ TEST(SessionDisplay, accessibilityLabelsJoinThePresentParts)
     EXPECT_FALSE(SessionDisplay::agentLabel(claude));
 
     const GitHubStatus::Badge badge{"PR #42 · aprovado", "checkmark.seal", ActivityTone::success, "#42 Login novo"};
-    EXPECT_EQ(SessionDisplay::rowAccessibilityLabel(codex, "Lendo", badge), "loja, Lendo, #42 Login novo, PR #42 · aprovado");
+    EXPECT_EQ(SessionDisplay::rowAccessibilityLabel(codex, "Lendo", badge),
+              "loja, Lendo, #42 Login novo, PR #42 · aprovado");
     EXPECT_EQ(SessionDisplay::rowAccessibilityLabel(claude, "x", std::nullopt), "loja, Sessão rodando no terminal, x");
 }
 
 TEST(SubagentRows, headerWordsAndLooks)
 {
     const std::vector<Subagent> five = {
-        subagent("a", Subagent::State::done, 10), subagent("b", Subagent::State::running, 5),
+        subagent("a", Subagent::State::done, 10),   subagent("b", Subagent::State::running, 5),
         subagent("c", Subagent::State::failed, 30), subagent("d", Subagent::State::stale, 20),
         subagent("e", Subagent::State::done, 40),
     };
@@ -240,7 +252,8 @@ TEST(ConnectCardText, updatingAndConnectingTexts)
     const auto connect = ConnectCardText::full(false);
     EXPECT_EQ(connect.title, "Ver e aprovar suas sessões do Claude Code aqui");
     EXPECT_EQ(connect.button, "Conectar");
-    EXPECT_TRUE(connect.help.ends_with("nada sai do computador. Para desfazer: Preferências > Agentes > Conexões > Desconectar."));
+    EXPECT_TRUE(connect.help.ends_with(
+        "nada sai do computador. Para desfazer: Preferências > Agentes > Conexões > Desconectar."));
     EXPECT_EQ(update.caption, connect.caption);
     EXPECT_EQ(connect.caption,
               "Grava no ~/.claude/settings.json, com backup. Para desfazer: Preferências > Agentes > Conexões > "
@@ -296,7 +309,8 @@ TEST(MessageFieldText, placeholderHelpCommandAndFolder)
     EXPECT_EQ(MessageFieldText::placeholder(false, target), "Escreva para loja…");
     EXPECT_EQ(MessageFieldText::placeholder(false, std::nullopt), "Escreva para a sessão…");
     EXPECT_EQ(MessageFieldText::sendHelp(false, true), "Escolha uma sessão para mandar o texto");
-    EXPECT_EQ(MessageFieldText::sendHelp(true, true), "Copia o texto e abre o terminal da sessão; lá, cole com Ctrl+Shift+V");
+    EXPECT_EQ(MessageFieldText::sendHelp(true, true),
+              "Copia o texto e abre o terminal da sessão; lá, cole com Ctrl+Shift+V");
     EXPECT_EQ(MessageFieldText::sendHelp(true, false), "Escreva o texto primeiro");
     EXPECT_EQ(MessageFieldText::commandLine(std::nullopt), "Escreva a tarefa para ver o comando.");
     EXPECT_EQ(MessageFieldText::commandLine("cd '/a' && claude 'x'"), "cd '/a' && claude 'x'");

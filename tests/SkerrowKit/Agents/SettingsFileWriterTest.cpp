@@ -58,7 +58,8 @@ TEST(SettingsFileWriter, sameSecondBackupsCountUpAndTheNewestTenRemain)
     writer.write("0", std::nullopt, now);
     for (int i = 1; i <= 3; ++i) writer.write(std::to_string(i), std::to_string(i - 1), now);
     const std::string base = "hooks.json.skerrow-backup-" + stamp;
-    EXPECT_EQ(test::namesIn(home.path()), (std::vector<std::string>{"hooks.json", base, base + "-2", base + "-3", "run"}));
+    EXPECT_EQ(test::namesIn(home.path()),
+              (std::vector<std::string>{"hooks.json", base, base + "-2", base + "-3", "run"}));
     EXPECT_EQ(test::readFile(home.path() / (base + "-3")), "2");
 
     // Ten older backups of later seconds and a stray file with the prefix: one more write prunes by name.
@@ -133,7 +134,8 @@ TEST(SettingsFileWriter, aKilledWriterLeavesTheOldOrTheNewFile)
     int status = 0;
     ASSERT_EQ(::waitpid(timed, &status, 0), timed);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                             started);
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> delay(0, 2 * whole.count());
@@ -174,8 +176,9 @@ TEST(SettingsFileWriter, aReadOnlyOrChangedFileIsNotReplaced)
     EXPECT_EQ(test::readFile(file), "old");
     EXPECT_EQ(test::namesIn(home.path()), (std::vector<std::string>{"hooks.json", "run"}));
     // The check is of an existing file: a new one is created.
-    SettingsFileWriter((home.path() / "new.json").string(), std::nullopt, [](const std::string&) { return false; })
-        .write("{}", std::nullopt, now);
+    SettingsFileWriter((home.path() / "new.json").string(), std::nullopt, [](const std::string&) {
+        return false;
+    }).write("{}", std::nullopt, now);
     EXPECT_EQ(test::readFile(home.path() / "new.json"), "{}");
 
     const FileStamp asRead = readWholeFile(file).stamp;

@@ -12,8 +12,7 @@ namespace {
 
 const Date t0{1'800'000'000};
 
-AgentHookEvent start(const std::string& id, std::map<std::string, std::string> input = {},
-                      const char* tool = "Agent")
+AgentHookEvent start(const std::string& id, std::map<std::string, std::string> input = {}, const char* tool = "Agent")
 {
     auto event = test::hookEvent(Kind::preToolUse, "s1", tool, std::move(input));
     event.toolUseID = id;
@@ -193,14 +192,14 @@ TEST(Subagent, limitsKeepTwentyFinishedAndFiftyRunning)
     for (int i = 0; i < 51; ++i) Subagent::track(running, start("r" + std::to_string(i)), t0 + i);
     EXPECT_EQ(running[0].state, State::stale);
     EXPECT_EQ(running[0].endedAt, t0 + 50);
-    EXPECT_EQ(std::count_if(running.begin(), running.end(), [](const Subagent& s) { return s.state == State::running; }),
-              50);
+    EXPECT_EQ(
+        std::count_if(running.begin(), running.end(), [](const Subagent& s) { return s.state == State::running; }), 50);
 }
 
 TEST(Subagent, visibleShowsRunningFirstNewestFirst)
 {
     const std::vector<Subagent> list = {
-        subagent("old-done", State::done, 0, 5),  subagent("run-1", State::running, 1),
+        subagent("old-done", State::done, 0, 5),   subagent("run-1", State::running, 1),
         subagent("new-done", State::failed, 4, 6), subagent("run-2", State::running, 3),
         subagent("mid-done", State::stale, 2, 7),
     };
@@ -217,8 +216,8 @@ TEST(Subagent, visibleShowsRunningFirstNewestFirst)
 TEST(Subagent, durations)
 {
     const std::pair<double, const char*> labels[] = {
-        {0, "0 s"}, {59.9, "59 s"}, {60, "1:00"}, {61, "1:01"}, {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"},
-        {36000 + 61, "10:01:01"},
+        {0, "0 s"},      {59.9, "59 s"},    {60, "1:00"},      {61, "1:01"},
+        {3599, "59:59"}, {3600, "1:00:00"}, {3661, "1:01:01"}, {36000 + 61, "10:01:01"},
     };
     for (const auto& [seconds, label] : labels) {
         SCOPED_TRACE(seconds);

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/TaskBanner.h"
+#include "SkerrowKit/Agents/AgentAlert.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,12 @@ TEST(TaskBanner, subtitleJoinsWhatIsThere)
         const char* subtitle;
     };
     const Case cases[] = {
-        {"api", 150, "api \u00B7 2 min"}, {"api", 3, "api"}, {"", 7200, "2 h"}, {"", std::nullopt, ""},
-        {"api", std::nullopt, "api"},     {"web", 3900, "web \u00B7 1 h 5 min"},
+        {"api", 150, "api \u00B7 2 min"},
+        {"api", 3, "api"},
+        {"", 7200, "2 h"},
+        {"", std::nullopt, ""},
+        {"api", std::nullopt, "api"},
+        {"web", 3900, "web \u00B7 1 h 5 min"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.subtitle);

@@ -26,10 +26,11 @@ AgentHookEvent remoteEvent(const std::string& id, AgentHookEvent::Kind kind = Ag
 
 TEST(VPSBridge, aForwardedPayloadBecomesASanitisedRemoteEvent)
 {
-    const std::string fields = R"(,"tool_name":")" + std::string(100, 't') + R"(","message":")" + std::string(200, 'm') +
-                               R"(","permission_mode":")" + std::string(50, 'p') +
-                               R"(","tool_input":{"command":"rm -rf /"},"prompt":"x","skerrow_tty":"/dev/pts/1",)"
-                               R"("skerrow_terminal":"com.apple.Terminal","skerrow_entrypoint":"cli","agent_type":"a\u0007b")";
+    const std::string fields =
+        R"(,"tool_name":")" + std::string(100, 't') + R"(","message":")" + std::string(200, 'm') +
+        R"(","permission_mode":")" + std::string(50, 'p') +
+        R"(","tool_input":{"command":"rm -rf /"},"prompt":"x","skerrow_tty":"/dev/pts/1",)"
+        R"("skerrow_terminal":"com.apple.Terminal","skerrow_entrypoint":"cli","agent_type":"a\u0007b")";
     const auto event = VPSBridge::event(payload(fields));
     ASSERT_TRUE(event);
     EXPECT_EQ(event->kind, AgentHookEvent::Kind::preToolUse);
@@ -85,9 +86,12 @@ TEST(VPSBridge, refusedPayloads)
 TEST(VPSBridge, sessionIDs)
 {
     const std::pair<std::string, bool> cases[] = {
-        {"", false}, {".", false}, {"..", false}, {"a..b", false}, {"a/b", false}, {"a:b", false},
-        {"a b", false}, {std::string(81, 'a'), false}, {"s\u00e9", false},
-        {std::string(77, 'a') + "._-", true}, {"abc-DEF_1.2", true},
+        {"", false},           {".", false},
+        {"..", false},         {"a..b", false},
+        {"a/b", false},        {"a:b", false},
+        {"a b", false},        {std::string(81, 'a'), false},
+        {"s\u00e9", false},    {std::string(77, 'a') + "._-", true},
+        {"abc-DEF_1.2", true},
     };
     for (const auto& [id, valid] : cases) EXPECT_EQ(VPSBridge::isValidSessionID(id), valid) << id;
 }
@@ -118,15 +122,29 @@ TEST(VPSBridge, theRemoteBoardKeepsTwentySessions)
 TEST(VPSBridge, hostsAndHomes)
 {
     const std::pair<std::string, bool> hosts[] = {
-        {"", false}, {"-oProxy", false}, {"user@", false}, {"@host", false}, {"a@b@c", false},
-        {"-u@host", false}, {"user@-host", false}, {"my host", false}, {"ho'st", false},
-        {std::string(254, 'h'), false}, {"vps.example.com", true}, {"dev_1@vps-2.example.com", true},
+        {"", false},
+        {"-oProxy", false},
+        {"user@", false},
+        {"@host", false},
+        {"a@b@c", false},
+        {"-u@host", false},
+        {"user@-host", false},
+        {"my host", false},
+        {"ho'st", false},
+        {std::string(254, 'h'), false},
+        {"vps.example.com", true},
+        {"dev_1@vps-2.example.com", true},
         {std::string(253, 'h'), true},
     };
     for (const auto& [host, valid] : hosts) EXPECT_EQ(VPSBridge::isValidHost(host), valid) << host;
     const std::pair<std::string, bool> homes[] = {
-        {"home/dev", false}, {"/home/../etc", false}, {"/home/my dev", false}, {"/" + std::string(200, 'a'), false},
-        {"/home/dev", true}, {"/home/dev/", true}, {"/", true},
+        {"home/dev", false},
+        {"/home/../etc", false},
+        {"/home/my dev", false},
+        {"/" + std::string(200, 'a'), false},
+        {"/home/dev", true},
+        {"/home/dev/", true},
+        {"/", true},
     };
     for (const auto& [home, valid] : homes) EXPECT_EQ(VPSBridge::isValidHome(home), valid) << home;
 }
@@ -156,13 +174,11 @@ TEST(VPSBridge, theRemoteFiles)
     EXPECT_TRUE(script.ends_with("' 2>/dev/null\nexit 0\n"));
     EXPECT_NE(script.find("path = os.path.expanduser(\"~/.brimlet/hook.sock\")\n"), std::string::npos);
     const std::string handler = R"([{"hooks":[{"command":"~/.brimlet/brimlet-hook","type":"command"}]}])";
-    const std::string matched =
-        R"([{"hooks":[{"command":"~/.brimlet/brimlet-hook","type":"command"}],"matcher":"*"}])";
+    const std::string matched = R"([{"hooks":[{"command":"~/.brimlet/brimlet-hook","type":"command"}],"matcher":"*"}])";
     EXPECT_THAT(VPSBridge::hooksJSON(),
                 test::EqualsJSON(R"({"hooks":{"Notification":)" + handler + R"(,"PostToolUse":)" + matched +
-                                 R"(,"PreCompact":)" + handler + R"(,"PreToolUse":)" + matched +
-                                 R"(,"SessionEnd":)" + handler + R"(,"SessionStart":)" + handler +
-                                 R"(,"Stop":)" + handler + R"(,"SubagentStop":)" + handler +
-                                 R"(,"UserPromptSubmit":)" + handler + "}}"));
+                                 R"(,"PreCompact":)" + handler + R"(,"PreToolUse":)" + matched + R"(,"SessionEnd":)" +
+                                 handler + R"(,"SessionStart":)" + handler + R"(,"Stop":)" + handler +
+                                 R"(,"SubagentStop":)" + handler + R"(,"UserPromptSubmit":)" + handler + "}}"));
     EXPECT_NE(VPSBridge::hooksJSON().find("\"~/.brimlet/brimlet-hook\""), std::string::npos) << "slashes unescaped";
 }

@@ -15,7 +15,8 @@ namespace {
 std::string describe(const std::vector<C>& controls)
 {
     std::string out;
-    for (C control : controls) out += std::string(out.empty() ? "" : " ") + std::string(AgentConnectionRows::rawValue(control));
+    for (C control : controls)
+        out += std::string(out.empty() ? "" : " ") + std::string(AgentConnectionRows::rawValue(control));
     return out;
 }
 
@@ -91,7 +92,8 @@ TEST(AgentConnectionRows, theHelpTellsTheErrorFirst)
 
 TEST(AgentConnectionRows, namesAndPreviews)
 {
-    const std::vector<std::string> names = {"Claude Code", "Codex", "Gemini CLI", "Copilot CLI", "Cursor CLI", "OpenCode"};
+    const std::vector<std::string> names = {"Claude Code", "Codex",      "Gemini CLI",
+                                            "Copilot CLI", "Cursor CLI", "OpenCode"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         const Agent agent = AgentConnectionRows::allAgents[i];
         EXPECT_EQ(AgentConnectionRows::row(agent, State::notConnected, "", true).name, names[i]);
@@ -100,5 +102,6 @@ TEST(AgentConnectionRows, namesAndPreviews)
     EXPECT_EQ(AgentConnectionRows::fromRawValue("claude"), std::nullopt);
     EXPECT_EQ(AgentConnectionRows::preview(Agent::copilot).title, "Isto será gravado em ~/.copilot/hooks/brimlet.json");
     EXPECT_EQ(AgentConnectionRows::preview(Agent::gemini).note, AgentConnectionRows::preview(Agent::codex).note);
-    EXPECT_EQ(AgentConnectionRows::preview(Agent::claudeCode).title, "Isto será acrescentado ao ~/.claude/settings.json");
+    EXPECT_EQ(AgentConnectionRows::preview(Agent::claudeCode).title,
+              "Isto será acrescentado ao ~/.claude/settings.json");
 }

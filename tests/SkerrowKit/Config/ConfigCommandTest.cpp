@@ -28,9 +28,14 @@ struct ConfigCommandRun : ::testing::Test {
 TEST_F(ConfigCommandRun, wrongUsageGivesTheUsageText)
 {
     const ConfigCommand::Result usage{2, "", std::string(ConfigCommand::usage)};
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {}, {"help"}, {"Get"}, {"get", "openTab", "tabOrder"}, {"set", "openTab"},
-             {"set", "openTab", "home", "extra"}, {"reset", "now"}, {"undo", "1"}}) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{},
+                                                                       {"help"},
+                                                                       {"Get"},
+                                                                       {"get", "openTab", "tabOrder"},
+                                                                       {"set", "openTab"},
+                                                                       {"set", "openTab", "home", "extra"},
+                                                                       {"reset", "now"},
+                                                                       {"undo", "1"}}) {
         SCOPED_TRACE(testing::PrintToString(arguments));
         EXPECT_EQ(run(arguments), usage);
     }

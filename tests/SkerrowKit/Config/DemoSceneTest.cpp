@@ -18,8 +18,8 @@ TEST(DemoScene, englishVariantsOnlyForAnEnglishInterface)
         std::string_view localization;
         bool english;
     };
-    for (const Case& c : {Case{"en", true}, Case{"en-GB", true}, Case{"pt-BR", false}, Case{"es", false},
-                          Case{"", false}}) {
+    for (const Case& c :
+         {Case{"en", true}, Case{"en-GB", true}, Case{"pt-BR", false}, Case{"es", false}, Case{"", false}}) {
         EXPECT_EQ(DemoScene::isEnglish(c.localization), c.english) << c.localization;
     }
     EXPECT_EQ(DemoScene::fake("Daily do time", true), "Team standup");

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/DiagnosticsReport.h"
+#include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -36,7 +36,8 @@ std::string report(const ModuleSet& modules, const DiagnosticsReport::CostOf& co
 TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
 {
     // github is switched on but needs agents, which is off.
-    const MemoryPreferences defaults(json{{"module.agents", false}, {"module.github", true}, {"pairedSharingEnabled", true}});
+    const MemoryPreferences defaults(
+        json{{"module.agents", false}, {"module.github", true}, {"pairedSharingEnabled", true}});
     std::set<AppModule> asked;
     const auto cost = [&](AppModule module) {
         asked.insert(module);
@@ -46,10 +47,10 @@ TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
     EXPECT_NE(text.back(), '\n');
     const auto lines = linesOf(text);
     ASSERT_EQ(lines.size(), 6u + 19u + 1u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
-              (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "System: Version 14.2 (Build 23C64)",
-                                        "Machine: Mac15,3", "Island: tab=home size=normal firstOpenCard=false",
-                                        "Modules:"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin(), lines.begin() + 6),
+        (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "System: Version 14.2 (Build 23C64)",
+                                  "Machine: Mac15,3", "Island: tab=home size=normal firstOpenCard=false", "Modules:"}));
     EXPECT_EQ(lines[6], "- media: on (polls every 10 s)");
     EXPECT_EQ(lines[7], "- calendar: on (idle)");
     EXPECT_EQ(lines[9], "- clipboard: on (polls every 0.5 s)");
@@ -120,8 +121,8 @@ TEST(DiagnosticsCollector, theReportOfThisProgramNamesItsVersionAndKeepsTheHomeO
 {
     const MemoryPreferences defaults(json{{"module.media", false}});
     const std::string home = "/home/someone";
-    const std::string text =
-        DiagnosticsCollector::report(defaults, "tab=home size=normal firstOpenCard=false path=" + home + "/x", home);
+    const std::string text = DiagnosticsCollector::report(
+        defaults, "tab=home size=normal firstOpenCard=false path=" + home + "/x", home);
 
     const auto lines = linesOf(text);
     ASSERT_EQ(lines.size(), 26u);

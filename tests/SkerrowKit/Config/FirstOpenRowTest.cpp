@@ -54,7 +54,8 @@ TEST(FirstOpenRow, eachSwitchShowsItsOwnFact)
 {
     FirstOpenFacts facts;
     facts.askFlag = false;
-    const auto allOff = FirstOpenRow::listed(facts, true, [](AppModule) { return true; }, std::nullopt);
+    const auto allOff = FirstOpenRow::listed(
+        facts, true, [](AppModule) { return true; }, std::nullopt);
     for (const auto& row : allOff) EXPECT_FALSE(row.on) << FirstOpenItems::rawValue(row.item);
 
     facts = {.automation = PermissionState::granted,
@@ -65,7 +66,8 @@ TEST(FirstOpenRow, eachSwitchShowsItsOwnFact)
              .notesWidgetOn = true,
              .timerFlag = true,
              .askFlag = true};
-    const auto allOn = FirstOpenRow::listed(facts, true, [](AppModule) { return true; }, std::nullopt);
+    const auto allOn = FirstOpenRow::listed(
+        facts, true, [](AppModule) { return true; }, std::nullopt);
     ASSERT_EQ(allOn.size(), 8u);
     for (const auto& row : allOn) EXPECT_TRUE(row.on) << FirstOpenItems::rawValue(row.item);
 
@@ -79,15 +81,16 @@ TEST(FirstOpenRow, onlyRowsWhoseModuleIsOnAreListedAndAskOnlyWhenAvailable)
     const auto without = [](std::set<AppModule> off) {
         return [off](AppModule module) { return !off.contains(module); };
     };
-    EXPECT_EQ(items(FirstOpenRow::listed({}, false, without({}), std::nullopt)),
-              (std::vector{Item::music, Item::agenda, Item::agents, Item::tray, Item::usage, Item::notes,
-                           Item::timer}));
+    EXPECT_EQ(
+        items(FirstOpenRow::listed({}, false, without({}), std::nullopt)),
+        (std::vector{Item::music, Item::agenda, Item::agents, Item::tray, Item::usage, Item::notes, Item::timer}));
     EXPECT_EQ(items(FirstOpenRow::listed({}, true, without({}), std::nullopt)).back(), Item::ask);
     EXPECT_EQ(items(FirstOpenRow::listed({}, true, without({AppModule::media, AppModule::agents, AppModule::ask}),
                                          std::nullopt)),
               (std::vector{Item::agenda, Item::tray, Item::usage, Item::notes, Item::timer}));
     // Notes and timer have no module of their own: they stay whatever is off.
-    EXPECT_EQ(items(FirstOpenRow::listed({}, false, [](AppModule) { return false; }, std::nullopt)),
+    EXPECT_EQ(items(FirstOpenRow::listed(
+                  {}, false, [](AppModule) { return false; }, std::nullopt)),
               (std::vector{Item::notes, Item::timer}));
 }
 

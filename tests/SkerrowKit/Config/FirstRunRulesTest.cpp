@@ -154,8 +154,8 @@ TEST(EventAccess, onlyNotDeterminedAndFullAccessAreTold)
         Step allow;
     };
     const Case cases[] = {
-        {0, A::notDetermined, Step::ask}, {3, A::granted, Step::none},      {1, A::denied, Step::openSettings},
-        {2, A::denied, Step::openSettings}, {4, A::denied, Step::openSettings}, {7, A::denied, Step::openSettings},
+        {0, A::notDetermined, Step::ask},    {3, A::granted, Step::none},        {1, A::denied, Step::openSettings},
+        {2, A::denied, Step::openSettings},  {4, A::denied, Step::openSettings}, {7, A::denied, Step::openSettings},
         {-1, A::denied, Step::openSettings},
     };
     for (const auto& c : cases) {
@@ -226,12 +226,9 @@ TEST(SettingsPreview, fitsWidthAndHeightWithoutEnlarging)
         double scale;
     };
     const Case cases[] = {
-        {"width bound", {760, 240}, 380, 190, 0.5},
-        {"height bound", {760, 380}, 760, 190, 0.5},
-        {"never enlarged", {300, 100}, 600, 190, 1},
-        {"no content height", {300, 0}, 600, 190, 0},
-        {"no width", {300, 100}, 0, 190, 0},
-        {"negative height", {300, 100}, 600, -1, 0},
+        {"width bound", {760, 240}, 380, 190, 0.5},  {"height bound", {760, 380}, 760, 190, 0.5},
+        {"never enlarged", {300, 100}, 600, 190, 1}, {"no content height", {300, 0}, 600, 190, 0},
+        {"no width", {300, 100}, 0, 190, 0},         {"negative height", {300, 100}, 600, -1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

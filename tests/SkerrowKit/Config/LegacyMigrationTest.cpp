@@ -22,9 +22,15 @@ TEST(LegacyMigration, preferencesAreCopiedOnceAndNeverOverwritten)
     const Case cases[] = {
         {"no former domain", json::object(), std::nullopt, 0, {{"legacyPreferencesMigrated", true}}},
         {"empty former domain", json::object(), json::object(), 0, {{"legacyPreferencesMigrated", true}}},
-        {"keys the current domain lacks", {{"islandSize", "large"}}, json{{"islandSize", "half"}, {"module.media", false}},
-         1, {{"islandSize", "large"}, {"module.media", false}, {"legacyPreferencesMigrated", true}}},
-        {"done, even as false", {{"legacyPreferencesMigrated", false}}, json{{"module.media", false}}, 0,
+        {"keys the current domain lacks",
+         {{"islandSize", "large"}},
+         json{{"islandSize", "half"}, {"module.media", false}},
+         1,
+         {{"islandSize", "large"}, {"module.media", false}, {"legacyPreferencesMigrated", true}}},
+        {"done, even as false",
+         {{"legacyPreferencesMigrated", false}},
+         json{{"module.media", false}},
+         0,
          {{"legacyPreferencesMigrated", false}}},
     };
     for (const auto& c : cases) {

@@ -18,15 +18,24 @@ TEST(ModuleCost, eachModuleCostsWhatItStillDoesAtRest)
         ModuleCost cost;
     };
     const Case cases[] = {
-        {M::media, ModuleCost::polls(10)},       {M::usage, ModuleCost::polls(30)},
-        {M::agents, ModuleCost::polls(60)},      {M::bluetooth, ModuleCost::polls(120)},
-        {M::weather, ModuleCost::polls(1800)},   {M::clipboard, ModuleCost::polls(0.5)},
-        {M::appBadge, ModuleCost::polls(3)},     {M::messagesCode, ModuleCost::polls(5)},
-        {M::github, ModuleCost::polls(120)},     {M::notifications, ModuleCost::polls(2)},
-        {M::calendar, ModuleCost::idle()},       {M::tray, ModuleCost::idle()},
-        {M::timer, ModuleCost::idle()},          {M::shortcuts, ModuleCost::idle()},
-        {M::ask, ModuleCost::idle()},            {M::volumeHUD, ModuleCost::idle()},
-        {M::battery, ModuleCost::idle()},        {M::screenshots, ModuleCost::idle()},
+        {M::media, ModuleCost::polls(10)},
+        {M::usage, ModuleCost::polls(30)},
+        {M::agents, ModuleCost::polls(60)},
+        {M::bluetooth, ModuleCost::polls(120)},
+        {M::weather, ModuleCost::polls(1800)},
+        {M::clipboard, ModuleCost::polls(0.5)},
+        {M::appBadge, ModuleCost::polls(3)},
+        {M::messagesCode, ModuleCost::polls(5)},
+        {M::github, ModuleCost::polls(120)},
+        {M::notifications, ModuleCost::polls(2)},
+        {M::calendar, ModuleCost::idle()},
+        {M::tray, ModuleCost::idle()},
+        {M::timer, ModuleCost::idle()},
+        {M::shortcuts, ModuleCost::idle()},
+        {M::ask, ModuleCost::idle()},
+        {M::volumeHUD, ModuleCost::idle()},
+        {M::battery, ModuleCost::idle()},
+        {M::screenshots, ModuleCost::idle()},
         {M::privacyIndicator, ModuleCost::idle()},
     };
     ASSERT_EQ(std::size(cases), AppModules::allCases.size());
@@ -55,7 +64,7 @@ TEST(ModuleCost, theSettingsLineWordsTheIntervalForTheLocale)
         const char* words;
     };
     const Case cases[] = {
-        {10, "pt_BR", "10 s"},  {0.5, "pt_BR", "0,5 s"}, {0.5, "en_US", "0.5 s"}, {90, "pt_BR", "90 s"},
+        {10, "pt_BR", "10 s"},   {0.5, "pt_BR", "0,5 s"}, {0.5, "en_US", "0.5 s"},   {90, "pt_BR", "90 s"},
         {150, "pt_BR", "150 s"}, {60, "pt_BR", "1 min"},  {1800, "en_US", "30 min"},
     };
     for (const auto& c : cases) {
@@ -74,7 +83,8 @@ TEST(ModuleTally, countsStoredSwitchesAndBuildsTheBulkSwitches)
     EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(fresh)), onByDefault);
 
     // A switch that is on counts even when the module it needs is off.
-    const MemoryPreferences screenshotsWithoutTray(nlohmann::json{{"screenshotsEnabled", true}, {"module.tray", false}});
+    const MemoryPreferences screenshotsWithoutTray(
+        nlohmann::json{{"screenshotsEnabled", true}, {"module.tray", false}});
     EXPECT_EQ(ModuleTally::enabledCount(ModuleSet(screenshotsWithoutTray)), onByDefault);
 
     const MemoryPreferences someOff(nlohmann::json{

@@ -21,10 +21,14 @@ TEST(FirstOpenState, aStoredStatusWinsAndOnlyANewUserStartsPending)
         Status expected;
     };
     const Case cases[] = {
-        {"completed", true, Status::completed}, {"dismissed", true, Status::dismissed},
-        {"pending", false, Status::pending},    {std::nullopt, true, Status::pending},
-        {std::nullopt, false, Status::dismissed}, {"Completed", true, Status::pending},
-        {"", true, Status::pending},            {"", false, Status::dismissed},
+        {"completed", true, Status::completed},
+        {"dismissed", true, Status::dismissed},
+        {"pending", false, Status::pending},
+        {std::nullopt, true, Status::pending},
+        {std::nullopt, false, Status::dismissed},
+        {"Completed", true, Status::pending},
+        {"", true, Status::pending},
+        {"", false, Status::dismissed},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FirstOpenState::fromStored(c.stored, c.newUser).status, c.expected)
@@ -151,8 +155,8 @@ TEST(OnboardingProgress, aFreshProgressShowsOnLaunchAtWelcome)
 TEST(OnboardingProgress, skipsOnlyTheGrantedRunAtTheCurrentStep)
 {
     const std::map<Step, PermissionState> states = {
-        {Step::welcome, PermissionState::granted},   {Step::widgets, PermissionState::granted},
-        {Step::calendar, PermissionState::granted},  {Step::automation, PermissionState::granted},
+        {Step::welcome, PermissionState::granted},     {Step::widgets, PermissionState::granted},
+        {Step::calendar, PermissionState::granted},    {Step::automation, PermissionState::granted},
         {Step::claudeCode, PermissionState::notAsked}, {Step::loginItem, PermissionState::granted},
     };
     const auto lookup = [&](Step step) { return states.at(step); };

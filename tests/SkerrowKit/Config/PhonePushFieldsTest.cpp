@@ -99,7 +99,7 @@ TEST(PhonePushFields, aGeneratedTopicIsAlwaysValid)
 TEST(PhonePushFields, theDelayLabelShowsTheStoredDelayKeptInRange)
 {
     const std::pair<double, const char*> cases[] = {
-        {30, "Avisar depois de 30 s parado"}, {0, "Avisar depois de 15 s parado"},
+        {30, "Avisar depois de 30 s parado"},  {0, "Avisar depois de 15 s parado"},
         {200, "Avisar depois de 90 s parado"}, {44.9, "Avisar depois de 44 s parado"},
         {-5, "Avisar depois de 15 s parado"},
     };

@@ -36,7 +36,8 @@ TEST(PreferencesSection, rawValuesRoundTripAndNothingElseIsASection)
         EXPECT_EQ(fromRawValue(rawValue(section)), section);
         EXPECT_EQ(allCases[index(section)], section);
     }
-    for (const char* raw : {"", "General", "home", "agents ", "closedisland"}) EXPECT_EQ(fromRawValue(raw), std::nullopt) << raw;
+    for (const char* raw : {"", "General", "home", "agents ", "closedisland"})
+        EXPECT_EQ(fromRawValue(raw), std::nullopt) << raw;
     for (std::string_view id : SettingsPreview::sectionIDs) EXPECT_TRUE(fromRawValue(id)) << id;
 }
 
@@ -122,7 +123,7 @@ TEST(PreferencesSection, theSelectionKnowsWhichWayItMoved)
         bool forward;
     };
     const Step steps[] = {
-        {Section::tabs, true}, {Section::now, true}, {Section::now, true}, {Section::about, true},
+        {Section::tabs, true},     {Section::now, true},     {Section::now, true},      {Section::about, true},
         {Section::general, false}, {Section::privacy, true}, {Section::modules, false},
     };
     for (const Step& step : steps) {

@@ -143,18 +143,24 @@ TEST(SkerrowConfig, fromThePreferences)
 TEST(SkerrowConfig, toThePreferencesNormalisedOnTheWay)
 {
     const std::map<std::string, std::string> defaults = {
-        {"openTabPreference", "home"},     {"tabOrder", "home,tray,clipboard,sessions,usage,timer,shortcuts"},
-        {"hiddenTabs", ""},                {"homeWidgets", "music,calendar,timer,agents,usage"},
-        {"usageGlanceStyle", "aneis"},     {"usageGlanceDisplay", "usado"},
-        {"usageGlanceWindows", "ambas"},   {"usageGlanceSource", "auto"},
-        {"usageGlanceRenewal", "oculta"},  {"usageGlanceColor", "faixa"},
+        {"openTabPreference", "home"},
+        {"tabOrder", "home,tray,clipboard,sessions,usage,timer,shortcuts"},
+        {"hiddenTabs", ""},
+        {"homeWidgets", "music,calendar,timer,agents,usage"},
+        {"usageGlanceStyle", "aneis"},
+        {"usageGlanceDisplay", "usado"},
+        {"usageGlanceWindows", "ambas"},
+        {"usageGlanceSource", "auto"},
+        {"usageGlanceRenewal", "oculta"},
+        {"usageGlanceColor", "faixa"},
         {"usageGlanceAlert", "80"},
     };
     EXPECT_EQ(SkerrowConfig().userDefaultsValues(), defaults);
 
-    const auto values = SkerrowConfig::parse(
-        R"({"version": 1, "tabOrder": ["agenda", "usage"], "hiddenTabs": ["agenda", "timer"], "homeWidgets": []})")
-                            .userDefaultsValues();
+    const auto values =
+        SkerrowConfig::parse(
+            R"({"version": 1, "tabOrder": ["agenda", "usage"], "hiddenTabs": ["agenda", "timer"], "homeWidgets": []})")
+            .userDefaultsValues();
     EXPECT_EQ(values.at("tabOrder"), "home,usage,tray,clipboard,sessions,timer,shortcuts");
     EXPECT_EQ(values.at("hiddenTabs"), "timer");
     EXPECT_EQ(values.at("homeWidgets"), "");

@@ -32,9 +32,10 @@ TEST(ArtworkTint, theAverageCountsOnlyPixelsThatShow)
         {"every alpha 15 or less", {255, 255, 255, 15, 255, 0, 0, 0}, std::nullopt},
         {"alpha 16 counts", {255, 0, 0, 16}, RGB{1, 0, 0}},
         {"two pixels", {255, 0, 0, 255, 0, 0, 255, 255}, RGB{0.5, 0, 0.5}},
-        {"a transparent pixel is left out, not averaged as black", {51, 102, 153, 255, 0, 0, 0, 0},
-         RGB{0.2, 0.4, 0.6}},
-        {"premultiplied: half transparent counts darker", {128, 128, 128, 128}, RGB{128 / 255.0, 128 / 255.0, 128 / 255.0}},
+        {"a transparent pixel is left out, not averaged as black", {51, 102, 153, 255, 0, 0, 0, 0}, RGB{0.2, 0.4, 0.6}},
+        {"premultiplied: half transparent counts darker",
+         {128, 128, 128, 128},
+         RGB{128 / 255.0, 128 / 255.0, 128 / 255.0}},
         {"the last incomplete pixel is left out", {0, 255, 0, 255, 255, 255, 255}, RGB{0, 1, 0}},
     };
     for (const Case& c : cases) {

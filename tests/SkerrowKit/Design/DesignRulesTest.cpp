@@ -121,10 +121,10 @@ TEST(WingMetrics, widthSumsAdvancesAndRoundsUp)
     };
     const Case cases[] = {
         {"empty", u"", 0},
-        {"letters", u"abc", 19},                        // 18.75
-        {"a character without a glyph", u"é", 15},      // 11 × 1.3 = 14.3
-        {"an emoji counts once", u"\U0001F600", 15},    // a surrogate pair
-        {"emoji between letters", u"a\U0001F600b", 27}, // 6.25 + 14.3 + 6.25
+        {"letters", u"abc", 19},  // 18.75
+        {"a character without a glyph", u"é", 15},  // 11 × 1.3 = 14.3
+        {"an emoji counts once", u"\U0001F600", 15},  // a surrogate pair
+        {"emoji between letters", u"a\U0001F600b", 27},  // 6.25 + 14.3 + 6.25
         {"a lone low surrogate adds nothing", std::u16string(1, char16_t(0xDC00)), 0},
         {"a lone high surrogate counts", std::u16string(1, char16_t(0xD800)), 15},
     };

@@ -21,7 +21,7 @@ TEST(HelpHintGate, waitsForAFirstBubbleOnly)
         double delay;
     };
     const Case cases[] = {
-        {"at the hide", 0, 0},     {"within the grace", 0.29, 0}, {"at the end of the grace", 0.3, 1.8},
+        {"at the hide", 0, 0},       {"within the grace", 0.29, 0}, {"at the end of the grace", 0.3, 1.8},
         {"0.35 s later", 0.35, 1.8}, {"clock set back", -0.1, 1.8},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,6 @@
+#include "SkerrowKit/Design/Palette.h"
 #include "SkerrowKit/Design/ContrastBoost.h"
 #include "SkerrowKit/Design/ContrastRatio.h"
-#include "SkerrowKit/Design/Palette.h"
 #include "SkerrowKit/Design/PaletteHex.h"
 
 #include <gtest/gtest.h>

@@ -14,10 +14,7 @@ const Calendar& saoPaulo()
     return calendar;
 }
 
-Date local(int year, int month, int day, int hour = 12)
-{
-    return *saoPaulo().date(year, month, day) + hour * 3600.0;
-}
+Date local(int year, int month, int day, int hour = 12) { return *saoPaulo().date(year, month, day) + hour * 3600.0; }
 
 std::string name(std::optional<SeasonLook> look)
 {
@@ -33,10 +30,11 @@ TEST(SeasonLook, automaticRuleFollowsTheCalendar)
         std::optional<SeasonLook> look;
     };
     const Case cases[] = {
-        {2026, 11, 30, SeasonLook::vice},    {2026, 12, 1, SeasonLook::christmas}, {2027, 1, 6, SeasonLook::christmas},
-        {2027, 1, 7, std::nullopt},          {2025, 12, 1, SeasonLook::christmas}, {2026, 1, 7, SeasonLook::vice},
-        {2026, 7, 15, SeasonLook::vice},     {2027, 7, 15, std::nullopt},          {2030, 12, 24, SeasonLook::christmas},
-        {2026, 1, 6, SeasonLook::christmas},
+        {2026, 11, 30, SeasonLook::vice},      {2026, 12, 1, SeasonLook::christmas},
+        {2027, 1, 6, SeasonLook::christmas},   {2027, 1, 7, std::nullopt},
+        {2025, 12, 1, SeasonLook::christmas},  {2026, 1, 7, SeasonLook::vice},
+        {2026, 7, 15, SeasonLook::vice},       {2027, 7, 15, std::nullopt},
+        {2030, 12, 24, SeasonLook::christmas}, {2026, 1, 6, SeasonLook::christmas},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);

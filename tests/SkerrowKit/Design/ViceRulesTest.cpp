@@ -21,9 +21,15 @@ TEST(WantedLevel, starsGrowWithAgentsAndUsage)
         int stars;
     };
     const Case cases[] = {
-        {0, false, std::nullopt, 0}, {2, false, 50, 2}, {7, false, 50, 3}, {0, true, std::nullopt, 2},
-        {5, true, 94.9, 5},          {0, false, 95, 5}, {1, false, infinity, 1},
-        {0, false, std::numeric_limits<double>::quiet_NaN(), 0}, {-4, false, std::nullopt, 0},
+        {0, false, std::nullopt, 0},
+        {2, false, 50, 2},
+        {7, false, 50, 3},
+        {0, true, std::nullopt, 2},
+        {5, true, 94.9, 5},
+        {0, false, 95, 5},
+        {1, false, infinity, 1},
+        {0, false, std::numeric_limits<double>::quiet_NaN(), 0},
+        {-4, false, std::nullopt, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.working << " working, needs you " << c.needsYou << ", usage "
@@ -36,7 +42,13 @@ TEST(WantedLevel, starsGrowWithAgentsAndUsage)
 
 TEST(UsageStars, litAtTheThresholds)
 {
-    const std::pair<double, int> cases[] = {{19.9, 0}, {20, 1}, {79.9, 3}, {94.9, 4}, {95, 5}, {250, 5}, {-1, 0},
+    const std::pair<double, int> cases[] = {{19.9, 0},
+                                            {20, 1},
+                                            {79.9, 3},
+                                            {94.9, 4},
+                                            {95, 5},
+                                            {250, 5},
+                                            {-1, 0},
                                             {std::numeric_limits<double>::quiet_NaN(), 0},
                                             {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& [percent, lit] : cases) {

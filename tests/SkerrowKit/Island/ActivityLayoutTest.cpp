@@ -29,7 +29,10 @@ ActivityQueue queueOf(std::vector<ActivityItem> items)
     return queue;
 }
 
-std::optional<std::string> idOf(const std::optional<ActivityItem>& i) { return i ? std::optional(i->id) : std::nullopt; }
+std::optional<std::string> idOf(const std::optional<ActivityItem>& i)
+{
+    return i ? std::optional(i->id) : std::nullopt;
+}
 }  // namespace
 
 TEST(ActivityLayout, theMostImportantKindWinsTheRightWingAndTheNewestWithinAKind)
@@ -40,7 +43,8 @@ TEST(ActivityLayout, theMostImportantKindWinsTheRightWingAndTheNewestWithinAKind
     EXPECT_EQ(idOf(queueOf({item("a", K::agentAlert), item("p", K::permission)}).layout(now, 150, 0).right), "p");
 
     // Media, usage and presence never take the right wing.
-    const auto layout = queueOf({item("m", K::media), item("u", K::usage), item("f", K::presence), item("w", K::weather)})
+    const auto layout = queueOf(
+                            {item("m", K::media), item("u", K::usage), item("f", K::presence), item("w", K::weather)})
                             .layout(now, 150, 0);
     EXPECT_EQ(idOf(layout.right), "w");
     EXPECT_EQ(idOf(layout.left), "m");
@@ -70,14 +74,9 @@ TEST(ActivityLayout, mediaAndUsageFitTheRoom)
         double wing;
     };
     const Case cases[] = {
-        {150, true, false, 148, 148},
-        {148, true, false, 148, 148},
-        {147, true, true, 122, 122},
-        {130, true, true, 122, 122},
-        {122, true, true, 122, 122},
-        {121, false, true, 52, 72},
-        {100, false, true, 52, 72},
-        {40, false, true, 52, 72},  // the room is never below a narrow wing
+        {150, true, false, 148, 148}, {148, true, false, 148, 148}, {147, true, true, 122, 122},
+        {130, true, true, 122, 122},  {122, true, true, 122, 122},  {121, false, true, 52, 72},
+        {100, false, true, 52, 72},   {40, false, true, 52, 72},  // the room is never below a narrow wing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "room " << c.room);
@@ -135,10 +134,20 @@ TEST(ActivityLayout, rightNeedAndFace)
         {"a wide kind", {item("m", K::meeting)}, 150, std::nullopt, false, 150},
         {"a wide kind in a short room", {item("m", K::meeting)}, 100, std::nullopt, true, 72},
         {"a wide kind with a face", {item("f", K::presence), item("m", K::meeting)}, 150, "f", false, 150},
-        {"the face goes before the item narrows", {item("f", K::presence), item("w", K::weather)}, 90, std::nullopt, false, 72},
+        {"the face goes before the item narrows",
+         {item("f", K::presence), item("w", K::weather)},
+         90,
+         std::nullopt,
+         false,
+         72},
         {"a narrow kind asking to be wide", {wideWeather}, 150, std::nullopt, false, 150},
         {"two privacy dots", {item("p", K::privacy, "mic.fill video.fill")}, 150, std::nullopt, false, 82},
-        {"two privacy dots and a face", {item("p", K::privacy, "video.fill+mic.fill"), item("f", K::presence)}, 150, "f", false, 106},
+        {"two privacy dots and a face",
+         {item("p", K::privacy, "video.fill+mic.fill"), item("f", K::presence)},
+         150,
+         "f",
+         false,
+         106},
         {"two privacy dots never narrow", {item("p", K::privacy, "mic.fill,video.fill")}, 72, std::nullopt, true, 82},
         {"one privacy dot", {item("p", K::privacy, "mic.fill")}, 150, std::nullopt, false, 72},
         {"no privacy dot", {item("p", K::privacy)}, 150, std::nullopt, false, 72},

@@ -66,11 +66,13 @@ TEST(ActivityQueue, aRemovedItemComesBackAsANewArrival)
     queue.upsert(item("a"));
     queue.upsert(item("b"));
     queue.upsert(item("c"));
-    EXPECT_EQ(idsAndSequences(queue), (std::vector<std::pair<std::string, std::int64_t>>{{"a", 1}, {"b", 2}, {"c", 3}}));
+    EXPECT_EQ(idsAndSequences(queue),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"a", 1}, {"b", 2}, {"c", 3}}));
     queue.remove("b");
     queue.remove("nope");
     queue.upsert(item("b"));
-    EXPECT_EQ(idsAndSequences(queue), (std::vector<std::pair<std::string, std::int64_t>>{{"a", 1}, {"c", 3}, {"b", 4}}));
+    EXPECT_EQ(idsAndSequences(queue),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"a", 1}, {"c", 3}, {"b", 4}}));
 }
 
 TEST(ActivityQueue, removeAllOfAKindKeepsTheOthersInOrder)
@@ -95,7 +97,8 @@ TEST(ActivityQueue, expiryRemovesItemsWhoseTimeIsUp)
     EXPECT_TRUE(item("forever").isLive(Date{1e12}));
 
     EXPECT_TRUE(queue.expire(now));
-    EXPECT_EQ(idsAndSequences(queue), (std::vector<std::pair<std::string, std::int64_t>>{{"forever", 1}, {"later", 3}}));
+    EXPECT_EQ(idsAndSequences(queue),
+              (std::vector<std::pair<std::string, std::int64_t>>{{"forever", 1}, {"later", 3}}));
     EXPECT_FALSE(queue.expire(now));
 }
 

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Island/Concealment.h"
+#include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Island/FullscreenRule.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
@@ -46,8 +46,7 @@ TEST(ConcealSettings, storedIdentifierLists)
     EXPECT_EQ(ConcealSettings::decode(ConcealSettings::encode(ids)), ids);
 
     EXPECT_EQ(ConcealSettings::fromStored(std::nullopt, std::nullopt, std::nullopt), ConcealSettings{});
-    EXPECT_EQ(ConcealSettings::fromStored(true, std::nullopt, "b,a"),
-              (ConcealSettings{true, false, {"a", "b"}}));
+    EXPECT_EQ(ConcealSettings::fromStored(true, std::nullopt, "b,a"), (ConcealSettings{true, false, {"a", "b"}}));
 }
 
 TEST(FullscreenRule, onlyAnOrdinaryFullScreenWindowOfTheFrontmostOtherAppHides)
@@ -75,8 +74,11 @@ TEST(FullscreenRule, onlyAnOrdinaryFullScreenWindowOfTheFrontmostOtherAppHides)
         {"width off by 1.5", hiding, player, {{player, {0, 0, 1510.5, 982}, 0}}, false},
         {"height off by 1.5", hiding, player, {{player, {0, 0, 1512, 983.5}, 0}}, false},
         {"a smaller window", hiding, player, {{player, {100, 100, 800, 600}, 0}}, false},
-        {"among others", hiding, player,
-         {{"org.gnome.Terminal", screen, 0}, {player, {0, 0, 10, 10}, 0}, {player, screen, 0}}, true},
+        {"among others",
+         hiding,
+         player,
+         {{"org.gnome.Terminal", screen, 0}, {player, {0, 0, 10, 10}, 0}, {player, screen, 0}},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -36,9 +36,14 @@ TEST(SwipeTracker, accumulatesUntilTheThresholdAndFiresOnce)
 
 TEST(SwipeTracker, directionTable)
 {
-    struct Row { double dx, dy; bool expanded; std::optional<G> expected; bool spent; };
+    struct Row {
+        double dx, dy;
+        bool expanded;
+        std::optional<G> expected;
+        bool spent;
+    };
     const Row rows[] = {
-        {40, 40, false, G::open, true},    // equal magnitudes count as vertical
+        {40, 40, false, G::open, true},  // equal magnitudes count as vertical
         {40, 40, true, std::nullopt, true},
         {0, -40, true, G::close, true},
         {0, -40, false, std::nullopt, true},
@@ -63,21 +68,22 @@ TEST(SwipeTracker, directionTable)
 
 TEST(SwipeTracker, neighbourTabWithoutWrapAround)
 {
-    struct Row { T current; G gesture; std::vector<T> visible; std::optional<T> expected; };
+    struct Row {
+        T current;
+        G gesture;
+        std::vector<T> visible;
+        std::optional<T> expected;
+    };
     const Row rows[] = {
-        {T::tray, G::next, homeTrayTimer, T::timer},
-        {T::tray, G::previous, homeTrayTimer, T::home},
-        {T::timer, G::next, homeTrayTimer, std::nullopt},
-        {T::home, G::previous, homeTrayTimer, std::nullopt},
-        {T::tray, G::open, homeTrayTimer, std::nullopt},
-        {T::tray, G::close, homeTrayTimer, std::nullopt},
-        {T::clipboard, G::next, homeTrayTimer, T::home},
-        {T::clipboard, G::previous, homeTrayTimer, T::home},
-        {T::clipboard, G::close, homeTrayTimer, T::home},
-        {T::home, G::next, {}, std::nullopt},
+        {T::tray, G::next, homeTrayTimer, T::timer},      {T::tray, G::previous, homeTrayTimer, T::home},
+        {T::timer, G::next, homeTrayTimer, std::nullopt}, {T::home, G::previous, homeTrayTimer, std::nullopt},
+        {T::tray, G::open, homeTrayTimer, std::nullopt},  {T::tray, G::close, homeTrayTimer, std::nullopt},
+        {T::clipboard, G::next, homeTrayTimer, T::home},  {T::clipboard, G::previous, homeTrayTimer, T::home},
+        {T::clipboard, G::close, homeTrayTimer, T::home}, {T::home, G::next, {}, std::nullopt},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << IslandTabs::rawValue(row.current) << " gesture " << static_cast<int>(row.gesture));
+        SCOPED_TRACE(testing::Message() << IslandTabs::rawValue(row.current) << " gesture "
+                                        << static_cast<int>(row.gesture));
         EXPECT_EQ(SwipeTracker::tab(row.current, row.gesture, row.visible), row.expected);
     }
 }
@@ -175,8 +181,15 @@ TEST(ScrollGestures, onUnlessABoolSaysOff)
 
 TEST(BodyCloseSwipe, banksUpwardTravelAndTakesBackTwiceTheDownward)
 {
-    struct Step { double dy; bool fires; double bankedAfter; };
-    struct Row { const char* name; std::vector<Step> steps; };
+    struct Step {
+        double dy;
+        bool fires;
+        double bankedAfter;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+    };
     const Row rows[] = {
         {"80 up fires", {{-50, false, 50}, {-30, true, 80}}},
         {"70 up then 10 down", {{-70, false, 70}, {10, false, 50}}},
@@ -246,10 +259,16 @@ TEST(TrackSwipe, aVerticalSwipeNeverAnswers)
 
 TEST(TouchMode, overrideResolvesExactly)
 {
-    struct Row { std::optional<std::string> stored; TouchOverride expected; };
-    const Row rows[] = {{std::nullopt, TouchOverride::automatic}, {"on", TouchOverride::on},
-                        {"off", TouchOverride::off}, {"ON", TouchOverride::automatic},
-                        {"automatic", TouchOverride::automatic}, {"", TouchOverride::automatic}};
+    struct Row {
+        std::optional<std::string> stored;
+        TouchOverride expected;
+    };
+    const Row rows[] = {{std::nullopt, TouchOverride::automatic},
+                        {"on", TouchOverride::on},
+                        {"off", TouchOverride::off},
+                        {"ON", TouchOverride::automatic},
+                        {"automatic", TouchOverride::automatic},
+                        {"", TouchOverride::automatic}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored.value_or("<none>"));
         EXPECT_EQ(TouchOverrides::resolve(row.stored), row.expected);

@@ -26,7 +26,15 @@ std::map<A, std::string> displays(const std::map<A, KeyCombo>& combos)
 
 TEST(HotkeyAction, tableOfActions)
 {
-    struct Row { A action; const char* raw; const char* title; std::optional<T> tab; const char* shown; bool off; bool pending; };
+    struct Row {
+        A action;
+        const char* raw;
+        const char* title;
+        std::optional<T> tab;
+        const char* shown;
+        bool off;
+        bool pending;
+    };
     const Row rows[] = {
         {A::toggleIsland, "toggleIsland", "Abrir e fechar a ilha", std::nullopt, "Alt+Espaço", false, false},
         {A::approve, "approve", "Permitir o pedido do agente", std::nullopt, "Alt+Y", false, true},
@@ -69,7 +77,10 @@ TEST(KeyCombo, storedFormSortsModifiers)
 
 TEST(KeyCombo, parsingIsStrict)
 {
-    struct Row { std::optional<std::string> text; std::optional<KeyCombo> expected; };
+    struct Row {
+        std::optional<std::string> text;
+        std::optional<KeyCombo> expected;
+    };
     const Row rows[] = {
         {"option+49", KeyCombo(49, {M::option})},
         {"option++49", KeyCombo(49, {M::option})},
@@ -104,7 +115,10 @@ TEST(KeyCombo, parsingIsStrict)
 
 TEST(KeyCombo, displayForms)
 {
-    struct Row { KeyCombo combo; const char* shown; };
+    struct Row {
+        KeyCombo combo;
+        const char* shown;
+    };
     const Row rows[] = {
         {{53, {M::control}}, "Ctrl+ESC"},
         {{49, {M::option}}, "Alt+Espaço"},
@@ -130,7 +144,11 @@ TEST(HotkeyValidation, problemsInOrder)
 {
     using namespace HotkeyValidation;
     const std::map<A, KeyCombo> current = {{A::approve, KeyCombo(16, {M::option})}};
-    struct Row { KeyCombo combo; A action; std::optional<Problem> expected; };
+    struct Row {
+        KeyCombo combo;
+        A action;
+        std::optional<Problem> expected;
+    };
     const Row rows[] = {
         {{49, {M::shift}}, A::toggleIsland, NeedsModifier{}},
         {{49, {}}, A::toggleIsland, NeedsModifier{}},
@@ -168,20 +186,28 @@ TEST(HotkeyValidation, effectiveCombinations)
         std::map<A, std::optional<std::string>> stored;
         std::map<A, std::string> expected;
     };
-    const std::map<A, std::string> defaults = {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}};
+    const std::map<A, std::string> defaults = {
+        {A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}};
     const Row rows[] = {
         {"nothing stored", {}, defaults},
         {"stored nothing counts as missing", {{A::toggleIsland, std::nullopt}}, defaults},
         {"empty text switches off", {{A::toggleIsland, ""}}, {{A::approve, "Alt+Y"}, {A::deny, "Alt+N"}}},
-        {"unparsable text gives the default, also when off by default", {{A::tabHome, "garbage"}},
+        {"unparsable text gives the default, also when off by default",
+         {{A::tabHome, "garbage"}},
          {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}, {A::tabHome, "Alt+Super+1"}}},
-        {"a reassigned combination leaves the later action without one", {{A::toggleIsland, "option+16"}},
+        {"a reassigned combination leaves the later action without one",
+         {{A::toggleIsland, "option+16"}},
          {{A::toggleIsland, "Alt+Y"}, {A::deny, "Alt+N"}}},
         {"the earlier action keeps a shared combination", {{A::dictate, "option+49"}}, defaults},
         {"reserved and modifier-less combinations never enter",
-         {{A::toggleIsland, "command+49"}, {A::approve, "shift+49"}, {A::deny, "49"}}, {}},
-        {"switched on by the user", {{A::hideIsland, "control+option+4"}, {A::tabShortcuts, "option+command+26"}},
-         {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}, {A::hideIsland, "Ctrl+Alt+H"},
+         {{A::toggleIsland, "command+49"}, {A::approve, "shift+49"}, {A::deny, "49"}},
+         {}},
+        {"switched on by the user",
+         {{A::hideIsland, "control+option+4"}, {A::tabShortcuts, "option+command+26"}},
+         {{A::toggleIsland, "Alt+Espaço"},
+          {A::approve, "Alt+Y"},
+          {A::deny, "Alt+N"},
+          {A::hideIsland, "Ctrl+Alt+H"},
           {A::tabShortcuts, "Alt+Super+7"}}},
     };
     for (const auto& row : rows) {
@@ -192,7 +218,11 @@ TEST(HotkeyValidation, effectiveCombinations)
 
 TEST(HotkeyApproval, fitsAtAGlance)
 {
-    struct Row { const char* name; std::string detail; bool fits; };
+    struct Row {
+        const char* name;
+        std::string detail;
+        bool fits;
+    };
     const std::string fifty(50, 'a');
     const Row rows[] = {
         {"empty", "", false},
@@ -207,7 +237,13 @@ TEST(HotkeyApproval, fitsAtAGlance)
         {"51 then two more lines", std::string(51, 'a') + "\nb\nc", false},
         {"181 characters", std::string(60, 'a') + "\n" + std::string(60, 'a') + "\n" + std::string(59, 'a'), false},
         // 150 accented letters written with combining marks count as 150 characters.
-        {"graphemes, not bytes", [] { std::string s; for (int i = 0; i < 150; ++i) s += "e\xCC\x81"; return s; }(), true},
+        {"graphemes, not bytes",
+         [] {
+             std::string s;
+             for (int i = 0; i < 150; ++i) s += "e\xCC\x81";
+             return s;
+         }(),
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -252,13 +288,16 @@ TEST(HotkeyApproval, firstPressShowsTheRequestAndALaterOneAnswersIt)
 TEST(KeyboardNav, keysToActions)
 {
     using namespace KeyboardNav;
-    struct Row { std::uint16_t code; bool command; std::optional<Action> expected; };
+    struct Row {
+        std::uint16_t code;
+        bool command;
+        std::optional<Action> expected;
+    };
     const Row rows[] = {
-        {53, false, Close{}}, {53, true, Close{}},
-        {123, false, PreviousTab{}}, {124, true, NextTab{}},
-        {43, true, Preferences{}}, {43, false, std::nullopt},
-        {18, true, Tab{1}}, {23, true, Tab{5}}, {22, true, Tab{6}}, {25, true, Tab{9}},
-        {18, false, std::nullopt}, {29, true, std::nullopt}, {0, true, std::nullopt},
+        {53, false, Close{}},      {53, true, Close{}},       {123, false, PreviousTab{}}, {124, true, NextTab{}},
+        {43, true, Preferences{}}, {43, false, std::nullopt}, {18, true, Tab{1}},          {23, true, Tab{5}},
+        {22, true, Tab{6}},        {25, true, Tab{9}},        {18, false, std::nullopt},   {29, true, std::nullopt},
+        {0, true, std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.code << (row.command ? " with command" : ""));
@@ -270,7 +309,12 @@ TEST(KeyboardNav, targetTabs)
 {
     using namespace KeyboardNav;
     const std::vector<T> visible = {T::home, T::tray, T::timer};
-    struct Row { const char* name; Action action; T current; std::optional<T> expected; };
+    struct Row {
+        const char* name;
+        Action action;
+        T current;
+        std::optional<T> expected;
+    };
     const Row rows[] = {
         {"next from the last", NextTab{}, T::timer, std::nullopt},
         {"next", NextTab{}, T::home, T::tray},

@@ -15,7 +15,12 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 TEST(IslandBackground, rawValuesTitlesAndGlass)
 {
-    struct Row { B kind; const char* raw; const char* title; bool glass; };
+    struct Row {
+        B kind;
+        const char* raw;
+        const char* title;
+        bool glass;
+    };
     const Row rows[] = {
         {B::black, "black", "Preto", false},
         {B::glass, "glass", "Liquid Glass", true},
@@ -41,32 +46,42 @@ TEST(IslandBackground, optionsOfferGlassOnlyFromItsSystemVersion)
 
 TEST(IslandBackground, resolveFallsBackToBlack)
 {
-    struct Row { std::optional<std::string> stored; int major; bool image; B expected; };
+    struct Row {
+        std::optional<std::string> stored;
+        int major;
+        bool image;
+        B expected;
+    };
     const Row rows[] = {
-        {std::nullopt, 15, false, B::black},
-        {std::nullopt, 26, true, B::glass},
-        {"glass", 25, false, B::black},
-        {"glass", 26, false, B::glass},
-        {"purple", 26, true, B::black},
-        {"", 26, true, B::black},
-        {"blackGlass", 25, true, B::black},
-        {"blackGlass", 26, false, B::blackGlass},
-        {"image", 26, false, B::black},
-        {"image", 15, false, B::black},
-        {"image", 15, true, B::image},
-        {"black", 26, true, B::black},
+        {std::nullopt, 15, false, B::black}, {std::nullopt, 26, true, B::glass},
+        {"glass", 25, false, B::black},      {"glass", 26, false, B::glass},
+        {"purple", 26, true, B::black},      {"", 26, true, B::black},
+        {"blackGlass", 25, true, B::black},  {"blackGlass", 26, false, B::blackGlass},
+        {"image", 26, false, B::black},      {"image", 15, false, B::black},
+        {"image", 15, true, B::image},       {"black", 26, true, B::black},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.stored.value_or("<none>") + " on " + std::to_string(row.major) + (row.image ? " with" : " without") + " picture");
+        SCOPED_TRACE(row.stored.value_or("<none>") + " on " + std::to_string(row.major) +
+                     (row.image ? " with" : " without") + " picture");
         EXPECT_EQ(IslandBackgrounds::resolve(row.stored, row.major, row.image), row.expected);
     }
 }
 
 TEST(GlassIntensity, clampedFallsBackForMissingAndNonFiniteValues)
 {
-    struct Row { std::optional<double> in; double out; };
-    const Row rows[] = {{std::nullopt, 0.35}, {notANumber, 0.35}, {infinity, 0.35}, {-infinity, 0.35},
-                        {-2, 0}, {0, 0}, {7, 1}, {1, 1}, {0.6, 0.6}};
+    struct Row {
+        std::optional<double> in;
+        double out;
+    };
+    const Row rows[] = {{std::nullopt, 0.35},
+                        {notANumber, 0.35},
+                        {infinity, 0.35},
+                        {-infinity, 0.35},
+                        {-2, 0},
+                        {0, 0},
+                        {7, 1},
+                        {1, 1},
+                        {0.6, 0.6}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.in ? std::to_string(*row.in) : "<none>");
         EXPECT_EQ(GlassIntensity::clamped(row.in), row.out);
@@ -114,7 +129,11 @@ TEST(BackgroundContrast, luminanceClampsChannels)
 TEST(BackgroundContrast, dimmingOfWhiteAndDarkPictures)
 {
     const double text = BackgroundContrast::textLuminance();
-    struct Row { const char* name; double maxLuminance; double dim; };
+    struct Row {
+        const char* name;
+        double maxLuminance;
+        double dim;
+    };
     const Row rows[] = {
         {"white picture", BackgroundContrast::luminance(255, 255, 255), 0.8357},
         {"dark picture", BackgroundContrast::luminance(40, 40, 40), 0.35},

@@ -15,16 +15,11 @@ TEST(IslandBehavior, delaysMustBeOneOfTheOptionsExactly)
         double close;
     };
     const Case cases[] = {
-        {"nothing", std::nullopt, 0.09, 0.15},
-        {"a text that reads as an option", json("0.2"), 0.09, 0.15},
-        {"a Bool", json(true), 0.09, 0.15},
-        {"0.8", json(0.8), 0.8, 0.15},
-        {"0.85", json(0.85), 0.09, 0.15},
-        {"whole 0", json(0), 0, 0.15},
-        {"whole 2", json(2), 0.09, 2},
-        {"0.5", json(0.5), 0.09, 0.5},
-        {"0.25", json(0.25), 0.09, 0.15},
-        {"0.1", json(0.1), 0.09, 0.1},
+        {"nothing", std::nullopt, 0.09, 0.15}, {"a text that reads as an option", json("0.2"), 0.09, 0.15},
+        {"a Bool", json(true), 0.09, 0.15},    {"0.8", json(0.8), 0.8, 0.15},
+        {"0.85", json(0.85), 0.09, 0.15},      {"whole 0", json(0), 0, 0.15},
+        {"whole 2", json(2), 0.09, 2},         {"0.5", json(0.5), 0.09, 0.5},
+        {"0.25", json(0.25), 0.09, 0.15},      {"0.1", json(0.1), 0.09, 0.1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -37,36 +37,95 @@ TEST(IslandFrame, sizeRadiusAndCornersFollowTheState)
         return in;
     };
     const Row rows[] = {
-        {"closed notch, nothing to show", with([](Input& in) { in.hasNotch = true; in.cutout = CutoutShape::notch; }),
-         {200, 28}, 10, {0, 10}},
+        {"closed notch, nothing to show",
+         with([](Input& in) {
+             in.hasNotch = true;
+             in.cutout = CutoutShape::notch;
+         }),
+         {200, 28},
+         10,
+         {0, 10}},
         {"closed bar without a notch", closedBar(), {200, 28}, 24, {0, 24}},
-        {"floating island is a capsule", with([](Input& in) { in.cutout = CutoutShape::appleIsland; }), {200, 28}, 24,
+        {"floating island is a capsule",
+         with([](Input& in) { in.cutout = CutoutShape::appleIsland; }),
+         {200, 28},
+         24,
          {14, 14}},
-        {"floating island with a card", with([](Input& in) {
+        {"floating island with a card",
+         with([](Input& in) {
              in.cutout = CutoutShape::appleIsland;
              in.activityVisible = true;
              in.layoutCard = Card{false, 1};
          }),
-         {380, 81}, 22, {22, 22}},
-        {"open", with([](Input& in) { in.expanded = true; in.layoutCard = Card{true, 0}; }), {780, 300}, 38, {0, 38}},
-        {"wings", with([](Input& in) { in.activityVisible = true; in.wing = 72; }), {344, 28}, 24, {0, 24}},
-        {"vice card widens past 380", with([](Input& in) {
+         {380, 81},
+         22,
+         {22, 22}},
+        {"open",
+         with([](Input& in) {
+             in.expanded = true;
+             in.layoutCard = Card{true, 0};
+         }),
+         {780, 300},
+         38,
+         {0, 38}},
+        {"wings",
+         with([](Input& in) {
+             in.activityVisible = true;
+             in.wing = 72;
+         }),
+         {344, 28},
+         24,
+         {0, 24}},
+        {"vice card widens past 380",
+         with([](Input& in) {
              in.activityVisible = true;
              in.wing = 150;
              in.shell = {200, 32};
              in.layoutCard = Card{true, 2};
          }),
-         {500, 128}, 22, {0, 22}},
-        {"card of no body line", with([](Input& in) { in.activityVisible = true; in.layoutCard = Card{false, 0}; }),
-         {380, 66}, 22, {0, 22}},
-        {"card of two lines", with([](Input& in) { in.activityVisible = true; in.layoutCard = Card{false, 5}; }),
-         {380, 96}, 22, {0, 22}},
-        {"a card without the wings shown is no card", with([](Input& in) { in.layoutCard = Card{false, 1}; }),
-         {200, 28}, 24, {0, 24}},
-        {"priming swells the closed island", with([](Input& in) { in.priming = true; }), {212, 31}, 24, {0, 24}},
-        {"not under reduced motion", with([](Input& in) { in.priming = true; in.reduceMotion = true; }), {200, 28}, 24,
+         {500, 128},
+         22,
+         {0, 22}},
+        {"card of no body line",
+         with([](Input& in) {
+             in.activityVisible = true;
+             in.layoutCard = Card{false, 0};
+         }),
+         {380, 66},
+         22,
+         {0, 22}},
+        {"card of two lines",
+         with([](Input& in) {
+             in.activityVisible = true;
+             in.layoutCard = Card{false, 5};
+         }),
+         {380, 96},
+         22,
+         {0, 22}},
+        {"a card without the wings shown is no card",
+         with([](Input& in) {
+             in.layoutCard = Card{false, 1};
+         }),
+         {200, 28},
+         24,
          {0, 24}},
-        {"nor once open", with([](Input& in) { in.priming = true; in.expanded = true; }), {780, 300}, 38, {0, 38}},
+        {"priming swells the closed island", with([](Input& in) { in.priming = true; }), {212, 31}, 24, {0, 24}},
+        {"not under reduced motion",
+         with([](Input& in) {
+             in.priming = true;
+             in.reduceMotion = true;
+         }),
+         {200, 28},
+         24,
+         {0, 24}},
+        {"nor once open",
+         with([](Input& in) {
+             in.priming = true;
+             in.expanded = true;
+         }),
+         {780, 300},
+         38,
+         {0, 38}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -114,12 +173,9 @@ TEST(IslandFrame, barAndHandleFollowTheBarStyle)
         bool bar, handle;
     };
     const Row rows[] = {
-        {S::handle, false, false, false, false, true},
-        {S::alwaysVisible, false, false, false, true, false},
-        {S::activityOnly, false, false, false, false, false},
-        {S::activityOnly, false, true, false, true, false},
-        {S::activityOnly, false, false, true, true, false},
-        {S::handle, true, false, false, true, false},
+        {S::handle, false, false, false, false, true},        {S::alwaysVisible, false, false, false, true, false},
+        {S::activityOnly, false, false, false, false, false}, {S::activityOnly, false, true, false, true, false},
+        {S::activityOnly, false, false, true, true, false},   {S::handle, true, false, false, true, false},
         {S::handle, false, true, false, true, false},
     };
     for (const auto& row : rows) {
@@ -187,20 +243,26 @@ TEST(IslandFrame, fillIsSolidWhileClosedAndTintedGlassOnlyOpen)
         {"black, open", in(B::black, true), {1, false, 0, Sky::none, false}},
         {"glass, closed", in(B::glass, false), {1, false, 0, Sky::none, false}},
         {"glass, open", in(B::glass, true), {tint, true, 0, Sky::none, false}},
-        {"glass under reduced transparency", in(B::glass, true, std::nullopt, false, false, true),
+        {"glass under reduced transparency",
+         in(B::glass, true, std::nullopt, false, false, true),
          {1, false, 0, Sky::none, false}},
         {"picture without one loaded", in(B::image, true), {1, false, 0, Sky::none, false}},
-        {"picture, open", in(B::image, true, std::nullopt, false, false, false, true),
+        {"picture, open",
+         in(B::image, true, std::nullopt, false, false, false, true),
          {1, false, 0, Sky::none, false, true}},
-        {"picture, closed", in(B::image, false, std::nullopt, false, false, false, true),
+        {"picture, closed",
+         in(B::image, false, std::nullopt, false, false, false, true),
          {1, false, 0, Sky::none, false, false}},
-        {"picture under reduced transparency", in(B::image, true, std::nullopt, false, false, true, true),
+        {"picture under reduced transparency",
+         in(B::image, true, std::nullopt, false, false, true, true),
          {1, false, 0, Sky::none, false, true}},
-        {"black with a picture still held", in(B::black, true, std::nullopt, false, false, false, true),
+        {"black with a picture still held",
+         in(B::black, true, std::nullopt, false, false, false, true),
          {1, false, 0, Sky::none, false, false}},
         {"editing Home", in(B::black, true, std::nullopt, true), {1, false, 0.85, Sky::none, false}},
         {"christmas, open", in(B::black, true, christmas), {1, false, 0, Sky::christmas, true}},
-        {"christmas, closed at the top level", in(B::black, false, christmas, false, true),
+        {"christmas, closed at the top level",
+         in(B::black, false, christmas, false, true),
          {1, false, 0, Sky::none, false}},
         {"vice, open", in(B::black, true, vice), {1, false, 0, Sky::vice, true}},
         {"vice, closed", in(B::black, false, vice), {1, false, 0, Sky::none, false}},
@@ -235,7 +297,10 @@ TEST(IslandFrame, theWindowKeepsWhatIsDrawn)
         {"wings wider than the room, cut to it", NoNotchBarStyle::handle, true, false, {{284, 0, 212, 28}, 0, 24}},
         {"the bar swelling under the pointer", NoNotchBarStyle::alwaysVisible, false, false, {island, 0, 24}, true},
         {"the handle under the top edge", NoNotchBarStyle::handle, false, false, {{320, 0, 140, 18}, 0, 9}},
-        {"a hairline that still takes the pointer", NoNotchBarStyle::activityOnly, false, false,
+        {"a hairline that still takes the pointer",
+         NoNotchBarStyle::activityOnly,
+         false,
+         false,
          {{284, 0, 212, 1}, 0, 0}},
         {"the open panel while the island closes", NoNotchBarStyle::handle, false, true, {island, 0, 31}},
     };

@@ -28,12 +28,8 @@ TEST(IslandOutline, openURadiusStaysInsideTheFrame)
     };
     const Row rows[] = {
         // Bounded by the height, less the half point of the bottom inset, so the corners end at the top edge.
-        {{0, 0, 60, 20}, 38, 19.5},
-        {{0, 0, 30, 100}, 38, 14.5},
-        {{0, 0, 200, 28}, 24, 24},
-        {{0, 0, 200, 0}, 10, 0},
-        {{0, 0, 0.5, 10}, 10, 0},
-        {{0, 0, 100, 100}, -3, 0},
+        {{0, 0, 60, 20}, 38, 19.5}, {{0, 0, 30, 100}, 38, 14.5}, {{0, 0, 200, 28}, 24, 24},
+        {{0, 0, 200, 0}, 10, 0},    {{0, 0, 0.5, 10}, 10, 0},    {{0, 0, 100, 100}, -3, 0},
     };
     for (const auto& row : rows) {
         const auto u = IslandOutline::openU(row.rect, row.radius);
@@ -52,12 +48,8 @@ TEST(IslandOutline, bodyRadiiFitTheirRectangle)
         double fittedBottom, fittedTop;
     };
     const Row rows[] = {
-        {{200, 28}, 24, 0, 24, 0},
-        {{200, 28}, 38, 0, 28, 0},
-        {{200, 28}, 14, 14, 14, 14},
-        {{200, 28}, 22, 22, 14, 14},
-        {{30, 100}, 24, 0, 15, 0},
-        {{100, 40}, -1, -2, 0, 0},
+        {{200, 28}, 24, 0, 24, 0},   {{200, 28}, 38, 0, 28, 0}, {{200, 28}, 14, 14, 14, 14},
+        {{200, 28}, 22, 22, 14, 14}, {{30, 100}, 24, 0, 15, 0}, {{100, 40}, -1, -2, 0, 0},
     };
     for (const auto& row : rows) {
         const auto body = IslandOutline::body({{0, 0}, row.size}, row.bottom, row.top);
@@ -86,19 +78,18 @@ TEST(IslandOutline, aDiscIsClearOfTheCornersOnlyInsideTheirArcs)
         bool clear;
     };
     const Row rows[] = {
-        {{100, 50}, 3, true},   // the middle
-        {{100, 99}, 3, true},   // on the bottom edge, between the corners: the clip's
-        {{5, 50}, 3, true},     // the left edge beside no corner
-        {{3, 3}, 1, false},     // the top-left corner's outside: 9.9 from the arc's centre, needs 9
-        {{4, 4}, 1, true},      // 8.5
-        {{4, 4}, 2, false},     // 8.5, needs 8
-        {{10, 10}, 3, true},    // on the arc's centre
-        {{197, 3}, 1, false},   // top right
-        {{8, 97}, 2, false},    // bottom left, far out
-        {{12, 92}, 2, false},   // 28.4 from (30, 70), needs 28
-        {{25, 97}, 2, true},    // 27.5
-        {{15, 85}, 3, true},
-        {{195, 95}, 1, false},  // bottom right
+        {{100, 50}, 3, true},  // the middle
+        {{100, 99}, 3, true},  // on the bottom edge, between the corners: the clip's
+        {{5, 50}, 3, true},  // the left edge beside no corner
+        {{3, 3}, 1, false},  // the top-left corner's outside: 9.9 from the arc's centre, needs 9
+        {{4, 4}, 1, true},  // 8.5
+        {{4, 4}, 2, false},  // 8.5, needs 8
+        {{10, 10}, 3, true},  // on the arc's centre
+        {{197, 3}, 1, false},  // top right
+        {{8, 97}, 2, false},  // bottom left, far out
+        {{12, 92}, 2, false},  // 28.4 from (30, 70), needs 28
+        {{25, 97}, 2, true},  // 27.5
+        {{15, 85}, 3, true},  {{195, 95}, 1, false},  // bottom right
         {{180, 90}, 3, true},
     };
     for (const auto& row : rows) {

@@ -14,7 +14,10 @@ const PanelScreen notched{{0, 0, 1512, 982}, 32, 656, 656, false};
 const PanelScreen plain{{0, 0, 1920, 1080}, 0, std::nullopt, std::nullopt, false};
 
 /// The y-down rectangle the window system uses, for comparing with what a screenshot shows.
-Rect onScreen(const Rect& r, const PanelScreen& screen) { return {r.x, screen.frame.maxY() - r.maxY(), r.width, r.height}; }
+Rect onScreen(const Rect& r, const PanelScreen& screen)
+{
+    return {r.x, screen.frame.maxY() - r.maxY(), r.width, r.height};
+}
 
 }  // namespace
 

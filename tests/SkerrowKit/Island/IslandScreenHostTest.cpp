@@ -126,8 +126,7 @@ TEST(IslandScreenHost, framesOnScreensThatDoNotHostTheIsland)
     EXPECT_EQ(IslandScreenHost::hitFrame(std::nullopt, Rect{0, 0, 1920, 1080}), (Rect{860, 1052, 200, 28}));
     EXPECT_EQ(IslandScreenHost::hitFrame(std::nullopt, Rect{0, 0, 600, 800}), (Rect{225, 772, 150, 28}));
     EXPECT_EQ(IslandScreenHost::hitFrame(Size{200, 32}, Rect{0, 0, 1512, 982}), (Rect{656, 950, 200, 32}));
-    EXPECT_EQ(IslandScreenHost::mirrorFrame(std::nullopt, Rect{1920, 0, 1920, 1080}, 100),
-              (Rect{2680, 1052, 400, 28}));
+    EXPECT_EQ(IslandScreenHost::mirrorFrame(std::nullopt, Rect{1920, 0, 1920, 1080}, 100), (Rect{2680, 1052, 400, 28}));
     EXPECT_EQ(IslandScreenHost::mirrorFrame(Size{200, 32}, Rect{0, 0, 1512, 982}, 72), (Rect{584, 950, 344, 32}));
 
     EXPECT_TRUE(IslandScreenHost::mirrors(ScreenMode::all, true));

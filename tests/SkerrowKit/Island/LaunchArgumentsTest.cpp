@@ -71,7 +71,8 @@ TEST(LaunchArguments, urlsAreKeptInOrderWhateverTheirScheme)
                                "/tmp/a:b", "1brimlet://x", "a b:c", ":x", "brimlet"});
     EXPECT_EQ(launch.openTab, IslandTab::timer);
     EXPECT_EQ(launch.urls, (std::vector<std::string>{"brimlet://open?tab=tray", "HTTP://x", "BRIMLET:close"}));
-    EXPECT_EQ(launch.setAside, (std::vector<std::string>{"tray", "/tmp/a:b", "1brimlet://x", "a b:c", ":x", "brimlet"}));
+    EXPECT_EQ(launch.setAside,
+              (std::vector<std::string>{"tray", "/tmp/a:b", "1brimlet://x", "a b:c", ":x", "brimlet"}));
 }
 
 TEST(LaunchArguments, eachMoodShowsTheAgentsActivity)

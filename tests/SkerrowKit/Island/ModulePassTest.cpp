@@ -7,9 +7,9 @@
 #include <vector>
 
 using namespace skerrow;
-using nlohmann::json;
 using ModulePass::Row;
 using ModulePass::Verb;
+using nlohmann::json;
 
 namespace {
 
@@ -44,10 +44,13 @@ TEST(ModulePass, startsWaitForTheLiveServicesExceptARowThatStartsBefore)
         {"not live: only the early row starts, the ways down run", json::object(), false, " startCalendar stopGitHub"},
         {"live: the rows in order", json::object(), true,
          " startMedia startCalendar startSessions startBattery stopGitHub"},
-        {"everything off: each row's own way down", {{"module.media", false}, {"module.calendar", false},
-                                                     {"module.agents", false}, {"module.battery", false}},
-         true, " stopMedia stopCalendar suspendSessions stopBattery stopGitHub"},
-        {"off before live goes down all the same", {{"module.media", false}}, false,
+        {"everything off: each row's own way down",
+         {{"module.media", false}, {"module.calendar", false}, {"module.agents", false}, {"module.battery", false}},
+         true,
+         " stopMedia stopCalendar suspendSessions stopBattery stopGitHub"},
+        {"off before live goes down all the same",
+         {{"module.media", false}},
+         false,
          " stopMedia startCalendar stopGitHub"},
     };
     for (const auto& c : cases) {

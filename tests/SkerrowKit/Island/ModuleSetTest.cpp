@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,8 @@ std::set<AppModule> offModules(const ModuleSet& set)
 
 TEST(AppModule, rawValuesAndKeys)
 {
-    for (const auto module : AppModules::allCases) EXPECT_EQ(AppModules::fromRawValue(AppModules::rawValue(module)), module);
+    for (const auto module : AppModules::allCases)
+        EXPECT_EQ(AppModules::fromRawValue(AppModules::rawValue(module)), module);
     EXPECT_EQ(AppModules::fromRawValue("privacyIndicator"), M::privacyIndicator);
     EXPECT_EQ(AppModules::fromRawValue("module.privacyIndicator"), std::nullopt);
     EXPECT_EQ(AppModules::fromRawValue("Media"), std::nullopt);
@@ -55,12 +56,12 @@ TEST(ModuleSet, emptyPreferencesLeaveExactlyTheOptInModulesOff)
 TEST(ModuleSet, onlyBoolsCount)
 {
     const MemoryPreferences preferences(json{
-        {"module.media", "false"},   // a text: default on
+        {"module.media", "false"},  // a text: default on
         {"bluetoothEnabled", "true"},  // a text: default off
-        {"weatherEnabled", 1},        // a number: default off
+        {"weatherEnabled", 1},  // a number: default off
         {"module.timer", false},
         {"module.github", true},
-        {"module.bluetooth", true},   // not the bluetooth module's key
+        {"module.bluetooth", true},  // not the bluetooth module's key
     });
     const ModuleSet set(preferences);
     EXPECT_TRUE(set.flag(M::media));

@@ -1,7 +1,7 @@
+#include "SkerrowKit/Island/NotchGeometry.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/NoNotchBarStyle.h"
-#include "SkerrowKit/Island/NotchGeometry.h"
 #include "tests/SkerrowKit/Island/GeometryPrinters.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +92,9 @@ TEST(NotchGeometry, preferredScreenIsTheNotchedOneElseTheMainOne)
 
 TEST(NotchGeometry, tabButtonsFitBesideTheNotch)
 {
-    EXPECT_EQ(NotchGeometry::tabButtonWidth(100, 8), 22);   // floor(86 / 8) = 10, raised to 22
-    EXPECT_EQ(NotchGeometry::tabButtonWidth(300, 4), 28);   // capped at 28
-    EXPECT_EQ(NotchGeometry::tabButtonWidth(100, 4), 23);   // floor(94 / 4)
+    EXPECT_EQ(NotchGeometry::tabButtonWidth(100, 8), 22);  // floor(86 / 8) = 10, raised to 22
+    EXPECT_EQ(NotchGeometry::tabButtonWidth(300, 4), 28);  // capped at 28
+    EXPECT_EQ(NotchGeometry::tabButtonWidth(100, 4), 23);  // floor(94 / 4)
     EXPECT_EQ(NotchGeometry::tabButtonWidth(inf, 4), 28);
     EXPECT_EQ(NotchGeometry::tabButtonWidth(100, 0), 28);
     EXPECT_EQ(NotchGeometry::tabsThatFit(100, 8), 4);
@@ -238,12 +238,9 @@ TEST(NoNotchBarStyle, barAndHandleNeverShowTogetherOnAScreenWithoutANotch)
     };
     using S = NoNotchBarStyle;
     const Case cases[] = {
-        {S::handle, false, false, false, false, true},
-        {S::alwaysVisible, false, false, false, true, false},
-        {S::activityOnly, false, false, false, false, false},
-        {S::handle, false, true, false, true, false},
-        {S::activityOnly, false, false, true, true, false},
-        {S::handle, true, false, false, true, false},
+        {S::handle, false, false, false, false, true},        {S::alwaysVisible, false, false, false, true, false},
+        {S::activityOnly, false, false, false, false, false}, {S::handle, false, true, false, true, false},
+        {S::activityOnly, false, false, true, true, false},   {S::handle, true, false, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << NoNotchBarStyles::rawValue(c.style) << " notch " << c.hasNotch

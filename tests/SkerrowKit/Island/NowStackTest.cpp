@@ -21,10 +21,7 @@ CalendarEvent meeting(std::string id, TimeInterval startOffset, TimeInterval len
     return event;
 }
 
-std::string idOf(const std::optional<CalendarEvent>& event)
-{
-    return event ? event->id : "-";
-}
+std::string idOf(const std::optional<CalendarEvent>& event) { return event ? event->id : "-"; }
 
 }  // namespace
 
@@ -36,8 +33,8 @@ TEST(NowStack, theImminentAndLiveWindows)
         const char* live;
     };
     const Case cases[] = {
-        {-601, "-", "-"}, {-600, "a", "-"}, {0, "a", "-"}, {300, "a", "-"}, {301, "-", "a"}, {1799, "-", "a"},
-        {1800, "-", "-"},
+        {-601, "-", "-"}, {-600, "a", "-"}, {0, "a", "-"},    {300, "a", "-"},
+        {301, "-", "a"},  {1799, "-", "a"}, {1800, "-", "-"},
     };
     const std::vector<CalendarEvent> events = {meeting("a", 0)};
     for (const auto& c : cases) {
@@ -122,8 +119,10 @@ TEST(HomeTopStrip, aLiveMeetingWinsOverMissingCalendarAccess)
         std::optional<HomeTopStrip> strip;
     };
     const Case cases[] = {
-        {true, true, false, HomeTopStrip::meeting},  {true, false, true, HomeTopStrip::meeting},
-        {false, true, false, HomeTopStrip::calendarAccess}, {false, true, true, std::nullopt},
+        {true, true, false, HomeTopStrip::meeting},
+        {true, false, true, HomeTopStrip::meeting},
+        {false, true, false, HomeTopStrip::calendarAccess},
+        {false, true, true, std::nullopt},
         {false, false, false, std::nullopt},
     };
     for (const auto& c : cases)
@@ -144,9 +143,9 @@ TEST(NowStack, todaysEventsAreTheTimedOnesOfNowsDayStillToEnd)
     };
     const Date now = day + 10 * 3600;
     const std::vector<CalendarEvent> events = {
-        at("afternoon", 14, 15),      at("late morning", 11, 11.5), at("over", 8, 9),
-        at("ending now", 9, 10),      at("all day", 0, 24, true),   at("since yesterday", -1, 11),
-        at("tomorrow", 24.5, 25),     at("late morning too", 11, 12), at("in progress", 9.5, 10.5),
+        at("afternoon", 14, 15),  at("late morning", 11, 11.5),   at("over", 8, 9),
+        at("ending now", 9, 10),  at("all day", 0, 24, true),     at("since yesterday", -1, 11),
+        at("tomorrow", 24.5, 25), at("late morning too", 11, 12), at("in progress", 9.5, 10.5),
     };
     std::vector<std::string> kept;
     for (const auto& event : NowStack::todayEvents(events, now, calendar)) kept.push_back(event.id);

@@ -70,8 +70,8 @@ struct Sequence {
     std::string phase() const
     {
         auto bit = [](bool b) { return b ? '1' : '0'; };
-        return {bit(sequence.panelOpen()), ' ', bit(sequence.expanded()), ' ', bit(sequence.contentVisible()), ' ',
-                bit(sequence.closing())};
+        return {bit(sequence.panelOpen()),      ' ', bit(sequence.expanded()), ' ',
+                bit(sequence.contentVisible()), ' ', bit(sequence.closing())};
     }
 };
 
@@ -100,10 +100,19 @@ TEST(OpenCloseSequence, opensPanelFirstThenShellThenContentAndClosesInReverse)
     EXPECT_EQ(s.phase(), "0 0 0 0");
 
     EXPECT_EQ(s.events, (Events{
-                            "closing=0@0", "haptic@0", "opening@0", "panelOpen=1@0",
-                            "expanded=1 openSpring@0", "contentVisible=1 contentIn@50", "refresh@420",
-                            "closing=1@1000", "haptic@1000", "contentVisible=0 contentOut@1000",
-                            "expanded=0 closeSpring@1000", "panelOpen=0@1500", "closing=0@1500",
+                            "closing=0@0",
+                            "haptic@0",
+                            "opening@0",
+                            "panelOpen=1@0",
+                            "expanded=1 openSpring@0",
+                            "contentVisible=1 contentIn@50",
+                            "refresh@420",
+                            "closing=1@1000",
+                            "haptic@1000",
+                            "contentVisible=0 contentOut@1000",
+                            "expanded=0 closeSpring@1000",
+                            "panelOpen=0@1500",
+                            "closing=0@1500",
                             "panelClosed@1500",
                         }));
 }
@@ -120,10 +129,20 @@ TEST(OpenCloseSequence, reduceMotionCollapsesEachDirectionIntoOneFadedStep)
     EXPECT_EQ(s.phase(), "1 0 0 1");
     s.clock->advance(1);
     EXPECT_EQ(s.events, (Events{
-                            "closing=0@0", "haptic@0", "opening@0", "panelOpen=1@0", "expanded=1 fade@0",
-                            "contentVisible=1 fade@0", "refresh@420", "closing=1@1000", "haptic@1000",
-                            "contentVisible=0 fade@1000", "expanded=0 fade@1000", "panelOpen=0@1500",
-                            "closing=0@1500", "panelClosed@1500",
+                            "closing=0@0",
+                            "haptic@0",
+                            "opening@0",
+                            "panelOpen=1@0",
+                            "expanded=1 fade@0",
+                            "contentVisible=1 fade@0",
+                            "refresh@420",
+                            "closing=1@1000",
+                            "haptic@1000",
+                            "contentVisible=0 fade@1000",
+                            "expanded=0 fade@1000",
+                            "panelOpen=0@1500",
+                            "closing=0@1500",
+                            "panelClosed@1500",
                         }));
 }
 
@@ -194,7 +213,9 @@ struct Sizes {
     IslandSizeChange change;
     Events events;
 
-    explicit Sizes(IslandSize initial) : change(clock, [] { return false; }, initial)
+    explicit Sizes(IslandSize initial)
+        : change(
+              clock, [] { return false; }, initial)
     {
         change.onDrawn = [this](IslandSize size, IslandAnimation animation) {
             events.push_back("drawn=" + std::string(IslandSizes::rawValue(size)) + name(animation) + "@" +
@@ -253,9 +274,15 @@ TEST(IslandSizeChange, quickChangesEndWithTheLastSizeAndNeverDrawLargerThanTheWi
         bool clipped = false;
         auto check = [&] { clipped |= static_cast<int>(s.change.drawn()) > static_cast<int>(s.change.panel()); };
         auto drawn = s.change.onDrawn;
-        s.change.onDrawn = [&](IslandSize size, IslandAnimation a) { drawn(size, a); check(); };
+        s.change.onDrawn = [&](IslandSize size, IslandAnimation a) {
+            drawn(size, a);
+            check();
+        };
         auto panel = s.change.onPanel;
-        s.change.onPanel = [&](IslandSize size) { panel(size); check(); };
+        s.change.onPanel = [&](IslandSize size) {
+            panel(size);
+            check();
+        };
         for (auto size : c.requests) {
             s.change.set(size);
             if (c.gap >= 0) s.clock->advance(c.gap);
@@ -288,9 +315,10 @@ TEST(OpenCloseCycle, eachRoundIsClosedThenOpenForTheirTimesCountedFromTheShellDr
         cycle.start(2);
         clock->advance(10);
         const long lag = static_cast<long>(shellLag * 1000);
-        EXPECT_EQ(events, (Events{"open@350", "shell@" + std::to_string(350 + lag), "close@" + std::to_string(800 + lag),
-                                  "open@" + std::to_string(1150 + lag), "shell@" + std::to_string(1150 + 2 * lag),
-                                  "close@" + std::to_string(1600 + 2 * lag)}));
+        EXPECT_EQ(events,
+                  (Events{"open@350", "shell@" + std::to_string(350 + lag), "close@" + std::to_string(800 + lag),
+                          "open@" + std::to_string(1150 + lag), "shell@" + std::to_string(1150 + 2 * lag),
+                          "close@" + std::to_string(1600 + 2 * lag)}));
     }
 
     {
@@ -424,8 +452,8 @@ TEST(IslandClick, eachKindActsAsItsTableSays)
                      with(expect("x"), [](auto& c) { c.tab = IslandTab::timer; })});
     cases.push_back({"agent alert", click(ActivityKind::agentAlert),
                      with(expect("x"), [](auto& c) { c.tab = IslandTab::sessions; })});
-    cases.push_back({"agents", click(ActivityKind::agents),
-                     with(expect("x"), [](auto& c) { c.tab = IslandTab::sessions; })});
+    cases.push_back(
+        {"agents", click(ActivityKind::agents), with(expect("x"), [](auto& c) { c.tab = IslandTab::sessions; })});
     cases.push_back({"meeting", click(ActivityKind::meeting, "meeting-7"), with(expect("meeting-7"), [](auto& c) {
                          c.meetingID = "meeting-7";
                          c.tab = IslandTab::tray;
@@ -437,11 +465,11 @@ TEST(IslandClick, eachKindActsAsItsTableSays)
                          c.tab = IslandTab::tray;
                          c.remove = "usage-alert";
                      })});
-    cases.push_back({"screenshot", click(ActivityKind::screenshot, "screenshot"),
-                     with(expect("screenshot"), [](auto& c) {
-                         c.tab = IslandTab::tray;
-                         c.remove = "screenshot";
-                     })});
+    cases.push_back(
+        {"screenshot", click(ActivityKind::screenshot, "screenshot"), with(expect("screenshot"), [](auto& c) {
+             c.tab = IslandTab::tray;
+             c.remove = "screenshot";
+         })});
     cases.push_back({"notification", click(ActivityKind::notification, "notification", "org.example.Chat"),
                      with(expect("notification"), [](auto& c) { c.activateApp = "org.example.Chat"; })});
     cases.push_back({"badge without a source", click(ActivityKind::appBadge), expect("x")});
@@ -501,8 +529,8 @@ TEST(IslandShown, mirrorPrompterAndApprovalFollowWhatIsOnScreen)
         EXPECT_EQ(IslandShown::decide(c.input).sessionsShownSince, std::nullopt);
     }
 
-    IslandShown::Input mirror{.expanded = true, .tab = IslandTab::home, .mirrorOpen = true,
-                              .mirrorPlace = IslandTab::home};
+    IslandShown::Input mirror{
+        .expanded = true, .tab = IslandTab::home, .mirrorOpen = true, .mirrorPlace = IslandTab::home};
     EXPECT_FALSE(IslandShown::decide(mirror).closeMirror);
     mirror.tab = IslandTab::tray;
     EXPECT_TRUE(IslandShown::decide(mirror).closeMirror);

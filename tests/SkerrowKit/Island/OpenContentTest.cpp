@@ -18,9 +18,9 @@ TEST(OpenContent, zonesReplaceThePageOnlyOnTheOpenIslandAwayFromShortcuts)
         double padding;
     };
     const Case cases[] = {
-        {true, true, T::home, true, 28},     {true, true, T::timer, true, 28},
+        {true, true, T::home, true, 28},       {true, true, T::timer, true, 28},
         {true, true, T::shortcuts, false, 28},  // the grid takes the drop; only the padding grows
-        {true, false, T::home, false, 16},   {false, true, T::home, false, 16},
+        {true, false, T::home, false, 16},     {false, true, T::home, false, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << IslandTabs::rawValue(c.tab) << " targeted " << c.targeted << " open "
@@ -40,8 +40,8 @@ TEST(OpenContent, everyTabHasOnePageAndAgendaShowsHome)
 {
     using P = OpenContent::Page;
     const std::pair<T, P> cases[] = {
-        {T::home, P::home},         {T::agenda, P::home},   {T::tray, P::tray},   {T::clipboard, P::clipboard},
-        {T::sessions, P::sessions}, {T::usage, P::usage},   {T::timer, P::timer}, {T::shortcuts, P::shortcuts},
+        {T::home, P::home},         {T::agenda, P::home}, {T::tray, P::tray},   {T::clipboard, P::clipboard},
+        {T::sessions, P::sessions}, {T::usage, P::usage}, {T::timer, P::timer}, {T::shortcuts, P::shortcuts},
     };
     for (const auto& [tab, page] : cases) EXPECT_EQ(OpenContent::page(tab), page) << IslandTabs::rawValue(tab);
     EXPECT_EQ(OpenContent::pageName(P::sessions), "sessions");
@@ -77,10 +77,8 @@ TEST(StatusFooterPlan, musicPart)
     };
     const Case cases[] = {
         {T::home, true, true, false, M::none},  // Home's main card already is the player
-        {T::home, true, false, false, M::mini},
-        {T::tray, true, true, false, M::mini},
-        {T::tray, false, false, true, M::problem},
-        {T::tray, true, false, true, M::mini},
+        {T::home, true, false, false, M::mini},    {T::tray, true, true, false, M::mini},
+        {T::tray, false, false, true, M::problem}, {T::tray, true, false, true, M::mini},
         {T::home, false, true, false, M::none},
     };
     for (const auto& c : cases) {
@@ -136,7 +134,7 @@ TEST(StatusFooterPlan, trayChip)
         bool shown;
     };
     const Case cases[] = {
-        {T::home, true, false, 2, true}, {T::home, true, true, 0, true},  {T::tray, true, true, 2, false},
+        {T::home, true, false, 2, true},  {T::home, true, true, 0, true},   {T::tray, true, true, 2, false},
         {T::home, false, true, 2, false}, {T::home, true, false, 0, false},
     };
     for (const auto& c : cases) {

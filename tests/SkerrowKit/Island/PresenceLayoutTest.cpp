@@ -59,16 +59,19 @@ TEST(PresenceLayout, everyOtherScreenGetsAHandleByStyleAndMirrorsAnActivity)
         std::vector<Presence> expected;
     };
     const Case cases[] = {
-        {"a mini notch, and nothing drawn over the real notch", input(0),
+        {"a mini notch, and nothing drawn over the real notch",
+         input(0),
          {presence("B", 1, hitB, true, false, false), presence("Built-in", 2, notch, false, false, false)}},
-        {"the full bar", input(0, NoNotchBarStyle::alwaysVisible),
+        {"the full bar",
+         input(0, NoNotchBarStyle::alwaysVisible),
          {presence("B", 1, hitB, true, true, false), presence("Built-in", 2, notch, false, true, false)}},
         {"activities only, none shown", input(0, NoNotchBarStyle::activityOnly), {}},
         {"activities only, mirrored within each screen's wing room",
          input(0, NoNotchBarStyle::activityOnly, 100),
          {presence("B", 1, {2680, 1052, 400, 28}, false, false, true),
           presence("Built-in", 2, {-928, 950, 344, 32}, false, false, true)}},
-        {"hosted by the laptop", input(2),
+        {"hosted by the laptop",
+         input(2),
          {presence("A", 0, {860, 1052, 200, 28}, true, false, false), presence("B", 1, hitB, true, false, false)}},
         {"mode main", input(0, NoNotchBarStyle::handle, 0, ScreenMode::main), {}},
         {"mode main after a drag", input(0, NoNotchBarStyle::handle, 0, ScreenMode::main, true), {}},
@@ -96,7 +99,8 @@ TEST(PresenceLayout, theWindowKeepsTheMiniNotchOrItsWholeFrame)
         {"full bar", presence("B", 1, frame, true, true, false), {{0, 0, 200, 28}, 0, 24}},
         {"mirror", presence("B", 1, {0, 0, 400, 28}, false, false, true), {{0, 0, 400, 28}, 0, 24}},
         {"over a real notch", presence("N", 1, {0, 0, 200, 32}, false, false, false), {{0, 0, 200, 32}, 0, 0}},
-        {"a handle larger than a narrow screen's frame", presence("S", 1, {0, 0, 120, 28}, true, false, false),
+        {"a handle larger than a narrow screen's frame",
+         presence("S", 1, {0, 0, 120, 28}, true, false, false),
          {{0, 0, 120, 18}, 0, 9}},
     };
     for (const auto& c : cases) {

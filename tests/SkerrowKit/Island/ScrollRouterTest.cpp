@@ -56,7 +56,8 @@ struct RecordingTarget : ScrollRouter::Target {
     bool trackOwnsGesture() const override { return trackOwns; }
     bool tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion) override
     {
-        calls.push_back("tab " + phaseName(phase) + " " + number(dx) + "," + number(dy) + (reduceMotion ? " still" : ""));
+        calls.push_back("tab " + phaseName(phase) + " " + number(dx) + "," + number(dy) +
+                        (reduceMotion ? " still" : ""));
         return tabOwns;
     }
     bool trackSwipe(double dx, double dy) override
@@ -143,28 +144,54 @@ TEST(ScrollRouter, theBodyOfTheOpenIslandSwitchesTabsTracksOrClosesAndSwallowsWh
     };
     const auto nothing = [](RecordingTarget&) {};
     const Row rows[] = {
-        {"began resets the tab switcher", began(0, 0, 100), nothing, Answer::pass,
+        {"began resets the tab switcher",
+         began(0, 0, 100),
+         nothing,
+         Answer::pass,
          {"swipe began", "track begin", "tab began 0,0"}},
-        {"a free area closes on the way and lets the tab switcher try", changed(-12, -30, 100), nothing, Answer::pass,
+        {"a free area closes on the way and lets the tab switcher try",
+         changed(-12, -30, 100),
+         nothing,
+         Answer::pass,
          {"close -30", "tab changed -12,-30"}},
-        {"the tab switcher owns a sideways swipe", changed(-12, 0, 100), [](RecordingTarget& t) { t.tabOwns = true; },
-         Answer::swallow, {"close 0", "tab changed -12,0"}},
-        {"a scrollable list never closes", changed(0, -30, 100), [](RecordingTarget& t) { t.scrollable = true; },
-         Answer::pass, {"tab changed 0,-30"}},
-        {"no content, no close", changed(0, -30, 100), [](RecordingTarget& t) { t.content = false; }, Answer::pass,
+        {"the tab switcher owns a sideways swipe",
+         changed(-12, 0, 100),
+         [](RecordingTarget& t) { t.tabOwns = true; },
+         Answer::swallow,
+         {"close 0", "tab changed -12,0"}},
+        {"a scrollable list never closes",
+         changed(0, -30, 100),
+         [](RecordingTarget& t) { t.scrollable = true; },
+         Answer::pass,
          {"tab changed 0,-30"}},
-        {"a view that owns the swipe scrolls itself", changed(-30, 0, 100),
-         [](RecordingTarget& t) { t.owner = true; }, Answer::pass, {"tab began 0,0"}},
-        {"the track area takes a sideways swipe", changed(-30, 0, 100),
+        {"no content, no close",
+         changed(0, -30, 100),
+         [](RecordingTarget& t) { t.content = false; },
+         Answer::pass,
+         {"tab changed 0,-30"}},
+        {"a view that owns the swipe scrolls itself",
+         changed(-30, 0, 100),
+         [](RecordingTarget& t) { t.owner = true; },
+         Answer::pass,
+         {"tab began 0,0"}},
+        {"the track area takes a sideways swipe",
+         changed(-30, 0, 100),
          [](RecordingTarget& t) {
              t.zone = true;
              t.trackSwipeOwns = true;
          },
-         Answer::swallow, {"tab began 0,0", "track -30,0"}},
-        {"the track area lets a vertical swipe close", changed(0, -30, 100),
-         [](RecordingTarget& t) { t.zone = true; }, Answer::pass, {"tab began 0,0", "track 0,-30", "close -30"}},
-        {"reduced motion reaches the tab switcher", changed(-5, 0, 100), [](RecordingTarget& t) { t.reduce = true; },
-         Answer::pass, {"close 0", "tab changed -5,0 still"}},
+         Answer::swallow,
+         {"tab began 0,0", "track -30,0"}},
+        {"the track area lets a vertical swipe close",
+         changed(0, -30, 100),
+         [](RecordingTarget& t) { t.zone = true; },
+         Answer::pass,
+         {"tab began 0,0", "track 0,-30", "close -30"}},
+        {"reduced motion reaches the tab switcher",
+         changed(-5, 0, 100),
+         [](RecordingTarget& t) { t.reduce = true; },
+         Answer::pass,
+         {"close 0", "tab changed -5,0 still"}},
     };
     for (const Row& row : rows) {
         RecordingTarget target;

@@ -11,7 +11,8 @@ TEST(ShellPreferences, onlyAScreenChoiceOrModeChangeForgetsTheDraggedScreen)
     const auto read = [](json stored) { return ShellPreferences::Screen::read(MemoryPreferences(std::move(stored))); };
     const auto base = read({{"screenName", "HDMI-1"}, {"screenMode", "choose"}});
     EXPECT_EQ(read(json::object()), (ShellPreferences::Screen{"", ScreenMode::all, ""}));
-    EXPECT_EQ(read({{"screenName", 3}, {"noNotchBarStyle", true}}), (ShellPreferences::Screen{"", ScreenMode::all, ""}));
+    EXPECT_EQ(read({{"screenName", 3}, {"noNotchBarStyle", true}}),
+              (ShellPreferences::Screen{"", ScreenMode::all, ""}));
 
     struct Case {
         const char* name;
@@ -20,7 +21,8 @@ TEST(ShellPreferences, onlyAScreenChoiceOrModeChangeForgetsTheDraggedScreen)
     };
     const Case cases[] = {
         {"nothing", {{"screenName", "HDMI-1"}, {"screenMode", "choose"}}, {}},
-        {"bar style alone", {{"screenName", "HDMI-1"}, {"screenMode", "choose"}, {"noNotchBarStyle", "alwaysVisible"}},
+        {"bar style alone",
+         {{"screenName", "HDMI-1"}, {"screenMode", "choose"}, {"noNotchBarStyle", "alwaysVisible"}},
          {.relayout = true, .clearsDragOverride = false}},
         {"screen", {{"screenName", "DP-2"}, {"screenMode", "choose"}}, {.relayout = true, .clearsDragOverride = true}},
         {"mode", {{"screenName", "HDMI-1"}, {"screenMode", "main"}}, {.relayout = true, .clearsDragOverride = true}},
@@ -33,7 +35,9 @@ TEST(ShellPreferences, onlyAScreenChoiceOrModeChangeForgetsTheDraggedScreen)
 
 TEST(ShellPreferences, sizeAndRingFallBackOnUnknownValues)
 {
-    const auto size = [](json value) { return ShellPreferences::islandSize(MemoryPreferences(json{{"islandSize", value}})); };
+    const auto size = [](json value) {
+        return ShellPreferences::islandSize(MemoryPreferences(json{{"islandSize", value}}));
+    };
     EXPECT_EQ(size("large"), IslandSize::large);
     EXPECT_EQ(size("half"), IslandSize::half);
     EXPECT_EQ(size("Large"), IslandSize::normal);

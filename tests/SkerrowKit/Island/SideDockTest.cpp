@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/SideDock.h"
+#include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Support/Preferences.h"
 #include "tests/SkerrowKit/Island/GeometryPrinters.h"
 #include "tests/support/TestSupport.h"
@@ -44,11 +44,11 @@ TEST(SideDock, dropsNearAnEdgeDockAndClampTheTabIntoTheScreen)
         {{40, 400}, screen, left(400)},
         {{30, 5}, screen, left(48)},
         {{30, 899}, screen, left(852)},
-        {{30, 950}, screen, DockPlacement::notch()},       // not on the screen
-        {{1440, 400}, screen, DockPlacement::notch()},     // the maximum edge lies outside
+        {{30, 950}, screen, DockPlacement::notch()},  // not on the screen
+        {{1440, 400}, screen, DockPlacement::notch()},  // the maximum edge lies outside
         {{30, 400}, {0, 0, 0, 900}, DockPlacement::notch()},
-        {{25, 400}, {0, 0, 50, 900}, left(400)},           // the middle of a narrow screen docks left
-        {{30, 20}, {0, 0, 1440, 60}, left(30)},            // a screen lower than the tab centres it
+        {{25, 400}, {0, 0, 50, 900}, left(400)},  // the middle of a narrow screen docks left
+        {{30, 20}, {0, 0, 1440, 60}, left(30)},  // a screen lower than the tab centres it
         {{1460, 400}, {1440, -100, 1920, 1080}, left(400)},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/OpenTabPreference.h"
 #include "SkerrowKit/Island/TabLayout.h"
+#include "SkerrowKit/Island/OpenTabPreference.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(TabLayout, storedOrderIsCleanedAndCompleted)
         Tabs expected;
     };
     const Case cases[] = {
-        {"timer,agenda,home,banana,timer", {T::timer, T::home, T::tray, T::clipboard, T::sessions, T::usage, T::shortcuts}},
+        {"timer,agenda,home,banana,timer",
+         {T::timer, T::home, T::tray, T::clipboard, T::sessions, T::usage, T::shortcuts}},
         {std::nullopt, defaultOrder},
         {"", defaultOrder},
         {",,usage,,", {T::usage, T::home, T::tray, T::clipboard, T::sessions, T::timer, T::shortcuts}},
@@ -123,10 +124,19 @@ TEST(TabLayout, moveReordersLikeAList)
         Tabs expected;
     };
     const Case cases[] = {
-        {"first before the fourth", {0}, 3, {T::tray, T::clipboard, T::home, T::sessions, T::usage, T::timer, T::shortcuts}},
+        {"first before the fourth",
+         {0},
+         3,
+         {T::tray, T::clipboard, T::home, T::sessions, T::usage, T::timer, T::shortcuts}},
         {"last to the front", {6}, 0, {T::shortcuts, T::home, T::tray, T::clipboard, T::sessions, T::usage, T::timer}},
-        {"two apart to the end", {0, 2}, 7, {T::tray, T::sessions, T::usage, T::timer, T::shortcuts, T::home, T::clipboard}},
-        {"destination past the end", {1}, 40, {T::home, T::clipboard, T::sessions, T::usage, T::timer, T::shortcuts, T::tray}},
+        {"two apart to the end",
+         {0, 2},
+         7,
+         {T::tray, T::sessions, T::usage, T::timer, T::shortcuts, T::home, T::clipboard}},
+        {"destination past the end",
+         {1},
+         40,
+         {T::home, T::clipboard, T::sessions, T::usage, T::timer, T::shortcuts, T::tray}},
         {"offsets past the end are ignored", {9}, 0, defaultOrder},
         {"onto itself", {2}, 2, defaultOrder},
     };

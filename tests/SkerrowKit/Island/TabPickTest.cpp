@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/TabFooter.h"
 #include "SkerrowKit/Island/TabPick.h"
+#include "SkerrowKit/Island/TabFooter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +18,10 @@ TEST(TabPick, slotIsClampedToTheStrip)
         int expected;
     };
     const Case cases[] = {
-        {5, 10, 40, 7, 0},     // left of the inset
-        {10, 10, 40, 7, 0},
-        {49.9, 10, 40, 7, 0},
-        {50, 10, 40, 7, 1},
-        {130, 10, 40, 7, 3},
+        {5, 10, 40, 7, 0},  // left of the inset
+        {10, 10, 40, 7, 0},   {49.9, 10, 40, 7, 0}, {50, 10, 40, 7, 1}, {130, 10, 40, 7, 3},
         {1000, 10, 40, 7, 6},  // beyond the last slot
-        {50, 10, 0, 7, 0},
-        {50, 10, -4, 7, 0},
-        {50, 10, 40, 0, 0},
-        {NAN, 10, 40, 7, 0},
+        {50, 10, 0, 7, 0},    {50, 10, -4, 7, 0},   {50, 10, 40, 0, 0}, {NAN, 10, 40, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x << " slot " << c.slot << " count " << c.count);
@@ -65,24 +59,17 @@ TEST(TabFooter, decidePerTab)
         F expected;
     };
     const Case cases[] = {
-        {T::home, false, true, false, F::homeEdit},
-        {T::home, true, true, true, F::homeEdit},
-        {T::home, true, false, true, F::none},
-        {T::home, false, false, true, F::status},
-        {T::home, false, false, false, F::none},
-        {T::agenda, true, false, true, F::none},
-        {T::agenda, true, true, true, F::status},
-        {T::agenda, false, false, true, F::status},
-        {T::tray, true, false, true, F::status},
-        {T::sessions, false, false, false, F::none},
-        {T::clipboard, false, false, true, F::none},
-        {T::usage, false, false, true, F::none},
-        {T::timer, false, false, true, F::none},
-        {T::shortcuts, false, false, true, F::none},
+        {T::home, false, true, false, F::homeEdit},  {T::home, true, true, true, F::homeEdit},
+        {T::home, true, false, true, F::none},       {T::home, false, false, true, F::status},
+        {T::home, false, false, false, F::none},     {T::agenda, true, false, true, F::none},
+        {T::agenda, true, true, true, F::status},    {T::agenda, false, false, true, F::status},
+        {T::tray, true, false, true, F::status},     {T::sessions, false, false, false, F::none},
+        {T::clipboard, false, false, true, F::none}, {T::usage, false, false, true, F::none},
+        {T::timer, false, false, true, F::none},     {T::shortcuts, false, false, true, F::none},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << IslandTabs::rawValue(c.tab) << " first " << c.firstOpen << " edit " << c.editing
-                                        << " content " << c.content);
+        SCOPED_TRACE(testing::Message() << IslandTabs::rawValue(c.tab) << " first " << c.firstOpen << " edit "
+                                        << c.editing << " content " << c.content);
         EXPECT_EQ(TabFooters::decide(c.tab, c.firstOpen, c.editing, c.content), c.expected);
     }
 }

@@ -1,5 +1,5 @@
-#include "SkerrowKit/Island/TabPillGeometry.h"
 #include "SkerrowKit/Island/TabStrip.h"
+#include "SkerrowKit/Island/TabPillGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +21,9 @@ TEST(TabStrip, widthsNeverGoBelowZero)
         TabStrip::Widths expected;
     };
     const Case cases[] = {
-        {780, 200, {274, 262}},
-        {300, 200, {34, 22}},  // open − collapsed = 100
-        {240, 200, {4, 0}},    // room for the side, none for the pill
-        {200, 200, {0, 0}},
-        {100, 200, {0, 0}},
-        {NAN, 200, {0, 0}},
+        {780, 200, {274, 262}}, {300, 200, {34, 22}},  // open − collapsed = 100
+        {240, 200, {4, 0}},  // room for the side, none for the pill
+        {200, 200, {0, 0}},     {100, 200, {0, 0}},   {NAN, 200, {0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.open << " over " << c.collapsed);
@@ -46,15 +43,31 @@ TEST(TabStrip, splitKeepsTheCurrentTabInThePill)
         std::vector<T> hidden;
     };
     const Case cases[] = {
-        {"a pill room of 22 shows one tab, the current one", four, T::clipboard, 22, {T::clipboard},
+        {"a pill room of 22 shows one tab, the current one",
+         four,
+         T::clipboard,
+         22,
+         {T::clipboard},
          {T::home, T::tray, T::sessions}},
         {"exactly room for all", five, T::home, 6 + 32 * 5, five, {}},
-        {"one point short: two fewer", five, T::home, 6 + 32 * 5 - 1, {T::home, T::tray, T::clipboard},
+        {"one point short: two fewer",
+         five,
+         T::home,
+         6 + 32 * 5 - 1,
+         {T::home, T::tray, T::clipboard},
          {T::sessions, T::usage}},
-        {"a current tab beyond those that fit takes the last place", five, T::usage, 6 + 32 * 3 + 32,
-         {T::home, T::tray, T::usage}, {T::clipboard, T::sessions}},
+        {"a current tab beyond those that fit takes the last place",
+         five,
+         T::usage,
+         6 + 32 * 3 + 32,
+         {T::home, T::tray, T::usage},
+         {T::clipboard, T::sessions}},
         {"a single tab always shows", {T::timer}, T::timer, 0, {T::timer}, {}},
-        {"a current tab that is not visible: split around the first", five, T::timer, 22, {T::home},
+        {"a current tab that is not visible: split around the first",
+         five,
+         T::timer,
+         22,
+         {T::home},
          {T::tray, T::clipboard, T::sessions, T::usage}},
         {"no visible tabs", {}, T::home, 100, {}, {}},
     };
@@ -89,11 +102,8 @@ TEST(TabStrip, directionIsBackwardOnlyForATabBeforeTheCurrentOne)
         int expected;
     };
     const Case cases[] = {
-        {T::clipboard, T::tray, -1},
-        {T::clipboard, T::home, -1},
-        {T::clipboard, T::usage, 1},
-        {T::clipboard, T::clipboard, 1},
-        {T::timer, T::home, 1},   // the current tab is not visible
+        {T::clipboard, T::tray, -1},     {T::clipboard, T::home, -1}, {T::clipboard, T::usage, 1},
+        {T::clipboard, T::clipboard, 1}, {T::timer, T::home, 1},  // the current tab is not visible
         {T::tray, T::timer, -1},  // a target that is not visible counts as the first place
     };
     for (const auto& c : cases) {
@@ -127,8 +137,8 @@ TEST(TabStrip, rightClusterControlsFollowTheirConditions)
 
 TEST(TabStrip, controlTexts)
 {
-    EXPECT_EQ(TabStrip::pin(true), (TabStrip::ControlLook{"pin.fill", "Soltar a ilha",
-                                                         "Soltar (a ilha volta a fechar ao sair o mouse)"}));
+    EXPECT_EQ(TabStrip::pin(true),
+              (TabStrip::ControlLook{"pin.fill", "Soltar a ilha", "Soltar (a ilha volta a fechar ao sair o mouse)"}));
     EXPECT_EQ(TabStrip::pin(false), (TabStrip::ControlLook{"pin", "Fixar a ilha aberta", "Fixar aberta"}));
     EXPECT_EQ(TabStrip::assistant(false, "sparkles"),
               (TabStrip::ControlLook{"plus.forwardslash.minus", "Calculadora", "Calculadora"}));
@@ -203,7 +213,10 @@ TEST(TabPillGeometry, lensStretchesWithTheDistanceLeft)
         double s;
     };
     const Case cases[] = {
-        {51, 51, true, 0}, {35, 51, true, 0.5}, {19, 115, true, 1}, {19, 115, false, 0},
+        {51, 51, true, 0},
+        {35, 51, true, 0.5},
+        {19, 115, true, 1},
+        {19, 115, false, 0},
     };
     const TabPillGeometry pill{.count = 5};
     for (const auto& c : cases) {

@@ -88,7 +88,8 @@ TEST(TimerEdge, barsLeaveTheNotchFreeAndFillFromTheLeft)
         {200, 40, -1, {{18, 44, 0}, {138, 44, 0}}},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::to_string(row.width) + " gap " + std::to_string(row.gap) + " at " + std::to_string(row.fraction));
+        SCOPED_TRACE(std::to_string(row.width) + " gap " + std::to_string(row.gap) + " at " +
+                     std::to_string(row.fraction));
         EXPECT_EQ(TimerEdge::bars(row.width, TimerEdge::inset, row.gap, row.fraction), row.bars);
     }
 }

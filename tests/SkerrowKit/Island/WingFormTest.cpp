@@ -19,13 +19,27 @@ ActivityItem item(K kind, std::string title, std::optional<std::string> detail, 
 TEST(WingForm, everyKindHasItsForm)
 {
     const std::pair<K, WingForm> rows[] = {
-        {K::permission, WingForm::attention}, {K::timerDone, WingForm::generic},   {K::hud, WingForm::volume},
-        {K::otp, WingForm::code},             {K::agentAlert, WingForm::alert},    {K::meeting, WingForm::generic},
-        {K::batteryLow, WingForm::generic},   {K::usageAlert, WingForm::usageAlert}, {K::screenshot, WingForm::screenshot},
-        {K::watch, WingForm::generic},        {K::device, WingForm::generic},      {K::notification, WingForm::notification},
-        {K::privacy, WingForm::privacy},      {K::appBadge, WingForm::appBadge},   {K::timerRunning, WingForm::timer},
-        {K::agents, WingForm::agents},        {K::media, WingForm::generic},       {K::batteryLevel, WingForm::battery},
-        {K::weather, WingForm::weather},      {K::usage, WingForm::generic},       {K::presence, WingForm::nothing},
+        {K::permission, WingForm::attention},
+        {K::timerDone, WingForm::generic},
+        {K::hud, WingForm::volume},
+        {K::otp, WingForm::code},
+        {K::agentAlert, WingForm::alert},
+        {K::meeting, WingForm::generic},
+        {K::batteryLow, WingForm::generic},
+        {K::usageAlert, WingForm::usageAlert},
+        {K::screenshot, WingForm::screenshot},
+        {K::watch, WingForm::generic},
+        {K::device, WingForm::generic},
+        {K::notification, WingForm::notification},
+        {K::privacy, WingForm::privacy},
+        {K::appBadge, WingForm::appBadge},
+        {K::timerRunning, WingForm::timer},
+        {K::agents, WingForm::agents},
+        {K::media, WingForm::generic},
+        {K::batteryLevel, WingForm::battery},
+        {K::weather, WingForm::weather},
+        {K::usage, WingForm::generic},
+        {K::presence, WingForm::nothing},
     };
     ASSERT_EQ(std::size(rows), ActivityKinds::allCases.size());
     for (const auto& [kind, form] : rows) EXPECT_EQ(WingForms::form(kind), form) << static_cast<int>(kind);
@@ -84,12 +98,8 @@ TEST(WingForm, theAgentsBadgeGoesFirstThenTheCount)
     };
     // One digit of 8 points and a badge of 50: glyph and count need 31, all 86.
     const Row rows[] = {
-        {86, 8, 50, {true, true}},
-        {85.9, 8, 50, {false, true}},
-        {31, 8, 50, {false, true}},
-        {30.9, 8, 50, {false, false}},
-        {73, 0, 50, {true, false}},
-        {72.9, 0, 50, {false, false}},
+        {86, 8, 50, {true, true}},           {85.9, 8, 50, {false, true}}, {31, 8, 50, {false, true}},
+        {30.9, 8, 50, {false, false}},       {73, 0, 50, {true, false}},   {72.9, 0, 50, {false, false}},
         {0, 8, std::nullopt, {false, true}},
     };
     for (const auto& row : rows) {

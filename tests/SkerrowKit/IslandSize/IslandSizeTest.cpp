@@ -12,8 +12,8 @@ TEST(IslandSize, storedValueFallsBackToNormal)
         S expected;
     };
     const Case cases[] = {
-        {std::nullopt, S::normal}, {"", S::normal}, {"Half", S::normal}, {"half", S::half},
-        {"large", S::large},       {"normal", S::normal},
+        {std::nullopt, S::normal}, {"", S::normal},     {"Half", S::normal},
+        {"half", S::half},         {"large", S::large}, {"normal", S::normal},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored.value_or("<nothing>")));

@@ -19,17 +19,20 @@ using test::hex;
 
 TEST(CryptoTest, HkdfGivesTheRfc5869Answers)
 {
-    EXPECT_EQ(hexOf(Crypto::hkdfSha256(Bytes(22, 0x0b), hex("000102030405060708090a0b0c"), hex("f0f1f2f3f4f5f6f7f8f9"), 42)),
-              "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865");
+    EXPECT_EQ(
+        hexOf(Crypto::hkdfSha256(Bytes(22, 0x0b), hex("000102030405060708090a0b0c"), hex("f0f1f2f3f4f5f6f7f8f9"), 42)),
+        "3cb25f25faacd57a90434f64d0362f2a2d2d0a90cf1a5a4c5db02d56ecc4c5bf34007208d5b887185865");
     // Case 3: no salt and no info; an empty salt is the same as HashLen zeros.
     EXPECT_EQ(hexOf(Crypto::hkdfSha256(Bytes(22, 0x0b), {}, {}, 42)),
               "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8");
-    EXPECT_EQ(Crypto::hkdfSha256(Bytes(22, 0x0b), {}, {}, 42), Crypto::hkdfSha256(Bytes(22, 0x0b), Bytes(32, 0), {}, 42));
+    EXPECT_EQ(Crypto::hkdfSha256(Bytes(22, 0x0b), {}, {}, 42),
+              Crypto::hkdfSha256(Bytes(22, 0x0b), Bytes(32, 0), {}, 42));
 }
 
 TEST(CryptoTest, X25519GivesTheRfc7748AnswersAndRefusesBadPeers)
 {
-    const auto alice = X25519PrivateKey::fromRaw(hex("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
+    const auto alice = X25519PrivateKey::fromRaw(
+        hex("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
     const auto bob = X25519PrivateKey::fromRaw(hex("5dab087e624a8a4b79e17f8b83800ee66f3bb1292618b6fd1c2f8b27ff88e0eb"));
     EXPECT_EQ(hexOf(alice.publicKey()), "8520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e6a");
     EXPECT_EQ(hexOf(bob.publicKey()), "de9edb7d7b7dc1b4d35b61c2ece435373f8343c85b78674dadfc7e146f882b4f");
@@ -85,8 +88,10 @@ TEST(CryptoTest, PairingMatchesTheIndependentScriptByteForByte)
     ASSERT_TRUE(expected.is_object()) << "the vector script did not run (python3-cryptography installed?)";
     const auto str = [&](const char* key) { return expected.at(key).get<std::string>(); };
 
-    const auto viewer = X25519PrivateKey::fromRaw(hex("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
-    const auto host = X25519PrivateKey::fromRaw(hex("5dab087e624a8a4b79e17f8b83800ee66f3bb1292618b6fd1c2f8b27ff88e0eb"));
+    const auto viewer = X25519PrivateKey::fromRaw(
+        hex("77076d0a7318a57d3c16c17251b26645df4c2f87ebc0992ab177fba51db92c2a"));
+    const auto host = X25519PrivateKey::fromRaw(
+        hex("5dab087e624a8a4b79e17f8b83800ee66f3bb1292618b6fd1c2f8b27ff88e0eb"));
     PairingProtocol::Transcript t;
     t.viewerID = "11111111-1111-1111-1111-111111111111";
     t.hostID = "22222222-2222-2222-2222-222222222222";
@@ -112,10 +117,13 @@ TEST(CryptoTest, PairingMatchesTheIndependentScriptByteForByte)
     EXPECT_EQ(hexOf(wrap), str("wrap"));
     EXPECT_EQ(PairingProtocol::unwrap(wrap, onViewer.key, t), Bytes(32, 3));
 
-    const auto connection = PairingKeys::connectionKey(Bytes(32, 3), Bytes(16, 4), Bytes(16, 5), PairingKeys::sessionPurpose);
+    const auto connection = PairingKeys::connectionKey(Bytes(32, 3), Bytes(16, 4), Bytes(16, 5),
+                                                       PairingKeys::sessionPurpose);
     EXPECT_EQ(hexOf(connection), str("connectionKey"));
-    EXPECT_EQ(hexOf(SecureChannel::directionKey(connection, SecureChannel::Direction::ownerToViewer)), str("ownerToViewer"));
-    EXPECT_EQ(hexOf(SecureChannel::directionKey(connection, SecureChannel::Direction::viewerToOwner)), str("viewerToOwner"));
+    EXPECT_EQ(hexOf(SecureChannel::directionKey(connection, SecureChannel::Direction::ownerToViewer)),
+              str("ownerToViewer"));
+    EXPECT_EQ(hexOf(SecureChannel::directionKey(connection, SecureChannel::Direction::viewerToOwner)),
+              str("viewerToOwner"));
 
     SecureChannel viewerSide(connection, SecureChannel::Direction::viewerToOwner);
     std::vector<std::string> sealed;

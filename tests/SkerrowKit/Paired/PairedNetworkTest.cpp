@@ -43,7 +43,8 @@ public:
     bool waitForEither(const std::string& a, const std::string& b)
     {
         std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return countLocked(a, true) + countLocked(b, true) > 0; });
+        return m_changed.wait_for(lock, std::chrono::seconds(5),
+                                  [&] { return countLocked(a, true) + countLocked(b, true) > 0; });
     }
     int count(const std::string& line, bool prefix = false)
     {
@@ -89,7 +90,8 @@ PairedTiming quick()
 std::vector<RemoteSessionDTO> sessions(int n)
 {
     std::vector<RemoteSessionDTO> out;
-    for (int i = 0; i < n; ++i) out.emplace_back("000000000000" + std::to_string(1000 + i), "proj", 1, "Claude Code", 3);
+    for (int i = 0; i < n; ++i)
+        out.emplace_back("000000000000" + std::to_string(1000 + i), "proj", 1, "Claude Code", 3);
     return out;
 }
 
@@ -104,8 +106,9 @@ struct Pair {
 
     explicit Pair(PairedTiming timing = quick(), double confirmTimeout = 10)
     {
-        host = PairedHost::make({"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout,
-                                [this] { return sessions(shared.load()); }, timing);
+        host = PairedHost::make(
+            {"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout, [this] { return sessions(shared.load()); },
+            timing);
         host->onCode = [this](const std::optional<std::string>& code) { hostLog.add("code:" + code.value_or("none")); };
         host->onPaired = [this](const PairedPeer& p) { hostLog.add("paired:" + p.id); };
         host->onPairingEnded = [this] { hostLog.add("ended"); };
@@ -114,10 +117,7 @@ struct Pair {
         port = ready.get_future().get().value_or(0);
         viewer = PairedViewer::make({"viewer-id", "Mac Viewer"}, viewerStore, 0.5, timing);
     }
-    ~Pair()
-    {
-        host->stop();
-    }
+    ~Pair() { host->stop(); }
     PairedEndpoint endpoint() const { return {"127.0.0.1", port, 0}; }
 
     /// One pairing run that types `typed` once the host shows its code ("" types the right code).
@@ -163,8 +163,9 @@ TEST(PairedNetworkTest, PairingByTheShownCodeStoresTheSameKeyOnBothSides)
 
     // The window is gone with the success: a second run is refused.
     Log again;
-    auto attempt = p.viewer->pair(p.endpoint(), [&] { again.add("code needed"); },
-                                  [&](const PairedViewer::Outcome& o) { again.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); });
+    auto attempt = p.viewer->pair(
+        p.endpoint(), [&] { again.add("code needed"); },
+        [&](const PairedViewer::Outcome& o) { again.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); });
     EXPECT_TRUE(again.waitFor("failed"));
     EXPECT_EQ(again.count("code needed"), 0);
 }
@@ -182,7 +183,8 @@ TEST(PairedNetworkTest, ThreeWrongCodesCloseTheWindow)
     EXPECT_TRUE(p.hostStore->load().empty());
     EXPECT_TRUE(p.viewerStore->load().empty());
     Log late;
-    p.viewer->pair(p.endpoint(), [&] { late.add("code needed"); }, [&](const PairedViewer::Outcome&) { late.add("over"); });
+    p.viewer->pair(
+        p.endpoint(), [&] { late.add("code needed"); }, [&](const PairedViewer::Outcome&) { late.add("over"); });
     EXPECT_TRUE(late.waitFor("over"));
     EXPECT_EQ(late.count("code needed"), 0);
 }
@@ -203,9 +205,10 @@ TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefu
 
     p.host->beginPairing();
     Log log;
-    p.viewer->pair(p.endpoint(), [&] { log.add("code needed"); },
-                   [&](const PairedViewer::Outcome& o) { log.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
-                   std::string("some-other-mac"));
+    p.viewer->pair(
+        p.endpoint(), [&] { log.add("code needed"); },
+        [&](const PairedViewer::Outcome& o) { log.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
+        std::string("some-other-mac"));
     EXPECT_TRUE(log.waitFor("failed"));
     EXPECT_EQ(log.count("code needed"), 0);
 }
@@ -227,9 +230,9 @@ TEST(PairedNetworkTest, ASessionConnectionReceivesSnapshotsAtOnceOnPushAndOnHear
     p.shared = 45;
     Log log;
     auto viewer = PairedViewer::make({"viewer-id", "Mac Viewer"}, p.viewerStore, 5, timing);
-    auto h = viewer->connect(p.endpoint(), peer,
-                             [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
-                             [&] { log.add("closed"); });
+    auto h = viewer->connect(
+        p.endpoint(), peer, [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
+        [&] { log.add("closed"); });
     ASSERT_TRUE(log.waitFor("snapshot:40")) << "45 sessions go out as the first 40";
     p.shared = 3;
     p.host->push();
@@ -271,24 +274,33 @@ TEST(PairedNetworkTest, TheViewerClosesOnReplayedReorderedOrTamperedSnapshots)
         std::function<void(RawPeer&, SecureChannel&)> send;
     };
     const Case cases[] = {
-        {"replayed", [&](RawPeer& c, SecureChannel& ch) { const auto e = ch.seal(snapshot); c.sendFrame(e); c.sendFrame(e); }},
-        {"reordered", [&](RawPeer& c, SecureChannel& ch) {
+        {"replayed",
+         [&](RawPeer& c, SecureChannel& ch) {
+             const auto e = ch.seal(snapshot);
+             c.sendFrame(e);
+             c.sendFrame(e);
+         }},
+        {"reordered",
+         [&](RawPeer& c, SecureChannel& ch) {
              const auto first = ch.seal(snapshot);
              const auto second = ch.seal(snapshot);
              c.sendFrame(second);
              c.sendFrame(first);
          }},
-        {"tampered", [&](RawPeer& c, SecureChannel& ch) {
+        {"tampered",
+         [&](RawPeer& c, SecureChannel& ch) {
              auto e = ch.seal(snapshot);
              c.sendFrame(ch.seal(snapshot));
              e[e.size() - 4] ^= 1;
              c.sendFrame(e);
          }},
-        {"41 sessions", [&](RawPeer& c, SecureChannel& ch) {
+        {"41 sessions",
+         [&](RawPeer& c, SecureChannel& ch) {
              c.sendFrame(ch.seal(snapshot));
              c.sendFrame(ch.seal(PairedMessage(sessions(41)).encoded()));
          }},
-        {"version 3", [&](RawPeer& c, SecureChannel& ch) {
+        {"version 3",
+         [&](RawPeer& c, SecureChannel& ch) {
              c.sendFrame(ch.seal(snapshot));
              PairedMessage m(sessions(1));
              m.v = 3;
@@ -300,9 +312,10 @@ TEST(PairedNetworkTest, TheViewerClosesOnReplayedReorderedOrTamperedSnapshots)
         RawListener listener;
         auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 10, quick());
         Log log;
-        auto h = viewer->connect({"127.0.0.1", listener.port(), 0}, peer,
-                                 [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
-                                 [&] { log.add("closed"); });
+        auto h = viewer->connect(
+            {"127.0.0.1", listener.port(), 0}, peer,
+            [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
+            [&] { log.add("closed"); });
         fakeHost(listener, peer, c.send);
         EXPECT_TRUE(log.waitFor("closed"));
         EXPECT_EQ(log.count("snapshot:", true), 1) << "only the first, good snapshot is handed on";
@@ -323,8 +336,9 @@ TEST(PairedNetworkTest, TheViewerClosesAHostThatNeverAnswersOrAnswersWrongly)
         RawListener listener;
         auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 0.3, quick());
         Log log;
-        auto h = viewer->connect({"127.0.0.1", listener.port(), 0}, peer, [&](const PairedMessage&) { log.add("snapshot"); },
-                                 [&] { log.add("closed"); });
+        auto h = viewer->connect(
+            {"127.0.0.1", listener.port(), 0}, peer, [&](const PairedMessage&) { log.add("snapshot"); },
+            [&] { log.add("closed"); });
         auto conn = listener.accept();
         ASSERT_TRUE(conn);
         ASSERT_TRUE(conn->readFrame());
@@ -344,7 +358,11 @@ TEST(PairedNetworkTest, TheHostClosesBadHellosAndAnswersGoodOnes)
         h.v = v;
         return h.encoded();
     };
-    struct Case { const char* name; Bytes raw; bool answered; };
+    struct Case {
+        const char* name;
+        Bytes raw;
+        bool answered;
+    };
     const Case cases[] = {
         {"length past the cap", {0, 0, 0x80, 0x01}, false},
         {"version 1", PairedWire::frame(hello(id64, 16, 1)), false},
@@ -353,7 +371,8 @@ TEST(PairedNetworkTest, TheHostClosesBadHellosAndAnswersGoodOnes)
         {"unknown id", PairedWire::frame(hello("stranger", 16)), false},
         {"empty id", PairedWire::frame(hello("", 16)), false},
         {"no json", PairedWire::frame(bytesOf("{{{")), false},
-        {"pairing without a window", PairedWire::frame(PairedHello(PairedHello::Mode::pair, "v", "n", {}, Bytes(32, 1)).encoded()), false},
+        {"pairing without a window",
+         PairedWire::frame(PairedHello(PairedHello::Mode::pair, "v", "n", {}, Bytes(32, 1)).encoded()), false},
         {"64-character id", PairedWire::frame(hello(id64, 16)), true},
     };
     for (const auto& c : cases) {
@@ -388,7 +407,8 @@ TEST(PairedNetworkTest, StopRacesPushesAndClosesWithoutHarm)
         std::atomic<int> closes = 0;
         std::vector<std::shared_ptr<PairedViewer::Handle>> handles;
         for (int i = 0; i < 4; ++i)
-            handles.push_back(p.viewer->connect(p.endpoint(), peer, [](const PairedMessage&) {}, [&] { ++closes; }));
+            handles.push_back(p.viewer->connect(
+                p.endpoint(), peer, [](const PairedMessage&) {}, [&] { ++closes; }));
         std::atomic<bool> going = true;
         std::thread pusher([&] {
             while (going) p.host->push();

@@ -69,8 +69,8 @@ TEST(LocalNetworkTest, AcceptsOnlyLocalAddresses)
     for (const char* a : {"192.168.1.20", "10.0.0.5", "127.0.0.1", "169.254.3.4", "172.20.0.1", "::1", "fe80::1%eth0",
                           "FD12::3", "::ffff:192.168.0.2", "172.16.0.1", "172.31.255.255", "fc00::9"})
         EXPECT_TRUE(LocalNetwork::isLocal(a)) << a;
-    for (const char* a : {"172.32.0.1", "8.8.8.8", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "198.51.100.7",
-                          "", "256.1.1.1", "10.0.0", "garbage", "172.15.0.1"})
+    for (const char* a : {"172.32.0.1", "8.8.8.8", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "198.51.100.7", "",
+                          "256.1.1.1", "10.0.0", "garbage", "172.15.0.1"})
         EXPECT_FALSE(LocalNetwork::isLocal(a)) << a;
 }
 
@@ -81,9 +81,14 @@ TEST(PairedPeerTest, StoredListRoundTripsAndADamagedOneIsNeverAShorterList)
     EXPECT_EQ(PairedPeer::decodeList(text), peers);
     EXPECT_EQ(PairedPeer::decodeList("[]"), std::vector<PairedPeer>{});
     const char* damaged[] = {
-        "", "{}", "[1]", R"([{"id":"a","name":"n"}])", R"([{"id":"a","name":"n","key":"AAAA"}])",
+        "",
+        "{}",
+        "[1]",
+        R"([{"id":"a","name":"n"}])",
+        R"([{"id":"a","name":"n","key":"AAAA"}])",
         R"([{"id":"","name":"n","key":"AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE="}])",
-        R"([{"id":"a","name":"n","key":"AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE="},7])", "[{\"id\":\"a\"",
+        R"([{"id":"a","name":"n","key":"AQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQE="},7])",
+        "[{\"id\":\"a\"",
     };
     for (const char* text : damaged) EXPECT_FALSE(PairedPeer::decodeList(text)) << text;
 }

@@ -117,7 +117,8 @@ TEST(RemoteSessionDTOTest, SharesADigestOfTheIdAndANonNegativeAge)
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->v, 2);
     EXPECT_EQ(decoded->sessions, message.sessions);
-    EXPECT_FALSE(PairedMessage::decode(bytesOf(R"({"v":2,"sessions":[{"id":"a","project":"p","state":"1","agent":"x","ageSeconds":1}]})")));
+    EXPECT_FALSE(PairedMessage::decode(
+        bytesOf(R"({"v":2,"sessions":[{"id":"a","project":"p","state":"1","agent":"x","ageSeconds":1}]})")));
     EXPECT_FALSE(PairedMessage::decode(bytesOf(R"({"v":2,"sessions":{}})")));
 }
 

@@ -34,11 +34,20 @@ struct Exchange {
 
 TEST(PairingKeysTest, NormalizedKeepsSixAsciiDigitsOnly)
 {
-    struct Case { const char* typed; std::optional<std::string> expected; };
+    struct Case {
+        const char* typed;
+        std::optional<std::string> expected;
+    };
     const Case cases[] = {
-        {" 12 34\n56 ", "123456"}, {"\t123456", "123456"}, {"12\u00a03456", "123456"}, {"12345", std::nullopt},
-        {"1234567", std::nullopt}, {"12a456", std::nullopt}, {"\uff11\uff12\uff13\uff14\uff15\uff16", std::nullopt},
-        {"", std::nullopt}, {"١٢٣٤٥٦", std::nullopt},
+        {" 12 34\n56 ", "123456"},
+        {"\t123456", "123456"},
+        {"12\u00a03456", "123456"},
+        {"12345", std::nullopt},
+        {"1234567", std::nullopt},
+        {"12a456", std::nullopt},
+        {"\uff11\uff12\uff13\uff14\uff15\uff16", std::nullopt},
+        {"", std::nullopt},
+        {"١٢٣٤٥٦", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(PairingKeys::normalized(c.typed), c.expected) << c.typed;
 }
@@ -158,7 +167,8 @@ TEST(SecureChannelTest, RefusesReplaysReorderingOwnFramesAndTampering)
     auto tampered = *Base64::decode(c);
     tampered[0] ^= 0x80;
     SecureChannel fresh(key, Direction::viewerToOwner);
-    EXPECT_EQ(wireErrorOf([&] { fresh.open(envelopeWith(sealed[1], "c", Base64::encode(tampered))); }), WireError::badMAC);
+    EXPECT_EQ(wireErrorOf([&] { fresh.open(envelopeWith(sealed[1], "c", Base64::encode(tampered))); }),
+              WireError::badMAC);
     EXPECT_EQ(wireErrorOf([&] { fresh.open(envelopeWith(sealed[1], "s", 3)); }), WireError::badMAC)
         << "the counter is bound into the frame";
     EXPECT_EQ(fresh.lastReceived(), 0u);
@@ -170,7 +180,10 @@ TEST(SecureChannelTest, OpenReportsErrorsInPriorityOrder)
     const Bytes key = Crypto::randomBytes(32);
     SecureChannel host(key, Direction::ownerToViewer), viewer(key, Direction::viewerToOwner);
     const auto good = host.seal(bytesOf("x"));
-    struct Case { Bytes envelope; WireError expected; };
+    struct Case {
+        Bytes envelope;
+        WireError expected;
+    };
     const Case cases[] = {
         {Bytes(32769, '{'), WireError::oversized},
         {bytesOf("[1]"), WireError::malformed},
@@ -180,7 +193,8 @@ TEST(SecureChannelTest, OpenReportsErrorsInPriorityOrder)
         {envelopeWith(good, "v", 3), WireError::unsupportedVersion},
         {envelopeWith(good, "c", Base64::encode(Bytes(15, 1))), WireError::badMAC},
     };
-    for (const auto& c : cases) EXPECT_EQ(wireErrorOf([&] { viewer.open(c.envelope); }), c.expected) << textOf(c.envelope).substr(0, 40);
+    for (const auto& c : cases)
+        EXPECT_EQ(wireErrorOf([&] { viewer.open(c.envelope); }), c.expected) << textOf(c.envelope).substr(0, 40);
     EXPECT_EQ(viewer.open(good), bytesOf("x"));
 }
 

@@ -211,11 +211,11 @@ TEST(AtomicFile, theSweepRemovesOnlyTheWritersOwnRegularFiles)
     const std::vector<std::string> removed = {".settings.json.tmp-a1b2c3d4e5"};
     const std::vector<std::string> kept = {
         "settings.json",
-        ".settings.json.tmp-A1B2C3D4E5",    // not the writer's alphabet
-        ".settings.json.tmp-a1b2c3",        // nor its length
+        ".settings.json.tmp-A1B2C3D4E5",  // not the writer's alphabet
+        ".settings.json.tmp-a1b2c3",  // nor its length
         ".settings.json.tmp-a1b2c3d4e5x",
-        "settings.json.tmp-a1b2c3d4e5",     // not hidden
-        ".other.json.tmp-a1b2c3d4e5",       // another file's, when only settings.json is swept
+        "settings.json.tmp-a1b2c3d4e5",  // not hidden
+        ".other.json.tmp-a1b2c3d4e5",  // another file's, when only settings.json is swept
         ".tmp-a1b2c3d4e5",
     };
     for (const auto& name : removed) test::writeFile(folder / name, "x");

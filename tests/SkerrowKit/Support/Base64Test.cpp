@@ -7,7 +7,8 @@ using namespace skerrow;
 TEST(Base64, roundTripsEveryPaddingLength)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xff\x00\xfe", 3), "/wD+"},
+        {"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {std::string("\xff\x00\xfe", 3), "/wD+"},
     };
     for (const auto& [plain, encoded] : cases) {
         SCOPED_TRACE(encoded);

@@ -9,22 +9,26 @@ using namespace skerrow;
 TEST(Json, prettyTextSortsKeysKeepsSlashesAndWritesWholeNumbersPlainly)
 {
     const nlohmann::json value = {
-        {"zeta", 3.0}, {"alpha", "a/b ção"}, {"mid", {{"b", 1.5}, {"a", -2.0}}}, {"list", {1.0, 2.25}},
+        {"zeta", 3.0},
+        {"alpha", "a/b ção"},
+        {"mid", {{"b", 1.5}, {"a", -2.0}}},
+        {"list", {1.0, 2.25}},
     };
-    EXPECT_EQ(prettyJSON(value),
-              "{\n"
-              "  \"alpha\": \"a/b ção\",\n"
-              "  \"list\": [\n    1,\n    2.25\n  ],\n"
-              "  \"mid\": {\n    \"a\": -2,\n    \"b\": 1.5\n  },\n"
-              "  \"zeta\": 3\n"
-              "}");
+    EXPECT_EQ(prettyJSON(value), "{\n"
+                                 "  \"alpha\": \"a/b ção\",\n"
+                                 "  \"list\": [\n    1,\n    2.25\n  ],\n"
+                                 "  \"mid\": {\n    \"a\": -2,\n    \"b\": 1.5\n  },\n"
+                                 "  \"zeta\": 3\n"
+                                 "}");
     EXPECT_EQ(compactJSON(value), R"({"alpha":"a/b ção","list":[1,2.25],"mid":{"a":-2,"b":1.5},"zeta":3})");
 }
 
 TEST(Json, invalidUTF8InAValueIsReplacedNotThrown)
 {
-    const nlohmann::json value = std::string("a\xff" "b");
-    EXPECT_EQ(compactJSON(value), "\"a\xEF\xBF\xBD" "b\"");
+    const nlohmann::json value = std::string("a\xff"
+                                             "b");
+    EXPECT_EQ(compactJSON(value), "\"a\xEF\xBF\xBD"
+                                  "b\"");
 }
 
 TEST(Json, parsingNeverThrows)

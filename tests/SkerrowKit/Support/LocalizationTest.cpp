@@ -31,10 +31,10 @@ TEST(Localization, formatsAsPrintfWithoutALocale)
         {"%+d %+d", {3, -3}, "+3 -3"},
         {"%x %X %o", {255, 255, 8}, "ff FF 10"},
         {"%2$@ e %1$@", {"a", "b"}, "b e a"},
-        {"%@ tem %ld", {"ilha"}, "ilha tem "},       // a missing argument writes nothing
+        {"%@ tem %ld", {"ilha"}, "ilha tem "},  // a missing argument writes nothing
         {"%s|%.2s", {"abc", "abc"}, "abc|ab"},
         {"%lu", {std::uint64_t(18446744073709551615ULL)}, "18446744073709551615"},
-        {"%d", {std::string("x")}, "0"},              // a text where a number is expected
+        {"%d", {std::string("x")}, "0"},  // a text where a number is expected
         {"%@", {3}, "3"},
         {"%.3e", {1234.5}, "1.234e+03"},
         {"sem formato", {}, "sem formato"},

@@ -107,7 +107,8 @@ TEST_F(FilePreferencesTest, aFileThatStaysNoJSONObjectIsSetAsideAndReplacedNotDe
     }
     // Corrupt files set aside within one second do not overwrite each other.
     std::size_t asideCount = 0;
-    for (const auto& name : test::namesIn(file.parent_path())) asideCount += name.find(".corrupt-") != std::string::npos;
+    for (const auto& name : test::namesIn(file.parent_path()))
+        asideCount += name.find(".corrupt-") != std::string::npos;
     EXPECT_EQ(asideCount, unreadable.size());
 }
 
@@ -165,8 +166,7 @@ TEST_F(FilePreferencesTest, aWriteTakesInWhatTheFileGotFromOutsideFirst)
         // Edited from outside, and written by the store before it read the edit.
         test::writeFile(file, R"({"kept": 1, "replaced": 2, "added": true})");
         preferences.set("own", "x");
-        EXPECT_THAT(test::readFile(file),
-                    test::EqualsJSON(R"({"kept": 1, "replaced": 2, "added": true, "own": "x"})"));
+        EXPECT_THAT(test::readFile(file), test::EqualsJSON(R"({"kept": 1, "replaced": 2, "added": true, "own": "x"})"));
         EXPECT_EQ(announced, (std::vector<std::string>{"added", "own", "replaced"}));
     }
     {

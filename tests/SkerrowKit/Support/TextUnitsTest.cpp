@@ -15,10 +15,10 @@ TEST(TextUnits, charactersAreGraphemeClusters)
         {"", 0, 0},
         {"abc", 3, 3},
         {"ção", 3, 3},
-        {"e\u0301", 1, 2},                              // e + combining acute
+        {"e\u0301", 1, 2},  // e + combining acute
         {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1, 5},  // family emoji
-        {"\U0001F1E7\U0001F1F7", 1, 2},                  // flag
-        {"a\r\nb", 3, 4},                                // CR LF is one character
+        {"\U0001F1E7\U0001F1F7", 1, 2},  // flag
+        {"a\r\nb", 3, 4},  // CR LF is one character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -56,8 +56,14 @@ TEST(TextUnits, aBoundOnTheCountAgreesWithTheCountAtEveryEdge)
 {
     std::string combining = "e";
     for (int i = 0; i < 50; ++i) combining += "\u0301";  // one character of 101 bytes
-    const std::string texts[] = {"",         "abc",        "e\u0301e\u0301", "\U0001F1E7\U0001F1F7\U0001F1E7\U0001F1F7",
-                                 "a\r\nb",    "a\xff\xc3z", combining + combining + "x", std::string(5000, 'a')};
+    const std::string texts[] = {"",
+                                 "abc",
+                                 "e\u0301e\u0301",
+                                 "\U0001F1E7\U0001F1F7\U0001F1E7\U0001F1F7",
+                                 "a\r\nb",
+                                 "a\xff\xc3z",
+                                 combining + combining + "x",
+                                 std::string(5000, 'a')};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         const std::size_t count = TextUnits::characterCount(text);
@@ -75,8 +81,8 @@ TEST(TextUnits, whiteSpaceClasses)
         bool newline;
     };
     const Case cases[] = {
-        {U' ', true, false},     {U'\t', true, false},    {U'\u00A0', true, false}, {U'\u2003', true, false},
-        {U'\n', false, true},    {U'\r', false, true},    {U'\u000B', false, true}, {U'\u0085', false, true},
+        {U' ', true, false},      {U'\t', true, false},     {U'\u00A0', true, false},  {U'\u2003', true, false},
+        {U'\n', false, true},     {U'\r', false, true},     {U'\u000B', false, true},  {U'\u0085', false, true},
         {U'\u2028', false, true}, {U'\u2029', false, true}, {U'\u200B', false, false}, {U'a', false, false},
     };
     for (const auto& c : cases) {
@@ -125,11 +131,9 @@ TEST(TextUnits, searchIgnoresCaseAndAccents)
         bool found;
     };
     const Case cases[] = {
-        {"Câmera", "camera", true},          {"Sessão", "SESSAO", true},
-        {"Cronômetro nas reuniões", "cronometro", true},
-        {"Cafe\u0301", "café", true},         {"Straße", "STRASSE", true},
-        {"Timer", "", true},                 {"Abas", "abas e", false},
-        {"Clima", "ç", true},                {"Ilha fechada", "ilha  fechada", false},
+        {"Câmera", "camera", true},   {"Sessão", "SESSAO", true},  {"Cronômetro nas reuniões", "cronometro", true},
+        {"Cafe\u0301", "café", true}, {"Straße", "STRASSE", true}, {"Timer", "", true},
+        {"Abas", "abas e", false},    {"Clima", "ç", true},        {"Ilha fechada", "ilha  fechada", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.part);

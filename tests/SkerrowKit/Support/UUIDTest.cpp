@@ -9,7 +9,8 @@ using namespace skerrow;
 TEST(UUID, freshVersionFourTextInUpperCase)
 {
     const auto wellFormed = [](const std::string& text) {
-        if (text.size() != 36 || text[14] != '4' || std::string("89AB").find(text[19]) == std::string::npos) return false;
+        if (text.size() != 36 || text[14] != '4' || std::string("89AB").find(text[19]) == std::string::npos)
+            return false;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
             const char c = text[i];

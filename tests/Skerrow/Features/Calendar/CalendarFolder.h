@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tests/support/ManualScheduler.h"
-#include "tests/support/QtTestSupport.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>

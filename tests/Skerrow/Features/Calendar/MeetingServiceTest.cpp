@@ -1,9 +1,9 @@
 #include "Skerrow/Features/Calendar/MeetingService.h"
 
-#include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
-#include "tests/support/PrivateBus.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
+#include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
+#include "tests/support/PrivateBus.h"
 
 #include <gtest/gtest.h>
 

@@ -336,10 +336,7 @@ TEST_F(RemindersServiceTest, AnotherProgramsEditWhileCompletingIsNeverLost)
          },
          {},
          {1}},
-        {"wrote in place over ours",
-         {},
-         [&] { foreign.emplace(file, [&](auto&) { writeFile(file, once); }); },
-         {1}},
+        {"wrote in place over ours", {}, [&] { foreign.emplace(file, [&](auto&) { writeFile(file, once); }); }, {1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -348,8 +345,14 @@ TEST_F(RemindersServiceTest, AnotherProgramsEditWhileCompletingIsNeverLost)
         bool checked = false;
         bool swapped = false;
         VdirTodoStore::complete(file.string(), now,
-                                {.checked = [&] { if (c.checked && !std::exchange(checked, true)) c.checked(); },
-                                 .swapped = [&] { if (c.swapped && !std::exchange(swapped, true)) c.swapped(); }});
+                                {.checked =
+                                     [&] {
+                                         if (c.checked && !std::exchange(checked, true)) c.checked();
+                                     },
+                                 .swapped =
+                                     [&] {
+                                         if (c.swapped && !std::exchange(swapped, true)) c.swapped();
+                                     }});
         go = true;
         foreign.reset();
         // The other program's write may rest on what it read before ours; now that it is quiet, ours lands.

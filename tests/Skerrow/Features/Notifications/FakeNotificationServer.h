@@ -55,8 +55,8 @@ private:
 
 /// Sends with notify-send from another process, as any program does, and waits until `server` has taken it and
 /// `monitor` has read it.
-inline void notifySend(const QString& busAddress, const FakeNotificationServer& server,
-                       NotificationBusMonitor& monitor, const QStringList& arguments)
+inline void notifySend(const QString& busAddress, const FakeNotificationServer& server, NotificationBusMonitor& monitor,
+                       const QStringList& arguments)
 {
     const int before = server.received;
     QSignalSpy read(&monitor, &NotificationBusMonitor::burstRead);

@@ -33,8 +33,7 @@ TEST(FileContentsMimeDataTest, whatCannotBeReadHandsOverNothing)
     test::TempHome home;
     fs::create_directories(home.path() / "pasta.png");
     for (const fs::path& path : {home.path() / "gone.png", home.path() / "pasta.png"}) {
-        EXPECT_TRUE(FileContentsMimeData::of(QString::fromStdString(path.string()))->formats().isEmpty())
-            << path;
+        EXPECT_TRUE(FileContentsMimeData::of(QString::fromStdString(path.string()))->formats().isEmpty()) << path;
     }
     EXPECT_TRUE(FileContentsMimeData::of(QString())->formats().isEmpty());
 }

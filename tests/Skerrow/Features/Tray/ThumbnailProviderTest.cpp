@@ -74,8 +74,9 @@ TEST_F(ThumbnailProviderTest, picturesAreReadAtMost160PixelsAndUpright)
 
 TEST_F(ThumbnailProviderTest, whatDoesNotDecodeGivesNoPicture)
 {
-    for (const QString& path : {file("broken.png", "\x89PNG\r\n\x1a\nnot a picture"), file("empty.jpg", ""),
-                                file("notes.png", "plain words"), QString::fromStdString((home.path() / "gone.png").string())}) {
+    for (const QString& path :
+         {file("broken.png", "\x89PNG\r\n\x1a\nnot a picture"), file("empty.jpg", ""), file("notes.png", "plain words"),
+          QString::fromStdString((home.path() / "gone.png").string())}) {
         EXPECT_TRUE(ThumbnailProvider::thumbnail(path).isNull()) << path.toStdString();
     }
 }

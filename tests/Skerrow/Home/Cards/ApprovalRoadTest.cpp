@@ -27,10 +27,7 @@ const std::string denyOutput =
     R"({"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado pelo usuário no Brimlet."},)"
     R"("hookEventName":"PermissionRequest"}})";
 
-std::string payload(const std::string& name)
-{
-    return readFixture("claude-code/events/PermissionRequest/" + name);
-}
+std::string payload(const std::string& name) { return readFixture("claude-code/events/PermissionRequest/" + name); }
 
 /// The sessions service with its real hook socket, the approval card's model wired as the composition root
 /// wires it, and the card on screen; requests come from the real helper.

@@ -42,13 +42,10 @@ protected:
     MemoryPreferences defaults;
     ManualScheduler scheduler;
     HeldInhibitor inhibitor;
-    StayAwakeService service{{.defaults = defaults,
-                              .scheduler = scheduler,
-                              .now = [this] { return now(); },
-                              .inhibitor = inhibitor}};
+    StayAwakeService service{
+        {.defaults = defaults, .scheduler = scheduler, .now = [this] { return now(); }, .inhibitor = inhibitor}};
     AwakeCardModel card{service, scheduler};
 };
-
 
 }  // namespace
 
@@ -187,8 +184,8 @@ protected:
     QQuickItem* show(int width, int height)
     {
         harness.engine().rootContext()->setContextProperty("cardModel", &card);
-        return root = harness.show("import QtQuick\nimport Skerrow.Home.Cards\nAwakeCard { model: cardModel }\n",
-                                   width, height);
+        return root = harness.show("import QtQuick\nimport Skerrow.Home.Cards\nAwakeCard { model: cardModel }\n", width,
+                                   height);
     }
     QQuickItem* item(const char* name) { return findDrawn(root, QString::fromLatin1(name)); }
     bool visible(const char* name)

@@ -24,8 +24,7 @@ const Date start{1'800'000'000};
 
 PendingPermission fixture(const std::string& name, const std::string& id, Date at = start)
 {
-    const auto event =
-        AgentHookEvent::parse(readFixture("claude-code/events/PermissionRequest/" + name));
+    const auto event = AgentHookEvent::parse(readFixture("claude-code/events/PermissionRequest/" + name));
     EXPECT_TRUE(event) << name;
     PermissionQueue queue;
     queue.add(id, event.value_or(AgentHookEvent{}), at);
@@ -38,7 +37,6 @@ PendingPermission bash(const std::string& id, std::string detail, Date at = star
     p.detail = std::move(detail);
     return p;
 }
-
 
 struct Answer {
     std::string id;
@@ -143,9 +141,9 @@ TEST_F(ApprovalCardTest, answersOnlyTheShownRequestWithAKnownDecision)
     model.setPending({bash("r1", "ls"), bash("r2", "pwd")});
     advance(0.6);
 
-    model.answer("r2", "deny");        // not the request on the card
-    model.answer("r1", "maybe");       // no such decision
-    model.answer("", "deny");          // a card made before any request
+    model.answer("r2", "deny");  // not the request on the card
+    model.answer("r1", "maybe");  // no such decision
+    model.answer("", "deny");  // a card made before any request
     EXPECT_TRUE(answers.empty());
 
     model.answer("r1", "deny");

@@ -7,6 +7,9 @@
 #include "Skerrow/Home/Cards/OutputChipModel.h"
 #include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/MprisPlayers.h"
+#include "SkerrowKit/Features/Media/LyricsCache.h"
+#include "SkerrowKit/Features/Media/LyricsRepository.h"
+#include "SkerrowKit/Support/Preferences.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/FakeMprisPlayer.h"
 #include "tests/support/ManualScheduler.h"
@@ -14,9 +17,6 @@
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "SkerrowKit/Features/Media/LyricsCache.h"
-#include "SkerrowKit/Features/Media/LyricsRepository.h"
-#include "SkerrowKit/Support/Preferences.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -76,7 +76,6 @@ protected:
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at(item, fx));
     }
 };
-
 
 QString text(QQuickItem* root, const char* name)
 {
@@ -200,9 +199,9 @@ TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
 {
     PrivatePulse pulse(home.path() / "pulse");
     ASSERT_TRUE(pulse.isUp());
-    ASSERT_TRUE(pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                             QStringLiteral("sink_name=fone"),
-                             QStringLiteral("sink_properties=device.description=Fone")}));
+    ASSERT_TRUE(
+        pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     QStringLiteral("sink_name=fone"), QStringLiteral("sink_properties=device.description=Fone")}));
     AudioOutputService outputs;
     OutputChipModel chip(outputs);
     model.setOutputs(&chip);
@@ -298,11 +297,15 @@ TEST_F(MusicCardTest, syncedLinesFollowThePositionOnTheFullCard)
 {
     // The track's lyrics are kept already: nothing goes to the web.
     const std::string folder = (home.dataFolder() / "lyrics").string();
-    FileLyricsStore(folder).save({.lrc = "[01:00.00]antes\n[01:04.00]agora \x1b[31mtoca\n[01:10.00]depois", .savedAt = Date{1.7e9}},
-                                 LyricsCacheKey::make("Artista", "Teste", 240));
+    FileLyricsStore(folder).save(
+        {.lrc = "[01:00.00]antes\n[01:04.00]agora \x1b[31mtoca\n[01:10.00]depois", .savedAt = Date{1.7e9}},
+        LyricsCacheKey::make("Artista", "Teste", 240));
     MemoryPreferences defaults;
-    LyricsService lyrics({.defaults = defaults, .scheduler = scheduler, .now = [] { return Date{1.7e9}; },
-                          .directory = folder, .userAgent = "Brimlet/test (x)"});
+    LyricsService lyrics({.defaults = defaults,
+                          .scheduler = scheduler,
+                          .now = [] { return Date{1.7e9}; },
+                          .directory = folder,
+                          .userAgent = "Brimlet/test (x)"});
     LyricsModel lyricsModel(lyrics, media);
     model.setLyrics(&lyricsModel);
     FakeMprisPlayer spotify(bus.address(), "spotify", {{"PlaybackStatus", "Paused"}});

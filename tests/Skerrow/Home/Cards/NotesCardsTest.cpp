@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 struct NotesBoardModelTest : ::testing::Test {
     TempHome home;
     ManualScheduler scheduler;
@@ -286,7 +285,8 @@ TEST_F(NoteCardTest, AHugeNoteWithOddCharactersIsShownAndSavedWhole)
 {
     fs::create_directories(calendar.home.dataFolder());
     std::string huge = "reunião amanhã às 15h\n";
-    while (huge.size() < 10 * 1024 * 1024) huge += "linha \u202Eao contr\u00e1rio\u202C \x01\x1b ç\u0301 \U0001F468\u200D\U0001F469\n";
+    while (huge.size() < 10 * 1024 * 1024)
+        huge += "linha \u202Eao contr\u00e1rio\u202C \x01\x1b ç\u0301 \U0001F468\u200D\U0001F469\n";
     writeFile(file, huge);
     model.appeared();
     EXPECT_EQ(model.text().toStdString(), huge);

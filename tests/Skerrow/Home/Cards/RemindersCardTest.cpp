@@ -175,9 +175,10 @@ TEST_F(RemindersCardTest, WithoutAccessItAsksAndThePromptWaitsForAnEarlierGrant)
         double width, height;
         bool compact, header;
         const char* explanation;
-    } cases[] = {{180, 120, true, false, "Só as listas que você escolher. Fica no computador."},
-                 {250, 200, false, true, "Mostra só os lembretes das listas que você escolher. Fica no seu computador."},
-                 {190, 200, false, true, "Só as listas que você escolher. Fica no computador."}};
+    } cases[] = {
+        {180, 120, true, false, "Só as listas que você escolher. Fica no computador."},
+        {250, 200, false, true, "Mostra só os lembretes das listas que você escolher. Fica no seu computador."},
+        {190, 200, false, true, "Só as listas que você escolher. Fica no computador."}};
     for (const auto& c : cases) {
         card.setWidth(c.width);
         card.setHeight(c.height);

@@ -69,7 +69,11 @@ TEST(NoteScheduleTest, AHugeNoteIsSearchedOnlyAtItsTop)
     // One line of megabytes, cut inside a two-byte character: what is read ends on a whole character.
     longest = 0;
     EXPECT_FALSE(NoteSchedule::suggestion("x" + std::string(5 * 1024 * 1024, 'a') + "\xc3\xa9", counting));
-    const std::string wide = "x" + [] { std::string s; while (s.size() < 128 * 1024) s += "é"; return s; }();
+    const std::string wide = "x" + [] {
+        std::string s;
+        while (s.size() < 128 * 1024) s += "é";
+        return s;
+    }();
     EXPECT_FALSE(NoteSchedule::suggestion(wide, [&](const std::string& line) {
         EXPECT_LE(line.size(), NoteSchedule::searchedBytes);
         EXPECT_TRUE(line.ends_with("é")) << "the cut split a character";

@@ -27,7 +27,12 @@ TEST(TeleprompterScript, wrapsParagraphsAtSpacesAndTabsOnly)
         {"um dois " + longWord + " tres", 32, {"um dois", longWord, "tres"}},
         {"aaaa bbbb cccc", 3, {"aaaa", "bbbb", "cccc"}},
         // Control characters other than line ends belong to their word; vertical tab and form feed end a line.
-        {"a\x07" "b\x01 c\vd\fe", 44, {"a\x07" "b\x01 c", "d", "e"}},
+        {"a\x07"
+         "b\x01 c\vd\fe",
+         44,
+         {"a\x07"
+          "b\x01 c",
+          "d", "e"}},
         {"aaa bbbb", 3, {"aaa bbbb"}},
         // A no-break space joins; accented letters, composed or not, count once.
         {"a\u00a0b c", 8, {"a\u00a0b c"}},

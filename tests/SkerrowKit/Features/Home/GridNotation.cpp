@@ -25,8 +25,8 @@ HomeGridItem card(std::string_view text)
     char name[32] = {};
     char flag[8] = {};
     HomeGridItem card;
-    const int fields = std::sscanf(line.c_str(), "%31s %dx%d@%d,%d %7s", name, &card.w, &card.h, &card.col,
-                                   &card.row, flag);
+    const int fields = std::sscanf(line.c_str(), "%31s %dx%d@%d,%d %7s", name, &card.w, &card.h, &card.col, &card.row,
+                                   flag);
     const auto widget = HomeWidgetInfo::fromRawValue(name);
     if ((fields != 5 && fields != 6) || !widget || (fields == 6 && std::string_view(flag) != "full")) {
         ADD_FAILURE() << "not a card: " << line;
@@ -59,9 +59,10 @@ std::string storedText(const std::vector<HomeGridItem>& cards)
     std::string out = "{\"items\":[";
     for (const auto& card : cards) {
         if (out.back() != '[') out += ',';
-        out += "{\"widget\":\"" + std::string(HomeWidgetInfo::rawValue(card.widget)) + "\",\"w\":" +
-               std::to_string(card.w) + ",\"h\":" + std::to_string(card.h) + ",\"col\":" + std::to_string(card.col) +
-               ",\"row\":" + std::to_string(card.row) + (card.fullWidth ? ",\"full\":true" : "") + "}";
+        out += "{\"widget\":\"" + std::string(HomeWidgetInfo::rawValue(card.widget)) +
+               "\",\"w\":" + std::to_string(card.w) + ",\"h\":" + std::to_string(card.h) +
+               ",\"col\":" + std::to_string(card.col) + ",\"row\":" + std::to_string(card.row) +
+               (card.fullWidth ? ",\"full\":true" : "") + "}";
     }
     return out + "]}";
 }

@@ -1,6 +1,6 @@
+#include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Features/Home/CardSize.h"
 #include "SkerrowKit/Features/Home/CardSpan.h"
-#include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Features/Home/UsageLabel.h"
 
 #include <gtest/gtest.h>
@@ -119,8 +119,8 @@ TEST(CardSize, legacySpans)
         CardSpan expected;
     };
     const Case cases[] = {
-        {CardSize::small, 6, {1, 1}},  {CardSize::medium, 6, {2, 1}}, {CardSize::large, 3, {2, 2}},
-        {CardSize::large, 6, {3, 2}},  {CardSize::large, 7, {3, 2}},  {CardSize::large, 10, {5, 2}},
+        {CardSize::small, 6, {1, 1}}, {CardSize::medium, 6, {2, 1}}, {CardSize::large, 3, {2, 2}},
+        {CardSize::large, 6, {3, 2}}, {CardSize::large, 7, {3, 2}},  {CardSize::large, 10, {5, 2}},
         {CardSize::strip, 8, {8, 1}},
     };
     for (const auto& c : cases) {
@@ -136,8 +136,8 @@ TEST(CardSpan, jsonNeedsBothWholeDimensions)
     using nlohmann::json;
     EXPECT_EQ(CardSpan({3, 2}).json(), json::parse(R"({"w": 3, "h": 2})"));
     EXPECT_EQ(CardSpan::fromJSON(json::parse(R"({"w": 3, "h": 2.0})")), (CardSpan{3, 2}));
-    for (const char* bad : {R"({"w": 3})", R"({"w": "3", "h": 2})", R"({"w": 3, "h": null})", R"({"w": 3, "h": 1.5})",
-                            R"([3, 2])"}) {
+    for (const char* bad :
+         {R"({"w": 3})", R"({"w": "3", "h": 2})", R"({"w": 3, "h": null})", R"({"w": 3, "h": 1.5})", R"([3, 2])"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(CardSpan::fromJSON(json::parse(bad)), std::nullopt);
     }

@@ -14,8 +14,8 @@ HomeLayout standardHome()
 {
     HomeLayout layout;
     layout.storedWidgets = "music,calendar,timer,agents,usage";
-    layout.storedGrid = GridNotation::storedText(GridNotation::cards(
-        {"music 3x2@0,0", "calendar 2x1@3,0", "timer 1x1@5,0", "agents 1x1@3,1", "usage 2x1@4,1"}));
+    layout.storedGrid = GridNotation::storedText(
+        GridNotation::cards({"music 3x2@0,0", "calendar 2x1@3,0", "timer 1x1@5,0", "agents 1x1@3,1", "usage 2x1@4,1"}));
     layout.customized = true;
     layout.calendarGranted = true;
     return layout;
@@ -42,7 +42,12 @@ TEST(HomeLayout, hiddenCardsLeaveTheDrawnGridButNotTheEnabledList)
         W missing;
     };
     const Case cases[] = {
-        {"mirror hidden", [](HomeLayout& l) { l.storedWidgets = "music,mirror"; l.mirrorHidden = true; }, W::mirror},
+        {"mirror hidden",
+         [](HomeLayout& l) {
+             l.storedWidgets = "music,mirror";
+             l.mirrorHidden = true;
+         },
+         W::mirror},
         {"idle music, never customised", [](HomeLayout& l) { l.customized = false; }, W::music},
         {"calendar without access", [](HomeLayout& l) { l.calendarGranted = false; }, W::calendar},
         {"module off", [](HomeLayout& l) { l.refused = {W::agents}; }, W::agents},
@@ -158,8 +163,8 @@ TEST(HomeLayout, aStoredGridThatNoLongerFitsIsLaidOutAgain)
     // Edited from outside: cards beyond the grid, one overlapping another, a widget no longer enabled.
     HomeLayout layout = standardHome();
     layout.storedWidgets = "music,timer,agents";
-    layout.storedGrid = GridNotation::storedText(GridNotation::cards(
-        {"music 3x2@0,0", "timer 4x4@9,9", "agents 2x2@1,1", "weather 2x1@0,0"}));
+    layout.storedGrid = GridNotation::storedText(
+        GridNotation::cards({"music 3x2@0,0", "timer 4x4@9,9", "agents 2x2@1,1", "weather 2x1@0,0"}));
     const auto items = layout.drawnItems(layout.grid());
     EXPECT_EQ(items.size(), 3u);
     for (const auto& a : items) {

@@ -20,7 +20,7 @@ TEST(HomeWidgets, storedListIsParsedLeniently)
         {" timer , music,timer,clock", {W::timer, W::music}},
         {",board,,music,", {W::board, W::music}},
         {"\tweather\u00A0,\u3000notes", {W::weather, W::notes}},  // tabs and every space separator are trimmed
-        {"weather\n,notes", {W::notes}},                         // line breaks are not
+        {"weather\n,notes", {W::notes}},  // line breaks are not
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored.value_or("<nothing>")));
@@ -41,9 +41,9 @@ TEST(HomeWidgets, standardListsGrowWithTheIsland)
     EXPECT_EQ(HomeWidgets::standard(IslandSize::normal), HomeWidgets::all());
     EXPECT_EQ(HomeWidgets::standard(IslandSize::large).enabled,
               (List{W::music, W::calendar, W::timer, W::agents, W::usage, W::system, W::awake}));
-    EXPECT_EQ(HomeWidgets::standard(IslandSize::half).enabled,
-              (List{W::music, W::calendar, W::timer, W::agents, W::usage, W::system, W::awake, W::daySummary,
-                    W::notes}));
+    EXPECT_EQ(
+        HomeWidgets::standard(IslandSize::half).enabled,
+        (List{W::music, W::calendar, W::timer, W::agents, W::usage, W::system, W::awake, W::daySummary, W::notes}));
     EXPECT_EQ(HomeWidgets::legacy().enabled, (List{W::music, W::calendar, W::agents, W::usage, W::mirror}));
 }
 

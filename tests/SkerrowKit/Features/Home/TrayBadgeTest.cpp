@@ -1,5 +1,5 @@
-#include "SkerrowKit/Features/Home/PercentLabel.h"
 #include "SkerrowKit/Features/Home/TrayBadge.h"
+#include "SkerrowKit/Features/Home/PercentLabel.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,16 @@ TEST(TrayBadge, theLabelComesFromTheLastExtensionInLowerCase)
         Tone tone;
     };
     const Case cases[] = {
-        {"Relatório.PDF", "PDF", Tone::red},    {"foto.heic", "IMG", Tone::blue},
-        {"scan.TIF", "IMG", Tone::blue},        {"backup.tar.gz", "GZ", Tone::gray},
-        {"Instalador.dmg", "DMG", Tone::gray},  {"notas.markdown", "MARK", Tone::gray},
-        {"Makefile", "ARQ", Tone::gray},        {"/tmp/pasta.d/Makefile", "ARQ", Tone::gray},
-        {"fim.", "ARQ", Tone::gray},            {".bashrc", "ARQ", Tone::gray},
+        {"Relatório.PDF", "PDF", Tone::red},
+        {"foto.heic", "IMG", Tone::blue},
+        {"scan.TIF", "IMG", Tone::blue},
+        {"backup.tar.gz", "GZ", Tone::gray},
+        {"Instalador.dmg", "DMG", Tone::gray},
+        {"notas.markdown", "MARK", Tone::gray},
+        {"Makefile", "ARQ", Tone::gray},
+        {"/tmp/pasta.d/Makefile", "ARQ", Tone::gray},
+        {"fim.", "ARQ", Tone::gray},
+        {".bashrc", "ARQ", Tone::gray},
         {"~/Downloads/clip.webp/", "IMG", Tone::blue},
     };
     for (const auto& c : cases) {

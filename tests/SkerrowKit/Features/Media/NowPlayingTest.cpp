@@ -24,7 +24,8 @@ NowPlaying track(double position = 30, double duration = 245.7)
 
 TEST(MediaSource, namesAndRawValues)
 {
-    for (const auto source : MediaSources::allCases) EXPECT_EQ(MediaSources::fromRawValue(MediaSources::rawValue(source)), source);
+    for (const auto source : MediaSources::allCases)
+        EXPECT_EQ(MediaSources::fromRawValue(MediaSources::rawValue(source)), source);
     EXPECT_EQ(MediaSources::fromRawValue("Spotify"), std::nullopt);
     EXPECT_EQ(MediaSources::bundleID(MediaSource::music), "com.apple.Music");
     EXPECT_EQ(MediaSources::displayName(MediaSource::music), "Apple Music");
@@ -49,7 +50,9 @@ TEST(NowPlaying, trackKeyIgnoresPositionAndState)
     b.isPlaying = false;
     b.volume = 40;
     EXPECT_EQ(a.trackKey(), b.trackKey());
-    EXPECT_EQ(a.trackKey(), std::string("spotify\x1fTítulo\x1f" "Artista\x1f" "Disco"));
+    EXPECT_EQ(a.trackKey(), std::string("spotify\x1fTítulo\x1f"
+                                        "Artista\x1f"
+                                        "Disco"));
     b.album = "Outro";
     EXPECT_NE(a.trackKey(), b.trackKey());
     EXPECT_NE(a, track(31));
@@ -71,9 +74,9 @@ TEST(NowPlaying, timeTexts)
         const char* text;
     };
     const Case cases[] = {
-        {0, "0:00"},       {59.9, "0:59"},   {61, "1:01"},    {3599, "59:59"},
-        {3600, "1:00:00"}, {3725, "1:02:05"}, {-4, "0:00"},   {NAN, "0:00"},
-        {std::numeric_limits<double>::infinity(), "2500000000000:00:00"},
+        {0, "0:00"},     {59.9, "0:59"},    {61, "1:01"},
+        {3599, "59:59"}, {3600, "1:00:00"}, {3725, "1:02:05"},
+        {-4, "0:00"},    {NAN, "0:00"},     {std::numeric_limits<double>::infinity(), "2500000000000:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);

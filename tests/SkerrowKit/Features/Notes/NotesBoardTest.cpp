@@ -24,13 +24,8 @@ TEST(NotesBoardTest, AddTodoJoinsPastedLinesTrimsAndRefusesBlankText)
         std::optional<std::string> added;
     };
     const std::vector<Case> cases = {
-        {"comprar pão", "comprar pão"},
-        {"a\r\nb\nc", "a b c"},
-        {"a\n\nb", "a b"},
-        {"  \t x \t ", "x"},
-        {"a\u2028b\u0085c\u000Bd", "a b c d"},
-        {" \n \r\n\t", std::nullopt},
-        {"", std::nullopt},
+        {"comprar pão", "comprar pão"},        {"a\r\nb\nc", "a b c"},       {"a\n\nb", "a b"},  {"  \t x \t ", "x"},
+        {"a\u2028b\u0085c\u000Bd", "a b c d"}, {" \n \r\n\t", std::nullopt}, {"", std::nullopt},
     };
     for (const Case& c : cases) {
         NotesBoard board;
@@ -99,7 +94,8 @@ TEST(NotesBoardTest, MarkdownHasTheTrimmedNoteThenTheList)
 
 TEST(NotesCodecTest, EncodesSortedPrettyJSONThatReadsBackTheSame)
 {
-    const NotesBoard board(NotesMode::todos, "nota \"com\" aspas\n", {{"0F8E3C2A-1B4D-4E5F-9A6B-7C8D9E0F1A2B", "x", true}});
+    const NotesBoard board(NotesMode::todos, "nota \"com\" aspas\n",
+                           {{"0F8E3C2A-1B4D-4E5F-9A6B-7C8D9E0F1A2B", "x", true}});
     const std::string bytes = NotesCodec::encode(board);
     EXPECT_EQ(bytes, NotesCodec::encode(board));
     EXPECT_LT(bytes.find("\"mode\":"), bytes.find("\"note\":"));

@@ -58,8 +58,8 @@ struct NotesMirrorEngineTest : ::testing::Test {
     MemoryStorage storage;
     FakeRunner runner;
     bool enabled = true;
-    NotesMirrorEngine engine{{runner.runner(), storage, [this] { return enabled; },
-                              [this] { return Date{scheduler.now()}; }, scheduler}};
+    NotesMirrorEngine engine{
+        {runner.runner(), storage, [this] { return enabled; }, [this] { return Date{scheduler.now()}; }, scheduler}};
 
     void succeed(std::string id = "note-1")
     {

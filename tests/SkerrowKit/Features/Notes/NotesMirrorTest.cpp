@@ -58,8 +58,9 @@ TEST(NotesMirrorTest, TheScriptEscapesTheBodyAndTheIdInsideTheirLiterals)
     EXPECT_NE(source.find("    set targetID to \"x-coredata://a\\\"b\"\n"), std::string::npos);
     EXPECT_TRUE(source.starts_with("tell application \"Notes\"\n"));
     EXPECT_TRUE(source.ends_with("    end try\nend tell"));
-    EXPECT_NE(source.find("is in {\"Recently Deleted\", \"Apagados Recentemente\"} then error \"apagada\" number -1728\n"),
-              std::string::npos);
+    EXPECT_NE(
+        source.find("is in {\"Recently Deleted\", \"Apagados Recentemente\"} then error \"apagada\" number -1728\n"),
+        std::string::npos);
     EXPECT_EQ(std::count(source.begin(), source.end(), '\n'), 14);
     EXPECT_NE(NotesMirror::script("x", std::nullopt).find("    set targetID to \"\"\n"), std::string::npos);
 }

@@ -13,8 +13,7 @@ namespace skerrow::test {
 
 /// A notification record's property list, written by libplist as the notification centre stores it.
 inline std::vector<std::uint8_t> notificationBlob(const std::optional<std::string>& app,
-                                                  const std::map<std::string, std::string>& request,
-                                                  bool binary = true)
+                                                  const std::map<std::string, std::string>& request, bool binary = true)
 {
     plist_t root = plist_new_dict();
     if (app) plist_dict_set_item(root, "app", plist_new_string(app->c_str()));

@@ -30,8 +30,8 @@ public:
     void record(std::int64_t id, const std::vector<std::uint8_t>& data, std::optional<double> delivered, int app)
     {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(m_db, "INSERT INTO record (rec_id, data, delivered_date, app_id) VALUES (?1, ?2, ?3, ?4)", -1,
-                           &statement, nullptr);
+        sqlite3_prepare_v2(m_db, "INSERT INTO record (rec_id, data, delivered_date, app_id) VALUES (?1, ?2, ?3, ?4)",
+                           -1, &statement, nullptr);
         sqlite3_bind_int64(statement, 1, id);
         sqlite3_bind_blob(statement, 2, data.data(), static_cast<int>(data.size()), SQLITE_TRANSIENT);
         if (delivered) sqlite3_bind_double(statement, 3, *delivered);
@@ -45,8 +45,9 @@ public:
     {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(m_db,
-                           withBody ? "INSERT INTO message (text, attributedBody, date, is_from_me) VALUES (?1,?2,?3,?4)"
-                                    : "INSERT INTO message (text, date, is_from_me) VALUES (?1, ?3, ?4)",
+                           withBody
+                               ? "INSERT INTO message (text, attributedBody, date, is_from_me) VALUES (?1,?2,?3,?4)"
+                               : "INSERT INTO message (text, date, is_from_me) VALUES (?1, ?3, ?4)",
                            -1, &statement, nullptr);
         if (text) sqlite3_bind_text(statement, 1, text->c_str(), -1, SQLITE_TRANSIENT);
         if (withBody && !body.empty()) {

@@ -16,8 +16,8 @@ TEST(DropZone, zoneUnderThePointerOfASixHundredPointIsland)
         Z zone;
     };
     const Case cases[] = {
-        {28, Z::tray},   {0, Z::tray},         {163, Z::tray},     {164, Z::airDrop}, {300, Z::archive},
-        {571, Z::compress}, {600, Z::compress}, {NAN, Z::tray},
+        {28, Z::tray},     {0, Z::tray},       {163, Z::tray},     {164, Z::airDrop},
+        {300, Z::archive}, {571, Z::compress}, {600, Z::compress}, {NAN, Z::tray},
     };
     for (const auto& c : cases) EXPECT_EQ(DropZones::underPointer(c.x, 600), c.zone) << "x " << c.x;
     EXPECT_EQ(DropZones::underPointer(30, 56), std::nullopt) << "no room for the tiles";
@@ -68,11 +68,7 @@ TEST(DroppedFiles, keepsOnlyExistingLocalFilesInOrder)
     const std::vector<std::optional<std::string>> dropped = {
         "/tmp/b.png",
         std::nullopt,  // a web address
-        "/tmp/missing.txt",
-        "/tmp/folder",
-        "relative/a.txt",
-        "",
-        "/tmp/with\nnewline",
+        "/tmp/missing.txt", "/tmp/folder", "relative/a.txt", "", "/tmp/with\nnewline",
         "/tmp/b.png",  // dropped twice
         "/tmp/a.txt",
     };
