@@ -12,11 +12,13 @@
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
+#include "Skerrow/Island/IslandLinks.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/ShellPreferences.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -71,37 +73,20 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_tabLayout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),
                   ModuleSet(m_preferences).unavailableTabs()),
       m_modules(m_preferences),
-      m_media(&context.services.media),
-      m_audio(&context.services.audio),
-      m_calendar(&context.services.calendar),
-      m_sessions(&context.services.sessions),
-      m_stayAwake(&context.services.stayAwake),
-      m_shortcuts(&context.services.shortcuts),
-      m_ask(&context.services.ask),
-      m_assistant(&context.services.assistant),
-      m_usage(&context.services.usage),
-      m_plan(&context.services.plan),
-      m_codex(&context.services.codex),
-      m_timer(&context.services.timer),
-      m_reminders(&context.services.reminders),
-      m_background(&context.services.background),
-      m_hotkeys(&context.services.hotkeys),
-      m_camera(&context.services.camera),
-      m_prompter(&context.services.prompter),
-      m_meetings(&context.services.meetings),
-      m_notes(&context.services.notes),
-      m_trayService(&context.services.tray),
+      m_services(context.services),
+      m_home(context.home),
+      m_pages(new IslandPages(this)),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
       m_openClose(m_scheduler, m_reduceMotion),
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_preferences)),
       m_cycle(m_scheduler),
       m_pointer(*m_intent),
       m_presenter(m_scheduler, m_now, m_reduceMotion),
-      m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_media->nowPlaying(); }),
+      m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_services.media.nowPlaying(); }),
       m_permissions(m_presenter),
-      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key))))
+      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key)))),
+      m_dictation(new DictationHandshake(m_scheduler, m_now, this))
 {
-    m_home = context.home;
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
     for (const auto& argument : launch.setAside) {
         qCInfo(modelLog, "Brimlet: argumento de início ignorado: %s", argument.c_str());
@@ -109,7 +94,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
 
     connectActivities();
     updateDrawnSizes();
-    m_prompter->onReadingChange = [this](bool reading) {
+    m_services.prompter.onReadingChange = [this](bool reading) {
         if (reading && !m_prompterHeld) {
             m_prompterHeld = true;
             m_intent->hold();
@@ -118,10 +103,11 @@ IslandModel::IslandModel(Context context, QObject* parent)
             m_intent->release(hovering());
         }
     };
-    m_camera->onPhoto = [this](const std::string& path) { m_trayService->add({path}); };
-    connect(m_trayService, &TrayService::entriesChanged, this, [this] { setTrayEntries(m_trayService->entries()); });
-    connect(m_trayService, &TrayService::busyChanged, this, &IslandModel::trayBusyChanged);
-    setTrayEntries(m_trayService->entries());
+    m_services.camera.onPhoto = [this](const std::string& path) { m_services.tray.add({path}); };
+    connect(&m_services.tray, &TrayService::entriesChanged, this,
+            [this] { setTrayEntries(m_services.tray.entries()); });
+    connect(&m_services.tray, &TrayService::busyChanged, this, &IslandModel::trayBusyChanged);
+    setTrayEntries(m_services.tray.entries());
 
     applyPreferences();
 
@@ -135,55 +121,57 @@ IslandModel::IslandModel(Context context, QObject* parent)
     if (qGuiApp) {
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) return;
-            m_calendar->reload(now());
-            m_reminders->reload();
+            m_services.calendar.reload(now());
+            m_services.reminders.reload();
         });
     }
 
-    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
-    connect(m_media, &MediaService::nowPlayingChanged, this, &IslandModel::updateShownTrack);
-    mediaChanged(m_media->nowPlaying());
+    connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
+    connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::updateShownTrack);
+    mediaChanged(m_services.media.nowPlaying());
     updateShownTrack();
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
         updateStrip();
     };
-    connect(m_media, &MediaService::deniedChanged, this, deniedChanged);
-    deniedChanged(m_media->denied());
+    connect(&m_services.media, &MediaService::deniedChanged, this, deniedChanged);
+    deniedChanged(m_services.media.denied());
 
-    m_sessions->onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
-    connect(m_plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
-        glanceChanged(usage, m_sessions->rateLimits(), m_codex->windows());
+    m_services.sessions.onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
+    connect(&m_services.plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
+        glanceChanged(usage, m_services.sessions.rateLimits(), m_services.codex.windows());
     });
-    connect(m_sessions, &SessionsService::rateLimitsChanged, this, [this](const std::optional<RateLimits>& line) {
-        glanceChanged(m_plan->usage(), line, m_codex->windows());
-    });
-    connect(m_codex, &CodexUsageService::windowsChanged, this, [this](const std::vector<PlanUsage::Window>& windows) {
-        glanceChanged(m_plan->usage(), m_sessions->rateLimits(), windows);
-    });
-    glanceChanged(m_plan->usage(), m_sessions->rateLimits(), m_codex->windows());
+    connect(&m_services.sessions, &SessionsService::rateLimitsChanged, this,
+            [this](const std::optional<RateLimits>& line) {
+                glanceChanged(m_services.plan.usage(), line, m_services.codex.windows());
+            });
+    connect(&m_services.codex, &CodexUsageService::windowsChanged, this,
+            [this](const std::vector<PlanUsage::Window>& windows) {
+                glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), windows);
+            });
+    glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), m_services.codex.windows());
 
-    m_notes->onModal = [model = QPointer<IslandModel>(this)](bool modal) {
+    m_services.notes.onModal = [model = QPointer<IslandModel>(this)](bool modal) {
         if (!model) return;
         if (modal) model->m_intent->hold();
         else model->m_intent->release(model->hovering());
     };
 
-    m_hotkeys->onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
+    m_services.hotkeys.onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
     connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
     applyHotkeys(std::nullopt);
 
-    connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
-    sessionsChanged(m_sessions->sessions());
-    connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
-    pendingChanged(m_sessions->pendingPermissions());
+    connect(&m_services.sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
+    sessionsChanged(m_services.sessions.sessions());
+    connect(&m_services.sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
+    pendingChanged(m_services.sessions.pendingPermissions());
 }
 
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
     // The hotkeys outlive the model in the composition root.
-    m_hotkeys->onPress = nullptr;
+    m_services.hotkeys.onPress = nullptr;
 }
 
 void IslandModel::islandShown()
@@ -238,7 +226,7 @@ void IslandModel::applyPreferences()
     // An open island keeps a tab that is still available, even one the user has just hidden.
     if (!m_expanded || layout.isUnavailable(m_tab)) setTab(layout.resolve(m_tab));
 
-    m_trayService->applyPreferences();
+    m_services.tray.applyPreferences();
 }
 
 void IslandModel::updatePolling(std::optional<bool> open, std::optional<bool> pending)
@@ -255,18 +243,18 @@ void IslandModel::setConcealed(bool concealed)
 
 void IslandModel::updateAudio(bool expanded, std::optional<std::optional<NowPlaying>> nowPlaying)
 {
-    const std::optional<NowPlaying> track = nowPlaying ? *nowPlaying : m_media->nowPlaying();
+    const std::optional<NowPlaying> track = nowPlaying ? *nowPlaying : m_services.media.nowPlaying();
     const auto& left = activityLayout().left;
     const bool visible = !expanded && left && left->kind == ActivityKind::media;
-    m_audio->update(track ? std::optional<MediaSource>(track->source) : std::nullopt, track && track->isPlaying,
-                    visible);
+    m_services.audio.update(track ? std::optional<MediaSource>(track->source) : std::nullopt, track && track->isPlaying,
+                            visible);
 }
 
 void IslandModel::setMirror(bool open, IslandTab place)
 {
-    m_camera->setMirrorPlace(place);
-    m_camera->setMirrorOpen(open);
-    m_camera->update(m_expanded, m_tab);
+    m_services.camera.setMirrorPlace(place);
+    m_services.camera.setMirrorOpen(open);
+    m_services.camera.update(m_expanded, m_tab);
 }
 
 void IslandModel::haptic()
@@ -277,22 +265,15 @@ void IslandModel::haptic()
 
 // MARK: tray file
 
-void IslandModel::trayWillQuit() { m_trayService->willQuit(); }
+void IslandModel::trayWillQuit() { m_services.tray.willQuit(); }
 
-bool IslandModel::trayBusy() const { return m_trayService->busy(); }
+bool IslandModel::trayBusy() const { return m_services.tray.busy(); }
 
 void IslandModel::notice(const std::string& text, bool failure)
 {
     if (failure) qCWarning(modelLog, "Brimlet: %s", text.c_str());
     else qCInfo(modelLog, "Brimlet: %s", text.c_str());
-    m_trayService->showNotice({text, failure ? TrayNotice::Kind::failure : TrayNotice::Kind::success});
-}
-
-void IslandModel::setTrayPage(TrayPageModel* page)
-{
-    if (page == m_trayPage) return;
-    m_trayPage = page;
-    emit trayPageChanged();
+    m_services.tray.showNotice({text, failure ? TrayNotice::Kind::failure : TrayNotice::Kind::success});
 }
 
 // MARK: first open and what's new
@@ -347,6 +328,16 @@ void IslandModel::whatsNewExpandedChanged()
     }
 }
 
+QString IslandModel::whatsNewTitles() const
+{
+    return m_whatsNew ? QString::fromStdString(WhatsNew::titleLine(*m_whatsNew)) : QString();
+}
+
+void IslandModel::handle(const URLCommand& command)
+{
+    IslandLinks(*this, m_services.timer, m_services.stayAwake, m_folders).handle(command);
+}
+
 void IslandModel::dismissWhatsNew()
 {
     setWhatsNew(std::nullopt);
@@ -373,8 +364,8 @@ void IslandModel::scheduleDayChange()
         m_dayTimer = new QTimer(this);
         m_dayTimer->setSingleShot(true);
         connect(m_dayTimer, &QTimer::timeout, this, [this] {
-            m_calendar->reload(now());
-            m_reminders->reload();
+            m_services.calendar.reload(now());
+            m_services.reminders.reload();
             scheduleDayChange();
         });
     }
@@ -397,14 +388,12 @@ void IslandModel::setEditingHome(bool editing)
 
 void IslandModel::setHomeGallery(bool shown) { publish(this, m_homeGallery, shown, &IslandModel::homeGalleryChanged); }
 
-QObject* IslandModel::askPanel() const { return m_ask; }
-
 void IslandModel::setAskOpen(bool open)
 {
     if (open == m_askOpen) return;
     publish(this, m_askOpen, open, &IslandModel::askOpenChanged);
     if (onKeyboardFocus) onKeyboardFocus(open);
-    if (!open) m_ask->dismiss();
+    if (!open) m_services.ask.dismiss();
 }
 
 void IslandModel::setNowShowing(std::optional<NowCard> card)
@@ -454,62 +443,6 @@ std::string IslandModel::diagnosticsState() const
 {
     return "tab=" + tabName().toStdString() + " size=" + islandSizeName().toStdString() +
            " firstOpenCard=" + (m_firstOpen.status == FirstOpenState::Status::pending ? "true" : "false");
-}
-
-void IslandModel::setSessionsPage(QObject* page)
-{
-    if (page == m_sessionsPage) return;
-    m_sessionsPage = page;
-    emit sessionsPageChanged();
-}
-
-void IslandModel::setClipboardPage(QObject* page)
-{
-    if (page == m_clipboardPage) return;
-    m_clipboardPage = page;
-    emit clipboardPageChanged();
-}
-
-void IslandModel::setWatch(RegionWatchService* watch)
-{
-    if (watch == m_watch) return;
-    m_watch = watch;
-    emit watchChanged();
-}
-
-void IslandModel::setOtp(MessagesCodeService* otp)
-{
-    if (otp == m_otp) return;
-    m_otp = otp;
-    emit otpChanged();
-}
-
-void IslandModel::setTimerPage(TimerPageModel* page)
-{
-    if (page == m_timerPage) return;
-    m_timerPage = page;
-    emit timerPageChanged();
-}
-
-void IslandModel::setShortcutsPage(QObject* page)
-{
-    if (page == m_shortcutsPage) return;
-    m_shortcutsPage = page;
-    emit shortcutsPageChanged();
-}
-
-void IslandModel::setUsagePage(QObject* page)
-{
-    if (page == m_usagePage) return;
-    m_usagePage = page;
-    emit usagePageChanged();
-}
-
-void IslandModel::setFirstOpenCard(QObject* card)
-{
-    if (card == m_firstOpenCard) return;
-    m_firstOpenCard = card;
-    emit firstOpenCardChanged();
 }
 
 }  // namespace skerrow

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "Skerrow/Features/Camera/CameraService.h"
-#include "Skerrow/Features/Camera/TeleprompterService.h"
-#include "Skerrow/Features/Notifications/MessagesCodeService.h"
-#include "Skerrow/Features/RegionWatch/RegionWatchService.h"
-#include "Skerrow/Features/Timer/TimerPageModel.h"
-#include "Skerrow/Features/Tray/TrayPageModel.h"
+#include "Skerrow/Island/DictationHandshake.h"
+#include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Platform/IslandPanelGate.h"
 #include "Skerrow/Platform/PermissionGate.h"
@@ -14,7 +10,6 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
 #include "SkerrowKit/Config/WhatsNew.h"
-#include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "SkerrowKit/Features/Home/NowCard.h"
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Tray/DropZone.h"
@@ -34,7 +29,6 @@
 #include "SkerrowKit/Island/IslandPointer.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
 #include "SkerrowKit/Island/IslandTab.h"
-#include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/MediaActivity.h"
 #include "SkerrowKit/Island/ModuleSet.h"
@@ -73,8 +67,12 @@ class QTimer;
 namespace skerrow {
 
 class AppNotifications;
+class AskIslandService;
+class CameraService;
+class HomeModel;
 class OnDeviceAssistant;
 class Preferences;
+class TeleprompterService;
 
 /// The island's state. It connects the services' reports to the island and switches the services on and off with
 /// the modules; the composition root owns the services and hands them in.
@@ -117,7 +115,8 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QStringList tabs READ visibleTabNames NOTIFY tabLayoutChanged)
     Q_PROPERTY(int tabDirection READ tabDirection NOTIFY tabChanged)
     Q_PROPERTY(bool askOpen READ askOpen WRITE setAskOpen NOTIFY askOpenChanged)
-    Q_PROPERTY(QObject* askPanel READ askPanel CONSTANT)
+    Q_PROPERTY(skerrow::AskIslandService* askPanel READ askPanel CONSTANT)
+    Q_MOC_INCLUDE("Skerrow/Features/Assistant/AskIslandService.h")
     /// The on-device model that the text fields of the open island offer their text actions over.
     Q_PROPERTY(skerrow::OnDeviceAssistant* assistant READ assistant CONSTANT)
     Q_MOC_INCLUDE("Skerrow/Design/OnDeviceAssistant.h")
@@ -134,26 +133,18 @@ class IslandModel : public QObject, public PermissionGate, public IslandPanelGat
     Q_PROPERTY(QString whatsNewTitles READ whatsNewTitles NOTIFY whatsNewChanged)
     Q_PROPERTY(QVariant nowPlaying READ nowPlayingValue NOTIFY nowPlayingChanged)
     Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
-    Q_PROPERTY(QString dictationWarning READ dictationWarning NOTIFY dictationWarningChanged)
-    Q_PROPERTY(QObject* sessionsPage READ sessionsPage NOTIFY sessionsPageChanged)
-    Q_PROPERTY(skerrow::TimerPageModel* timerPage READ timerPage NOTIFY timerPageChanged)
-    Q_PROPERTY(skerrow::TrayPageModel* trayPage READ trayPage NOTIFY trayPageChanged)
-    Q_PROPERTY(QObject* shortcutsPage READ shortcutsPage NOTIFY shortcutsPageChanged)
-    /// The watch of a region of another program's window, for the Shortcuts page.
-    Q_PROPERTY(skerrow::RegionWatchService* watch READ watch NOTIFY watchChanged)
-    /// The verification code on show, for the open island's banner.
-    Q_PROPERTY(skerrow::MessagesCodeService* otp READ otp NOTIFY otpChanged)
     Q_PROPERTY(skerrow::TeleprompterService* prompter READ prompter CONSTANT)
     Q_PROPERTY(skerrow::CameraService* camera READ camera CONSTANT)
-    Q_PROPERTY(QObject* usagePage READ usagePage NOTIFY usagePageChanged)
-    Q_PROPERTY(QObject* clipboardPage READ clipboardPage NOTIFY clipboardPageChanged)
+    Q_MOC_INCLUDE("Skerrow/Features/Camera/CameraService.h")
+    Q_MOC_INCLUDE("Skerrow/Features/Camera/TeleprompterService.h")
+    /// The models of the pages that the composition root makes after this model.
+    Q_PROPERTY(skerrow::IslandPages* pages READ pages CONSTANT)
     /// The plan usage the closed island and the status footer draw: `fiveHour`, `week` and the footer's `windows`.
     Q_PROPERTY(QVariant usageGlance READ usageGlanceValue NOTIFY usageGlanceChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
-    Q_PROPERTY(QObject* home READ home CONSTANT)
-    /// The first-open checklist's model while the card may show; the composition root hands it over.
-    Q_PROPERTY(QObject* firstOpenCard READ firstOpenCard NOTIFY firstOpenCardChanged)
+    Q_PROPERTY(skerrow::HomeModel* home READ home CONSTANT)
+    Q_MOC_INCLUDE("Skerrow/Home/HomeModel.h")
     /// The page content's sideways pull at the ends of the tab row, in points.
     Q_PROPERTY(double tabRubber READ tabRubber NOTIFY tabRubberChanged)
     /// The island behaves for touch: larger targets, no opening on hover, no closing on exit.
@@ -174,7 +165,7 @@ public:
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
         /// The Home tab's model, handed to the Home page; the composition root owns it.
-        QObject* home = nullptr;
+        HomeModel* home = nullptr;
         /// Seconds of a monotonic clock: the gesture cooldowns count in it.
         std::function<double()> uptime;
     };
@@ -198,13 +189,13 @@ public:
     bool homeGallery() const { return m_homeGallery; }
     void setHomeGallery(bool shown);
     bool askOpen() const { return m_askOpen; }
-    QObject* askPanel() const;
-    OnDeviceAssistant* assistant() const { return m_assistant; }
+    AskIslandService* askPanel() const { return &m_services.ask; }
+    OnDeviceAssistant* assistant() const { return &m_services.assistant; }
     void setAskOpen(bool open);
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
     QString nowShowingName() const;
-    QObject* home() const { return m_home; }
+    HomeModel* home() const { return m_home; }
     /// An unknown name counts as none.
     void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
@@ -296,8 +287,8 @@ public:
     /// Publishes what the footer shows of the track, when that changed.
     void updateShownTrack();
     void setMirror(bool open, IslandTab place);
-    TeleprompterService* prompter() const { return m_prompter; }
-    CameraService* camera() const { return m_camera; }
+    TeleprompterService* prompter() const { return &m_services.prompter; }
+    CameraService* camera() const { return &m_services.camera; }
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
@@ -345,10 +336,7 @@ public:
     bool trayBusy() const;
     bool whatsNewShown() const { return m_whatsNew.has_value(); }
     QString whatsNewVersion() const { return m_whatsNew ? QString::fromStdString(m_whatsNew->version) : QString(); }
-    QString whatsNewTitles() const
-    {
-        return m_whatsNew ? QString::fromStdString(WhatsNew::titleLine(*m_whatsNew)) : QString();
-    }
+    QString whatsNewTitles() const;
     /// The track's title, artist and whether it plays; nothing while none plays.
     QVariant nowPlayingValue() const { return m_shownTrack; }
     bool musicInHome() const { return m_nowShowing == NowCard::music; }
@@ -426,39 +414,13 @@ public:
     void hotkeyPressed(HotkeyAction action);
     /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
     bool keyPressed(int keyCode, bool command);
-    /// The text telling that nobody took a dictation request; empty for none.
-    QString dictationWarning() const { return m_dictationWarning; }
-    /// What the Sessions tab shows; the composition root hands it over.
-    QObject* sessionsPage() const { return m_sessionsPage; }
-    void setSessionsPage(QObject* page);
-    /// What the Timer tab shows; the composition root hands it over.
-    TimerPageModel* timerPage() const { return m_timerPage; }
-    void setTimerPage(TimerPageModel* page);
-    RegionWatchService* watch() const { return m_watch; }
-    void setWatch(RegionWatchService* watch);
-    MessagesCodeService* otp() const { return m_otp; }
-    void setOtp(MessagesCodeService* otp);
-    /// What the Clipboard tab shows; the composition root hands it over.
-    QObject* clipboardPage() const { return m_clipboardPage; }
-    void setClipboardPage(QObject* page);
-    /// What the Tray tab shows; the composition root hands it over.
-    TrayPageModel* trayPage() const { return m_trayPage; }
-    void setTrayPage(TrayPageModel* page);
-    /// What the Shortcuts tab shows; the composition root hands it over.
-    QObject* shortcutsPage() const { return m_shortcutsPage; }
-    void setShortcutsPage(QObject* page);
-    /// What the Usage tab shows; the composition root hands it over.
-    QObject* usagePage() const { return m_usagePage; }
-    void setUsagePage(QObject* page);
     /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
     const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
     QVariant usageGlanceValue() const;
-    QObject* firstOpenCard() const { return m_firstOpenCard; }
-    void setFirstOpenCard(QObject* card);
-    /// The Sessions tab's message field takes the dictate hotkey's request as it comes into view and on
-    /// `dictateRequested`: true when one was there and young enough to start dictating. It goes either way.
-    Q_INVOKABLE bool takeDictationRequest() { return m_dictation.consume(now()); }
-    void dictationNotice();
+    /// The pages' models, which the composition root hands in as it makes them.
+    IslandPages* pages() const { return m_pages; }
+    /// The dictate hotkey's request, for the Sessions tab's message field.
+    DictationHandshake& dictation() const { return *m_dictation; }
 
 signals:
     void expandedChanged(bool expanded);
@@ -504,19 +466,7 @@ signals:
     void hoverZoneChanged();
     void trayBusyChanged();
     void nowPlayingChanged();
-    void dictationWarningChanged(const QString& warning);
-    void sessionsPageChanged();
-    void timerPageChanged();
-    void trayPageChanged();
-    void shortcutsPageChanged();
-    void watchChanged();
-    void otpChanged();
-    void usagePageChanged();
-    void clipboardPageChanged();
     void usageGlanceChanged();
-    void firstOpenCardChanged();
-    /// The dictate hotkey asked the Sessions tab's message field to listen.
-    void dictateRequested();
     void nowShowingNameChanged(const QString& card);
     void tabRubberChanged(double rubber);
     void touchModeChanged(bool touchMode);
@@ -554,19 +504,9 @@ private:
     void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void carryOut(const URLCommand::Open& open);
-    void carryOut(const URLCommand::TimerStart& start);
-    void carryOut(const URLCommand::Awake& awake);
-    void carryOut(const URLCommand::Note& note);
-    void carryOut(const URLCommand::Focus& focus);
-    void carryOut(const URLCommand::Hide& hide);
-    void carryOut(const URLCommand::TimerStop&);
-    void carryOut(const URLCommand::Close&);
-    void carryOut(const URLCommand::Show&);
     void hotkeyRecording(bool recording);
     void answerFromKeyboard(bool allowing);
     void dictate();
-    void setDictationWarning(const QString& warning);
 
     Preferences& m_preferences;
     const UserFolders m_folders;
@@ -588,7 +528,6 @@ private:
     bool m_homeGallery = false;
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
-    QObject* m_home = nullptr;
     std::optional<Date> m_sessionsShownSince;
     bool m_dockDragging = false;
     BodyCloseSwipe m_bodyClose;
@@ -621,27 +560,10 @@ private:
     int m_tabDirection = 1;
     std::optional<ActivityItem> m_appBadgeItem;
 
-    // The services, owned by the composition root.
-    MediaService* const m_media;
-    AudioTapService* const m_audio;
-    CalendarService* const m_calendar;
-    SessionsService* const m_sessions;
-    StayAwakeService* const m_stayAwake;
-    ShortcutsService* const m_shortcuts;
-    AskIslandService* const m_ask;
-    OnDeviceAssistant* const m_assistant;
-    UsageService* const m_usage;
-    PlanUsageService* const m_plan;
-    CodexUsageService* const m_codex;
-    TimerService* const m_timer;
-    RemindersService* const m_reminders;
-    BackgroundService* const m_background;
-    HotkeyService* const m_hotkeys;
-    CameraService* const m_camera;
-    TeleprompterService* const m_prompter;
-    MeetingService* const m_meetings;
-    NotesBoardModel* const m_notes;
-    TrayService* const m_trayService;
+    // Owned by the composition root.
+    const IslandServices m_services;
+    HomeModel* const m_home;
+    IslandPages* const m_pages;
     const std::unique_ptr<HoverIntent> m_intent;
     // The island's motion and activities, driven by the model's clock.
     OpenCloseSequence m_openClose;
@@ -658,19 +580,9 @@ private:
     bool m_prompterHeld = false;
     bool m_shown = false;
     bool m_hotkeysPaused = false;
-    DictationRequest m_dictation;
-    QString m_dictationWarning;
-    QObject* m_sessionsPage = nullptr;
-    TimerPageModel* m_timerPage = nullptr;
-    TrayPageModel* m_trayPage = nullptr;
-    QObject* m_shortcutsPage = nullptr;
-    RegionWatchService* m_watch = nullptr;
-    MessagesCodeService* m_otp = nullptr;
-    QObject* m_usagePage = nullptr;
-    QObject* m_clipboardPage = nullptr;
+    DictationHandshake* const m_dictation;
     std::optional<UsageGlance> m_usageGlance;
     UsageAlertTracker m_alerts;
-    QObject* m_firstOpenCard = nullptr;
     PollingState m_polling;
     bool m_concealed = false;
     /// The waiting requests seen so far (and a few that left since), to tell a new one.

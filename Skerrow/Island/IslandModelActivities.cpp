@@ -171,7 +171,7 @@ void IslandModel::connectActivities()
     };
     m_openClose.onHaptic = [this] { haptic(); };
     m_openClose.onOpening = [this] {
-        m_background->refresh();
+        m_services.background.refresh();
         // A drag that came while the island was closing opens it on the tray still: the close's end put the
         // island back on its opening tab after the drag had chosen the tray.
         if (m_dropTargeted && trayEnabled()) setTab(IslandTab::tray);
@@ -214,7 +214,7 @@ void IslandModel::glanceChanged(const std::optional<PlanUsage>& plan, const std:
         qCDebug(islandLog, "usage glance %s", glance ? "shown" : "none");
         emit usageGlanceChanged();
     }
-    updateWantedStars(m_sessions->sessions());
+    updateWantedStars(m_services.sessions.sessions());
     const Date at = now();
     const Calendar calendar = Calendar::current();
     if (glance) {
@@ -230,7 +230,10 @@ void IslandModel::glanceChanged(const std::optional<PlanUsage>& plan, const std:
     }
 }
 
-void IslandModel::refreshGlance() { glanceChanged(m_plan->usage(), m_sessions->rateLimits(), m_codex->windows()); }
+void IslandModel::refreshGlance()
+{
+    glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), m_services.codex.windows());
+}
 
 QVariant IslandModel::usageGlanceValue() const
 {

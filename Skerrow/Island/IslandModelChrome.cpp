@@ -67,7 +67,7 @@ QString IslandModel::hoverZoneName() const
 void IslandModel::updateShownTrack()
 {
     // The footer shows no position: a read that only moved it changes nothing here.
-    const auto& playing = m_media->nowPlaying();
+    const auto& playing = m_services.media.nowPlaying();
     QVariant shown;
     if (playing) {
         shown = QVariantMap{
@@ -81,7 +81,7 @@ void IslandModel::updateShownTrack()
     emit nowPlayingChanged();
 }
 
-void IslandModel::playPause() { m_media->send(MediaCommands::PlayPause{}); }
+void IslandModel::playPause() { m_services.media.send(MediaCommands::PlayPause{}); }
 
 void IslandModel::dragTargetChanged(bool targeted)
 {
@@ -102,7 +102,7 @@ void IslandModel::dragTargetChanged(bool targeted)
     if (!targeted) {
         setZone(std::nullopt);
         m_dragPoint.reset();
-        m_shortcuts->dragMoved(std::nullopt);
+        m_services.shortcuts.dragMoved(std::nullopt);
     } else if (!shortcuts && (m_openOnDrag || m_expanded)) {
         setTab(IslandTab::tray);
     }
@@ -113,7 +113,7 @@ void IslandModel::dragMoved(double x, double y, double islandWidth)
 {
     m_dragPoint = Point{x, y};
     const bool shortcuts = dropGoesToShortcuts(m_expanded, m_tab);
-    if (shortcuts) m_shortcuts->dragMoved(m_dragPoint);
+    if (shortcuts) m_services.shortcuts.dragMoved(m_dragPoint);
     const auto zone = m_expanded && !shortcuts ? DropZones::underPointer(x, islandWidth) : std::nullopt;
     if (zone == m_hoverZone) return;
     m_hoverZone = zone;
@@ -143,15 +143,15 @@ void IslandModel::drop(const QList<QUrl>& urls)
             dropped.push_back(url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString());
         }
         qCDebug(islandLog, "drop shortcuts items=%zu", dropped.size());
-        m_shortcuts->drop(dropped, m_dragPoint);
+        m_services.shortcuts.drop(dropped, m_dragPoint);
         return;
     }
     if (files.empty() || !trayEnabled()) return;
     setTab(IslandTab::tray);
     const DropZone target = zone.value_or(DropZone::tray);
     qCDebug(islandLog, "drop zone=%s files=%zu", DropZones::rawValue(target).data(), files.size());
-    if (target == DropZone::tray) m_trayService->add(files);
-    else m_trayService->perform(target, files);
+    if (target == DropZone::tray) m_services.tray.add(files);
+    else m_services.tray.perform(target, files);
 }
 
 void IslandModel::requestKeyboard(bool wanted)

@@ -65,7 +65,7 @@ void IslandModel::releaseGestures()
 bool IslandModel::trackSwipe(double dx, double dy)
 {
     if (const auto command = m_trackSwipe.move(dx, dy, m_uptime())) {
-        m_media->send(*command);
+        m_services.media.send(*command);
         haptic();
     }
     return m_trackSwipe.ownsGesture();

@@ -1,5 +1,5 @@
 // The island model's keyboard: the global hotkeys it registers and its reactions to them, the keys typed into
-// the open island, and the dictation hand-shake with the Sessions tab.
+// the open island, and the dictate hotkey.
 #include "Skerrow/Island/IslandModel.h"
 
 #include "Skerrow/Agents/SessionsService.h"
@@ -21,8 +21,6 @@ namespace {
 Q_LOGGING_CATEGORY(keysLog, "com.vardel.brimlet.island", QtInfoMsg)
 
 constexpr std::uint16_t escapeKey = 53;
-/// How long the warning that nobody could take a dictation request stays.
-constexpr double dictationWarningTime = 5;
 }  // namespace
 
 void IslandModel::applyHotkeys(std::optional<bool> pending)
@@ -33,7 +31,7 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
         stored[action] = m_preferences.string(HotkeyActions::storageKey(action));
     }
     const auto effective = HotkeyValidation::effective(stored);
-    const bool waiting = pending.value_or(!m_sessions->pendingPermissions().empty());
+    const bool waiting = pending.value_or(!m_services.sessions.pendingPermissions().empty());
     const bool agents = m_modules.isEnabled(AppModule::agents);
     std::set<HotkeyAction> active;
     for (const HotkeyAction action : HotkeyActions::allCases) {
@@ -43,13 +41,13 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
         if (agentAction && !agents) continue;
         active.insert(action);
     }
-    m_hotkeys->apply(effective, active);
+    m_services.hotkeys.apply(effective, active);
 }
 
 void IslandModel::hotkeyRecording(bool recording)
 {
     m_hotkeysPaused = recording;
-    if (recording) m_hotkeys->apply({}, {});
+    if (recording) m_services.hotkeys.apply({}, {});
     else applyHotkeys(std::nullopt);
 }
 
@@ -86,7 +84,7 @@ void IslandModel::hotkeyPressed(HotkeyAction action)
 
 void IslandModel::answerFromKeyboard(bool allowing)
 {
-    const auto& pending = m_sessions->pendingPermissions();
+    const auto& pending = m_services.sessions.pendingPermissions();
     const std::optional<std::string> pendingID = pending.empty() ? std::nullopt
                                                                  : std::optional<std::string>(pending.front().id);
     std::vector<Date> known;
@@ -103,7 +101,7 @@ void IslandModel::answerFromKeyboard(bool allowing)
     const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
         qCInfo(keysLog, "Brimlet: pedido %s pelo teclado", allowing ? "permitido" : "negado");
-        m_sessions->answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);
+        m_services.sessions.answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);
         return;
     }
     if (std::holds_alternative<HotkeyApproval::ShowRequest>(step)) {
@@ -119,31 +117,13 @@ void IslandModel::dictate()
     setTab(IslandTab::sessions);
     m_intent->open();
     if (onKeyboardFocus) onKeyboardFocus(true);
-    m_dictation.request(now());
-    emit dictateRequested();
+    m_dictation->request();
     emit m_notifications.dictateRequested();
-    m_scheduler->schedule(HotkeyApproval::armDelay, m_liveness.guard([this] {
-        if (m_dictation.consume(now())) dictationNotice();
-    }));
-}
-
-void IslandModel::dictationNotice()
-{
-    setDictationWarning(QString::fromStdString(
-        L("Não dá para ouvir agora: a aba Agentes precisa de uma sessão ativa com o Claude Code conectado.")));
-    m_scheduler->schedule(dictationWarningTime, m_liveness.guard([this] { setDictationWarning({}); }));
-}
-
-void IslandModel::setDictationWarning(const QString& warning)
-{
-    if (warning == m_dictationWarning) return;
-    m_dictationWarning = warning;
-    emit dictationWarningChanged(m_dictationWarning);
 }
 
 bool IslandModel::keyPressed(int keyCode, bool command)
 {
-    if (m_prompter->key(keyCode)) return true;
+    if (m_services.prompter.key(keyCode)) return true;
     if (m_editingHome && keyCode == escapeKey) {
         setEditingHome(false);
         return true;

@@ -55,8 +55,8 @@ void IslandModel::clickOpen()
         qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
         return;
     }
-    if (click.meetingID && m_meetings->activate(*click.meetingID)) return;
-    if (click.finishTimer) m_timer->acknowledge();
+    if (click.meetingID && m_services.meetings.activate(*click.meetingID)) return;
+    if (click.finishTimer) m_services.timer.acknowledge();
     // Bringing the source of a notification forward has no Linux counterpart yet.
     if (click.tab) setTab(*click.tab);
     m_intent->open();
@@ -130,10 +130,10 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
 
 void IslandModel::refreshAfterOpen()
 {
-    m_calendar->reload(now());
-    m_reminders->reload();
-    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalledInBackground();
-    if (m_modules.isEnabled(AppModule::usage)) m_usage->refresh(false);
+    m_services.calendar.reload(now());
+    m_services.reminders.reload();
+    if (m_modules.isEnabled(AppModule::agents)) m_services.sessions.refreshInstalledInBackground();
+    if (m_modules.isEnabled(AppModule::usage)) m_services.usage.refresh(false);
 }
 
 void IslandModel::tabAfterClosing()
@@ -149,16 +149,16 @@ void IslandModel::updateShown()
         .contentVisible = m_contentVisible,
         .tab = m_tab,
         .nowShowing = m_nowShowing,
-        .mirrorOpen = m_camera->mirrorOpen(),
-        .mirrorPlace = m_camera->mirrorPlace(),
-        .prompterActive = m_prompter->mode() != TeleprompterService::Mode::idle,
+        .mirrorOpen = m_services.camera.mirrorOpen(),
+        .mirrorPlace = m_services.camera.mirrorPlace(),
+        .prompterActive = m_services.prompter.mode() != TeleprompterService::Mode::idle,
         .sessionsShownSince = m_sessionsShownSince,
         .now = now(),
     });
-    if (shown.closeMirror) m_camera->setMirrorOpen(false);
-    m_camera->update(m_expanded, m_tab);
+    if (shown.closeMirror) m_services.camera.setMirrorOpen(false);
+    m_services.camera.update(m_expanded, m_tab);
     if (shown.closePrompter) {
-        m_prompter->close(false);
+        m_services.prompter.close(false);
         if (onKeyboardFocus) onKeyboardFocus(false);
     }
     m_sessionsShownSince = shown.sessionsShownSince;

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandPreviewModel.h"
 
+#include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "SkerrowKit/Island/IslandPreviewSync.h"
 #include "SkerrowKit/Island/IslandShell.h"
@@ -37,7 +38,9 @@ void IslandPreviewModel::sync()
     m_sizes.set(next.islandSize);
 }
 
-void IslandPreviewModel::setScene(QObject* home, QVariant nowPlaying)
+HomeModel* IslandPreviewModel::home() const { return m_home.data(); }
+
+void IslandPreviewModel::setScene(HomeModel* home, QVariant nowPlaying)
 {
     m_home = home;
     m_nowPlaying = std::move(nowPlaying);

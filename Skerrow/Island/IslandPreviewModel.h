@@ -20,6 +20,7 @@
 
 namespace skerrow {
 
+class HomeModel;
 class PreferencesStore;
 class Scheduling;
 
@@ -66,7 +67,8 @@ class IslandPreviewModel : public QObject {
     // The demo scene in place of the user's own data, filled by the composition root each time the preview comes
     // on screen.
     Q_PROPERTY(QVariant nowPlaying READ nowPlaying NOTIFY sceneChanged)
-    Q_PROPERTY(QObject* home READ home NOTIFY sceneChanged)
+    Q_PROPERTY(skerrow::HomeModel* home READ home NOTIFY sceneChanged)
+    Q_MOC_INCLUDE("Skerrow/Home/HomeModel.h")
 
 public:
     /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
@@ -93,9 +95,9 @@ public:
     QVariant noValue() const { return {}; }
     QString firstOpenStatus() const { return QStringLiteral("dismissed"); }
     QVariant nowPlaying() const { return m_nowPlaying; }
-    QObject* home() const { return m_home.data(); }
+    HomeModel* home() const;
     /// The scene's Home model and the track's title, artist and whether it plays.
-    void setScene(QObject* home, QVariant nowPlaying);
+    void setScene(HomeModel* home, QVariant nowPlaying);
     /// The preview came on screen.
     Q_INVOKABLE void appeared() { emit cameOnScreen(); }
     QStringList tabs() const;
@@ -122,7 +124,7 @@ private:
     IslandSizeChange m_sizes;
     IslandAnimation m_sizeMotion = IslandAnimation::none;
     // Owned by the composition root, which may let it go first.
-    QPointer<QObject> m_home;
+    QPointer<HomeModel> m_home;
     QVariant m_nowPlaying;
 };
 

@@ -11,7 +11,7 @@
 namespace skerrow {
 
 FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
-    : QObject(parent),
+    : FirstOpenChecklist(parent),
       m_island(context.island),
       m_onboarding(context.onboarding),
       m_calendar(context.calendar),

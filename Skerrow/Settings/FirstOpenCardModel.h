@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Island/FirstOpenChecklist.h"
 #include "SkerrowKit/Config/FirstOpenRow.h"
 
 #include <QObject>
@@ -19,12 +20,8 @@ class SessionsService;
 
 /// The first-open checklist on Home: its rows and their switches, acting through the island, the walkthrough's
 /// model and the preferences.
-class FirstOpenCardModel : public QObject {
+class FirstOpenCardModel : public FirstOpenChecklist {
     Q_OBJECT
-    /// Each {item, title, caption, warning, symbol, on}, in checklist order.
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    /// The walkthrough's warning, shown in the header; empty for none.
-    Q_PROPERTY(QString note READ note NOTIFY changed)
 
 public:
     struct Context {
@@ -41,21 +38,14 @@ public:
 
     explicit FirstOpenCardModel(Context context, QObject* parent = nullptr);
 
-    QVariantList rows() const;
-    QString note() const;
+    QVariantList rows() const override;
+    QString note() const override;
     FirstOpenFacts facts() const;
 
-    /// The card came on screen: it forgets the switch it refused and brings the permission states up to date.
-    Q_INVOKABLE void appeared();
-    /// A row's switch was set to `on`.
-    Q_INVOKABLE void flip(const QString& item, bool on);
-    /// "Pronto" (true) or "Agora não".
-    Q_INVOKABLE void finish(bool completed);
-    /// "Mais em Preferências".
-    Q_INVOKABLE void showModules();
-
-signals:
-    void changed();
+    void appeared() override;
+    void flip(const QString& item, bool on) override;
+    void finish(bool completed) override;
+    void showModules() override;
 
 private:
     void carryOut(const FirstOpenEffect::Any& effect);

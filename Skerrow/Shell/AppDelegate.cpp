@@ -140,8 +140,8 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
         m_model.intent().close();
         m_model.setPinned(false);
     });
-    page.setWarning(m_model.dictationWarning());
-    connect(&m_model, &IslandModel::dictationWarningChanged, &page, &SessionsPageModel::setWarning);
+    page.setWarning(m_model.dictation().warning());
+    connect(&m_model.dictation(), &DictationHandshake::warningChanged, &page, &SessionsPageModel::setWarning);
     connect(&m_notifications, &AppNotifications::dictateRequested, &page, &SessionsPageModel::dictationRequested);
 }
 
@@ -284,8 +284,8 @@ void AppDelegate::launch()
 
     // The checklist's model is made only once the card is to show.
     const auto handFirstOpenCard = [this] {
-        if (!m_model.firstOpen().isVisible() || m_model.firstOpenCard()) return;
-        m_model.setFirstOpenCard(
+        if (!m_model.firstOpen().isVisible() || m_model.pages()->firstOpen()) return;
+        m_model.pages()->setFirstOpen(
             &m_services.firstOpenCard([this] { openPreferencesSection(QStringLiteral("modules")); }));
     };
     connect(&m_model, &IslandModel::firstOpenChanged, this, handFirstOpenCard);

@@ -422,7 +422,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_home,
         .uptime = std::move(context.uptime),
     });
-    m_island->setWatch(m_watch);
+    m_island->pages()->setWatch(m_watch);
     makeCards();
     makeTrayPage();
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
@@ -436,9 +436,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_folders.home,
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = FolderDialog::choose,
-        .takeDictationRequest = [island = m_island.get()] { return island->takeDictationRequest(); },
+        .takeDictationRequest = [island = m_island.get()] { return island->dictation().take(); },
     });
-    m_island->setSessionsPage(m_sessionsPage.get());
+    m_island->pages()->setSessions(m_sessionsPage.get());
     makeClipboardPage();
     makeShortcutsPage();
     connectReports();
@@ -466,7 +466,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         m_island->report(MessagesCodeService::activityID, std::move(item));
     };
     switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
-    m_island->setOtp(m_otp);
+    m_island->pages()->setOtp(m_otp);
     switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
     switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
 
@@ -515,7 +515,7 @@ void ServiceGraph::makeClipboardPage()
                      .reveal = [reveal = FileReveal::onDesktop()](const QStringList& files) { reveal.reveal(files); }}},
         this);
     assist->setParent(m_clipboardPage);
-    m_island->setClipboardPage(m_clipboardPage);
+    m_island->pages()->setClipboard(m_clipboardPage);
 }
 
 void ServiceGraph::startServices()

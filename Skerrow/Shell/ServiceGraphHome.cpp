@@ -207,7 +207,7 @@ void ServiceGraph::makeCards()
         this);
     connect(m_sessions, &SessionsService::rateLimitsChanged, m_usagePage, &UsagePageModel::setStatusLine);
     m_usagePage->setStatusLine(m_sessions->rateLimits());
-    island->setUsagePage(m_usagePage);
+    island->pages()->setUsage(m_usagePage);
     m_usagePage->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_usagePage, &UsagePageModel::setOpen);
     m_timerPage = new TimerPageModel(
@@ -216,7 +216,7 @@ void ServiceGraph::makeCards()
             if (!island->editingHome()) island->setTab(IslandTab::timer);
         },
         this);
-    island->setTimerPage(m_timerPage);
+    island->pages()->setTimer(m_timerPage);
     m_timerPage->setShown(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_timerPage, &TimerPageModel::setShown);
     m_calendarCard = new CalendarCardModel(

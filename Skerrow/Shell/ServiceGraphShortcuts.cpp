@@ -45,7 +45,7 @@ void ServiceGraph::makeShortcutsPage()
                  else prompter->close(false);
              }},
         this);
-    island->setShortcutsPage(m_shortcutsPage);
+    island->pages()->setShortcuts(m_shortcutsPage);
     const auto shown = [island, page = m_shortcutsPage] {
         page->setShown(island->expanded() && island->tab() == IslandTab::shortcuts);
     };

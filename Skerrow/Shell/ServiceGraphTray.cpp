@@ -70,7 +70,7 @@ void ServiceGraph::makeTrayPage()
             .cutoutAvailable = &VisionActions::cutoutAvailable,
         },
         this);
-    island->setTrayPage(m_trayPage);
+    island->pages()->setTray(m_trayPage);
     // The tab's strip of recent screenshots follows the screenshot watch.
     const auto prints = [this] { m_trayPage->setRecentPrints(m_screenshots->recent()); };
     connect(m_screenshots, &ScreenshotService::recentChanged, m_trayPage, prints);

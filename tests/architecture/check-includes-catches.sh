@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The include check on a copy of the tree with one wrong include added: each case must fail and name the
-# offending file and areas. The unchanged copy passes first, so a failure is the added line's doing.
+# The include check on a copy of the tree with one wrong include or QML import added: each case must fail and
+# name the offending file and areas. The unchanged copy passes first, so a failure is the added line's doing.
 set -u
 root=$1 checker=$2 table=$3
 work=$(mktemp -d /tmp/brimlet-includes.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 for top in SkerrowKit Skerrow HookHelper; do
   mkdir -p "$work/tree"
-  (cd "$root" && find "$top" \( -name '*.h' -o -name '*.cpp' \) -exec cp --parents -t "$work/tree" {} +)
+  (cd "$root" && find "$top" \( -name '*.h' -o -name '*.cpp' -o -name '*.qml' -o -name CMakeLists.txt \) \
+    -exec cp --parents -t "$work/tree" {} +)
 done
 
 if ! out=$(python3 "$checker" "$work/tree" "$table"); then
@@ -37,6 +38,10 @@ Skerrow/Island/IslandModel.h|#include "Skerrow/Shell/ServiceGraph.h"|Skerrow/Isl
 Skerrow/Features/Timer/TimerService.h|#include "Skerrow/Features/Media/MediaService.h"|Skerrow/Features/Timer may not include Skerrow/Features/Media
 SkerrowKit/Weather/Forecast.h|#include "SkerrowKit/Support/Date.h"|SkerrowKit/Weather/Forecast.h: no row
 SkerrowKit/Island/IslandTab.h|#include "SkerrowKit/Weather/Forecast.h"|SkerrowKit/Weather/Forecast.h is in an area with no row
+Skerrow/Home/qml/NowView.qml|import Skerrow.Island|Skerrow/Home/qml/NowView.qml:
+Skerrow/Features/Timer/qml/TimerTab.qml|import Skerrow.Home.Cards|Skerrow/Features/Timer may not include Skerrow/Home (Skerrow.Home.Cards)
+Skerrow/Agents/qml/SessionRow.qml|property url view: "qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml"|Skerrow/Agents may not include Skerrow/Island
+Skerrow/Island/qml/IslandView.qml|import Skerrow.Nowhere|no CMakeLists.txt declares the QML module Skerrow.Nowhere
 CASES
 [ $status -eq 0 ] && echo "every wrong include caught"
 exit $status

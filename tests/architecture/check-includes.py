@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Fails on an include that the table of include directions does not allow, naming the file, the line and the
-two areas; also on a file or an included header in an area the table has no row for."""
+two areas; also on a file or an included header in an area the table has no row for. A QML file's
+`import Skerrow.<Module>` and a view loaded by its `qrc:/qt-project.org/imports/Skerrow/...` address count as
+includes of the area whose CMakeLists.txt declares that module."""
 import os
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"((?:SkerrowKit|Skerrow|HookHelper)/[^"]+)"')
+QML_IMPORT = re.compile(r'^\s*import\s+(Skerrow(?:\.\w+)*)\b')
+QML_ADDRESS = re.compile(r'qrc:/qt-project\.org/imports/(Skerrow(?:/\w+)*)/')
+MODULE_URI = re.compile(r'qt_add_qml_module\s*\(\s*\S+\s+URI\s+(\S+)', re.S)
 
 
 def read_table(path):
@@ -44,14 +49,47 @@ def covers(target, area):
     return area == target or area.startswith(target + "/")
 
 
+def qml_modules(root):
+    """Each QML module's URI and the folder whose CMakeLists.txt declares it."""
+    modules = {}
+    for folder, _, files in os.walk(os.path.join(root, "Skerrow")):
+        if "CMakeLists.txt" in files:
+            with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as text:
+                for uri in MODULE_URI.findall(text.read()):
+                    modules[uri] = os.path.relpath(folder, root)
+    return modules
+
+
+def uses(line, modules):
+    """What a line of a QML file or a source names: a header, or the folder of a QML module it imports or loads
+    (None for a module no CMakeLists.txt declares)."""
+    match = INCLUDE.match(line)
+    if match:
+        return match.group(1), match.group(1)
+    match = QML_IMPORT.match(line)
+    if match:
+        return match.group(1), modules.get(match.group(1))
+    match = QML_ADDRESS.search(line)
+    if match:
+        # The longest module whose resource folder holds the address.
+        parts = match.group(1).split("/")
+        for end in range(len(parts), 0, -1):
+            uri = ".".join(parts[:end])
+            if uri in modules:
+                return uri, modules[uri]
+        return match.group(1), None
+    return None
+
+
 def check(root, table):
     rows = read_table(table)
     may = allowed(rows)
+    modules = qml_modules(root)
     faults = []
     for top in ("SkerrowKit", "Skerrow", "HookHelper"):
         for folder, _, files in os.walk(os.path.join(root, top)):
             for file in sorted(files):
-                if not file.endswith((".h", ".cpp")):
+                if not file.endswith((".h", ".cpp", ".qml")):
                     continue
                 path = os.path.relpath(os.path.join(folder, file), root)
                 source = area_of(path, rows)
@@ -61,15 +99,18 @@ def check(root, table):
                 area, row = source
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
                     for number, line in enumerate(text, 1):
-                        match = INCLUDE.match(line)
-                        if not match:
+                        used = uses(line, modules)
+                        if not used:
                             continue
-                        header = match.group(1)
-                        target = area_of(header, rows)
+                        name, place = used
+                        if place is None:
+                            faults.append(f"{path}:{number}: no CMakeLists.txt declares the QML module {name}")
+                            continue
+                        target = area_of(place + ("" if place.endswith((".h", ".cpp")) else "/"), rows)
                         if target is None:
-                            faults.append(f"{path}:{number}: {header} is in an area with no row in the table")
+                            faults.append(f"{path}:{number}: {name} is in an area with no row in the table")
                         elif target[0] != area and not any(covers(t, target[0]) for t in may[row]):
-                            faults.append(f"{path}:{number}: {area} may not include {target[0]} ({header})")
+                            faults.append(f"{path}:{number}: {area} may not include {target[0]} ({name})")
     return faults
 
 

@@ -34,7 +34,6 @@ class FakeIslandModel : public QObject {
     Q_PROPERTY(bool homeGallery MEMBER homeGallery NOTIFY changed)
     Q_PROPERTY(bool askOpen MEMBER askOpen NOTIFY changed)
     Q_PROPERTY(QObject* askPanel MEMBER askPanel NOTIFY changed)
-    Q_PROPERTY(QObject* otp MEMBER otp NOTIFY changed)
     Q_PROPERTY(bool askEnabled MEMBER askEnabled NOTIFY modulesChanged)
     Q_PROPERTY(bool trayEnabled MEMBER trayEnabled NOTIFY modulesChanged)
     Q_PROPERTY(QString dockEdge MEMBER dockEdge NOTIFY changed)
@@ -73,7 +72,6 @@ public:
     bool homeGallery = false;
     bool askOpen = false;
     QObject* askPanel = nullptr;
-    QObject* otp = nullptr;
     bool askEnabled = true;
     bool trayEnabled = true;
     QString dockEdge;

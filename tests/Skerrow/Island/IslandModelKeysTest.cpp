@@ -241,29 +241,29 @@ TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
     ASSERT_FALSE(keyboard.empty());
     EXPECT_TRUE(keyboard.back()) << "the message field gets the keyboard";
     scheduler->advance(0.59);
-    EXPECT_TRUE(model->dictationWarning().isEmpty());
+    EXPECT_TRUE(model->dictation().warning().isEmpty());
     scheduler->advance(0.01);
-    EXPECT_EQ(model->dictationWarning().toStdString(),
+    EXPECT_EQ(model->dictation().warning().toStdString(),
               "Não dá para ouvir agora: a aba Agentes precisa de uma sessão ativa com o Claude Code conectado.");
     scheduler->advance(4.99);
-    EXPECT_FALSE(model->dictationWarning().isEmpty());
+    EXPECT_FALSE(model->dictation().warning().isEmpty());
     scheduler->advance(0.01);
-    EXPECT_TRUE(model->dictationWarning().isEmpty());
+    EXPECT_TRUE(model->dictation().warning().isEmpty());
 
     // A message field that takes the request leaves no warning; a request is taken once.
     bool taken = false;
-    QObject::connect(&*model, &IslandModel::dictateRequested, [&] { taken = model->takeDictationRequest(); });
+    QObject::connect(&model->dictation(), &DictationHandshake::requested, [&] { taken = model->dictation().take(); });
     grabs->press("option+9");
     EXPECT_TRUE(taken);
-    EXPECT_FALSE(model->takeDictationRequest());
+    EXPECT_FALSE(model->dictation().take());
     scheduler->advance(1);
-    EXPECT_TRUE(model->dictationWarning().isEmpty());
+    EXPECT_TRUE(model->dictation().warning().isEmpty());
 
     // One that comes into view too late finds it gone.
-    QObject::disconnect(&*model, &IslandModel::dictateRequested, nullptr, nullptr);
+    QObject::disconnect(&model->dictation(), &DictationHandshake::requested, nullptr, nullptr);
     grabs->press("option+9");
     scheduler->advance(2.01);
-    EXPECT_FALSE(model->takeDictationRequest());
+    EXPECT_FALSE(model->dictation().take());
 
     model->setConcealed(true);
     grabs->press("option+9");

@@ -5,6 +5,7 @@
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Shell/ServiceGraph.h"

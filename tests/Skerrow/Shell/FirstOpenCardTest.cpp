@@ -201,11 +201,11 @@ protected:
 
 TEST_F(FirstOpenCardBroughtBackTest, theSettingsShowItAgainOnAnOpenHome)
 {
-    EXPECT_EQ(model().firstOpenCard(), nullptr) << "made only once the card is to show";
+    EXPECT_EQ(model().pages()->firstOpen(), nullptr) << "made only once the card is to show";
     model().setTab(IslandTab::tray);
     notifications.showFirstOpen();
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "pending");
-    EXPECT_NE(model().firstOpenCard(), nullptr);
+    EXPECT_NE(model().pages()->firstOpen(), nullptr);
     EXPECT_EQ(model().tab(), IslandTab::home);
     ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenNotNow") != nullptr; }, 5000));
     click(item("firstOpenNotNow"));

@@ -43,7 +43,7 @@ Item {
             width: parent.width
             height: implicitHeight
             // The settings preview's model has no codes.
-            otp: content.model && content.model.otp ? content.model.otp : null
+            otp: content.model && content.model.pages ? content.model.pages.otp : null
         }
 
         // The pages are clipped 8 points beyond the top and leading edges of their space, into the island's

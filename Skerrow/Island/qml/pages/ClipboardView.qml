@@ -7,7 +7,7 @@ Item {
 
     // The island model, which every page is given.
     property var model: null
-    readonly property var page: (wrapper.model && wrapper.model.clipboardPage) || null
+    readonly property var page: (wrapper.model && wrapper.model.pages && wrapper.model.pages.clipboard) || null
 
     // The ages are told again only while the page is there.
     Component.onCompleted: if (page) page.setShown(true)

@@ -8,7 +8,7 @@ Item {
 
     // The island model, which every page is given; it carries the checklist's model.
     property var model: null
-    readonly property var checklist: model ? model.firstOpenCard : null
+    readonly property var checklist: model && model.pages ? model.pages.firstOpen : null
     readonly property var rows: checklist ? checklist.rows : []
     readonly property string note: checklist ? checklist.note : ""
     readonly property real columnWidth: (width - 32 - 12) / 2

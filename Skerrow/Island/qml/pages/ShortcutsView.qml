@@ -11,19 +11,20 @@ Item {
 
     // The island model, which every page is given.
     property var model: null
-    readonly property string content: (wrapper.model && wrapper.model.shortcutsPage)
-                                      ? wrapper.model.shortcutsPage.content : "grid"
+    readonly property var pages: wrapper.model ? wrapper.model.pages : null
+    readonly property string content: (wrapper.pages && wrapper.pages.shortcuts) ? wrapper.pages.shortcuts.content
+                                                                                 : "grid"
 
     ShortcutsTab {
         visible: wrapper.content !== "prompter" && wrapper.content !== "mirror"
         anchors.fill: parent
-        model: (wrapper.model && wrapper.model.shortcutsPage) || null
+        model: (wrapper.pages && wrapper.pages.shortcuts) || null
         dragging: wrapper.model ? wrapper.model.dropTargeted : false
     }
 
     RegionWatchCard {
         anchors.fill: parent
-        watch: (wrapper.model && wrapper.model.watch) || null
+        watch: (wrapper.pages && wrapper.pages.watch) || null
     }
     // The linter of this Qt cannot follow ids into a component.
     // qmllint disable unqualified
@@ -40,7 +41,7 @@ Item {
         active: wrapper.content === "mirror"
         sourceComponent: MirrorView {
             camera: wrapper.model.camera
-            onCloseRequested: wrapper.model.shortcutsPage.closeTool()
+            onCloseRequested: wrapper.pages.shortcuts.closeTool()
         }
     }
     // qmllint enable unqualified

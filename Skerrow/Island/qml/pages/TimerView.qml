@@ -11,7 +11,7 @@ Item {
 
     TimerTab {
         anchors.fill: parent
-        model: (wrapper.model && wrapper.model.timerPage) || null
+        model: (wrapper.model && wrapper.model.pages && wrapper.model.pages.timer) || null
         onKeyboardRequested: if (wrapper.model) wrapper.model.requestKeyboard(true)
     }
 }

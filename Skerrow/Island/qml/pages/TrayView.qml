@@ -11,7 +11,7 @@ Item {
 
     TrayTab {
         anchors.fill: parent
-        model: (wrapper.model && wrapper.model.trayPage) || null
+        model: (wrapper.model && wrapper.model.pages && wrapper.model.pages.tray) || null
         dropTargeted: wrapper.model ? wrapper.model.dropTargeted : false
     }
 }

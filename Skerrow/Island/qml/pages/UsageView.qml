@@ -7,7 +7,7 @@ Item {
 
     // The island model, which every page is given.
     property var model: null
-    readonly property var page: model && model.usagePage ? model.usagePage : null
+    readonly property var page: model && model.pages ? model.pages.usage : null
 
     Loader {
         id: view

@@ -7,7 +7,7 @@ Item {
 
     // The island model, which every page is given.
     property var model: null
-    readonly property var page: model && model.sessionsPage ? model.sessionsPage : null
+    readonly property var page: model && model.pages ? model.pages.sessions : null
 
     Loader {
         id: view
