@@ -1,4 +1,7 @@
+#include "Skerrow/Design/Theme.h"
+#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Shell/ServiceGraph.h"
@@ -35,6 +38,7 @@ TEST(PreferenceKeysRead, everyKeyTheServicesReadIsInTheTable)
     test::TempHome home;
     RecordingPreferences preferences;
     AppNotifications notifications;
+    std::set<std::string> everRead;
     {
         ServiceGraph graph({.defaults = preferences,
                             .folders = UserFolders::fromEnvironment(),
@@ -43,15 +47,25 @@ TEST(PreferenceKeysRead, everyKeyTheServicesReadIsInTheTable)
                             .arguments = {"brimlet"},
                             .now = wallClock});
         graph.startServices();
+        everRead.insert(preferences.read.begin(), preferences.read.end());
         preferences.read.clear();
         graph.applyPreferences();
         // What the readers re-read reaches them when it changes.
         for (const std::string& key : preferences.read)
             EXPECT_TRUE(graph.routes(key)) << "read but not routed: " << key;
+        everRead.insert(preferences.read.begin(), preferences.read.end());
         test::takeWarnings();
     }
-    ASSERT_FALSE(preferences.read.empty());
-    for (const std::string& key : preferences.read) {
+    {
+        // The windows' readers beside the graph: the theme and the closed island's face.
+        DisplayOptions options;
+        Theme theme(preferences, options);
+        IslandFace face(preferences, &theme);
+        everRead.insert(preferences.read.begin(), preferences.read.end());
+        test::takeWarnings();
+    }
+    ASSERT_FALSE(everRead.empty());
+    for (const std::string& key : everRead) {
         EXPECT_TRUE(PreferenceKeys::find(key)) << "read but not in the table: " << key;
     }
 }
