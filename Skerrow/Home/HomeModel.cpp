@@ -5,6 +5,7 @@
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Calendar/MeetingLink.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
+#include "SkerrowKit/Island/SmartStack.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -21,8 +22,8 @@ namespace {
 Q_LOGGING_CATEGORY(homeLog, "com.vardel.brimlet.home")
 
 constexpr std::array<std::string_view, 6> watchedKeys = {
-    HomeWidgets::key, HomeGrid::key,  HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey,
-    IslandSizes::key, "stackMembers",
+    HomeWidgets::key, HomeGrid::key,   HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey,
+    IslandSizes::key, SmartStack::key,
 };
 constexpr TimeInterval clockStep = 15;
 

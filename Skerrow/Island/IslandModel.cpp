@@ -225,8 +225,6 @@ void IslandModel::applyPreferences()
     }
     // An open island keeps a tab that is still available, even one the user has just hidden.
     if (!m_expanded || layout.isUnavailable(m_tab)) setTab(layout.resolve(m_tab));
-
-    m_services.tray.applyPreferences();
 }
 
 void IslandModel::updatePolling(std::optional<bool> open, std::optional<bool> pending)

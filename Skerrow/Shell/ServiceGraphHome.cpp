@@ -50,6 +50,7 @@
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Features/Media/LyricsRepository.h"
 #include "SkerrowKit/Island/ModuleSet.h"
+#include "SkerrowKit/Island/SmartStack.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Localization.h"
 #include <QCoreApplication>
@@ -377,6 +378,7 @@ void ServiceGraph::makeStackCard()
 {
     IslandModel* island = m_island.get();
     m_stackCard = new StackCardModel(m_preferences, this);
+    m_preferenceRoute.on({std::string(SmartStack::key)}, [card = m_stackCard] { card->preferencesChanged(); });
     const auto music = [card = m_stackCard, media = m_media] {
         card->setMusicPlaying(media->nowPlaying() && media->nowPlaying()->isPlaying);
     };

@@ -86,6 +86,9 @@
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Calendar/Reminders.h"
 #include "SkerrowKit/Features/Calendar/Weather.h"
+#include "SkerrowKit/Features/Camera/PhotoCountdown.h"
+#include "SkerrowKit/Features/Camera/PhotoFolder.h"
+#include "SkerrowKit/Features/Camera/TeleprompterSettings.h"
 #include "SkerrowKit/Features/Clipboard/Clipboard.h"
 #include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -208,9 +211,6 @@ void ServiceGraph::routePreferences()
         std::string(IslandBehavior::closeDelayKey),
         std::string(TabLayout::orderKey),
         std::string(TabLayout::hiddenKey),
-        std::string(TraySettings::keepOnQuitKey),
-        std::string(TraySettings::limitKey),
-        std::string(TraySettings::maxAgeDaysKey),
         "hotkey.",
         // The closed island's usage glance and its alerts.
         std::string(UsageGlance::enabledKey),
@@ -233,6 +233,9 @@ void ServiceGraph::routePreferences()
         m_island->applyPreferences();
         runModulePass();
     });
+    m_preferenceRoute.on({std::string(TraySettings::keepOnQuitKey), std::string(TraySettings::limitKey),
+                          std::string(TraySettings::maxAgeDaysKey)},
+                         [this] { m_tray->applyPreferences(); });
     m_preferenceRoute.on({switchOf(AppModule::battery), std::string(BatterySettings::enabledKey),
                           std::string(BatterySettings::thresholdKey), std::string(BatteryTracker::levelKey)},
                          [this] {
@@ -256,6 +259,13 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::clipboard), std::string(Clipboard::enabledKey)},
                          [this] { m_clipboard->refresh(); });
     m_preferenceRoute.on({std::string(DownloadsFolder::key)}, [this] { m_downloads->folderPreferenceChanged(); });
+    m_preferenceRoute.on({std::string(Clipboard::enabledKey)}, [this] {
+        if (m_clipboardPage) m_clipboardPage->preferencesChanged();
+    });
+    m_preferenceRoute.on({std::string(TeleprompterSettings::speedKey), std::string(TeleprompterSettings::sizeKey)},
+                         [this] { m_prompter->preferencesChanged(); });
+    m_preferenceRoute.on({std::string(PhotoCountdown::secondsKey), std::string(MirrorPhoto::mirroredKey)},
+                         [this] { m_camera->preferencesChanged(); });
     // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
     m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
         if (m_preferences.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();

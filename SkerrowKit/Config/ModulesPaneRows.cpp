@@ -20,25 +20,26 @@ bool holds(std::string_view text, std::string_view part)
 
 const std::array<ModulesPaneGroup, 4>& groups()
 {
-    using M = AppModule;
-    static const std::array<ModulesPaneGroup, 4> all = {{
-        {"Abas e cartões",
-         {M::media, M::calendar, M::tray, M::clipboard, M::agents, M::usage, M::timer, M::shortcuts},
-         "Desligar tira a aba ou o cartão e para o serviço. Ligar traz de volta, sem reiniciar o app."},
-        {"Recursos da ilha",
-         {M::ask, M::volumeHUD, M::bluetooth, M::weather, M::battery, M::screenshots, M::privacyIndicator, M::appBadge,
-          M::github},
-         {}},
-        {"Mensagens",
-         {M::messagesCode},
-         "Lê só as notificações dos últimos 2 minutos, neste computador. O código fica só na memória e some em 2 "
-         "minutos."},
-        {"Notificações",
-         {M::notifications},
-         "Lê as notificações dos apps marcados, neste computador. O filtro procura no título, no subtítulo e no corpo, "
-         "sem "
-         "diferenciar maiúsculas nem acentos."},
-    }};
+    static const std::array<ModulesPaneGroup, 4> all = [] {
+        std::array<ModulesPaneGroup, 4> groups = {{
+            {"Abas e cartões",
+             {},
+             "Desligar tira a aba ou o cartão e para o serviço. Ligar traz de volta, sem reiniciar o app."},
+            {"Recursos da ilha", {}, {}},
+            {"Mensagens",
+             {},
+             "Lê só as notificações dos últimos 2 minutos, neste computador. O código fica só na memória e some em 2 "
+             "minutos."},
+            {"Notificações",
+             {},
+             "Lê as notificações dos apps marcados, neste computador. O filtro procura no título, no subtítulo e no "
+             "corpo, sem diferenciar maiúsculas nem acentos."},
+        }};
+        // Each module is listed where its row says, in the order of the rows.
+        for (const AppModuleRow& row : AppModules::rows)
+            groups[static_cast<std::size_t>(row.group)].modules.push_back(row.module);
+        return groups;
+    }();
     return all;
 }
 

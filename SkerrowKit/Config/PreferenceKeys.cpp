@@ -18,6 +18,7 @@
 #include "SkerrowKit/Design/ViceSound.h"
 #include "SkerrowKit/Features/Battery/BatterySettings.h"
 #include "SkerrowKit/Features/Battery/BatteryTracker.h"
+#include "SkerrowKit/Features/Calendar/CalendarSettings.h"
 #include "SkerrowKit/Features/Calendar/MeetingAlert.h"
 #include "SkerrowKit/Features/Calendar/MeetingStopwatchRule.h"
 #include "SkerrowKit/Features/Calendar/Reminders.h"
@@ -33,6 +34,7 @@
 #include "SkerrowKit/Features/Media/LyricsPreference.h"
 #include "SkerrowKit/Features/Notifications/AccessNudge.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
+#include "SkerrowKit/Features/Shortcuts/StayAwakeMode.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
 #include "SkerrowKit/Features/Timer/PomodoroStreak.h"
 #include "SkerrowKit/Features/Tray/ImageCompression.h"
@@ -179,7 +181,14 @@ constexpr std::array table = {
     PreferenceKey{MirrorPhoto::mirroredKey, T::boolean, true},
     PreferenceKey{MirrorPhoto::countdownKey, T::wholeNumber, double(MirrorPhoto::defaultCountdown)},
     PreferenceKey{PhotoFolder::bookmarkKey, T::data},
-    // Reminders and weather.
+    PreferenceKey{StayAwakeMode::defaultsKey, T::text},
+    // The calendar, the reminders and the weather.
+    PreferenceKey{CalendarSettings::folderKey, T::text},
+    PreferenceKey{CalendarSettings::excludedKey, T::structured},
+    PreferenceKey{CalendarSettings::defaultCalendarKey, T::text},
+    PreferenceKey{CalendarSettings::ownerAddressesKey, T::structured},
+    PreferenceKey{CalendarSettings::remindersFolderKey, T::text},
+    PreferenceKey{CalendarSettings::defaultListKey, T::text},
     PreferenceKey{Reminders::excludedListsKey, T::structured},
     PreferenceKey{Reminders::showUndatedKey, T::boolean, true},
     PreferenceKey{Reminders::grantedBeforeKey, T::boolean, false},

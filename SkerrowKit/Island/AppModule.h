@@ -37,7 +37,7 @@ enum class AppModule {
 /// What each module is lives in its row, `AppModules::rows` (`AppModuleRow.h`); these read it.
 namespace AppModules {
 
-inline constexpr std::array<AppModule, 19> allCases = {
+inline constexpr std::array allCases = {
     AppModule::media,         AppModule::calendar,     AppModule::tray,
     AppModule::clipboard,     AppModule::agents,       AppModule::usage,
     AppModule::timer,         AppModule::shortcuts,    AppModule::ask,

@@ -11,6 +11,9 @@
 
 namespace skerrow {
 
+/// The groups of the modules' settings page, in the page's order.
+enum class ModuleGroup { tabsAndCards, islandFeatures, messages, notifications };
+
 /// Everything the rest of the code knows of a module, in one row per module.
 struct AppModuleRow {
     AppModule module;
@@ -21,6 +24,8 @@ struct AppModuleRow {
     bool defaultOn;
     /// Whether switching it on asks the system for an access or reads data the user has not shown us yet.
     bool needsPermission;
+    /// The group of the modules' settings page it is listed in, in the order of the rows.
+    ModuleGroup group;
     /// The modules that must be on for this one to run.
     std::initializer_list<AppModule> dependencies = {};
     /// The page it provides, if any.
@@ -38,47 +43,50 @@ struct AppModuleRow {
 namespace AppModules {
 
 using Reading = PollingPolicy::Reading;
+using G = ModuleGroup;
 
 // clang-format off
 inline constexpr std::array<AppModuleRow, allCases.size()> rows = {{
-    {AppModule::media, "media", "Mídia", "Música, Spotify e VLC na ilha", "music.note", true, true,
+    {AppModule::media, "media", "Mídia", "Música, Spotify e VLC na ilha", "music.note", true, true, G::tabsAndCards,
      {}, {}, {HomeWidget::music}, {Reading::media}},
     {AppModule::calendar, "calendar", "Agenda e Lembretes", "Calendário, lembretes e aviso de reunião", "calendar",
-     true, true, {}, {}, {HomeWidget::calendar, HomeWidget::reminders, HomeWidget::daySummary}},
+     true, true, G::tabsAndCards, {}, {}, {HomeWidget::calendar, HomeWidget::reminders, HomeWidget::daySummary}},
     {AppModule::tray, "tray", "Bandeja", "Arquivos guardados por referência", "tray.and.arrow.down", true, false,
-     {}, IslandTab::tray},
+     G::tabsAndCards, {}, IslandTab::tray},
     {AppModule::clipboard, "clipboard", "Clipboard", "Histórico do que você copiou", "doc.on.clipboard", true, true,
-     {}, IslandTab::clipboard, {}, {}, 0.5},
+     G::tabsAndCards, {}, IslandTab::clipboard, {}, {}, 0.5},
     {AppModule::agents, "agents", "Agentes", "Claude Code, Codex e Gemini CLI", "terminal", true, true,
-     {}, IslandTab::sessions, {HomeWidget::agents},
+     G::tabsAndCards, {}, IslandTab::sessions, {HomeWidget::agents},
      {Reading::sessionsPrune, Reading::sessionsDiscovery, Reading::codexSessions}},
     {AppModule::usage, "usage", "Uso", "Uso das IAs e % do plano", "gauge.with.dots.needle.33percent", true, true,
-     {}, IslandTab::usage, {HomeWidget::usage}, {Reading::planUsage, Reading::codexUsage}},
-    {AppModule::timer, "timer", "Timer", "Timer e Pomodoro", "timer", true, false, {}, IslandTab::timer, {HomeWidget::timer}},
+     G::tabsAndCards, {}, IslandTab::usage, {HomeWidget::usage}, {Reading::planUsage, Reading::codexUsage}},
+    {AppModule::timer, "timer", "Timer", "Timer e Pomodoro", "timer", true, false,
+     G::tabsAndCards, {}, IslandTab::timer, {HomeWidget::timer}},
     {AppModule::shortcuts, "shortcuts", "Atalhos", "Apps e pastas à mão", "command", true, false,
-     {}, IslandTab::shortcuts},
+     G::tabsAndCards, {}, IslandTab::shortcuts},
     {AppModule::ask, "ask", "Pergunte à ilha", "Perguntas, calculadora e conversor", "sparkles", true, false,
-     {}, {}, {}, {}, 0, "askIslandEnabled"},
+     G::islandFeatures, {}, {}, {}, {}, 0, "askIslandEnabled"},
     {AppModule::volumeHUD, "volumeHUD", "Volume", "Barra de volume na ilha", "speaker.wave.2", true, false,
-     {}, {}, {}, {}, 0, "volumeHUDEnabled"},
+     G::islandFeatures, {}, {}, {}, {}, 0, "volumeHUDEnabled"},
     {AppModule::bluetooth, "bluetooth", "Bluetooth", "Avisos de AirPods e fones", "airpods", false, true,
-     {}, {}, {}, {Reading::accessoryBattery}, 0, "bluetoothEnabled"},
+     G::islandFeatures, {}, {}, {}, {Reading::accessoryBattery}, 0, "bluetoothEnabled"},
     {AppModule::weather, "weather", "Clima", "Temperatura da sua cidade", "cloud.sun", false, true,
-     {}, {}, {}, {Reading::weather}, 0, "weatherEnabled"},
-    {AppModule::battery, "battery", "Bateria", "Avisos e nível no notch", "battery.75percent", true, false},
+     G::islandFeatures, {}, {}, {}, {Reading::weather}, 0, "weatherEnabled"},
+    {AppModule::battery, "battery", "Bateria", "Avisos e nível no notch", "battery.75percent", true, false,
+     G::islandFeatures},
     {AppModule::screenshots, "screenshots", "Prints", "Prints recentes na ilha", "camera.viewfinder", false, true,
-     {AppModule::tray}, {}, {}, {}, 0, "screenshotsEnabled"},
+     G::islandFeatures, {AppModule::tray}, {}, {}, {}, 0, "screenshotsEnabled"},
     {AppModule::privacyIndicator, "privacyIndicator", "Microfone e câmera",
-     "Ponto quando algum app usa o microfone ou a câmera", "mic.and.signal.meter", true, true},
+     "Ponto quando algum app usa o microfone ou a câmera", "mic.and.signal.meter", true, true, G::islandFeatures},
     {AppModule::appBadge, "appBadge", "Selo de apps", "Não lidas do Discord no notch, pelo selo do Dock", "app.badge",
-     true, true, {}, {}, {}, {}, 3},
+     true, true, G::islandFeatures, {}, {}, {}, {}, 3},
     {AppModule::messagesCode, "messagesCode", "Código de verificação",
-     "Copiar o código de SMS pela ilha (pede Acesso Total ao Disco)", "message.badge", false, true,
+     "Copiar o código de SMS pela ilha (pede Acesso Total ao Disco)", "message.badge", false, true, G::messages,
      {}, {}, {}, {}, 5},
     {AppModule::github, "github", "GitHub nas sessões", "PR e CI de cada sessão, pelo gh que você já usa",
-     "arrow.triangle.pull", false, true, {AppModule::agents}, {}, {}, {}, 120},
+     "arrow.triangle.pull", false, true, G::islandFeatures, {AppModule::agents}, {}, {}, {}, 120},
     {AppModule::notifications, "notifications", "Notificações", "Discord, WhatsApp, Slack e outros na ilha",
-     "bell.badge", false, true, {}, {}, {}, {}, 2},
+     "bell.badge", false, true, G::notifications, {}, {}, {}, {}, 2},
 }};
 // clang-format on
 

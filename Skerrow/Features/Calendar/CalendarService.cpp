@@ -3,6 +3,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirEventStore.h"
+#include "SkerrowKit/Features/Calendar/CalendarSettings.h"
 #include "SkerrowKit/Features/Calendar/DayBrowse.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -17,6 +18,13 @@
 #include <algorithm>
 
 namespace skerrow {
+
+// The key table lists these under the kit's names.
+static_assert(CalendarService::folderKey == CalendarSettings::folderKey);
+static_assert(CalendarService::excludedKey == CalendarSettings::excludedKey);
+static_assert(CalendarService::defaultCalendarKey == CalendarSettings::defaultCalendarKey);
+static_assert(CalendarService::ownerAddressesKey == CalendarSettings::ownerAddressesKey);
+
 namespace {
 
 Q_LOGGING_CATEGORY(calendarLog, "com.vardel.brimlet.calendar")

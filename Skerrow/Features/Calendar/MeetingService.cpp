@@ -25,23 +25,15 @@ void cancel(CancelAction& action)
 MeetingService::MeetingService(CalendarService& calendar, Context context, QObject* parent)
     : QObject(parent), m_calendar(&calendar), m_context(std::move(context))
 {
-    m_stopwatchWasOn = stopwatchOn();
     connect(&calendar, &CalendarService::upcomingChanged, this, [this](const std::vector<CalendarEvent>& upcoming) {
         m_events = upcoming;
         update();
     });
     m_events = calendar.upcoming();
-    m_defaultsObserver = m_context.defaults.observe([this](const std::vector<std::string>&) {
-        const bool on = stopwatchOn();
-        if (on == m_stopwatchWasOn) return;
-        m_stopwatchWasOn = on;
-        updateStopwatch(m_context.clock());
-    });
 }
 
 MeetingService::~MeetingService()
 {
-    m_context.defaults.unobserve(m_defaultsObserver);
     cancel(m_stopwatchWake);
     cancel(m_wake);
     cancel(m_ticker);

@@ -75,8 +75,6 @@ private:
     Context m_context;
     MeetingStopwatchRule m_rule;
     CancelAction m_stopwatchWake;
-    bool m_stopwatchWasOn = false;
-    int m_defaultsObserver = 0;
     std::vector<CalendarEvent> m_events;
     std::set<std::string> m_dismissed;
     std::optional<std::string> m_shown;

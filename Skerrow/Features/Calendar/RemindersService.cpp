@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirTodoStore.h"
+#include "SkerrowKit/Features/Calendar/CalendarSettings.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -17,6 +18,11 @@
 #include <algorithm>
 
 namespace skerrow {
+
+// The key table lists these under the kit's names.
+static_assert(RemindersService::folderKey == CalendarSettings::remindersFolderKey);
+static_assert(RemindersService::defaultListKey == CalendarSettings::defaultListKey);
+
 namespace {
 
 /// Bursts of changes (a sync writing many files) read the folder once.

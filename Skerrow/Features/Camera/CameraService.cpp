@@ -48,20 +48,11 @@ CameraService::CameraService(Context context, QObject* parent) : QObject(parent)
     m_context.source.onCameraChanged = [this, alive = std::weak_ptr<bool>(m_alive)] {
         if (!alive.expired()) emit cameraChanged();
     };
-    m_observer = m_context.defaults.observe([this](const std::vector<std::string>& keys) {
-        for (const std::string& key : keys) {
-            if (key == PhotoCountdown::secondsKey || key == MirrorPhoto::mirroredKey) {
-                emit settingsChanged();
-                return;
-            }
-        }
-    });
 }
 
 CameraService::~CameraService()
 {
     if (m_countdownTick) m_countdownTick();
-    m_context.defaults.unobserve(m_observer);
     *m_alive = false;
 }
 
@@ -181,14 +172,22 @@ int CameraService::countdownSeconds() const
     return stored ? static_cast<int>(*stored) : PhotoCountdown::defaultSeconds;
 }
 
-void CameraService::setCountdownSeconds(int seconds) { m_context.defaults.set(PhotoCountdown::secondsKey, seconds); }
+void CameraService::setCountdownSeconds(int seconds)
+{
+    m_context.defaults.set(PhotoCountdown::secondsKey, seconds);
+    emit settingsChanged();
+}
 
 bool CameraService::mirrored() const
 {
     return Mirror::isMirrored(m_context.defaults.boolean(MirrorPhoto::mirroredKey));
 }
 
-void CameraService::setMirrored(bool mirrored) { m_context.defaults.set(MirrorPhoto::mirroredKey, mirrored); }
+void CameraService::setMirrored(bool mirrored)
+{
+    m_context.defaults.set(MirrorPhoto::mirroredKey, mirrored);
+    emit settingsChanged();
+}
 
 void CameraService::shutterTapped()
 {

@@ -107,6 +107,8 @@ public:
     void setCountdownSeconds(int seconds);
     bool mirrored() const;
     void setMirrored(bool mirrored);
+    /// The countdown or the mirroring was changed elsewhere.
+    void preferencesChanged() { emit settingsChanged(); }
 
 private:
     QString accessName() const;
@@ -134,7 +136,6 @@ private:
     bool m_shooting = false;
     PhotoCountdown m_countdown;
     CancelAction m_countdownTick;
-    int m_observer = 0;
     bool m_lastExpanded = false;
     IslandTab m_lastTab = IslandTab::home;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -24,19 +24,10 @@ constexpr int upKey = 126;
 TeleprompterService::TeleprompterService(Context context, QObject* parent)
     : QObject(parent), m_context(std::move(context)), m_reader("", TeleprompterSize::normal, 3), m_last(m_context.now())
 {
-    m_observer = m_context.defaults.observe([this](const std::vector<std::string>& keys) {
-        for (const std::string& key : keys) {
-            if (key == TeleprompterSettings::speedKey || key == TeleprompterSettings::sizeKey) {
-                emit settingsChanged();
-                return;
-            }
-        }
-    });
 }
 
 TeleprompterService::~TeleprompterService()
 {
-    m_context.defaults.unobserve(m_observer);
     cancel(m_tick);
     cancel(m_release);
     cancel(m_save);
@@ -166,7 +157,9 @@ int TeleprompterService::storedLevel() const
 
 void TeleprompterService::setStoredLevel(int level)
 {
-    if (level != storedLevel()) m_context.defaults.set(TeleprompterSettings::speedKey, level);
+    if (level == storedLevel()) return;
+    m_context.defaults.set(TeleprompterSettings::speedKey, level);
+    emit settingsChanged();
 }
 
 int TeleprompterService::storedSize() const
@@ -176,7 +169,9 @@ int TeleprompterService::storedSize() const
 
 void TeleprompterService::setStoredSize(int size)
 {
-    if (size != storedSize()) m_context.defaults.set(TeleprompterSettings::sizeKey, size);
+    if (size == storedSize()) return;
+    m_context.defaults.set(TeleprompterSettings::sizeKey, size);
+    emit settingsChanged();
 }
 
 QString TeleprompterService::line(int index) const

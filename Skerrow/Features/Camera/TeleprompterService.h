@@ -90,6 +90,8 @@ public:
     void setStoredLevel(int level);
     int storedSize() const;
     void setStoredSize(int size);
+    /// The speed or size was changed elsewhere.
+    void preferencesChanged() { emit settingsChanged(); }
 
 signals:
     void modeChanged(skerrow::TeleprompterService::Mode mode);
@@ -127,7 +129,6 @@ private:
     CancelAction m_tick;
     CancelAction m_release;
     CancelAction m_save;
-    int m_observer = 0;
     Liveness m_liveness;
 };
 

@@ -26,13 +26,8 @@ ClipboardPageModel::ClipboardPageModel(Context context, QObject* parent)
 {
     connect(&m_clipboard, &ClipboardService::historyChanged, this, &ClipboardPageModel::rebuild);
     connect(&m_clipboard, &ClipboardService::filterChanged, this, &ClipboardPageModel::rebuild);
-    m_preferencesToken = m_preferences.observe([this](const std::vector<std::string>& keys) {
-        if (std::find(keys.begin(), keys.end(), Clipboard::enabledKey) != keys.end()) emit enabledChanged();
-    });
     rebuild();
 }
-
-ClipboardPageModel::~ClipboardPageModel() { m_preferences.unobserve(m_preferencesToken); }
 
 void ClipboardPageModel::setShown(bool shown)
 {
@@ -112,7 +107,11 @@ void ClipboardPageModel::rebuild()
     emit changed();
 }
 
-void ClipboardPageModel::turnOn() { m_preferences.set(Clipboard::enabledKey, true); }
+void ClipboardPageModel::turnOn()
+{
+    m_preferences.set(Clipboard::enabledKey, true);
+    emit enabledChanged();
+}
 
 void ClipboardPageModel::chooseFilter(const QString& id)
 {

@@ -48,12 +48,13 @@ public:
     };
 
     explicit ClipboardPageModel(Context context, QObject* parent = nullptr);
-    ~ClipboardPageModel() override;
 
     /// While the tab cannot be seen, the ages wait for the next showing instead of being told every 30 s.
     Q_INVOKABLE void setShown(bool shown);
 
     bool enabled() const;
+    /// The history was switched on or off elsewhere.
+    void preferencesChanged() { emit enabledChanged(); }
     QString limitation() const;
     QVariantList filters() const;
     QString filter() const;
@@ -94,7 +95,6 @@ private:
     int m_confirmToken = 0;
     bool m_shown = false;
     CancelAction m_tick;
-    int m_preferencesToken = 0;
     Liveness m_alive;
 };
 

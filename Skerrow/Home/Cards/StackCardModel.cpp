@@ -27,17 +27,16 @@ bool isMember(const SmartStack::Members& members, HomeWidget widget)
 
 StackCardModel::StackCardModel(Preferences& preferences, QObject* parent) : QObject(parent), m_preferences(preferences)
 {
-    m_observer = m_preferences.observe([this](const std::vector<std::string>& keys) {
-        if (std::find(keys.begin(), keys.end(), SmartStack::key) == keys.end()) return;
-        readPreferences();
-        follow();
-        emit changed();
-    });
     readPreferences();
     follow();
 }
 
-StackCardModel::~StackCardModel() { m_preferences.unobserve(m_observer); }
+void StackCardModel::preferencesChanged()
+{
+    readPreferences();
+    follow();
+    emit changed();
+}
 
 void StackCardModel::readPreferences() { m_members = SmartStack::members(m_preferences.string(SmartStack::key)); }
 
@@ -165,6 +164,7 @@ void StackCardModel::move(const QString& name, int offset)
 void StackCardModel::write(const SmartStack::Members& members)
 {
     m_preferences.set(SmartStack::key, SmartStack::stored(members));
+    preferencesChanged();
 }
 
 QVariantList StackCardModel::widgetRows() const

@@ -47,7 +47,9 @@ class StackCardModel : public QObject {
 
 public:
     explicit StackCardModel(Preferences& preferences, QObject* parent = nullptr);
-    ~StackCardModel() override;
+
+    /// The members were changed elsewhere: read them back.
+    void preferencesChanged();
 
     // The live facts the relevance rule reads.
     void setMusicPlaying(bool playing);
@@ -92,7 +94,6 @@ private:
     std::optional<HomeWidget> shownWidget() const;
 
     Preferences& m_preferences;
-    int m_observer = 0;
     SmartStack::Members m_members;
     bool m_musicPlaying = false;
     std::vector<CalendarEvent> m_events;

@@ -15,6 +15,7 @@
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Island/AppModule.h"
+#include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Island/HotkeyValidation.h"
 
 #include "tests/support/FakeKeyGrabs.h"
@@ -28,6 +29,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 using namespace skerrow;
 using Section = PreferencesView::Section;
@@ -325,8 +328,14 @@ QVariantMap moduleRow(const ModulesPaneModel& pane, const QString& module)
 
 TEST_F(SettingsModelsTest, theModulesPageCountsWritesInBulkAndFollowsEveryChange)
 {
+    // The counts come from the module table: all of them, those on by default, those no permission holds back.
+    const auto count = [](auto keep) { return std::count_if(AppModules::rows.begin(), AppModules::rows.end(), keep); };
+    const auto all = static_cast<long>(AppModules::rows.size());
+    const auto byDefault = count([](const AppModuleRow& row) { return row.defaultOn; });
+    const auto unasked = count([](const AppModuleRow& row) { return !row.needsPermission; });
+    const auto tally = [all](long on) { return QStringLiteral("%1 de %2 ligados").arg(on).arg(all); };
     ModulesPaneModel pane(store);
-    EXPECT_EQ(pane.tally(), "13 de 19 ligados");
+    EXPECT_EQ(pane.tally(), tally(byDefault));
     EXPECT_EQ(pane.groups().size(), 4);
     EXPECT_EQ(moduleRow(pane, "clipboard").value("cost"), "Em repouso: a cada 0,5 s");
     EXPECT_TRUE(pane.asksFirst("notifications"));
@@ -334,21 +343,21 @@ TEST_F(SettingsModelsTest, theModulesPageCountsWritesInBulkAndFollowsEveryChange
     EXPECT_FALSE(pane.asksFirst("clipboard"));
 
     pane.allOn();
-    int stored = 0, on = 0;
+    long stored = 0, on = 0;
     for (const AppModule module : AppModules::allCases) {
         const auto value = prefs.boolean(AppModules::storageKey(module));
         stored += value.has_value();
         on += value.value_or(false);
     }
-    EXPECT_EQ(stored, 19) << "every module gets its value";
-    EXPECT_EQ(on, 13) << "a fresh install changes nothing visible";
+    EXPECT_EQ(stored, all) << "every module gets its value";
+    EXPECT_EQ(on, byDefault) << "a fresh install changes nothing visible";
 
     QSignalSpy changes(&pane, &ModulesPaneModel::modulesChanged);
     pane.allOff();
     ASSERT_TRUE(changes.wait(2000));
-    EXPECT_EQ(pane.tally(), "0 de 19 ligados");
+    EXPECT_EQ(pane.tally(), tally(0));
     pane.allOn();
-    ASSERT_TRUE(test::waitUntil([&] { return pane.tally() == "6 de 19 ligados"; })) << pane.tally().toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return pane.tally() == tally(unasked); })) << pane.tally().toStdString();
     EXPECT_TRUE(moduleRow(pane, "timer").value("on").toBool());
     EXPECT_FALSE(moduleRow(pane, "notifications").value("on").toBool()) << "never switched on in bulk";
     EXPECT_EQ(moduleRow(pane, "screenshots").value("detail"), "Prints recentes na ilha");

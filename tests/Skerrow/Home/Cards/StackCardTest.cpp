@@ -126,6 +126,7 @@ TEST_F(StackCardTest, theMenusWriteTheMembersThroughTheRules)
 
     // An edit from outside is read back; one with too few known widgets gives the default list.
     preferences.set("stackMembers", "Music,foo");
+    model.preferencesChanged();
     EXPECT_EQ(names(model.orderRows()), (QStringList{"music", "calendar", "timer"}));
 }
 
