@@ -195,12 +195,6 @@ void IslandModel::islandShown()
 
 // MARK: preferences, modules and polling
 
-TraySettings IslandModel::traySettings() const
-{
-    return TraySettings(m_preferences.object(TraySettings::keepOnQuitKey), m_preferences.object(TraySettings::limitKey),
-                        m_preferences.object(TraySettings::maxAgeDaysKey));
-}
-
 void IslandModel::applyPreferences()
 {
     applyTouchMode();

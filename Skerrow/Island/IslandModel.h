@@ -266,7 +266,6 @@ public:
     const PollingPolicy& pollingPolicy() const { return m_polling.policy; }
     bool presentingPanel() const { return m_presentingPanel; }
     void setPresentingPanel(bool presenting) { m_presentingPanel = presenting; }
-    TraySettings traySettings() const;
     HoverIntent& intent() { return *m_intent; }
 
     // Hooks the application delegate fills at launch; until then they do nothing.
