@@ -23,6 +23,8 @@ Q_LOGGING_CATEGORY(keysLog, "com.vardel.brimlet.island", QtInfoMsg)
 constexpr std::uint16_t escapeKey = 53;
 /// How long the warning that nobody could take a dictation request stays.
 constexpr double dictationWarningTime = 5;
+/// How long the Sessions tab has to take a dictation request before the warning shows.
+constexpr double dictationTakeTime = 0.6;
 }  // namespace
 
 void IslandModel::applyHotkeys(std::optional<bool> pending)
@@ -122,7 +124,7 @@ void IslandModel::dictate()
     m_dictation.request(now());
     emit dictateRequested();
     emit m_notifications.dictateRequested();
-    m_scheduler->schedule(HotkeyApproval::armDelay, m_liveness.guard([this] {
+    m_scheduler->schedule(dictationTakeTime, m_liveness.guard([this] {
         if (m_dictation.consume(now())) dictationNotice();
     }));
 }
