@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         }
         QByteArray output;
         const auto start = Clock::now();
-        card.answer(card.requestID(), QStringLiteral("allow"));
+        card.answer(card.requestID(), ApprovalCardModel::Allow);
         until([&] {
             helper.waitForReadyRead(1);
             output += helper.readAllStandardOutput();
