@@ -62,10 +62,10 @@ int main(int argc, char** argv)
     MemoryPreferences preferences;
     NextTurn scheduler;
     SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
-    ApprovalCardModel card({.scheduler = scheduler,
-                            .clock = systemNow,
-                            .home = "",
-                            .answer = [&service](std::string id, PermissionDecision d) { service.answer(id, d); }});
+    ApprovalCardModel card(
+        {.scheduler = scheduler, .clock = systemNow, .home = "", .answer = [&service](PermissionAnswer answer) {
+             service.answer(std::move(answer));
+         }});
     QObject::connect(&service, &SessionsService::pendingPermissionsChanged,
                      [&card](const auto& pending) { card.setPending(pending); });
     // The open island shows Home.
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         }
         QByteArray output;
         const auto start = Clock::now();
-        card.answer(card.requestID(), QStringLiteral("allow"));
+        card.answer(card.requestID(), ApprovalCardModel::Allow);
         until([&] {
             helper.waitForReadyRead(1);
             output += helper.readAllStandardOutput();

@@ -89,7 +89,7 @@ int main(int argc, char** argv)
         ApprovalCardModel card({.scheduler = never,
                                 .clock = [] { return Date{0}; },
                                 .home = "/home/u",
-                                .answer = [](std::string, PermissionDecision) {}});
+                                .answer = [](PermissionAnswer) {}});
         card.setPending(queue.pending);
         const auto lines = card.diffLines();
         const QString command = card.command();

@@ -38,6 +38,16 @@ std::string reason(const std::exception& error)
     return describe(error).toStdString();
 }
 
+const char* answeredText(PermissionDecision decision)
+{
+    switch (decision) {
+    case PermissionDecision::allow: return "permitido";
+    case PermissionDecision::deny: return "negado";
+    case PermissionDecision::terminal: return "devolvido ao terminal";
+    }
+    return "";
+}
+
 /// Stops a timer and forgets it.
 void cancel(CancelAction& timer)
 {
@@ -227,13 +237,18 @@ void SessionsService::handle(const AgentHookEvent& event, std::optional<PendingP
     if (pendingChanged) publishPending();
 }
 
-void SessionsService::answer(std::string id, PermissionDecision decision)
+void SessionsService::answer(PermissionAnswer answer)
 {
+    const std::string& id = answer.id;
+    const PermissionDecision decision = answer.decision;
     const auto& pending = m_permissions.pending;
     const auto request = std::find_if(pending.begin(), pending.end(), [&id](const auto& p) { return p.id == id; });
     if (decision == PermissionDecision::allow && (request == pending.end() || !request->canApproveHere())) return;
     const std::string sessionID = request == pending.end() ? std::string() : request->sessionID;
     if (!m_permissions.remove(id)) return;
+    // Logged once the answer really goes out, whatever place it came from.
+    qCInfo(sessionsLog, "Brimlet: pedido %s %s", answeredText(decision),
+           std::string(PermissionAnswer::sourceText(answer.source)).c_str());
     replyAndForget(id, decision);
     publishPending();
     // Handed back to the terminal, the question waits there; answered, the agent goes on at once.

@@ -8,6 +8,7 @@
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Agents/PermissionAnswer.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
@@ -119,9 +120,10 @@ public:
     /// Re-plans the prune timer when the policy really changes.
     void setPolicy(const PollingPolicy& policy);
 
-    /// The user's decision on a waiting request. An allow is refused (silently) unless the request may be approved
-    /// here; an unknown id does nothing. The id is taken by value: it may name the very request it removes.
-    void answer(std::string id, PermissionDecision decision);
+    /// The one entry for the user's answers, from every place that takes them. An allow is refused (silently)
+    /// unless the request may be approved here; an unknown id does nothing. Taken by value: its id may name the very
+    /// request it removes.
+    void answer(PermissionAnswer answer);
 
     /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
     /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:

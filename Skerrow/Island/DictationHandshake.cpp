@@ -1,12 +1,13 @@
 #include "Skerrow/Island/DictationHandshake.h"
 
-#include "SkerrowKit/Island/HotkeyApproval.h"
 #include "SkerrowKit/Support/Localization.h"
 
 namespace skerrow {
 namespace {
 /// How long the warning that nobody could take a dictation request stays.
 constexpr double warningTime = 5;
+/// How long the Sessions tab has to take a request before the warning shows.
+constexpr double takeTime = 0.6;
 }  // namespace
 
 DictationHandshake::DictationHandshake(std::shared_ptr<Scheduling> scheduler, std::function<Date()> now,
@@ -19,7 +20,7 @@ void DictationHandshake::request()
 {
     m_request.request(m_now());
     emit requested();
-    m_scheduler->schedule(HotkeyApproval::armDelay, m_liveness.guard([this] {
+    m_scheduler->schedule(takeTime, m_liveness.guard([this] {
         if (m_request.consume(m_now())) notice();
     }));
 }

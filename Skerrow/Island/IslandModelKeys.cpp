@@ -100,8 +100,9 @@ void IslandModel::answerFromKeyboard(bool allowing)
 
     const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
-        qCInfo(keysLog, "Brimlet: pedido %s pelo teclado", allowing ? "permitido" : "negado");
-        m_services.sessions.answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);
+        m_services.sessions.answer({.id = answer->id,
+                                    .decision = allowing ? PermissionDecision::allow : PermissionDecision::deny,
+                                    .source = PermissionAnswer::Source::hotkey});
         return;
     }
     if (std::holds_alternative<HotkeyApproval::ShowRequest>(step)) {

@@ -157,8 +157,7 @@ void ServiceGraph::makeCards()
         {.scheduler = *m_scheduler,
          .clock = m_now,
          .home = m_folders.home,
-         .answer = [sessions](std::string id,
-                              PermissionDecision decision) { sessions->answer(std::move(id), decision); },
+         .answer = [sessions](PermissionAnswer answer) { sessions->answer(std::move(answer)); },
          .insight = m_insight,
          .sessions = [sessions]() -> const std::vector<AgentSession>& { return sessions->sessions(); }},
         this);

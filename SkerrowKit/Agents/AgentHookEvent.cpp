@@ -89,16 +89,15 @@ std::optional<AgentHookEvent> AgentHookEvent::parse(std::string_view bytes)
 
 void AgentHookEvent::setToolInput(const nlohmann::json& input)
 {
-    toolInput.clear();
-    if (input.is_object()) {
-        for (const auto& [key, member] : input.items()) {
-            if (member.is_string()) toolInput[key] = member.get<std::string>();
-            else if (key == "run_in_background" && member.is_boolean())
-                toolInput[key] = member.get<bool>() ? "true" : "false";
-        }
-    }
-    toolInputJSON = json(input);
-    toolInputValue = toolInputJSON.empty() ? nlohmann::json() : input;
+    toolInput = json(input).empty() ? nlohmann::json() : input;
+}
+
+std::optional<std::string_view> AgentHookEvent::inputText(const nlohmann::json& input, std::string_view key)
+{
+    if (!input.is_object()) return std::nullopt;
+    const auto found = input.find(key);
+    if (found == input.end() || !found->is_string()) return std::nullopt;
+    return std::string_view(found->get_ref<const std::string&>());
 }
 
 std::string AgentHookEvent::json(const nlohmann::json& value)

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,13 +48,9 @@ struct AgentHookEvent {
     std::string sessionID;
     std::string cwd;
     std::optional<std::string> toolName;
-    /// The text members of the tool input, plus "run_in_background" as "true" or "false".
-    std::map<std::string, std::string> toolInput;
-    /// The whole tool input as written by `json`; empty when the event carries no array or object input.
-    std::string toolInputJSON;
-    /// The tool input as read from the event, once, for every reader of its members; null exactly when
-    /// `toolInputJSON` is empty.
-    nlohmann::json toolInputValue;
+    /// The tool input as read from the event, held once for every reader: an array or an object, or null when the
+    /// event carries none that `json` can write.
+    nlohmann::json toolInput;
     std::optional<std::string> message;
     std::optional<std::string> terminalAppID;
     /// Only a device path that `TerminalJump::validTTY` accepts.
@@ -81,8 +76,14 @@ struct AgentHookEvent {
     /// a value holding a number that is not finite.
     static std::string json(const nlohmann::json& value);
 
-    /// Takes `input` as the event's tool input: its text members, its JSON text and the value itself.
+    /// Takes `input` as the event's tool input.
     void setToolInput(const nlohmann::json& input);
+    /// The tool input as written by `json`; empty when there is none.
+    std::string toolInputJSON() const { return json(toolInput); }
+    /// A text member of the tool input; nothing when it is absent or not text.
+    std::optional<std::string_view> toolInputText(std::string_view key) const { return inputText(toolInput, key); }
+    /// A text member of a tool input; nothing when the input is no object or the member is absent or not text.
+    static std::optional<std::string_view> inputText(const nlohmann::json& input, std::string_view key);
 
     bool operator==(const AgentHookEvent&) const = default;
 };

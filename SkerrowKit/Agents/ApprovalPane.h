@@ -17,7 +17,7 @@ namespace skerrow {
 /// and when, and when its buttons take clicks.
 namespace ApprovalPane {
 
-/// Seconds after a request reaches the card before its buttons take clicks.
+/// Seconds after a request reaches the screen before it can be answered: by the card's buttons or by a hotkey.
 inline constexpr TimeInterval armDelay = 0.6;
 /// The most characters the command box shows. A longer detail cannot be allowed here anyway, and laying out
 /// megabytes of text would stall the island.

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -27,23 +28,20 @@ bool PendingPermission::canApproveHere() const
     return TextUnits::hasAtMostCharacters(detail, approvableLimit);
 }
 
-std::string PendingPermission::detailFor(std::string_view tool, const std::map<std::string, std::string>& input,
-                                         const nlohmann::json& inputValue, std::string_view inputJSON)
+std::string PendingPermission::detailFor(std::string_view tool, const nlohmann::json& input, std::string_view inputJSON)
 {
-    if (tool == "Bash" && !input.empty()) {
-        const auto command = input.find("command");
-        if (command != input.end() && !command->second.empty()) {
-            if (inputValue.is_object()) {
-                bool plain = true;
-                for (const auto& [key, value] : inputValue.items()) {
-                    plain = plain && std::find(plainBashKeys.begin(), plainBashKeys.end(), key) != plainBashKeys.end();
-                }
-                if (plain) return command->second;
+    if (tool == "Bash") {
+        const auto command = AgentHookEvent::inputText(input, "command");
+        if (command && !command->empty()) {
+            bool plain = true;
+            for (const auto& [key, value] : input.items()) {
+                plain = plain && std::find(plainBashKeys.begin(), plainBashKeys.end(), key) != plainBashKeys.end();
             }
+            if (plain) return std::string(*command);
         }
     }
     if (tool == "AskUserQuestion") {
-        if (auto text = questions(inputValue)) return std::move(*text);
+        if (auto text = questions(input)) return std::move(*text);
     }
     return std::string(inputJSON);
 }

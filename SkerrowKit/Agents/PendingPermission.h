@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,9 +44,8 @@ struct PendingPermission {
     bool canApproveHere() const;
 
     /// The detail shown for a request: the bare command of a plain Bash request, the questions of an
-    /// AskUserQuestion, otherwise the input JSON as it stands (`inputJSON`, the text of `inputValue`).
-    static std::string detailFor(std::string_view tool, const std::map<std::string, std::string>& input,
-                                 const nlohmann::json& inputValue, std::string_view inputJSON);
+    /// AskUserQuestion, otherwise the input JSON as it stands (`inputJSON`, the text of `input`).
+    static std::string detailFor(std::string_view tool, const nlohmann::json& input, std::string_view inputJSON);
     /// The readable questions of an AskUserQuestion input, each followed by its "• " option lines.
     static std::optional<std::string> questions(const nlohmann::json& input);
 

@@ -42,11 +42,11 @@ PendingPermission PermissionQueue::requestFor(const AgentHookEvent& event)
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
     if (request.project.empty()) request.project = L("Sessão");
-    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, event.toolInputValue,
-                                                  event.toolInputJSON);
-    request.diff = PermissionDiff::parse(request.tool, event.toolInputValue);
+    const std::string inputJSON = event.toolInputJSON();
+    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, inputJSON);
+    request.diff = PermissionDiff::parse(request.tool, event.toolInput);
     request.risk = PermissionRisk::assess(request.tool, request.detail);
-    request.signature = request.tool + "\n" + event.toolInputJSON;
+    request.signature = request.tool + "\n" + inputJSON;
     request.terminalAppID = event.terminalAppID;
     return request;
 }
@@ -75,8 +75,10 @@ std::vector<std::string> PermissionQueue::resolve(const AgentHookEvent& after)
     case Kind::sessionEnd: return removeAll(pending, ofSession);
     case Kind::postToolUse:
     case Kind::postToolUseFailure: {
+        // The input's text is written only when a request of the session could be settled by it.
+        if (std::none_of(pending.begin(), pending.end(), ofSession)) return {};
         const std::string tool = after.toolName.value_or(std::string(unnamedTool));
-        const std::string signature = tool + "\n" + after.toolInputJSON;
+        const std::string signature = tool + "\n" + after.toolInputJSON();
         auto settled = std::find_if(pending.begin(), pending.end(), [&](const PendingPermission& request) {
             return ofSession(request) && request.signature == signature;
         });

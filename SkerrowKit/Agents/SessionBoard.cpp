@@ -16,10 +16,9 @@ using Kind = AgentHookEvent::Kind;
 
 constexpr std::size_t oneLineLength = 60;
 
-std::string_view inputMember(const std::map<std::string, std::string>& input, const char* key)
+std::string_view inputMember(const nlohmann::json& input, const char* key)
 {
-    const auto found = input.find(key);
-    return found == input.end() ? std::string_view() : std::string_view(found->second);
+    return AgentHookEvent::inputText(input, key).value_or(std::string_view());
 }
 
 bool isASCIILetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -85,7 +84,7 @@ void keepLast(std::vector<std::string>& list, std::size_t limit)
 
 void applyToolActivity(AgentSession& session, const AgentHookEvent& event)
 {
-    const auto activity = ToolActivity::extract(event.toolName, event.toolInput, event.toolInputValue);
+    const auto activity = ToolActivity::extract(event.toolName, event.toolInput);
     if (!activity) return;
     if (activity->file) session.currentFile = activity->file;
     session.added += activity->added;
@@ -208,7 +207,7 @@ void SessionBoard::apply(const AgentHookEvent& event, Date now)
     case Kind::preToolUse:
         if (event.toolName == "AskUserQuestion") {
             session.state = AgentState::waiting;
-            const auto question = oneLine(PendingPermission::questions(event.toolInputValue).value_or(""));
+            const auto question = oneLine(PendingPermission::questions(event.toolInput).value_or(""));
             session.step = question ? *question : L("Tem uma pergunta para você");
         } else {
             session.state = AgentState::working;
@@ -291,15 +290,13 @@ std::vector<AgentSession> SessionBoard::ordered() const
     return list;
 }
 
-std::string SessionBoard::describe(const std::optional<std::string>& tool,
-                                   const std::map<std::string, std::string>& input)
+std::string SessionBoard::describe(const std::optional<std::string>& tool, const nlohmann::json& input)
 {
     if (!tool) return L("Trabalhando");
     const std::string& name = *tool;
-    const auto filePath = input.find("file_path");
-    const std::optional<std::string> file = filePath == input.end()
-                                                ? std::nullopt
-                                                : std::optional<std::string>(lastPathComponent(filePath->second));
+    const auto filePath = AgentHookEvent::inputText(input, "file_path");
+    const std::optional<std::string> file = filePath ? std::optional<std::string>(lastPathComponent(*filePath))
+                                                     : std::nullopt;
     const auto withFile = [&](const char* format, const char* fallback) {
         return file ? L(format, *file) : L(fallback);
     };

@@ -49,8 +49,7 @@ public:
     bool isWorking() const { return m_working > 0; }
 
     /// The sentence for a tool about to run.
-    static std::string describe(const std::optional<std::string>& tool,
-                                const std::map<std::string, std::string>& input);
+    static std::string describe(const std::optional<std::string>& tool, const nlohmann::json& input);
     /// The first line of a text, trimmed and shortened to 60 characters; nothing when that line is blank.
     static std::optional<std::string> oneLine(std::string_view text);
     static std::optional<WaitReason> waitReason(const AgentHookEvent& event, std::optional<WaitReason> previous);

@@ -12,8 +12,16 @@ namespace {
 
 std::string_view inputMember(const AgentHookEvent& event, const char* key)
 {
-    const auto found = event.toolInput.find(key);
-    return found == event.toolInput.end() ? std::string_view() : std::string_view(found->second);
+    return event.toolInputText(key).value_or(std::string_view());
+}
+
+/// Agents write the flag as a JSON boolean; the text "true" has always counted too.
+bool inBackground(const AgentHookEvent& event)
+{
+    if (inputMember(event, "run_in_background") == "true") return true;
+    if (!event.toolInput.is_object()) return false;
+    const auto flag = event.toolInput.find("run_in_background");
+    return flag != event.toolInput.end() && flag->is_boolean() && flag->get<bool>();
 }
 
 }  // namespace
@@ -64,7 +72,7 @@ void Subagent::track(std::vector<Subagent>& list, const AgentHookEvent& event, D
         const std::string_view type = inputMember(event, "subagent_type");
         subagent.type = type.empty() ? L("Agente") : std::string(type);
         subagent.summary = SessionBoard::oneLine(inputMember(event, "description")).value_or("");
-        subagent.background = inputMember(event, "run_in_background") == "true";
+        subagent.background = inBackground(event);
         subagent.state = State::running;
         subagent.startedAt = now;
         list.push_back(std::move(subagent));

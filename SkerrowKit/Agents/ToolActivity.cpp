@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/ToolActivity.h"
 
+#include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -10,11 +11,10 @@
 namespace skerrow {
 namespace {
 
-std::optional<std::string> member(const std::map<std::string, std::string>& input, const char* key)
+std::optional<std::string> member(const nlohmann::json& input, const char* key)
 {
-    const auto found = input.find(key);
-    if (found == input.end()) return std::nullopt;
-    return found->second;
+    const auto text = AgentHookEvent::inputText(input, key);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
 }
 
 std::string_view textMember(const nlohmann::json& object, const char* key)
@@ -44,9 +44,7 @@ std::pair<int, int> multiEditCounts(const nlohmann::json& input)
 
 }  // namespace
 
-std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::string>& tool,
-                                                  const std::map<std::string, std::string>& input,
-                                                  const nlohmann::json& inputValue)
+std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::string>& tool, const nlohmann::json& input)
 {
     if (!tool) return std::nullopt;
     const auto filePath = member(input, "file_path");
@@ -58,7 +56,7 @@ std::optional<ToolActivity> ToolActivity::extract(const std::optional<std::strin
         std::tie(activity.added, activity.removed) = diff(member(input, "old_string").value_or(""),
                                                           member(input, "new_string").value_or(""));
     } else if (name == "MultiEdit") {
-        std::tie(activity.added, activity.removed) = multiEditCounts(inputValue);
+        std::tie(activity.added, activity.removed) = multiEditCounts(input);
     } else if (name == "Write") {
         activity.added = static_cast<int>(lines(member(input, "content").value_or("")).size());
     } else if (name == "Bash") {

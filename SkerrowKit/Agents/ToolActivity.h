@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +22,7 @@ struct ToolActivity {
     std::string summary;
 
     /// Nothing only when the tool name is absent.
-    static std::optional<ToolActivity> extract(const std::optional<std::string>& tool,
-                                               const std::map<std::string, std::string>& input,
-                                               const nlohmann::json& inputValue);
+    static std::optional<ToolActivity> extract(const std::optional<std::string>& tool, const nlohmann::json& input);
 
     /// The pieces between line feeds; a final line feed ends the last line and starts none.
     static std::vector<std::string_view> lines(std::string_view text);

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Island/HotkeyApproval.h"
 
+#include "SkerrowKit/Agents/ApprovalPane.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 namespace skerrow::HotkeyApproval {
@@ -25,7 +26,8 @@ Step step(const std::optional<std::string>& pendingID, const std::optional<std::
 {
     if (!pendingID || concealed) return Nothing{};
     if (shownID != pendingID || !shownSince) return ShowRequest{};
-    if (now - *shownSince < armDelay) return ShowRequest{};
+    // The same arming as the card's buttons: a key is no faster way past it than a click.
+    if (!ApprovalPane::armed(*shownSince, now)) return ShowRequest{};
     if (allowing && !fitsAtAGlance(detail)) return ShowRequest{};
     return Answer{*pendingID};
 }

@@ -10,11 +10,10 @@
 namespace skerrow {
 
 /// What an approve or deny hotkey does with a waiting permission request: the first press brings the request on
-/// screen, a later press at least `armDelay` after it became visible answers it. Approve never answers a request
-/// whose detail cannot be read at a glance.
+/// screen, a later press once the approval card has armed (`ApprovalPane::armDelay` after the request became
+/// visible) answers it. Approve never answers a request whose detail cannot be read at a glance.
 namespace HotkeyApproval {
 
-inline constexpr double armDelay = 0.6;
 inline constexpr int glanceLines = 3;
 inline constexpr std::size_t glanceCharacters = 180;
 inline constexpr std::size_t glanceColumns = 50;

@@ -2,7 +2,6 @@
 
 #include "SkerrowKit/Island/SwipeTracker.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace skerrow {
@@ -22,22 +21,14 @@ TabSwipe::Output TabSwipe::update(SwipePhase phase, double deltaX, double deltaY
     case SwipePhase::changed: break;
     case SwipePhase::ended:
         if (fired) momentumOwned = true;
-        dx = 0;
-        dy = 0;
-        axis.reset();
+        lock = {};
         fired = false;
         return {};
     case SwipePhase::momentum: return {};
     }
 
-    if (!std::isfinite(deltaX) || !std::isfinite(deltaY)) return {};
-    dx += deltaX;
-    dy += deltaY;
-    if (!axis) {
-        if (std::max(std::abs(dx), std::abs(dy)) < lockDistance) return {};
-        axis = std::abs(dx) >= dominance * std::abs(dy) ? Axis::horizontal : Axis::vertical;
-    }
-    if (axis == Axis::vertical || fired) return {};
+    if (!lock.move(deltaX, deltaY) || !lock.horizontal() || fired) return {};
+    const double dx = lock.dx;
     const auto direction = dx < 0 ? IslandGesture::next : IslandGesture::previous;
     if (!SwipeTracker::tab(current, direction, visible)) return {std::nullopt, rubberBand(dx)};
     if (std::abs(dx) >= threshold) {

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Island/IslandGesture.h"
 #include "SkerrowKit/Island/IslandTab.h"
+#include "SkerrowKit/Island/SwipeAxisLock.h"
 
 #include <optional>
 #include <span>
@@ -11,8 +12,6 @@ namespace skerrow {
 /// Recognises a sideways swipe over the body of the open island: locks an axis first, pulls the content like a
 /// rubber band at the ends of the tab row, fires once per swipe and owns the momentum that follows a fired swipe.
 struct TabSwipe {
-    enum class Axis { horizontal, vertical };
-
     struct Output {
         std::optional<IslandGesture> gesture;
         /// Horizontal offset of the tab content in points, signed like dx.
@@ -21,20 +20,16 @@ struct TabSwipe {
     };
 
     static constexpr double threshold = 40;
-    static constexpr double lockDistance = 8;
-    static constexpr double dominance = 1.5;
     static constexpr double maxRubber = 18;
 
-    double dx = 0;
-    double dy = 0;
-    std::optional<Axis> axis;
+    SwipeAxisLock lock;
     bool fired = false;
     bool momentumOwned = false;
 
     Output update(SwipePhase phase, double dx, double dy, IslandTab current, std::span<const IslandTab> visible);
 
     /// When true the caller swallows the scroll event, so that views under the pointer do not scroll as well.
-    bool ownsGesture() const { return axis == Axis::horizontal || momentumOwned; }
+    bool ownsGesture() const { return lock.horizontal() || momentumOwned; }
 
     /// The rubber offset for a travel: 0 at 0, approaching `maxRubber` for long pulls.
     static double rubberBand(double travel);

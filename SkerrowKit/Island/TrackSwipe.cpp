@@ -1,6 +1,5 @@
 #include "SkerrowKit/Island/TrackSwipe.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace skerrow {
@@ -14,28 +13,19 @@ void TrackSwipe::begin()
 
 void TrackSwipe::end()
 {
-    if (horizontal == true) momentumOwned = true;
-    dx = 0;
-    dy = 0;
-    horizontal.reset();
+    if (lock.horizontal()) momentumOwned = true;
+    lock = {};
     fired = false;
     ended = true;
 }
 
 std::optional<MediaCommand> TrackSwipe::move(double deltaX, double deltaY, double now)
 {
-    if (ended || !std::isfinite(deltaX) || !std::isfinite(deltaY)) return std::nullopt;
-    dx += deltaX;
-    dy += deltaY;
-    if (!horizontal) {
-        if (std::max(std::abs(dx), std::abs(dy)) < lockDistance) return std::nullopt;
-        horizontal = std::abs(dx) >= dominance * std::abs(dy);
-    }
-    if (!*horizontal) return std::nullopt;
-    if (fired || std::abs(dx) < threshold || now - lastFire < cooldown) return std::nullopt;
+    if (ended || !lock.move(deltaX, deltaY) || !lock.horizontal()) return std::nullopt;
+    if (fired || std::abs(lock.dx) < threshold || now - lastFire < cooldown) return std::nullopt;
     fired = true;
     lastFire = now;
-    if (dx < 0) return MediaCommand{MediaCommands::Next{}};
+    if (lock.dx < 0) return MediaCommand{MediaCommands::Next{}};
     return MediaCommand{MediaCommands::Previous{}};
 }
 

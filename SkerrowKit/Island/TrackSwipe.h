@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Features/Media/MediaCommand.h"
+#include "SkerrowKit/Island/SwipeAxisLock.h"
 
 #include <limits>
 #include <optional>
@@ -11,14 +12,9 @@ namespace skerrow {
 /// swipe and none within `cooldown` of the last one, which spans swipes.
 struct TrackSwipe {
     static constexpr double threshold = 60;
-    static constexpr double lockDistance = 8;
-    static constexpr double dominance = 1.5;
     static constexpr double cooldown = 0.5;
 
-    double dx = 0;
-    double dy = 0;
-    /// The locked axis: true for sideways.
-    std::optional<bool> horizontal;
+    SwipeAxisLock lock;
     bool fired = false;
     /// The fingers have lifted; nothing more until `begin()`.
     bool ended = false;
@@ -28,7 +24,7 @@ struct TrackSwipe {
     void begin();
     void end();
     /// When true the caller swallows the scroll event.
-    bool ownsGesture() const { return horizontal == true || momentumOwned; }
+    bool ownsGesture() const { return lock.horizontal() || momentumOwned; }
     /// `now` is the system uptime; answers only `Next` or `Previous`.
     std::optional<MediaCommand> move(double dx, double dy, double now);
 

@@ -24,6 +24,17 @@ QString tone(PermissionDiff::Kind kind)
     return QStringLiteral("text");
 }
 
+std::optional<PermissionDecision> permissionDecision(ApprovalCardModel::Decision decision)
+{
+    switch (decision) {
+    case ApprovalCardModel::Allow: return PermissionDecision::allow;
+    case ApprovalCardModel::Deny: return PermissionDecision::deny;
+    case ApprovalCardModel::Terminal: return PermissionDecision::terminal;
+    }
+    // QML can hand over any number.
+    return std::nullopt;
+}
+
 void cancel(CancelAction& action)
 {
     if (action) std::exchange(action, nullptr)();
@@ -173,13 +184,14 @@ QString ApprovalCardModel::terminalTitle() const { return qt(L("No terminal")); 
 QString ApprovalCardModel::allowTitle() const { return qt(L("Permitir")); }
 QString ApprovalCardModel::tooLargeText() const { return qt(L("Grande demais para aprovar aqui")); }
 
-void ApprovalCardModel::answer(const QString& id, const QString& decision)
+void ApprovalCardModel::answer(const QString& id, Decision decision)
 {
-    const auto chosen = PermissionDecisions::fromRawValue(decision.toStdString());
+    const auto chosen = permissionDecision(decision);
     if (!chosen || !m_request || !m_armed || id.toStdString() != m_request->id) return;
     if (*chosen == PermissionDecision::allow && !m_canAllow) return;
     // The service may publish at once and replace the request under us: hand it a copy of the id.
-    if (m_context.answer) m_context.answer(m_request->id, *chosen);
+    if (m_context.answer)
+        m_context.answer({.id = m_request->id, .decision = *chosen, .source = PermissionAnswer::Source::card});
 }
 
 void ApprovalCardModel::restartArming()

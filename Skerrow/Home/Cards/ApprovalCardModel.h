@@ -3,6 +3,7 @@
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
+#include "SkerrowKit/Agents/PermissionAnswer.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Support/Date.h"
 #include "SkerrowKit/Support/Scheduling.h"
@@ -66,13 +67,17 @@ class ApprovalCardModel : public QObject {
     Q_PROPERTY(QString tooLargeText READ tooLargeText CONSTANT)
 
 public:
+    /// The card's three buttons.
+    enum Decision { Allow, Deny, Terminal };
+    Q_ENUM(Decision)
+
     struct Context {
         Scheduling& scheduler;
         std::function<Date()> clock;
         /// The user's home folder, written as "~" in the request's folder.
         std::string home;
-        /// Hands the decision to the sessions service.
-        std::function<void(std::string id, PermissionDecision decision)> answer;
+        /// Hands the answer to the sessions service's one entry for answers.
+        std::function<void(PermissionAnswer answer)> answer;
         /// Writes the explanations of waiting requests; none without one.
         AgentInsightService* insight = nullptr;
         /// The sessions service's list, read where it is needed: it changes with every event, and a copy each time
@@ -124,9 +129,9 @@ public:
     QString allowTitle() const;
     QString tooLargeText() const;
 
-    /// "allow", "deny" or "terminal" for the request with this id. Nothing happens unless that request is the
-    /// one shown, the buttons are armed and, for allow, it may be approved here.
-    Q_INVOKABLE void answer(const QString& id, const QString& decision);
+    /// The decision of a button for the request with this id. Nothing happens unless that request is the one
+    /// shown, the buttons are armed and, for allow, it may be approved here.
+    Q_INVOKABLE void answer(const QString& id, skerrow::ApprovalCardModel::Decision decision);
 
 signals:
     void onScreenChanged();

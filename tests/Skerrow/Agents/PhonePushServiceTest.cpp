@@ -385,7 +385,7 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
     // The body pours in, and the island still takes and answers the next request.
     ChildProcess second({BRIMLET_HOOK_PATH}, request);
     ASSERT_TRUE(waitUntil([&] { return sessions.pendingPermissions().size() == 2; }));
-    sessions.answer(sessions.pendingPermissions().back().id, PermissionDecision::allow);
+    sessions.answer({sessions.pendingPermissions().back().id, PermissionDecision::allow});
     ASSERT_TRUE(waitUntil([&] { return !second.running(); }));
     ASSERT_TRUE(second.finish());
     EXPECT_NE(second.output().find("allow"), std::string::npos);
@@ -394,7 +394,7 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
     server->stop();
     ASSERT_TRUE(waitUntil([&] { return !service.sending(); }, 20000));
     EXPECT_EQ(service.lastResult(), "Falha de rede (-1005).");
-    sessions.answer(sessions.pendingPermissions().front().id, PermissionDecision::deny);
+    sessions.answer({sessions.pendingPermissions().front().id, PermissionDecision::deny});
     EXPECT_TRUE(first.finish());
 
     // A server that never answers: the notice times out after the request's 10 s without progress.

@@ -379,7 +379,7 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     EXPECT_TRUE(service.hooksUpToDate());
     EXPECT_TRUE(service.needsAttention());
     EXPECT_TRUE(service.isWorking());
-    service.answer("foto-1", PermissionDecision::deny);
+    service.answer({"foto-1", PermissionDecision::deny});
     EXPECT_EQ(service.pendingPermissions().size(), 3u) << "nothing real to answer";
 
     sendHookEvent(R"({"hook_event_name":"Stop","session_id":"real","cwd":"/w"})");

@@ -138,7 +138,7 @@ TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(child->running()) << "the helper did not wait for the decision";
 
-        service.answer(request.id, c.decision);
+        service.answer({request.id, c.decision});
         EXPECT_TRUE(service.pendingPermissions().empty());
         ASSERT_TRUE(session("s1"));
         EXPECT_EQ(session("s1")->state, c.after);
@@ -146,7 +146,7 @@ TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
         finish(*child);
         EXPECT_EQ(child->output(), c.output);
         // Answered once: a second answer does nothing.
-        service.answer(request.id, PermissionDecision::deny);
+        service.answer({request.id, PermissionDecision::deny});
     }
 }
 
@@ -159,19 +159,19 @@ TEST_F(SessionsServiceTest, anAllowIsRefusedForARequestThatCannotBeApprovedHere)
     };
     auto tooLong = waitingHelper(bash(4001));
     const std::string refused = service.pendingPermissions().back().id;
-    service.answer(refused, PermissionDecision::allow);
+    service.answer({refused, PermissionDecision::allow});
     EXPECT_EQ(service.pendingPermissions().size(), 1u);
     EXPECT_TRUE(tooLong->running());
-    service.answer("no-such-request", PermissionDecision::allow);
-    service.answer("no-such-request", PermissionDecision::deny);
+    service.answer({"no-such-request", PermissionDecision::allow});
+    service.answer({"no-such-request", PermissionDecision::deny});
     EXPECT_EQ(service.pendingPermissions().size(), 1u);
 
     auto longest = waitingHelper(bash(4000));
-    service.answer(service.pendingPermissions().back().id, PermissionDecision::allow);
+    service.answer({service.pendingPermissions().back().id, PermissionDecision::allow});
     finish(*longest);
     EXPECT_EQ(longest->output(), allowOutput);
 
-    service.answer(refused, PermissionDecision::deny);
+    service.answer({refused, PermissionDecision::deny});
     finish(*tooLong);
     EXPECT_EQ(tooLong->output(), denyOutput);
 }
@@ -533,7 +533,7 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
         hold(request);
         const std::size_t arrived = arrival.allocations();
         test::AllocationCount answer;
-        service.answer(service.pendingPermissions().back().id, PermissionDecision::deny);
+        service.answer({service.pendingPermissions().back().id, PermissionDecision::deny});
         return std::pair(arrived, answer.allocations());
     };
     for (int i = 0; i < 5; ++i) hold(request);
@@ -558,7 +558,7 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
     EXPECT_LT(takingEverywhere.heldBytes(), 4ll << 20);
     // Nothing else that waits pays for it: answering another request copies none of it.
     test::AllocationCount answering;
-    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
     EXPECT_LT(answering.bytes(), 64u << 10);
 }
 
@@ -607,7 +607,7 @@ TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslan
     ASSERT_EQ(service.pendingPermissions().size(), 1u);
     EXPECT_EQ(service.pendingPermissions()[0].sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
     EXPECT_TRUE(inTerminal->running());
-    service.answer(service.pendingPermissions()[0].id, PermissionDecision::allow);
+    service.answer({service.pendingPermissions()[0].id, PermissionDecision::allow});
     finish(*inTerminal);
     EXPECT_EQ(inTerminal->output(), allowOutput);
 }

@@ -220,7 +220,7 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     EXPECT_EQ(service.pendingPermissions().size(), 1u);
     EXPECT_EQ(jumps, 0) << "the pill's click is not the row's";
 
-    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
     settle();
     buttons.clear();
@@ -296,7 +296,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     EXPECT_FALSE(page.chosenByUser()) << "the pill's click does not also pick its card";
     EXPECT_EQ(page.focusToken(), 0);
 
-    service.answer(service.pendingPermissions().front().id, PermissionDecision::deny);
+    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
     expectNoWarnings();
 }

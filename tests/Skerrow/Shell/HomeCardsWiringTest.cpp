@@ -82,7 +82,7 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
     EXPECT_EQ(agents.rows().front().toMap().value("status").toString(), "Aprovar ›");
 
     ASSERT_TRUE(test::waitUntil([&] { return card.armed(); }));
-    card.answer(card.requestID(), "allow");
+    card.answer(card.requestID(), ApprovalCardModel::Allow);
     ASSERT_TRUE(test::waitUntil([&] { return !child->running(); }, 8000));
     ASSERT_TRUE(child->finish());
     EXPECT_EQ(child->output(), allowOutput);

@@ -57,8 +57,9 @@ TEST(AgentHookEvent, realPermissionRequestOfBash)
     EXPECT_EQ(event->sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
     EXPECT_EQ(event->cwd, "/home/dev/shop-api");
     EXPECT_EQ(event->toolName, "Bash");
-    EXPECT_EQ(event->toolInput, (std::map<std::string, std::string>{{"command", "ls -la"}, {"description", "Lista"}}));
-    EXPECT_EQ(event->toolInputJSON, "{\n  \"command\": \"ls -la\",\n  \"description\": \"Lista\"\n}");
+    EXPECT_EQ(event->toolInputText("command"), "ls -la");
+    EXPECT_EQ(event->toolInputText("description"), "Lista");
+    EXPECT_EQ(event->toolInputJSON(), "{\n  \"command\": \"ls -la\",\n  \"description\": \"Lista\"\n}");
     EXPECT_EQ(event->terminalAppID, "com.apple.Terminal");
     EXPECT_EQ(event->tty, "/dev/pts/3");
     EXPECT_EQ(event->entrypoint, "cli");
@@ -124,7 +125,7 @@ TEST(AgentHookEvent, nestingUpToTheReadersLimitIsAccepted)
     const auto event = AgentHookEvent::parse(R"({"hook_event_name":"Stop","session_id":"s1","tool_input":)" + input +
                                              "}");
     ASSERT_TRUE(event);
-    EXPECT_FALSE(event->toolInputJSON.empty());
+    EXPECT_FALSE(event->toolInputJSON().empty());
 }
 
 TEST(AgentHookEvent, realSubagentEventsCarryTheAgentsIdAndABackgroundLaunch)
@@ -167,23 +168,21 @@ TEST(AgentHookEvent, optionalKeysOfTheWrongTypeCountAsAbsent)
     EXPECT_EQ(*event, bare(Kind::notification, "s1"));
 }
 
-TEST(AgentHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
+TEST(AgentHookEvent, toolInputIsHeldOnceAndReadsItsTexts)
 {
     struct Case {
         const char* name;
         const char* input;
-        std::map<std::string, std::string> flattened;
+        /// The members that read as text; every other member reads as nothing.
+        std::map<std::string, std::string> texts;
         std::string json;
     };
     const Case cases[] = {
         {"command, timeout and background",
          R"({"command":"npm test","timeout":120000,"run_in_background":true})",
-         {{"command", "npm test"}, {"run_in_background", "true"}},
+         {{"command", "npm test"}},
          "{\n  \"command\": \"npm test\",\n  \"run_in_background\": true,\n  \"timeout\": 120000\n}"},
-        {"background false",
-         R"({"run_in_background":false})",
-         {{"run_in_background", "false"}},
-         "{\n  \"run_in_background\": false\n}"},
+        {"background false", R"({"run_in_background":false})", {}, "{\n  \"run_in_background\": false\n}"},
         {"another boolean", R"({"replace_all":true})", {}, "{\n  \"replace_all\": true\n}"},
         {"nested values are not flattened",
          R"({"edits":[{"old_string":"a"}],"n":null})",
@@ -204,17 +203,24 @@ TEST(AgentHookEvent, toolInputKeepsTextsAndTheBackgroundFlag)
         const auto event = AgentHookEvent::parse(std::string(R"({"hook_event_name":"PreToolUse","session_id":"s",)") +
                                                  R"("tool_input":)" + c.input + "}");
         ASSERT_TRUE(event);
-        EXPECT_EQ(event->toolInput, c.flattened);
-        EXPECT_EQ(event->toolInputJSON, c.json);
-        // Read once: the value its readers take is the input the text was written from, and there is none
-        // where there is no text.
-        EXPECT_EQ(event->toolInputValue, c.json.empty() ? nlohmann::json() : nlohmann::json::parse(c.input));
+        const nlohmann::json parsed = nlohmann::json::parse(c.input);
+        // Held once: the value its readers take is the input the text is written from, and there is none where
+        // there is no text.
+        EXPECT_EQ(event->toolInput, c.json.empty() ? nlohmann::json() : parsed);
+        EXPECT_EQ(event->toolInputJSON(), c.json);
+        if (!parsed.is_object()) continue;
+        for (const auto& [key, value] : parsed.items()) {
+            SCOPED_TRACE(key);
+            const auto text = c.texts.find(key);
+            EXPECT_EQ(event->toolInputText(key),
+                      text == c.texts.end() ? std::nullopt : std::optional<std::string_view>(text->second));
+        }
     }
     const auto without = AgentHookEvent::parse(R"({"hook_event_name":"PreToolUse","session_id":"s"})");
     ASSERT_TRUE(without);
-    EXPECT_TRUE(without->toolInput.empty());
-    EXPECT_EQ(without->toolInputJSON, "");
-    EXPECT_TRUE(without->toolInputValue.is_null());
+    EXPECT_TRUE(without->toolInput.is_null());
+    EXPECT_EQ(without->toolInputJSON(), "");
+    EXPECT_EQ(without->toolInputText("command"), std::nullopt);
 }
 
 TEST(AgentHookEvent, promptBelongsToUserPromptSubmitOnly)

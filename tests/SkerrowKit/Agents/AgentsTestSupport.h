@@ -3,7 +3,6 @@
 #include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Json.h"
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,13 +12,13 @@ namespace skerrow::test {
 /// A hook event with only what a test names.
 inline AgentHookEvent hookEvent(AgentHookEvent::Kind kind, std::string sessionID = "s1",
                                 std::optional<std::string> toolName = std::nullopt,
-                                std::map<std::string, std::string> toolInput = {})
+                                const nlohmann::json& toolInput = nullptr)
 {
     AgentHookEvent event;
     event.kind = kind;
     event.sessionID = std::move(sessionID);
     event.toolName = std::move(toolName);
-    event.toolInput = std::move(toolInput);
+    event.setToolInput(toolInput);
     return event;
 }
 

@@ -243,8 +243,8 @@ TEST(Fuzz, randomAndMutatedPayloadsThroughParseAlertsAndBoard)
         if (!event) continue;
         ++events;
         ASSERT_FALSE(event->sessionID.empty());
-        if (!event->toolInputJSON.empty()) {
-            ASSERT_TRUE(nlohmann::json::accept(event->toolInputJSON));
+        if (const std::string json = event->toolInputJSON(); !json.empty()) {
+            ASSERT_TRUE(nlohmann::json::accept(json));
         }
         // Now and then a long silence, so subagents go stale and sessions are pruned.
         now += mutate.chance(2) ? SessionBoard::staleAfter : static_cast<double>(mutate.below(30));

@@ -56,7 +56,7 @@ TEST(PendingPermission, realBashRequestShowsItsBareCommand)
     EXPECT_EQ(pending.title(), "Rodar um comando");
     EXPECT_EQ(pending.detail, "ls -la");
     EXPECT_EQ(pending.diff, std::nullopt);
-    EXPECT_EQ(pending.signature, "Bash\n" + event->toolInputJSON);
+    EXPECT_EQ(pending.signature, "Bash\n" + event->toolInputJSON());
     EXPECT_EQ(pending.terminalAppID, std::nullopt);
     EXPECT_EQ(pending.createdAt, now);
     EXPECT_TRUE(pending.canApproveHere());
@@ -148,14 +148,12 @@ TEST(PendingPermission, bashDetailIsTheBareCommandOnlyForCommandAndDescription)
         EXPECT_NE(shown.find('\n'), std::string::npos) << "the input JSON as the event wrote it";
     }
 
-    // The flattened input alone does not decide: the JSON must be an object of those two members.
-    const auto detailFor = [](std::string_view tool, const std::map<std::string, std::string>& input,
-                              std::string_view json) {
-        return PendingPermission::detailFor(tool, input, test::jsonValue(json), json);
+    // Only Bash shows its bare command, and only of an object input.
+    const auto detailFor = [](std::string_view tool, std::string_view json) {
+        return PendingPermission::detailFor(tool, test::jsonValue(json), json);
     };
-    EXPECT_EQ(detailFor("Bash", {{"command", "ls"}}, "not json"), "not json");
-    EXPECT_EQ(detailFor("Bash", {}, R"({"command":"ls"})"), R"({"command":"ls"})");
-    EXPECT_EQ(detailFor("Shell", {{"command", "ls"}}, R"({"command":"ls"})"), R"({"command":"ls"})");
+    EXPECT_EQ(detailFor("Bash", R"(["command","ls"])"), R"(["command","ls"])");
+    EXPECT_EQ(detailFor("Shell", R"({"command":"ls"})"), R"({"command":"ls"})");
 }
 
 TEST(PendingPermission, askUserQuestionShowsItsQuestions)

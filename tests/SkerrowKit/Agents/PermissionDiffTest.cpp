@@ -93,7 +93,7 @@ TEST(PermissionDiff, realEditRequest)
     const auto event = AgentHookEvent::parse(
         test::readFixture("claude-code/events/PermissionRequest/i_manual_edit.Edit.json"));
     ASSERT_TRUE(event);
-    const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInputValue);
+    const auto diff = PermissionDiff::parse(event->toolName.value_or(""), event->toolInput);
     ASSERT_TRUE(diff);
     EXPECT_EQ(diff->lines, (Lines{{Kind::header, "/home/dev/shop-api/notes.txt"},
                                   {Kind::removed, "hello"},

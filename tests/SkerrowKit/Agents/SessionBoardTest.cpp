@@ -28,9 +28,8 @@ AgentHookEvent withMessage(Kind kind, std::optional<std::string> message, std::o
 
 AgentHookEvent edit(Kind kind, const std::string& path, const std::string& old, const std::string& new_)
 {
-    auto event = hookEvent(kind, "s1", "Edit", {{"file_path", path}, {"old_string", old}, {"new_string", new_}});
-    event.setToolInput(nlohmann::json::object({{"file_path", path}, {"old_string", old}, {"new_string", new_}}));
-    return event;
+    return hookEvent(kind, "s1", "Edit",
+                     nlohmann::json::object({{"file_path", path}, {"old_string", old}, {"new_string", new_}}));
 }
 
 const AgentSession& only(const SessionBoard& board)
@@ -154,7 +153,7 @@ TEST(SessionBoard, sentencesForToolsAboutToRun)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool.value_or("(none)"));
-        EXPECT_EQ(SessionBoard::describe(c.tool, c.input), c.sentence);
+        EXPECT_EQ(SessionBoard::describe(c.tool, nlohmann::json(c.input)), c.sentence);
     }
 }
 

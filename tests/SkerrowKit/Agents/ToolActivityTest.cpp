@@ -133,7 +133,10 @@ TEST(ToolActivity, extractByTool)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ToolActivity::extract(c.tool, c.input, test::jsonValue(c.json)), c.expected);
+        // The text members a row names stand beside the rest of its JSON.
+        nlohmann::json input = test::jsonValue(c.json);
+        for (const auto& [key, text] : c.input) input[key] = text;
+        EXPECT_EQ(ToolActivity::extract(c.tool, input), c.expected);
     }
 }
 

@@ -40,8 +40,8 @@ TEST(VPSBridge, aForwardedPayloadBecomesASanitisedRemoteEvent)
     EXPECT_EQ(event->message, std::string(80, 'm'));
     EXPECT_EQ(event->permissionMode, std::string(40, 'p'));
     EXPECT_EQ(event->agentType, "ab");
-    EXPECT_TRUE(event->toolInput.empty());
-    EXPECT_EQ(event->toolInputJSON, "");
+    EXPECT_TRUE(event->toolInput.is_null());
+    EXPECT_EQ(event->toolInputJSON(), "");
     EXPECT_EQ(event->prompt, std::nullopt);
     EXPECT_EQ(event->tty, std::nullopt);
     EXPECT_EQ(event->terminalAppID, std::nullopt);

@@ -93,22 +93,22 @@ TEST(TabSwipe, locksAnAxisAfterEightPoints)
     TabSwipe swipe;
     swipe.update(SwipePhase::began, 0, 0, T::tray, homeTrayTimer);
     swipe.update(SwipePhase::changed, 5, 5, T::tray, homeTrayTimer);
-    EXPECT_EQ(swipe.axis, std::nullopt);
+    EXPECT_EQ(swipe.lock.axis, std::nullopt);
     EXPECT_FALSE(swipe.ownsGesture());
 
     TabSwipe horizontal;
     horizontal.update(SwipePhase::changed, 9, 5, T::tray, homeTrayTimer);
-    EXPECT_EQ(horizontal.axis, TabSwipe::Axis::horizontal);  // 9 >= 7.5
+    EXPECT_EQ(horizontal.lock.axis, SwipeAxisLock::Axis::horizontal);  // 9 >= 7.5
     EXPECT_TRUE(horizontal.ownsGesture());
 
     TabSwipe vertical;
     vertical.update(SwipePhase::changed, 9, 7, T::tray, homeTrayTimer);
-    EXPECT_EQ(vertical.axis, TabSwipe::Axis::vertical);
+    EXPECT_EQ(vertical.lock.axis, SwipeAxisLock::Axis::vertical);
     EXPECT_EQ(vertical.update(SwipePhase::changed, -200, 0, T::tray, homeTrayTimer), TabSwipe::Output{});
     EXPECT_FALSE(vertical.ownsGesture());
     vertical.update(SwipePhase::began, 0, 0, T::tray, homeTrayTimer);
     vertical.update(SwipePhase::changed, -40, 0, T::tray, homeTrayTimer);
-    EXPECT_EQ(vertical.axis, TabSwipe::Axis::horizontal) << "began unlocks the axis";
+    EXPECT_EQ(vertical.lock.axis, SwipeAxisLock::Axis::horizontal) << "began unlocks the axis";
 }
 
 TEST(TabSwipe, firesOnceInTheMiddleAndRubberBandsAtTheEnd)
@@ -148,7 +148,7 @@ TEST(TabSwipe, aFiredSwipeOwnsItsMomentumUntilTheNextBegan)
     swipe.update(SwipePhase::changed, -50, 0, T::tray, homeTrayTimer);
     swipe.update(SwipePhase::ended, 0, 0, T::tray, homeTrayTimer);
     EXPECT_TRUE(swipe.momentumOwned);
-    EXPECT_EQ(swipe.axis, std::nullopt);
+    EXPECT_EQ(swipe.lock.axis, std::nullopt);
     EXPECT_FALSE(swipe.fired);
     EXPECT_EQ(swipe.update(SwipePhase::momentum, -80, 0, T::timer, homeTrayTimer), TabSwipe::Output{});
     EXPECT_TRUE(swipe.ownsGesture());
@@ -244,7 +244,7 @@ TEST(TrackSwipe, aVerticalSwipeNeverAnswers)
 {
     TrackSwipe track;
     EXPECT_EQ(track.move(9, 7, 1), std::nullopt);  // locks vertical: 9 < 10.5
-    EXPECT_EQ(track.horizontal, false);
+    EXPECT_EQ(track.lock.axis, SwipeAxisLock::Axis::vertical);
     EXPECT_EQ(track.move(-200, 0, 1), std::nullopt);
     EXPECT_FALSE(track.ownsGesture());
     track.end();
@@ -252,9 +252,9 @@ TEST(TrackSwipe, aVerticalSwipeNeverAnswers)
 
     TrackSwipe small;
     EXPECT_EQ(small.move(-7, 0, 1), std::nullopt);
-    EXPECT_EQ(small.horizontal, std::nullopt) << "no lock below 8 points";
+    EXPECT_EQ(small.lock.axis, std::nullopt) << "no lock below 8 points";
     EXPECT_EQ(small.move(notANumber, 0, 1), std::nullopt);
-    EXPECT_EQ(small.dx, -7);
+    EXPECT_EQ(small.lock.dx, -7);
 }
 
 TEST(TouchMode, overrideResolvesExactly)

@@ -254,14 +254,14 @@ IslandCard {
                     armed: card.model !== null && card.model.armed
                     width: buttons.slot
                     title: card.model ? card.model.denyTitle : ""
-                    onClicked: card.answer("deny")
+                    onClicked: card.answer(ApprovalCardModel.Deny)
                 }
                 Pill {
                     objectName: "approvalTerminal"
                     armed: card.model !== null && card.model.armed
                     width: buttons.slot
                     title: card.model ? card.model.terminalTitle : ""
-                    onClicked: card.answer("terminal")
+                    onClicked: card.answer(ApprovalCardModel.Terminal)
                 }
                 Pill {
                     objectName: "approvalAllow"
@@ -271,7 +271,7 @@ IslandCard {
                     title: card.model ? card.model.allowTitle : ""
                     fg: Theme.palette.onAccent
                     bg: Theme.palette.text
-                    onClicked: card.answer("allow")
+                    onClicked: card.answer(ApprovalCardModel.Allow)
                 }
                 Text {
                     objectName: "approvalTooLarge"

@@ -38,7 +38,7 @@ protected:
     ApprovalCardModel card{{.scheduler = scheduler,
                             .clock = [this] { return now; },
                             .home = "/home/ana",
-                            .answer = [](std::string, PermissionDecision) {},
+                            .answer = [](PermissionAnswer) {},
                             .insight = &insight}};
     DesignHarness harness;
 

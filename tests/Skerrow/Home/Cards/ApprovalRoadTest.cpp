@@ -118,9 +118,10 @@ Item {
                              .clock = [this] { return Date{start + scheduler.now()}; },
                              .home = home.path().string(),
                              .answer =
-                                 [this](std::string id, PermissionDecision d) {
-                                     decisions.push_back(id + " " + std::string(PermissionDecisions::rawValue(d)));
-                                     service.answer(id, d);
+                                 [this](PermissionAnswer answer) {
+                                     decisions.push_back(answer.id + " " +
+                                                         std::string(PermissionDecisions::rawValue(answer.decision)));
+                                     service.answer(std::move(answer));
                                  }}};
     std::vector<std::string> decisions;
     DesignHarness harness;
@@ -191,9 +192,9 @@ TEST_F(ApprovalRoadTest, aWithdrawnRequestLeavesAndALateClickAnswersNothing)
     ASSERT_TRUE(waitUntil([&] { return !model.waiting(); }));
 
     // The click raced the withdrawal: the card's own id no longer waits.
-    model.answer(shownID, "allow");
+    model.answer(shownID, ApprovalCardModel::Allow);
     auto next = waiting("i_manual_edit.Edit.json");
-    model.answer(shownID, "deny");
+    model.answer(shownID, ApprovalCardModel::Deny);
     EXPECT_TRUE(next->running()) << "an answer for the old request never reaches the new one";
     arm();
     click("approvalDeny");

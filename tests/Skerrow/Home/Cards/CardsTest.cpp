@@ -38,11 +38,8 @@ PendingPermission bash(const std::string& id, std::string detail, Date at = star
     return p;
 }
 
-struct Answer {
-    std::string id;
-    PermissionDecision decision;
-    bool operator==(const Answer&) const = default;
-};
+// Every answer of the card says it came from the card.
+using Answer = PermissionAnswer;
 
 class ApprovalCardTest : public testing::Test {
 protected:
@@ -52,10 +49,7 @@ protected:
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return now; },
                              .home = "/home/ana",
-                             .answer =
-                                 [this](std::string id, PermissionDecision d) {
-                                     answers.push_back({id, d});
-                                 }}};
+                             .answer = [this](PermissionAnswer answer) { answers.push_back(std::move(answer)); }}};
 
     void advance(double seconds)
     {
@@ -106,12 +100,12 @@ TEST_F(ApprovalCardTest, buttonsArmSixTenthsOfASecondAfterEachRequestReachesTheS
 
     model.setOnScreen(true);
     advance(0.59);
-    model.answer("r1", "allow");
+    model.answer("r1", ApprovalCardModel::Allow);
     EXPECT_FALSE(model.armed());
     EXPECT_TRUE(answers.empty()) << "a click before the buttons arm does nothing";
     advance(0.01);
     ASSERT_TRUE(model.armed());
-    model.answer("r1", "allow");
+    model.answer("r1", ApprovalCardModel::Allow);
     EXPECT_EQ(answers, (std::vector<Answer>{{"r1", PermissionDecision::allow}}));
 
     // The service takes it away: the next request gets a disarmed card of its own.
@@ -141,19 +135,19 @@ TEST_F(ApprovalCardTest, answersOnlyTheShownRequestWithAKnownDecision)
     model.setPending({bash("r1", "ls"), bash("r2", "pwd")});
     advance(0.6);
 
-    model.answer("r2", "deny");  // not the request on the card
-    model.answer("r1", "maybe");  // no such decision
-    model.answer("", "deny");  // a card made before any request
+    model.answer("r2", ApprovalCardModel::Deny);  // not the request on the card
+    model.answer("r1", static_cast<ApprovalCardModel::Decision>(7));  // no such decision
+    model.answer("", ApprovalCardModel::Deny);  // a card made before any request
     EXPECT_TRUE(answers.empty());
 
-    model.answer("r1", "deny");
-    model.answer("r1", "terminal");
+    model.answer("r1", ApprovalCardModel::Deny);
+    model.answer("r1", ApprovalCardModel::Terminal);
     EXPECT_EQ(answers, (std::vector<Answer>{{"r1", PermissionDecision::deny}, {"r1", PermissionDecision::terminal}}));
 
     // A click that races the withdrawal of its request answers nothing.
     answers.clear();
     model.setPending({});
-    model.answer("r1", "allow");
+    model.answer("r1", ApprovalCardModel::Allow);
     EXPECT_TRUE(answers.empty());
 }
 
@@ -177,9 +171,9 @@ TEST_F(ApprovalCardTest, aCommandTooLongOrEmptyCannotBeAllowedHere)
         model.setPending({bash(id, c.detail)});
         advance(0.6);
         EXPECT_EQ(model.canAllow(), c.allowed);
-        model.answer(QString::fromStdString(id), "allow");
+        model.answer(QString::fromStdString(id), ApprovalCardModel::Allow);
         EXPECT_EQ(answers.size(), c.allowed ? 1u : 0u);
-        model.answer(QString::fromStdString(id), "deny");
+        model.answer(QString::fromStdString(id), ApprovalCardModel::Deny);
         EXPECT_EQ(answers.size(), c.allowed ? 2u : 1u) << "deny is always offered";
     }
     EXPECT_EQ(model.command(), "Bash") << "an empty detail shows the tool";
