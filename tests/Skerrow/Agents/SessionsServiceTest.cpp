@@ -407,6 +407,15 @@ TEST_F(SessionsServiceTest, pairedSessionsComeAfterTheLocalOnesAndNeverNeedAtten
     EXPECT_TRUE(service.sessions().empty()) << "stopping the paired service reports no remote sessions";
 }
 
+TEST_F(SessionsServiceTest, anEventIsAnsweredOnceQueuedNotOnceRun)
+{
+    service.start();
+    // This thread runs nothing during the exchange: the empty reply does not wait for what the event sets off.
+    EXPECT_EQ(RawSocket::exchange(socketPath(), event("Stop", "s1")), "");
+    EXPECT_FALSE(session("s1"));
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+}
+
 TEST_F(SessionsServiceTest, alertsOfTheEventsReachTheIslandModel)
 {
     std::vector<AgentAlert> alerts;
