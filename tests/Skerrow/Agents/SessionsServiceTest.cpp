@@ -70,6 +70,8 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }, 8000));
         ASSERT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
+        // Its event was queued for this thread before its answer: run it.
+        QCoreApplication::sendPostedEvents();
     }
     /// The helper of a permission request, once the service holds the request.
     std::unique_ptr<ChildProcess> waitingHelper(const std::string& payload = permissionRequest)
