@@ -92,17 +92,32 @@ std::optional<std::string> ownProcessStat(int pid)
     return std::move(text.bytes);
 }
 
-HookHelper::Place place()
-{
+/// Where the helper runs, as far as its own process tells: its ancestors are read only through `lookUp`.
+struct Surroundings {
     HookHelper::Place place;
-    place.terminal = TerminalEnvironment::appID(environment);
-    if (const auto stat = readWholeFile("/proc/self/stat"); stat.readable) {
-        place.tty = HookHelper::sessionTTY(stat.bytes, processID(environment("CLAUDE_PID")), ownProcessStat);
+    HookHelper::TerminalLookup lookUp;
+};
+
+Surroundings surroundings()
+{
+    Surroundings found;
+    found.place.terminal = TerminalEnvironment::appID(environment);
+    if (auto stat = readWholeFile("/proc/self/stat"); stat.readable) {
+        found.place.tty = HookHelper::controllingTTY(stat.bytes);
+        found.lookUp = [stat = std::move(stat.bytes)] {
+            return HookHelper::sessionTTY(stat, processID(environment("CLAUDE_PID")), ownProcessStat);
+        };
     }
     if (auto entrypoint = environment("CLAUDE_CODE_ENTRYPOINT"); entrypoint && !entrypoint->empty()) {
-        place.entrypoint = std::move(entrypoint);
+        found.place.entrypoint = std::move(entrypoint);
     }
-    return place;
+    return found;
+}
+
+std::optional<HookHelper::Message> messageFor(std::string_view payload)
+{
+    const Surroundings found = surroundings();
+    return HookHelper::message(payload, found.place, found.lookUp);
 }
 
 int runConfigCommand(int argc, char** argv)
@@ -132,7 +147,7 @@ int main(int argc, char** argv)
                                  : readInput(agent->maxInput);
         const auto event = payload ? agent->event(arguments, *payload) : std::nullopt;
         // Converted events never wait for a decision: the other agents' hooks only report.
-        if (const auto message = event ? HookHelper::message(*event, place()) : std::nullopt) {
+        if (const auto message = event ? messageFor(*event) : std::nullopt) {
             const auto waits = HookHelper::waits(false);
             HookClient::exchange(path, message->bytes, waits.send, waits.reply);
         }
@@ -152,7 +167,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const auto message = HookHelper::message(*payload, place());
+    const auto message = messageFor(*payload);
     if (!message) return 0;
     // Past its wait the helper ends with nothing printed, and the agent's own dialog decides.
     const auto waits = HookHelper::waits(message->waitsForDecision);

@@ -1,7 +1,7 @@
 // Every agent mode of the hook helper against a running sessions service, run by hand
 // (build/bench/bench/HelperModesBench): the whole-process wall time of one event as each agent starts the helper,
 // median and p95 over 300 runs, beside /bin/true and one in-process exchange in the same run; the goal is a
-// median within 1.5 x /bin/true plus one exchange, as for Claude Code's mode.
+// median within 1.5 x /bin/true, exchange included, as for Claude Code's mode.
 #include "HookHelper/HookClient.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
     bool met = true;
     std::printf("helper wall time per mode over %d runs (ms):\n", runs);
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const double goal = 1.5 * trueRuns[i].median + exchanges[i].median;
+        const double goal = 1.5 * trueRuns[i].median;
         met = met && helperRuns[i].median <= goal;
         std::printf("  %-9s median %7.3f  p95 %7.3f   /bin/true %7.3f  exchange %7.3f  goal <= %.3f: %s\n", all[i].name,
                     helperRuns[i].median, helperRuns[i].p95, trueRuns[i].median, exchanges[i].median, goal,

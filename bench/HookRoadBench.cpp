@@ -1,7 +1,8 @@
 // The hook road end to end, run by hand (build/bench/bench/HookRoadBench):
-// 1. the helper's whole-process wall time for a non-permission event against a running sessions service, median
-//    and p95 over 300 runs, beside /bin/true and one in-process exchange on the same socket, run in turn so that
-//    both see the same machine; the goal is a median within 1.5 x that of /bin/true;
+// 1. the helper's whole-process wall time for a tool event and for a turn's end (the one that looks up the
+//    terminal) against a running sessions service, median and p95 over 300 runs, beside /bin/true and one
+//    in-process exchange on the same socket, run in turn so that all see the same machine; the goal is a median
+//    within 1.5 x that of /bin/true for both;
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied,
 //    with 10 and with 10,000 live sessions on the board: the goal is about the same rate at both.
 #include "HookHelper/HookClient.h"
@@ -66,19 +67,23 @@ int main(int argc, char** argv)
 
     bool allApplied = true;
     std::vector<double> throughputSeconds;
-    Summary trueRun, helperRun, exchange;
+    Summary trueRun, toolRun, stopRun, exchange;
     std::thread bench([&] {
+        const std::string tool = R"({"hook_event_name":"PreToolUse","session_id":"wall","cwd":"/tmp/bench",)"
+                                 R"("tool_name":"Bash","tool_input":{"command":"ls"}})";
         const std::string stop = R"({"hook_event_name":"Stop","session_id":"wall","cwd":"/tmp/bench"})";
-        std::vector<double> trueTimes, helperTimes, exchangeTimes;
+        std::vector<double> trueTimes, toolTimes, stopTimes, exchangeTimes;
         for (int i = 0; i < runs; ++i) {
             trueTimes.push_back(timedRun({"/bin/true"}, stop));
-            helperTimes.push_back(timedRun({BRIMLET_HOOK_PATH}, stop));
+            toolTimes.push_back(timedRun({BRIMLET_HOOK_PATH}, tool));
+            stopTimes.push_back(timedRun({BRIMLET_HOOK_PATH}, stop));
             const auto start = Clock::now();
             HookClient::exchange(path, stop, std::chrono::milliseconds(5000), std::chrono::milliseconds(5000));
             exchangeTimes.push_back(milliseconds(Clock::now() - start));
         }
         trueRun = summarise(trueTimes);
-        helperRun = summarise(helperTimes);
+        toolRun = summarise(toolTimes);
+        stopRun = summarise(stopTimes);
         exchange = summarise(exchangeTimes);
 
         for (const int boardSize : boardSizes) {
@@ -130,14 +135,18 @@ int main(int argc, char** argv)
     std::printf("helper wall time over %d runs (ms):\n", runs);
     std::printf("  /bin/true          median %7.3f  p95 %7.3f\n", trueRun.median, trueRun.p95);
     std::printf("  one exchange       median %7.3f  p95 %7.3f\n", exchange.median, exchange.p95);
-    std::printf("  brimlet-hook Stop  median %7.3f  p95 %7.3f\n", helperRun.median, helperRun.p95);
-    const double ratio = helperRun.median / trueRun.median;
-    std::printf("  goal: median <= 1.5 x /bin/true: %.2f x, %s\n", ratio, ratio <= 1.5 ? "met" : "NOT met");
+    std::printf("  brimlet-hook PreToolUse  median %7.3f  p95 %7.3f\n", toolRun.median, toolRun.p95);
+    std::printf("  brimlet-hook Stop        median %7.3f  p95 %7.3f\n", stopRun.median, stopRun.p95);
+    const double toolRatio = toolRun.median / trueRun.median;
+    const double stopRatio = stopRun.median / trueRun.median;
+    const bool helperMet = toolRatio <= 1.5 && stopRatio <= 1.5;
+    std::printf("  goal: median <= 1.5 x /bin/true: %.2f x and %.2f x, %s\n", toolRatio, stopRatio,
+                helperMet ? "met" : "NOT met");
     const int events = clients * eventsPerClient;
     for (std::size_t i = 0; i < throughputSeconds.size(); ++i) {
         std::printf("throughput at %5d sessions: %d events from %d clients in %.3f s (%.0f events/s)\n", boardSizes[i],
                     events, clients, throughputSeconds[i], events / throughputSeconds[i]);
     }
     std::printf("every event applied: %s\n", allApplied ? "yes" : "NO, EVENTS LOST");
-    return allApplied ? 0 : 1;
+    return allApplied && helperMet ? 0 : 1;
 }

@@ -179,13 +179,17 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, std::s
     if (auto event = AgentHookEvent::parse(message)) {
         // A request's preview and risk grow with its input: they are worked out here, off the main thread.
         std::optional<PendingPermission> request;
-        if (event->kind == AgentHookEvent::Kind::permissionRequest) request = PermissionQueue::requestFor(*event);
-        // The responder travels with the event: a connection the service does not keep closes once it ran.
+        const bool waits = event->kind == AgentHookEvent::Kind::permissionRequest;
+        if (waits) request = PermissionQueue::requestFor(*event);
+        // A request's responder travels with it: a connection the service does not keep closes once it ran.
         onMainThread([service, event = std::move(*event), request = std::move(request),
-                      responder = std::move(responder)]() mutable {
+                      responder = waits ? std::move(responder) : nullptr]() mutable {
             // An event accepted just before the module was switched off is not applied: it gets the empty reply.
             if (service && service->m_started) service->handle(event, std::move(request), std::move(responder));
         });
+        // Every other event's answer is the empty one whatever it sets off: it is given once the event is queued
+        // (the queue keeps the events in order), so the agent does not wait for the alerts, sounds and views.
+        responder.reset();
         return;
     }
     // A status-line report, or nothing we read: either way its connection closes now, without a reply.

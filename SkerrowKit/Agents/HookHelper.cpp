@@ -127,20 +127,44 @@ Waits waits(bool waitsForDecision)
     return {HookSocket::readDeadline, hold + decisionMargin};
 }
 
-std::optional<Message> message(std::string_view payload, const Place& place)
+bool looksUpTerminal(std::string_view hookEventName)
+{
+    using Kind = AgentHookEvent::Kind;
+    const auto kind = AgentHookEvent::kindFromRawValue(hookEventName);
+    if (!kind) return false;
+    switch (*kind) {
+    case Kind::sessionStart:
+    case Kind::userPromptSubmit:
+    case Kind::notification:
+    case Kind::permissionRequest:
+    case Kind::stop:
+    case Kind::stopFailure: return true;
+    case Kind::preToolUse:
+    case Kind::postToolUse:
+    case Kind::postToolUseFailure:
+    case Kind::subagentStop:
+    case Kind::preCompact:
+    case Kind::sessionEnd: return false;
+    }
+    return false;
+}
+
+std::optional<Message> message(std::string_view payload, const Place& place, const TerminalLookup& lookUp)
 {
     auto object = parseJSONObject(payload);
     if (!object) return std::nullopt;
+    const auto name = object->find("hook_event_name");
+    const std::string_view eventName = name != object->end() && name->is_string()
+                                           ? std::string_view(name->get_ref<const std::string&>())
+                                           : "";
+    const bool permission = eventName == AgentHookEvent::rawValue(AgentHookEvent::Kind::permissionRequest);
+    const auto tty = place.tty || !lookUp || !looksUpTerminal(eventName) ? place.tty : lookUp();
     const auto put = [&object](std::string_view key, const std::optional<std::string>& value) {
         if (value) (*object)[std::string(key)] = *value;
     };
     put(AgentHookEvent::terminalKey, place.terminal);
-    put(AgentHookEvent::ttyKey, place.tty);
+    put(AgentHookEvent::ttyKey, tty);
     put(AgentHookEvent::entrypointKey, place.entrypoint);
-    const auto name = object->find("hook_event_name");
-    const bool permission = name != object->end() && name->is_string() &&
-                            name->get_ref<const std::string&>() ==
-                                AgentHookEvent::rawValue(AgentHookEvent::Kind::permissionRequest);
     return Message{compactJSON(*object), permission};
 }
 

@@ -62,9 +62,18 @@ struct Message {
     bool waitsForDecision = false;
 };
 
+/// Whether an event of this hook name is worth the walk up the helper's ancestors for the session's terminal. The
+/// board keeps a session's terminal once told; the events that open a session or a turn, ask for the user or end
+/// a turn tell it, and the tool, subagent and compaction events in between, by far the most, do not look again.
+bool looksUpTerminal(std::string_view hookEventName);
+
+/// The terminal found above the helper (`sessionTTY`), asked for only when the event looks one up.
+using TerminalLookup = std::function<std::optional<std::string>()>;
+
 /// The socket message for an agent's payload: the payload with the known parts of the place under the helper's
-/// keys. Nothing for a payload that is no JSON object, which the app could not read either.
-std::optional<Message> message(std::string_view payload, const Place& place);
+/// keys, the tty from `lookUp` when the place has none and the event looks one up. Nothing for a payload that is
+/// no JSON object, which the app could not read either.
+std::optional<Message> message(std::string_view payload, const Place& place, const TerminalLookup& lookUp = {});
 
 /// What the helper prints for the app's reply: the hook output of an allowed or denied permission request, and
 /// nothing for every other event (some agents put a hook's output into the model's context).

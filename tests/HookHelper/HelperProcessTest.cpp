@@ -167,13 +167,18 @@ TEST(HelperProcess, theTerminalComesFromTheAgentsProcessWhenTheHookHasNone)
     struct Case {
         const char* name;
         const char* script;
+        const char* fixture;
         bool terminal;
     };
+    const char* stop = "claude-code/events/Stop/i_manual_nothing.json";
     const Case cases[] = {
-        {"the agent's terminal", R"(export CLAUDE_PID=$$; exec setsid -w "$0")", true},
-        {"the agent's terminal without its pid", R"(exec setsid -w "$0")", true},
+        {"the agent's terminal", R"(export CLAUDE_PID=$$; exec setsid -w "$0")", stop, true},
+        {"the agent's terminal without its pid", R"(exec setsid -w "$0")", stop, true},
         {"never above an agent without a terminal",
-         R"(exec setsid -w /bin/sh -c 'export CLAUDE_PID=$$; "$0"; exit 0' "$0")", false},
+         R"(exec setsid -w /bin/sh -c 'export CLAUDE_PID=$$; "$0"; exit 0' "$0")", stop, false},
+        // A tool event comes in a turn whose start told the terminal: the helper does not look again.
+        {"not looked up for a tool event", R"(export CLAUDE_PID=$$; exec setsid -w "$0")",
+         "claude-code/events/PreToolUse/i_auto_list.Bash.json", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +186,7 @@ TEST(HelperProcess, theTerminalComesFromTheAgentsProcessWhenTheHookHasNone)
         FakeApp app(std::nullopt);
         ChildProcess::Options options;
         options.withTerminal = true;
-        const std::string payload = test::readFixture("claude-code/events/Stop/i_manual_nothing.json");
+        const std::string payload = test::readFixture(c.fixture);
         ChildProcess run({"/bin/sh", "-c", c.script, helper}, payload, options);
         ASSERT_TRUE(run.finish());
         EXPECT_EQ(run.exitCode(), 0);

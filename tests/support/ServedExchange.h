@@ -3,6 +3,8 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/RawSocket.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <future>
 #include <optional>
@@ -18,6 +20,8 @@ inline std::optional<std::string> servedExchange(const std::string& path, const 
     if (!waitUntil([&] { return reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 8000)) {
         return std::nullopt;
     }
+    // The service answers an event once it has queued it for this thread, not once it has run: run it now.
+    QCoreApplication::sendPostedEvents();
     return reply.get();
 }
 

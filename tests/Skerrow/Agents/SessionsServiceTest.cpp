@@ -70,6 +70,8 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }, 8000));
         ASSERT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
+        // Its event was queued for this thread before its answer: run it.
+        QCoreApplication::sendPostedEvents();
     }
     /// The helper of a permission request, once the service holds the request.
     std::unique_ptr<ChildProcess> waitingHelper(const std::string& payload = permissionRequest)
@@ -405,6 +407,15 @@ TEST_F(SessionsServiceTest, pairedSessionsComeAfterTheLocalOnesAndNeverNeedAtten
 
     service.suspend();
     EXPECT_TRUE(service.sessions().empty()) << "stopping the paired service reports no remote sessions";
+}
+
+TEST_F(SessionsServiceTest, anEventIsAnsweredOnceQueuedNotOnceRun)
+{
+    service.start();
+    // This thread runs nothing during the exchange: the empty reply does not wait for what the event sets off.
+    EXPECT_EQ(RawSocket::exchange(socketPath(), event("Stop", "s1")), "");
+    EXPECT_FALSE(session("s1"));
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
 }
 
 TEST_F(SessionsServiceTest, alertsOfTheEventsReachTheIslandModel)

@@ -134,6 +134,56 @@ TEST(HookHelper, messageAddsTheKnownPlaceAndTellsWhetherItWaits)
     EXPECT_FALSE(HookHelper::message(R"({"hook_event_name":"permissionrequest"})", {})->waitsForDecision);
 }
 
+TEST(HookHelper, theAncestorsAreReadOnlyForTheEventsThatTellTheTerminal)
+{
+    struct Case {
+        const char* event;
+        bool looksUp;
+    };
+    const Case cases[] = {
+        {"SessionStart", true},
+        {"UserPromptSubmit", true},
+        {"Notification", true},
+        {"PermissionRequest", true},
+        {"Stop", true},
+        {"StopFailure", true},
+        {"PreToolUse", false},
+        {"PostToolUse", false},
+        {"PostToolUseFailure", false},
+        {"SubagentStop", false},
+        {"PreCompact", false},
+        {"SessionEnd", false},
+        {"stop", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EQ(HookHelper::looksUpTerminal(c.event), c.looksUp);
+        int lookups = 0;
+        const HookHelper::TerminalLookup lookUp = [&lookups] {
+            ++lookups;
+            return std::optional<std::string>("/dev/pts/7");
+        };
+        const std::string payload = std::string(R"({"hook_event_name":")") + c.event + R"(","session_id":"s1"})";
+        const auto found = HookHelper::message(payload, {}, lookUp);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(lookups, c.looksUp ? 1 : 0);
+        EXPECT_EQ(nlohmann::json::parse(found->bytes).value("skerrow_tty", ""), c.looksUp ? "/dev/pts/7" : "");
+
+        // The helper's own terminal is the session's: nothing above it is read.
+        const auto own = HookHelper::message(payload, {std::nullopt, "/dev/pts/2", std::nullopt}, lookUp);
+        EXPECT_EQ(lookups, c.looksUp ? 1 : 0);
+        EXPECT_EQ(nlohmann::json::parse(own->bytes)["skerrow_tty"], "/dev/pts/2");
+    }
+    // Nothing is looked up for a payload the app could not read.
+    int lookups = 0;
+    EXPECT_FALSE(HookHelper::message("[]", {}, [&lookups] {
+        ++lookups;
+        return std::optional<std::string>();
+    }));
+    EXPECT_EQ(lookups, 0);
+}
+
 TEST(HookHelper, onlyAnAnsweredPermissionRequestPrints)
 {
     const std::string allow =

@@ -1,0 +1,74 @@
+# Precompiled headers: the standard library, the JSON library, GoogleTest and Qt's core are parsed once per kind of
+# target instead of once in every file that reaches them. Targets of one kind compile with the same flags, so they
+# share the first one's header (REUSE_FROM); GCC's -Winvalid-pch, which CMake adds, says when one cannot be used.
+#
+# With ccache as the compiler launcher the header is hashed with each file that uses it: ccache must be told that
+# the header's macros and its build time do not change a result (its documented settings for this), and the
+# compiler must name the header in its preprocessed output.
+
+# Off until a whole build of every preset has been seen to take the shared headers without a -Winvalid-pch warning.
+option(BRIMLET_PRECOMPILED_HEADERS "Precompile the headers most files include" OFF)
+
+set(BRIMLET_PCH_STANDARD
+  <algorithm> <array> <chrono> <cstddef> <cstdint> <filesystem> <functional> <map> <memory> <optional> <set>
+  <string> <string_view> <utility> <vector> <nlohmann/json.hpp>)
+set(BRIMLET_PCH_QT
+  <QByteArray> <QCoreApplication> <QDateTime> <QHash> <QList> <QLoggingCategory> <QObject> <QPointer> <QString>
+  <QStringList> <QTimer> <QUrl> <QVariant> <QVariantList> <QVariantMap>)
+set(BRIMLET_PCH_TEST <gmock/gmock.h> <gtest/gtest.h>)
+
+if(BRIMLET_PRECOMPILED_HEADERS AND CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER /usr/bin/env "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+    "${CCACHE_PROGRAM}")
+  add_compile_options(-fpch-preprocess)
+endif()
+
+# brimlet_precompile(<kind> <targets...>): every target gets the kind's headers, made once by the first of them.
+function(brimlet_precompile kind)
+  if(NOT BRIMLET_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(kind STREQUAL "standard")
+    set(headers ${BRIMLET_PCH_STANDARD})
+  elseif(kind STREQUAL "qt")
+    set(headers ${BRIMLET_PCH_STANDARD} ${BRIMLET_PCH_QT})
+  elseif(kind STREQUAL "test")
+    set(headers ${BRIMLET_PCH_STANDARD} ${BRIMLET_PCH_TEST})
+  elseif(kind STREQUAL "qt-test")
+    set(headers ${BRIMLET_PCH_STANDARD} ${BRIMLET_PCH_QT} ${BRIMLET_PCH_TEST})
+  else()
+    message(FATAL_ERROR "brimlet_precompile: no kind ${kind}")
+  endif()
+  set(host "")
+  foreach(target IN LISTS ARGN)
+    if(host STREQUAL "")
+      set(host ${target})
+      target_precompile_headers(${target} PRIVATE ${headers})
+    else()
+      target_precompile_headers(${target} REUSE_FROM ${host})
+    endif()
+  endforeach()
+endfunction()
+
+# The targets made in a folder and the folders below it.
+function(brimlet_targets_in folder out)
+  get_property(targets DIRECTORY "${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(folders DIRECTORY "${folder}" PROPERTY SUBDIRECTORIES)
+  foreach(below IN LISTS folders)
+    brimlet_targets_in("${below}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Keeps the static libraries of the list.
+function(brimlet_libraries_only list)
+  set(kept "")
+  foreach(target IN LISTS ${list})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      list(APPEND kept ${target})
+    endif()
+  endforeach()
+  set(${list} ${kept} PARENT_SCOPE)
+endfunction()
