@@ -1,5 +1,6 @@
 #include "Skerrow/Agents/SessionsPageModel.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/MessageFieldModel.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -78,8 +79,8 @@ SessionsPageModel::SessionsPageModel(Context context, QObject* parent)
     const auto again = [this] { refresh(); };
     connect(&sessions, &SessionsService::sessionsChanged, this, again);
     connect(&sessions, &SessionsService::pendingPermissionsChanged, this, again);
-    connect(&sessions, &SessionsService::hooksInstalledChanged, this, again);
-    connect(&sessions, &SessionsService::hooksUpToDateChanged, this, again);
+    connect(&m_context.claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, again);
+    connect(&m_context.claudeHooks, &ClaudeHookService::hooksUpToDateChanged, this, again);
     connect(&sessions, &SessionsService::lastErrorChanged, this, &SessionsPageModel::connectChanged);
     connect(&github, &GitHubStatusService::badgesChanged, this, again);
     refresh();
@@ -129,7 +130,7 @@ void SessionsPageModel::setChosenByUser(bool chosen)
     emit chosenByUserChanged();
 }
 
-bool SessionsPageModel::canInstall() const { return m_sessions.canInstall(); }
+bool SessionsPageModel::canInstall() const { return m_context.claudeHooks.canInstall(); }
 
 QString SessionsPageModel::lastError() const { return m_sessions.lastError(); }
 
@@ -237,7 +238,7 @@ void SessionsPageModel::dictationRequested() { m_field->consumeDictationRequest(
 
 void SessionsPageModel::showApproval() { emit showApprovalRequested(); }
 
-void SessionsPageModel::installHooks() { m_sessions.installHooks(); }
+void SessionsPageModel::installHooks() { m_context.claudeHooks.installHooks(); }
 
 void SessionsPageModel::openInstalledCopy()
 {
@@ -316,9 +317,9 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
 void SessionsPageModel::refresh()
 {
     const auto& sessions = m_sessions.sessions();
-    const auto state = AgentsTabStates::decide(m_sessions.hooksInstalled(), m_sessions.hooksUpToDate(),
-                                               m_sessions.canInstall(), !m_sessions.pendingPermissions().empty(),
-                                               !sessions.empty());
+    const ClaudeHookService& claude = m_context.claudeHooks;
+    const auto state = AgentsTabStates::decide(claude.hooksInstalled(), claude.hooksUpToDate(), claude.canInstall(),
+                                               !m_sessions.pendingPermissions().empty(), !sessions.empty());
     const bool pageMoved = state != m_state || m_page.isEmpty();
     m_state = state;
     m_page = pageName(state);

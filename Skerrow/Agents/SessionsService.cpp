@@ -1,6 +1,5 @@
 #include "Skerrow/Agents/SessionsService.h"
 
-#include "Skerrow/Platform/WallClock.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
@@ -61,14 +60,8 @@ SessionsService::SessionsService(Preferences& preferences, UserFolders folders, 
       m_folders(std::move(folders)),
       m_scheduler(scheduler),
       m_clock(std::move(clock)),
-      m_claudeHooks(m_folders.home,
-                    (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString(),
-                    settlingOnWallClock()),
       m_paired(PairedService::Platform::system(), preferences)
 {
-    m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
-        setLastError(QString::fromStdString(text.value_or("")));
-    };
 }
 
 SessionsService::~SessionsService()
@@ -86,8 +79,6 @@ SessionsService::~SessionsService()
 void SessionsService::start()
 {
     if (m_started) return;
-    // Read here and now: whether to greet a new user at launch depends on it.
-    refreshInstalled();
     const QPointer<SessionsService> service(this);
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
@@ -497,22 +488,18 @@ void SessionsService::publishPending()
 }
 
 void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
-                                   std::optional<RateLimits> rateLimits, bool hooksInstalled)
+                                   std::optional<RateLimits> rateLimits)
 {
-    const bool installed = this->hooksInstalled();
-    const bool upToDate = hooksUpToDate();
     PermissionQueue queue;
     const Date now = m_clock();
     for (std::size_t i = 0; i < pending.size(); ++i) queue.add("foto-" + std::to_string(i), pending[i], now);
-    m_fixture = Fixture{std::move(queue.pending), hooksInstalled};
+    m_fixture = Fixture{std::move(queue.pending)};
     m_sessions = std::move(sessions);
     m_localCount = m_sessions.size();
     announceSessions();
     emit pendingPermissionsChanged(m_fixture->pending);
     m_rateLimits = std::move(rateLimits);
     emit rateLimitsChanged(m_rateLimits);
-    if (hooksInstalled != installed) emit hooksInstalledChanged(hooksInstalled);
-    if (hooksInstalled != upToDate) emit hooksUpToDateChanged(hooksInstalled);
     const auto any = [this](AgentState state) {
         return std::any_of(m_sessions.begin(), m_sessions.end(), [state](const auto& s) { return s.state == state; });
     };
@@ -526,8 +513,13 @@ void SessionsService::dropFixture()
     const Fixture shown = std::move(*m_fixture);
     m_fixture.reset();
     if (shown.pending != m_permissions.pending) emit pendingPermissionsChanged(m_permissions.pending);
-    if (shown.hooks != hooksInstalled()) emit hooksInstalledChanged(hooksInstalled());
-    if (shown.hooks != hooksUpToDate()) emit hooksUpToDateChanged(hooksUpToDate());
+}
+
+void SessionsService::forgetRateLimits()
+{
+    if (!m_rateLimits) return;
+    m_rateLimits.reset();
+    emit rateLimitsChanged(m_rateLimits);
 }
 
 void SessionsService::setLastError(const QString& error)

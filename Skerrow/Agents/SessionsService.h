@@ -6,7 +6,6 @@
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
@@ -50,9 +49,6 @@ class SessionsService : public QObject, public Service {
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
-    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
-    Q_PROPERTY(bool hooksUpToDate READ hooksUpToDate NOTIFY hooksUpToDateChanged)
-    Q_PROPERTY(QString hooksError READ hooksError NOTIFY hooksErrorChanged)
 
 public:
     /// Seconds between two expiry ticks while requests wait.
@@ -81,33 +77,12 @@ public:
     /// The last error to show the user; empty when there was none.
     QString lastError() const { return m_lastError; }
 
-    /// Claude Code's settings file: whether our hook entries are there and current, and the status line.
-    bool hooksInstalled() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksInstalled(); }
-    bool hooksUpToDate() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksUpToDate(); }
-    ClaudeHookSettings::StatusLineState statusLine() const { return m_claudeHooks.statusLine(); }
-    /// The error of the last change of the hook entries; empty when there was none.
-    QString hooksError() const { return QString::fromStdString(m_claudeHooks.hooksError().value_or("")); }
-    /// The helper beside the app is an executable file: the hooks can work.
-    bool canInstall() const { return m_claudeHooks.canInstall(); }
-    /// What installing adds, for the settings window to show first.
-    QString hooksPreview() const { return QString::fromStdString(m_claudeHooks.hooksPreview()); }
+    /// Shows a neighbour's text (the Claude hook settings') as the last error; empty clears it.
+    void reportError(const QString& text) { setLastError(text); }
+    /// Our status line is gone: the last report no longer stands.
+    void forgetRateLimits();
 
-    /// Reads the settings file again; each action below ends with it.
-    Q_INVOKABLE void refreshInstalled();
-    /// The same, read on a worker: for the looks nobody pressed a button for (opening the island or the settings
-    /// window), which a huge settings file must not hold up. What an action finds meanwhile stands.
-    void refreshInstalledInBackground();
-    Q_INVOKABLE void installHooks();
-    Q_INVOKABLE void uninstallHooks();
-    /// The newest backup made before our entries were added; nothing when there is none.
-    std::optional<std::string> restorableBackup() const { return m_claudeHooks.restorableBackup(); }
-    /// Puts a backup back in place of the settings file, the replaced file kept as a backup too.
-    void restoreBackup(const std::string& backupPath);
-    /// The status line reports the rate limits; another tool's status line is never replaced.
-    Q_INVOKABLE void installStatusLine();
-    Q_INVOKABLE void uninstallStatusLine();
-
-    /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
+    /// Opens the hook socket and starts the feeds; does nothing when already started.
     void start() override;
     /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
     void suspend() override;
@@ -143,10 +118,10 @@ public:
     std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
     /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
-    /// "foto-1" and so on), rate limits and hook state; the service's own board, queue and connections stay as
+    /// "foto-1" and so on) and rate limits; the service's own board, queue and connections stay as
     /// they are, so answering a demonstration request does nothing. The next publish shows the real state again.
     void photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
-                      std::optional<RateLimits> rateLimits, bool hooksInstalled);
+                      std::optional<RateLimits> rateLimits);
 
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
@@ -167,10 +142,6 @@ signals:
     /// Also for a report equal to the previous one.
     void rateLimitsChanged(const std::optional<skerrow::RateLimits>& rateLimits);
     void lastErrorChanged(const QString& lastError);
-    void hooksInstalledChanged(bool hooksInstalled);
-    void hooksUpToDateChanged(bool hooksUpToDate);
-    void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
-    void hooksErrorChanged(const QString& hooksError);
     /// After every expiry check of the waiting requests, with those still waiting (none on the check that
     /// emptied them): the phone push's tick.
     void expiryChecked(const std::vector<skerrow::PendingPermission>& pending);
@@ -189,12 +160,10 @@ private:
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
     void announceSessions();
-    /// Shows the real requests and hook state again in place of demonstration data.
+    /// Shows the real requests again in place of demonstration data.
     void dropFixture();
     void publishPending();
     void setLastError(const QString& error);
-    /// Runs one action on the settings file and announces what it changed.
-    void changeHooks(const std::function<void()>& action);
     void replyAndForget(const std::string& id, PermissionDecision decision);
     /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
     /// or the helper gave up).
@@ -238,8 +207,6 @@ private:
     std::optional<RateLimits> m_rateLimits;
     QString m_lastError;
 
-    ClaudeHookInstaller m_claudeHooks;
-
     PairedService m_paired;
     std::vector<AgentSession> m_remoteSessions;
     SessionBoard m_board;
@@ -272,17 +239,12 @@ private:
     std::map<std::string, CachedGitPlace> m_gitPlaces;
     std::set<std::string> m_gitReading;
     std::optional<int> m_preferencesToken;
-    /// The hook state changes made here, and the reads of it begun on a worker: only the newest read, begun after
-    /// the last change, is taken.
-    unsigned m_hooksChanges = 0;
-    unsigned m_hooksReads = 0;
-    /// Scans, git reads, jumps and hook state reads; waited for before the service goes.
+    /// Scans, git reads and jumps; waited for before the service goes.
     QThreadPool m_work;
 
-    /// What the demonstration data shows in place of the real requests and hook state.
+    /// What the demonstration data shows in place of the real requests.
     struct Fixture {
         std::vector<PendingPermission> pending;
-        bool hooks = false;
     };
     std::optional<Fixture> m_fixture;
 

@@ -75,6 +75,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_audio(&context.services.audio),
       m_calendar(&context.services.calendar),
       m_sessions(&context.services.sessions),
+      m_claudeHooks(&context.services.claudeHooks),
       m_stayAwake(&context.services.stayAwake),
       m_shortcuts(&context.services.shortcuts),
       m_ask(&context.services.ask),

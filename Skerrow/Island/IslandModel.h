@@ -626,6 +626,7 @@ private:
     AudioTapService* const m_audio;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    ClaudeHookService* const m_claudeHooks;
     StayAwakeService* const m_stayAwake;
     ShortcutsService* const m_shortcuts;
     AskIslandService* const m_ask;

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
@@ -132,7 +133,7 @@ void IslandModel::refreshAfterOpen()
 {
     m_calendar->reload(now());
     m_reminders->reload();
-    if (m_modules.isEnabled(AppModule::agents)) m_sessions->refreshInstalledInBackground();
+    if (m_modules.isEnabled(AppModule::agents)) m_claudeHooks->refreshInstalledInBackground();
     if (m_modules.isEnabled(AppModule::usage)) m_usage->refresh(false);
 }
 

@@ -1,5 +1,6 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
@@ -414,7 +415,7 @@ OnboardingModel& ServiceGraph::onboarding()
     };
     m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
         .calendar = *m_calendar,
-        .sessions = *m_sessions,
+        .claudeHooks = *m_claudeHooks,
         .defaults = m_preferences,
         .folders = m_folders,
         .scheduler = *m_scheduler,
@@ -431,7 +432,7 @@ FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModule
         .island = *m_island,
         .onboarding = onboarding(),
         .calendar = *m_calendar,
-        .sessions = *m_sessions,
+        .claudeHooks = *m_claudeHooks,
         .defaults = m_preferences,
         // The desktop has no on-device language model to ask.
         .askAvailable = false,

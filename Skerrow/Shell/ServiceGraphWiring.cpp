@@ -1,4 +1,5 @@
 // What ties the graph's services to each other, to the reports and to the preferences.
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
@@ -122,6 +123,12 @@ namespace skerrow {
 void ServiceGraph::connectNeighbours()
 {
     connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
+    // What goes wrong with Claude Code's settings is the agents' last error; without our status line its last
+    // report no longer stands.
+    connect(m_claudeHooks, &ClaudeHookService::errorReported, m_sessions, &SessionsService::reportError);
+    connect(m_claudeHooks, &ClaudeHookService::statusLineRemoved, m_sessions, &SessionsService::forgetRateLimits);
+    // Read once at start, off this thread: whether to greet a new user waits for it.
+    m_claudeHooks->refreshInstalledInBackground();
     const auto sessionsChanged = [this](const std::vector<AgentSession>& sessions) {
         m_github->setSessions(sessions);
         m_stayAwake->setSessionList(sessions);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -25,9 +26,12 @@ class SessionsPageFixture : public testing::Test {
 protected:
     SessionsPageFixture()
         : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
+          claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
+                      [this] { return now; }),
           github(scheduler, [this] { return now; }),
           page(SessionsPageModel::Context{
               .sessions = service,
+              .claudeHooks = claudeHooks,
               .github = github,
               .preferences = preferences,
               .scheduler = scheduler,
@@ -45,6 +49,7 @@ protected:
               .takeDictationRequest = [this] { return dictation.consume(now); },
           })
     {
+        QObject::connect(&claudeHooks, &ClaudeHookService::errorReported, &service, &SessionsService::reportError);
         // As the view does when it is made: rows are kept only while one shows them.
         page.pageShown();
     }
@@ -69,6 +74,7 @@ protected:
     ManualScheduler scheduler;
     Date now{1'760'000'000};
     SessionsService service;
+    ClaudeHookService claudeHooks;
     GitHubStatusService github;
     SessionsPageModel page;
     std::optional<std::string> folderStart;

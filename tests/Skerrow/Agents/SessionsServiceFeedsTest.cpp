@@ -367,7 +367,7 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     }
     const RateLimits limits{.fiveHour = RateLimits::Window{42, std::nullopt}};
 
-    service.photoFixture({asking, busy}, requests, limits, true);
+    service.photoFixture({asking, busy}, requests, limits);
 
     EXPECT_EQ(service.sessions(), (std::vector<AgentSession>{asking, busy}));
     std::vector<std::string> ids;
@@ -375,8 +375,6 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     EXPECT_EQ(ids, (std::vector<std::string>{"foto-0", "foto-1", "foto-2"}));
     EXPECT_EQ(service.pendingPermissions()[2].detail, "make");
     EXPECT_EQ(service.rateLimits(), limits);
-    EXPECT_TRUE(service.hooksInstalled());
-    EXPECT_TRUE(service.hooksUpToDate());
     EXPECT_TRUE(service.needsAttention());
     EXPECT_TRUE(service.isWorking());
     service.answer("foto-1", PermissionDecision::deny);
@@ -386,7 +384,6 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     ASSERT_EQ(service.sessions().size(), 1u);
     EXPECT_EQ(service.sessions()[0].id, "real");
     EXPECT_TRUE(service.pendingPermissions().empty());
-    EXPECT_FALSE(service.hooksInstalled());
     EXPECT_FALSE(service.needsAttention());
     EXPECT_FALSE(service.isWorking());
 }

@@ -1,8 +1,6 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Agents/KeychainPeerKeyStore.h"
 
-#include "Skerrow/Platform/WallClock.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcess.h"
@@ -328,26 +326,6 @@ TEST_F(SessionsServiceTest, publishedValuesChangeOnlyOnRealChanges)
     test::waitUntil([] { return false; }, 100);
     EXPECT_EQ(sessionsSignals, 1) << "the same event at the same moment changes nothing";
     EXPECT_EQ(pendingSignals, 0);
-}
-
-TEST_F(SessionsServiceTest, aLookAtTheHooksOffTheMainThreadShowsTheFileUnlessAnActionCameFirst)
-{
-    // Another writer of Claude Code's settings, as the user's other tools are.
-    ClaudeHookInstaller other(UserFolders::fromEnvironment().home, helper, settlingOnWallClock());
-    other.installHooks(Date{start});
-    ASSERT_TRUE(other.hooksInstalled());
-    service.refreshInstalledInBackground();
-    EXPECT_FALSE(service.hooksInstalled()) << "nothing is read on this thread";
-    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
-
-    // The look most likely read the hooks before they went; on a stalled machine it reads after, proving less.
-    service.refreshInstalledInBackground();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    other.uninstallHooks(Date{start + 1});
-    service.refreshInstalled();
-    EXPECT_FALSE(service.hooksInstalled());
-    test::waitUntil([] { return false; }, 300);
-    EXPECT_FALSE(service.hooksInstalled()) << "the look begun before the refresh is dropped";
 }
 
 TEST_F(SessionsServiceTest, pruningFollowsThePollingPolicy)

@@ -191,7 +191,7 @@ TEST_F(SessionsViewsTest, theConnectButtonInstallsTheHooksInTheHomeFolder)
     ASSERT_TRUE(shown(button));
     const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
-    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return claudeHooks.hooksInstalled(); }));
     EXPECT_NE(test::readFile(home.path() / ".claude" / "settings.json").find("brimlet-hook"), std::string::npos);
     settle();
     EXPECT_TRUE(shown(item("waitingPage")));

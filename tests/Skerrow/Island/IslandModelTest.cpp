@@ -60,9 +60,9 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
     EXPECT_EQ(
         serviceNames(*graph),
         (std::vector<std::string>{
-            "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
-            "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
-            "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
+            "MediaService", "AudioTapService", "CalendarService", "SessionsService", "ClaudeHookService",
+            "AgentInsightService", "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService",
+            "BatteryService", "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
             "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
             "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService", "AccessoryBatteryService",
             "BackgroundService", "HotkeyService", "CameraService", "TeleprompterService", "RegionWatchService",

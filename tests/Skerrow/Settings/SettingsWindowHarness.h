@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
@@ -27,7 +28,7 @@
 namespace skerrow::test {
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
-/// service (not started), the phone push service on a secret store and web session of the test's choice, and
+/// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
 /// the reminders (active) over a folder the chooser always picks, `remindersFolder`.
 class SettingsWindowHarness {
 public:
@@ -45,6 +46,7 @@ public:
     PreferencesStore& store() { return m_store; }
     Preferences& preferences() { return m_store.preferences(); }
     SessionsService& sessions() { return m_sessions; }
+    ClaudeHookService& claudeHooks() { return m_claudeHooks; }
     PhonePushService& phonePush() { return m_phonePush; }
     AppNotifications& notifications() { return m_notifications; }
     DisplayOptions& displayOptions() { return m_options; }
@@ -63,6 +65,7 @@ private:
     DisplayOptions m_options;
     std::shared_ptr<MainScheduler> m_scheduler = std::make_shared<MainScheduler>();
     SessionsService m_sessions;
+    ClaudeHookService m_claudeHooks;
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;
