@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/MessageFieldModel.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Agents/AgentCardRole.h"
@@ -78,7 +79,7 @@ SessionsPageModel::SessionsPageModel(Context context, QObject* parent)
     GitHubStatusService& github = m_github;
     const auto again = [this] { refresh(); };
     connect(&sessions, &SessionsService::sessionsChanged, this, again);
-    connect(&sessions, &SessionsService::pendingPermissionsChanged, this, again);
+    connect(&m_sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this, again);
     connect(&m_context.claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, again);
     connect(&m_context.claudeHooks, &ClaudeHookService::hooksUpToDateChanged, this, again);
     connect(&sessions, &SessionsService::lastErrorChanged, this, &SessionsPageModel::connectChanged);
@@ -319,7 +320,8 @@ void SessionsPageModel::refresh()
     const auto& sessions = m_sessions.sessions();
     const ClaudeHookService& claude = m_context.claudeHooks;
     const auto state = AgentsTabStates::decide(claude.hooksInstalled(), claude.hooksUpToDate(), claude.canInstall(),
-                                               !m_sessions.pendingPermissions().empty(), !sessions.empty());
+                                               !m_sessions.permissions().pendingPermissions().empty(),
+                                               !sessions.empty());
     const bool pageMoved = state != m_state || m_page.isEmpty();
     m_state = state;
     m_page = pageName(state);
@@ -331,7 +333,8 @@ void SessionsPageModel::refresh()
         const auto target = SessionMessage::target(sessions, m_pinnedID);
         // Each session's first request, found in one pass over the queue rather than one per row.
         std::unordered_map<std::string_view, const PendingPermission*> requests;
-        for (const auto& request : m_sessions.pendingPermissions()) requests.try_emplace(request.sessionID, &request);
+        for (const auto& request : m_sessions.permissions().pendingPermissions())
+            requests.try_emplace(request.sessionID, &request);
         QVector<QVariantMap> rows;
         rows.reserve(int(sessions.size()));
         for (const auto& session : sessions) {

@@ -2,13 +2,11 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/PendingPermission.h"
-#include "SkerrowKit/Agents/PermissionDecision.h"
-#include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
@@ -37,10 +35,8 @@
 namespace skerrow {
 
 /// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
-/// session board, the waiting permission requests and the alerts, holds each request's connection until the user
-/// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
-/// shown for a run nobody answers in its terminal, or the agents module switched off), and
-/// publishes the merged sessions. Published values change only when they really change, each with its signal.
+/// session board and the alerts, hands it to the permission desk, which holds the requests, and publishes the
+/// merged sessions. Published values change only when they really change, each with its signal.
 /// Beside the hook sessions it publishes the agent processes and Codex logs found while the island is open, the
 /// sessions of paired machines and those the remote bridge forwards, and gives local sessions their git place.
 /// Scans and git reads run on its own threads; their results are taken on the main thread.
@@ -51,27 +47,21 @@ class SessionsService : public QObject, public Service {
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
-    /// Seconds between two expiry ticks while requests wait.
-    static constexpr TimeInterval expiryInterval = 5;
     /// Seconds between two prunes of the board while the polling policy allows them.
     static constexpr TimeInterval pruneInterval = 60;
     /// Seconds a folder's git place is kept before it is read again.
     static constexpr TimeInterval gitPlaceLifetime = 15;
 
-    /// Opens nothing. `clock` gives the current time; `scheduler` runs the expiry and prune timers.
+    /// Opens nothing. `clock` gives the current time; `scheduler` runs the prune timer; `desk` holds the permission
+    /// requests the hook socket brings, and outlives the service.
     SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler, std::function<Date()> clock,
-                    QObject* parent = nullptr);
+                    PermissionDesk& desk, QObject* parent = nullptr);
     ~SessionsService() override;
 
     const std::vector<AgentSession>& sessions() const { return m_sessions; }
     /// Some hook session waits for the user; sessions from elsewhere never count.
     bool needsAttention() const { return m_needsAttention; }
     bool isWorking() const { return m_isWorking; }
-    /// Oldest first.
-    const std::vector<PendingPermission>& pendingPermissions() const
-    {
-        return m_fixture ? m_fixture->pending : m_permissions.pending;
-    }
     /// The latest status-line report.
     const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
     /// The last error to show the user; empty when there was none.
@@ -84,7 +74,8 @@ public:
 
     /// Opens the hook socket and starts the feeds; does nothing when already started.
     void start() override;
-    /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
+    /// Closes what `start()` opened and has the desk hand every waiting request back to its terminal; nothing when
+    /// not started.
     void suspend() override;
     /// The same as `suspend()`: nothing of the sessions runs while they are off.
     void stop() override { suspend(); }
@@ -93,15 +84,6 @@ public:
     const PollingPolicy& policy() const { return m_policy; }
     /// Re-plans the prune timer when the policy really changes.
     void setPolicy(const PollingPolicy& policy);
-
-    /// The user's decision on a waiting request. An allow is refused (silently) unless the request may be approved
-    /// here; an unknown id does nothing. The id is taken by value: it may name the very request it removes.
-    void answer(std::string id, PermissionDecision decision);
-
-    /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
-    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
-    /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
-    void setRequestsShown(bool shown);
 
     /// The remote bridge's socket, beside the hook socket; the settings window builds the tunnel command with it.
     std::string vpsSocketPath() const;
@@ -117,14 +99,17 @@ public:
     /// replaced.
     std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
-    /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
-    /// "foto-1" and so on) and rate limits; the service's own board, queue and connections stay as
+    /// Demonstration data for screenshots, shown in place of the published sessions, the desk's requests (ids
+    /// "foto-0", "foto-1" and so on) and rate limits; the service's own board, queue and connections stay as
     /// they are, so answering a demonstration request does nothing. The next publish shows the real state again.
     void photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
                       std::optional<RateLimits> rateLimits);
 
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
+
+    /// The desk that holds the requests the hook socket brings.
+    PermissionDesk& permissions() const { return m_desk; }
 
     PairedService& paired() { return m_paired; }
     /// The server of the hook socket while started.
@@ -138,13 +123,9 @@ signals:
     void discoveryFinished();
     void needsAttentionChanged(bool needsAttention);
     void isWorkingChanged(bool isWorking);
-    void pendingPermissionsChanged(const std::vector<skerrow::PendingPermission>& pending);
     /// Also for a report equal to the previous one.
     void rateLimitsChanged(const std::optional<skerrow::RateLimits>& rateLimits);
     void lastErrorChanged(const QString& lastError);
-    /// After every expiry check of the waiting requests, with those still waiting (none on the check that
-    /// emptied them): the phone push's tick.
-    void expiryChecked(const std::vector<skerrow::PendingPermission>& pending);
 
 private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
@@ -160,16 +141,11 @@ private:
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
     void announceSessions();
-    /// Shows the real requests again in place of demonstration data.
+    /// Shows the real sessions and requests again in place of demonstration data.
     void dropFixture();
-    void publishPending();
+    /// The desk's answer let a session's agent go on.
+    void resume(const std::string& sessionID);
     void setLastError(const QString& error);
-    void replyAndForget(const std::string& id, PermissionDecision decision);
-    /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
-    /// or the helper gave up).
-    void releaseClosed(const std::shared_ptr<HookResponder>& responder);
-    /// Whether any of them was still waiting.
-    bool releaseRequests(const std::vector<std::string>& ids);
 
     /// The feeds beside the hook socket.
     void updateDiscovery();
@@ -189,8 +165,6 @@ private:
     /// Runs on a worker thread.
     static bool focusTerminal(const TerminalJump::Target& target);
 
-    void startExpiryTimer();
-    void expirePermissions();
     void schedulePrune();
     void pruneBoards();
 
@@ -198,6 +172,7 @@ private:
     const UserFolders m_folders;
     Scheduling& m_scheduler;
     const std::function<Date()> m_clock;
+    PermissionDesk& m_desk;
 
     /// The board's sessions in its order, then the remote ones.
     std::vector<AgentSession> m_sessions;
@@ -211,14 +186,6 @@ private:
     std::vector<AgentSession> m_remoteSessions;
     SessionBoard m_board;
     AgentAlertTracker m_alerts;
-    PermissionQueue m_permissions;
-    std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
-    /// The request each held connection carries, so a closed one is found at once however many are held.
-    std::unordered_map<const HookResponder*, std::string> m_heldIDs;
-    /// Waiting requests that nobody can answer in the terminal.
-    std::set<std::string> m_unattended;
-    bool m_requestsShown = false;
-    CancelAction m_expiryTimer;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;
 
@@ -242,11 +209,8 @@ private:
     /// Scans, git reads and jumps; waited for before the service goes.
     QThreadPool m_work;
 
-    /// What the demonstration data shows in place of the real requests.
-    struct Fixture {
-        std::vector<PendingPermission> pending;
-    };
-    std::optional<Fixture> m_fixture;
+    /// Demonstration data stands in for the real sessions.
+    bool m_fixture = false;
 
     PollingPolicy m_policy;
     bool m_started = false;

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
@@ -176,8 +177,8 @@ IslandModel::IslandModel(Context context, QObject* parent)
 
     connect(m_sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
     sessionsChanged(m_sessions->sessions());
-    connect(m_sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
-    pendingChanged(m_sessions->pendingPermissions());
+    connect(&m_sessions->permissions(), &PermissionDesk::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
+    pendingChanged(m_sessions->permissions().pendingPermissions());
 }
 
 IslandModel::~IslandModel()

@@ -2,6 +2,7 @@
 // the open island, and the dictation hand-shake with the Sessions tab.
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -33,7 +34,7 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
         stored[action] = m_preferences.string(HotkeyActions::storageKey(action));
     }
     const auto effective = HotkeyValidation::effective(stored);
-    const bool waiting = pending.value_or(!m_sessions->pendingPermissions().empty());
+    const bool waiting = pending.value_or(!m_sessions->permissions().pendingPermissions().empty());
     const bool agents = m_modules.isEnabled(AppModule::agents);
     std::set<HotkeyAction> active;
     for (const HotkeyAction action : HotkeyActions::allCases) {
@@ -86,7 +87,7 @@ void IslandModel::hotkeyPressed(HotkeyAction action)
 
 void IslandModel::answerFromKeyboard(bool allowing)
 {
-    const auto& pending = m_sessions->pendingPermissions();
+    const auto& pending = m_sessions->permissions().pendingPermissions();
     const std::optional<std::string> pendingID = pending.empty() ? std::nullopt
                                                                  : std::optional<std::string>(pending.front().id);
     std::vector<Date> known;
@@ -103,7 +104,7 @@ void IslandModel::answerFromKeyboard(bool allowing)
     const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
         qCInfo(keysLog, "Brimlet: pedido %s pelo teclado", allowing ? "permitido" : "negado");
-        m_sessions->answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);
+        m_sessions->permissions().answer(answer->id, allowing ? PermissionDecision::allow : PermissionDecision::deny);
         return;
     }
     if (std::holds_alternative<HotkeyApproval::ShowRequest>(step)) {

@@ -1,6 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
@@ -507,7 +508,7 @@ bool AppDelegate::hiddenNow() const { return m_manualHide.isActive(wallClock());
 void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
 {
     const Date now = wallClock();
-    if (!m_manualHide.set(hide, m_services.sessions().pendingPermissions().size(), now,
+    if (!m_manualHide.set(hide, m_services.sessions().permissions().pendingPermissions().size(), now,
                           Calendar::current().timeZoneIdentifier())) {
         return;
     }

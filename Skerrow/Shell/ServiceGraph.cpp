@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -198,7 +199,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
-      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now)),
+      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now,
+                                       *make<PermissionDesk>(*m_scheduler, m_now))),
       m_claudeHooks(make<ClaudeHookService>(m_folders.home, ClaudeHookService::applicationHelperPath(), m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),

@@ -1,5 +1,6 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/WallClock.h"
 
@@ -25,8 +26,10 @@ namespace {
 class ClaudeHookServiceTest : public testing::Test {
 protected:
     ClaudeHookServiceTest()
-        : sessions(preferences, UserFolders::fromEnvironment(), scheduler,
-                   [this] { return Date{start + scheduler.now()}; }),
+        : desk(scheduler, [this] { return Date{start + scheduler.now()}; }),
+          sessions(
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; },
+              desk),
           service(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
                   [this] { return Date{start + scheduler.now()}; })
     {
@@ -51,6 +54,7 @@ protected:
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
     const double start = 1'773'065'127;
+    PermissionDesk desk;
     SessionsService sessions;
     ClaudeHookService service;
 };

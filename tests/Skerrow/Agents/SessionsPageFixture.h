@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -25,7 +26,9 @@ namespace skerrow::test {
 class SessionsPageFixture : public testing::Test {
 protected:
     SessionsPageFixture()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
+        : desk(scheduler, [this] { return now; }),
+          service(
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }, desk),
           claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
                       [this] { return now; }),
           github(scheduler, [this] { return now; }),
@@ -73,6 +76,7 @@ protected:
     DictationRequest dictation;
     ManualScheduler scheduler;
     Date now{1'760'000'000};
+    PermissionDesk desk;
     SessionsService service;
     ClaudeHookService claudeHooks;
     GitHubStatusService github;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
@@ -64,6 +65,7 @@ private:
     AppNotifications m_notifications;
     DisplayOptions m_options;
     std::shared_ptr<MainScheduler> m_scheduler = std::make_shared<MainScheduler>();
+    PermissionDesk m_desk;
     SessionsService m_sessions;
     ClaudeHookService m_claudeHooks;
     MemorySecretStore m_memorySecrets;
