@@ -2,6 +2,7 @@
 // the real helper holds a permission request against a running sessions service, the card's model shows it, and
 // the time runs from the "Permitir" click's call until the helper has printed the allow document on its stdout.
 // Median and p95 over 200 requests; the goal is a median below 50 ms.
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -61,15 +62,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     NextTurn scheduler;
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
+    PermissionDesk desk(scheduler, systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
     ApprovalCardModel card(
-        {.scheduler = scheduler, .clock = systemNow, .home = "", .answer = [&service](PermissionAnswer answer) {
-             service.answer(std::move(answer));
+        {.scheduler = scheduler, .clock = systemNow, .home = "", .answer = [&desk](PermissionAnswer answer) {
+             desk.answer(std::move(answer));
          }});
-    QObject::connect(&service, &SessionsService::pendingPermissionsChanged,
+    QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged,
                      [&card](const auto& pending) { card.setPending(pending); });
     // The open island shows Home.
-    service.setRequestsShown(true);
+    desk.setRequestsShown(true);
     QObject view;
     card.setCardShown(&view, true);
     service.start();

@@ -3,6 +3,7 @@
 // median and p95 over 300 runs, beside /bin/true and one in-process exchange in the same run; the goal is a
 // median within 1.5 x /bin/true, exchange included, as for Claude Code's mode.
 #include "HookHelper/HookClient.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     MainScheduler scheduler;
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
+    PermissionDesk desk(scheduler, systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
     service.start();
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 

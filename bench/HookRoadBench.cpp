@@ -6,6 +6,7 @@
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied,
 //    with 10 and with 10,000 live sessions on the board: the goal is about the same rate at both.
 #include "HookHelper/HookClient.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     MainScheduler scheduler;
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow);
+    PermissionDesk desk(scheduler, systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
     std::atomic<int> published{0};
     std::atomic<std::size_t> liveSessions{0};
     QObject::connect(&service, &SessionsService::sessionsChanged, [&](const std::vector<AgentSession>& sessions) {

@@ -70,7 +70,7 @@ void AgentHookService::editSettings(const AgentSettingsFile& file,
         try {
             const auto old = current.outcome == Outcome::contents ? std::optional<std::string>(current.bytes)
                                                                   : std::nullopt;
-            file.write(current, edit(old), true);
+            file.write(current, edit(old), true, [&edit](std::string_view bytes) { return edit(std::string(bytes)); });
             setLastError(std::nullopt);
             return;
         } catch (const SettingsFileWriter::Failure& failure) {

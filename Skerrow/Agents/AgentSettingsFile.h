@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Skerrow/Agents/AgentHookService.h"
+#include "Skerrow/Platform/LeasedSwap.h"
+#include "SkerrowKit/Agents/SettingsFileWriter.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,14 +32,28 @@ public:
     Read read() const;
     /// The folder of the file behind the link.
     std::string folder() const;
+    /// Our edit made again on other bytes of the file (it may throw, or give none where it cannot be made).
+    using Redo = std::function<std::optional<std::string>(std::string_view bytes)>;
+
     /// Replaces the file as `current` read it with `bytes`, keeping its mode, behind a backup of the read bytes
     /// when `backUp` and there were any. Bytes equal to the read ones are not written again: a repeated edit
     /// leaves the file and its backups as they are. Throws when the file may not be replaced, when the backup
     /// cannot be made and when the write fails; nothing changes then. Another writer's change since the read
-    /// is never overwritten: it throws `SettingsFileWriter::Failure` of kind `changedSinceRead` instead.
-    void write(const Read& current, std::string_view bytes, bool backUp) const;
+    /// is never overwritten: it throws `SettingsFileWriter::Failure` of kind `changedSinceRead` instead. The file
+    /// is swapped under a lease where one can be taken (`LeasedSwap`): when the agent opened ours while another
+    /// version came in just before it, `redo` makes the edit again on that version in place.
+    void write(const Read& current, std::string_view bytes, bool backUp, const Redo& redo = {}) const;
+
+    /// Where a test plays the agent inside a write.
+    LeasedSwap::Steps steps;
 
 private:
+    /// Rounds of the leased swap while someone has the file open, 2 ms apart.
+    static constexpr int busyRounds = 40;
+
+    void replace(const SettingsFileWriter& writer, std::string_view bytes, std::optional<mode_t> mode,
+                 const FileStamp& asRead, const Redo& redo) const;
+    static SettingsFileWriter::Failure changed(const std::string& path);
     /// Empty for a link that leads nowhere.
     std::string resolved() const;
 

@@ -63,7 +63,9 @@ void CodexHookService::install()
     }
     try {
         // An empty configuration has nothing worth a backup.
-        AgentSettingsFile(m_context, relativePath).write(file, *text, !file.bytes.empty());
+        AgentSettingsFile(m_context, relativePath)
+            .write(file, *text, !file.bytes.empty(),
+                   [this](std::string_view bytes) { return CodexConfig::install(bytes, m_context.helperPath); });
         setLastError(std::nullopt);
     } catch (...) {
         setLastError("Não deu para gravar o config.toml do Codex. Nada foi alterado.");
@@ -78,7 +80,9 @@ void CodexHookService::uninstall()
                                                                            : std::nullopt;
     if (text) {
         try {
-            AgentSettingsFile(m_context, relativePath).write(file, *text, false);
+            AgentSettingsFile(m_context, relativePath).write(file, *text, false, [](std::string_view bytes) {
+                return CodexConfig::uninstall(bytes);
+            });
             setLastError(std::nullopt);
         } catch (...) {
             setLastError("Não deu para desligar: o config.toml não pôde ser gravado.");

@@ -1,7 +1,9 @@
 #include "Skerrow/Agents/SessionsPageModel.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/MessageFieldModel.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Agents/AgentCardRole.h"
@@ -77,9 +79,9 @@ SessionsPageModel::SessionsPageModel(Context context, QObject* parent)
     GitHubStatusService& github = m_github;
     const auto again = [this] { refresh(); };
     connect(&sessions, &SessionsService::sessionsChanged, this, again);
-    connect(&sessions, &SessionsService::pendingPermissionsChanged, this, again);
-    connect(&sessions, &SessionsService::hooksInstalledChanged, this, again);
-    connect(&sessions, &SessionsService::hooksUpToDateChanged, this, again);
+    connect(&m_sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this, again);
+    connect(&m_context.claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, again);
+    connect(&m_context.claudeHooks, &ClaudeHookService::hooksUpToDateChanged, this, again);
     connect(&sessions, &SessionsService::lastErrorChanged, this, &SessionsPageModel::connectChanged);
     connect(&github, &GitHubStatusService::badgesChanged, this, again);
     refresh();
@@ -129,7 +131,7 @@ void SessionsPageModel::setChosenByUser(bool chosen)
     emit chosenByUserChanged();
 }
 
-bool SessionsPageModel::canInstall() const { return m_sessions.canInstall(); }
+bool SessionsPageModel::canInstall() const { return m_context.claudeHooks.canInstall(); }
 
 QString SessionsPageModel::lastError() const { return m_sessions.lastError(); }
 
@@ -237,7 +239,7 @@ void SessionsPageModel::dictationRequested() { m_field->consumeDictationRequest(
 
 void SessionsPageModel::showApproval() { emit showApprovalRequested(); }
 
-void SessionsPageModel::installHooks() { m_sessions.installHooks(); }
+void SessionsPageModel::installHooks() { m_context.claudeHooks.installHooks(); }
 
 void SessionsPageModel::openInstalledCopy()
 {
@@ -316,8 +318,9 @@ QVariantMap SessionsPageModel::rowFor(const AgentSession& session, const Pending
 void SessionsPageModel::refresh()
 {
     const auto& sessions = m_sessions.sessions();
-    const auto state = AgentsTabStates::decide(m_sessions.hooksInstalled(), m_sessions.hooksUpToDate(),
-                                               m_sessions.canInstall(), !m_sessions.pendingPermissions().empty(),
+    const ClaudeHookService& claude = m_context.claudeHooks;
+    const auto state = AgentsTabStates::decide(claude.hooksInstalled(), claude.hooksUpToDate(), claude.canInstall(),
+                                               !m_sessions.permissions().pendingPermissions().empty(),
                                                !sessions.empty());
     const bool pageMoved = state != m_state || m_page.isEmpty();
     m_state = state;
@@ -330,7 +333,8 @@ void SessionsPageModel::refresh()
         const auto target = SessionMessage::target(sessions, m_pinnedID);
         // Each session's first request, found in one pass over the queue rather than one per row.
         std::unordered_map<std::string_view, const PendingPermission*> requests;
-        for (const auto& request : m_sessions.pendingPermissions()) requests.try_emplace(request.sessionID, &request);
+        for (const auto& request : m_sessions.permissions().pendingPermissions())
+            requests.try_emplace(request.sessionID, &request);
         QVector<QVariantMap> rows;
         rows.reserve(int(sessions.size()));
         for (const auto& session : sessions) {

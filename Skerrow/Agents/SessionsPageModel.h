@@ -23,6 +23,7 @@ class GitHubStatusService;
 class MessageFieldModel;
 class Preferences;
 class Scheduling;
+class ClaudeHookService;
 class SessionsService;
 
 /// What the open island's Sessions tab shows, worked out from the sessions service, the badges and the
@@ -58,6 +59,7 @@ public:
     /// What the page and its message field are built on.
     struct Context {
         SessionsService& sessions;
+        ClaudeHookService& claudeHooks;
         GitHubStatusService& github;
         /// Keeps the new agent's choice.
         Preferences& preferences;

@@ -1,15 +1,12 @@
 #include "Skerrow/Agents/SessionsService.h"
 
-#include "Skerrow/Platform/WallClock.h"
 #include "SkerrowKit/Agents/HookSocket.h"
-#include "SkerrowKit/Agents/SessionOrigin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QUuid>
 
 #include <algorithm>
 #include <set>
@@ -38,16 +35,6 @@ std::string reason(const std::exception& error)
     return describe(error).toStdString();
 }
 
-const char* answeredText(PermissionDecision decision)
-{
-    switch (decision) {
-    case PermissionDecision::allow: return "permitido";
-    case PermissionDecision::deny: return "negado";
-    case PermissionDecision::terminal: return "devolvido ao terminal";
-    }
-    return "";
-}
-
 /// Stops a timer and forgets it.
 void cancel(CancelAction& timer)
 {
@@ -65,20 +52,16 @@ void onMainThread(Work work)
 }  // namespace
 
 SessionsService::SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler,
-                                 std::function<Date()> clock, QObject* parent)
+                                 std::function<Date()> clock, PermissionDesk& desk, QObject* parent)
     : QObject(parent),
       m_preferences(preferences),
       m_folders(std::move(folders)),
       m_scheduler(scheduler),
       m_clock(std::move(clock)),
-      m_claudeHooks(m_folders.home,
-                    (QCoreApplication::applicationDirPath() + QStringLiteral("/brimlet-hook")).toStdString(),
-                    settlingOnWallClock()),
+      m_desk(desk),
       m_paired(PairedService::Platform::system(), preferences)
 {
-    m_claudeHooks.onLastError = [this](const std::optional<std::string>& text) {
-        setLastError(QString::fromStdString(text.value_or("")));
-    };
+    connect(&m_desk, &PermissionDesk::resumed, this, &SessionsService::resume);
 }
 
 SessionsService::~SessionsService()
@@ -89,15 +72,12 @@ SessionsService::~SessionsService()
     m_work.waitForDone();
     if (m_preferencesToken) m_preferences.unobserve(*m_preferencesToken);
     cancel(m_discoveryTimer);
-    cancel(m_expiryTimer);
     cancel(m_pruneTimer);
 }
 
 void SessionsService::start()
 {
     if (m_started) return;
-    // Read here and now: whether to greet a new user at launch depends on it.
-    refreshInstalled();
     const QPointer<SessionsService> service(this);
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
@@ -106,7 +86,7 @@ void SessionsService::start()
         },
         [service](const std::shared_ptr<HookResponder>& responder) {
             onMainThread([service, responder] {
-                if (service && service->m_started) service->releaseClosed(responder);
+                if (service && service->m_started) service->m_desk.releaseClosed(responder);
             });
         });
     try {
@@ -206,26 +186,8 @@ void SessionsService::handle(const AgentHookEvent& event, std::optional<PendingP
                              std::shared_ptr<HookResponder> responder)
 {
     const Date now = m_clock();
-    bool pendingChanged = false;
-    for (const auto& id : m_permissions.resolve(event)) {
-        replyAndForget(id, PermissionDecision::terminal);
-        pendingChanged = true;
-    }
-    if (event.kind == AgentHookEvent::Kind::permissionRequest) {
-        const bool unattended = !SessionOrigins::asksItsUser(event.entrypoint);
-        // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
-        if (unattended && !m_requestsShown) return;
-        // Beyond the cap the agent asks in its terminal: the app's memory and work stay bounded.
-        if (m_responders.size() >= HookSocket::maxHeld) return;
-        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
-        m_permissions.add(id, request ? std::move(*request) : PermissionQueue::requestFor(event), now);
-        m_heldIDs[responder.get()] = id;
-        if (responder) responder->hold();
-        m_responders[id] = std::move(responder);
-        if (unattended) m_unattended.insert(id);
-        startExpiryTimer();
-        pendingChanged = true;
-    }
+    // The requests change before the sessions, but are announced after them.
+    if (!m_desk.take(event, std::move(request), std::move(responder))) return m_desk.announce();
     const AgentAlertSettings settings(m_preferences.object(AgentAlertSettings::finishedKey),
                                       m_preferences.object(AgentAlertSettings::failedKey),
                                       m_preferences.object(AgentAlertSettings::needsYouKey),
@@ -238,102 +200,16 @@ void SessionsService::handle(const AgentHookEvent& event, std::optional<PendingP
     m_board.apply(event, now);
     publishSession(event.sessionID, before);
     publishFlags();
-    if (pendingChanged) publishPending();
+    m_desk.announce();
 }
 
-void SessionsService::answer(PermissionAnswer answer)
+void SessionsService::resume(const std::string& sessionID)
 {
-    const std::string& id = answer.id;
-    const PermissionDecision decision = answer.decision;
-    const auto& pending = m_permissions.pending;
-    const auto request = std::find_if(pending.begin(), pending.end(), [&id](const auto& p) { return p.id == id; });
-    if (decision == PermissionDecision::allow && (request == pending.end() || !request->canApproveHere())) return;
-    const std::string sessionID = request == pending.end() ? std::string() : request->sessionID;
-    if (!m_permissions.remove(id)) return;
-    // Logged once the answer really goes out, whatever place it came from.
-    qCInfo(sessionsLog, "Brimlet: pedido %s %s", answeredText(decision),
-           std::string(PermissionAnswer::sourceText(answer.source)).c_str());
-    replyAndForget(id, decision);
-    publishPending();
-    // Handed back to the terminal, the question waits there; answered, the agent goes on at once.
-    const bool othersWait = std::any_of(pending.begin(), pending.end(),
-                                        [&](const PendingPermission& p) { return p.sessionID == sessionID; });
-    if (decision == PermissionDecision::terminal || othersWait) return;
     std::optional<std::pair<AgentState, Date>> before;
     if (const AgentSession* session = m_board.session(sessionID)) before = {session->state, session->updatedAt};
     m_board.resume(sessionID, m_clock());
     publishSession(sessionID, before);
     publishFlags();
-}
-
-void SessionsService::setRequestsShown(bool shown)
-{
-    if (shown == m_requestsShown) return;
-    m_requestsShown = shown;
-    if (shown || m_unattended.empty()) return;
-    if (releaseRequests({m_unattended.begin(), m_unattended.end()})) publishPending();
-}
-
-void SessionsService::releaseClosed(const std::shared_ptr<HookResponder>& responder)
-{
-    const auto held = m_heldIDs.find(responder.get());
-    if (held == m_heldIDs.end()) return;
-    if (releaseRequests({held->second})) publishPending();
-}
-
-bool SessionsService::releaseRequests(const std::vector<std::string>& ids)
-{
-    const std::vector<std::string> released = m_permissions.release(ids);
-    for (const auto& id : released) replyAndForget(id, PermissionDecision::terminal);
-    return !released.empty();
-}
-
-void SessionsService::replyAndForget(const std::string& id, PermissionDecision decision)
-{
-    m_unattended.erase(id);
-    const auto found = m_responders.find(id);
-    if (found == m_responders.end()) return;
-    const auto responder = std::move(found->second);
-    m_responders.erase(found);
-    m_heldIDs.erase(responder.get());
-    responder->reply(decision);
-}
-
-void SessionsService::startExpiryTimer()
-{
-    if (m_expiryTimer) return;
-    m_expiryTimer = m_scheduler.schedule(expiryInterval, m_alive.guard([this] {
-        m_expiryTimer = {};
-        startExpiryTimer();
-        expirePermissions();
-    }));
-}
-
-void SessionsService::expirePermissions()
-{
-    std::vector<std::string> gone;
-    for (const auto& [id, responder] : m_responders) {
-        if (responder->helperGone()) gone.push_back(id);
-    }
-    bool changed = releaseRequests(gone);
-    for (const auto& id : m_permissions.expire(m_clock())) {
-        replyAndForget(id, PermissionDecision::terminal);
-        changed = true;
-    }
-    // Every request leaves the queue through one of the ways above, each with its reply; a responder left over
-    // would hold its agent until the helper gave up.
-    if (m_responders.size() > m_permissions.pending.size()) {
-        std::set<std::string> waiting;
-        for (const auto& request : m_permissions.pending) waiting.insert(request.id);
-        std::vector<std::string> strays;
-        for (const auto& [id, responder] : m_responders) {
-            if (!waiting.count(id)) strays.push_back(id);
-        }
-        for (const auto& id : strays) replyAndForget(id, PermissionDecision::terminal);
-    }
-    if (m_permissions.pending.empty()) cancel(m_expiryTimer);
-    emit expiryChecked(m_permissions.pending);
-    if (changed) publishPending();
 }
 
 void SessionsService::schedulePrune()
@@ -371,13 +247,7 @@ void SessionsService::suspend()
 {
     if (!m_started) return;
     m_started = false;
-    for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
-    m_responders.clear();
-    m_heldIDs.clear();
-    m_unattended.clear();
-    const bool hadPending = !m_permissions.pending.empty();
-    m_permissions.pending.clear();
-    cancel(m_expiryTimer);
+    m_desk.releaseAll();
     cancel(m_pruneTimer);
     cancel(m_discoveryTimer);
     // A run still under way finds a newer id and is dropped.
@@ -398,7 +268,7 @@ void SessionsService::suspend()
         emit rateLimitsChanged(m_rateLimits);
     }
     publish();
-    if (hadPending) publishPending();
+    m_desk.announce();
 }
 
 void SessionsService::publish()
@@ -509,29 +379,16 @@ void SessionsService::publishFlags()
     }
 }
 
-void SessionsService::publishPending()
-{
-    m_fixture.reset();
-    emit pendingPermissionsChanged(m_permissions.pending);
-}
-
 void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
-                                   std::optional<RateLimits> rateLimits, bool hooksInstalled)
+                                   std::optional<RateLimits> rateLimits)
 {
-    const bool installed = this->hooksInstalled();
-    const bool upToDate = hooksUpToDate();
-    PermissionQueue queue;
-    const Date now = m_clock();
-    for (std::size_t i = 0; i < pending.size(); ++i) queue.add("foto-" + std::to_string(i), pending[i], now);
-    m_fixture = Fixture{std::move(queue.pending), hooksInstalled};
+    m_fixture = true;
     m_sessions = std::move(sessions);
     m_localCount = m_sessions.size();
     announceSessions();
-    emit pendingPermissionsChanged(m_fixture->pending);
+    m_desk.photoFixture(pending);
     m_rateLimits = std::move(rateLimits);
     emit rateLimitsChanged(m_rateLimits);
-    if (hooksInstalled != installed) emit hooksInstalledChanged(hooksInstalled);
-    if (hooksInstalled != upToDate) emit hooksUpToDateChanged(hooksInstalled);
     const auto any = [this](AgentState state) {
         return std::any_of(m_sessions.begin(), m_sessions.end(), [state](const auto& s) { return s.state == state; });
     };
@@ -541,12 +398,15 @@ void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std
 
 void SessionsService::dropFixture()
 {
-    if (!m_fixture) return;
-    const Fixture shown = std::move(*m_fixture);
-    m_fixture.reset();
-    if (shown.pending != m_permissions.pending) emit pendingPermissionsChanged(m_permissions.pending);
-    if (shown.hooks != hooksInstalled()) emit hooksInstalledChanged(hooksInstalled());
-    if (shown.hooks != hooksUpToDate()) emit hooksUpToDateChanged(hooksUpToDate());
+    if (!std::exchange(m_fixture, false)) return;
+    m_desk.dropFixture();
+}
+
+void SessionsService::forgetRateLimits()
+{
+    if (!m_rateLimits) return;
+    m_rateLimits.reset();
+    emit rateLimitsChanged(m_rateLimits);
 }
 
 void SessionsService::setLastError(const QString& error)

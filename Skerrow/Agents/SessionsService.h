@@ -2,15 +2,11 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Agents/AgentSession.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
-#include "SkerrowKit/Agents/PendingPermission.h"
-#include "SkerrowKit/Agents/PermissionAnswer.h"
-#include "SkerrowKit/Agents/PermissionDecision.h"
-#include "SkerrowKit/Agents/PermissionQueue.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "SkerrowKit/Agents/TerminalJump.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
@@ -39,10 +35,8 @@
 namespace skerrow {
 
 /// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
-/// session board, the waiting permission requests and the alerts, holds each request's connection until the user
-/// answers (or the request is settled, its helper gone or answered in the terminal, held too long, no longer
-/// shown for a run nobody answers in its terminal, or the agents module switched off), and
-/// publishes the merged sessions. Published values change only when they really change, each with its signal.
+/// session board and the alerts, hands it to the permission desk, which holds the requests, and publishes the
+/// merged sessions. Published values change only when they really change, each with its signal.
 /// Beside the hook sessions it publishes the agent processes and Codex logs found while the island is open, the
 /// sessions of paired machines and those the remote bridge forwards, and gives local sessions their git place.
 /// Scans and git reads run on its own threads; their results are taken on the main thread.
@@ -51,66 +45,37 @@ class SessionsService : public QObject, public Service {
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY isWorkingChanged)
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
-    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
-    Q_PROPERTY(bool hooksUpToDate READ hooksUpToDate NOTIFY hooksUpToDateChanged)
-    Q_PROPERTY(QString hooksError READ hooksError NOTIFY hooksErrorChanged)
 
 public:
-    /// Seconds between two expiry ticks while requests wait.
-    static constexpr TimeInterval expiryInterval = 5;
     /// Seconds between two prunes of the board while the polling policy allows them.
     static constexpr TimeInterval pruneInterval = 60;
     /// Seconds a folder's git place is kept before it is read again.
     static constexpr TimeInterval gitPlaceLifetime = 15;
 
-    /// Opens nothing. `clock` gives the current time; `scheduler` runs the expiry and prune timers.
+    /// Opens nothing. `clock` gives the current time; `scheduler` runs the prune timer; `desk` holds the permission
+    /// requests the hook socket brings, and outlives the service.
     SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler, std::function<Date()> clock,
-                    QObject* parent = nullptr);
+                    PermissionDesk& desk, QObject* parent = nullptr);
     ~SessionsService() override;
 
     const std::vector<AgentSession>& sessions() const { return m_sessions; }
     /// Some hook session waits for the user; sessions from elsewhere never count.
     bool needsAttention() const { return m_needsAttention; }
     bool isWorking() const { return m_isWorking; }
-    /// Oldest first.
-    const std::vector<PendingPermission>& pendingPermissions() const
-    {
-        return m_fixture ? m_fixture->pending : m_permissions.pending;
-    }
     /// The latest status-line report.
     const std::optional<RateLimits>& rateLimits() const { return m_rateLimits; }
     /// The last error to show the user; empty when there was none.
     QString lastError() const { return m_lastError; }
 
-    /// Claude Code's settings file: whether our hook entries are there and current, and the status line.
-    bool hooksInstalled() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksInstalled(); }
-    bool hooksUpToDate() const { return m_fixture ? m_fixture->hooks : m_claudeHooks.hooksUpToDate(); }
-    ClaudeHookSettings::StatusLineState statusLine() const { return m_claudeHooks.statusLine(); }
-    /// The error of the last change of the hook entries; empty when there was none.
-    QString hooksError() const { return QString::fromStdString(m_claudeHooks.hooksError().value_or("")); }
-    /// The helper beside the app is an executable file: the hooks can work.
-    bool canInstall() const { return m_claudeHooks.canInstall(); }
-    /// What installing adds, for the settings window to show first.
-    QString hooksPreview() const { return QString::fromStdString(m_claudeHooks.hooksPreview()); }
+    /// Shows a neighbour's text (the Claude hook settings') as the last error; empty clears it.
+    void reportError(const QString& text) { setLastError(text); }
+    /// Our status line is gone: the last report no longer stands.
+    void forgetRateLimits();
 
-    /// Reads the settings file again; each action below ends with it.
-    Q_INVOKABLE void refreshInstalled();
-    /// The same, read on a worker: for the looks nobody pressed a button for (opening the island or the settings
-    /// window), which a huge settings file must not hold up. What an action finds meanwhile stands.
-    void refreshInstalledInBackground();
-    Q_INVOKABLE void installHooks();
-    Q_INVOKABLE void uninstallHooks();
-    /// The newest backup made before our entries were added; nothing when there is none.
-    std::optional<std::string> restorableBackup() const { return m_claudeHooks.restorableBackup(); }
-    /// Puts a backup back in place of the settings file, the replaced file kept as a backup too.
-    void restoreBackup(const std::string& backupPath);
-    /// The status line reports the rate limits; another tool's status line is never replaced.
-    Q_INVOKABLE void installStatusLine();
-    Q_INVOKABLE void uninstallStatusLine();
-
-    /// Reads the hook state, opens the hook socket and starts the feeds; does nothing when already started.
+    /// Opens the hook socket and starts the feeds; does nothing when already started.
     void start() override;
-    /// Closes what `start()` opened and hands every waiting request back to its terminal; nothing when not started.
+    /// Closes what `start()` opened and has the desk hand every waiting request back to its terminal; nothing when
+    /// not started.
     void suspend() override;
     /// The same as `suspend()`: nothing of the sessions runs while they are off.
     void stop() override { suspend(); }
@@ -119,16 +84,6 @@ public:
     const PollingPolicy& policy() const { return m_policy; }
     /// Re-plans the prune timer when the policy really changes.
     void setPolicy(const PollingPolicy& policy);
-
-    /// The one entry for the user's answers, from every place that takes them. An allow is refused (silently)
-    /// unless the request may be approved here; an unknown id does nothing. Taken by value: its id may name the very
-    /// request it removes.
-    void answer(PermissionAnswer answer);
-
-    /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
-    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
-    /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
-    void setRequestsShown(bool shown);
 
     /// The remote bridge's socket, beside the hook socket; the settings window builds the tunnel command with it.
     std::string vpsSocketPath() const;
@@ -144,14 +99,17 @@ public:
     /// replaced.
     std::function<bool(const TerminalJump::Target&)> focus = focusTerminal;
 
-    /// Demonstration data for screenshots, shown in place of the published sessions, requests (ids "foto-0",
-    /// "foto-1" and so on), rate limits and hook state; the service's own board, queue and connections stay as
+    /// Demonstration data for screenshots, shown in place of the published sessions, the desk's requests (ids
+    /// "foto-0", "foto-1" and so on) and rate limits; the service's own board, queue and connections stay as
     /// they are, so answering a demonstration request does nothing. The next publish shows the real state again.
     void photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,
-                      std::optional<RateLimits> rateLimits, bool hooksInstalled);
+                      std::optional<RateLimits> rateLimits);
 
     /// Set by the island model; called with every alert the events raise.
     std::function<void(const AgentAlert&)> onAlert;
+
+    /// The desk that holds the requests the hook socket brings.
+    PermissionDesk& permissions() const { return m_desk; }
 
     PairedService& paired() { return m_paired; }
     /// The server of the hook socket while started.
@@ -165,17 +123,9 @@ signals:
     void discoveryFinished();
     void needsAttentionChanged(bool needsAttention);
     void isWorkingChanged(bool isWorking);
-    void pendingPermissionsChanged(const std::vector<skerrow::PendingPermission>& pending);
     /// Also for a report equal to the previous one.
     void rateLimitsChanged(const std::optional<skerrow::RateLimits>& rateLimits);
     void lastErrorChanged(const QString& lastError);
-    void hooksInstalledChanged(bool hooksInstalled);
-    void hooksUpToDateChanged(bool hooksUpToDate);
-    void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
-    void hooksErrorChanged(const QString& hooksError);
-    /// After every expiry check of the waiting requests, with those still waiting (none on the check that
-    /// emptied them): the phone push's tick.
-    void expiryChecked(const std::vector<skerrow::PendingPermission>& pending);
 
 private:
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
@@ -191,18 +141,11 @@ private:
     void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
     void publishFlags();
     void announceSessions();
-    /// Shows the real requests and hook state again in place of demonstration data.
+    /// Shows the real sessions and requests again in place of demonstration data.
     void dropFixture();
-    void publishPending();
+    /// The desk's answer let a session's agent go on.
+    void resume(const std::string& sessionID);
     void setLastError(const QString& error);
-    /// Runs one action on the settings file and announces what it changed.
-    void changeHooks(const std::function<void()>& action);
-    void replyAndForget(const std::string& id, PermissionDecision decision);
-    /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
-    /// or the helper gave up).
-    void releaseClosed(const std::shared_ptr<HookResponder>& responder);
-    /// Whether any of them was still waiting.
-    bool releaseRequests(const std::vector<std::string>& ids);
 
     /// The feeds beside the hook socket.
     void updateDiscovery();
@@ -222,8 +165,6 @@ private:
     /// Runs on a worker thread.
     static bool focusTerminal(const TerminalJump::Target& target);
 
-    void startExpiryTimer();
-    void expirePermissions();
     void schedulePrune();
     void pruneBoards();
 
@@ -231,6 +172,7 @@ private:
     const UserFolders m_folders;
     Scheduling& m_scheduler;
     const std::function<Date()> m_clock;
+    PermissionDesk& m_desk;
 
     /// The board's sessions in its order, then the remote ones.
     std::vector<AgentSession> m_sessions;
@@ -240,20 +182,10 @@ private:
     std::optional<RateLimits> m_rateLimits;
     QString m_lastError;
 
-    ClaudeHookInstaller m_claudeHooks;
-
     PairedService m_paired;
     std::vector<AgentSession> m_remoteSessions;
     SessionBoard m_board;
     AgentAlertTracker m_alerts;
-    PermissionQueue m_permissions;
-    std::map<std::string, std::shared_ptr<HookResponder>> m_responders;
-    /// The request each held connection carries, so a closed one is found at once however many are held.
-    std::unordered_map<const HookResponder*, std::string> m_heldIDs;
-    /// Waiting requests that nobody can answer in the terminal.
-    std::set<std::string> m_unattended;
-    bool m_requestsShown = false;
-    CancelAction m_expiryTimer;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;
 
@@ -274,19 +206,11 @@ private:
     std::map<std::string, CachedGitPlace> m_gitPlaces;
     std::set<std::string> m_gitReading;
     std::optional<int> m_preferencesToken;
-    /// The hook state changes made here, and the reads of it begun on a worker: only the newest read, begun after
-    /// the last change, is taken.
-    unsigned m_hooksChanges = 0;
-    unsigned m_hooksReads = 0;
-    /// Scans, git reads, jumps and hook state reads; waited for before the service goes.
+    /// Scans, git reads and jumps; waited for before the service goes.
     QThreadPool m_work;
 
-    /// What the demonstration data shows in place of the real requests and hook state.
-    struct Fixture {
-        std::vector<PendingPermission> pending;
-        bool hooks = false;
-    };
-    std::optional<Fixture> m_fixture;
+    /// Demonstration data stands in for the real sessions.
+    bool m_fixture = false;
 
     PollingPolicy m_policy;
     bool m_started = false;

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
@@ -163,8 +164,9 @@ IslandModel::IslandModel(Context context, QObject* parent)
 
     connect(&m_services.sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
     sessionsChanged(m_services.sessions.sessions());
-    connect(&m_services.sessions, &SessionsService::pendingPermissionsChanged, this, &IslandModel::pendingChanged);
-    pendingChanged(m_services.sessions.pendingPermissions());
+    connect(&m_services.sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this,
+            &IslandModel::pendingChanged);
+    pendingChanged(m_services.sessions.permissions().pendingPermissions());
 }
 
 IslandModel::~IslandModel()

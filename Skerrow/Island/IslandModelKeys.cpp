@@ -2,6 +2,7 @@
 // the open island, and the dictate hotkey.
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Camera/TeleprompterService.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -31,7 +32,7 @@ void IslandModel::applyHotkeys(std::optional<bool> pending)
         stored[action] = m_preferences.string(HotkeyActions::storageKey(action));
     }
     const auto effective = HotkeyValidation::effective(stored);
-    const bool waiting = pending.value_or(!m_services.sessions.pendingPermissions().empty());
+    const bool waiting = pending.value_or(!m_services.sessions.permissions().pendingPermissions().empty());
     const bool agents = m_modules.isEnabled(AppModule::agents);
     std::set<HotkeyAction> active;
     for (const HotkeyAction action : HotkeyActions::allCases) {
@@ -84,7 +85,7 @@ void IslandModel::hotkeyPressed(HotkeyAction action)
 
 void IslandModel::answerFromKeyboard(bool allowing)
 {
-    const auto& pending = m_services.sessions.pendingPermissions();
+    const auto& pending = m_services.sessions.permissions().pendingPermissions();
     const std::optional<std::string> pendingID = pending.empty() ? std::nullopt
                                                                  : std::optional<std::string>(pending.front().id);
     std::vector<Date> known;
@@ -100,9 +101,10 @@ void IslandModel::answerFromKeyboard(bool allowing)
 
     const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
-        m_services.sessions.answer({.id = answer->id,
-                                    .decision = allowing ? PermissionDecision::allow : PermissionDecision::deny,
-                                    .source = PermissionAnswer::Source::hotkey});
+        m_services.sessions.permissions().answer(
+            {.id = answer->id,
+             .decision = allowing ? PermissionDecision::allow : PermissionDecision::deny,
+             .source = PermissionAnswer::Source::hotkey});
         return;
     }
     if (std::holds_alternative<HotkeyApproval::ShowRequest>(step)) {

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/IslandModel.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/MeetingService.h"
@@ -132,7 +133,7 @@ void IslandModel::refreshAfterOpen()
 {
     m_services.calendar.reload(now());
     m_services.reminders.reload();
-    if (m_modules.isEnabled(AppModule::agents)) m_services.sessions.refreshInstalledInBackground();
+    if (m_modules.isEnabled(AppModule::agents)) m_services.claudeHooks.refreshInstalledInBackground();
     if (m_modules.isEnabled(AppModule::usage)) m_services.usage.refresh(false);
 }
 

@@ -6,6 +6,7 @@ class AskIslandService;
 class AudioTapService;
 class BackgroundService;
 class CalendarService;
+class ClaudeHookService;
 class CameraService;
 class CodexUsageService;
 class HotkeyService;
@@ -29,6 +30,7 @@ struct IslandServices {
     AudioTapService& audio;
     CalendarService& calendar;
     SessionsService& sessions;
+    ClaudeHookService& claudeHooks;
     StayAwakeService& stayAwake;
     ShortcutsService& shortcuts;
     AskIslandService& ask;

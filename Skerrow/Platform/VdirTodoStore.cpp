@@ -1,6 +1,6 @@
 #include "Skerrow/Platform/VdirTodoStore.h"
 
-#include "Skerrow/Platform/FileLease.h"
+#include "Skerrow/Platform/LeasedSwap.h"
 #include "SkerrowKit/Features/Calendar/TodoCompletion.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
@@ -68,117 +68,6 @@ std::optional<std::pair<Date, bool>> dueOf(icalcomponent* todo, icalcomponent* r
 }
 
 std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-enum class Swap {
-    done,
-    /// Not the version read any more; nothing of ours stayed.
-    changed,
-    /// Open in another program right now.
-    busy,
-    /// No lease here; nothing was changed.
-    unleased,
-    failed,
-};
-
-/// Puts new bytes in place of an open file's, for those who opened it and wait (nobody else has it open).
-bool rewrite(int fd, std::string_view bytes)
-{
-    for (off_t offset = 0; offset < off_t(bytes.size());) {
-        const ssize_t wrote = ::pwrite(fd, bytes.data() + offset, bytes.size() - std::size_t(offset), offset);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        offset += wrote;
-    }
-    return ::ftruncate(fd, off_t(bytes.size())) == 0 && ::fdatasync(fd) == 0;
-}
-
-bool sameInode(const std::string& path, const struct stat& known)
-{
-    struct stat now {};
-    return ::stat(path.c_str(), &now) == 0 && now.st_ino == known.st_ino && now.st_dev == known.st_dev;
-}
-
-void syncFolderOf(const std::string& path)
-{
-    const std::string folder = path.substr(0, std::max<std::size_t>(path.rfind('/'), 1));
-    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-/// Swaps `bytes` in for `target` while it is the version `asRead`, with a lease on both files, so that nobody opens
-/// either unseen until the outcome is settled: a reader or in-place writer who comes during the swap waits in
-/// open() and finds, once we let go, the file the path then holds. A version another program renamed in around
-/// the swap is never dropped: it is put back, or, when someone already waits on ours, the completion is applied
-/// to it in ours. Left open: an in-place writer caught inside open(), between finding the file and reaching its
-/// lease, at the very moment we look; a program that saves by rename loses nothing even then.
-Swap swapUnderLease(const std::string& target, const std::string& bytes, mode_t mode, const FileStamp& asRead,
-                    const std::function<std::optional<std::string>(std::string_view)>& redo,
-                    const VdirTodoStore::CompletionSteps& steps)
-{
-    std::string temporary;
-    if (createTemporaryBeside(target, bytes, mode, temporary)) return Swap::failed;
-    const auto drop = [&temporary] { ::unlink(temporary.c_str()); };
-    FileLease ours(temporary, O_RDWR);
-    if (!ours.held()) {
-        drop();
-        return ours.error() == EAGAIN ? Swap::busy : Swap::unleased;
-    }
-    FileLease theirs(target, O_RDONLY | O_NONBLOCK);
-    if (!theirs.held()) {
-        drop();
-        if (theirs.error() == EAGAIN || theirs.error() == EWOULDBLOCK) return Swap::busy;
-        if (theirs.error() == ENOENT || theirs.error() == ELOOP) return Swap::changed;
-        return Swap::unleased;
-    }
-    // Nobody else has it open now, nor can open it unseen: it stays this version until we let go.
-    if (readOpenFile(theirs.fd()).stamp != asRead || !theirs.isAt(target)) {
-        drop();
-        return Swap::changed;
-    }
-    if (steps.checked) steps.checked();
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
-        const int error = errno;
-        drop();
-        return error == EINVAL ? Swap::unleased : Swap::failed;
-    }
-    if (steps.swapped) steps.swapped();
-    // `temporary` now names what stood at the target.
-    const bool displacedRead = theirs.isAt(temporary);
-    if (displacedRead && !theirs.broken()) {
-        drop();
-        syncFolderOf(target);
-        return Swap::done;
-    }
-    struct stat displacedInode {};
-    if (::stat(temporary.c_str(), &displacedInode) != 0) return Swap::failed;
-    const FileRead displaced = displacedRead ? readOpenFile(theirs.fd()) : readWholeFile(temporary);
-    if (!displacedRead && displaced.readable && ours.broken()) {
-        // Another program's version came in just before ours, and someone already waits on ours, where it stays:
-        // it gets that version with the completion applied again.
-        const auto redone = redo(displaced.bytes);
-        if (rewrite(ours.fd(), redone ? *redone : displaced.bytes)) {
-            drop();
-            syncFolderOf(target);
-            return redone && ours.isAt(target) ? Swap::done : Swap::changed;
-        }
-    }
-    // What stood there goes back: another program's version, or the one read while someone waits to open it.
-    // Ours takes its bytes, for anyone who opened ours meanwhile.
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return Swap::failed;
-    if (ours.isAt(temporary)) {
-        if (displaced.readable) rewrite(ours.fd(), displaced.bytes);
-        drop();
-        return Swap::changed;
-    }
-    // A newer version, written from a read before ours was there, took ours' place meanwhile: it goes back in
-    // front of the one it replaced.
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0 &&
-        sameInode(temporary, displacedInode))
-        drop();
-    return Swap::changed;
-}
 
 }  // namespace
 
@@ -258,15 +147,15 @@ VdirTodoStore::Completion VdirTodoStore::complete(const std::string& path, Date 
         struct stat info {};
         const mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0600;
         if (leases) {
-            switch (swapUnderLease(target, *done, mode, read.stamp, redo, steps)) {
-            case Swap::done: return Completion::done;
-            case Swap::changed: continue;
-            case Swap::busy:
+            switch (LeasedSwap::swap(target, *done, mode, read.stamp, redo, steps)) {
+            case LeasedSwap::Outcome::done: return Completion::done;
+            case LeasedSwap::Outcome::changed: continue;
+            case LeasedSwap::Outcome::busy:
                 // Someone has it open this moment: a reader, or a writer halfway through.
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 continue;
-            case Swap::unleased: leases = false; break;
-            case Swap::failed: return Completion::failed;
+            case LeasedSwap::Outcome::unleased: leases = false; break;
+            case LeasedSwap::Outcome::failed: return Completion::failed;
             }
         }
         // Where the file system (or the file's owner) allows no lease: the swap that looks again afterwards,

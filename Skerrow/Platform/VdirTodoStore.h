@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Platform/ICalendarFiles.h"
+#include "Skerrow/Platform/LeasedSwap.h"
 #include "Skerrow/Platform/VdirFolder.h"
 #include "SkerrowKit/Features/Calendar/Reminders.h"
 #include "SkerrowKit/Support/Calendar.h"
@@ -46,12 +47,7 @@ public:
     std::optional<VdirCollection> collectionForNew(const std::optional<std::string>& preferred) const;
 
     /// Where a test plays another program inside a completion.
-    struct CompletionSteps {
-        /// The file was found to be the version read; ours is about to take its place.
-        std::function<void()> checked;
-        /// Ours took its place; what it displaced is about to be looked at.
-        std::function<void()> swapped;
-    };
+    using CompletionSteps = LeasedSwap::Steps;
 
     /// Marks the file's to-do done, keeping the rest of the file as it is. The file is replaced only while it is
     /// the version that was read: a change by another program in between is read and the completion applied to

@@ -1,5 +1,6 @@
 #include "Skerrow/Settings/AgentsPaneModel.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/CodexHookService.h"
 #include "Skerrow/Agents/CopilotHookService.h"
 #include "Skerrow/Agents/CursorHookService.h"
@@ -96,12 +97,12 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
           static_cast<AgentHookService*>(m_openCode)}) {
         connect(service, &AgentHookService::lastErrorChanged, this, changed);
     }
-    SessionsService& sessions = m_context.sessions;
-    connect(&sessions, &SessionsService::hooksInstalledChanged, this, changed);
-    connect(&sessions, &SessionsService::hooksUpToDateChanged, this, changed);
-    connect(&sessions, &SessionsService::hooksErrorChanged, this, changed);
-    connect(&sessions, &SessionsService::lastErrorChanged, this, changed);
-    connect(&sessions, &SessionsService::statusLineChanged, this, changed);
+    ClaudeHookService& claude = m_context.claudeHooks;
+    connect(&claude, &ClaudeHookService::hooksInstalledChanged, this, changed);
+    connect(&claude, &ClaudeHookService::hooksUpToDateChanged, this, changed);
+    connect(&claude, &ClaudeHookService::hooksErrorChanged, this, changed);
+    connect(&m_context.sessions, &SessionsService::lastErrorChanged, this, changed);
+    connect(&claude, &ClaudeHookService::statusLineChanged, this, changed);
 
     // The page reads what is there now, off this thread; nothing is written until the user asks.
     m_codex->refreshInBackground();
@@ -109,7 +110,7 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
     m_copilot->refreshInBackground();
     m_cursor->refreshInBackground();
     m_openCode->refreshInBackground();
-    sessions.refreshInstalledInBackground();
+    claude.refreshInstalledInBackground();
 }
 
 AgentsPaneModel::~AgentsPaneModel() = default;
@@ -133,9 +134,9 @@ ConnectionState AgentsPaneModel::state(ConnectableAgent agent) const
 {
     switch (agent) {
     case ConnectableAgent::claudeCode: {
-        const SessionsService& sessions = m_context.sessions;
-        if (!sessions.hooksInstalled()) return ConnectionState::notConnected;
-        return sessions.hooksUpToDate() ? ConnectionState::connected : ConnectionState::outdated;
+        const ClaudeHookService& claude = m_context.claudeHooks;
+        if (!claude.hooksInstalled()) return ConnectionState::notConnected;
+        return claude.hooksUpToDate() ? ConnectionState::connected : ConnectionState::outdated;
     }
     case ConnectableAgent::codex: return fromCodex(m_codex->state());
     case ConnectableAgent::gemini: return fromGemini(m_gemini->state());
@@ -149,9 +150,8 @@ ConnectionState AgentsPaneModel::state(ConnectableAgent agent) const
 AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
 {
     if (agent == ConnectableAgent::claudeCode) {
-        const SessionsService& sessions = m_context.sessions;
-        return AgentConnectionRows::row(agent, state(agent), sessions.hooksError().toStdString(),
-                                        sessions.canInstall());
+        const ClaudeHookService& claude = m_context.claudeHooks;
+        return AgentConnectionRows::row(agent, state(agent), claude.hooksError().toStdString(), claude.canInstall());
     }
     const AgentHookService* hooks = service(agent);
     AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
@@ -186,7 +186,7 @@ QString AgentsPaneModel::lastError() const { return m_context.sessions.lastError
 
 QString AgentsPaneModel::statusLine() const
 {
-    switch (m_context.sessions.statusLine()) {
+    switch (m_context.claudeHooks.statusLine()) {
     case ClaudeHookSettings::StatusLineState::none: return QStringLiteral("none");
     case ClaudeHookSettings::StatusLineState::ours: return QStringLiteral("ours");
     case ClaudeHookSettings::StatusLineState::someoneElses: return QStringLiteral("someoneElses");
@@ -194,7 +194,7 @@ QString AgentsPaneModel::statusLine() const
     return QStringLiteral("none");
 }
 
-bool AgentsPaneModel::canInstallStatusLine() const { return m_context.sessions.canInstall(); }
+bool AgentsPaneModel::canInstallStatusLine() const { return m_context.claudeHooks.canInstall(); }
 
 QString AgentsPaneModel::previewTitle(const QString& agent) const
 {
@@ -215,7 +215,7 @@ QString AgentsPaneModel::previewText(const QString& agent) const
     const std::string& helper = m_context.hooks.helperPath;
     QString text;
     switch (*known) {
-    case ConnectableAgent::claudeCode: text = m_context.sessions.hooksPreview(); break;
+    case ConnectableAgent::claudeCode: text = m_context.claudeHooks.hooksPreview(); break;
     case ConnectableAgent::codex: text = QString::fromStdString(CodexConfig::preview(helper)); break;
     case ConnectableAgent::gemini: text = m_gemini->installPreview(); break;
     case ConnectableAgent::copilot: text = m_copilot->preview(); break;
@@ -229,12 +229,12 @@ void AgentsPaneModel::connectAgent(const QString& agent)
 {
     const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
     if (!known) return;
-    if (*known == ConnectableAgent::claudeCode) m_context.sessions.installHooks();
+    if (*known == ConnectableAgent::claudeCode) m_context.claudeHooks.installHooks();
     else service(*known)->install();
     emit connectionsChanged();
 }
 
-void AgentsPaneModel::update() { m_context.sessions.installHooks(); }
+void AgentsPaneModel::update() { m_context.claudeHooks.installHooks(); }
 
 bool AgentsPaneModel::disconnectAgent(const QString& agent)
 {
@@ -245,22 +245,22 @@ bool AgentsPaneModel::disconnectAgent(const QString& agent)
         emit connectionsChanged();
         return false;
     }
-    if (m_context.sessions.restorableBackup()) return true;
-    m_context.sessions.uninstallHooks();
+    if (m_context.claudeHooks.restorableBackup()) return true;
+    m_context.claudeHooks.uninstallHooks();
     return false;
 }
 
-void AgentsPaneModel::removeClaudeHooks() { m_context.sessions.uninstallHooks(); }
+void AgentsPaneModel::removeClaudeHooks() { m_context.claudeHooks.uninstallHooks(); }
 
 void AgentsPaneModel::restoreClaudeBackup()
 {
-    if (const auto backup = m_context.sessions.restorableBackup()) m_context.sessions.restoreBackup(*backup);
-    else m_context.sessions.uninstallHooks();
+    if (const auto backup = m_context.claudeHooks.restorableBackup()) m_context.claudeHooks.restoreBackup(*backup);
+    else m_context.claudeHooks.uninstallHooks();
 }
 
-void AgentsPaneModel::installStatusLine() { m_context.sessions.installStatusLine(); }
+void AgentsPaneModel::installStatusLine() { m_context.claudeHooks.installStatusLine(); }
 
-void AgentsPaneModel::uninstallStatusLine() { m_context.sessions.uninstallStatusLine(); }
+void AgentsPaneModel::uninstallStatusLine() { m_context.claudeHooks.uninstallStatusLine(); }
 
 void AgentsPaneModel::setPlanUsage(bool on) { m_context.defaults.set(PlanUsageSettings::enabledKey, on); }
 

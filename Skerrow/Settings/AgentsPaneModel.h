@@ -13,6 +13,7 @@
 
 namespace skerrow {
 
+class ClaudeHookService;
 class CodexHookService;
 class CopilotHookService;
 class CursorHookService;
@@ -57,6 +58,7 @@ public:
     struct Context {
         Preferences& defaults;
         SessionsService& sessions;
+        ClaudeHookService& claudeHooks;
         PhonePushService& phonePush;
         /// How the five agent services find their files and the helper.
         AgentHookContext hooks;

@@ -1,6 +1,6 @@
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 
-#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/QtText.h"
@@ -15,13 +15,13 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_island(context.island),
       m_onboarding(context.onboarding),
       m_calendar(context.calendar),
-      m_sessions(context.sessions),
+      m_claudeHooks(context.claudeHooks),
       m_preferences(context.defaults),
       m_askAvailable(context.askAvailable),
       m_openModules(std::move(context.openModules))
 {
     connect(&m_onboarding, &OnboardingModel::pageChanged, this, &FirstOpenCardModel::changed);
-    connect(&m_sessions, &SessionsService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
+    connect(&m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
 }
@@ -31,7 +31,7 @@ FirstOpenFacts FirstOpenCardModel::facts() const
     const ModuleSet& modules = m_island.modules();
     return {.automation = m_onboarding.state(OnboardingStep::automation),
             .calendar = m_calendar.access(),
-            .hooksInstalled = m_sessions.hooksInstalled(),
+            .hooksInstalled = m_claudeHooks.hooksInstalled(),
             .trayTabVisible = m_island.tabLayout().isVisible(IslandTab::tray),
             .usageTabVisible = m_island.tabLayout().isVisible(IslandTab::usage),
             .notesWidgetOn = m_onboarding.widgets().isOn(HomeWidget::notes),

@@ -16,7 +16,7 @@ class CalendarService;
 class IslandModel;
 class OnboardingModel;
 class Preferences;
-class SessionsService;
+class ClaudeHookService;
 
 /// The first-open checklist on Home: its rows and their switches, acting through the island, the walkthrough's
 /// model and the preferences.
@@ -28,7 +28,7 @@ public:
         IslandModel& island;
         OnboardingModel& onboarding;
         CalendarService& calendar;
-        SessionsService& sessions;
+        ClaudeHookService& claudeHooks;
         Preferences& defaults;
         /// Whether the assistant's language model can answer here.
         bool askAvailable = false;
@@ -53,7 +53,7 @@ private:
     IslandModel& m_island;
     OnboardingModel& m_onboarding;
     CalendarService& m_calendar;
-    SessionsService& m_sessions;
+    ClaudeHookService& m_claudeHooks;
     Preferences& m_preferences;
     const bool m_askAvailable;
     const std::function<void()> m_openModules;

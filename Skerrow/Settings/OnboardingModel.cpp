@@ -1,6 +1,6 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 
-#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
@@ -64,7 +64,7 @@ QString toneName(OnboardingPage::Tone tone)
 OnboardingModel::OnboardingModel(Context context, QObject* parent)
     : QObject(parent),
       m_calendar(context.calendar),
-      m_sessions(context.sessions),
+      m_claudeHooks(context.claudeHooks),
       m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
       m_scheduler(context.scheduler),
@@ -100,7 +100,7 @@ void OnboardingModel::refreshStates()
         {OnboardingStep::calendar, calendarState(m_calendar.access())},
         {OnboardingStep::automation, m_automation},
         {OnboardingStep::claudeCode,
-         m_sessions.hooksInstalled() ? PermissionState::granted : PermissionState::notAsked},
+         m_claudeHooks.hooksInstalled() ? PermissionState::granted : PermissionState::notAsked},
         {OnboardingStep::loginItem, loginState(m_loginItem.state())},
     };
     emit pageChanged();
@@ -131,7 +131,7 @@ bool OnboardingModel::request(OnboardingStep step)
         checkAutomation(true);
         break;
     }
-    case OnboardingStep::claudeCode: m_sessions.installHooks(); break;
+    case OnboardingStep::claudeCode: m_claudeHooks.installHooks(); break;
     case OnboardingStep::loginItem: m_loginItem.set(true); break;
     }
     emit pageChanged();
@@ -200,7 +200,7 @@ bool OnboardingModel::shouldOpenOnLaunch()
 {
     bool answer = false;
     if (!m_progress.seen) {
-        answer = m_calendar.access() == EventAccess::notDetermined && !m_sessions.hooksInstalled() &&
+        answer = m_calendar.access() == EventAccess::notDetermined && !m_claudeHooks.hooksInstalled() &&
                  !PriorUse::found(m_preferences, trayFileExists());
         if (!answer) markSeen();
     }

@@ -23,7 +23,7 @@ namespace skerrow {
 class CalendarService;
 class PlayerAutomation;
 class Preferences;
-class SessionsService;
+class ClaudeHookService;
 
 /// The welcome walkthrough: its steps, each step's permission state, the saved progress and the launch test that
 /// tells a new user from a returning one. The walkthrough window and the first-open card drive the same one.
@@ -52,7 +52,7 @@ public:
 
     struct Context {
         CalendarService& calendar;
-        SessionsService& sessions;
+        ClaudeHookService& claudeHooks;
         Preferences& defaults;
         UserFolders folders;
         Scheduling& scheduler;
@@ -116,7 +116,7 @@ private:
     QVariantList pages() const;
 
     CalendarService& m_calendar;
-    SessionsService& m_sessions;
+    ClaudeHookService& m_claudeHooks;
     Preferences& m_preferences;
     const UserFolders m_folders;
     Scheduling& m_scheduler;

@@ -1,6 +1,6 @@
 #include "Skerrow/Settings/PrivacyPaneModel.h"
 
-#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Platform/PreferencesStore.h"
@@ -54,13 +54,13 @@ PrivacyPaneModel::PrivacyPaneModel(Context context, QObject* parent)
                                        .choose = m_context.chooseApp},
                                       this)),
       m_calendar(m_context.calendar),
-      m_sessions(m_context.sessions),
+      m_claudeHooks(m_context.claudeHooks),
       m_plan(m_context.plan)
 {
     connect(&m_context.store, &PreferencesStore::changed, this, &PrivacyPaneModel::permissionsChanged);
     if (m_calendar) connect(m_calendar, &CalendarService::changed, this, &PrivacyPaneModel::permissionsChanged);
-    if (m_sessions) {
-        connect(m_sessions, &SessionsService::hooksInstalledChanged, this, &PrivacyPaneModel::permissionsChanged);
+    if (m_claudeHooks) {
+        connect(m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &PrivacyPaneModel::permissionsChanged);
     }
 }
 
@@ -70,7 +70,7 @@ QVariantList PrivacyPaneModel::permissions() const
     const bool planOn = m_plan && m_plan->photoEnabled()
                             ? *m_plan->photoEnabled()
                             : m_context.store.preferences().boolean(PlanUsageSettings::enabledKey).value_or(false);
-    const bool hooks = m_sessions && m_sessions->hooksInstalled();
+    const bool hooks = m_claudeHooks && m_claudeHooks->hooksInstalled();
     // The players are reached over the session bus, which asks for no permission: the automation has no state
     // to tell.
     const auto visualizer = m_context.store.preferences().string(AudioVisualizerConsents::storageKey);

@@ -13,7 +13,7 @@ namespace skerrow {
 class CalendarService;
 class PlanUsageService;
 class PreferencesStore;
-class SessionsService;
+class ClaudeHookService;
 
 /// The "Privacidade" page: the applications allowed in full screen, and the state of each permission and data
 /// source the program uses. The states are only read: nothing is asked for and there is no system page to
@@ -31,7 +31,7 @@ public:
         PreferencesStore& store;
         /// Each may be null: its row then reads as never asked.
         CalendarService* calendar = nullptr;
-        SessionsService* sessions = nullptr;
+        ClaudeHookService* claudeHooks = nullptr;
         PlanUsageService* plan = nullptr;
         DesktopEntries applications;
         AppIdentifierList::Chooser chooseApp;
@@ -51,7 +51,7 @@ private:
     Context m_context;
     AppIdentifierList* m_allowed;
     QPointer<CalendarService> m_calendar;
-    QPointer<SessionsService> m_sessions;
+    QPointer<ClaudeHookService> m_claudeHooks;
     QPointer<PlanUsageService> m_plan;
 };
 

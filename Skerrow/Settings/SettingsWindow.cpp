@@ -241,7 +241,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
         return new PrivacyPaneModel(
             {.store = store,
              .calendar = m_context.calendar,
-             .sessions = &m_context.sessions,
+             .claudeHooks = &m_context.claudeHooks,
              .plan = m_context.plan,
              .applications = applications,
              .chooseApp = [applications](auto done) { chooseApplication(applications, std::move(done)); },
@@ -251,6 +251,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     m_model->setPaneFactory(PreferencesView::Section::agents, [this](QObject* parent) {
         return new AgentsPaneModel({.defaults = m_context.preferences.preferences(),
                                     .sessions = m_context.sessions,
+                                    .claudeHooks = m_context.claudeHooks,
                                     .phonePush = m_context.phonePush,
                                     .hooks = AgentHookContext::forApplication(m_context.folders)},
                                    parent);

@@ -30,6 +30,7 @@ class PlanUsageService;
 class PreferencesStore;
 class PreferencesViewModel;
 class RemindersService;
+class ClaudeHookService;
 class SessionsService;
 class SettingsPreferences;
 class ShortcutsService;
@@ -47,6 +48,7 @@ public:
         AppNotifications& notifications;
         DisplayOptions& displayOptions;
         SessionsService& sessions;
+        ClaudeHookService& claudeHooks;
         PhonePushService& phonePush;
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.

@@ -1,5 +1,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
@@ -318,6 +320,7 @@ void AppDelegate::launch()
          .notifications = m_notifications,
          .displayOptions = m_displayOptions,
          .sessions = m_services.sessions(),
+         .claudeHooks = m_services.claudeHooks(),
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
          .preview = preview,
@@ -403,6 +406,12 @@ void AppDelegate::firstRunDecision()
 {
     bool isNewInstall = false;
     if (!m_preferences.preferences().string(FirstOpenState::key)) {
+        // A user with our hooks in Claude Code is no new user: the decision waits for their first read.
+        ClaudeHookService& claude = m_services.claudeHooks();
+        if (!claude.isKnown()) {
+            connect(&claude, &ClaudeHookService::known, this, &AppDelegate::firstRunDecision, Qt::SingleShotConnection);
+            return;
+        }
         OnboardingModel& onboarding = m_services.onboarding();
         const bool newUser = onboarding.shouldOpenOnLaunch();
         m_model.decideFirstOpen(newUser);
@@ -428,14 +437,14 @@ void AppDelegate::installMainMenu(QWindow& window)
 
 void AppDelegate::openPreferences()
 {
-    m_services.sessions().refreshInstalledInBackground();
+    m_services.claudeHooks().refreshInstalledInBackground();
     m_settings->open();
     keepIslandOnTop();
 }
 
 void AppDelegate::openPreferencesSection(const QString& section)
 {
-    m_services.sessions().refreshInstalledInBackground();
+    m_services.claudeHooks().refreshInstalledInBackground();
     m_settings->openSection(section);
     keepIslandOnTop();
 }
@@ -499,7 +508,7 @@ bool AppDelegate::hiddenNow() const { return m_manualHide.isActive(wallClock());
 void AppDelegate::setManualHide(const std::optional<ManualHide>& hide)
 {
     const Date now = wallClock();
-    if (!m_manualHide.set(hide, m_services.sessions().pendingPermissions().size(), now,
+    if (!m_manualHide.set(hide, m_services.sessions().permissions().pendingPermissions().size(), now,
                           Calendar::current().timeZoneIdentifier())) {
         return;
     }

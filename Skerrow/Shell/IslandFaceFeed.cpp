@@ -1,5 +1,6 @@
 #include "Skerrow/Shell/IslandFaceFeed.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
@@ -27,7 +28,7 @@ void update(IslandFace& face, ServiceGraph& services)
     in.hasNotch = model.hasNotch();
     in.ringOn = model.ringOn();
     in.dropTargeted = model.dropTargeted();
-    in.pendingPermissions = !services.sessions().pendingPermissions().empty();
+    in.pendingPermissions = !services.sessions().permissions().pendingPermissions().empty();
     in.cutout = model.cutoutShape();
     in.wing = layout.wing();
     in.shell = size(model.shellSize());
@@ -41,7 +42,7 @@ void update(IslandFace& face, ServiceGraph& services)
     face.setAwaitingPermission(model.awaitingPermission());
     face.setWantedMax(layout.stars >= 5);
     face.setLayout(layout);
-    face.setPendingCount(static_cast<int>(services.sessions().pendingPermissions().size()));
+    face.setPendingCount(static_cast<int>(services.sessions().permissions().pendingPermissions().size()));
     face.setStayAwake(services.stayAwake().isHolding());
     face.setNowPlaying(services.media().nowPlaying());
     face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
@@ -71,7 +72,7 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&model, &IslandModel::dockEdgeChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::usageGlanceChanged, &face, refresh);
-    QObject::connect(&services.sessions(), &SessionsService::pendingPermissionsChanged, &face, refresh);
+    QObject::connect(&services.sessions().permissions(), &PermissionDesk::pendingPermissionsChanged, &face, refresh);
     QObject::connect(&services.stayAwake(), &StayAwakeService::holdingChanged, &face, refresh);
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
     QObject::connect(&services.audio(), &AudioTapService::levelsChanged, &face,

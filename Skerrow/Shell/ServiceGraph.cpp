@@ -1,6 +1,8 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -197,7 +199,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
-      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now)),
+      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now,
+                                       *make<PermissionDesk>(*m_scheduler, m_now))),
+      m_claudeHooks(make<ClaudeHookService>(m_folders.home, ClaudeHookService::applicationHelperPath(), m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
@@ -396,6 +400,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .audio = *m_audio,
                      .calendar = *m_calendar,
                      .sessions = *m_sessions,
+                     .claudeHooks = *m_claudeHooks,
                      .stayAwake = *m_stayAwake,
                      .shortcuts = *m_shortcuts,
                      .ask = *m_ask,
@@ -427,6 +432,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     makeTrayPage();
     m_sessionsPage = std::make_unique<SessionsPageModel>(SessionsPageModel::Context{
         .sessions = *m_sessions,
+        .claudeHooks = *m_claudeHooks,
         .github = *m_github,
         .preferences = m_preferences,
         .scheduler = *m_scheduler,

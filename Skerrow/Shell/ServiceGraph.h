@@ -43,6 +43,7 @@ class CalendarService;
 class CameraService;
 class CameraSource;
 class Chime;
+class ClaudeHookService;
 class ClipboardPageModel;
 class ClipboardService;
 class ClipboardWatch;
@@ -166,6 +167,8 @@ public:
     AudioTapService& audio() { return *m_audio; }
     CalendarService& calendar() { return *m_calendar; }
     SessionsService& sessions() { return *m_sessions; }
+    /// Claude Code's hook entries and status line.
+    ClaudeHookService& claudeHooks() { return *m_claudeHooks; }
     PhonePushService& phonePush() { return *m_phonePush; }
     AgentInsightService& insight() { return *m_insight; }
     AskIslandService& ask() { return *m_ask; }
@@ -268,6 +271,7 @@ private:
     const std::shared_ptr<QThreadPool> m_calendarFiles;
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
+    ClaudeHookService* const m_claudeHooks;
     // The phone push and what it needs; it goes before them.
     const std::unique_ptr<SecretStore> m_secrets;
     const std::unique_ptr<WebSession> m_pushWeb;

@@ -1,5 +1,7 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
+#include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
@@ -97,7 +99,7 @@ void ServiceGraph::makeHome()
     m_home = make<HomeModel>(m_preferences, *m_scheduler, m_now);
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
-    m_home->setPendingPermissions(m_sessions->pendingPermissions());
+    m_home->setPendingPermissions(m_sessions->permissions().pendingPermissions());
     const auto media = [home = m_home, service = m_media] {
         home->setMedia(service->nowPlaying().has_value(), service->problem().has_value());
     };
@@ -108,7 +110,7 @@ void ServiceGraph::makeHome()
     };
     calendar();
     connect(m_calendar, &CalendarService::changed, m_home, calendar);
-    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_home,
+    connect(&m_sessions->permissions(), &PermissionDesk::pendingPermissionsChanged, m_home,
             [home = m_home](const std::vector<PendingPermission>& pending) { home->setPendingPermissions(pending); });
     connect(m_media, &MediaService::nowPlayingChanged, m_home, media);
     connect(m_media, &MediaService::problemChanged, m_home, media);
@@ -152,23 +154,25 @@ void ServiceGraph::connectHome()
 void ServiceGraph::makeCards()
 {
     SessionsService* sessions = m_sessions;
+    PermissionDesk* permissions = &m_sessions->permissions();
     IslandModel* island = m_island.get();
     m_approvalCard = new ApprovalCardModel(
         {.scheduler = *m_scheduler,
          .clock = m_now,
          .home = m_folders.home,
-         .answer = [sessions](PermissionAnswer answer) { sessions->answer(std::move(answer)); },
+         .answer = [permissions](PermissionAnswer answer) { permissions->answer(std::move(answer)); },
          .insight = m_insight,
          .sessions = [sessions]() -> const std::vector<AgentSession>& { return sessions->sessions(); }},
         this);
     // Requests reach the user on the open island's Home, whose urgent pane takes the grid's place: the island's
     // own state says so, whatever views come and go while it opens.
-    const auto requestsShown = [sessions, island] {
-        sessions->setRequestsShown(island->expanded() && island->tab() == IslandTab::home);
+    const auto requestsShown = [permissions, island] {
+        permissions->setRequestsShown(island->expanded() && island->tab() == IslandTab::home);
     };
-    connect(island, &IslandModel::expandedChanged, sessions, requestsShown);
-    connect(island, &IslandModel::tabChanged, sessions, requestsShown);
-    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_approvalCard, &ApprovalCardModel::setPending);
+    connect(island, &IslandModel::expandedChanged, permissions, requestsShown);
+    connect(island, &IslandModel::tabChanged, permissions, requestsShown);
+    connect(&m_sessions->permissions(), &PermissionDesk::pendingPermissionsChanged, m_approvalCard,
+            &ApprovalCardModel::setPending);
     connect(m_sessions, &SessionsService::sessionsChanged, m_approvalCard, &ApprovalCardModel::setSessions);
 
     // The grid's actions do nothing while it is being edited.
@@ -415,7 +419,7 @@ OnboardingModel& ServiceGraph::onboarding()
     };
     m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
         .calendar = *m_calendar,
-        .sessions = *m_sessions,
+        .claudeHooks = *m_claudeHooks,
         .defaults = m_preferences,
         .folders = m_folders,
         .scheduler = *m_scheduler,
@@ -432,7 +436,7 @@ FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModule
         .island = *m_island,
         .onboarding = onboarding(),
         .calendar = *m_calendar,
-        .sessions = *m_sessions,
+        .claudeHooks = *m_claudeHooks,
         .defaults = m_preferences,
         // The desktop has no on-device language model to ask.
         .askAvailable = false,

@@ -1,5 +1,7 @@
 // What ties the graph's services to each other, to the reports and to the preferences.
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -124,7 +126,13 @@ namespace skerrow {
 
 void ServiceGraph::connectNeighbours()
 {
-    connect(m_sessions, &SessionsService::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
+    connect(&m_sessions->permissions(), &PermissionDesk::expiryChecked, m_phonePush.get(), &PhonePushService::tick);
+    // What goes wrong with Claude Code's settings is the agents' last error; without our status line its last
+    // report no longer stands.
+    connect(m_claudeHooks, &ClaudeHookService::errorReported, m_sessions, &SessionsService::reportError);
+    connect(m_claudeHooks, &ClaudeHookService::statusLineRemoved, m_sessions, &SessionsService::forgetRateLimits);
+    // Read once at start, off this thread: whether to greet a new user waits for it.
+    m_claudeHooks->refreshInstalledInBackground();
     const auto sessionsChanged = [this](const std::vector<AgentSession>& sessions) {
         m_github->setSessions(sessions);
         m_stayAwake->setSessionList(sessions);
@@ -132,9 +140,10 @@ void ServiceGraph::connectNeighbours()
     connect(m_sessions, &SessionsService::sessionsChanged, this, sessionsChanged);
     sessionsChanged(m_sessions->sessions());
     connect(m_sessions, &SessionsService::sessionsChanged, m_insight, &AgentInsightService::setSessions);
-    connect(m_sessions, &SessionsService::pendingPermissionsChanged, m_insight, &AgentInsightService::setPending);
+    connect(&m_sessions->permissions(), &PermissionDesk::pendingPermissionsChanged, m_insight,
+            &AgentInsightService::setPending);
     m_insight->setSessions(m_sessions->sessions());
-    m_insight->setPending(m_sessions->pendingPermissions());
+    m_insight->setPending(m_sessions->permissions().pendingPermissions());
     m_privacyUse->ownCameraRunning = [this] { return m_camera->isRunning(); };
     m_camera->onMirrorRunning = [this] {
         if (m_privacyUse->isStarted()) m_privacyUse->cameraChanged();

@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/CursorHookService.h"
 #include "Skerrow/Agents/GeminiHookService.h"
 #include "Skerrow/Agents/OpenCodePluginService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 
 #include "tests/support/ChildProcess.h"
@@ -29,7 +30,9 @@ class AgentHooksRoadTest : public testing::Test {
 protected:
     AgentHooksRoadTest()
         : context(AgentHookContext::forApplication(UserFolders::fromEnvironment())),
-          sessions(preferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{1773065127}; })
+          desk(scheduler, [] { return Date{1773065127}; }),
+          sessions(
+              preferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{1773065127}; }, desk)
     {
         for (const char* folder : {".codex", ".cursor", ".gemini", ".copilot", "config/opencode"}) {
             fs::create_directories(home.path() / folder);
@@ -68,6 +71,7 @@ protected:
     AgentHookContext context;
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
+    PermissionDesk desk;
     SessionsService sessions;
 };
 

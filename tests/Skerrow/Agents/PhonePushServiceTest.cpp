@@ -1,5 +1,6 @@
 #include "Skerrow/Agents/PhonePushService.h"
 
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -366,26 +367,27 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
     secrets.write(PhonePushService::secretName(), ntfy.encoded());
 
     ManualScheduler scheduler;
-    SessionsService sessions(preferences, UserFolders::fromEnvironment(), scheduler,
-                             [&] { return start + scheduler.now(); });
+    PermissionDesk desk(scheduler, [&] { return start + scheduler.now(); });
+    SessionsService sessions(
+        preferences, UserFolders::fromEnvironment(), scheduler, [&] { return start + scheduler.now(); }, desk);
     PhonePushService service(preferences, secrets, *web, [&] { return start + scheduler.now(); });
     ASSERT_TRUE(waitUntil([&] { return service.credentialsLoaded(); }));
-    QObject::connect(&sessions, &SessionsService::expiryChecked, &service, &PhonePushService::tick);
+    QObject::connect(&desk, &PermissionDesk::expiryChecked, &service, &PhonePushService::tick);
     sessions.start();
 
     const std::string request =
         R"({"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp/proj","tool_name":"Bash",)"
         R"("tool_input":{"command":"ls","description":"Lista"}})";
     ChildProcess first({BRIMLET_HOOK_PATH}, request);
-    ASSERT_TRUE(waitUntil([&] { return sessions.pendingPermissions().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return desk.pendingPermissions().size() == 1; }));
     for (int step = 0; step < 6; ++step) scheduler.advance(5);
     ASSERT_TRUE(service.sending());
     ASSERT_TRUE(waitUntil([&] { return server->requests().size() == 1; }));
 
     // The body pours in, and the island still takes and answers the next request.
     ChildProcess second({BRIMLET_HOOK_PATH}, request);
-    ASSERT_TRUE(waitUntil([&] { return sessions.pendingPermissions().size() == 2; }));
-    sessions.answer({sessions.pendingPermissions().back().id, PermissionDecision::allow});
+    ASSERT_TRUE(waitUntil([&] { return desk.pendingPermissions().size() == 2; }));
+    desk.answer({desk.pendingPermissions().back().id, PermissionDecision::allow});
     ASSERT_TRUE(waitUntil([&] { return !second.running(); }));
     ASSERT_TRUE(second.finish());
     EXPECT_NE(second.output().find("allow"), std::string::npos);
@@ -394,7 +396,7 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
     server->stop();
     ASSERT_TRUE(waitUntil([&] { return !service.sending(); }, 20000));
     EXPECT_EQ(service.lastResult(), "Falha de rede (-1005).");
-    sessions.answer({sessions.pendingPermissions().front().id, PermissionDecision::deny});
+    desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     EXPECT_TRUE(first.finish());
 
     // A server that never answers: the notice times out after the request's 10 s without progress.

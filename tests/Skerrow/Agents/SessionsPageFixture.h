@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -24,10 +26,15 @@ namespace skerrow::test {
 class SessionsPageFixture : public testing::Test {
 protected:
     SessionsPageFixture()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
+        : desk(scheduler, [this] { return now; }),
+          service(
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }, desk),
+          claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
+                      [this] { return now; }),
           github(scheduler, [this] { return now; }),
           page(SessionsPageModel::Context{
               .sessions = service,
+              .claudeHooks = claudeHooks,
               .github = github,
               .preferences = preferences,
               .scheduler = scheduler,
@@ -45,6 +52,7 @@ protected:
               .takeDictationRequest = [this] { return dictation.consume(now); },
           })
     {
+        QObject::connect(&claudeHooks, &ClaudeHookService::errorReported, &service, &SessionsService::reportError);
         // As the view does when it is made: rows are kept only while one shows them.
         page.pageShown();
     }
@@ -68,7 +76,9 @@ protected:
     DictationRequest dictation;
     ManualScheduler scheduler;
     Date now{1'760'000'000};
+    PermissionDesk desk;
     SessionsService service;
+    ClaudeHookService claudeHooks;
     GitHubStatusService github;
     SessionsPageModel page;
     std::optional<std::string> folderStart;

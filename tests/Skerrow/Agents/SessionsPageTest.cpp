@@ -73,7 +73,7 @@ TEST_F(SessionsPageTest, thePageFollowsTheHooksTheRequestsAndTheSessions)
     EXPECT_EQ(page.page(), "connectStrip") << "sessions arrive before the hooks are connected";
 
     page.installHooks();
-    ASSERT_TRUE(service.hooksInstalled());
+    ASSERT_TRUE(claudeHooks.hooksInstalled());
     EXPECT_EQ(page.page(), "list");
     EXPECT_EQ(page.count(), 1);
     EXPECT_FALSE(page.usesCards()) << "one session is a row";
@@ -86,7 +86,7 @@ TEST_F(SessionsPageTest, thePageFollowsTheHooksTheRequestsAndTheSessions)
         text.replace(at, ours.size(), "/old/place/brimlet-hook");
     }
     test::writeFile(settings, text);
-    service.refreshInstalled();
+    claudeHooks.refreshInstalled();
     EXPECT_EQ(page.page(), "update");
     EXPECT_EQ(page.connectTexts().value("title"), "Atualizar a conexão com o Claude Code");
     page.installHooks();

@@ -29,7 +29,9 @@ PollingPolicy open() { return PollingPolicy{.islandOpen = true}; }
 class SessionsServiceFeedsTest : public testing::Test {
 protected:
     SessionsServiceFeedsTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now(); }),
+        : desk(scheduler, [this] { return now(); }),
+          service(
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now(); }, desk),
           discoveries(&service, &SessionsService::discoveryFinished)
     {
     }
@@ -94,6 +96,7 @@ protected:
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
     const double start = static_cast<double>(::time(nullptr));
+    PermissionDesk desk;
     SessionsService service;
     QSignalSpy discoveries;
 };
@@ -271,7 +274,7 @@ TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAn
     EXPECT_EQ(remote->remoteHost, "VPS");
     EXPECT_EQ(remote->cwd, "/vps/shop-api");
     EXPECT_EQ(remote->state, AgentState::waiting);
-    EXPECT_TRUE(service.pendingPermissions().empty()) << "a remote request is never held";
+    EXPECT_TRUE(desk.pendingPermissions().empty()) << "a remote request is never held";
     EXPECT_FALSE(service.needsAttention());
 
     const std::string stop = R"({"hook_event_name":"Stop","session_id":"big","cwd":"/x","message":")";
@@ -367,26 +370,23 @@ TEST_F(SessionsServiceFeedsTest, demonstrationDataStandsInUntilTheNextPublish)
     }
     const RateLimits limits{.fiveHour = RateLimits::Window{42, std::nullopt}};
 
-    service.photoFixture({asking, busy}, requests, limits, true);
+    service.photoFixture({asking, busy}, requests, limits);
 
     EXPECT_EQ(service.sessions(), (std::vector<AgentSession>{asking, busy}));
     std::vector<std::string> ids;
-    for (const auto& request : service.pendingPermissions()) ids.push_back(request.id);
+    for (const auto& request : desk.pendingPermissions()) ids.push_back(request.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"foto-0", "foto-1", "foto-2"}));
-    EXPECT_EQ(service.pendingPermissions()[2].detail, "make");
+    EXPECT_EQ(desk.pendingPermissions()[2].detail, "make");
     EXPECT_EQ(service.rateLimits(), limits);
-    EXPECT_TRUE(service.hooksInstalled());
-    EXPECT_TRUE(service.hooksUpToDate());
     EXPECT_TRUE(service.needsAttention());
     EXPECT_TRUE(service.isWorking());
-    service.answer({"foto-1", PermissionDecision::deny});
-    EXPECT_EQ(service.pendingPermissions().size(), 3u) << "nothing real to answer";
+    desk.answer({"foto-1", PermissionDecision::deny});
+    EXPECT_EQ(desk.pendingPermissions().size(), 3u) << "nothing real to answer";
 
     sendHookEvent(R"({"hook_event_name":"Stop","session_id":"real","cwd":"/w"})");
     ASSERT_EQ(service.sessions().size(), 1u);
     EXPECT_EQ(service.sessions()[0].id, "real");
-    EXPECT_TRUE(service.pendingPermissions().empty());
-    EXPECT_FALSE(service.hooksInstalled());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_FALSE(service.needsAttention());
     EXPECT_FALSE(service.isWorking());
 }

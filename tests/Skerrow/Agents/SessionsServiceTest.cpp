@@ -1,8 +1,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Agents/KeychainPeerKeyStore.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 
-#include "Skerrow/Platform/WallClock.h"
-#include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcess.h"
@@ -43,11 +42,13 @@ std::string event(const char* kind, const char* session, const std::string& extr
 class SessionsServiceTest : public testing::Test {
 protected:
     SessionsServiceTest()
-        : service(preferences, UserFolders::fromEnvironment(), scheduler,
-                  [this] { return Date{start + scheduler.now()}; })
+        : desk(scheduler, [this] { return Date{start + scheduler.now()}; }),
+          service(
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; },
+              desk)
     {
         QObject::connect(&service, &SessionsService::sessionsChanged, [this] { ++sessionsSignals; });
-        QObject::connect(&service, &SessionsService::pendingPermissionsChanged, [this] { ++pendingSignals; });
+        QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged, [this] { ++pendingSignals; });
     }
 
     std::string socketPath() const { return HookSocket::path(UserFolders::fromEnvironment()); }
@@ -76,9 +77,9 @@ protected:
     /// The helper of a permission request, once the service holds the request.
     std::unique_ptr<ChildProcess> waitingHelper(const std::string& payload = permissionRequest)
     {
-        const std::size_t before = service.pendingPermissions().size();
+        const std::size_t before = desk.pendingPermissions().size();
         auto child = runHelper(payload);
-        EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() > before; }));
+        EXPECT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().size() > before; }));
         return child;
     }
     const AgentSession* session(const std::string& id) const
@@ -93,6 +94,7 @@ protected:
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
     const double start = 1'760'000'000;
+    PermissionDesk desk;
     SessionsService service;
     int sessionsSignals = 0;
     int pendingSignals = 0;
@@ -128,8 +130,8 @@ TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(PermissionDecisions::rawValue(c.decision)));
         auto child = waitingHelper();
-        ASSERT_EQ(service.pendingPermissions().size(), 1u);
-        const PendingPermission request = service.pendingPermissions()[0];
+        ASSERT_EQ(desk.pendingPermissions().size(), 1u);
+        const PendingPermission request = desk.pendingPermissions()[0];
         EXPECT_EQ(request.detail, "ls -la");
         const AgentSession* s1 = session("s1");
         ASSERT_TRUE(s1);
@@ -140,15 +142,15 @@ TEST_F(SessionsServiceTest, theHelperWaitsForTheUsersDecisionAndPrintsIt)
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(child->running()) << "the helper did not wait for the decision";
 
-        service.answer({request.id, c.decision});
-        EXPECT_TRUE(service.pendingPermissions().empty());
+        desk.answer({request.id, c.decision});
+        EXPECT_TRUE(desk.pendingPermissions().empty());
         ASSERT_TRUE(session("s1"));
         EXPECT_EQ(session("s1")->state, c.after);
         EXPECT_EQ(service.needsAttention(), c.after == AgentState::waiting);
         finish(*child);
         EXPECT_EQ(child->output(), c.output);
         // Answered once: a second answer does nothing.
-        service.answer({request.id, PermissionDecision::deny});
+        desk.answer({request.id, PermissionDecision::deny});
     }
 }
 
@@ -160,20 +162,20 @@ TEST_F(SessionsServiceTest, anAllowIsRefusedForARequestThatCannotBeApprovedHere)
                      R"(,"tool_name":"Bash","tool_input":{"command":")" + std::string(length, 'a') + R"("})");
     };
     auto tooLong = waitingHelper(bash(4001));
-    const std::string refused = service.pendingPermissions().back().id;
-    service.answer({refused, PermissionDecision::allow});
-    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    const std::string refused = desk.pendingPermissions().back().id;
+    desk.answer({refused, PermissionDecision::allow});
+    EXPECT_EQ(desk.pendingPermissions().size(), 1u);
     EXPECT_TRUE(tooLong->running());
-    service.answer({"no-such-request", PermissionDecision::allow});
-    service.answer({"no-such-request", PermissionDecision::deny});
-    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    desk.answer({"no-such-request", PermissionDecision::allow});
+    desk.answer({"no-such-request", PermissionDecision::deny});
+    EXPECT_EQ(desk.pendingPermissions().size(), 1u);
 
     auto longest = waitingHelper(bash(4000));
-    service.answer({service.pendingPermissions().back().id, PermissionDecision::allow});
+    desk.answer({desk.pendingPermissions().back().id, PermissionDecision::allow});
     finish(*longest);
     EXPECT_EQ(longest->output(), allowOutput);
 
-    service.answer({refused, PermissionDecision::deny});
+    desk.answer({refused, PermissionDecision::deny});
     finish(*tooLong);
     EXPECT_EQ(tooLong->output(), denyOutput);
 }
@@ -184,8 +186,8 @@ TEST_F(SessionsServiceTest, aWaitingRequestEndsWhenItsHelperIsKilled)
     auto child = waitingHelper();
     child->kill();
     ASSERT_TRUE(child->finish());
-    scheduler.advance(SessionsService::expiryInterval);
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    scheduler.advance(PermissionDesk::expiryInterval);
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     // The tick that emptied the queue was the last one.
     EXPECT_EQ(scheduler.pending(), 1u) << "only the prune timer is left";
 }
@@ -199,7 +201,7 @@ TEST_F(SessionsServiceTest, aLaterEventOfItsSessionSettlesAWaitingRequest)
     EXPECT_EQ(stop->output(), "");
     finish(*waiting);
     EXPECT_EQ(waiting->output(), "");
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_EQ(session("s1")->state, AgentState::idle);
 }
 
@@ -208,10 +210,10 @@ TEST_F(SessionsServiceTest, aRequestExpiresAfterOneHundredSeconds)
     service.start();
     auto child = waitingHelper();
     scheduler.advance(95);
-    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_EQ(desk.pendingPermissions().size(), 1u);
     EXPECT_TRUE(child->running());
     scheduler.advance(5);
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     finish(*child);
     EXPECT_EQ(child->output(), "");
 }
@@ -227,7 +229,7 @@ TEST_F(SessionsServiceTest, suspendingHandsEveryRequestBackAndEmptiesEverything)
     finish(*report);
 
     service.suspend();
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_TRUE(service.sessions().empty());
     EXPECT_FALSE(service.rateLimits());
     EXPECT_FALSE(service.needsAttention());
@@ -255,7 +257,7 @@ TEST_F(SessionsServiceTest, anEventAcceptedJustBeforeSuspendingIsNotApplied)
     std::this_thread::sleep_for(300ms);
     service.suspend();
     test::waitUntil([] { return false; }, 200);
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_TRUE(service.sessions().empty());
     EXPECT_EQ(client.readToEnd(1s), "");
     EXPECT_EQ(scheduler.pending(), 0u) << "no expiry timer was started";
@@ -270,7 +272,7 @@ TEST_F(SessionsServiceTest, otherEventsAreAppliedAndClosedWithoutAReply)
     ASSERT_TRUE(session("s1"));
     EXPECT_EQ(session("s1")->state, AgentState::working);
     EXPECT_TRUE(service.isWorking());
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
 }
 
 TEST_F(SessionsServiceTest, aStatusLineReportUpdatesTheRateLimits)
@@ -316,7 +318,7 @@ TEST_F(SessionsServiceTest, badInputIsDroppedAndTheServerKeepsServing)
     finish(*good);
     ASSERT_EQ(service.sessions().size(), 1u);
     EXPECT_EQ(service.sessions()[0].id, "after");
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_EQ(scheduler.pending(), 1u) << "no expiry timer, only the prune timer";
 }
 
@@ -330,26 +332,6 @@ TEST_F(SessionsServiceTest, publishedValuesChangeOnlyOnRealChanges)
     test::waitUntil([] { return false; }, 100);
     EXPECT_EQ(sessionsSignals, 1) << "the same event at the same moment changes nothing";
     EXPECT_EQ(pendingSignals, 0);
-}
-
-TEST_F(SessionsServiceTest, aLookAtTheHooksOffTheMainThreadShowsTheFileUnlessAnActionCameFirst)
-{
-    // Another writer of Claude Code's settings, as the user's other tools are.
-    ClaudeHookInstaller other(UserFolders::fromEnvironment().home, helper, settlingOnWallClock());
-    other.installHooks(Date{start});
-    ASSERT_TRUE(other.hooksInstalled());
-    service.refreshInstalledInBackground();
-    EXPECT_FALSE(service.hooksInstalled()) << "nothing is read on this thread";
-    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
-
-    // The look most likely read the hooks before they went; on a stalled machine it reads after, proving less.
-    service.refreshInstalledInBackground();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    other.uninstallHooks(Date{start + 1});
-    service.refreshInstalled();
-    EXPECT_FALSE(service.hooksInstalled());
-    test::waitUntil([] { return false; }, 300);
-    EXPECT_FALSE(service.hooksInstalled()) << "the look begun before the refresh is dropped";
 }
 
 TEST_F(SessionsServiceTest, pruningFollowsThePollingPolicy)
@@ -455,7 +437,9 @@ TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownLoggedAndTheServiceGoesO
         SCOPED_TRACE(c.name);
         ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
         MemoryPreferences otherPreferences;
-        SessionsService other(otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; });
+        PermissionDesk otherDesk(scheduler, [] { return Date{}; });
+        SessionsService other(
+            otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; }, otherDesk);
         other.start();
         EXPECT_EQ(other.lastError().toStdString(), "Não deu para abrir o canal dos hooks (" + c.shown + ").");
         EXPECT_TRUE(other.isStarted());
@@ -529,12 +513,12 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
     service.start();
     std::vector<std::unique_ptr<RawSocket>> held;
     const auto hold = [&](const std::string& message) {
-        const std::size_t before = service.pendingPermissions().size();
+        const std::size_t before = desk.pendingPermissions().size();
         auto socket = std::make_unique<RawSocket>(socketPath());
         socket->send(message);
         socket->halfClose();
         held.push_back(std::move(socket));
-        EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() > before; }, 30000));
+        EXPECT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().size() > before; }, 30000));
     };
     const std::string request = event("PermissionRequest", "s1",
                                       R"(,"tool_name":"Bash","tool_input":{"command":")" + std::string(1000, 'x') +
@@ -544,7 +528,7 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
         hold(request);
         const std::size_t arrived = arrival.allocations();
         test::AllocationCount answer;
-        service.answer({service.pendingPermissions().back().id, PermissionDecision::deny});
+        desk.answer({desk.pendingPermissions().back().id, PermissionDecision::deny});
         return std::pair(arrived, answer.allocations());
     };
     for (int i = 0; i < 5; ++i) hold(request);
@@ -569,7 +553,7 @@ TEST_F(SessionsServiceTest, aRequestCostsTheSameWithHundredsWaiting)
     EXPECT_LT(takingEverywhere.heldBytes(), 4ll << 20);
     // Nothing else that waits pays for it: answering another request copies none of it.
     test::AllocationCount answering;
-    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
+    desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     EXPECT_LT(answering.bytes(), 64u << 10);
 }
 
@@ -581,7 +565,7 @@ TEST_F(SessionsServiceTest, aRequestAnsweredInTheTerminalIsDroppedAtOnce)
     child->kill();
     ASSERT_TRUE(child->finish());
     // No expiry tick runs: the closed connection alone takes the request away.
-    EXPECT_TRUE(test::waitUntil([&] { return service.pendingPermissions().empty(); }));
+    EXPECT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().empty(); }));
     EXPECT_EQ(scheduler.now(), 0);
 }
 
@@ -602,23 +586,23 @@ TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslan
     ChildProcess unshown({helper}, printMode, startedAs("sdk-cli"));
     finish(unshown);
     EXPECT_EQ(unshown.output(), "");
-    EXPECT_TRUE(service.pendingPermissions().empty());
+    EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_EQ(scheduler.pending(), 1u) << "no expiry timer, only the prune timer";
 
-    service.setRequestsShown(true);
+    desk.setRequestsShown(true);
     auto shown = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, printMode, startedAs("sdk-cli"));
-    ASSERT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().size() == 1; }));
     auto inTerminal = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, interactive, startedAs("cli"));
-    ASSERT_TRUE(test::waitUntil([&] { return service.pendingPermissions().size() == 2; }));
+    ASSERT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().size() == 2; }));
 
     // Hidden again: the print-mode request goes back; the interactive one keeps waiting beside its dialog.
-    service.setRequestsShown(false);
+    desk.setRequestsShown(false);
     finish(*shown);
     EXPECT_EQ(shown->output(), "");
-    ASSERT_EQ(service.pendingPermissions().size(), 1u);
-    EXPECT_EQ(service.pendingPermissions()[0].sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
+    ASSERT_EQ(desk.pendingPermissions().size(), 1u);
+    EXPECT_EQ(desk.pendingPermissions()[0].sessionID, "33a08955-68d6-40f5-8703-86bfbb713c5d");
     EXPECT_TRUE(inTerminal->running());
-    service.answer({service.pendingPermissions()[0].id, PermissionDecision::allow});
+    desk.answer({desk.pendingPermissions()[0].id, PermissionDecision::allow});
     finish(*inTerminal);
     EXPECT_EQ(inTerminal->output(), allowOutput);
 }

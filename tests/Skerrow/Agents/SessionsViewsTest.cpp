@@ -191,7 +191,7 @@ TEST_F(SessionsViewsTest, theConnectButtonInstallsTheHooksInTheHomeFolder)
     ASSERT_TRUE(shown(button));
     const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
-    ASSERT_TRUE(test::waitUntil([&] { return service.hooksInstalled(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return claudeHooks.hooksInstalled(); }));
     EXPECT_NE(test::readFile(home.path() / ".claude" / "settings.json").find("brimlet-hook"), std::string::npos);
     settle();
     EXPECT_TRUE(shown(item("waitingPage")));
@@ -207,7 +207,7 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
         R"("tool_input":{"command":"npm test\nnpm run lint","description":"Testes"}})";
     // The helper's side holds on until the test answers, however long a loaded machine takes to get there.
     auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
-    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !desk.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
     settle();
     EXPECT_EQ(page.sessions()->rows().value(0).value("rowSubtitle"), "Pede aprovação: npm test");
@@ -217,10 +217,10 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     const QPointF middle = buttons[0]->mapToScene(QPointF(buttons[0]->width() / 2, buttons[0]->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
     EXPECT_EQ(approvals, 1) << "the tab answers nothing itself";
-    EXPECT_EQ(service.pendingPermissions().size(), 1u);
+    EXPECT_EQ(desk.pendingPermissions().size(), 1u);
     EXPECT_EQ(jumps, 0) << "the pill's click is not the row's";
 
-    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
+    desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
     settle();
     buttons.clear();
@@ -284,7 +284,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
         R"("tool_input":{"command":"ls","description":"Lista"}})";
     // The helper's side holds on until the test answers, however long a loaded machine takes to get there.
     auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
-    ASSERT_TRUE(test::waitUntil([&] { return !service.pendingPermissions().empty(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !desk.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
     settle();
     QList<QQuickItem*> pills;
@@ -296,7 +296,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     EXPECT_FALSE(page.chosenByUser()) << "the pill's click does not also pick its card";
     EXPECT_EQ(page.focusToken(), 0);
 
-    service.answer({service.pendingPermissions().front().id, PermissionDecision::deny});
+    desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
     expectNoWarnings();
 }

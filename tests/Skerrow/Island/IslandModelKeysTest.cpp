@@ -53,12 +53,12 @@ protected:
     /// A helper holding one request open on the hook socket, as brimlet-hook does.
     std::unique_ptr<test::RawSocket> ask(const test::TestIsland& model, const std::string& message)
     {
-        const std::size_t before = model.services().sessions().pendingPermissions().size();
+        const std::size_t before = model.services().sessions().permissions().pendingPermissions().size();
         auto helper = std::make_unique<test::RawSocket>((home.dataFolder() / "hook.sock").string());
         EXPECT_TRUE(helper->send(message));
         helper->halfClose();
-        EXPECT_TRUE(
-            test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == before + 1; }));
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return model.services().sessions().permissions().pendingPermissions().size() == before + 1; }));
         return helper;
     }
 
@@ -87,14 +87,14 @@ TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndThe
     request.id = "r1";
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
-    emit model.services().sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().permissions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9", "option+16", "option+45"}));
-    emit model.services().sessions().pendingPermissionsChanged({});
+    emit model.services().sessions().permissions().pendingPermissionsChanged({});
     EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
 
     preferences.set("module.agents", false);
     model.services().applyPreferences();
-    emit model.services().sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().permissions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, Held{"option+49"});
 }
 
@@ -106,7 +106,7 @@ TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsA
     const auto model = makeModel();
     PendingPermission request;
     request.id = "r1";
-    emit model.services().sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().permissions().pendingPermissionsChanged({request});
     EXPECT_EQ(grabs->held, (Held{"option+16", "option+command+22"}));
     EXPECT_EQ(model.services().hotkeys().registered().at(HotkeyAction::toggleIsland).stored(), "option+16");
 
@@ -126,7 +126,7 @@ TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOne
     model.services().applyPreferences();
     PendingPermission request;
     request.id = "r1";
-    emit model.services().sessions().pendingPermissionsChanged({request});
+    emit model.services().sessions().permissions().pendingPermissionsChanged({request});
     EXPECT_TRUE(grabs->takeCalls().empty()) << "nothing is grabbed while a combination is recorded";
 
     emit notifications.hotkeyRecording(false);
@@ -217,7 +217,8 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
 
     grabs->press("option+45");
     EXPECT_EQ(first->readToEnd(), "deny");
-    ASSERT_TRUE(test::waitUntil([&] { return model.services().sessions().pendingPermissions().size() == 1; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return model.services().sessions().permissions().pendingPermissions().size() == 1; }));
     scheduler->advance(0.3);
     grabs->press("option+45");
     EXPECT_TRUE(second->stillOpen()) << "the card has been in view for long, but this request only for 0.3 s";

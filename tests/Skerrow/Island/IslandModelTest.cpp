@@ -61,9 +61,9 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
     EXPECT_EQ(
         serviceNames(*graph),
         (std::vector<std::string>{
-            "MediaService", "AudioTapService", "CalendarService", "SessionsService", "AgentInsightService",
-            "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService", "BatteryService",
-            "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
+            "MediaService", "AudioTapService", "CalendarService", "SessionsService", "ClaudeHookService",
+            "AgentInsightService", "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService",
+            "BatteryService", "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
             "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",
             "ScreenshotService", "ClipboardService", "WeatherService", "BluetoothService", "AccessoryBatteryService",
             "BackgroundService", "HotkeyService", "CameraService", "TeleprompterService", "RegionWatchService",
@@ -137,7 +137,7 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
         SCOPED_TRACE("a request waits");
         PendingPermission request;
         request.id = "r1";
-        emit graph->sessions().pendingPermissionsChanged({request});
+        emit graph->sessions().permissions().pendingPermissionsChanged({request});
         // The request shows in the wings, a live activity of its own.
         expectEveryPoller({.islandOpen = true, .liveActivity = true, .pendingRequest = true});
         EXPECT_TRUE(model->attention());
@@ -150,7 +150,7 @@ TEST_F(IslandModelTest, everyPollerGetsThePolicyOfOpenCloseConcealmentAndWaiting
     }
     {
         SCOPED_TRACE("the request answered: every reading pauses");
-        emit graph->sessions().pendingPermissionsChanged({});
+        emit graph->sessions().permissions().pendingPermissionsChanged({});
         scheduler->advance(0.4);  // the wings give back their room
         expectEveryPoller({.concealed = true});
         EXPECT_TRUE(model->pollingPolicy().idleConcealed());
@@ -188,14 +188,14 @@ TEST_F(IslandModelTest, aNewRequestRevealsOnlyWhenItWasNotWaitingBefore)
     b.id = "b";
     c.id = "c";
     // Requests join the queue at its end and leave it anywhere.
-    emit graph->sessions().pendingPermissionsChanged({a, b});
-    emit graph->sessions().pendingPermissionsChanged({b});
+    emit graph->sessions().permissions().pendingPermissionsChanged({a, b});
+    emit graph->sessions().permissions().pendingPermissionsChanged({b});
     EXPECT_EQ(reveals, 1);
-    emit graph->sessions().pendingPermissionsChanged({b, c});
+    emit graph->sessions().permissions().pendingPermissionsChanged({b, c});
     EXPECT_EQ(reveals, 2);
-    emit graph->sessions().pendingPermissionsChanged({c});
-    emit graph->sessions().pendingPermissionsChanged({});
-    emit graph->sessions().pendingPermissionsChanged({a});
+    emit graph->sessions().permissions().pendingPermissionsChanged({c});
+    emit graph->sessions().permissions().pendingPermissionsChanged({});
+    emit graph->sessions().permissions().pendingPermissionsChanged({a});
     EXPECT_EQ(reveals, 3);
 }
 

@@ -118,9 +118,9 @@ TEST_F(AgentsPaneTest, claudeCodeIsWrittenOnlyFromItsSheetAndTheWrittenCommandRe
     click(control("claudeCode", "connect"));
     ASSERT_TRUE(waitUntil([&] { return find("sheetTitle") && find("sheetTitle")->isVisible(); }));
     EXPECT_EQ(find("sheetTitle")->property("text").toString(), "Isto será acrescentado ao ~/.claude/settings.json");
-    EXPECT_EQ(find("previewText")->property("text").toString(), harness.sessions().hooksPreview());
-    EXPECT_FALSE(harness.sessions().hooksPreview().isEmpty());
-    EXPECT_EQ(find("previewText")->property("lineCount").toInt(), harness.sessions().hooksPreview().count('\n') + 1)
+    EXPECT_EQ(find("previewText")->property("text").toString(), harness.claudeHooks().hooksPreview());
+    EXPECT_FALSE(harness.claudeHooks().hooksPreview().isEmpty());
+    EXPECT_EQ(find("previewText")->property("lineCount").toInt(), harness.claudeHooks().hooksPreview().count('\n') + 1)
         << "no line of the JSON is broken";
     EXPECT_EQ(readFile(settings), claudeSettings) << "nothing written before the sheet's Conectar";
 
@@ -131,7 +131,7 @@ TEST_F(AgentsPaneTest, claudeCodeIsWrittenOnlyFromItsSheetAndTheWrittenCommandRe
     click(control("claudeCode", "connect"));
     ASSERT_TRUE(waitUntil([&] { return find("sheetTitle") && find("sheetTitle")->isVisible(); }));
     QTest::keyClick(&view, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return harness.sessions().hooksInstalled(); }));
+    ASSERT_TRUE(waitUntil([&] { return harness.claudeHooks().hooksInstalled(); }));
     EXPECT_EQ(json::parse(readFile(settings))["model"], "x") << "the user's settings stay";
     const auto names = namesIn(settings.parent_path());
     const auto backup = std::find_if(names.begin(), names.end(), [](const std::string& name) {
@@ -160,18 +160,18 @@ TEST_F(AgentsPaneTest, disconnectingClaudeCodeOffersTheBackupAndFallsBackToRemov
     harness.open("agents");
     const fs::path settings = home() / ".claude" / "settings.json";
     pane()->connectAgent("claudeCode");
-    ASSERT_TRUE(harness.sessions().hooksInstalled());
+    ASSERT_TRUE(harness.claudeHooks().hooksInstalled());
 
     click(control("claudeCode", "disconnect"));
     ASSERT_TRUE(waitUntil([&] { return find("dialogTitle") && find("dialogTitle")->isVisible(); }));
     EXPECT_EQ(find("dialogTitle")->property("text").toString(), "Desconectar o Claude Code");
     click(find("choice-2"));
-    EXPECT_TRUE(harness.sessions().hooksInstalled()) << "Cancelar does nothing";
+    EXPECT_TRUE(harness.claudeHooks().hooksInstalled()) << "Cancelar does nothing";
 
     click(control("claudeCode", "disconnect"));
     ASSERT_TRUE(waitUntil([&] { return find("choice-1") && find("choice-1")->isVisible(); }));
     click(find("choice-1"));
-    EXPECT_FALSE(harness.sessions().hooksInstalled());
+    EXPECT_FALSE(harness.claudeHooks().hooksInstalled());
     EXPECT_EQ(readFile(settings), claudeSettings) << "the backup is back";
 
     // Connected again, with the backup gone by the time the user chooses: our hooks are taken out instead.
@@ -181,15 +181,15 @@ TEST_F(AgentsPaneTest, disconnectingClaudeCodeOffersTheBackupAndFallsBackToRemov
         if (name.starts_with("settings.json.skerrow-backup-")) fs::remove(settings.parent_path() / name);
     }
     pane()->restoreClaudeBackup();
-    EXPECT_FALSE(harness.sessions().hooksInstalled());
+    EXPECT_FALSE(harness.claudeHooks().hooksInstalled());
     EXPECT_EQ(json::parse(readFile(settings))["model"], "x");
 
     // Without a backup to offer, Desconectar acts at once.
     fs::remove(settings);
     pane()->connectAgent("claudeCode");
-    ASSERT_TRUE(harness.sessions().hooksInstalled());
+    ASSERT_TRUE(harness.claudeHooks().hooksInstalled());
     EXPECT_FALSE(pane()->disconnectAgent("claudeCode"));
-    EXPECT_FALSE(harness.sessions().hooksInstalled());
+    EXPECT_FALSE(harness.claudeHooks().hooksInstalled());
 }
 
 TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
@@ -262,12 +262,15 @@ TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
 {
     harness.open("agents");
     SessionsService& sessions = harness.sessions();
-    AgentsPaneModel missing(
-        {.defaults = harness.preferences(), .sessions = sessions, .phonePush = harness.phonePush(), .hooks = [] {
-             auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
-             context.helperPath = "/nowhere/brimlet-hook";
-             return context;
-         }()});
+    AgentsPaneModel missing({.defaults = harness.preferences(),
+                             .sessions = sessions,
+                             .claudeHooks = harness.claudeHooks(),
+                             .phonePush = harness.phonePush(),
+                             .hooks = [] {
+                                 auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
+                                 context.helperPath = "/nowhere/brimlet-hook";
+                                 return context;
+                             }()});
     for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
         if (agent == ConnectableAgent::claudeCode) continue;
         SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(agent)));
@@ -318,14 +321,14 @@ TEST_F(AgentsPaneTest, theStatusLineFollowsTheSettingsFile)
     harness.open("agents");
     const fs::path settings = home() / ".claude" / "settings.json";
     click(findItem(harness.page(), "statusLineOn"));
-    EXPECT_EQ(harness.sessions().statusLine(), ClaudeHookSettings::StatusLineState::ours);
+    EXPECT_EQ(harness.claudeHooks().statusLine(), ClaudeHookSettings::StatusLineState::ours);
     EXPECT_TRUE(json::parse(readFile(settings)).contains("statusLine"));
     ASSERT_TRUE(waitUntil([&] { return findItem(harness.page(), "statusLineOff")->isVisible(); }));
     click(findItem(harness.page(), "statusLineOff"));
     EXPECT_FALSE(json::parse(readFile(settings)).contains("statusLine"));
 
     writeFile(settings, R"({"statusLine": {"type": "command", "command": "other-tool"}})");
-    harness.sessions().refreshInstalled();
+    harness.claudeHooks().refreshInstalled();
     ASSERT_TRUE(waitUntil([&] { return !findItem(harness.page(), "statusLineOn")->isVisible(); }));
     EXPECT_FALSE(findItem(harness.page(), "statusLineOff")->isVisible()) << "another tool's is left alone";
 }

@@ -1,5 +1,5 @@
 #include "Skerrow/Settings/OnboardingModel.h"
-#include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -41,7 +41,7 @@ protected:
     {
         auto model = std::make_unique<OnboardingModel>(OnboardingModel::Context{
             .calendar = calendar,
-            .sessions = sessions,
+            .claudeHooks = claudeHooks,
             .defaults = defaults,
             .folders = UserFolders::fromEnvironment(),
             .scheduler = scheduler,
@@ -58,7 +58,8 @@ protected:
     MemoryPreferences defaults;
     test::ManualScheduler scheduler;
     CalendarService calendar{{.defaults = defaults, .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
-    SessionsService sessions{defaults, UserFolders::fromEnvironment(), scheduler, [] { return Date(800000000); }};
+    ClaudeHookService claudeHooks{UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
+                                  [] { return Date(800000000); }};
     FakePlayers players;
     LoginItemState loginState = LoginItemState::disabled;
     int closed = 0;
@@ -105,7 +106,7 @@ TEST_F(OnboardingModelTest, installedHooksMeanAReturningUserAndAreSkippedAtStart
 {
     auto installer = makeModel();
     installer->request(Step::claudeCode);
-    ASSERT_TRUE(sessions.hooksInstalled()) << sessions.hooksError().toStdString();
+    ASSERT_TRUE(claudeHooks.hooksInstalled()) << claudeHooks.hooksError().toStdString();
     EXPECT_TRUE(fs::exists(home.path() / ".claude" / "settings.json"));
 
     defaults.set("onboardingHandled", "welcome,widgets,calendar,automation");

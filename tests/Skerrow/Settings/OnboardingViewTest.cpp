@@ -62,7 +62,7 @@ protected:
     NoPlayers players;
     OnboardingModel model{{
         .calendar = calendar,
-        .sessions = harness.sessions(),
+        .claudeHooks = harness.claudeHooks(),
         .defaults = harness.preferences(),
         .folders = UserFolders::fromEnvironment(),
         .scheduler = scheduler,

@@ -18,7 +18,9 @@ Date fixedNow() { return Date{1'800'000'000}; }
 
 SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::Configuration web)
     : m_store((m_home.configFolder() / "preferences.json").string()),
-      m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow),
+      m_desk(*m_scheduler, fixedNow),
+      m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow, m_desk),
+      m_claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(), fixedNow),
       m_web(std::move(web)),
       m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow),
       m_reminders({.defaults = m_store.preferences(),
@@ -32,12 +34,16 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
                    .worker = nullptr})
 {
     m_reminders.setActive(true);
+    QObject::connect(&m_claudeHooks, &ClaudeHookService::errorReported, &m_sessions, &SessionsService::reportError);
+    QObject::connect(&m_claudeHooks, &ClaudeHookService::statusLineRemoved, &m_sessions,
+                     &SessionsService::forgetRateLimits);
     m_window = std::make_unique<SettingsWindow>(SettingsWindow::Context{
         .preferences = m_store,
         .folders = UserFolders::fromEnvironment(),
         .notifications = m_notifications,
         .displayOptions = m_options,
         .sessions = m_sessions,
+        .claudeHooks = m_claudeHooks,
         .phonePush = m_phonePush,
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),

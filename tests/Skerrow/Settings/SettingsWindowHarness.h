@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
@@ -27,7 +29,7 @@
 namespace skerrow::test {
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
-/// service (not started), the phone push service on a secret store and web session of the test's choice, and
+/// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
 /// the reminders (active) over a folder the chooser always picks, `remindersFolder`.
 class SettingsWindowHarness {
 public:
@@ -45,6 +47,7 @@ public:
     PreferencesStore& store() { return m_store; }
     Preferences& preferences() { return m_store.preferences(); }
     SessionsService& sessions() { return m_sessions; }
+    ClaudeHookService& claudeHooks() { return m_claudeHooks; }
     PhonePushService& phonePush() { return m_phonePush; }
     AppNotifications& notifications() { return m_notifications; }
     DisplayOptions& displayOptions() { return m_options; }
@@ -62,7 +65,9 @@ private:
     AppNotifications m_notifications;
     DisplayOptions m_options;
     std::shared_ptr<MainScheduler> m_scheduler = std::make_shared<MainScheduler>();
+    PermissionDesk m_desk;
     SessionsService m_sessions;
+    ClaudeHookService m_claudeHooks;
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;

@@ -1,4 +1,5 @@
 #include "Skerrow/Shell/AppDelegate.h"
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
@@ -14,6 +15,7 @@
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/StatusItem.h"
+#include "SkerrowKit/Agents/ClaudeHookSettings.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Island/ConcealSettings.h"
@@ -186,6 +188,24 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     EXPECT_EQ(store->preferences().boolean("onboardingSeen"), false);
     EXPECT_EQ(later->onboardingWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, aUserWithOurHooksInClaudeCodeIsNoNewUserThoughTheFileIsReadLate)
+{
+    test::writeFile(home.path() / ".claude" / "settings.json",
+                    ClaudeHookSettings::install(
+                        std::nullopt, ClaudeHookSettings::command(ClaudeHookService::applicationHelperPath())));
+    const auto clock = std::make_shared<test::ManualScheduler>();
+    const auto delegate = launch({}, clock);
+    const ClaudeHookService& claude = delegate->findChild<ServiceGraph*>()->claudeHooks();
+    const bool readLate = !claude.isKnown();
+    // The moment of the decision; the file's state is most likely still on its way from its reading thread.
+    clock->advance(1.0);
+    if (readLate) EXPECT_FALSE(store->preferences().string("firstOpenStatus")) << "the decision waits for the file";
+    ASSERT_TRUE(test::waitUntil([&] { return store->preferences().string("firstOpenStatus").has_value(); }));
+    EXPECT_EQ(store->preferences().string("firstOpenStatus"), "dismissed");
+    EXPECT_EQ(store->preferences().boolean("onboardingSeen"), true);
+    EXPECT_EQ(delegate->onboardingWindow(), nullptr);
 }
 
 TEST_F(AppDelegateTest, theConfigurationFileFollowsThePreferencesBothWays)

@@ -1,3 +1,4 @@
+#include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
@@ -95,7 +96,7 @@ TEST_F(FirstOpenCardTest, theAgentsSwitchOnlySaysWhereAndGoesToTheSessionsTab)
     EXPECT_EQ(row(card(), "agents").value("caption"),
               "Não liga daqui: conecte na aba Agentes, onde você vê o que muda.");
     EXPECT_FALSE(row(card(), "agents").value("on").toBool()) << "nothing is installed from here";
-    EXPECT_FALSE(island.services().sessions().hooksInstalled());
+    EXPECT_FALSE(island.services().claudeHooks().hooksInstalled());
 
     // Shown again, the card has forgotten; with the Sessions tab hidden the first visible tab is taken.
     card().appeared();

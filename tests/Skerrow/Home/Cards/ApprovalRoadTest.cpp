@@ -1,3 +1,4 @@
+#include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "SkerrowKit/Agents/ApprovalPane.h"
@@ -35,13 +36,13 @@ class ApprovalRoadTest : public testing::Test {
 protected:
     ApprovalRoadTest()
     {
-        QObject::connect(&service, &SessionsService::pendingPermissionsChanged,
+        QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged,
                          [this](const auto& pending) { model.setPending(pending); });
         QObject::connect(&service, &SessionsService::sessionsChanged,
                          [this](const auto& sessions) { model.setSessions(sessions); });
         harness.engine().rootContext()->setContextProperty("cardModel", &model);
         // As the open island on Home tells it.
-        service.setRequestsShown(true);
+        desk.setRequestsShown(true);
         service.start();
     }
     ~ApprovalRoadTest() override { service.stop(); }
@@ -66,11 +67,11 @@ Item {
     /// A helper started the way a run of `entrypoint` starts it, once the card shows its request.
     std::unique_ptr<ChildProcess> waiting(const std::string& name, const char* entrypoint = "cli")
     {
-        const std::size_t before = service.pendingPermissions().size();
+        const std::size_t before = desk.pendingPermissions().size();
         ChildProcess::Options options;
         options.environment = {{"CLAUDE_CODE_ENTRYPOINT", entrypoint}};
         auto child = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, payload(name), options);
-        EXPECT_TRUE(waitUntil([&] { return service.pendingPermissions().size() > before; }));
+        EXPECT_TRUE(waitUntil([&] { return desk.pendingPermissions().size() > before; }));
         return child;
     }
 
@@ -112,8 +113,9 @@ Item {
     TempHome home;
     MemoryPreferences preferences;
     ManualScheduler scheduler;
+    PermissionDesk desk{scheduler, [this] { return Date{start + scheduler.now()}; }};
     SessionsService service{preferences, UserFolders::fromEnvironment(), scheduler,
-                            [this] { return Date{start + scheduler.now()}; }};
+                            [this] { return Date{start + scheduler.now()}; }, desk};
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return Date{start + scheduler.now()}; },
                              .home = home.path().string(),
@@ -121,7 +123,7 @@ Item {
                                  [this](PermissionAnswer answer) {
                                      decisions.push_back(answer.id + " " +
                                                          std::string(PermissionDecisions::rawValue(answer.decision)));
-                                     service.answer(std::move(answer));
+                                     desk.answer(std::move(answer));
                                  }}};
     std::vector<std::string> decisions;
     DesignHarness harness;
@@ -166,7 +168,7 @@ TEST_F(ApprovalRoadTest, threeWaitingShowTheOldestAndTheCount)
     auto first = waiting("i_manual_nothing.Bash.json");
     auto second = waiting("p_ask_empty.Bash.json", "sdk-cli");
     auto third = waiting("i_manual_edit.Edit.json");
-    const std::string oldest = service.pendingPermissions().front().id;
+    const std::string oldest = desk.pendingPermissions().front().id;
     EXPECT_EQ(model.requestID().toStdString(), oldest);
     ASSERT_TRUE(drawn("approvalMore"));
     EXPECT_EQ(drawn("approvalMore")->property("text").toString(), "+2");
