@@ -70,7 +70,6 @@ SessionsService::~SessionsService()
     m_server.reset();
     m_vpsServer.reset();
     m_work.waitForDone();
-    if (m_preferencesToken) m_preferences.unobserve(*m_preferencesToken);
     cancel(m_discoveryTimer);
     cancel(m_pruneTimer);
 }
@@ -107,7 +106,6 @@ void SessionsService::start()
         m_paired.localSessionsChanged(std::span(m_sessions).first(std::min(m_localCount, m_sessions.size())));
     };
     m_paired.start();
-    m_preferencesToken = m_preferences.observe([this](const std::vector<std::string>&) { preferencesChanged(); });
     codexOptionChanged();
     updateDiscovery();
     if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
@@ -255,8 +253,6 @@ void SessionsService::suspend()
     ++m_discoveryID;
     m_discovered.clear();
     m_codexLogs.clear();
-    if (m_preferencesToken) m_preferences.unobserve(*m_preferencesToken);
-    m_preferencesToken.reset();
     m_server.reset();
     m_vpsServer.reset();
     m_vpsBoard = SessionBoard{};

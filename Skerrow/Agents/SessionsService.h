@@ -85,6 +85,9 @@ public:
     /// Re-plans the prune timer when the policy really changes.
     void setPolicy(const PollingPolicy& policy);
 
+    /// The Codex logs' and the remote bridge's switches changed: the feeds follow once started.
+    void preferencesChanged();
+
     /// The remote bridge's socket, beside the hook socket; the settings window builds the tunnel command with it.
     std::string vpsSocketPath() const;
     /// The server of the remote bridge's socket while it is open.
@@ -152,7 +155,6 @@ private:
     void scheduleDiscovery(TimeInterval interval);
     void discover();
     void finishDiscovery(std::vector<AgentSession> claude, std::vector<AgentSession> codex, std::uint64_t id);
-    void preferencesChanged();
     void codexOptionChanged();
     void vpsOptionChanged();
     bool codexEnabled() const;
@@ -205,7 +207,6 @@ private:
     };
     std::map<std::string, CachedGitPlace> m_gitPlaces;
     std::set<std::string> m_gitReading;
-    std::optional<int> m_preferencesToken;
     /// Scans, git reads and jumps; waited for before the service goes.
     QThreadPool m_work;
 

@@ -82,6 +82,7 @@ void SessionsService::finishDiscovery(std::vector<AgentSession> claude, std::vec
 
 void SessionsService::preferencesChanged()
 {
+    if (!m_started) return;
     codexOptionChanged();
     vpsOptionChanged();
 }

@@ -79,7 +79,9 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/UpdaterService.h"
+#include "SkerrowKit/Agents/CodexSessionLog.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Design/SeasonLook.h"
@@ -256,6 +258,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::weather), std::string(Weather::cityKey), std::string(Weather::placeKey)},
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
+    // The Codex logs and the remote bridge, the sessions' feeds beside the hook socket.
+    m_preferenceRoute.on({std::string(CodexSessionLog::enabledKey), std::string(VPSBridge::enabledKey)},
+                         [this] { m_sessions->preferencesChanged(); });
     m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
         m_bluetooth->refresh();
         m_accessoryBattery->refresh();

@@ -36,6 +36,13 @@ protected:
     {
     }
 
+    /// Flips one of the feeds' switches as the preferences' route tells the service.
+    void setFeed(std::string_view key, bool on)
+    {
+        preferences.set(key, on);
+        service.preferencesChanged();
+    }
+
     /// Lets the next discovery run finish: `after` seconds of the service's clock pass first (0 for the run that
     /// opening the island starts).
     void discovery(double after)
@@ -193,13 +200,13 @@ TEST_F(SessionsServiceFeedsTest, codexLogsAreShownWhileTheirPreferenceIsOn)
     EXPECT_FALSE(hasSession("codex-c0dex-1")) << "off by default";
 
     // Switching it on starts a run.
-    preferences.set(CodexSessionLog::enabledKey, true);
+    setFeed(CodexSessionLog::enabledKey, true);
     discovery(0);
     ASSERT_TRUE(hasSession("codex-c0dex-1"));
     EXPECT_EQ(session("codex-c0dex-1")->state, AgentState::working);
     EXPECT_EQ(session("codex-c0dex-1")->cwd, "/w/api");
 
-    preferences.set(CodexSessionLog::enabledKey, false);
+    setFeed(CodexSessionLog::enabledKey, false);
     EXPECT_FALSE(hasSession("codex-c0dex-1")) << "gone at once";
 }
 
@@ -251,7 +258,7 @@ TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAn
     const std::string socket = service.vpsSocketPath();
     EXPECT_EQ(socket, (home.dataFolder() / "vps.sock").string());
     EXPECT_FALSE(fs::exists(socket)) << "off by default";
-    preferences.set(VPSBridge::enabledKey, true);
+    setFeed(VPSBridge::enabledKey, true);
     test::expectOwnerOnlySocket(socket);
 
     // The server's end of the tunnel: the script on the server, with its socket reaching ours.
@@ -292,13 +299,13 @@ TEST_F(SessionsServiceFeedsTest, theRemoteBridgeShowsForwardedSessionsAndNeverAn
     for (const auto& s : service.sessions()) order.push_back(s.id);
     EXPECT_EQ(order, (std::vector<std::string>{"local", "vps:abc-1", "vps:direct"})) << "after the local ones";
 
-    preferences.set(VPSBridge::enabledKey, false);
+    setFeed(VPSBridge::enabledKey, false);
     EXPECT_FALSE(fs::exists(socket));
     EXPECT_FALSE(hasSession("vps:abc-1"));
 
     // Switched on while suspended: opened by the next start.
     service.suspend();
-    preferences.set(VPSBridge::enabledKey, true);
+    setFeed(VPSBridge::enabledKey, true);
     EXPECT_FALSE(fs::exists(socket));
     service.start();
     EXPECT_TRUE(fs::exists(socket));
@@ -396,7 +403,7 @@ TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndT
     service.start();
     const fs::path socket = service.vpsSocketPath();
     fs::create_directories(socket / "in-the-way");
-    preferences.set(VPSBridge::enabledKey, true);
+    setFeed(VPSBridge::enabledKey, true);
     EXPECT_TRUE(service.lastError().startsWith(QString::fromUtf8("Não deu para abrir o canal do VPS (")))
         << service.lastError().toStdString();
     EXPECT_FALSE(service.vpsServer());
@@ -404,9 +411,10 @@ TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndT
 
     fs::remove_all(socket);
     preferences.set("unrelated", 1);
+    service.preferencesChanged();
     EXPECT_FALSE(service.vpsServer()) << "still remembered as on";
-    preferences.set(VPSBridge::enabledKey, false);
-    preferences.set(VPSBridge::enabledKey, true);
+    setFeed(VPSBridge::enabledKey, false);
+    setFeed(VPSBridge::enabledKey, true);
     EXPECT_TRUE(service.vpsServer());
     test::expectOwnerOnlySocket(socket);
 }
@@ -414,7 +422,7 @@ TEST_F(SessionsServiceFeedsTest, aRemoteBridgeSocketThatCannotOpenIsReportedAndT
 TEST_F(SessionsServiceFeedsTest, remoteSessionsArePrunedWithTheHookBoard)
 {
     service.start();
-    preferences.set(VPSBridge::enabledKey, true);
+    setFeed(VPSBridge::enabledKey, true);
     EXPECT_EQ(test::RawSocket::exchange(service.vpsSocketPath(), R"({"hook_event_name":"Stop","session_id":"r1"})"),
               "");
     ASSERT_TRUE(test::waitUntil([&] { return hasSession("vps:r1"); }));
