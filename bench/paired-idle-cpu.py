@@ -6,28 +6,37 @@
         bench/paired-idle-cpu.py build/bench/bin/brimlet
 
 Two real apps, each with its own home, session bus, gnome-keyring and host name, find each other through the
-private Avahi daemon; their keyrings already hold each other, so they connect at once. Each has one session,
-which the other lists; then both sit idle for `--seconds` while the host sends its heartbeat snapshot every
-10 s and the service ticks every 5 s. The same two apps with sharing off give the baseline: what the island
-costs alone. The goal: the pair's part (sharing on minus off) under 0.1 % of one core for each app.
+private Avahi daemon; their keyrings already hold each other, so each connects to the other at once (two
+established connections per app, seen with ss). No agent session runs, so the closed island draws nothing;
+both then sit idle for `--seconds` while each host sends its heartbeat snapshot every 10 s and each service
+ticks every 5 s. The same two apps with sharing off give the baseline. The goal: under 0.1 % of one core for
+each app with sharing on, and so for the pair's part (on minus off) too.
 """
 
 import argparse
 import base64
 import os
+import re
+import subprocess
 import sys
 import time
 import uuid
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
-from paired_machines import pair_of, wait_sessions  # noqa: E402
-from paired_test import start_session  # noqa: E402
+from harness import wait_for  # noqa: E402
+from paired_machines import pair_of  # noqa: E402
 
 
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def established(pid):
+    """The app's established TCP connections: its viewer's to the other host and the other's to its host."""
+    out = subprocess.run(["ss", "-tnpH", "state", "established"], capture_output=True, text=True).stdout
+    return sum(1 for line in out.splitlines() if re.search(rf"pid={pid},", line))
 
 
 def measure(binary, sharing, seconds, settle):
@@ -38,28 +47,25 @@ def measure(binary, sharing, seconds, settle):
         "first": {"device_id": ids[0], "peers": [{"id": ids[1], "name": names[1], "key": key}]},
         "second": {"device_id": ids[1], "peers": [{"id": ids[0], "name": names[0], "key": key}]},
     }
-    machines = pair_of(binary, names, {"pairedSharingEnabled": sharing},
-                       logging=["com.vardel.brimlet.sessions.debug=true"], **each)
+    machines = pair_of(binary, names, {"pairedSharingEnabled": sharing, "season.choice": "off"}, **each)
     try:
         for machine in machines:
             machine.app.panel()
-        for i, machine in enumerate(machines):
-            start_session(machine, f"bench-{i}", os.path.join(machine.app.home, f"projeto-{i}"))
+        pids = [m.app.process.pid for m in machines]
         if sharing:
-            wait_sessions(machines[0], f"remote={names[1]}", 60)
-            wait_sessions(machines[1], f"remote={names[0]}", 60)
+            for pid in pids:
+                wait_for(lambda: established(pid) == 2, 60, f"both connections of {pid}")
         # Start-up work (the first frames, the hooks' first scans) is over before the count starts.
         time.sleep(settle)
-        pids = [m.app.process.pid for m in machines]
         before = [cpu_seconds(p) for p in pids]
         started = time.monotonic()
         time.sleep(seconds)
         elapsed = time.monotonic() - started
         used = [(cpu_seconds(p) - b) / elapsed * 100 for p, b in zip(pids, before)]
         if sharing:
-            # Still paired at the end: each still lists the other's session.
-            for machine, other in zip(machines, reversed(names)):
-                wait_sessions(machine, f"remote={other}", 20)
+            # Still connected at the end: the heartbeats kept both connections up.
+            for pid in pids:
+                wait_for(lambda: established(pid) == 2, 5, f"both connections of {pid} at the end")
         return used
     finally:
         for machine in machines:
