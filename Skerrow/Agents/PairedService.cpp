@@ -473,9 +473,9 @@ void PairedService::unpair(const PairedPeer& peer)
 {
     std::vector<PairedPeer> rest;
     try {
-        rest = m_platform.store->load();
-        std::erase_if(rest, [&](const PairedPeer& p) { return p.id == peer.id; });
-        m_platform.store->save(rest);
+        rest = m_platform.store->change([&](std::vector<PairedPeer>& list) {
+            std::erase_if(list, [&](const PairedPeer& p) { return p.id == peer.id; });
+        });
     } catch (...) {
         setMessage(L(keysUnwritable));
         emit changed();

@@ -367,11 +367,11 @@ void PairedHost::confirm(const Bytes& frame, Peer& peer)
     Bytes wrap, mac;
     try {
         added = PairedPeer{peer.hello->id, peer.hello->name, PairedWire::randomBytes(32)};
-        auto stored = m_store->load();
-        std::erase_if(stored, [&](const PairedPeer& p) { return p.id == added.id; });
-        stored.push_back(added);
         wrap = PairingProtocol::wrap(added.key, peer.pairKey, *peer.transcript);
-        m_store->save(stored);
+        m_store->change([&](std::vector<PairedPeer>& stored) {
+            std::erase_if(stored, [&](const PairedPeer& p) { return p.id == added.id; });
+            stored.push_back(added);
+        });
         mac = PairingProtocol::confirm(peer.pairKey, PairingProtocol::hostConfirmLabel, *peer.transcript);
     } catch (...) {
         // The store or the wrapping failed: no failure counted, the window and its code stay.

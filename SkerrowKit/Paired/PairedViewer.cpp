@@ -302,10 +302,10 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         if (key.size() != PairedPeer::keyLength) return reject();
         PairedPeer added{run->hostHello->id, run->hostHello->name, key};
         try {
-            auto stored = viewer->m_store->load();
-            std::erase_if(stored, [&](const PairedPeer& p) { return p.id == added.id; });
-            stored.push_back(added);
-            viewer->m_store->save(stored);
+            viewer->m_store->change([&](std::vector<PairedPeer>& stored) {
+                std::erase_if(stored, [&](const PairedPeer& p) { return p.id == added.id; });
+                stored.push_back(added);
+            });
         } catch (...) {
             return reject();
         }

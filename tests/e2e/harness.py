@@ -80,11 +80,11 @@ class App:
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
     def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=(), data_files=None,
-                 prepare=None):
+                 prepare=None, wrapper=()):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
-        # Whatever else the home holds before the app starts: `prepare` is called with the home folder.
-        if prepare:
-            prepare(self.home)
+        # Whatever else the home holds before the app starts: `prepare` is called with the home folder and may
+        # return variables for the app's environment (a session bus of its own, say).
+        extra_env = prepare(self.home) if prepare else None
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
         if preferences is not None:
@@ -110,6 +110,7 @@ class App:
             # artefact of the sanitized build alone; a small quarantine releases a little at every free.
             "ASAN_OPTIONS": "detect_leaks=0:quarantine_size_mb=16",
         })
+        env.update(extra_env or {})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         self.binary = binary
         # For other processes of the same user beside the app: its helper, a second launch.
@@ -124,7 +125,8 @@ class App:
             if descriptor_limit is not None:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (descriptor_limit, descriptor_limit))
 
-        self.process = subprocess.Popen([binary, *args], env=env, stdout=subprocess.DEVNULL,
+        # `wrapper` runs the app as its last argument (a namespace of its own, say); the pid stays the app's.
+        self.process = subprocess.Popen([*wrapper, binary, *args], env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True, preexec_fn=limits)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()

@@ -52,6 +52,11 @@ public:
         m_extra[key] = std::move(record);
         tell();
     }
+    void remove(void* key)
+    {
+        m_extra.erase(key);
+        tell();
+    }
 
 private:
     void tell()

@@ -13,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <atomic>
+#include <latch>
 #include <mutex>
+#include <set>
+#include <thread>
 
 using namespace skerrow;
 using namespace skerrow::test;
@@ -30,10 +37,12 @@ struct Machine {
     std::vector<AgentSession> remote;
     int remoteReports = 0;
 
-    Machine(const std::shared_ptr<FakePairedNetwork>& network, const std::string& name)
+    Machine(const std::shared_ptr<FakePairedNetwork>& network, const std::string& name,
+            std::function<Date()> clock = {})
         : side(std::make_shared<FakePairedNetwork::Side>(network))
     {
         PairedService::Platform platform;
+        platform.clock = std::move(clock);
         platform.store = store;
         platform.browser = side;
         platform.advertiser = side;
@@ -213,6 +222,46 @@ TEST(KeychainPeerKeyStoreTest, KeepsThePeersInTheSecretService)
     EXPECT_THROW(store.load(), KeychainPeerKeyStore::Failure) << "a locked keyring is no empty list";
 }
 
+TEST(KeychainPeerKeyStoreTest, EditsFromManyThreadsAtOnceAllLand)
+{
+    // The host, the viewer and the settings each edit the one list from a thread of their own: two pairings
+    // finishing together, or an unpairing while a pairing completes, must not lose either edit.
+    TempHome home;
+    PrivateBus bus(home.path());
+    PrivateKeyring keyring(home.path(), bus.address());
+    ASSERT_TRUE(keyring.isRunning()) << "gnome-keyring-daemon did not start";
+    auto store = std::make_shared<KeychainPeerKeyStore>(std::make_shared<LibsecretStore>(),
+                                                        "com.vardel.brimlet.paired.dev");
+    constexpr int each = 6;
+    std::vector<PairedPeer> old;
+    for (int i = 0; i < each; ++i) old.push_back({"old-" + std::to_string(i), "Old", Bytes(32, 1)});
+    store->save(old);
+
+    std::latch go(2 * each);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < each; ++i) {
+        writers.emplace_back([&, i] {
+            go.arrive_and_wait();
+            store->change([&](std::vector<PairedPeer>& list) {
+                list.push_back({"new-" + std::to_string(i), "New", Bytes(32, 2)});
+            });
+        });
+        writers.emplace_back([&, i] {
+            go.arrive_and_wait();
+            store->change([&](std::vector<PairedPeer>& list) {
+                std::erase_if(list, [&](const PairedPeer& p) { return p.id == "old-" + std::to_string(i); });
+            });
+        });
+    }
+    for (auto& w : writers) w.join();
+
+    std::set<std::string> ids;
+    for (const auto& p : store->load()) ids.insert(p.id);
+    std::set<std::string> expected;
+    for (int i = 0; i < each; ++i) expected.insert("new-" + std::to_string(i));
+    EXPECT_EQ(ids, expected);
+}
+
 }  // namespace
 
 TEST(PairedServiceTest, AClosedConnectionIsTriedAgainOnlyAfterItsBackOff)
@@ -232,4 +281,69 @@ TEST(PairedServiceTest, AClosedConnectionIsTriedAgainOnlyAfterItsBackOff)
     ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 15000));
     EXPECT_GE(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(4900));
     EXPECT_EQ(b.remote.size(), 0u) << "A shares no sessions";
+}
+
+TEST(PairedServiceTest, ClosesWithoutASnapshotBackOffUpToAMinuteAndASnapshotStartsOver)
+{
+    auto network = std::make_shared<FakePairedNetwork>();
+    auto clock = std::make_shared<std::atomic<double>>(1e9);
+    Machine a(network, "A"), b(network, "B", [clock] { return Date{clock->load()}; });
+    a.service->start();
+    b.service->start();
+    ASSERT_EQ(pairThroughCode(a, b, [](const std::string& code) { return code; }), true);
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+
+    // Where A is seen from now on: a listener that takes every connection and drops it before a byte.
+    QTcpServer refuser;
+    ASSERT_TRUE(refuser.listen(QHostAddress::LocalHost));
+    int attempts = 0, changes = 0, changesAtAttempt = 0;
+    QObject::connect(b.service.get(), &PairedService::changed, [&] { ++changes; });
+    QObject::connect(&refuser, &QTcpServer::newConnection, [&] {
+        while (auto* socket = refuser.nextPendingConnection()) {
+            ++attempts;
+            changesAtAttempt = changes;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    int key = 0;
+    const auto seenAtRefuser = [&] {
+        network->add(&key, {std::map<std::string, std::string>{{"id", a.id()}, {"n", "A"}},
+                            {"127.0.0.1", refuser.serverPort(), 0}});
+    };
+    // Ticks run `connectPeers`; a few of them with no attempt means none was due.
+    const auto ticks = [&](int n) {
+        const int from = b.remoteReports;
+        return waitUntil([&] { return b.remoteReports >= from + n; }, 5000);
+    };
+    // Each step: nothing just before the delay is over, one attempt once it is, and its close noted.
+    const auto backsOff = [&](double delay) {
+        const double closedAt = clock->load();
+        const int before = attempts;
+        *clock = closedAt + delay - 0.5;
+        EXPECT_TRUE(ticks(3));
+        EXPECT_EQ(attempts, before) << "tried again before " << delay << " s";
+        *clock = closedAt + delay;
+        EXPECT_TRUE(waitUntil([&] { return attempts == before + 1; }, 5000)) << "not tried after " << delay << " s";
+        EXPECT_TRUE(waitUntil([&] { return changes > changesAtAttempt; }, 5000)) << "its close was not taken";
+        EXPECT_TRUE(ticks(2));
+        EXPECT_EQ(attempts, before + 1) << "one attempt per delay";
+    };
+
+    a.service->stop();
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    seenAtRefuser();
+    for (const double delay : {5.0, 10.0, 20.0, 40.0, 60.0, 60.0}) backsOff(delay);
+    EXPECT_FALSE(b.service->connected().contains(a.id()));
+
+    // A snapshot from the real A again starts the sequence over.
+    network->remove(&key);
+    *clock = clock->load() + 60;
+    a.service->start();
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+    a.service->stop();
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    seenAtRefuser();
+    backsOff(5);
+    backsOff(10);
 }
