@@ -287,14 +287,13 @@ bool IslandFace::timerDimmed() const
     return progress && progress->dimmed;
 }
 
-QVariantList IslandFace::edgeBars(qreal width, qreal wing, qreal fraction) const
+TimerEdgeBar IslandFace::edgeBar(qreal width, qreal wing, qreal fraction, int index) const
 {
-    QVariantList out;
-    if (fraction < 0) return out;
-    for (const auto& bar : TimerEdge::bars(width, TimerEdge::inset, std::max(width - 2 * wing, 0.0), fraction)) {
-        out.append(QVariantMap{{"x", bar.x}, {"length", bar.length}, {"filled", bar.filled}});
-    }
-    return out;
+    if (fraction < 0 || index < 0) return {};
+    const auto bars = TimerEdge::bars(width, TimerEdge::inset, std::max(width - 2 * wing, 0.0), fraction);
+    if (static_cast<std::size_t>(index) >= bars.size()) return {};
+    const auto& bar = bars[static_cast<std::size_t>(index)];
+    return {.present = true, .x = bar.x, .length = bar.length, .filled = bar.filled};
 }
 
 WingItem IslandFace::wingItem(const ActivityItem& item, double room) const

@@ -9,6 +9,7 @@
 #include "Skerrow/Design/ThemePalette.h"
 #include "Skerrow/Island/CardFace.h"
 #include "Skerrow/Island/ClosedWings.h"
+#include "Skerrow/Island/TimerEdgeBar.h"
 #include "Skerrow/Island/WingItem.h"
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
@@ -25,7 +26,6 @@
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
-#include <QVariantList>
 
 #include <array>
 #include <functional>
@@ -175,8 +175,9 @@ public:
     /// The lit share of the timer edge; -1 for no bars.
     qreal timerFraction() const;
     bool timerDimmed() const;
-    /// The timer edge's bars for the drawing's width, each {x, length, filled}.
-    Q_INVOKABLE QVariantList edgeBars(qreal width, qreal wing, qreal fraction) const;
+    /// The timer edge's bar for the drawing's width, 0 under the left wing and 1 under the right; absent without
+    /// a timer.
+    Q_INVOKABLE skerrow::TimerEdgeBar edgeBar(qreal width, qreal wing, qreal fraction, int index) const;
 
     /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
     IslandOutline::Rounded windowShape(const Rect& island) const;

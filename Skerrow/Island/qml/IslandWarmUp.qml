@@ -86,7 +86,8 @@ IslandBody {
         readonly property var levels: []
         readonly property real timerFraction: -1
         readonly property bool timerDimmed: false
-        function edgeBars(width, wing, fraction) { return [] }
+        property timerEdgeBar noBar
+        function edgeBar(width, wing, fraction, index) { return noBar }
         function openCard() {}
         function dismissCard() {}
     }

@@ -556,10 +556,12 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
     face.setTimer(timer, {}, now);
     EXPECT_DOUBLE_EQ(face.timerFraction(), 0.5);
     EXPECT_FALSE(face.timerDimmed());
-    const QVariantList bars = face.edgeBars(300, 72, face.timerFraction());
-    ASSERT_EQ(bars.size(), 2);
-    EXPECT_EQ(bars[0].toMap().value("filled").toDouble(), 36);
-    EXPECT_EQ(bars[1].toMap().value("filled").toDouble(), 0);
+    const TimerEdgeBar leftEdge = face.edgeBar(300, 72, face.timerFraction(), 0);
+    const TimerEdgeBar rightEdge = face.edgeBar(300, 72, face.timerFraction(), 1);
+    ASSERT_TRUE(leftEdge.present && rightEdge.present);
+    EXPECT_EQ(leftEdge.filled, 36);
+    EXPECT_EQ(rightEdge.filled, 0);
+    EXPECT_FALSE(face.edgeBar(300, 72, face.timerFraction(), 2).present) << "two bars only";
 
     timer.state.phase = CountdownTimer::Phase::paused;
     timer.state.remaining = 30;
@@ -568,7 +570,7 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
     EXPECT_TRUE(face.timerDimmed());
     face.setTimer({}, {}, now);
     EXPECT_EQ(face.timerFraction(), -1);
-    EXPECT_TRUE(face.edgeBars(300, 72, face.timerFraction()).isEmpty()) << "no empty tracks without a timer";
+    EXPECT_FALSE(face.edgeBar(300, 72, face.timerFraction(), 0).present) << "no empty tracks without a timer";
 
     // On screen, along the bottom of the activity row.
     face.setTimer(timer, {}, now);
