@@ -3,7 +3,6 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandPaths.h"
-#include "Skerrow/Island/UsageGlanceFace.h"
 #include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
@@ -260,7 +259,7 @@ void IslandFace::setGlance(const std::optional<UsageGlance>& glance)
 
 void IslandFace::setLevels(const std::vector<float>& levels)
 {
-    QVariantList list;
+    QList<qreal> list;
     for (const float level : levels) list.append(std::clamp(static_cast<double>(level), 0.0, 1.0));
     if (list == m_levels) return;
     m_levels = list;
@@ -288,51 +287,50 @@ bool IslandFace::timerDimmed() const
     return progress && progress->dimmed;
 }
 
-QVariantList IslandFace::edgeBars(qreal width, qreal wing, qreal fraction) const
+TimerEdgeBar IslandFace::edgeBar(qreal width, qreal wing, qreal fraction, int index) const
 {
-    QVariantList out;
-    if (fraction < 0) return out;
-    for (const auto& bar : TimerEdge::bars(width, TimerEdge::inset, std::max(width - 2 * wing, 0.0), fraction)) {
-        out.append(QVariantMap{{"x", bar.x}, {"length", bar.length}, {"filled", bar.filled}});
-    }
-    return out;
+    if (fraction < 0 || index < 0) return {};
+    const auto bars = TimerEdge::bars(width, TimerEdge::inset, std::max(width - 2 * wing, 0.0), fraction);
+    if (static_cast<std::size_t>(index) >= bars.size()) return {};
+    const auto& bar = bars[static_cast<std::size_t>(index)];
+    return {.present = true, .x = bar.x, .length = bar.length, .filled = bar.filled};
 }
 
-QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
+WingItem IslandFace::wingItem(const ActivityItem& item, double room) const
 {
     const WingForm form = WingForms::form(item.kind);
     const auto texts = WingForms::texts(item);
     const std::string symbol = item.symbol.value_or("");
-    QVariantMap map{
-        {"id", text(item.id)},
-        {"form", QString::fromLatin1(formNames.at(static_cast<std::size_t>(form)))},
-        {"title", text(item.title)},
-        {"detail", text(item.detail.value_or(""))},
-        {"hasDetail", item.detail.has_value() && !item.detail->empty()},
-        {"symbol", text(symbol)},
-        {"tone", static_cast<int>(item.tone)},
-        {"tooltip", text(texts.tooltip)},
-        {"label", text(texts.label.value_or(""))},
-        {"hasLabel", texts.label.has_value()},
-        {"room", room},
-    };
+    WingItem out;
+    out.present = true;
+    out.id = text(item.id);
+    out.form = QString::fromLatin1(formNames.at(static_cast<std::size_t>(form)));
+    out.title = text(item.title);
+    out.detail = text(item.detail.value_or(""));
+    out.hasDetail = item.detail.has_value() && !item.detail->empty();
+    out.symbol = text(symbol);
+    out.tone = static_cast<int>(item.tone);
+    out.tooltip = text(texts.tooltip);
+    out.label = text(texts.label.value_or(""));
+    out.hasLabel = texts.label.has_value();
+    out.room = room;
     switch (form) {
-    case WingForm::attention: map["count"] = m_pendingCount; break;
+    case WingForm::attention: out.count = m_pendingCount; break;
     case WingForm::volume:
-        map["level"] = std::clamp(item.progress.value_or(0), 0.0, 1.0);
-        if (symbol.empty()) map["symbol"] = QStringLiteral("speaker.wave.2.fill");
+        out.level = std::clamp(item.progress.value_or(0), 0.0, 1.0);
+        if (symbol.empty()) out.symbol = QStringLiteral("speaker.wave.2.fill");
         break;
     case WingForm::privacy:
-        map["mic"] = symbol.find("mic.fill") != std::string::npos;
-        map["camera"] = symbol.find("video.fill") != std::string::npos;
+        out.mic = symbol.find("mic.fill") != std::string::npos;
+        out.camera = symbol.find("video.fill") != std::string::npos;
         break;
     case WingForm::notification:
-        map["hasCard"] = item.card.has_value();
-        map["icon"] = AppIcons::source(text(symbol));
+        out.hasCard = item.card.has_value();
+        out.icon = AppIcons::source(text(symbol));
         break;
-    case WingForm::appBadge: map["icon"] = AppIcons::source(text(symbol)); break;
+    case WingForm::appBadge: out.icon = AppIcons::source(text(symbol)); break;
     case WingForm::screenshot:
-        map["thumbnail"] = item.detail && thumbnailOf ? thumbnailOf(*item.detail) : QString();
+        out.thumbnail = item.detail && thumbnailOf ? thumbnailOf(*item.detail) : QString();
         break;
     case WingForm::agents: {
         const AgentMood mood = WingForms::mood(item.tone);
@@ -345,71 +343,68 @@ QVariantMap IslandFace::itemMap(const ActivityItem& item, double room) const
         if (m_theme && badge) badgeWidth = m_theme->wing()->width(badgeText, m_theme->wing()->labelFont());
         const auto fit = WingForms::agentsFit(room, countWidth, badgeWidth);
         const auto raw = AgentMoods::rawValue(mood);
-        map["mood"] = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
-        map["moodTone"] = static_cast<int>(AgentMoods::tone(mood));
-        map["badge"] = badgeText;
-        map["showBadge"] = fit.badge;
-        map["showCount"] = fit.count;
+        out.mood = QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
+        out.moodTone = static_cast<int>(AgentMoods::tone(mood));
+        out.badge = badgeText;
+        out.showBadge = fit.badge;
+        out.showCount = fit.count;
         break;
     }
     default: break;
     }
-    if (item.card) {
-        map["header"] = text(item.card->header);
-        map["body"] = text(item.card->body);
-    } else {
-        map["header"] = text(item.title);
-        map["body"] = QString();
-    }
-    map["vice"] = item.vice;
-    return map;
+    out.header = text(item.card ? item.card->header : item.title);
+    out.body = item.card ? text(item.card->body) : QString();
+    out.vice = item.vice;
+    return out;
 }
 
 void IslandFace::updateWings()
 {
     const double wing = m_layout.wing();
     const double side = WingForms::sideRoom(wing);
-    QVariantMap wings{
-        {"wing", wing},
-        {"sideRoom", side},
-        {"stars", m_layout.stars},
-        {"hidesBars", m_layout.hidesBars},
-        {"cup", m_stayAwake},
-        {"cupLabel", text(L("Computador acordado"))},
-        {"nowPlaying", m_nowPlaying.has_value()},
-        {"isPlaying", m_nowPlaying && m_nowPlaying->isPlaying},
-    };
+    ClosedWings wings;
+    wings.wing = wing;
+    wings.sideRoom = side;
+    wings.stars = m_layout.stars;
+    wings.hidesBars = m_layout.hidesBars;
+    wings.cup = m_stayAwake;
+    wings.cupLabel = text(L("Computador acordado"));
+    wings.nowPlaying = m_nowPlaying.has_value();
+    wings.isPlaying = m_nowPlaying && m_nowPlaying->isPlaying;
     if (m_layout.left && m_layout.left->kind == ActivityKind::media && m_nowPlaying) {
-        wings["left"] = itemMap(*m_layout.left, side);
+        wings.left = wingItem(*m_layout.left, side);
     }
     if (m_layout.usage && m_glance) {
-        wings["glance"] = usageGlanceFace(*m_glance, UsageGlanceSettings(m_preferences), m_clock());
+        wings.glance = UsageGlanceFace::of(*m_glance, UsageGlanceSettings(m_preferences), m_clock());
     }
-    if (m_layout.face) wings["face"] = itemMap(*m_layout.face, side);
+    if (m_layout.face) wings.face = wingItem(*m_layout.face, side);
     if (m_layout.right) {
-        wings["right"] = itemMap(*m_layout.right, WingForms::rightRoom(side, m_stayAwake, m_layout.face.has_value()));
+        wings.right = wingItem(*m_layout.right, WingForms::rightRoom(side, m_stayAwake, m_layout.face.has_value()));
     }
     if (m_layout.stars > 0) {
-        wings["starsLabel"] = text(L("%ld de %ld estrelas de procurado", static_cast<long>(m_layout.stars), 5L));
+        wings.starsLabel = text(L("%ld de %ld estrelas de procurado", static_cast<long>(m_layout.stars), 5L));
     }
-    QVariantMap card;
+    CardFace card;
     if (const auto item = m_layout.cardItem(); item && IslandFrame::card(m_frame)) {
-        card = itemMap(*item, 0);
+        const WingItem drawn = wingItem(*item, 0);
+        card.present = true;
+        card.id = drawn.id;
+        card.icon = drawn.icon;
+        card.header = drawn.header;
+        card.body = drawn.body;
         const bool phone = ViceLook::isOn(ViceLook::phoneCardKey, m_preferences, m_clock(), Calendar::current());
-        card["form"] = item->vice ? QStringLiteral("vice")
-                       : phone    ? QStringLiteral("phone")
-                                  : QStringLiteral("standard");
+        card.form = item->vice ? QStringLiteral("vice") : phone ? QStringLiteral("phone") : QStringLiteral("standard");
         const std::string body = item->card ? item->card->body : "";
         if (item->vice) {
             const std::string header = item->card ? item->card->header : item->title;
-            card["label"] = text(body.empty() ? header : header + ", " + body);
+            card.label = text(body.empty() ? header : header + ", " + body);
         } else {
-            card["label"] = text(item->detail && !item->detail->empty() ? *item->detail : item->title);
+            card.label = text(item->detail && !item->detail->empty() ? *item->detail : item->title);
         }
-        card["nowText"] = text(L("agora"));
+        card.nowText = text(L("agora"));
         const auto voice = NotificationBody::voice(body);
-        card["voice"] = voice.has_value();
-        card["voiceText"] = text(voice && voice->durationText() ? *voice->durationText() : L("Mensagem de voz"));
+        card.voice = voice.has_value();
+        card.voiceText = text(voice && voice->durationText() ? *voice->durationText() : L("Mensagem de voz"));
     }
     if (wings == m_wings && card == m_card) return;
     m_wings = wings;
@@ -419,12 +414,12 @@ void IslandFace::updateWings()
 
 void IslandFace::openCard()
 {
-    if (!m_card.isEmpty() && onOpenCard) onOpenCard();
+    if (m_card.present && onOpenCard) onOpenCard();
 }
 
 void IslandFace::dismissCard()
 {
-    if (!m_card.isEmpty() && onDismissCard) onDismissCard();
+    if (m_card.present && onDismissCard) onDismissCard();
 }
 
 QString IslandFace::permissionText() const { return QString::fromStdString(L("Aguardando permissão…")); }

@@ -7,6 +7,10 @@
 
 #include "Skerrow/Design/ThemeMotion.h"
 #include "Skerrow/Design/ThemePalette.h"
+#include "Skerrow/Island/CardFace.h"
+#include "Skerrow/Island/ClosedWings.h"
+#include "Skerrow/Island/TimerEdgeBar.h"
+#include "Skerrow/Island/WingItem.h"
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
@@ -18,11 +22,10 @@
 #include "SkerrowKit/Support/Geometry.h"
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QRegion>
 #include <QTimer>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <array>
 #include <functional>
@@ -78,9 +81,9 @@ class IslandFace : public QObject {
     Q_PROPERTY(QString dockLabel READ dockLabel CONSTANT)
     Q_PROPERTY(QString openActionName READ openActionName CONSTANT)
     // The closed island's wings.
-    Q_PROPERTY(QVariantMap wings READ wings NOTIFY wingsChanged)
-    Q_PROPERTY(QVariantMap card READ card NOTIFY wingsChanged)
-    Q_PROPERTY(QVariantList levels READ levels NOTIFY levelsChanged)
+    Q_PROPERTY(skerrow::ClosedWings wings READ wings NOTIFY wingsChanged)
+    Q_PROPERTY(skerrow::CardFace card READ card NOTIFY wingsChanged)
+    Q_PROPERTY(QList<qreal> levels READ levels NOTIFY levelsChanged)
     Q_PROPERTY(qreal timerFraction READ timerFraction NOTIFY timerChanged)
     Q_PROPERTY(bool timerDimmed READ timerDimmed NOTIFY timerChanged)
 public:
@@ -160,23 +163,21 @@ public:
     QString dockLabel() const;
     QString openActionName() const;
 
-    /// The slots `left`, `usage`, `right` and `face` (each a map of what its view draws, or absent), `stars`,
-    /// `hidesBars`, `wing`, `sideRoom`, `cup`, `nowPlaying`, `isPlaying`, and `glance` (its `style` and `entries`).
-    QVariantMap wings() const { return m_wings; }
-    /// The notification card under the notch (empty without one): its texts and its `form`, "vice", "phone" or
-    /// "standard".
-    QVariantMap card() const { return m_card; }
+    ClosedWings wings() const { return m_wings; }
+    /// The notification card under the notch; absent without one.
+    CardFace card() const { return m_card; }
     /// The card's actions; each hands the current card to its hook.
     Q_INVOKABLE void openCard();
     Q_INVOKABLE void dismissCard();
     std::function<void()> onOpenCard;
     std::function<void()> onDismissCard;
-    QVariantList levels() const { return m_levels; }
+    QList<qreal> levels() const { return m_levels; }
     /// The lit share of the timer edge; -1 for no bars.
     qreal timerFraction() const;
     bool timerDimmed() const;
-    /// The timer edge's bars for the drawing's width, each {x, length, filled}.
-    Q_INVOKABLE QVariantList edgeBars(qreal width, qreal wing, qreal fraction) const;
+    /// The timer edge's bar for the drawing's width, 0 under the left wing and 1 under the right; absent without
+    /// a timer.
+    Q_INVOKABLE skerrow::TimerEdgeBar edgeBar(qreal width, qreal wing, qreal fraction, int index) const;
 
     /// The part of the island's rectangle a window without a compositor keeps (see `IslandFrame::windowShape`).
     IslandOutline::Rounded windowShape(const Rect& island) const;
@@ -197,7 +198,7 @@ private:
     void readPreferences();
     ThemeAnimation* motion(IslandFrame::Motion motion) const;
     void updateWings();
-    QVariantMap itemMap(const ActivityItem& item, double room) const;
+    WingItem wingItem(const ActivityItem& item, double room) const;
 
     Preferences& m_preferences;
     Theme* m_theme;
@@ -224,9 +225,9 @@ private:
     bool m_stayAwake = false;
     std::optional<NowPlaying> m_nowPlaying;
     std::optional<UsageGlance> m_glance;
-    QVariantMap m_wings;
-    QVariantMap m_card;
-    QVariantList m_levels;
+    ClosedWings m_wings;
+    CardFace m_card;
+    QList<qreal> m_levels;
     CountdownTimer m_timer;
     Stopwatch m_stopwatch;
     Date m_timerNow;

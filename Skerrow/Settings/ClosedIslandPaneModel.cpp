@@ -87,7 +87,7 @@ bool ClosedIslandPaneModel::showsMiniBorder() const
     return stored != std::string(NoNotchBarStyles::rawValue(NoNotchBarStyle::activityOnly));
 }
 
-QVariantMap ClosedIslandPaneModel::glanceSample() const
+UsageGlanceFace ClosedIslandPaneModel::glanceSample() const
 {
     const Date now = m_context.clock();
     UsageGlance sample;
@@ -96,7 +96,7 @@ QVariantMap ClosedIslandPaneModel::glanceSample() const
     sample.source = UsageGlance::Source::claude;
     sample.fiveHourResetsAt = now + 7200;
     sample.weekResetsAt = now + 259200;
-    return usageGlanceFace(sample, UsageGlanceSettings(m_context.store.preferences()), now);
+    return UsageGlanceFace::of(sample, UsageGlanceSettings(m_context.store.preferences()), now);
 }
 
 }  // namespace skerrow

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "SkerrowKit/Support/Date.h"
-
+// Qt first: moc cannot parse <compare> when it comes before Qt's own headers.
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include "Skerrow/Island/UsageGlanceFace.h"
+#include "SkerrowKit/Support/Date.h"
 
 #include <functional>
 
@@ -22,7 +24,7 @@ class ClosedIslandPaneModel : public QObject {
     Q_PROPERTY(bool showsMiniSize READ showsMiniSize NOTIFY preferencesChanged)
     Q_PROPERTY(bool showsMiniBorder READ showsMiniBorder NOTIFY preferencesChanged)
     /// The island's glance view of the sample: 62 % of five hours ending in 2 h, 35 % of the week ending in 3 days.
-    Q_PROPERTY(QVariantMap glanceSample READ glanceSample NOTIFY preferencesChanged)
+    Q_PROPERTY(skerrow::UsageGlanceFace glanceSample READ glanceSample NOTIFY preferencesChanged)
     /// The visualizer's switch over its consent: on only when allowed; undecided reads as off.
     Q_PROPERTY(bool visualizerOn READ visualizerOn NOTIFY preferencesChanged)
 
@@ -40,7 +42,7 @@ public:
     Q_INVOKABLE QVariantList titlesOf(const QString& key) const;
     bool showsMiniSize() const;
     bool showsMiniBorder() const;
-    QVariantMap glanceSample() const;
+    UsageGlanceFace glanceSample() const;
     bool visualizerOn() const;
     /// On stores "allowed", off "declined".
     Q_INVOKABLE void setVisualizerOn(bool on);

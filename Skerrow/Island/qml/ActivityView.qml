@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Skerrow.Design
+import Skerrow.Island
 
 // The closed island's live activities in its two wings: the track's cover and bars, the wanted stars on the
 // left; the stay-awake cup, the face item and the right item on the right; a running timer along the bottom
@@ -9,8 +10,10 @@ Item {
     id: root
 
     property var face: null
-    readonly property var wings: face ? face.wings : ({})
-    readonly property real sideRoom: wings.sideRoom !== undefined ? wings.sideRoom : 50
+    readonly property closedWings wings: face ? face.wings : noWings
+    readonly property real sideRoom: wings.sideRoom
+    // What shows without a face: nothing.
+    property closedWings noWings
 
     Row {
         id: left
@@ -25,7 +28,7 @@ Item {
         // The cover stands in as the music note while the player gives no picture.
         Rectangle {
             objectName: "cover"
-            visible: root.wings.left !== undefined
+            visible: root.wings.left.present
             anchors.verticalCenter: parent.verticalCenter
             width: 24
             height: 24
@@ -40,22 +43,22 @@ Item {
             }
         }
         AudioBars {
-            visible: root.wings.left !== undefined && !root.wings.hidesBars && levels.length > 0
+            visible: root.wings.left.present && !root.wings.hidesBars && levels.length > 0
             anchors.verticalCenter: parent.verticalCenter
             levels: root.face ? root.face.levels : []
         }
         UsageGlanceView {
             objectName: "usageGlance"
-            visible: root.wings.glance !== undefined
+            visible: root.wings.glance.present
             anchors.verticalCenter: parent.verticalCenter
-            glance: root.wings.glance !== undefined ? root.wings.glance : ({})
+            glance: root.wings.glance
         }
         WantedStars {
             objectName: "wantedStars"
             visible: count > 0
             anchors.verticalCenter: parent.verticalCenter
-            count: root.wings.stars !== undefined ? root.wings.stars : 0
-            label: root.wings.starsLabel !== undefined ? root.wings.starsLabel : ""
+            count: root.wings.stars
+            label: root.wings.starsLabel
         }
     }
 
@@ -74,24 +77,24 @@ Item {
             objectName: "rightSlot"
             wingName: "rightWing"
             anchors.verticalCenter: parent.verticalCenter
-            item: root.wings.right !== undefined ? root.wings.right : ({})
+            item: root.wings.right
         }
         RightWingSlot {
             objectName: "faceSlot"
             wingName: "faceWing"
             anchors.verticalCenter: parent.verticalCenter
-            item: root.wings.face !== undefined ? root.wings.face : ({})
+            item: root.wings.face
         }
         SymbolIcon {
             objectName: "cup"
-            visible: root.wings.cup === true
+            visible: root.wings.cup
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             name: "cup.and.saucer"
             color: Theme.palette.timer
             pointSize: Theme.font.caption.pixelSize
             Accessible.role: Accessible.StaticText
-            Accessible.name: root.wings.cupLabel !== undefined ? root.wings.cupLabel : ""
+            Accessible.name: root.wings.cupLabel
             HoverHandler { id: cupHover }
             ToolTip.visible: cupHover.hovered
             ToolTip.text: Accessible.name
@@ -102,6 +105,6 @@ Item {
     TimerEdge {
         anchors.fill: parent
         face: root.face
-        wing: root.wings.wing !== undefined ? root.wings.wing : 72
+        wing: root.wings.wing
     }
 }

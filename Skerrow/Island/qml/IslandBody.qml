@@ -128,8 +128,9 @@ Item {
             id: closed
             objectName: "closedActivities"
             anchors.fill: parent
-            readonly property var card: root.face ? root.face.card : ({})
-            readonly property bool hasCard: card.form !== undefined
+            readonly property cardFace card: root.face ? root.face.card : noCard
+            property cardFace noCard
+            readonly property bool hasCard: card.present
             readonly property bool viceCard: card.form === "vice"
             opacity: root.face && !root.face.expanded && root.face.activityVisible ? 1 : 0
             visible: opacity > 0

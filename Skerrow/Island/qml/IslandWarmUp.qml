@@ -79,14 +79,15 @@ IslandBody {
         readonly property string permissionText: "Aguardando permissão…"
         readonly property string dockLabel: ""
         readonly property string openActionName: ""
-        readonly property var wings: ({ right: { form: "agents", title: "1", tone: 2, mood: "thinking", room: 50 },
-                                        wing: 72, sideRoom: 50, stars: 0 })
-        readonly property var card: activityVisible ? { form: "standard", header: "Início", body: "Início",
-                                                        nowText: "agora" } : ({})
+        readonly property closedWings wings: IslandChrome.warmUpWings()
+        readonly property cardFace card: activityVisible ? shownCard : noCard
+        readonly property cardFace shownCard: IslandChrome.warmUpCard()
+        property cardFace noCard
         readonly property var levels: []
         readonly property real timerFraction: -1
         readonly property bool timerDimmed: false
-        function edgeBars(width, wing, fraction) { return [] }
+        property timerEdgeBar noBar
+        function edgeBar(width, wing, fraction, index) { return noBar }
         function openCard() {}
         function dismissCard() {}
     }

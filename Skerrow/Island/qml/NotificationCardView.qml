@@ -1,5 +1,6 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // The card of a mirrored notification under the notch: the icon, the header with "agora" at its end and up to two
 // lines of body. A banner item draws as the season's banner and, with the phone card switched on, as a phone
@@ -7,13 +8,12 @@ import Skerrow.Design
 Item {
     id: root
 
-    // The face's card map: header, body, vice, form ("vice", "phone" or "standard"), label, and the texts; empty
-    // while there is no card.
-    property var card: ({})
-    readonly property bool present: card.form !== undefined
+    // The face's card; absent while there is none.
+    property cardFace card
+    readonly property bool present: card.present
     // What is drawn: the card on show, or the last one while it leaves.
-    property var shown: ({})
-    readonly property string form: shown.form !== undefined ? shown.form : "standard"
+    property cardFace shown
+    readonly property string form: shown.form
 
     signal open()
     signal dismiss()
@@ -22,7 +22,7 @@ Item {
     visible: present || leave.running
 
     Accessible.role: Accessible.Button
-    Accessible.name: shown.label !== undefined ? shown.label : ""
+    Accessible.name: shown.label
 
     // A card comes in and leaves fading; the season's banner also grows from 0.9 at the top and shrinks back to it,
     // unless motion is reduced. A card that replaces the one on show takes its place without either.
@@ -31,7 +31,7 @@ Item {
     readonly property ThemeAnimation scaleMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.card
     readonly property ThemeAnimation fadeMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fade
     // Asks the card itself: `present` may not have followed it yet.
-    onCardChanged: if (card.form !== undefined) shown = card
+    onCardChanged: if (card.present) shown = card
     onPresentChanged: present ? comeIn() : goOut()
     Component.onCompleted: if (present) comeIn()
     function comeIn() {
@@ -114,7 +114,7 @@ Item {
                 visible: status === Image.Ready
                 sourceSize.width: 56
                 sourceSize.height: 56
-                source: root.shown.icon !== undefined ? root.shown.icon : ""
+                source: root.shown.icon
             }
             SymbolIcon {
                 visible: !cardIcon.visible
@@ -137,7 +137,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: now.left
                     anchors.rightMargin: 8
-                    text: root.shown.header !== undefined ? root.shown.header : ""
+                    text: root.shown.header
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -150,7 +150,7 @@ Item {
                     objectName: "cardNow"
                     anchors.right: parent.right
                     anchors.baseline: header.baseline
-                    text: root.shown.nowText !== undefined ? root.shown.nowText : ""
+                    text: root.shown.nowText
                     textFormat: Text.PlainText
                     color: Theme.palette.text3
                     font: Theme.font.caption
@@ -160,7 +160,7 @@ Item {
                 objectName: "cardBody"
                 visible: text !== ""
                 width: parent.width
-                text: root.shown.body !== undefined ? root.shown.body : ""
+                text: root.shown.body
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 2

@@ -1,12 +1,13 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // A notification as a phone message: a round avatar, the header with "agora", and the body in a speech bubble;
 // a voice message shows its length.
 Item {
     id: root
 
-    property var card: ({})
+    property cardFace card
 
     Row {
         anchors.fill: parent
@@ -26,7 +27,7 @@ Item {
                 visible: status === Image.Ready
                 sourceSize.width: 56
                 sourceSize.height: 56
-                source: root.card.icon !== undefined ? root.card.icon : ""
+                source: root.card.icon
             }
             SymbolIcon {
                 visible: !avatar.visible
@@ -48,7 +49,7 @@ Item {
                     anchors.left: parent.left
                     anchors.right: now.left
                     anchors.rightMargin: 8
-                    text: root.card.header !== undefined ? root.card.header : ""
+                    text: root.card.header
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -59,7 +60,7 @@ Item {
                     id: now
                     anchors.right: parent.right
                     anchors.baseline: header.baseline
-                    text: root.card.nowText !== undefined ? root.card.nowText : ""
+                    text: root.card.nowText
                     textFormat: Text.PlainText
                     color: Theme.palette.text3
                     font: Theme.font.caption
@@ -67,7 +68,7 @@ Item {
             }
             StyledRect {
                 objectName: "bubble"
-                visible: root.card.body !== undefined && root.card.body !== ""
+                visible: root.card.body !== ""
                 width: Math.min(parent.width, bubbleText.implicitWidth + 24)
                 height: bubbleText.implicitHeight + 10
                 radius: 16
@@ -77,7 +78,7 @@ Item {
                     x: 12
                     y: 5
                     width: Math.min(implicitWidth, parent.parent.width - 24)
-                    text: root.card.voice === true ? root.card.voiceText : (root.card.body !== undefined ? root.card.body : "")
+                    text: root.card.voice ? root.card.voiceText : root.card.body
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

@@ -1,36 +1,37 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Skerrow.Design
+import Skerrow.Island
 
 // One activity in the closed island's right wing, drawn in the form of its kind (the face model names it), with
 // the platform's tooltip and one spoken label. Untrusted texts are plain and cut at the end.
 Item {
     id: root
 
-    // The map the face model makes of the item; empty draws nothing.
-    property var item: ({})
-    readonly property string form: item.form !== undefined ? item.form : "nothing"
-    readonly property string symbol: item.symbol !== undefined ? item.symbol : ""
-    readonly property string title: item.title !== undefined ? item.title : ""
-    readonly property string detail: item.detail !== undefined ? item.detail : ""
-    readonly property bool hasDetail: item.hasDetail !== undefined ? item.hasDetail : false
-    readonly property string tooltip: item.tooltip !== undefined ? item.tooltip : ""
-    readonly property string label: item.label !== undefined ? item.label : ""
-    readonly property bool hasLabel: item.hasLabel !== undefined ? item.hasLabel : false
-    readonly property int count: item.count !== undefined ? item.count : 0
-    readonly property real level: item.level !== undefined ? item.level : 0
-    readonly property bool mic: item.mic !== undefined ? item.mic : false
-    readonly property bool camera: item.camera !== undefined ? item.camera : false
-    readonly property bool hasCard: item.hasCard !== undefined ? item.hasCard : false
-    readonly property string badge: item.badge !== undefined ? item.badge : ""
-    readonly property bool showBadge: item.showBadge !== undefined ? item.showBadge : false
-    readonly property bool showCount: item.showCount !== undefined ? item.showCount : false
-    readonly property string icon: item.icon !== undefined ? item.icon : ""
-    readonly property string thumbnail: item.thumbnail !== undefined ? item.thumbnail : ""
-    readonly property string mood: item.mood !== undefined ? item.mood : "idle"
-    readonly property int tone: item.tone !== undefined ? item.tone : 0
-    readonly property real room: item.room !== undefined ? item.room : 50
-    readonly property color toneColour: item.tone !== undefined ? Theme.palette.tones[item.tone] : Theme.palette.text2
+    // The face model's item; a default one draws nothing.
+    property wingItem item
+    readonly property string form: item.form
+    readonly property string symbol: item.symbol
+    readonly property string title: item.title
+    readonly property string detail: item.detail
+    readonly property bool hasDetail: item.hasDetail
+    readonly property string tooltip: item.tooltip
+    readonly property string label: item.label
+    readonly property bool hasLabel: item.hasLabel
+    readonly property int count: item.count
+    readonly property real level: item.level
+    readonly property bool mic: item.mic
+    readonly property bool camera: item.camera
+    readonly property bool hasCard: item.hasCard
+    readonly property string badge: item.badge
+    readonly property bool showBadge: item.showBadge
+    readonly property bool showCount: item.showCount
+    readonly property string icon: item.icon
+    readonly property string thumbnail: item.thumbnail
+    readonly property string mood: item.mood
+    readonly property int tone: item.tone
+    readonly property real room: item.room
+    readonly property color toneColour: item.present ? Theme.palette.tones[item.tone] : Theme.palette.text2
 
     implicitWidth: form === "nothing" ? 0 : Math.min(content.implicitWidth, room)
     implicitHeight: 20
@@ -87,8 +88,8 @@ Item {
         PrivacyDotsView {
             visible: root.form === "privacy"
             anchors.verticalCenter: parent.verticalCenter
-            mic: root.mic === true
-            camera: root.camera === true
+            mic: root.mic
+            camera: root.camera
         }
         AppBadgeView {
             visible: root.form === "appBadge"
@@ -100,7 +101,7 @@ Item {
             visible: root.form === "notification"
             anchors.verticalCenter: parent.verticalCenter
             title: root.title
-            hasCard: root.hasCard === true
+            hasCard: root.hasCard
             room: root.room
             icon: root.icon
         }
@@ -130,7 +131,7 @@ Item {
         // The agents' badge goes first.
         Line {
             objectName: "agentsBadge"
-            visible: root.form === "agents" && root.showBadge === true
+            visible: root.form === "agents" && root.showBadge
             anchors.verticalCenter: parent.verticalCenter
             text: root.badge
             color: Theme.palette.warning
@@ -152,7 +153,7 @@ Item {
         Line {
             objectName: "wingTitle"
             visible: "|generic|alert|usageAlert|code|screenshot|timer|agents|battery|weather|".includes("|" + root.form + "|")
-                     && !(root.form === "agents" && (root.showCount !== true || root.title === ""))
+                     && !(root.form === "agents" && (!root.showCount || root.title === ""))
                      && !(root.form === "alert" && narrow.active && root.hasDetail)
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, Math.max(root.room - x, 0))

@@ -1,17 +1,18 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // One slot of the closed island's right side. An item of another id fades in over the last one fading out, and
 // an item that comes or goes fades too; the same id only redraws in place.
 Item {
     id: root
 
-    // The face model's item map; empty while the slot holds nothing.
-    property var item: ({})
+    // The face model's item; absent while the slot holds nothing.
+    property wingItem item
     // Names the wing on show; the one leaving takes the name with "Leaving" after it.
     property string wingName: ""
-    readonly property bool present: item.form !== undefined
-    readonly property string itemId: item.id !== undefined ? item.id : ""
+    readonly property bool present: item.present
+    readonly property string itemId: item.id
     readonly property ThemeAnimation fadeMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.fade
 
     // While one leaves, the slot keeps room for the wider of the two so neither spills into its neighbour.
@@ -23,8 +24,8 @@ Item {
     property string shownId: ""
     // Reads the item itself: `present` and `itemId` may not have followed it yet.
     onItemChanged: {
-        const comes = item.form !== undefined
-        const id = item.id !== undefined ? item.id : ""
+        const comes = item.present
+        const id = item.id
         if (comes && shownPresent && id === shownId) {
             current.item = item
             return

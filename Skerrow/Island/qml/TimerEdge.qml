@@ -1,5 +1,6 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // A running countdown or stopwatch as thin bars along the closed island's bottom edge, one under each wing with
 // the notch left free. It takes no pointer.
@@ -10,12 +11,14 @@ Item {
     property real wing: 72
 
     readonly property real fraction: face ? face.timerFraction : -1
-    readonly property var bars: face ? face.edgeBars(width, wing, fraction) : []
+    readonly property timerEdgeBar leftBar: face ? face.edgeBar(width, wing, fraction, 0) : noBar
+    readonly property timerEdgeBar rightBar: face ? face.edgeBar(width, wing, fraction, 1) : noBar
+    property timerEdgeBar noBar
 
     Accessible.ignored: true
 
     component EdgeBar: Item {
-        property var bar: ({ x: 0, length: 0, filled: 0 })
+        property timerEdgeBar bar
         property bool dimmed: false
         x: bar.x
         width: bar.length
@@ -38,16 +41,16 @@ Item {
     // Its lower edge 3 points above the bottom.
     EdgeBar {
         objectName: "leftBar"
-        visible: root.bars.length > 0
+        visible: root.leftBar.present
         y: root.height - 5
-        bar: visible ? root.bars[0] : ({ x: 0, length: 0, filled: 0 })
+        bar: root.leftBar
         dimmed: root.face ? root.face.timerDimmed : false
     }
     EdgeBar {
         objectName: "rightBar"
-        visible: root.bars.length > 1
+        visible: root.rightBar.present
         y: root.height - 5
-        bar: visible ? root.bars[1] : ({ x: 0, length: 0, filled: 0 })
+        bar: root.rightBar
         dimmed: root.face ? root.face.timerDimmed : false
     }
 }

@@ -1,19 +1,19 @@
 import QtQuick
 import QtQuick.Shapes
 import Skerrow.Design
+import Skerrow.Island
 
 // The plan usage in the closed island: rings, one ring with its percentage, thin bars or bare numbers, each
 // window in the colour of how close it is to its limit.
 Item {
     id: root
 
-    // The face's glance: `style` and `entries` (each kind, fraction, text, tone), and the `highest` entry.
-    property var glance: ({})
-    readonly property string style: glance.style !== undefined ? glance.style : "aneis"
-    readonly property var entries: glance.entries !== undefined ? glance.entries : []
-    readonly property var first: entries.length > 0 ? entries[0] : null
-    readonly property var second: entries.length > 1 ? entries[1] : null
-    readonly property var highest: glance.highest !== undefined ? glance.highest : null
+    // The face's glance: its style, the windows shown and the highest of them.
+    property usageGlanceFace glance
+    readonly property string style: glance.style
+    readonly property usageGlanceEntry first: glance.first
+    readonly property usageGlanceEntry second: glance.second
+    readonly property usageGlanceEntry highest: glance.highest
 
     implicitWidth: layout.implicitWidth
     implicitHeight: layout.implicitHeight
@@ -85,29 +85,29 @@ Item {
             visible: root.style === "aneis"
             spacing: 8
             Ring {
-                visible: root.first !== null
-                fraction: root.first ? root.first.fraction : 0
-                colour: root.first ? Theme.palette.tones[root.first.tone] : "transparent"
+                visible: root.first.present
+                fraction: root.first.fraction
+                colour: Theme.palette.tones[root.first.tone]
             }
             Ring {
-                visible: root.second !== null
-                fraction: root.second ? root.second.fraction : 0
-                colour: root.second ? Theme.palette.tones[root.second.tone] : "transparent"
+                visible: root.second.present
+                fraction: root.second.fraction
+                colour: Theme.palette.tones[root.second.tone]
             }
         }
         Row {
             id: percent
             objectName: "glancePercent"
-            visible: root.style === "anelComPorcentagem" && root.highest !== null
+            visible: root.style === "anelComPorcentagem" && root.highest.present
             spacing: 4
             Ring {
                 anchors.verticalCenter: parent.verticalCenter
-                fraction: root.highest ? root.highest.fraction : 0
-                colour: root.highest ? Theme.palette.tones[root.highest.tone] : "transparent"
+                fraction: root.highest.fraction
+                colour: Theme.palette.tones[root.highest.tone]
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.highest ? root.highest.text + "%" : ""
+                text: root.highest.text + "%"
                 textFormat: Text.PlainText
                 color: Theme.palette.text
                 font: Theme.font.caption
@@ -119,14 +119,14 @@ Item {
             visible: root.style === "barras"
             spacing: 4
             Bar {
-                visible: root.first !== null
-                fraction: root.first ? root.first.fraction : 0
-                colour: root.first ? Theme.palette.tones[root.first.tone] : "transparent"
+                visible: root.first.present
+                fraction: root.first.fraction
+                colour: Theme.palette.tones[root.first.tone]
             }
             Bar {
-                visible: root.second !== null
-                fraction: root.second ? root.second.fraction : 0
-                colour: root.second ? Theme.palette.tones[root.second.tone] : "transparent"
+                visible: root.second.present
+                fraction: root.second.fraction
+                colour: Theme.palette.tones[root.second.tone]
             }
         }
         Row {
@@ -135,20 +135,20 @@ Item {
             visible: root.style === "numero"
             spacing: 4
             GlanceNumber {
-                visible: root.first !== null
-                text: root.first ? root.first.text : ""
-                color: root.first ? Theme.palette.tones[root.first.tone] : "transparent"
+                visible: root.first.present
+                text: root.first.text
+                color: Theme.palette.tones[root.first.tone]
             }
             Text {
-                visible: root.second !== null
+                visible: root.second.present
                 text: "·"
                 color: Theme.palette.text3
                 font: Theme.font.caption
             }
             GlanceNumber {
-                visible: root.second !== null
-                text: root.second ? root.second.text : ""
-                color: root.second ? Theme.palette.tones[root.second.tone] : "transparent"
+                visible: root.second.present
+                text: root.second.text
+                color: Theme.palette.tones[root.second.tone]
             }
         }
     }

@@ -1,12 +1,13 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // The season's task banner: the header in large black italics glowing, a thin line in the look's colour and the
 // project with the turn's duration. It has no background: the island's sky shows through.
 Item {
     id: root
 
-    property var card: ({})
+    property cardFace card
     readonly property color line: Theme.season === "christmas" ? Theme.palette.xmasGold : Theme.palette.viceCyan
 
     clip: true
@@ -41,7 +42,7 @@ Item {
                 id: title
                 objectName: "bannerTitle"
                 width: parent.width
-                text: root.card.header !== undefined ? root.card.header : ""
+                text: root.card.header
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
                 maximumLineCount: 1
@@ -65,7 +66,7 @@ Item {
             visible: text !== ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: root.card.body !== undefined ? root.card.body : ""
+            text: root.card.body
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1

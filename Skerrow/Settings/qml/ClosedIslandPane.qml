@@ -161,10 +161,12 @@ SettingsForm {
                     height: view.implicitHeight + 12
                     radius: height / 2
                     color: Theme.palette.islandBg
+                    // Nothing is drawn until the page has its model.
+                    property usageGlanceFace noGlance
                     UsageGlanceView {
                         id: view
                         anchors.centerIn: parent
-                        glance: page.pane ? page.pane.glanceSample : ({})
+                        glance: page.pane ? page.pane.glanceSample : sample.noGlance
                     }
                 }
             }

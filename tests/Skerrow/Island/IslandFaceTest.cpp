@@ -363,10 +363,11 @@ TEST_F(IslandFaceTest, eachActivityKindTakesItsFormWithItsTexts)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.form);
         showLayout(rightOnly(row.item));
-        const QVariantMap right = face.wings().value("right").toMap();
-        EXPECT_EQ(right.value("form").toString(), row.form);
-        EXPECT_EQ(right.value("tooltip").toString(), QString::fromUtf8(row.tooltip));
-        EXPECT_EQ(right.value("label").toString(), QString::fromUtf8(row.label));
+        const WingItem right = face.wings().right;
+        EXPECT_TRUE(right.present);
+        EXPECT_EQ(right.form, row.form);
+        EXPECT_EQ(right.tooltip, QString::fromUtf8(row.tooltip));
+        EXPECT_EQ(right.label, QString::fromUtf8(row.label));
     }
 }
 
@@ -377,11 +378,12 @@ TEST_F(IslandFaceTest, theRightWingShrinksForTheCupAndBesideAFaceItem)
     layout.face = activity(ActivityKind::presence, "");
     face.setStayAwake(true);
     showLayout(layout);
-    const QVariantMap wings = face.wings();
-    EXPECT_EQ(wings.value("sideRoom").toDouble(), 74);
-    EXPECT_EQ(wings.value("right").toMap().value("room").toDouble(), 24) << "(74 - 26) / 2";
-    EXPECT_EQ(wings.value("face").toMap().value("room").toDouble(), 74);
-    EXPECT_TRUE(wings.value("cup").toBool());
+    const ClosedWings wings = face.wings();
+    EXPECT_EQ(wings.sideRoom, 74);
+    EXPECT_EQ(wings.right.room, 24) << "(74 - 26) / 2";
+    EXPECT_EQ(wings.face.room, 74);
+    EXPECT_TRUE(wings.cup);
+    EXPECT_FALSE(wings.left.present) << "no track plays";
 }
 
 TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
@@ -404,14 +406,14 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
 
     // An approval in the narrowest wing keeps its glyph; the badge does not fit.
     showLayout(rightOnly(activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning)));
-    const QVariantMap agents = face.wings().value("right").toMap();
-    EXPECT_EQ(agents.value("mood").toString(), "approval");
-    EXPECT_FALSE(agents.value("showBadge").toBool());
-    EXPECT_TRUE(agents.value("showCount").toBool());
+    const WingItem agents = face.wings().right;
+    EXPECT_EQ(agents.mood, "approval");
+    EXPECT_FALSE(agents.showBadge);
+    EXPECT_TRUE(agents.showCount);
     ActivityItem wide = activity(ActivityKind::agents, "1", std::nullopt, std::nullopt, ActivityTone::warning);
     wide.wide = true;
     showLayout(rightOnly(wide));
-    EXPECT_TRUE(face.wings().value("right").toMap().value("showBadge").toBool()) << "a wide wing has room for it";
+    EXPECT_TRUE(face.wings().right.showBadge) << "a wide wing has room for it";
     QQuickItem* badge = findItem(root, "agentsBadge");
     ASSERT_TRUE(badge && test::waitUntil([&] { return badge->isVisible(); }));
 
@@ -439,7 +441,7 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
     showLayout(rightOnly(activity(ActivityKind::meeting, odd, odd)));
     QQuickItem* side = findItem(root, "rightSide");
     ASSERT_TRUE(side && test::waitUntil([&] { return side->width() > 0; }));
-    const double room = face.wings().value("sideRoom").toDouble();
+    const double room = face.wings().sideRoom;
     EXPECT_LE(side->width(), room);
     QQuickItem* wing = findItem(root, "rightWing");
     EXPECT_LE(wing->width(), room);
@@ -457,7 +459,7 @@ TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
     QQuickItem* root = show(800, 120);
     ASSERT_TRUE(root);
     showLayout(rightOnly(activity(ActivityKind::screenshot, "Print salvo", "/s/shot.png", "camera.viewfinder")));
-    EXPECT_EQ(face.wings().value("right").toMap().value("thumbnail").toString(), "image://screenshot/1");
+    EXPECT_EQ(face.wings().right.thumbnail, "image://screenshot/1");
     QQuickItem* image = findItem(root, "screenshotThumbnail");
     // Loaded, and the wing slid in from above the island's edge.
     ASSERT_TRUE(image && test::waitUntil([&] {
@@ -477,7 +479,7 @@ TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
 
     // Another screenshot's item, or a newer thumbnail: the title alone.
     showLayout(rightOnly(activity(ActivityKind::screenshot, "Print salvo", "/s/other.png", "camera.viewfinder")));
-    EXPECT_EQ(face.wings().value("right").toMap().value("thumbnail").toString(), "");
+    EXPECT_EQ(face.wings().right.thumbnail, "");
     ASSERT_TRUE(test::waitUntil([&] { return !image->isVisible(); }));
 }
 
@@ -554,10 +556,12 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
     face.setTimer(timer, {}, now);
     EXPECT_DOUBLE_EQ(face.timerFraction(), 0.5);
     EXPECT_FALSE(face.timerDimmed());
-    const QVariantList bars = face.edgeBars(300, 72, face.timerFraction());
-    ASSERT_EQ(bars.size(), 2);
-    EXPECT_EQ(bars[0].toMap().value("filled").toDouble(), 36);
-    EXPECT_EQ(bars[1].toMap().value("filled").toDouble(), 0);
+    const TimerEdgeBar leftEdge = face.edgeBar(300, 72, face.timerFraction(), 0);
+    const TimerEdgeBar rightEdge = face.edgeBar(300, 72, face.timerFraction(), 1);
+    ASSERT_TRUE(leftEdge.present && rightEdge.present);
+    EXPECT_EQ(leftEdge.filled, 36);
+    EXPECT_EQ(rightEdge.filled, 0);
+    EXPECT_FALSE(face.edgeBar(300, 72, face.timerFraction(), 2).present) << "two bars only";
 
     timer.state.phase = CountdownTimer::Phase::paused;
     timer.state.remaining = 30;
@@ -566,7 +570,7 @@ TEST_F(IslandFaceTest, theTimerEdgeLightsTheLeftBarFirst)
     EXPECT_TRUE(face.timerDimmed());
     face.setTimer({}, {}, now);
     EXPECT_EQ(face.timerFraction(), -1);
-    EXPECT_TRUE(face.edgeBars(300, 72, face.timerFraction()).isEmpty()) << "no empty tracks without a timer";
+    EXPECT_FALSE(face.edgeBar(300, 72, face.timerFraction(), 0).present) << "no empty tracks without a timer";
 
     // On screen, along the bottom of the activity row.
     face.setTimer(timer, {}, now);
@@ -587,7 +591,10 @@ TEST_F(IslandFaceTest, theCardOpensOnATapAndLeavesOnASwipeUp)
     ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
     item.card = NotificationCard{"Ana", "Oi, tudo bem?"};
     showLayout(rightOnly(item));
-    EXPECT_EQ(face.card().value("form").toString().toStdString(), "standard");
+    EXPECT_TRUE(face.card().present);
+    EXPECT_EQ(face.card().form.toStdString(), "standard");
+    EXPECT_EQ(face.card().header.toStdString(), "Ana");
+    EXPECT_EQ(face.card().body.toStdString(), "Oi, tudo bem?");
     EXPECT_EQ(face.size(), QSizeF(380, 28 + 53));
 
     QQuickItem* root = show(800, 200);
@@ -697,18 +704,19 @@ TEST_F(IslandFaceTest, theUsageGlanceFollowsItsSettings)
         harness.preferences().apply({{"usageGlanceStyle", row.style},
                                      {"usageGlanceDisplay", row.display},
                                      {"usageGlanceWindows", row.windows}});
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return face.wings().value("glance").toMap().value("style").toString() == row.style; }));
-        const QVariantMap glance = face.wings().value("glance").toMap();
-        const QVariantList entries = glance.value("entries").toList();
-        ASSERT_EQ(static_cast<std::size_t>(entries.size()), row.texts.size());
+        ASSERT_TRUE(test::waitUntil([&] { return face.wings().glance.style == row.style; }));
+        const UsageGlanceFace glance = face.wings().glance;
+        EXPECT_TRUE(glance.present);
+        ASSERT_EQ(static_cast<std::size_t>(glance.count()), row.texts.size());
         for (std::size_t i = 0; i < row.texts.size(); ++i) {
-            EXPECT_EQ(entries[static_cast<qsizetype>(i)].toMap().value("text").toString(), row.texts[i]);
+            EXPECT_EQ(glance.entries[static_cast<qsizetype>(i)].text, row.texts[i]);
         }
-        EXPECT_EQ(glance.value("highest").toMap().value("text").toString(), row.highest);
+        EXPECT_EQ(glance.first(), glance.entries.value(0));
+        EXPECT_EQ(glance.second().present, row.texts.size() > 1);
+        EXPECT_EQ(glance.highest.text, row.highest);
     }
     face.setGlance(std::nullopt);
-    EXPECT_FALSE(face.wings().contains("glance")) << "no glance without usage figures";
+    EXPECT_FALSE(face.wings().glance.present) << "no glance without usage figures";
 }
 
 TEST_F(IslandFaceTest, aNotificationShowsItsApplicationsIconOnlyByAPlainIdentifier)
@@ -733,7 +741,7 @@ TEST_F(IslandFaceTest, aNotificationShowsItsApplicationsIconOnlyByAPlainIdentifi
     ActivityItem item = activity(ActivityKind::notification, "Ana", "Ana · Oi", "org.example.Chat");
     item.card = NotificationCard{"Ana", "Oi"};
     showLayout(rightOnly(item));
-    EXPECT_EQ(face.card().value("icon").toString(), "image://appicon/org.example.Chat");
+    EXPECT_EQ(face.card().icon, "image://appicon/org.example.Chat");
     QQuickItem* root = show(800, 200);
     ASSERT_TRUE(root && settled(root));
     QQuickItem* card = findItem(root, "notificationCard");
@@ -748,7 +756,7 @@ TEST_F(IslandFaceTest, aNotificationShowsItsApplicationsIconOnlyByAPlainIdentifi
     ActivityItem sneaky = item;
     sneaky.symbol = "../applications/org.example.Chat";
     showLayout(rightOnly(sneaky));
-    EXPECT_TRUE(face.card().value("icon").toString().isEmpty()) << "the bell stands in";
+    EXPECT_TRUE(face.card().icon.isEmpty()) << "the bell stands in";
     QFile::remove(entry.fileName());
     QFile::remove(picture);
 }

@@ -128,18 +128,19 @@ TEST_F(FeaturePanesTest, theGlanceSampleIsDrawnInTheLookThePickersChoose)
     const auto sample = [&] { return pane.glanceSample(); };
     const auto texts = [&] {
         QStringList out;
-        for (const QVariant& entry : sample().value("entries").toList()) out << entry.toMap().value("text").toString();
+        const UsageGlanceFace drawn = sample();
+        for (const UsageGlanceEntry& entry : drawn.entries) out << entry.text;
         return out;
     };
-    EXPECT_EQ(sample().value("style"), "aneis");
+    EXPECT_EQ(sample().style, "aneis");
     EXPECT_EQ(texts(), (QStringList{"62", "35"}));
     prefs.set("usageGlanceStyle", "barras");
     prefs.set("usageGlanceDisplay", "restante");
     prefs.set("usageGlanceWindows", "semana");
-    EXPECT_EQ(sample().value("style"), "barras");
+    EXPECT_EQ(sample().style, "barras");
     EXPECT_EQ(texts(), (QStringList{"65"}));
     prefs.set("usageGlanceStyle", "rings");
-    EXPECT_EQ(sample().value("style"), "aneis") << "an unknown style draws as the first";
+    EXPECT_EQ(sample().style, "aneis") << "an unknown style draws as the first";
 }
 
 TEST_F(FeaturePanesTest, theAppearancePickersReadTheStoredTextAsTheIslandDoes)
