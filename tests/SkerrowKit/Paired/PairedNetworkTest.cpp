@@ -14,7 +14,9 @@
 #include <sched.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 
@@ -38,6 +40,12 @@ public:
     {
         std::unique_lock lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return countLocked(line, prefix) >= count; });
+    }
+    /// Waits until `done` holds for the lines so far; false after five seconds.
+    bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& done)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return done(m_lines); });
     }
     /// Waits for a line that starts with either prefix.
     bool waitForEither(const std::string& a, const std::string& b)
@@ -120,21 +128,34 @@ struct Pair {
     ~Pair() { host->stop(); }
     PairedEndpoint endpoint() const { return {"127.0.0.1", port, 0}; }
 
-    /// One pairing run that types `typed` once the host shows its code ("" types the right code).
-    std::string pairOnce(const std::string& typed, Log& viewerLog)
+    /// One pairing run that types `typed` once the host shows its code ("" types the right code). The viewer's
+    /// callbacks hold the log, which may outlive the call.
+    std::string pairOnce(const std::string& typed, const std::shared_ptr<Log>& viewerLog)
     {
-        const int codesBefore = hostLog.count("code:", true);
+        // Counts shown codes only: the last run's "code:none" may come after this run has begun.
+        const auto shown = [](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.starts_with("code:") && l != "code:none"; });
+        };
+        const auto shownBefore = shown(hostLog.lines());
         auto attempt = viewer->pair(
-            endpoint(), [&] { viewerLog.add("code needed"); },
-            [&](const PairedViewer::Outcome& o) {
-                if (std::holds_alternative<PairedPeer>(o)) viewerLog.add("done:" + std::get<PairedPeer>(o).id);
-                else viewerLog.add("failed:" + std::to_string(int(std::get<PairedError>(o))));
+            endpoint(), [viewerLog] { viewerLog->add("code needed"); },
+            [viewerLog](const PairedViewer::Outcome& o) {
+                if (std::holds_alternative<PairedPeer>(o)) viewerLog->add("done:" + std::get<PairedPeer>(o).id);
+                else viewerLog->add("failed:" + std::to_string(int(std::get<PairedError>(o))));
             });
-        if (!viewerLog.waitFor("code needed") || !hostLog.waitFor("code:", true, codesBefore + 1)) return "no code";
-        const auto code = hostLog.last("code:");
-        attempt->submit(typed.empty() ? code.substr(0, 3) + " " + code.substr(3) : typed);
-        if (!viewerLog.waitForEither("done:", "failed:")) return "no outcome";
-        return viewerLog.lines().back();
+        const auto outcome = [&]() -> std::string {
+            if (!viewerLog->waitFor("code needed") ||
+                !hostLog.waitUntil([&](const auto& lines) { return shown(lines) > shownBefore; }))
+                return "no code";
+            const auto code = hostLog.last("code:");
+            attempt->submit(typed.empty() ? code.substr(0, 3) + " " + code.substr(3) : typed);
+            if (!viewerLog->waitForEither("done:", "failed:")) return "no outcome";
+            return viewerLog->lines().back();
+        }();
+        // A run that went wrong does not carry on into the next one.
+        attempt->cancel();
+        return outcome;
     }
 };
 
@@ -142,8 +163,7 @@ TEST(PairedNetworkTest, PairingByTheShownCodeStoresTheSameKeyOnBothSides)
 {
     Pair p;
     p.host->beginPairing();
-    Log viewerLog;
-    EXPECT_EQ(p.pairOnce("", viewerLog), "done:host-id");
+    EXPECT_EQ(p.pairOnce("", std::make_shared<Log>()), "done:host-id");
     ASSERT_TRUE(p.hostLog.waitFor("ended"));
     const auto hostPeers = p.hostStore->load();
     const auto viewerPeers = p.viewerStore->load();
@@ -162,31 +182,34 @@ TEST(PairedNetworkTest, PairingByTheShownCodeStoresTheSameKeyOnBothSides)
               (std::vector<std::string>{"code:none", "paired:viewer-id", "ended"}));
 
     // The window is gone with the success: a second run is refused.
-    Log again;
+    auto again = std::make_shared<Log>();
     auto attempt = p.viewer->pair(
-        p.endpoint(), [&] { again.add("code needed"); },
-        [&](const PairedViewer::Outcome& o) { again.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); });
-    EXPECT_TRUE(again.waitFor("failed"));
-    EXPECT_EQ(again.count("code needed"), 0);
+        p.endpoint(), [again] { again->add("code needed"); },
+        [again](const PairedViewer::Outcome& o) {
+            again->add(std::holds_alternative<PairedError>(o) ? "failed" : "done");
+        });
+    EXPECT_TRUE(again->waitFor("failed"));
+    EXPECT_EQ(again->count("code needed"), 0);
 }
 
 TEST(PairedNetworkTest, ThreeWrongCodesCloseTheWindow)
 {
     Pair p;
     p.host->beginPairing();
-    for (int i = 0; i < 3; ++i) {
-        Log viewerLog;
-        EXPECT_EQ(p.pairOnce("000000x", viewerLog), "failed:" + std::to_string(int(PairedError::rejected)));
-    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(p.pairOnce("000000x", std::make_shared<Log>()),
+                  "failed:" + std::to_string(int(PairedError::rejected)))
+            << "attempt " << i + 1;
     EXPECT_TRUE(p.hostLog.waitFor("ended"));
     EXPECT_EQ(p.hostLog.count("paired:", true), 0);
     EXPECT_TRUE(p.hostStore->load().empty());
     EXPECT_TRUE(p.viewerStore->load().empty());
-    Log late;
+    auto late = std::make_shared<Log>();
     p.viewer->pair(
-        p.endpoint(), [&] { late.add("code needed"); }, [&](const PairedViewer::Outcome&) { late.add("over"); });
-    EXPECT_TRUE(late.waitFor("over"));
-    EXPECT_EQ(late.count("code needed"), 0);
+        p.endpoint(), [late] { late->add("code needed"); },
+        [late](const PairedViewer::Outcome&) { late->add("over"); });
+    EXPECT_TRUE(late->waitFor("over"));
+    EXPECT_EQ(late->count("code needed"), 0);
 }
 
 TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefused)
@@ -204,20 +227,19 @@ TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefu
     attempt->cancel();
 
     p.host->beginPairing();
-    Log log;
+    auto log = std::make_shared<Log>();
     p.viewer->pair(
-        p.endpoint(), [&] { log.add("code needed"); },
-        [&](const PairedViewer::Outcome& o) { log.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
+        p.endpoint(), [log] { log->add("code needed"); },
+        [log](const PairedViewer::Outcome& o) { log->add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
         std::string("some-other-mac"));
-    EXPECT_TRUE(log.waitFor("failed"));
-    EXPECT_EQ(log.count("code needed"), 0);
+    EXPECT_TRUE(log->waitFor("failed"));
+    EXPECT_EQ(log->count("code needed"), 0);
 }
 
 PairedPeer pairedOnce(Pair& p)
 {
     p.host->beginPairing();
-    Log viewerLog;
-    EXPECT_EQ(p.pairOnce("", viewerLog), "done:host-id");
+    EXPECT_EQ(p.pairOnce("", std::make_shared<Log>()), "done:host-id");
     return p.viewerStore->load().at(0);
 }
 
@@ -310,8 +332,9 @@ TEST(PairedNetworkTest, TheViewerClosesOnReplayedReorderedOrTamperedSnapshots)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RawListener listener;
-        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 10, quick());
+        // Declared first: the viewer's queue ends with the viewer, before the log goes.
         Log log;
+        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 10, quick());
         auto h = viewer->connect(
             {"127.0.0.1", listener.port(), 0}, peer,
             [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
@@ -334,8 +357,9 @@ TEST(PairedNetworkTest, TheViewerClosesAHostThatNeverAnswersOrAnswersWrongly)
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
         RawListener listener;
-        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 0.3, quick());
+        // Declared first: the viewer's queue ends with the viewer, before the log goes.
         Log log;
+        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 0.3, quick());
         auto h = viewer->connect(
             {"127.0.0.1", listener.port(), 0}, peer, [&](const PairedMessage&) { log.add("snapshot"); },
             [&] { log.add("closed"); });
