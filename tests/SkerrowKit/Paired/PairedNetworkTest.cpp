@@ -3,13 +3,16 @@
 
 #include "SkerrowKit/Paired/Crypto.h"
 #include "SkerrowKit/Paired/MemoryPeerKeyStore.h"
+#include "SkerrowKit/Paired/PairReveal.h"
 #include "SkerrowKit/Paired/PairedHello.h"
 #include "SkerrowKit/Paired/PairedHost.h"
 #include "SkerrowKit/Paired/PairedMessage.h"
 #include "SkerrowKit/Paired/PairedViewer.h"
 #include "SkerrowKit/Paired/PairedWire.h"
 #include "SkerrowKit/Paired/PairingKeys.h"
+#include "SkerrowKit/Paired/PairingProtocol.h"
 #include "SkerrowKit/Paired/SecureChannel.h"
+#include "SkerrowKit/Paired/X25519PrivateKey.h"
 
 #include <sched.h>
 #include <sys/wait.h>
@@ -108,6 +111,11 @@ struct Pair {
     std::shared_ptr<MemoryPeerKeyStore> viewerStore = std::make_shared<MemoryPeerKeyStore>();
     std::atomic<int> shared{2};
     Log hostLog;
+    // `hold` keeps the host's queue in its next snapshot until `release`, so that events pile up for one round.
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    bool holding = false;
+    bool held = false;
     std::shared_ptr<PairedHost> host;
     std::shared_ptr<PairedViewer> viewer;
     std::uint16_t port = 0;
@@ -115,7 +123,16 @@ struct Pair {
     explicit Pair(PairedTiming timing = quick(), double confirmTimeout = 10)
     {
         host = PairedHost::make(
-            {"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout, [this] { return sessions(shared.load()); },
+            {"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout,
+            [this] {
+                std::unique_lock lock(holdLock);
+                if (holding) {
+                    held = true;
+                    holdChanged.notify_all();
+                    holdChanged.wait(lock, [this] { return !holding; });
+                }
+                return sessions(shared.load());
+            },
             timing);
         host->onCode = [this](const std::optional<std::string>& code) { hostLog.add("code:" + code.value_or("none")); };
         host->onPaired = [this](const PairedPeer& p) { hostLog.add("paired:" + p.id); };
@@ -125,7 +142,27 @@ struct Pair {
         port = ready.get_future().get().value_or(0);
         viewer = PairedViewer::make({"viewer-id", "Mac Viewer"}, viewerStore, 0.5, timing);
     }
-    ~Pair() { host->stop(); }
+    ~Pair()
+    {
+        release();
+        host->stop();
+    }
+    void hold()
+    {
+        {
+            std::lock_guard lock(holdLock);
+            holding = true;
+        }
+        host->push();
+        std::unique_lock lock(holdLock);
+        holdChanged.wait(lock, [this] { return held; });
+    }
+    void release()
+    {
+        std::lock_guard lock(holdLock);
+        holding = held = false;
+        holdChanged.notify_all();
+    }
     PairedEndpoint endpoint() const { return {"127.0.0.1", port, 0}; }
 
     /// One pairing run that types `typed` once the host shows its code ("" types the right code). The viewer's
@@ -210,6 +247,40 @@ TEST(PairedNetworkTest, ThreeWrongCodesCloseTheWindow)
         [late](const PairedViewer::Outcome&) { late->add("over"); });
     EXPECT_TRUE(late->waitFor("over"));
     EXPECT_EQ(late->count("code needed"), 0);
+}
+
+TEST(PairedNetworkTest, ARetryHandledBeforeTheClosedRunItFollowsIsStillAnswered)
+{
+    PairedTiming timing = quick();
+    timing.handshake = 5;
+    Pair p(timing);
+    p.host->beginPairing();
+    // The retry's connection is accepted first, so its hello comes before the first run's close in a round that
+    // holds both.
+    auto retry = RawPeer::connect(p.port);
+    for (int i = 0; i < 100 && p.host->connectionCount() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::optional<RawPeer> first = RawPeer::connect(p.port);
+    const auto key = X25519PrivateKey::generate();
+    const Bytes nonce(PairingProtocol::nonceLength, 5);
+    first->sendFrame(
+        PairedHello(PairedHello::Mode::pair, "viewer-id", "V", {}, PairingProtocol::commitment(key.publicKey(), nonce))
+            .encoded());
+    ASSERT_TRUE(first->readFrame());
+    first->sendFrame(PairReveal{key.publicKey(), nonce}.encoded());
+    ASSERT_TRUE(p.hostLog.waitFor("code:", true));
+    ASSERT_EQ(p.hostLog.count("code:none"), 0) << "the first run reached its code";
+
+    p.hold();
+    first.reset();
+    retry.sendFrame(PairedHello(PairedHello::Mode::pair, "viewer-id", "V", {}, Bytes(32, 8)).encoded());
+    p.release();
+    const auto answer = retry.readFrame();
+    ASSERT_TRUE(answer) << "the retry was refused as a second pairing";
+    const auto hello = PairedHello::decode(*answer);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->mode, PairedHello::Mode::pair);
+    EXPECT_EQ(p.hostLog.count("code:none"), 1) << "the closed run counts as a failure";
 }
 
 TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefused)
