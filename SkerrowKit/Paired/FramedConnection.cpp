@@ -151,6 +151,16 @@ void FramedConnection::close()
     if (closed) closed();
 }
 
+void FramedConnection::catchUp()
+{
+    // A few reads reach a close queued behind a frame; a peer that keeps sending is left to the next round.
+    for (int i = 0; i < 4 && m_started && !m_closed && !m_connecting; ++i) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0 || !p.revents) return;
+        ready(p.revents);
+    }
+}
+
 void FramedConnection::closeOnQueue()
 {
     m_queue.post([weak = weak_from_this()] {

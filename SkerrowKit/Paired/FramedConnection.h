@@ -30,6 +30,9 @@ public:
     void close();
     /// `close()` on the queue, from any thread.
     void closeOnQueue();
+    /// Handles at once what the socket already holds (frames, or the peer's close), so that another
+    /// connection's events handled earlier in the same round do not overtake it. Only on the queue.
+    void catchUp();
 
     bool closed() const { return m_closed; }
     SerialQueue& queue() { return m_queue; }

@@ -283,6 +283,15 @@ void PairedHost::hello(const Bytes& frame, Peer& peer)
         conn->send(PairedHello(PairedHello::Mode::session, m_identity.id, m_identity.name, peer.hostNonce).encoded());
         return;
     }
+    // The running pairing may have ended already, its close waiting behind this hello in the same round (the
+    // viewer closes before it retries): take that close, and the failure it counts, first.
+    if (m_pairing && *m_pairing != &peer) {
+        const auto running = m_peers.find(*m_pairing);
+        if (running != m_peers.end()) {
+            auto runningConn = running->second->conn;
+            runningConn->catchUp();
+        }
+    }
     if (!m_window || !m_window->isOpen(m_clock()) || m_pairing || !hello->commit || hello->commit->size() != 32)
         return conn->close();
     try {

@@ -225,16 +225,19 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         conn->closeOnQueue();
     }
     std::weak_ptr<PairingAttempt> weakAttempt = attempt;
-    // The run's state holds the attempt's fields alive through the callbacks below; `finish` ends them.
-    auto finish = [run, weakAttempt](const Outcome& outcome) {
+    std::weak_ptr<FramedConnection> weakConn = conn;
+    // The run's state holds the attempt's fields alive through the callbacks below; `finish` ends them. The
+    // connection closes before the outcome is told, so a retry made on hearing it reaches the host after the
+    // close that counts this run.
+    auto finish = [run, weakAttempt, weakConn](const Outcome& outcome) {
         if (run->finished) return;
         run->finished = true;
         if (auto a = weakAttempt.lock()) a->m_onSubmit = nullptr;
         auto done = std::move(run->completion);
         run->completion = nullptr;
+        if (auto c = weakConn.lock()) c->close();
         if (done) done(outcome);
     };
-    std::weak_ptr<FramedConnection> weakConn = conn;
     conn->onClose = [finish] { finish(PairedError::rejected); };
     attempt->m_onSubmit = [run, weakConn, weakAttempt, finish, identity = m_identity] {
         auto c = weakConn.lock();
@@ -252,7 +255,6 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
             }
         }
         finish(PairedError::rejected);
-        c->close();
     };
     std::weak_ptr<PairedViewer> weakViewer = shared_from_this();
     conn->onFrame = [run, weakConn, weakAttempt, weakViewer, finish, onCodeNeeded, expectedHostID,
@@ -260,10 +262,7 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
         auto c = weakConn.lock();
         auto viewer = weakViewer.lock();
         if (!c || !viewer) return;
-        const auto reject = [&] {
-            finish(PairedError::rejected);
-            c->close();
-        };
+        const auto reject = [&] { finish(PairedError::rejected); };
         if (!run->hostHello) {
             auto hello = PairedHello::decode(frame);
             if (!hello || hello->v != PairedWire::version || hello->mode != PairedHello::Mode::pair ||
@@ -310,7 +309,6 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
             return reject();
         }
         finish(added);
-        c->close();
     };
     const Bytes commit = run->commit;
     m_queue->post([conn, identity = m_identity, commit, timeout = m_timing.connectTimeout] {
@@ -322,11 +320,7 @@ std::shared_ptr<PairedViewer::PairingAttempt> PairedViewer::pair(const PairedEnd
             },
             timeout);
     });
-    m_queue->schedule(m_timing.pairingDeadline, [run, weakConn, finish] {
-        if (run->finished) return;
-        finish(PairedError::timeout);
-        if (auto c = weakConn.lock()) c->close();
-    });
+    m_queue->schedule(m_timing.pairingDeadline, [finish] { finish(PairedError::timeout); });
     return attempt;
 }
 

@@ -3,18 +3,23 @@
 
 #include "SkerrowKit/Paired/Crypto.h"
 #include "SkerrowKit/Paired/MemoryPeerKeyStore.h"
+#include "SkerrowKit/Paired/PairReveal.h"
 #include "SkerrowKit/Paired/PairedHello.h"
 #include "SkerrowKit/Paired/PairedHost.h"
 #include "SkerrowKit/Paired/PairedMessage.h"
 #include "SkerrowKit/Paired/PairedViewer.h"
 #include "SkerrowKit/Paired/PairedWire.h"
 #include "SkerrowKit/Paired/PairingKeys.h"
+#include "SkerrowKit/Paired/PairingProtocol.h"
 #include "SkerrowKit/Paired/SecureChannel.h"
+#include "SkerrowKit/Paired/X25519PrivateKey.h"
 
 #include <sched.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <functional>
 #include <future>
 #include <mutex>
 
@@ -38,6 +43,12 @@ public:
     {
         std::unique_lock lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return countLocked(line, prefix) >= count; });
+    }
+    /// Waits until `done` holds for the lines so far; false after five seconds.
+    bool waitUntil(const std::function<bool(const std::vector<std::string>&)>& done)
+    {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [&] { return done(m_lines); });
     }
     /// Waits for a line that starts with either prefix.
     bool waitForEither(const std::string& a, const std::string& b)
@@ -100,6 +111,11 @@ struct Pair {
     std::shared_ptr<MemoryPeerKeyStore> viewerStore = std::make_shared<MemoryPeerKeyStore>();
     std::atomic<int> shared{2};
     Log hostLog;
+    // `hold` keeps the host's queue in its next snapshot until `release`, so that events pile up for one round.
+    std::mutex holdLock;
+    std::condition_variable holdChanged;
+    bool holding = false;
+    bool held = false;
     std::shared_ptr<PairedHost> host;
     std::shared_ptr<PairedViewer> viewer;
     std::uint16_t port = 0;
@@ -107,7 +123,16 @@ struct Pair {
     explicit Pair(PairedTiming timing = quick(), double confirmTimeout = 10)
     {
         host = PairedHost::make(
-            {"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout, [this] { return sessions(shared.load()); },
+            {"host-id", "Mac Host"}, hostStore, nullptr, confirmTimeout,
+            [this] {
+                std::unique_lock lock(holdLock);
+                if (holding) {
+                    held = true;
+                    holdChanged.notify_all();
+                    holdChanged.wait(lock, [this] { return !holding; });
+                }
+                return sessions(shared.load());
+            },
             timing);
         host->onCode = [this](const std::optional<std::string>& code) { hostLog.add("code:" + code.value_or("none")); };
         host->onPaired = [this](const PairedPeer& p) { hostLog.add("paired:" + p.id); };
@@ -117,24 +142,57 @@ struct Pair {
         port = ready.get_future().get().value_or(0);
         viewer = PairedViewer::make({"viewer-id", "Mac Viewer"}, viewerStore, 0.5, timing);
     }
-    ~Pair() { host->stop(); }
+    ~Pair()
+    {
+        release();
+        host->stop();
+    }
+    void hold()
+    {
+        {
+            std::lock_guard lock(holdLock);
+            holding = true;
+        }
+        host->push();
+        std::unique_lock lock(holdLock);
+        holdChanged.wait(lock, [this] { return held; });
+    }
+    void release()
+    {
+        std::lock_guard lock(holdLock);
+        holding = held = false;
+        holdChanged.notify_all();
+    }
     PairedEndpoint endpoint() const { return {"127.0.0.1", port, 0}; }
 
-    /// One pairing run that types `typed` once the host shows its code ("" types the right code).
-    std::string pairOnce(const std::string& typed, Log& viewerLog)
+    /// One pairing run that types `typed` once the host shows its code ("" types the right code). The viewer's
+    /// callbacks hold the log, which may outlive the call.
+    std::string pairOnce(const std::string& typed, const std::shared_ptr<Log>& viewerLog)
     {
-        const int codesBefore = hostLog.count("code:", true);
+        // Counts shown codes only: the last run's "code:none" may come after this run has begun.
+        const auto shown = [](const std::vector<std::string>& lines) {
+            return std::count_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.starts_with("code:") && l != "code:none"; });
+        };
+        const auto shownBefore = shown(hostLog.lines());
         auto attempt = viewer->pair(
-            endpoint(), [&] { viewerLog.add("code needed"); },
-            [&](const PairedViewer::Outcome& o) {
-                if (std::holds_alternative<PairedPeer>(o)) viewerLog.add("done:" + std::get<PairedPeer>(o).id);
-                else viewerLog.add("failed:" + std::to_string(int(std::get<PairedError>(o))));
+            endpoint(), [viewerLog] { viewerLog->add("code needed"); },
+            [viewerLog](const PairedViewer::Outcome& o) {
+                if (std::holds_alternative<PairedPeer>(o)) viewerLog->add("done:" + std::get<PairedPeer>(o).id);
+                else viewerLog->add("failed:" + std::to_string(int(std::get<PairedError>(o))));
             });
-        if (!viewerLog.waitFor("code needed") || !hostLog.waitFor("code:", true, codesBefore + 1)) return "no code";
-        const auto code = hostLog.last("code:");
-        attempt->submit(typed.empty() ? code.substr(0, 3) + " " + code.substr(3) : typed);
-        if (!viewerLog.waitForEither("done:", "failed:")) return "no outcome";
-        return viewerLog.lines().back();
+        const auto outcome = [&]() -> std::string {
+            if (!viewerLog->waitFor("code needed") ||
+                !hostLog.waitUntil([&](const auto& lines) { return shown(lines) > shownBefore; }))
+                return "no code";
+            const auto code = hostLog.last("code:");
+            attempt->submit(typed.empty() ? code.substr(0, 3) + " " + code.substr(3) : typed);
+            if (!viewerLog->waitForEither("done:", "failed:")) return "no outcome";
+            return viewerLog->lines().back();
+        }();
+        // A run that went wrong does not carry on into the next one.
+        attempt->cancel();
+        return outcome;
     }
 };
 
@@ -142,8 +200,7 @@ TEST(PairedNetworkTest, PairingByTheShownCodeStoresTheSameKeyOnBothSides)
 {
     Pair p;
     p.host->beginPairing();
-    Log viewerLog;
-    EXPECT_EQ(p.pairOnce("", viewerLog), "done:host-id");
+    EXPECT_EQ(p.pairOnce("", std::make_shared<Log>()), "done:host-id");
     ASSERT_TRUE(p.hostLog.waitFor("ended"));
     const auto hostPeers = p.hostStore->load();
     const auto viewerPeers = p.viewerStore->load();
@@ -162,31 +219,68 @@ TEST(PairedNetworkTest, PairingByTheShownCodeStoresTheSameKeyOnBothSides)
               (std::vector<std::string>{"code:none", "paired:viewer-id", "ended"}));
 
     // The window is gone with the success: a second run is refused.
-    Log again;
+    auto again = std::make_shared<Log>();
     auto attempt = p.viewer->pair(
-        p.endpoint(), [&] { again.add("code needed"); },
-        [&](const PairedViewer::Outcome& o) { again.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); });
-    EXPECT_TRUE(again.waitFor("failed"));
-    EXPECT_EQ(again.count("code needed"), 0);
+        p.endpoint(), [again] { again->add("code needed"); },
+        [again](const PairedViewer::Outcome& o) {
+            again->add(std::holds_alternative<PairedError>(o) ? "failed" : "done");
+        });
+    EXPECT_TRUE(again->waitFor("failed"));
+    EXPECT_EQ(again->count("code needed"), 0);
 }
 
 TEST(PairedNetworkTest, ThreeWrongCodesCloseTheWindow)
 {
     Pair p;
     p.host->beginPairing();
-    for (int i = 0; i < 3; ++i) {
-        Log viewerLog;
-        EXPECT_EQ(p.pairOnce("000000x", viewerLog), "failed:" + std::to_string(int(PairedError::rejected)));
-    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(p.pairOnce("000000x", std::make_shared<Log>()),
+                  "failed:" + std::to_string(int(PairedError::rejected)))
+            << "attempt " << i + 1;
     EXPECT_TRUE(p.hostLog.waitFor("ended"));
     EXPECT_EQ(p.hostLog.count("paired:", true), 0);
     EXPECT_TRUE(p.hostStore->load().empty());
     EXPECT_TRUE(p.viewerStore->load().empty());
-    Log late;
+    auto late = std::make_shared<Log>();
     p.viewer->pair(
-        p.endpoint(), [&] { late.add("code needed"); }, [&](const PairedViewer::Outcome&) { late.add("over"); });
-    EXPECT_TRUE(late.waitFor("over"));
-    EXPECT_EQ(late.count("code needed"), 0);
+        p.endpoint(), [late] { late->add("code needed"); },
+        [late](const PairedViewer::Outcome&) { late->add("over"); });
+    EXPECT_TRUE(late->waitFor("over"));
+    EXPECT_EQ(late->count("code needed"), 0);
+}
+
+TEST(PairedNetworkTest, ARetryHandledBeforeTheClosedRunItFollowsIsStillAnswered)
+{
+    PairedTiming timing = quick();
+    timing.handshake = 5;
+    Pair p(timing);
+    p.host->beginPairing();
+    // The retry's connection is accepted first, so its hello comes before the first run's close in a round that
+    // holds both.
+    auto retry = RawPeer::connect(p.port);
+    for (int i = 0; i < 100 && p.host->connectionCount() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::optional<RawPeer> first = RawPeer::connect(p.port);
+    const auto key = X25519PrivateKey::generate();
+    const Bytes nonce(PairingProtocol::nonceLength, 5);
+    first->sendFrame(
+        PairedHello(PairedHello::Mode::pair, "viewer-id", "V", {}, PairingProtocol::commitment(key.publicKey(), nonce))
+            .encoded());
+    ASSERT_TRUE(first->readFrame());
+    first->sendFrame(PairReveal{key.publicKey(), nonce}.encoded());
+    ASSERT_TRUE(p.hostLog.waitFor("code:", true));
+    ASSERT_EQ(p.hostLog.count("code:none"), 0) << "the first run reached its code";
+
+    p.hold();
+    first.reset();
+    retry.sendFrame(PairedHello(PairedHello::Mode::pair, "viewer-id", "V", {}, Bytes(32, 8)).encoded());
+    p.release();
+    const auto answer = retry.readFrame();
+    ASSERT_TRUE(answer) << "the retry was refused as a second pairing";
+    const auto hello = PairedHello::decode(*answer);
+    ASSERT_TRUE(hello);
+    EXPECT_EQ(hello->mode, PairedHello::Mode::pair);
+    EXPECT_EQ(p.hostLog.count("code:none"), 1) << "the closed run counts as a failure";
 }
 
 TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefused)
@@ -204,20 +298,19 @@ TEST(PairedNetworkTest, AnUnreadableStoreFailsAtOnceAndAHostUnderAnotherIdIsRefu
     attempt->cancel();
 
     p.host->beginPairing();
-    Log log;
+    auto log = std::make_shared<Log>();
     p.viewer->pair(
-        p.endpoint(), [&] { log.add("code needed"); },
-        [&](const PairedViewer::Outcome& o) { log.add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
+        p.endpoint(), [log] { log->add("code needed"); },
+        [log](const PairedViewer::Outcome& o) { log->add(std::holds_alternative<PairedError>(o) ? "failed" : "done"); },
         std::string("some-other-mac"));
-    EXPECT_TRUE(log.waitFor("failed"));
-    EXPECT_EQ(log.count("code needed"), 0);
+    EXPECT_TRUE(log->waitFor("failed"));
+    EXPECT_EQ(log->count("code needed"), 0);
 }
 
 PairedPeer pairedOnce(Pair& p)
 {
     p.host->beginPairing();
-    Log viewerLog;
-    EXPECT_EQ(p.pairOnce("", viewerLog), "done:host-id");
+    EXPECT_EQ(p.pairOnce("", std::make_shared<Log>()), "done:host-id");
     return p.viewerStore->load().at(0);
 }
 
@@ -310,8 +403,9 @@ TEST(PairedNetworkTest, TheViewerClosesOnReplayedReorderedOrTamperedSnapshots)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RawListener listener;
-        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 10, quick());
+        // Declared first: the viewer's queue ends with the viewer, before the log goes.
         Log log;
+        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 10, quick());
         auto h = viewer->connect(
             {"127.0.0.1", listener.port(), 0}, peer,
             [&](const PairedMessage& m) { log.add("snapshot:" + std::to_string(m.sessions.size())); },
@@ -334,8 +428,9 @@ TEST(PairedNetworkTest, TheViewerClosesAHostThatNeverAnswersOrAnswersWrongly)
     for (const auto& [name, answer] : answers) {
         SCOPED_TRACE(name);
         RawListener listener;
-        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 0.3, quick());
+        // Declared first: the viewer's queue ends with the viewer, before the log goes.
         Log log;
+        auto viewer = PairedViewer::make({"viewer-id", "V"}, std::make_shared<MemoryPeerKeyStore>(), 0.3, quick());
         auto h = viewer->connect(
             {"127.0.0.1", listener.port(), 0}, peer, [&](const PairedMessage&) { log.add("snapshot"); },
             [&] { log.add("closed"); });
