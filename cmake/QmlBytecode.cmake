@@ -2,17 +2,6 @@
 # of the compile time, and it comes out different from one build folder to the next (its order of declarations), so no
 # build reuses another's objects. Without it the app runs the same QML from its bytecode.
 
-# brimlet_targets_in(<directory> <result>): every target defined in a folder and the folders below it.
-function(brimlet_targets_in directory result)
-  get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
-  foreach(subdirectory IN LISTS subdirectories)
-    brimlet_targets_in("${subdirectory}" more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${result} ${targets} PARENT_SCOPE)
-endfunction()
-
 # Every QML module of the project compiles to bytecode only.
 function(brimlet_qml_bytecode_only)
   brimlet_targets_in("${PROJECT_SOURCE_DIR}" targets)
