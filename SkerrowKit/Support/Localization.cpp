@@ -6,7 +6,7 @@
 namespace skerrow {
 namespace {
 
-struct Spec {
+struct Directive {
     bool leftAlign = false;
     bool plus = false;
     bool space = false;
@@ -89,14 +89,14 @@ std::string integerText(const FormatArgument& argument, char conversion)
     return text;
 }
 
-std::string floatingText(double value, const Spec& spec)
+std::string floatingText(double value, const Directive& directive)
 {
     if (value != value) return "nan";
     if (value == 1.0 / 0.0) return "inf";
     if (value == -1.0 / 0.0) return "-inf";
-    const int precision = spec.precision.value_or(6);
+    const int precision = directive.precision.value_or(6);
     std::chars_format style = std::chars_format::fixed;
-    const char lower = static_cast<char>(spec.conversion | 0x20);
+    const char lower = static_cast<char>(directive.conversion | 0x20);
     if (lower == 'e') style = std::chars_format::scientific;
     if (lower == 'g') style = std::chars_format::general;
     char buffer[512];
@@ -109,7 +109,7 @@ std::string floatingText(double value, const Spec& spec)
         const auto e = text.find('e');
         if (e != std::string::npos && text.size() - e == 3) text.insert(e + 2, "0");
     }
-    if (spec.conversion == 'E' || spec.conversion == 'G' || spec.conversion == 'F') {
+    if (directive.conversion == 'E' || directive.conversion == 'G' || directive.conversion == 'F') {
         for (char& c : text) {
             if (c == 'e') c = 'E';
         }
@@ -117,17 +117,17 @@ std::string floatingText(double value, const Spec& spec)
     return text;
 }
 
-std::string padded(std::string body, const Spec& spec, bool numeric)
+std::string padded(std::string body, const Directive& directive, bool numeric)
 {
     if (numeric) {
         const bool negative = !body.empty() && body[0] == '-';
-        if (!negative && spec.plus) body.insert(0, "+");
-        else if (!negative && spec.space) body.insert(0, " ");
+        if (!negative && directive.plus) body.insert(0, "+");
+        else if (!negative && directive.space) body.insert(0, " ");
     }
-    if (static_cast<int>(body.size()) >= spec.width) return body;
-    const std::size_t missing = static_cast<std::size_t>(spec.width) - body.size();
-    if (spec.leftAlign) return body + std::string(missing, ' ');
-    if (spec.zeroPad && numeric) {
+    if (static_cast<int>(body.size()) >= directive.width) return body;
+    const std::size_t missing = static_cast<std::size_t>(directive.width) - body.size();
+    if (directive.leftAlign) return body + std::string(missing, ' ');
+    if (directive.zeroPad && numeric) {
         const std::size_t signEnd = (!body.empty() && (body[0] == '-' || body[0] == '+' || body[0] == ' ')) ? 1 : 0;
         body.insert(signEnd, std::string(missing, '0'));
         return body;
@@ -162,7 +162,7 @@ std::string formatted(std::string_view format, const std::vector<FormatArgument>
             ++at;
             continue;
         }
-        Spec spec;
+        Directive directive;
         std::optional<std::size_t> position;
         {
             std::size_t probe = at;
@@ -173,48 +173,48 @@ std::string formatted(std::string_view format, const std::vector<FormatArgument>
         }
         for (; at < format.size(); ++at) {
             const char flag = format[at];
-            if (flag == '-') spec.leftAlign = true;
-            else if (flag == '+') spec.plus = true;
-            else if (flag == ' ') spec.space = true;
-            else if (flag == '0') spec.zeroPad = true;
-            else if (flag == '#') spec.alternate = true;
+            if (flag == '-') directive.leftAlign = true;
+            else if (flag == '+') directive.plus = true;
+            else if (flag == ' ') directive.space = true;
+            else if (flag == '0') directive.zeroPad = true;
+            else if (flag == '#') directive.alternate = true;
             else break;
         }
-        spec.width = readNumber(format, at).value_or(0);
+        directive.width = readNumber(format, at).value_or(0);
         if (at < format.size() && format[at] == '.') {
             ++at;
-            spec.precision = readNumber(format, at).value_or(0);
+            directive.precision = readNumber(format, at).value_or(0);
         }
         while (at < format.size() && std::string_view("hlqzjtL").find(format[at]) != std::string_view::npos) ++at;
         if (at >= format.size()) {
             out.append(format.substr(start));
             break;
         }
-        spec.conversion = format[at++];
-        if (std::string_view("diuxXofFeEgG@sc").find(spec.conversion) == std::string_view::npos) {
+        directive.conversion = format[at++];
+        if (std::string_view("diuxXofFeEgG@sc").find(directive.conversion) == std::string_view::npos) {
             out.append(format.substr(start, at - start));
             continue;
         }
         const std::size_t index = position ? *position : nextArgument++;
         if (index >= arguments.size()) continue;
         const FormatArgument& argument = arguments[index];
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case 'd':
         case 'i':
         case 'u':
         case 'x':
         case 'X':
         case 'o': {
-            std::string digits = integerText(argument, spec.conversion);
-            if (spec.precision) {
+            std::string digits = integerText(argument, directive.conversion);
+            if (directive.precision) {
                 const bool negative = !digits.empty() && digits[0] == '-';
                 const std::size_t length = digits.size() - (negative ? 1 : 0);
-                if (static_cast<int>(length) < *spec.precision)
+                if (static_cast<int>(length) < *directive.precision)
                     digits.insert(negative ? 1 : 0,
-                                  std::string(static_cast<std::size_t>(*spec.precision) - length, '0'));
-                spec.zeroPad = false;
+                                  std::string(static_cast<std::size_t>(*directive.precision) - length, '0'));
+                directive.zeroPad = false;
             }
-            out += padded(digits, spec, spec.conversion == 'd' || spec.conversion == 'i');
+            out += padded(digits, directive, directive.conversion == 'd' || directive.conversion == 'i');
             break;
         }
         case 'f':
@@ -222,19 +222,19 @@ std::string formatted(std::string_view format, const std::vector<FormatArgument>
         case 'e':
         case 'E':
         case 'g':
-        case 'G': out += padded(floatingText(asDouble(argument), spec), spec, true); break;
+        case 'G': out += padded(floatingText(asDouble(argument), directive), directive, true); break;
         case 'c': {
             const std::int64_t code = asSigned(argument);
-            out += padded(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), spec,
+            out += padded(code > 0 && code < 0x80 ? std::string(1, static_cast<char>(code)) : std::string(), directive,
                           false);
             break;
         }
         default: {
             std::string text = asText(argument);
-            if (spec.precision && static_cast<std::size_t>(*spec.precision) < text.size())
-                text.resize(static_cast<std::size_t>(*spec.precision));
-            spec.zeroPad = false;
-            out += padded(text, spec, false);
+            if (directive.precision && static_cast<std::size_t>(*directive.precision) < text.size())
+                text.resize(static_cast<std::size_t>(*directive.precision));
+            directive.zeroPad = false;
+            out += padded(text, directive, false);
             break;
         }
         }

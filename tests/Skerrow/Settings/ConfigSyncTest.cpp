@@ -293,9 +293,9 @@ TEST_F(ConfigSyncTest, anEditorWritingInPlaceInStepsIsReadOnceItHasFinished)
     {
         test::InPlaceEditor editor(file);
         // Quick steps: each event starts the quiet time again.
-        for (const std::string_view piece :
+        for (const std::string_view half :
              {std::string_view(content).substr(0, 20), std::string_view(content).substr(20)}) {
-            outside([&] { editor.write(piece); }, ConfigSync::quietTime / 2);
+            outside([&] { editor.write(half); }, ConfigSync::quietTime / 2);
         }
     }
     scheduler->advance(ConfigSync::quietTime);
