@@ -6,6 +6,7 @@
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QuitSignals.h"
+#include "Skerrow/Platform/SessionBusAddress.h"
 #include "Skerrow/Platform/SingleInstance.h"
 #include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WallClock.h"
@@ -80,6 +81,8 @@ int main(int argc, char* argv[])
     using namespace skerrow;
     // Before anything opens descriptors: the hook sockets size their connection caps from it.
     DescriptorLimit::raise();
+    // Before the first bus connection: without a session bus, every connection would otherwise autolaunch one.
+    SessionBusAddress::pin();
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));

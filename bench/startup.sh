@@ -1,54 +1,103 @@
 #!/usr/bin/env bash
-# Start-up cost of `brimlet` against the bare closed bar (brimlet-bare-bar), in the same run and on the same
-# private X display: the time from the process start to its island window being mapped, and the resident memory
-# a second after that. Run by hand:  bench/startup.sh [runs]   (default 20 runs of each, alternating)
+# Start-up cost of `brimlet` against the bare closed bar (brimlet-bare-bar), alternating in the same run and on the
+# same private X display: from the process start to its island window being mapped, to its first frame swapped
+# and to the island being ready (the app's warm-up drawn; the bare bar has none), and the resident and
+# proportional memory (smaps_rollup) after 5 s idle. Both log their first swap on the debug line of
+# "com.vardel.brimlet.start", which the run turns on. Run by hand, pinned as the figures are compared:
+#   taskset -c 6,7 bench/startup.sh [runs]   (default 10 runs of each)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-runs=${1:-20}
+runs=${1:-10}
 
 if [ -z "${BRIMLET_BENCH_INNER:-}" ]; then
     cmake --preset bench >/dev/null
-    cmake --build --preset bench --target brimlet brimlet-bare-bar >/dev/null
+    cmake --build --preset bench -j 2 --target brimlet brimlet-bare-bar >/dev/null
     BRIMLET_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$runs"
 fi
 
-measure() {  # prints "<milliseconds to mapped> <resident KiB>"
-    local program=$1 home
-    home=$(mktemp -d /tmp/brimlet-bench.XXXXXX)
-    local start end pid
-    start=$(date +%s%N)
-    HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run \
-        "$program" >/dev/null 2>&1 &
-    pid=$!
-    until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.002; done
-    end=$(date +%s%N)
-    sleep 1
-    local rss
-    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
-    kill -TERM "$pid"
-    wait "$pid" 2>/dev/null || true
-    rm -rf "$home"
-    echo "$(((end - start) / 1000000)) $rss"
-}
+exec python3 - "$runs" <<'PY'
+import datetime, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
-results=$(mktemp)
-for ((i = 0; i < runs; i++)); do
-    echo "bare $(measure build/bench/bench/brimlet-bare-bar)" >>"$results"
-    echo "app $(measure build/bench/bin/brimlet)" >>"$results"
-done
+runs = int(sys.argv[1])
+IDLE = 5.0
+PROGRAMS = (("bare bar", "build/bench/bench/brimlet-bare-bar"), ("brimlet", "build/bench/bin/brimlet"))
+LINE = re.compile(r"^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) (.*)$")
 
-python3 - "$results" <<'PY'
-import statistics, sys
-rows = [line.split() for line in open(sys.argv[1])]
-def summary(name):
-    ms = sorted(int(r[1]) for r in rows if r[0] == name)
-    kib = [int(r[2]) for r in rows if r[0] == name]
-    p90 = ms[min(len(ms) - 1, int(round(0.9 * (len(ms) - 1))))]
-    return statistics.median(ms), p90, statistics.median(kib) / 1024
-bare, app = summary("bare"), summary("app")
-print(f"{'':12} {'to mapped, median':>18} {'p90':>8} {'resident, median':>18}")
-for name, (median, p90, mib) in (("bare bar", bare), ("brimlet", app)):
-    print(f"{name:12} {median:>15.0f} ms {p90:>5} ms {mib:>14.1f} MiB")
-print(f"{'difference':12} {app[0] - bare[0]:>+15.0f} ms {'':>8} {app[2] - bare[2]:>+14.1f} MiB")
+
+def logged(path):
+    """(wall-clock seconds, message) of each line of a run's log."""
+    out = []
+    with open(path, errors="replace") as f:
+        for line in f:
+            m = LINE.match(line.rstrip("\n"))
+            if m:
+                when = datetime.datetime.fromisoformat(m.group(1)).replace(tzinfo=datetime.timezone.utc)
+                out.append((when.timestamp(), m.group(2)))
+    return out
+
+
+def first(lines, message):
+    return next((t for t, text in lines if text == message), None)
+
+
+def memory(pid):
+    """Resident and proportional KiB of the whole process."""
+    fields = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 3 and parts[2] == "kB":
+                fields[parts[0].rstrip(":")] = int(parts[1])
+    return fields["Rss"], fields["Pss"]
+
+
+def measure(program):
+    home = tempfile.mkdtemp(prefix="brimlet-bench.", dir="/tmp")
+    log = os.path.join(home, "log")
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data", XDG_CONFIG_HOME=f"{home}/config",
+               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", TZ="UTC",
+               QT_LOGGING_RULES="com.vardel.brimlet.start.debug=true",
+               QT_MESSAGE_PATTERN="%{time yyyy-MM-ddTHH:mm:ss.zzz} %{message}")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    with open(log, "w") as err:
+        start = time.time()
+        process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=err)
+    try:
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode != 0:
+            if process.poll() is not None:
+                sys.exit(f"{program} ended before its window showed; its log:\n" + open(log).read())
+            time.sleep(0.002)
+        mapped = time.time()
+        time.sleep(IDLE)
+        rss, pss = memory(process.pid)
+    finally:
+        process.terminate()
+        process.wait()
+    lines = logged(log)
+    shutil.rmtree(home)
+    swapped, ready = first(lines, "first frame swapped"), first(lines, "island ready")
+    if swapped is None:
+        sys.exit(f"{program} logged no first frame; its log:\n" + "\n".join(m for _, m in lines))
+    ms = lambda t: (t - start) * 1000 if t is not None else None
+    return {"mapped": ms(mapped), "frame": ms(swapped), "ready": ms(ready) or ms(swapped), "rss": rss / 1024,
+            "pss": pss / 1024}
+
+
+results = {name: [] for name, _ in PROGRAMS}
+for _ in range(runs):
+    for name, program in PROGRAMS:
+        results[name].append(measure(program))
+
+columns = (("mapped", "to mapped", "ms"), ("frame", "to 1st frame", "ms"), ("ready", "to ready", "ms"),
+           ("rss", f"RSS at {IDLE:.0f} s", "MiB"), ("pss", f"PSS at {IDLE:.0f} s", "MiB"))
+median = {name: {key: statistics.median(r[key] for r in rows) for key, _, _ in columns}
+          for name, rows in results.items()}
+print(f"median of {runs} alternating runs each")
+print(f"{'':10}" + "".join(f"{title:>16}" for _, title, _ in columns))
+for name in results:
+    print(f"{name:10}" + "".join(f"{median[name][key]:>12.0f} {unit:<3}" if unit == "ms"
+                                 else f"{median[name][key]:>12.1f} {unit:<3}" for key, _, unit in columns))
+bare, app = median["bare bar"], median["brimlet"]
+print(f"{'ratio':10}" + "".join(f"{app[key] / bare[key]:>12.2f} x  " for key, _, _ in columns))
 PY
-rm -f "$results"

@@ -10,6 +10,8 @@ namespace skerrow {
 namespace {
 // What the island does, as it happens; the end-to-end tests follow it.
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
+// The start-up's marks, for bench/startup.sh.
+Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")
 
 constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                        Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
@@ -21,6 +23,10 @@ IslandPanel::IslandPanel()
     setColor(Qt::transparent);
     setResizeMode(QQuickView::SizeRootObjectToView);
     setTitle(QStringLiteral("Brimlet"));
+    // Logged on the render thread itself, when the swap happens.
+    connect(
+        this, &QQuickWindow::frameSwapped, this, [] { qCDebug(startLog, "first frame swapped"); },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     // Swaps are told from the render thread; the note reaches the panel's own thread. The view's start-up
     // drawing, which readies the renderer, does not count as the island's first frame.
     connect(
@@ -31,6 +37,7 @@ IslandPanel::IslandPanel()
             if (ready.isValid() && !ready.toBool()) return;
             m_firstFrameDrawn = true;
             qCDebug(islandLog, "first frame");
+            qCDebug(startLog, "island ready");
             emit firstFrameSwapped();
         },
         Qt::QueuedConnection);

@@ -48,6 +48,7 @@
 #include "Skerrow/Shell/UpdaterService.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/DockStore.h"
 #include "SkerrowKit/Island/IslandPanelLayout.h"
@@ -57,6 +58,8 @@
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -379,10 +382,15 @@ void AppDelegate::open(const std::vector<std::string>& urls)
 void AppDelegate::preferencesChanged(const QStringList& keys)
 {
     updateStatusItem();
-    applyConcealment();
     std::vector<std::string> changed;
     changed.reserve(std::size_t(keys.size()));
     for (const QString& key : keys) changed.push_back(key.toStdString());
+    // The scene asks the desktop for its windows: it is read again only when its own settings change.
+    const bool concealment = std::any_of(changed.begin(), changed.end(), [](const std::string& key) {
+        return key == ConcealSettings::captureKey || key == ConcealSettings::fullscreenKey ||
+               key == ConcealSettings::allowedKey;
+    });
+    if (concealment) applyConcealment();
     m_services.applyPreferences(changed);
 
     const auto screen = ShellPreferences::Screen::read(m_preferences.preferences());

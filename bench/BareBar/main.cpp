@@ -3,10 +3,16 @@
 #include "Skerrow/Platform/X11WindowHints.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QPainterPath>
 #include <QQuickView>
 #include <QRegion>
 #include <QScreen>
+
+namespace {
+// The first swap, logged as the app logs its own for bench/startup.sh.
+Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -30,6 +36,9 @@ int main(int argc, char* argv[])
     rounded.addRoundedRect(QRectF(0, 0, barWidth, barHeight), 10, 10);
     island.setMask(QRegion(rounded.toFillPolygon().toPolygon()).united(QRect(0, 0, barWidth, barHeight / 2)));
 
+    QObject::connect(
+        &island, &QQuickWindow::frameSwapped, &island, [] { qCDebug(startLog, "first frame swapped"); },
+        Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
     skerrow::presentPanel(island);
     return QApplication::exec();
 }

@@ -52,11 +52,16 @@ namespace {
 class StagedDesktop : public DesktopWindows {
 public:
     StagedDesktop() : DesktopWindows("Brimlet") {}
-    std::vector<FullscreenRule::Window> fullscreenWindows() override { return windows; }
+    std::vector<FullscreenRule::Window> fullscreenWindows() override
+    {
+        ++reads;
+        return windows;
+    }
     std::optional<std::string> frontmostApplication() override { return frontmost; }
 
     std::vector<FullscreenRule::Window> windows;
     std::optional<std::string> frontmost;
+    int reads = 0;
 };
 
 }  // namespace
@@ -368,6 +373,27 @@ TEST_F(AppDelegateTest, aFullScreenWindowOfTheActiveApplicationHidesTheIslandUnl
     desktop.windows = {{"mpv", covering, 0}};
     clock->advance(0.7);
     EXPECT_FALSE(panel.isVisible());
+}
+
+// Each look at the scene asks the desktop for its windows: a change of another preference asks nothing.
+TEST_F(AppDelegateTest, onlyAChangeOfTheConcealmentSettingsLooksAtTheDesktopAgain)
+{
+    const auto delegate = launch();
+    QStringList heard;
+    QObject::connect(store.get(), &PreferencesStore::changed, [&heard](const QStringList& keys) { heard += keys; });
+    const auto changeAndWait = [&](std::string_view key, const auto& value) {
+        store->preferences().set(key, value);
+        return test::waitUntil([&] { return heard.contains(QString::fromUtf8(key.data(), qsizetype(key.size()))); });
+    };
+    ASSERT_TRUE(changeAndWait(ConcealSettings::fullscreenKey, true));
+    const int reads = desktop.reads;
+    EXPECT_GT(reads, 0);
+
+    ASSERT_TRUE(changeAndWait("test.unrelated", true));
+    EXPECT_EQ(desktop.reads, reads);
+
+    ASSERT_TRUE(changeAndWait(ConcealSettings::allowedKey, std::string("mpv")));
+    EXPECT_GT(desktop.reads, reads);
 }
 
 TEST_F(AppDelegateTest, aManualHideEndsOnTheSchedulersClockAndGivesUpTheKeyboard)
