@@ -49,8 +49,8 @@ std::optional<std::string_view> view(const std::optional<std::string>& text)
 }
 
 /// Stores a published value and announces it, only when it changed.
-template <typename Value>
-void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
+template <typename Value, typename Signals>
+void publish(IslandModel* model, Value& field, Value value, void (Signals::*changed)(Value))
 {
     if (field == value) return;
     field = value;
@@ -60,7 +60,7 @@ void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*
 }  // namespace
 
 IslandModel::IslandModel(Context context, QObject* parent)
-    : QObject(parent),
+    : IslandSurface(parent),
       m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
       m_notifications(context.notifications),

@@ -3,6 +3,7 @@
 #include "Skerrow/Island/DictationHandshake.h"
 #include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
+#include "Skerrow/Island/IslandSurface.h"
 #include "Skerrow/Platform/IslandPanelGate.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
@@ -76,79 +77,25 @@ class TeleprompterService;
 
 /// The island's state. It connects the services' reports to the island and switches the services on and off with
 /// the modules; the composition root owns the services and hands them in.
-class IslandModel : public QObject, public PermissionGate, public IslandPanelGate {
+class IslandModel : public skerrow::IslandSurface, public PermissionGate, public IslandPanelGate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the one island model.")
-    Q_PROPERTY(bool expanded READ expanded NOTIFY expandedChanged)
-    Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY contentVisibleChanged)
-    Q_PROPERTY(bool priming READ priming NOTIFY primingChanged)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY panelOpenChanged)
     Q_PROPERTY(bool closing READ closing NOTIFY closingChanged)
-    Q_PROPERTY(bool pinned READ pinned NOTIFY pinnedChanged)
-    Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
-    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
-    Q_PROPERTY(bool editingHome READ editingHome WRITE setEditingHome NOTIFY editingHomeChanged)
-    Q_PROPERTY(bool homeGallery READ homeGallery WRITE setHomeGallery NOTIFY homeGalleryChanged)
     Q_PROPERTY(bool stripPanel READ stripPanel NOTIFY stripPanelChanged)
     Q_PROPERTY(QString islandSize READ islandSizeName NOTIFY islandSizeChanged)
     Q_PROPERTY(QString islandSizePanel READ islandSizePanelName NOTIFY islandSizePanelChanged)
-    Q_PROPERTY(QSizeF collapsedSize READ collapsedSize NOTIFY collapsedSizeChanged)
     Q_PROPERTY(QSizeF screenSize READ screenSize NOTIFY screenSizeChanged)
     Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY hasNotchChanged)
-    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
-    Q_PROPERTY(QSizeF shellSize READ shellSize NOTIFY shellSizeChanged)
     Q_PROPERTY(bool ringOn READ ringOn NOTIFY ringOnChanged)
     Q_PROPERTY(bool activityPanel READ activityPanel NOTIFY activityPanelChanged)
-    Q_PROPERTY(bool activityVisible READ activityVisible NOTIFY activityVisibleChanged)
     Q_PROPERTY(double activityWing READ activityWing NOTIFY activityWingChanged)
     Q_PROPERTY(bool activityCardPanel READ activityCardPanel NOTIFY activityCardPanelChanged)
-    Q_PROPERTY(double layoutWing READ layoutWing NOTIFY activityLayoutChanged)
-    Q_PROPERTY(double cardHeight READ cardHeight NOTIFY activityLayoutChanged)
-    Q_PROPERTY(QString sizeMotion READ sizeMotion NOTIFY sizeMotionChanged)
-    Q_PROPERTY(QString contentMotion READ contentMotion NOTIFY contentMotionChanged)
     Q_PROPERTY(bool attention READ attention NOTIFY attentionChanged)
-    Q_PROPERTY(bool dropTargeted READ dropTargeted NOTIFY dropTargetedChanged)
     Q_PROPERTY(bool awaitingPermission READ awaitingPermission NOTIFY awaitingPermissionChanged)
-    Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus NOTIFY firstOpenChanged)
-    // The open island's chrome: tab strip, drop zones and footer.
-    Q_PROPERTY(QStringList tabs READ visibleTabNames NOTIFY tabLayoutChanged)
-    Q_PROPERTY(int tabDirection READ tabDirection NOTIFY tabChanged)
-    Q_PROPERTY(bool askOpen READ askOpen WRITE setAskOpen NOTIFY askOpenChanged)
-    Q_PROPERTY(skerrow::AskIslandService* askPanel READ askPanel CONSTANT)
-    Q_MOC_INCLUDE("Skerrow/Features/Assistant/AskIslandService.h")
-    /// The on-device model that the text fields of the open island offer their text actions over.
-    Q_PROPERTY(skerrow::OnDeviceAssistant* assistant READ assistant CONSTANT)
-    Q_MOC_INCLUDE("Skerrow/Design/OnDeviceAssistant.h")
-    Q_PROPERTY(bool askEnabled READ askEnabled NOTIFY modulesChanged)
-    Q_PROPERTY(bool trayEnabled READ trayEnabled NOTIFY modulesChanged)
-    Q_PROPERTY(QString dockEdge READ dockEdgeName NOTIFY dockEdgeChanged)
-    Q_PROPERTY(QVariant appBadge READ appBadgeValue NOTIFY appBadgeItemChanged)
-    Q_PROPERTY(QString hoverZone READ hoverZoneName NOTIFY hoverZoneChanged)
-    Q_PROPERTY(int trayCount READ trayCount NOTIFY trayEntriesChanged)
-    Q_PROPERTY(bool trayBusy READ trayBusy NOTIFY trayBusyChanged)
-    Q_PROPERTY(bool whatsNewShown READ whatsNewShown NOTIFY whatsNewChanged)
-    /// The pending release's version and its titles on one line; empty when none is pending.
-    Q_PROPERTY(QString whatsNewVersion READ whatsNewVersion NOTIFY whatsNewChanged)
-    Q_PROPERTY(QString whatsNewTitles READ whatsNewTitles NOTIFY whatsNewChanged)
-    Q_PROPERTY(QVariant nowPlaying READ nowPlayingValue NOTIFY nowPlayingChanged)
-    Q_PROPERTY(bool musicInHome READ musicInHome NOTIFY nowShowingChanged)
-    Q_PROPERTY(skerrow::TeleprompterService* prompter READ prompter CONSTANT)
-    Q_PROPERTY(skerrow::CameraService* camera READ camera CONSTANT)
-    Q_MOC_INCLUDE("Skerrow/Features/Camera/CameraService.h")
-    Q_MOC_INCLUDE("Skerrow/Features/Camera/TeleprompterService.h")
-    /// The models of the pages that the composition root makes after this model.
-    Q_PROPERTY(skerrow::IslandPages* pages READ pages CONSTANT)
-    /// The plan usage the closed island and the status footer draw: `fiveHour`, `week` and the footer's `windows`.
-    Q_PROPERTY(QVariant usageGlance READ usageGlanceValue NOTIFY usageGlanceChanged)
     /// The card leading the Home page, by its raw name; empty for none. Written by the Home page.
     Q_PROPERTY(QString nowShowing READ nowShowingName WRITE setNowShowingName NOTIFY nowShowingNameChanged)
-    Q_PROPERTY(skerrow::HomeModel* home READ home CONSTANT)
-    Q_MOC_INCLUDE("Skerrow/Home/HomeModel.h")
-    /// The page content's sideways pull at the ends of the tab row, in points.
-    Q_PROPERTY(double tabRubber READ tabRubber NOTIFY tabRubberChanged)
-    /// The island behaves for touch: larger targets, no opening on hover, no closing on exit.
-    Q_PROPERTY(bool touchMode READ touchMode NOTIFY touchModeChanged)
 
 public:
     /// What the model is built on; the composition root passes its own.
@@ -174,28 +121,28 @@ public:
     ~IslandModel() override;
 
     // Published state.
-    bool expanded() const { return m_expanded; }
-    bool contentVisible() const { return m_contentVisible; }
-    bool priming() const { return m_priming; }
+    bool expanded() const override { return m_expanded; }
+    bool contentVisible() const override { return m_contentVisible; }
+    bool priming() const override { return m_priming; }
     bool panelOpen() const { return m_panelOpen; }
     bool closing() const { return m_closing; }
-    bool pinned() const { return m_pinned; }
+    bool pinned() const override { return m_pinned; }
     void setPinned(bool pinned);
     IslandTab tab() const { return m_tab; }
-    QString tabName() const;
-    QString tabTitle() const;
-    bool editingHome() const { return m_editingHome; }
-    void setEditingHome(bool editing);
-    bool homeGallery() const { return m_homeGallery; }
-    void setHomeGallery(bool shown);
-    bool askOpen() const { return m_askOpen; }
-    AskIslandService* askPanel() const { return &m_services.ask; }
-    OnDeviceAssistant* assistant() const { return &m_services.assistant; }
-    void setAskOpen(bool open);
+    QString tabName() const override;
+    QString tabTitle() const override;
+    bool editingHome() const override { return m_editingHome; }
+    void setEditingHome(bool editing) override;
+    bool homeGallery() const override { return m_homeGallery; }
+    void setHomeGallery(bool shown) override;
+    bool askOpen() const override { return m_askOpen; }
+    AskIslandService* askPanel() const override { return &m_services.ask; }
+    OnDeviceAssistant* assistant() const override { return &m_services.assistant; }
+    void setAskOpen(bool open) override;
     const std::optional<NowCard>& nowShowing() const { return m_nowShowing; }
     void setNowShowing(std::optional<NowCard> card);
     QString nowShowingName() const;
-    HomeModel* home() const { return m_home; }
+    HomeModel* home() const override { return m_home; }
     /// An unknown name counts as none.
     void setNowShowingName(const QString& name);
     /// Since when the open island has shown the approval card on Home.
@@ -205,7 +152,7 @@ public:
     IslandSize islandSizePanel() const { return m_sizes.panel(); }
     QString islandSizeName() const;
     QString islandSizePanelName() const;
-    QSizeF collapsedSize() const { return m_collapsedSize; }
+    QSizeF collapsedSize() const override { return m_collapsedSize; }
     QSizeF screenSize() const { return m_screenSize; }
     bool hasNotch() const { return m_hasNotch; }
     CutoutShape cutoutShape() const { return m_cutoutShape; }
@@ -217,32 +164,27 @@ public:
     double maxClosedWing() const { return m_presenter.maxClosedWing; }
     /// A new room for the wings lays them out again on the next turn.
     void setMaxClosedWing(double wing);
-    /// The open island at its drawn size.
-    QSizeF openSize() const;
-    /// The closed shell, grown for the ring around a real notch.
-    QSizeF shellSize() const;
+    QSizeF openSize() const override;
+    QSizeF shellSize() const override;
     bool ringOn() const { return m_ringOn; }
     void setRingOn(bool on);
     bool activityPanel() const { return m_presenter.panel(); }
-    bool activityVisible() const { return m_presenter.visible(); }
+    bool activityVisible() const override { return m_presenter.visible(); }
     double activityWing() const { return m_presenter.wing(); }
     bool activityCardPanel() const { return m_presenter.cardPanel(); }
     const ActivityLayout& activityLayout() const { return m_presenter.layout(); }
-    /// The width of each wing as drawn; 0 without wings.
-    double layoutWing() const;
-    /// The notification card under the wings; 0 without one.
-    double cardHeight() const;
-    /// The `IslandAnimation` names of the latest change of the outline, and of the pages.
-    QString sizeMotion() const;
-    QString contentMotion() const;
+    double layoutWing() const override;
+    double cardHeight() const override;
+    QString sizeMotion() const override;
+    QString contentMotion() const override;
     bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
     bool attention() const { return m_permissions.attention(); }
     const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
     std::optional<Date> firstPendingSince() const { return m_permissions.firstPendingSince(); }
-    bool dropTargeted() const { return m_dropTargeted; }
+    bool dropTargeted() const override { return m_dropTargeted; }
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
-    QString firstOpenStatus() const;
+    QString firstOpenStatus() const override;
     /// The island's line of the diagnostics report.
     std::string diagnosticsState() const;
     const std::optional<WhatsNewRelease>& whatsNew() const { return m_whatsNew; }
@@ -286,8 +228,8 @@ public:
     /// Publishes what the footer shows of the track, when that changed.
     void updateShownTrack();
     void setMirror(bool open, IslandTab place);
-    TeleprompterService* prompter() const { return &m_services.prompter; }
-    CameraService* camera() const { return &m_services.camera; }
+    TeleprompterService* prompter() const override { return &m_services.prompter; }
+    CameraService* camera() const override { return &m_services.camera; }
     /// The island's haptic tap; Linux has no haptics, so only the preference is honoured.
     void haptic();
 
@@ -300,15 +242,14 @@ public:
     void reopenFirstOpen();
     void finishFirstOpen(bool completed);
     void decideWhatsNew(std::string_view current, bool isNewInstall);
-    Q_INVOKABLE void dismissWhatsNew();
+    void dismissWhatsNew() override;
 
     // Open and close.
     /// The pointer entered (true) or left the island.
     Q_INVOKABLE void hoverChanged(bool inside);
     /// A click on the closed island: acts on the activity it lands on, then opens.
     Q_INVOKABLE void clickOpen();
-    /// The pin button of the open island.
-    Q_INVOKABLE void togglePin();
+    void togglePin() override;
     /// A click outside the island closes it, pinned or not.
     void clickedOutside();
     /// Selects a tab; every assignment runs the tab rules, also one to the same tab.
@@ -319,38 +260,33 @@ public:
     void setTabVisible(IslandTab tab, bool visible);
 
     // The open island's chrome.
-    QStringList visibleTabNames() const;
-    /// -1 when the last tab change moved to a tab before the previous one in the strip, else +1.
-    int tabDirection() const { return m_tabDirection; }
-    /// The strip's tab change: records the direction of the move, then selects the tab. Unknown names do nothing.
-    Q_INVOKABLE void selectTab(const QString& tab);
-    bool askEnabled() const { return m_modules.isEnabled(AppModule::ask); }
-    bool trayEnabled() const { return m_modules.isEnabled(AppModule::tray); }
-    QString dockEdgeName() const;
-    /// The badge item's title, detail and symbol; nothing while no watched application shows a badge.
-    QVariant appBadgeValue() const;
+    QStringList visibleTabNames() const override;
+    int tabDirection() const override { return m_tabDirection; }
+    void selectTab(const QString& tab) override;
+    bool askEnabled() const override { return m_modules.isEnabled(AppModule::ask); }
+    bool trayEnabled() const override { return m_modules.isEnabled(AppModule::tray); }
+    QString dockEdgeName() const override;
+    QVariant appBadgeValue() const override;
     const std::optional<DropZone>& hoverZone() const { return m_hoverZone; }
-    QString hoverZoneName() const;
-    int trayCount() const { return static_cast<int>(m_trayEntries.size()); }
-    bool trayBusy() const;
-    bool whatsNewShown() const { return m_whatsNew.has_value(); }
-    QString whatsNewVersion() const { return m_whatsNew ? QString::fromStdString(m_whatsNew->version) : QString(); }
-    QString whatsNewTitles() const;
-    /// The track's title, artist and whether it plays; nothing while none plays.
-    QVariant nowPlayingValue() const { return m_shownTrack; }
-    bool musicInHome() const { return m_nowShowing == NowCard::music; }
-    Q_INVOKABLE void playPause();
-    Q_INVOKABLE void showPreferences() { openPreferences(); }
-    Q_INVOKABLE void backToNotch() { returnToNotch(); }
-    /// A file drag entered (true) or left the island, or its drop was handed over (false).
-    Q_INVOKABLE void dragTargetChanged(bool targeted);
-    /// The drag pointer in the island's coordinates.
-    Q_INVOKABLE void dragMoved(double x, double y, double islandWidth);
-    /// The dropped items: only existing local files go on, to the zone under the pointer or the tray.
-    Q_INVOKABLE void drop(const QList<QUrl>& urls);
+    QString hoverZoneName() const override;
+    int trayCount() const override { return static_cast<int>(m_trayEntries.size()); }
+    bool trayBusy() const override;
+    bool whatsNewShown() const override { return m_whatsNew.has_value(); }
+    QString whatsNewVersion() const override
+    {
+        return m_whatsNew ? QString::fromStdString(m_whatsNew->version) : QString();
+    }
+    QString whatsNewTitles() const override;
+    QVariant nowPlayingValue() const override { return m_shownTrack; }
+    bool musicInHome() const override { return m_nowShowing == NowCard::music; }
+    void playPause() override;
+    void showPreferences() override { openPreferences(); }
+    void backToNotch() override { returnToNotch(); }
+    void dragTargetChanged(bool targeted) override;
+    void dragMoved(double x, double y, double islandWidth) override;
+    void drop(const QList<QUrl>& urls) override;
     // What the pages may ask of the island.
-    /// A page wants the keyboard (true) or gives it back.
-    Q_INVOKABLE void requestKeyboard(bool wanted);
+    void requestKeyboard(bool wanted) override;
     /// Closes the island at once and unpins it.
     Q_INVOKABLE void closeFromPage();
     /// Holds the island open (true) while a page needs it, or lets it go.
@@ -398,8 +334,8 @@ public:
     bool trackSwipeOwnsGesture() const { return m_trackSwipe.ownsGesture(); }
     /// An upward swipe over the page closes the island once it has travelled far enough.
     void closeByScroll(double dy);
-    double tabRubber() const { return m_tabRubber; }
-    bool touchMode() const { return m_touchMode; }
+    double tabRubber() const override { return m_tabRubber; }
+    bool touchMode() const override { return m_touchMode; }
     /// Whether the island's screen takes touch; set by the layout.
     void setTouchCapable(bool capable);
     /// A left press in the island's window began; `isButtonDown` tells later whether it is still held.
@@ -415,60 +351,30 @@ public:
     bool keyPressed(int keyCode, bool command);
     /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
     const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
-    QVariant usageGlanceValue() const;
+    QVariant usageGlanceValue() const override;
     /// The pages' models, which the composition root hands in as it makes them.
-    IslandPages* pages() const { return m_pages; }
+    IslandPages* pages() const override { return m_pages; }
     /// The dictate hotkey's request, for the Sessions tab's message field.
     DictationHandshake& dictation() const { return *m_dictation; }
 
 signals:
-    void expandedChanged(bool expanded);
-    void contentVisibleChanged(bool contentVisible);
-    void primingChanged(bool priming);
     void panelOpenChanged(bool panelOpen);
-    void pinnedChanged(bool pinned);
-    void tabChanged(const QString& tab);
-    void editingHomeChanged(bool editingHome);
     void stripPanelChanged(bool stripPanel);
     void islandSizeChanged(const QString& size);
     void islandSizePanelChanged(const QString& size);
-    void collapsedSizeChanged(const QSizeF& size);
     void ringOnChanged(bool ringOn);
     void activityPanelChanged(bool activityPanel);
-    void activityVisibleChanged(bool activityVisible);
     void activityWingChanged(double wing);
     void activityCardPanelChanged(bool activityCardPanel);
-    void activityLayoutChanged(const skerrow::ActivityLayout& layout);
     void attentionChanged(bool attention);
-    void dropTargetedChanged(bool dropTargeted);
     void awaitingPermissionChanged(bool awaiting);
-    void firstOpenChanged(const QString& status);
     void closingChanged(bool closing);
-    void homeGalleryChanged(bool shown);
-    void askOpenChanged(bool open);
-    void nowShowingChanged(const std::optional<skerrow::NowCard>& card);
     void screenSizeChanged(const QSizeF& size);
     void hasNotchChanged(bool hasNotch);
     void cutoutShapeChanged(skerrow::CutoutShape shape);
-    void dockEdgeChanged(const std::optional<skerrow::DockEdge>& edge);
-    void openSizeChanged(const QSizeF& size);
-    void shellSizeChanged(const QSizeF& size);
-    void sizeMotionChanged(const QString& motion);
-    void contentMotionChanged(const QString& motion);
-    void whatsNewChanged(const std::optional<skerrow::WhatsNewRelease>& release);
-    void modulesChanged(const skerrow::ModuleSet& modules);
-    void tabLayoutChanged(const skerrow::TabLayout& layout);
-    void trayEntriesChanged(const std::vector<skerrow::TrayEntry>& entries);
-    void appBadgeItemChanged(const std::optional<skerrow::ActivityItem>& item);
     /// The polling policy changed from `old` to `pollingPolicy()`.
     void pollingPolicyChanged(const skerrow::PollingPolicy& old);
-    void hoverZoneChanged();
-    void trayBusyChanged();
-    void nowPlayingChanged();
-    void usageGlanceChanged();
     void nowShowingNameChanged(const QString& card);
-    void tabRubberChanged(double rubber);
-    void touchModeChanged(bool touchMode);
 
 private:
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);

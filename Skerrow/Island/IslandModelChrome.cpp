@@ -15,8 +15,8 @@ namespace {
 Q_LOGGING_CATEGORY(islandLog, "com.vardel.brimlet.island", QtInfoMsg)
 
 /// Stores a published value and announces it, only when it changed.
-template <typename Value>
-void publish(IslandModel* model, Value& field, Value value, void (IslandModel::*changed)(Value))
+template <typename Value, typename Signals>
+void publish(IslandModel* model, Value& field, Value value, void (Signals::*changed)(Value))
 {
     if (field == value) return;
     field = value;

@@ -37,9 +37,8 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
         }
         m_cardShape = shape;
     });
-    for (const auto signal : {&IslandModel::attentionChanged, &IslandModel::dropTargetedChanged}) {
-        connect(&m_model, signal, this, [this] { relayoutSoon(0); });
-    }
+    connect(&m_model, &IslandModel::attentionChanged, this, [this] { relayoutSoon(0); });
+    connect(&m_model, &IslandModel::dropTargetedChanged, this, [this] { relayoutSoon(0); });
 }
 
 void IslandPanelController::relayoutSoon(double after)

@@ -11,14 +11,15 @@ namespace skerrow {
 
 IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler,
                                        Size screen, std::function<bool()> reduceMotion, QObject* parent)
-    : QObject(parent),
+    : IslandSurface(parent),
       m_preferences(preferences),
       m_screen(screen),
       m_sizes(std::move(scheduler), std::move(reduceMotion), IslandSize::normal)
 {
     m_sizes.onDrawn = [this](IslandSize, IslandAnimation animation) {
         m_sizeMotion = animation;
-        emit openSizeChanged();
+        emit sizeMotionChanged(sizeMotion());
+        emit openSizeChanged(openSize());
     };
     connect(&m_preferences, &PreferencesStore::changed, this, &IslandPreviewModel::sync);
     sync();
@@ -29,11 +30,11 @@ void IslandPreviewModel::sync()
     const IslandPreviewSync next = IslandPreviewSync::read(m_preferences.preferences(), m_tab);
     if (next.tabLayout != m_tabLayout) {
         m_tabLayout = next.tabLayout;
-        emit tabsChanged();
+        emit tabLayoutChanged(m_tabLayout);
     }
     if (next.tab && *next.tab != m_tab) {
         m_tab = *next.tab;
-        emit tabChanged();
+        emit tabChanged(tabName());
     }
     m_sizes.set(next.islandSize);
 }
@@ -44,7 +45,8 @@ void IslandPreviewModel::setScene(HomeModel* home, QVariant nowPlaying)
 {
     m_home = home;
     m_nowPlaying = std::move(nowPlaying);
-    emit sceneChanged();
+    emit homeChanged();
+    emit nowPlayingChanged();
 }
 
 double IslandPreviewModel::scale(double availableWidth) const
@@ -70,7 +72,7 @@ QString IslandPreviewModel::tabName() const
     return QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size()));
 }
 
-QStringList IslandPreviewModel::tabs() const
+QStringList IslandPreviewModel::visibleTabNames() const
 {
     QStringList names;
     for (const IslandTab tab : m_tabLayout.visible()) names << QString::fromUtf8(IslandTabs::rawValue(tab).data());
@@ -84,7 +86,7 @@ QString IslandPreviewModel::sizeMotion() const
     return QString::fromUtf8(IslandAnimations::rawValue(m_sizeMotion).data());
 }
 
-QString IslandPreviewModel::nothingMotion() const
+QString IslandPreviewModel::contentMotion() const
 {
     return QString::fromUtf8(IslandAnimations::rawValue(IslandAnimation::none).data());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Island/IslandSurface.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
 #include "SkerrowKit/Island/IslandTab.h"
@@ -20,55 +21,18 @@
 
 namespace skerrow {
 
-class HomeModel;
 class PreferencesStore;
 class Scheduling;
 
 /// What the small copy of the open island in the settings window shows: open on Home at the normal size, then
 /// the user's tabs, modules and island size, kept in step with the preferences while it is on screen. It reads
 /// as the island model does for the island's drawing; it never touches the application's own island model.
-class IslandPreviewModel : public QObject {
+class IslandPreviewModel : public skerrow::IslandSurface {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The settings window makes its preview's model.")
-    Q_PROPERTY(bool expanded READ shown CONSTANT)
-    Q_PROPERTY(bool contentVisible READ shown CONSTANT)
-    Q_PROPERTY(bool priming READ idle CONSTANT)
-    Q_PROPERTY(bool activityVisible READ idle CONSTANT)
-    Q_PROPERTY(double layoutWing READ nothing CONSTANT)
-    Q_PROPERTY(double cardHeight READ nothing CONSTANT)
-    Q_PROPERTY(QString contentMotion READ nothingMotion CONSTANT)
-    Q_PROPERTY(QSizeF shellSize READ shellSize CONSTANT)
-    Q_PROPERTY(QSizeF openSize READ openSize NOTIFY openSizeChanged)
-    Q_PROPERTY(QString sizeMotion READ sizeMotion NOTIFY openSizeChanged)
-    Q_PROPERTY(QString tab READ tabName NOTIFY tabChanged)
-    Q_PROPERTY(QString tabTitle READ tabTitle NOTIFY tabChanged)
     Q_PROPERTY(QString caption READ caption CONSTANT)
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
-    // The open island's chrome, at rest: nothing pinned, edited, docked, dragged or playing.
-    Q_PROPERTY(QStringList tabs READ tabs NOTIFY tabsChanged)
-    Q_PROPERTY(QSizeF collapsedSize READ shellSize CONSTANT)
-    Q_PROPERTY(int tabDirection READ forward CONSTANT)
-    Q_PROPERTY(bool editingHome READ idle CONSTANT)
-    Q_PROPERTY(bool pinned READ idle CONSTANT)
-    Q_PROPERTY(bool askOpen READ idle CONSTANT)
-    Q_PROPERTY(bool askEnabled READ idle CONSTANT)
-    Q_PROPERTY(bool trayEnabled READ idle CONSTANT)
-    Q_PROPERTY(bool dropTargeted READ idle CONSTANT)
-    Q_PROPERTY(bool whatsNewShown READ idle CONSTANT)
-    Q_PROPERTY(QString whatsNewVersion READ noText CONSTANT)
-    Q_PROPERTY(QString whatsNewTitles READ noText CONSTANT)
-    Q_PROPERTY(bool musicInHome READ idle CONSTANT)
-    Q_PROPERTY(int trayCount READ none CONSTANT)
-    Q_PROPERTY(QString dockEdge READ noText CONSTANT)
-    Q_PROPERTY(QString hoverZone READ noText CONSTANT)
-    Q_PROPERTY(QString firstOpenStatus READ firstOpenStatus CONSTANT)
-    Q_PROPERTY(QVariant appBadge READ noValue CONSTANT)
-    // The demo scene in place of the user's own data, filled by the composition root each time the preview comes
-    // on screen.
-    Q_PROPERTY(QVariant nowPlaying READ nowPlaying NOTIFY sceneChanged)
-    Q_PROPERTY(skerrow::HomeModel* home READ home NOTIFY sceneChanged)
-    Q_MOC_INCLUDE("Skerrow/Home/HomeModel.h")
 
 public:
     /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
@@ -85,35 +49,60 @@ public:
     IslandTab tab() const { return m_tab; }
     IslandSize islandSize() const { return m_sizes.drawn(); }
 
-    bool shown() const { return true; }
-    bool idle() const { return false; }
-    double nothing() const { return 0; }
-    QString nothingMotion() const;
-    int forward() const { return 1; }
-    int none() const { return 0; }
-    QString noText() const { return {}; }
-    QVariant noValue() const { return {}; }
-    QString firstOpenStatus() const { return QStringLiteral("dismissed"); }
-    QVariant nowPlaying() const { return m_nowPlaying; }
-    HomeModel* home() const;
+    // Open on a tab at the island's size; the rest at rest: nothing pinned, edited, docked, dragged or pending.
+    bool expanded() const override { return true; }
+    bool contentVisible() const override { return true; }
+    bool priming() const override { return false; }
+    bool activityVisible() const override { return false; }
+    double layoutWing() const override { return 0; }
+    double cardHeight() const override { return 0; }
+    QString sizeMotion() const override;
+    QString contentMotion() const override;
+    QSizeF collapsedSize() const override { return shellSize(); }
+    QSizeF openSize() const override;
+    QSizeF shellSize() const override;
+    QString tabName() const override;
+    QString tabTitle() const override;
+    bool pinned() const override { return false; }
+    bool editingHome() const override { return false; }
+    bool homeGallery() const override { return false; }
+    bool dropTargeted() const override { return false; }
+    QString firstOpenStatus() const override { return QStringLiteral("dismissed"); }
+    QStringList visibleTabNames() const override;
+    int tabDirection() const override { return 1; }
+    bool askOpen() const override { return false; }
+    AskIslandService* askPanel() const override { return nullptr; }
+    OnDeviceAssistant* assistant() const override { return nullptr; }
+    bool askEnabled() const override { return false; }
+    bool trayEnabled() const override { return false; }
+    QString dockEdgeName() const override { return {}; }
+    QVariant appBadgeValue() const override { return {}; }
+    QString hoverZoneName() const override { return {}; }
+    int trayCount() const override { return 0; }
+    bool trayBusy() const override { return false; }
+    bool whatsNewShown() const override { return false; }
+    QString whatsNewVersion() const override { return {}; }
+    QString whatsNewTitles() const override { return {}; }
+    bool musicInHome() const override { return false; }
+    TeleprompterService* prompter() const override { return nullptr; }
+    CameraService* camera() const override { return nullptr; }
+    IslandPages* pages() const override { return nullptr; }
+    QVariant usageGlanceValue() const override { return {}; }
+    double tabRubber() const override { return 0; }
+    bool touchMode() const override { return false; }
+
+    // The demo scene in place of the user's own data, filled by the composition root each time the preview comes
+    // on screen.
+    QVariant nowPlayingValue() const override { return m_nowPlaying; }
+    HomeModel* home() const override;
     /// The scene's Home model and the track's title, artist and whether it plays.
     void setScene(HomeModel* home, QVariant nowPlaying);
     /// The preview came on screen.
     Q_INVOKABLE void appeared() { emit cameOnScreen(); }
-    QStringList tabs() const;
-    QSizeF shellSize() const;
-    QSizeF openSize() const;
-    QString sizeMotion() const;
-    QString tabName() const;
-    QString tabTitle() const;
     QString caption() const;
     QString accessibleName() const;
 
 signals:
-    void openSizeChanged();
-    void tabChanged();
-    void tabsChanged();
-    void sceneChanged();
     void cameOnScreen();
 
 private:

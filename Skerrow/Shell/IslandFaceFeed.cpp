@@ -58,11 +58,12 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     // The card's open action activates nothing here: no application can be brought forward by its identifier.
     face.onOpenCard = [&model] { model.dismissCard(); };
     face.onDismissCard = [&model] { model.dismissCard(); };
-    for (const auto signal :
-         {&IslandModel::expandedChanged, &IslandModel::primingChanged, &IslandModel::closingChanged,
-          &IslandModel::activityVisibleChanged, &IslandModel::hasNotchChanged, &IslandModel::ringOnChanged,
-          &IslandModel::dropTargetedChanged, &IslandModel::panelOpenChanged, &IslandModel::contentVisibleChanged,
-          &IslandModel::editingHomeChanged, &IslandModel::awaitingPermissionChanged}) {
+    using Flag = void (IslandModel::*)(bool);
+    for (const Flag signal : std::initializer_list<Flag>{
+             &IslandModel::expandedChanged, &IslandModel::primingChanged, &IslandModel::closingChanged,
+             &IslandModel::activityVisibleChanged, &IslandModel::hasNotchChanged, &IslandModel::ringOnChanged,
+             &IslandModel::dropTargetedChanged, &IslandModel::panelOpenChanged, &IslandModel::contentVisibleChanged,
+             &IslandModel::editingHomeChanged, &IslandModel::awaitingPermissionChanged}) {
         QObject::connect(&model, signal, &face, refresh);
     }
     QObject::connect(&model, &IslandModel::cutoutShapeChanged, &face, refresh);

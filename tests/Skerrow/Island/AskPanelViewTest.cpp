@@ -47,9 +47,9 @@ class AskPanelViewTest : public ::testing::Test {
 protected:
     AskPanelViewTest()
     {
-        model.askPanel = &service;
-        model.askOpen = true;
-        model.askEnabled = true;
+        model.values.askPanel = &service;
+        model.values.askOpen = true;
+        model.values.askEnabled = true;
         harness.engine().rootContext()->setContextProperty("fake", &model);
     }
 
@@ -125,7 +125,7 @@ TEST_F(AskPanelViewTest, withoutAModelThePanelIsACalculatorThatAnswersAsYouType)
     EXPECT_FALSE(shown(panel, "quickCard"));
 
     QTest::keyClick(&harness.window(), Qt::Key_Escape);
-    EXPECT_FALSE(model.askOpen) << "Escape closes the panel";
+    EXPECT_FALSE(model.askOpen()) << "Escape closes the panel";
 }
 
 TEST_F(AskPanelViewTest, withAModelAQuestionStreamsIntoThePanel)

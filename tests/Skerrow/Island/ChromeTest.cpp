@@ -161,26 +161,26 @@ TEST_F(ChromeTest, aPointerOverTheRehearsingOpenIslandIsNotOverTheIsland)
 
 TEST_F(ChromeTest, aClickOnAnIconSelectsItsTabOnce)
 {
-    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    model.values.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
     QQuickItem* root = showPill();
     ASSERT_TRUE(root);
     EXPECT_EQ(QSizeF(root->width(), root->height()), QSizeF(166, 32));
 
     click(root, {35, 16});
     EXPECT_EQ(model.calls, QStringList{"selectTab tray"}) << "⌊(35 − 3) ÷ 32⌋ = 1, picked once";
-    EXPECT_EQ(model.tabDirection, 1);
+    EXPECT_EQ(model.tabDirection(), 1);
 
     click(root, {40, 16});
     EXPECT_EQ(model.calls.size(), 1) << "the current tab is not selected again";
 
     click(root, {2, 16});
     EXPECT_EQ(model.calls.last(), "selectTab home");
-    EXPECT_EQ(model.tabDirection, -1) << "a move to the left";
+    EXPECT_EQ(model.tabDirection(), -1) << "a move to the left";
 }
 
 TEST_F(ChromeTest, anIconUnderThePointerBrightensAndNamesItsTab)
 {
-    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    model.values.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
     QQuickItem* root = showPill();
     ASSERT_TRUE(root);
     QQuickWindow* window = &harness.window();
@@ -196,7 +196,7 @@ TEST_F(ChromeTest, anIconUnderThePointerBrightensAndNamesItsTab)
 
 TEST_F(ChromeTest, draggingTheLensPicksTheTabWhereItIsLetGo)
 {
-    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    model.values.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
     QQuickItem* root = showPill();
     ASSERT_TRUE(root);
     QQuickItem* lens = findItem(root, "lens");
@@ -237,9 +237,9 @@ TEST_F(ChromeTest, theLensTakesTheShapeOfTheSeasonLook)
 
 TEST_F(ChromeTest, aNarrowIslandPutsTabsBehindTheOverflowButton)
 {
-    model.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
+    model.values.tabs = {"home", "tray", "clipboard", "sessions", "usage"};
     // Room for two tabs and the overflow button: P = 6 + 64 + 32, so the side is 114 and the open island 548 wide.
-    model.openSize = QSizeF(200 + 2 * (114 + 16), 300);
+    model.values.openSize = QSizeF(200 + 2 * (114 + 16), 300);
     QQuickItem* root = show("TabStrip", {}, 460, 28);
     ASSERT_TRUE(root);
     QQuickItem* pill = findItem(root, "tabPill");
@@ -280,9 +280,9 @@ TEST_F(ChromeTest, theRightClusterShowsAndRunsItsButtons)
     click(findItem(root, "control-pin"));
     click(findItem(root, "control-preferences"));
     EXPECT_EQ(model.calls, (QStringList{"togglePin", "showPreferences"}));
-    EXPECT_TRUE(model.pinned);
+    EXPECT_TRUE(model.pinned());
     click(findItem(root, "control-assistant"));
-    EXPECT_TRUE(model.askOpen);
+    EXPECT_TRUE(model.askOpen());
 
     model.set("dockEdge", "left");
     model.set("appBadge", QVariantMap{{"title", "12"}, {"detail", "12 mensagens"}, {"symbol", "org.example.Mail"}});
@@ -295,11 +295,11 @@ TEST_F(ChromeTest, theRightClusterShowsAndRunsItsButtons)
 
     // Home edit swaps the row for the edit title and "Concluído", which ends it.
     click(findItem(root, "control-homeEdit"));
-    EXPECT_TRUE(model.editingHome);
+    EXPECT_TRUE(model.editingHome());
     QQuickItem* editRow = findItem(root, "editRow");
     ASSERT_TRUE(test::waitUntil([&] { return editRow->opacity() == 1; }));
     click(findItem(root, "doneEditing"));
-    EXPECT_FALSE(model.editingHome);
+    EXPECT_FALSE(model.editingHome());
 
     model.set("tab", "timer");
     EXPECT_FALSE(shown("control-homeEdit")) << "only on Home";
@@ -348,8 +348,8 @@ TEST_F(ChromeTest, aPendingReleaseShowsItsCardAboveHomeUntilItIsClosed)
     EXPECT_EQ(home->y(), 0);
     EXPECT_EQ(home->height(), 240);
 
-    model.whatsNewVersion = "0.1.0";
-    model.whatsNewTitles = "Notas e cronômetro · Reunião e atalhos";
+    model.values.whatsNewVersion = "0.1.0";
+    model.values.whatsNewTitles = "Notas e cronômetro · Reunião e atalhos";
     model.set("whatsNewShown", true);
     polish(root);
     ASSERT_TRUE(card->isVisible());
@@ -413,10 +413,10 @@ TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
     model.set("askOpen", true);
     ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
     model.set("askEnabled", false);
-    EXPECT_FALSE(model.askOpen) << "switching the assistant off closes its panel";
+    EXPECT_FALSE(model.askOpen()) << "switching the assistant off closes its panel";
     ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
     model.set("askEnabled", true);
-    EXPECT_FALSE(model.askOpen) << "and switching it on opens nothing";
+    EXPECT_FALSE(model.askOpen()) << "and switching it on opens nothing";
 }
 
 TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
@@ -480,9 +480,9 @@ TEST_F(ChromeTest, theHomeEditFooterHintsAtTheGesturesAndTogglesTheGalleryOnEach
     EXPECT_NEAR(button->x() + button->width(), edit->width(), 0.01) << "at the trailing end";
 
     click(button);
-    EXPECT_TRUE(model.homeGallery);
+    EXPECT_TRUE(model.homeGallery());
     click(button);
-    EXPECT_FALSE(model.homeGallery) << "a second press hides it again";
+    EXPECT_FALSE(model.homeGallery()) << "a second press hides it again";
 }
 
 TEST_F(ChromeTest, thePageShowsEightPointsBeyondTheTopAndLeadingEdgesOfItsArea)

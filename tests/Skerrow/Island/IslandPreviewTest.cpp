@@ -65,7 +65,7 @@ TEST_F(IslandPreviewTest, theViewFitsTheIslandAndIgnoresThePointer)
     EXPECT_EQ(QSizeF(island->width(), island->height()), QSizeF(390, 150)) << "the open island at half its size";
     auto* pill = view.rootObject()->findChild<QQuickItem*>("tabPill");
     ASSERT_TRUE(pill);
-    EXPECT_EQ(pill->property("tabs").toStringList(), model.tabs()) << "the user's tabs in the strip";
+    EXPECT_EQ(pill->property("tabs").toStringList(), model.visibleTabNames()) << "the user's tabs in the strip";
 
     // Hovering and clicking reach nothing: the preview has no island behind it to open.
     QTest::mouseMove(&view, QPoint(211, 60));

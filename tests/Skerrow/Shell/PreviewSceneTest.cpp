@@ -71,8 +71,8 @@ TEST_F(PreviewSceneTest, eachShowingPlacesTheSceneInTheInterfacesLanguage)
         const auto made = scene(c.language);
         preview.appeared();
         ASSERT_EQ(preview.home(), &made->home());
-        EXPECT_EQ(preview.nowPlaying().toMap().value("title"), "Noite de Verão");
-        EXPECT_TRUE(preview.nowPlaying().toMap().value("playing").toBool());
+        EXPECT_EQ(preview.nowPlayingValue().toMap().value("title"), "Noite de Verão");
+        EXPECT_TRUE(preview.nowPlayingValue().toMap().value("playing").toBool());
 
         AgentsCardModel* agents = made->home().agentsCard();
         ASSERT_NE(agents, nullptr);

@@ -7,7 +7,7 @@ import Skerrow.Island
 Row {
     id: overlay
 
-    property var model: null
+    property IslandSurface model: null
     // Asked again each time the zones show.
     readonly property bool airDropAvailable: IslandChrome.airDropAvailable()
     readonly property var tiles: IslandChrome.dropZones(airDropAvailable, model ? model.trayBusy : false)

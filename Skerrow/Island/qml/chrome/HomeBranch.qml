@@ -8,7 +8,7 @@ import "../pages"
 Item {
     id: home
 
-    property var model: null
+    property IslandSurface model: null
     readonly property bool editing: model ? model.editingHome : false
     // The Home model leads with a waiting request or an imminent meeting.
     readonly property bool urgent: model && model.home ? model.home.leading !== "" : false

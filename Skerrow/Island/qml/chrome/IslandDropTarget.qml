@@ -1,11 +1,12 @@
 import QtQuick
+import Skerrow.Island
 
 // Files dragged onto the island, open or closed: the model hears the drag enter, move and leave, and gets the
 // dropped addresses. Only file lists are taken.
 DropArea {
     id: target
 
-    property var model: null
+    property IslandSurface model: null
 
     keys: ["text/uri-list"]
 

@@ -10,7 +10,7 @@ import "../pages"
 Item {
     id: content
 
-    property var model: null
+    property IslandSurface model: null
     readonly property bool reduceMotion: Theme.reduceMotion
 
     readonly property string tab: model ? model.tab : "home"

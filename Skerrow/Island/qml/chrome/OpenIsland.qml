@@ -7,7 +7,7 @@ import Skerrow.Island
 Item {
     id: open
 
-    property var model: null
+    property IslandSurface model: null
     readonly property bool reduceMotion: Theme.reduceMotion
     // Drawn in full while closed, under the closed island, for the renderer's sake (see IslandWarmUp).
     property bool rehearsing: false

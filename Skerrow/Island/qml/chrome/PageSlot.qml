@@ -9,7 +9,7 @@ import "../sessions"
 Item {
     id: slot
 
-    property var model: null
+    property IslandSurface model: null
     // The page's name (see IslandChrome.page).
     property string page
     // Where it comes from: 16 points to the side of the move, 0 under Reduce Motion.

@@ -2,17 +2,16 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Island
 
-// The strip under Home, Agenda, Tray and Sessions: the playing track's mini controls (or the player's problem),
-// the plan-usage rings and, on the right, the chip that leads to the tray.
+// The strip under Home, Agenda, Tray and Sessions: the playing track's mini controls, the plan-usage rings and,
+// on the right, the chip that leads to the tray.
 Item {
     id: footer
 
-    property var model: null
+    property IslandSurface model: null
     readonly property string tab: model ? model.tab : "home"
     readonly property var playing: model ? model.nowPlaying : null
-    readonly property var problem: model ? model.mediaProblem : null
-    readonly property string music: model ? IslandChrome.musicPart(tab, !!playing, model.musicInHome, !!problem)
-                                          : "none"
+    // The island model reports no player problem to the footer.
+    readonly property string music: model ? IslandChrome.musicPart(tab, !!playing, model.musicInHome, false) : "none"
     readonly property var rings: model ? IslandChrome.rings(model.usageGlance) : []
     readonly property bool trayChip: model ? IslandChrome.showsTrayChip(tab, model.trayEnabled, model.dropTargeted,
                                                                          model.trayCount)
@@ -68,19 +67,6 @@ Item {
                 IslandHelp { text: playButton.look.label }
                 onClicked: footer.model.playPause()
             }
-        }
-
-        IslandButton {
-            objectName: "mediaProblem"
-            visible: footer.music === "problem"
-            anchors.verticalCenter: parent.verticalCenter
-            contentItem: Text {
-                text: footer.problem ? footer.problem.title + " · " + footer.problem.actionTitle : ""
-                textFormat: Text.PlainText
-                font: Theme.font.caption
-                color: Theme.palette.warning
-            }
-            onClicked: footer.model.retryMedia()
         }
 
         Repeater {

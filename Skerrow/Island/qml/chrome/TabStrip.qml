@@ -8,7 +8,7 @@ import Skerrow.Island
 Item {
     id: strip
 
-    property var model: null
+    property IslandSurface model: null
 
     readonly property string tab: model ? model.tab : "home"
     readonly property var tabs: model ? model.tabs : []

@@ -1,5 +1,6 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // The ask panel over the open island: a calculation or a conversion is answered while it is typed; with an
 // on-device model a question goes to it on Return and its answer streams in. Without one the panel only
@@ -8,7 +9,7 @@ Rectangle {
     id: panel
 
     // The island model, which carries the ask service.
-    property var model: null
+    property IslandSurface model: null
     // A preview's island carries none.
     readonly property var service: (model && model.askPanel) || null
     readonly property bool assistant: service ? service.assistant : false

@@ -1,12 +1,13 @@
 import QtQuick
 import Skerrow.Clipboard
+import Skerrow.Island as Island
 
 // The Clipboard page, over the clipboard's page model that the island model carries.
 Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property var model: null
+    property Island.IslandSurface model: null
     readonly property var page: (wrapper.model && wrapper.model.pages && wrapper.model.pages.clipboard) || null
 
     // The ages are told again only while the page is there.

@@ -7,7 +7,7 @@ Item {
     id: card
 
     // The island model, which every page is given; it carries the checklist's model.
-    property var model: null
+    property IslandSurface model: null
     readonly property var checklist: model && model.pages ? model.pages.firstOpen : null
     readonly property var rows: checklist ? checklist.rows : []
     readonly property string note: checklist ? checklist.note : ""

@@ -7,7 +7,7 @@ import Skerrow.Island
 Item {
     id: footer
 
-    property var model: null
+    property IslandSurface model: null
 
     implicitHeight: 32
 

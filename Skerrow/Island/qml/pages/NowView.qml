@@ -1,9 +1,10 @@
 import QtQuick
 import Skerrow.Home as Home
+import Skerrow.Island
 
 // Home's grid of cards, drawn from the Home model that the island model carries.
 Home.NowView {
-    property var model: null
+    property IslandSurface model: null
 
     island: model
     home: model && model.home ? model.home : null

@@ -1,12 +1,13 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // A page whose feature is not on this island yet: a plain card filling the page's room, with the page's name.
 Item {
     id: placeholder
 
     // The island model, which every page is given.
-    property var model: null
+    property IslandSurface model: null
     property string title
 
     Rectangle {

@@ -2,6 +2,7 @@ import QtQuick
 import Skerrow.Camera
 import Skerrow.RegionWatch
 import Skerrow.Shortcuts
+import Skerrow.Island as Island
 
 // The Shortcuts page, over the shortcuts' page model that the island model carries; the teleprompter and the
 // camera mirror take the page's place while one is open, and the region watch's card takes it while the watch
@@ -10,7 +11,7 @@ Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property var model: null
+    property Island.IslandSurface model: null
     readonly property var pages: wrapper.model ? wrapper.model.pages : null
     readonly property string content: (wrapper.pages && wrapper.pages.shortcuts) ? wrapper.pages.shortcuts.content
                                                                                  : "grid"

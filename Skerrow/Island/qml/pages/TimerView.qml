@@ -7,11 +7,11 @@ Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property var model: null
+    property IslandSurface model: null
 
     TimerTab {
         anchors.fill: parent
-        model: (wrapper.model && wrapper.model.pages && wrapper.model.pages.timer) || null
+        model: wrapper.model && wrapper.model.pages ? wrapper.model.pages.timer : null
         onKeyboardRequested: if (wrapper.model) wrapper.model.requestKeyboard(true)
     }
 }

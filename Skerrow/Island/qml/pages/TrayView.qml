@@ -7,11 +7,11 @@ Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property var model: null
+    property IslandSurface model: null
 
     TrayTab {
         anchors.fill: parent
-        model: (wrapper.model && wrapper.model.pages && wrapper.model.pages.tray) || null
+        model: wrapper.model && wrapper.model.pages ? wrapper.model.pages.tray : null
         dropTargeted: wrapper.model ? wrapper.model.dropTargeted : false
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Skerrow.Island
 
 // The Usage page: the usage feature's own view of the page model that the island model carries. It is loaded by
 // its address, so a copy of the island without that model (a preview, a test) needs nothing of it.
@@ -6,7 +7,7 @@ Item {
     id: wrapper
 
     // The island model, which every page is given.
-    property var model: null
+    property IslandSurface model: null
     readonly property var page: model && model.pages ? model.pages.usage : null
 
     Loader {

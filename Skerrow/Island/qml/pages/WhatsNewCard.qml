@@ -7,7 +7,7 @@ Rectangle {
     id: card
 
     // The island model, which carries the pending release.
-    property var model: null
+    property IslandSurface model: null
     readonly property string version: model ? model.whatsNewVersion : ""
     readonly property string titles: model ? model.whatsNewTitles : ""
 
