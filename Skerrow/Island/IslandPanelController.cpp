@@ -40,6 +40,8 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
     for (const auto signal : {&IslandModel::attentionChanged, &IslandModel::dropTargetedChanged}) {
         connect(&m_model, signal, this, [this] { relayoutSoon(0); });
     }
+    // The start-up drawing is done: a closed panel takes its closed size.
+    connect(&m_panel, &IslandPanel::firstFrameSwapped, this, &IslandPanelController::relayout);
 }
 
 void IslandPanelController::relayoutSoon(double after)
@@ -51,6 +53,7 @@ void IslandPanelController::relayout()
 {
     IslandPanelLayout::Input input;
     input.panelOpen = m_model.panelOpen();
+    input.warmingUp = !m_panel.firstFrameDrawn();
     input.activity = m_model.activityPanel();
     input.wing = m_model.activityWing();
     input.strip = m_model.stripPanel();

@@ -16,8 +16,9 @@ from concealment_test import SHELL_LOG, activate, client, make_active, stop, vis
 from harness import App, Screenshot, check, geometry, pointer, preferences_window, run, shape_extents, wait_for  # noqa: E402
 from island_screen_test import near, read_preferences, wait_drawn, wait_geometry, wait_shape  # noqa: E402
 
-ON_A = (90, 0, 780, 348)
-ON_B = (1050, 0, 780, 348)
+# The closed island's window at the top centre of each 960-point half.
+ON_A = (374, 0, 212, 31)
+ON_B = (1334, 0, 212, 31)
 PRESENCE_ON_A = (380, 0, 200, 28)
 PRESENCE_ON_B = (1340, 0, 200, 28)
 # The 140 × 18 mini notch at the top centre of a presence.
