@@ -16,24 +16,30 @@ Item {
         height: parent.height / 2
         color: "black"
     }
-    Repeater {
-        model: root.snow ? 34 : 0
-        Rectangle {
-            required property int index
-            x: (index * 97) % root.width
-            y: (index * 53 + 2 * clock.step) % root.height
-            width: 4
-            height: 4
-            radius: 2
-            color: "white"
+    Item {
+        id: dots
+        anchors.fill: parent
+        Repeater {
+            model: root.snow ? 34 : 0
+            Rectangle {
+                required property int index
+                x: 10 + index * 22
+                width: 4
+                height: 4
+                radius: 2
+                color: "white"
+            }
         }
     }
     Timer {
-        id: clock
         property int step: 0
         interval: 1000 / 24
         repeat: true
         running: root.snow
-        onTriggered: step += 1
+        onTriggered: {
+            step += 1
+            for (let i = 0; i < dots.children.length; ++i)
+                dots.children[i].y = (i * 53 + 2 * step) % dots.height
+        }
     }
 }
