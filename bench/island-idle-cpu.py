@@ -11,6 +11,18 @@ ten-minute countdown in the closed island's wings, started by its link; the goal
 `--baseline build/bench/bench/brimlet-bare-bar` measures the bare closed bar the same way in the same run, so a
 figure reads against what a window on this display costs at all.
 
+The animated states, each against the bare bar in the same run, pinned to the same cores as the app:
+
+    xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 6,7 bench/island-idle-cpu.py build/bench/bin/brimlet \
+        --states --seconds 30 --baseline build/bench/bench/brimlet-bare-bar
+
+`--states` measures the closed island with a permission request waiting (a real one: the real `brimlet-hook`
+beside the binary holds a captured request of tests/fixtures, and the wing's dot pulses; goal 2 %), with an
+agent thinking (`--carinha thinking`, the wing's spinner; goal 1 %), and open on Home in the christmas look with
+the pointer resting on it (the snow falls; goal 10 %); `--permission`, `--thinking` and `--christmas` measure one
+of them. The baseline then runs twice: the bare closed bar, and `--snow`, a bare 780 × 348 window moving 34 dots
+at 24 Hz, what the open snow costs at least.
+
 `--devices` measures the closed island with the device feeds on and their daemons there: python3-dbusmock's power
 daemon (a battery) and Bluetooth daemon (a connected mouse with a battery) on a private system bus, a private
 PulseAudio with a microphone, and Bluetooth switched on; the goal is the idle one. It drives the mocks through
@@ -23,6 +35,7 @@ import argparse
 import contextlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,6 +43,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 
 
 def cpu_seconds(pid):
@@ -47,9 +61,21 @@ def main():
     parser.add_argument("--activity", action="store_true")
     parser.add_argument("--timer", action="store_true")
     parser.add_argument("--devices", action="store_true")
+    parser.add_argument("--permission", action="store_true")
+    parser.add_argument("--thinking", action="store_true")
+    parser.add_argument("--christmas", action="store_true")
+    parser.add_argument("--states", action="store_true", help="--permission, --thinking and --christmas in turn")
     parser.add_argument("--baseline", help="the bare bar, measured idle after the app")
     args, extra = parser.parse_known_args()
     extra = [a for a in extra if a != "--"]
+    states = [name for name in ANIMATED if args.states or getattr(args, name)]
+    if states:
+        for name in states:
+            report(ANIMATED[name][0], measure_animated(args.binary, name, args.warmup, args.seconds))
+        if args.baseline:
+            report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
+            report("bare snow window", measure(args.baseline, ["--snow"], None, args.warmup, args.seconds))
+        return
     scenario = ("activity shown" if args.activity else "timer running" if args.timer
                 else "closed and idle, device feeds on" if args.devices else "closed and idle")
     if extra:
@@ -67,6 +93,48 @@ def report(scenario, figures):
     print(f"{scenario}: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.3f} % of one core")
     for name, seconds in sorted(threads.items(), key=lambda item: -item[1]):
         print(f"  {name}: {100 * seconds / elapsed:.4f} %")
+
+
+# Each animated state: its name in the report, the app's arguments and its preferences.
+ANIMATED = {
+    "permission": ("closed, a permission request waiting", [], {}),
+    "thinking": ("closed, an agent thinking", ["--carinha", "thinking"], {}),
+    "christmas": ("open on Home in the christmas look, pointer resting", [], {"season.choice": "christmas"}),
+}
+PERMISSION_REQUEST = "p_ask_empty.Bash.json"
+
+
+def measure_animated(binary, name, warmup, seconds):
+    """One animated state of the app, reached as a user reaches it and checked in the app's own log."""
+    from harness import App, check, pointer
+    _, args, preferences = ANIMATED[name]
+    pointer(960, 540)
+    with App(binary, args, preferences=preferences) as app:
+        app.panel()
+        request = None
+        try:
+            if name == "permission":
+                request = app.ask(PERMISSION_REQUEST)
+                app.wait_log(r"^activityVisible=1$", timeout=30)
+            elif name == "thinking":
+                app.wait_log(r"^activityVisible=1$", timeout=30)
+            else:
+                pointer(960, 10)
+                app.wait_log(r"^contentVisible=1$", timeout=30)
+            time.sleep(warmup)
+            start_cpu, start, start_threads = cpu_seconds(app.process.pid), time.monotonic(), thread_times(app.process.pid)
+            checked = app.log()[-1][0]
+            time.sleep(seconds)
+            threads = {key: value - start_threads.get(key, 0) for key, value in thread_times(app.process.pid).items()}
+            used = cpu_seconds(app.process.pid) - start_cpu
+            changes = [m for t, m in app.log() if t > checked and re.match(r"^(expanded|activityVisible)=", m)]
+            check(not changes, f"{name}: the state changed while measured: {changes}")
+            return used, time.monotonic() - start, threads
+        finally:
+            if request:
+                request.kill()
+                request.wait()
+            pointer(960, 540)
 
 
 def thread_times(pid):

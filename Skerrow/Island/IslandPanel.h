@@ -25,7 +25,8 @@ public:
     /// True lets the panel take the keyboard and asks for it; false gives it back.
     void setKeyboardAllowed(bool allowed);
 
-    /// The island's rectangle inside the window, handed to the view.
+    /// The island's rectangle inside the window, handed to the view once the view has the window's new size, so
+    /// that no frame draws the island laid out for one size in a window of the other.
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
@@ -44,8 +45,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showIslandRect();
+
     bool m_keyboardAllowed = false;
     bool m_firstFrameDrawn = false;
     QRect m_islandRect;

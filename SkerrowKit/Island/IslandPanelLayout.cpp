@@ -38,9 +38,14 @@ Result layout(const PanelScreen& screen, const Input& input)
 
     result.target = input.panelOpen ? IslandSizes::expandedSize(input.sizeChoice, screenSize, input.strip)
                                     : Size{island.width, island.height + 3};
-    const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
-    result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
-                        std::max(openWithStrip.height, result.target.height)};
+    // A file dragged over the closed island opens it on the way: the panel is ready for the drop zones.
+    if (input.panelOpen || input.warmingUp || input.dropTargeted) {
+        const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
+        result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
+                            std::max(openWithStrip.height, result.target.height)};
+    } else {
+        result.panelSize = result.target;
+    }
 
     result.frame = NotchGeometry::clamp(
         CutoutShapes::islandFrame(result.shape, result.panelSize, result.cutout, screen.frame), screen.frame);

@@ -1,5 +1,6 @@
 // The baseline of the start-up benchmark: the program as it was before the application existed, a closed
-// 200 x 28 bar in a tool window and nothing else.
+// 200 x 28 bar in a tool window and nothing else. With "--snow", the baseline of the open island's snow: a bare
+// 780 x 348 window whose 34 dots move at 24 Hz.
 #include "Skerrow/Platform/X11WindowHints.h"
 
 #include <QApplication>
@@ -20,14 +21,16 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
-    constexpr int barWidth = 200;
-    constexpr int barHeight = 28;
+    const bool snow = QCoreApplication::arguments().contains(QStringLiteral("--snow"));
+    const int barWidth = snow ? 780 : 200;
+    const int barHeight = snow ? 348 : 28;
 
     QQuickView island;
     island.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
                     Qt::NoDropShadowWindowHint);
     island.setColor(Qt::transparent);
     island.setResizeMode(QQuickView::SizeRootObjectToView);
+    island.setInitialProperties({{QStringLiteral("snow"), snow}});
     island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar.qml")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();

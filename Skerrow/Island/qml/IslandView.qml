@@ -1,5 +1,6 @@
 import QtQuick
 import "chrome"
+import Skerrow.Design
 import Skerrow.Island
 
 // The island's root view, in the part of the panel the island occupies: the island's face drawn from the face
@@ -89,6 +90,10 @@ Item {
             model: root.model
             enabled: root.interactive
             onHoveredChanged: openIsland.hovered = hovered
+            // While the snow falls over the open island, the pages are drawn once into a layer of their own:
+            // each frame of the snow then moves its flakes over that one picture instead of drawing every page.
+            layer.enabled: openIsland.expanded && root.face !== null && root.face.seasonLayer === 1
+                           && !Theme.reduceMotion
 
             Connections {
                 target: open.Window.window
