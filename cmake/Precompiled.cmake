@@ -6,7 +6,8 @@
 # the header's macros and its build time do not change a result (its documented settings for this), and the
 # compiler must name the header in its preprocessed output.
 
-# Off until a whole build of every preset has been seen to take the shared headers without a -Winvalid-pch warning.
+# Off: under the sanitizers a file's time is code generation, and loading a header of 100 to 200 MB into every file
+# costs more than the parsing it saves (the figures are in CONTRIBUTING.md).
 option(BRIMLET_PRECOMPILED_HEADERS "Precompile the headers most files include" OFF)
 
 set(BRIMLET_PCH_STANDARD
