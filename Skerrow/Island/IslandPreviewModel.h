@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace skerrow {
 
@@ -71,8 +73,11 @@ class IslandPreviewModel : public QObject {
     Q_MOC_INCLUDE("Skerrow/Home/HomeModel.h")
 
 public:
-    /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
-    /// island is measured on; `reduceMotion` is read as a size change starts.
+    /// The preferences `sync` reads; its owner runs it when one of them changes.
+    static const std::vector<std::string> preferenceKeys;
+
+    /// `screen` is the size of the screen the open island is measured on; `reduceMotion` is read as a size change
+    /// starts.
     IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler, Size screen,
                        std::function<bool()> reduceMotion, QObject* parent = nullptr);
 

@@ -97,6 +97,7 @@ std::string dayOfMonth(Date date)
 void ServiceGraph::makeHome()
 {
     m_home = make<HomeModel>(m_preferences, *m_scheduler, m_now);
+    follow(*m_home);
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->permissions().pendingPermissions());
