@@ -160,6 +160,7 @@ void ServiceGraph::makeCards()
     m_approvalCard = new ApprovalCardModel(
         {.scheduler = *m_scheduler,
          .clock = m_now,
+         .showing = permissions->showing(),
          .home = m_folders.home,
          .answer = [permissions](PermissionAnswer answer) { permissions->answer(std::move(answer)); },
          .insight = m_insight,
