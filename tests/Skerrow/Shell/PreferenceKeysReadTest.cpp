@@ -21,8 +21,6 @@
 #include "SkerrowKit/Features/Camera/TeleprompterSettings.h"
 #include "SkerrowKit/Features/Clipboard/Clipboard.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
-#include "SkerrowKit/Features/Usage/UsageGlance.h"
-#include "SkerrowKit/Island/AppModule.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/NoNotchBarStyle.h"
 #include "SkerrowKit/Island/SmartStack.h"
@@ -159,10 +157,9 @@ TEST(PreferenceKeysRead, aChangeReachesTheReadersOfItsKeysAndNoOthers)
         {SeasonLooks::choiceKey, {&look}, "vice"},
         {ViceLook::themeKey, {&look}, false},
         {NoNotchBarStyles::storageKey, {&faceRead}},
-        {UsageGlance::enabledKey, {&faceRead}},
         {MiniNotchSizes::storageKey, {&faceRead}},
-        {TabLayout::hiddenKey, {&previewTabs}, "home"},
-        {AppModules::storageKey(AppModule::tray), {&previewTabs}, false},
+        {MiniNotchBorders::storageKey, {&faceRead}},
+        {TabLayout::hiddenKey, {&previewTabs}, "tray"},
     };
     for (const auto& change : cases) {
         SCOPED_TRACE(std::string(change.key));
