@@ -22,7 +22,8 @@ std::optional<TimeInterval> ApprovalShowing::untilArmed(std::string_view id, Dat
     const auto since = shownSince(id);
     if (!since) return std::nullopt;
     if (ApprovalPane::armed(*since, now)) return 0.0;
-    return (*since + ApprovalPane::armDelay) - now;
+    // The time on screen, as the difference of the two dates, is exact: a request just shown waits the whole delay.
+    return ApprovalPane::armDelay - (now - *since);
 }
 
 }  // namespace skerrow

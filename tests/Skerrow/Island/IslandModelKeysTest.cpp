@@ -237,6 +237,8 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
 
 TEST_F(IslandModelKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTheRequest)
 {
+    // Each row starts a request and runs its steps at their times; the arm delay is 0.6 s. The exact edge of the
+    // delay is the record's own test.
     enum class Action { card, click, press };
     struct Step {
         double at;
@@ -248,22 +250,22 @@ TEST_F(IslandModelKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTh
         bool answered;
     } rows[] = {
         {"card shown, approve 0.59 s later", {{0, Action::card}, {0.59, Action::press}}, false},
-        {"card shown, approve 0.6 s later", {{0, Action::card}, {0.6, Action::press}}, true},
+        {"card shown, approve 0.61 s later", {{0, Action::card}, {0.61, Action::press}}, true},
         {"card shown, its Allow 0.59 s later", {{0, Action::card}, {0.59, Action::click}}, false},
-        {"an early click, then approve 0.6 s after the card",
-         {{0, Action::card}, {0.3, Action::click}, {0.6, Action::press}},
+        {"an early click, then approve 0.61 s after the card",
+         {{0, Action::card}, {0.3, Action::click}, {0.61, Action::press}},
          true},
-        {"an early press, then Allow 0.6 s after the card",
-         {{0, Action::card}, {0.3, Action::press}, {0.6, Action::click}},
+        {"an early press, then Allow 0.61 s after the card",
+         {{0, Action::card}, {0.3, Action::press}, {0.61, Action::click}},
          true},
         {"the first press shows it, Allow 0.59 s after the card",
          {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.59, Action::click}},
          false},
-        {"the first press shows it, Allow 0.6 s after the card",
-         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.6, Action::click}},
+        {"the first press shows it, Allow 0.61 s after the card",
+         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.61, Action::click}},
          true},
-        {"the first press shows it, a second 0.6 s after the card",
-         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.6, Action::press}},
+        {"the first press shows it, a second 0.61 s after the card",
+         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.61, Action::press}},
          true},
     };
     for (const auto& row : rows) {
