@@ -56,7 +56,9 @@ const std::vector<std::string> IslandFace::preferenceKeys{
     std::string(UsageGlanceOption<UsageGlanceRenewal>::storageKey),
     std::string(UsageGlanceOption<UsageGlanceColor>::storageKey),
     std::string(UsageGlanceOption<UsageGlanceAlert>::storageKey),
+    // The phone card's look is on only in a season, which the choice may name.
     std::string(ViceLook::phoneCardKey),
+    std::string(SeasonLooks::choiceKey),
     std::string(NoNotchBarStyles::storageKey),
     std::string(MiniNotchSizes::storageKey),
     std::string(MiniNotchBorders::storageKey),

@@ -154,7 +154,7 @@ TEST(PreferenceKeysRead, aChangeReachesTheReadersOfItsKeysAndNoOthers)
         {SmartStack::key, {&stack, &homeLayout}},
         {HomeWidgets::key, {&homeLayout}},
         {HomeLayout::mirrorHiddenKey, {&homeLayout}},
-        {SeasonLooks::choiceKey, {&look}, "vice"},
+        {SeasonLooks::choiceKey, {&look, &faceRead}, "vice"},
         {ViceLook::themeKey, {&look}, false},
         {NoNotchBarStyles::storageKey, {&faceRead}},
         {MiniNotchSizes::storageKey, {&faceRead}},
