@@ -2,6 +2,7 @@
 
 #include "Skerrow/Agents/HookServer.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
+#include "SkerrowKit/Agents/ApprovalShowing.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionAnswer.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -64,6 +65,10 @@ public:
     /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
     void setRequestsShown(bool shown);
 
+    /// Which request is on screen and since when, as the approval card tells it; the card's buttons and the approve
+    /// and deny hotkeys arm from it alike.
+    ApprovalShowing& showing() { return m_showing; }
+
     /// Hands the request of a helper that closed its connection back at once (it was answered in the terminal,
     /// or the helper gave up).
     void releaseClosed(const std::shared_ptr<HookResponder>& responder);
@@ -99,6 +104,7 @@ private:
     /// Waiting requests that nobody can answer in the terminal.
     std::set<std::string> m_unattended;
     bool m_requestsShown = false;
+    ApprovalShowing m_showing;
     /// Changed by `take` or `releaseAll` since the last announcement.
     bool m_unannounced = false;
     CancelAction m_expiryTimer;

@@ -58,6 +58,9 @@ qreal ThemeFeedback::cardOffset(bool revealed, bool reduceMotion) const
 
 qreal ThemeFeedback::cardHideSpeed() const { return CardReveal::hideSpeed; }
 
+const std::vector<std::string> Theme::preferenceKeys{std::string(SeasonLooks::choiceKey),
+                                                     std::string(ViceLook::themeKey)};
+
 Date Theme::systemNow() { return Date{static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0}; }
 
 Theme::Theme(Preferences& preferences, DisplayOptions& displayOptions, Calendar calendar, Clock clock, QObject* parent)
@@ -77,20 +80,9 @@ Theme::Theme(Preferences& preferences, DisplayOptions& displayOptions, Calendar 
     connect(&m_changeTimer, &QTimer::timeout, this, &Theme::refresh);
     connect(&m_displayOptions, &DisplayOptions::changed, this, &Theme::refresh);
 
-    QPointer<Theme> self(this);
-    m_observer = m_preferences.observe([self](const std::vector<std::string>& keys) {
-        const bool relevant = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
-            return key == SeasonLooks::choiceKey || key == ViceLook::themeKey;
-        });
-        if (!relevant || !self) return;
-        // Writes may come from another thread: the look is worked out on the theme's own.
-        QMetaObject::invokeMethod(self, &Theme::refresh, Qt::AutoConnection);
-    });
     refresh();
     provided = this;
 }
-
-Theme::~Theme() { m_preferences.unobserve(m_observer); }
 
 Theme* Theme::create(QQmlEngine*, QJSEngine*)
 {

@@ -14,6 +14,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QQmlEngine;
 class QJSEngine;
@@ -66,7 +68,6 @@ public:
     /// The theme QML engines get as their `Theme` singleton is the last one made that still lives.
     Theme(Preferences& preferences, DisplayOptions& displayOptions, Calendar calendar = Calendar::current(),
           Clock clock = systemNow, QObject* parent = nullptr);
-    ~Theme() override;
 
     static Theme* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
@@ -84,6 +85,9 @@ public:
     ThemeMotion* motion() const { return m_motion; }
     ThemeFeedback* feedback() const { return m_feedback; }
 
+    /// The preferences `refresh` reads; its owner runs it when one of them changes.
+    static const std::vector<std::string> preferenceKeys;
+
     /// Works the look out again from the preferences, the options and the clock.
     void refresh();
 
@@ -99,7 +103,6 @@ private:
     DisplayOptions& m_displayOptions;
     Calendar m_calendar;
     Clock m_clock;
-    int m_observer = 0;
     std::optional<SeasonLook> m_season;
     bool m_increasedContrast = false;
     bool m_reduceMotion = false;

@@ -1,7 +1,6 @@
 #include "Skerrow/Home/HomeGalleryModel.h"
 
 #include "SkerrowKit/Support/Localization.h"
-#include "SkerrowKit/Support/Preferences.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,8 +38,8 @@ void HomeGalleryEntry::show(int place, const HomeGalleryRow& row)
     emit changed();
 }
 
-HomeGalleryModel::HomeGalleryModel(Preferences& preferences, QObject* parent)
-    : QObject(parent), m_preferences(preferences)
+HomeGalleryModel::HomeGalleryModel(std::function<void(const PreferenceBatch&)> write, QObject* parent)
+    : QObject(parent), m_write(std::move(write))
 {
     for (HomeWidget widget : HomeWidgetInfo::allCases) m_entries.push_back(new HomeGalleryEntry(widget, this));
 }
@@ -67,7 +66,7 @@ void HomeGalleryModel::write(const HomeWidgets& widgets, bool showMirror)
 {
     PreferenceBatch batch = m_layout.setWidgets(widgets);
     if (showMirror) batch[std::string(HomeLayout::mirrorHiddenKey)] = false;
-    m_preferences.apply(batch);
+    m_write(batch);
 }
 
 void HomeGalleryModel::tap(const QString& widget)

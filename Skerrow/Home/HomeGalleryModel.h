@@ -9,11 +9,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 namespace skerrow {
-
-class Preferences;
 
 /// One widget's row in the gallery. There is one per widget for the gallery's life, so a row keeps its view while
 /// it moves to another place, and settles there.
@@ -77,7 +76,8 @@ class HomeGalleryModel : public QObject {
     Q_PROPERTY(double width READ width CONSTANT)
 
 public:
-    explicit HomeGalleryModel(Preferences& preferences, QObject* parent = nullptr);
+    /// `write` stores a change of the layout; Home's own, so that Home shows it at once.
+    explicit HomeGalleryModel(std::function<void(const PreferenceBatch&)> write, QObject* parent = nullptr);
 
     /// The layout to list and edit; the rows change only when what they show does.
     void setLayout(const HomeLayout& layout);
@@ -106,7 +106,7 @@ signals:
 private:
     void write(const HomeWidgets& widgets, bool showMirror = false);
 
-    Preferences& m_preferences;
+    const std::function<void(const PreferenceBatch&)> m_write;
     HomeLayout m_layout;
     std::vector<HomeGalleryRow> m_rows;
     QList<HomeGalleryEntry*> m_entries;

@@ -12,7 +12,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace skerrow {
@@ -21,10 +20,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(homeLog, "com.vardel.brimlet.home")
 
-constexpr std::array<std::string_view, 6> watchedKeys = {
-    HomeWidgets::key, HomeGrid::key,   HomeWidgets::customizedKey, HomeLayout::mirrorHiddenKey,
-    IslandSizes::key, SmartStack::key,
-};
 constexpr TimeInterval clockStep = 15;
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), qsizetype(value.size())); }
@@ -48,22 +43,20 @@ QString contentName(HomeWidget widget)
 
 }  // namespace
 
+const std::vector<std::string> HomeModel::preferenceKeys{
+    std::string(HomeWidgets::key),           std::string(HomeGrid::key),
+    std::string(HomeWidgets::customizedKey), std::string(HomeLayout::mirrorHiddenKey),
+    std::string(IslandSizes::key),           std::string(SmartStack::key),
+};
+
 HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent)
     : QObject(parent),
       m_preferences(preferences),
       m_scheduling(scheduling),
       m_clock(std::move(clock)),
       m_now(m_clock()),
-      m_gallery(new HomeGalleryModel(preferences, this))
+      m_gallery(new HomeGalleryModel([this](const PreferenceBatch& batch) { write(batch); }, this))
 {
-    m_observer = m_preferences.observe([this](const std::vector<std::string>& keys) {
-        const bool relevant = std::any_of(keys.begin(), keys.end(), [](const std::string& key) {
-            return std::find(watchedKeys.begin(), watchedKeys.end(), key) != watchedKeys.end();
-        });
-        if (!relevant) return;
-        readPreferences();
-        recompute();
-    });
     for (HomeWidget widget : HomeWidgetInfo::allCases)
         m_slots.push_back(new HomeCardSlot(text(HomeWidgetInfo::rawValue(widget)), contentName(widget),
                                            QString::fromStdString(HomeWidgetInfo::title(widget)), this));
@@ -71,10 +64,12 @@ HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clo
     recompute();
 }
 
-HomeModel::~HomeModel()
+HomeModel::~HomeModel() { stopClock(); }
+
+void HomeModel::preferencesChanged()
 {
-    stopClock();
-    m_preferences.unobserve(m_observer);
+    readPreferences();
+    recompute();
 }
 
 QString HomeModel::islandSize() const { return text(IslandSizes::rawValue(m_layout.islandSize)); }

@@ -38,6 +38,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace skerrow {
@@ -155,8 +156,14 @@ public:
 
     using Clock = std::function<Date()>;
 
+    /// The preferences the layout is read from; its owner runs `preferencesChanged` when one of them changes.
+    static const std::vector<std::string> preferenceKeys;
+
     HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clock, QObject* parent = nullptr);
     ~HomeModel() override;
+
+    /// Reads the layout again. Home's own edits and the gallery's read it at once, without waiting for the route.
+    void preferencesChanged();
 
     QString islandSize() const;
     void setIslandSize(const QString& size);
@@ -353,7 +360,6 @@ private:
     Scheduling& m_scheduling;
     Clock m_clock;
     Liveness m_alive;
-    int m_observer = 0;
     CancelAction m_cancelTick;
 
     HomeLayout m_layout;

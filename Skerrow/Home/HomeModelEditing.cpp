@@ -20,7 +20,11 @@ std::optional<HomeWidget> widgetNamed(const QString& name) { return HomeWidgetIn
 
 }  // namespace
 
-void HomeModel::write(const PreferenceBatch& batch) { m_preferences.apply(batch); }
+void HomeModel::write(const PreferenceBatch& batch)
+{
+    m_preferences.apply(batch);
+    preferencesChanged();
+}
 
 void HomeModel::moveCard(const QString& widget, int col, int row)
 {

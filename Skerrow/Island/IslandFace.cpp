@@ -6,6 +6,7 @@
 #include "SkerrowKit/Activity/NotificationBody.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
+#include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
 #include "SkerrowKit/Island/MiniNotch.h"
 #include "SkerrowKit/Island/TimerEdge.h"
 #include "SkerrowKit/Island/WingForm.h"
@@ -13,20 +14,11 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
-#include <QPointer>
-
 #include <algorithm>
 #include <cmath>
 
 namespace skerrow {
 namespace {
-
-bool watched(const std::string& key)
-{
-    return key.starts_with("usageGlance") || key == ViceLook::phoneCardKey || key == NoNotchBarStyles::storageKey ||
-           key == MiniNotchSizes::storageKey || key == MiniNotchBorders::storageKey ||
-           key == SeasonLooks::closedSnowKey;
-}
 
 /// The closing island narrows with a quick, nearly critically damped spring.
 qreal closeQuickCurve(qreal progress)
@@ -55,6 +47,24 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
+const std::vector<std::string> IslandFace::preferenceKeys{
+    std::string(UsageGlance::enabledKey),
+    std::string(UsageGlanceOption<UsageGlanceStyle>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceDisplay>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceWindows>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceSource>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceRenewal>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceColor>::storageKey),
+    std::string(UsageGlanceOption<UsageGlanceAlert>::storageKey),
+    // The phone card's look is on only in a season, which the choice may name.
+    std::string(ViceLook::phoneCardKey),
+    std::string(SeasonLooks::choiceKey),
+    std::string(NoNotchBarStyles::storageKey),
+    std::string(MiniNotchSizes::storageKey),
+    std::string(MiniNotchBorders::storageKey),
+    std::string(SeasonLooks::closedSnowKey),
+};
+
 IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_theme(theme), m_clock(std::move(clock))
 {
@@ -73,14 +83,6 @@ IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Dat
     m_motions = {named("islandOpen"), new ThemeAnimation(closeQuick(), quick, this), named("islandClose"),
                  new ThemeAnimation(fade, ThemeMotion::easing(fade, 0), this)};
     readPreferences();
-    QPointer<IslandFace> self(this);
-    m_observer = m_preferences.observe([self](const std::vector<std::string>& keys) {
-        if (!self || std::none_of(keys.begin(), keys.end(), watched)) return;
-        // Writes may come from another thread.
-        QMetaObject::invokeMethod(self, [self] {
-            if (self) self->readPreferences();
-        });
-    });
     if (m_theme) {
         for (const auto signal :
              {&Theme::lookChanged, &Theme::reduceMotionChanged, &Theme::reduceTransparencyChanged}) {
@@ -89,8 +91,6 @@ IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Dat
         connect(m_theme, &Theme::lookChanged, this, &IslandFace::updateWings);
     }
 }
-
-IslandFace::~IslandFace() { m_preferences.unobserve(m_observer); }
 
 void IslandFace::readPreferences()
 {

@@ -30,6 +30,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace skerrow {
@@ -94,8 +95,13 @@ public:
     enum SeasonLayer { NoLayer, FrontLayer, ClosedLayer };
     Q_ENUM(SeasonLayer)
 
+    /// The preferences `readPreferences` reads; its owner runs it when one of them changes.
+    static const std::vector<std::string> preferenceKeys;
+
     IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock = {}, QObject* parent = nullptr);
-    ~IslandFace() override;
+
+    /// Reads the bar style, the mini notch, the closed island's snow and what the wings draw again.
+    void readPreferences();
 
     // The island's state, as its owner publishes it.
     void setFrame(const IslandFrame::Input& input);
@@ -195,14 +201,12 @@ private:
     /// The frame's input with the look's and the preferences' parts.
     IslandFrame::Input input() const;
     IslandFrame::Fill fill() const;
-    void readPreferences();
     ThemeAnimation* motion(IslandFrame::Motion motion) const;
     void updateWings();
     WingItem wingItem(const ActivityItem& item, double room) const;
 
     Preferences& m_preferences;
     Theme* m_theme;
-    int m_observer = 0;
     IslandFrame::Input m_frame;
     bool m_panelOpen = false;
     bool m_contentVisible = false;

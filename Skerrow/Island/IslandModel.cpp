@@ -397,7 +397,6 @@ void IslandModel::setNowShowing(std::optional<NowCard> card)
     qCDebug(islandLog, "nowShowing=%s", card ? NowCards::rawValue(*card).data() : "none");
     emit nowShowingChanged(m_nowShowing);
     emit nowShowingNameChanged(nowShowingName());
-    updateShown();
 }
 
 QString IslandModel::nowShowingName() const

@@ -145,8 +145,6 @@ public:
     HomeModel* home() const override { return m_home; }
     /// An unknown name counts as none.
     void setNowShowingName(const QString& name);
-    /// Since when the open island has shown the approval card on Home.
-    std::optional<Date> sessionsShownSince() const { return m_sessionsShownSince; }
     bool stripPanel() const { return m_stripPanel; }
     IslandSize islandSize() const { return m_sizes.drawn(); }
     IslandSize islandSizePanel() const { return m_sizes.panel(); }
@@ -179,8 +177,6 @@ public:
     QString contentMotion() const override;
     bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
     bool attention() const { return m_permissions.attention(); }
-    const std::optional<std::string>& firstPendingID() const { return m_permissions.firstPendingID(); }
-    std::optional<Date> firstPendingSince() const { return m_permissions.firstPendingSince(); }
     bool dropTargeted() const override { return m_dropTargeted; }
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
@@ -433,7 +429,6 @@ private:
     bool m_homeGallery = false;
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
-    std::optional<Date> m_sessionsShownSince;
     bool m_dockDragging = false;
     BodyCloseSwipe m_bodyClose;
     SwipeTracker m_swipe;

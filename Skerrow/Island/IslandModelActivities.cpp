@@ -261,8 +261,7 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
 {
-    m_permissions.changed(pending.empty() ? std::nullopt : std::optional(pending.front().id), pending.size(),
-                          m_expanded, now());
+    m_permissions.changed(pending.size(), m_expanded);
     applyHotkeys(!pending.empty());
 }
 

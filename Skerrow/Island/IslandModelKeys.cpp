@@ -85,26 +85,21 @@ void IslandModel::hotkeyPressed(HotkeyAction action)
 
 void IslandModel::answerFromKeyboard(bool allowing)
 {
-    const auto& pending = m_services.sessions.permissions().pendingPermissions();
+    PermissionDesk& desk = m_services.sessions.permissions();
+    const auto& pending = desk.pendingPermissions();
     const std::optional<std::string> pendingID = pending.empty() ? std::nullopt
                                                                  : std::optional<std::string>(pending.front().id);
-    std::vector<Date> known;
-    if (m_sessionsShownSince) known.push_back(*m_sessionsShownSince);
-    const bool firstStillShown = firstPendingID() == pendingID;
-    if (firstStillShown && firstPendingSince()) known.push_back(*firstPendingSince());
-    const bool bothKnown = m_sessionsShownSince && firstStillShown && firstPendingSince();
-    const std::optional<std::string> shownID = bothKnown ? pendingID : std::nullopt;
-    const std::optional<Date> shownSince = known.empty()
-                                               ? std::nullopt
-                                               : std::optional<Date>(*std::max_element(known.begin(), known.end()));
+    // When the card showed the request: a key arms from the same moment as the card's buttons.
+    const ApprovalShowing& showing = desk.showing();
+    const std::optional<Date> shownSince = pendingID ? showing.shownSince(*pendingID) : std::nullopt;
     const std::string detail = !pending.empty() && pending.front().canApproveHere() ? pending.front().detail : "";
 
-    const auto step = HotkeyApproval::step(pendingID, shownID, shownSince, now(), allowing, detail, m_concealed);
+    const auto step = HotkeyApproval::step(pendingID, showing.shownID(), shownSince, now(), allowing, detail,
+                                           m_concealed);
     if (const auto* answer = std::get_if<HotkeyApproval::Answer>(&step)) {
-        m_services.sessions.permissions().answer(
-            {.id = answer->id,
-             .decision = allowing ? PermissionDecision::allow : PermissionDecision::deny,
-             .source = PermissionAnswer::Source::hotkey});
+        desk.answer({.id = answer->id,
+                     .decision = allowing ? PermissionDecision::allow : PermissionDecision::deny,
+                     .source = PermissionAnswer::Source::hotkey});
         return;
     }
     if (std::holds_alternative<HotkeyApproval::ShowRequest>(step)) {

@@ -124,7 +124,6 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
             qCDebug(islandLog, "contentVisible=%d", value);
             emit contentVisibleChanged(m_contentVisible = value);
         }
-        updateShown();
         return;
     }
 }
@@ -147,14 +146,10 @@ void IslandModel::updateShown()
 {
     const auto shown = IslandShown::decide({
         .expanded = m_expanded,
-        .contentVisible = m_contentVisible,
         .tab = m_tab,
-        .nowShowing = m_nowShowing,
         .mirrorOpen = m_services.camera.mirrorOpen(),
         .mirrorPlace = m_services.camera.mirrorPlace(),
         .prompterActive = m_services.prompter.mode() != TeleprompterService::Mode::idle,
-        .sessionsShownSince = m_sessionsShownSince,
-        .now = now(),
     });
     if (shown.closeMirror) m_services.camera.setMirrorOpen(false);
     m_services.camera.update(m_expanded, m_tab);
@@ -162,7 +157,6 @@ void IslandModel::updateShown()
         m_services.prompter.close(false);
         if (onKeyboardFocus) onKeyboardFocus(false);
     }
-    m_sessionsShownSince = shown.sessionsShownSince;
 }
 
 void IslandModel::setTab(IslandTab tab)

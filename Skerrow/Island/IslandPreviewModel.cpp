@@ -2,12 +2,27 @@
 
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "SkerrowKit/Island/AppModule.h"
 #include "SkerrowKit/Island/IslandPreviewSync.h"
 #include "SkerrowKit/Island/IslandShell.h"
 #include "SkerrowKit/Island/NotchGeometry.h"
 #include "SkerrowKit/Support/Localization.h"
 
 namespace skerrow {
+namespace {
+
+std::vector<std::string> previewKeys()
+{
+    std::vector<std::string> keys{std::string(TabLayout::orderKey), std::string(TabLayout::hiddenKey),
+                                  std::string(IslandSizes::key)};
+    // The switches decide which tabs there are.
+    for (const AppModule module : AppModules::allCases) keys.push_back(AppModules::storageKey(module));
+    return keys;
+}
+
+}  // namespace
+
+const std::vector<std::string> IslandPreviewModel::preferenceKeys = previewKeys();
 
 IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler,
                                        Size screen, std::function<bool()> reduceMotion, QObject* parent)
@@ -21,7 +36,6 @@ IslandPreviewModel::IslandPreviewModel(PreferencesStore& preferences, std::share
         emit sizeMotionChanged(sizeMotion());
         emit openSizeChanged(openSize());
     };
-    connect(&m_preferences, &PreferencesStore::changed, this, &IslandPreviewModel::sync);
     sync();
 }
 

@@ -18,6 +18,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace skerrow {
 
@@ -35,8 +37,11 @@ class IslandPreviewModel : public skerrow::IslandSurface {
     Q_PROPERTY(QString accessibleName READ accessibleName CONSTANT)
 
 public:
-    /// Follows every change of the preferences while it lives. `screen` is the size of the screen the open
-    /// island is measured on; `reduceMotion` is read as a size change starts.
+    /// The preferences `sync` reads; its owner runs it when one of them changes.
+    static const std::vector<std::string> preferenceKeys;
+
+    /// `screen` is the size of the screen the open island is measured on; `reduceMotion` is read as a size change
+    /// starts.
     IslandPreviewModel(PreferencesStore& preferences, std::shared_ptr<Scheduling> scheduler, Size screen,
                        std::function<bool()> reduceMotion, QObject* parent = nullptr);
 

@@ -274,6 +274,7 @@ void SettingsWindow::create()
 {
     // The pages' colours and fonts; an engine takes the newest theme there is.
     m_theme = std::make_unique<Theme>(m_context.preferences.preferences(), m_context.displayOptions);
+    if (m_context.followTheme) m_context.followTheme(*m_theme);
     m_window = new QQuickView();
     // The island's module lives at the root of the resources, where its preview is imported from.
     m_window->engine()->addImportPath(QStringLiteral("qrc:/"));

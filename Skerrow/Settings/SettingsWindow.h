@@ -53,6 +53,8 @@ public:
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.
         IslandPreviewModel* preview = nullptr;
+        /// Puts the window's theme on the route of a preference change; may be empty.
+        std::function<void(Theme&)> followTheme;
         /// The island's line of the diagnostics report.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
         /// The island's grabs, which the hotkeys section checks; may be null.

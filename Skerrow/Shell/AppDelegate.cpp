@@ -122,6 +122,8 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
     m_face = std::make_unique<IslandFace>(m_preferences.preferences(), m_theme.get());
+    m_services.follow(*m_theme);
+    m_services.follow(*m_face);
     feedFace(*m_face, m_services);
     m_chime = std::make_unique<Chime>();
     m_model.onBannerSound = [this] { m_chime->play(); };
@@ -311,12 +313,14 @@ void AppDelegate::launch()
                                            Size{double(screen.width()), double(screen.height())},
                                            [this] { return m_displayOptions.reduceMotion(); });
     // The preview shows the demo scene, never the user's own data; it goes with the preview.
-    new PreviewScene({.preview = *preview,
-                      .defaults = m_preferences.preferences(),
-                      .scheduler = *m_scheduler,
-                      .now = wallClock,
-                      .language = QLocale::system().uiLanguages().value(0)},
-                     preview);
+    auto* scene = new PreviewScene({.preview = *preview,
+                                    .defaults = m_preferences.preferences(),
+                                    .scheduler = *m_scheduler,
+                                    .now = wallClock,
+                                    .language = QLocale::system().uiLanguages().value(0)},
+                                   preview);
+    m_services.follow(*preview);
+    m_services.follow(scene->home());
     m_settings = new SettingsWindow(
         {.preferences = m_preferences,
          .folders = m_folders,
@@ -327,6 +331,7 @@ void AppDelegate::launch()
          .phonePush = m_services.phonePush(),
          .scheduler = m_scheduler,
          .preview = preview,
+         .followTheme = [this](Theme& theme) { m_services.follow(theme); },
          .islandState = [this] { return m_model.diagnosticsState(); },
          .hotkeys = &m_services.hotkeys(),
          .configSync = &m_services.configSync(),

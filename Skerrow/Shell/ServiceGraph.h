@@ -56,7 +56,9 @@ class DownloadsService;
 class GitHubStatusService;
 class HomeModel;
 class HotkeyService;
+class IslandFace;
 class IslandModel;
+class IslandPreviewModel;
 class LyricsService;
 class MediaService;
 class MeetingService;
@@ -90,6 +92,7 @@ class IdleInhibitor;
 class ShortcutsService;
 class StayAwakeService;
 class TeleprompterService;
+class Theme;
 class TimerPageModel;
 class TimerService;
 class TrayPageModel;
@@ -162,6 +165,12 @@ public:
     void applyPreferences(const std::vector<std::string>& changedKeys);
     /// Whether a change of the key reaches a reader.
     bool routes(std::string_view key) const { return m_preferenceRoute.routes(key); }
+    /// Puts a reader made beside the graph on the route, for its own keys: the theme and the closed island's face
+    /// of the windows, the settings preview's island and its Home. It may go before the graph.
+    void follow(Theme& theme);
+    void follow(IslandFace& face);
+    void follow(HomeModel& home);
+    void follow(IslandPreviewModel& preview);
 
     MediaService& media() { return *m_media; }
     AudioTapService& audio() { return *m_audio; }

@@ -97,6 +97,7 @@ std::string dayOfMonth(Date date)
 void ServiceGraph::makeHome()
 {
     m_home = make<HomeModel>(m_preferences, *m_scheduler, m_now);
+    follow(*m_home);
     m_home->setTimeFormat(timeOfDay);
     m_home->setDayFormat(dayOfMonth);
     m_home->setPendingPermissions(m_sessions->permissions().pendingPermissions());
@@ -159,6 +160,7 @@ void ServiceGraph::makeCards()
     m_approvalCard = new ApprovalCardModel(
         {.scheduler = *m_scheduler,
          .clock = m_now,
+         .showing = permissions->showing(),
          .home = m_folders.home,
          .answer = [permissions](PermissionAnswer answer) { permissions->answer(std::move(answer)); },
          .insight = m_insight,

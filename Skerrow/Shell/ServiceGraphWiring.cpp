@@ -5,6 +5,7 @@
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Design/Theme.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
 #include "Skerrow/Features/Battery/BatteryService.h"
@@ -49,7 +50,9 @@
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/Chime.h"
@@ -296,5 +299,33 @@ void ServiceGraph::applyPreferences() { m_preferenceRoute.all(); }
 void ServiceGraph::applyPreferences(const std::vector<std::string>& changedKeys)
 {
     m_preferenceRoute.changed(changedKeys);
+}
+
+void ServiceGraph::follow(Theme& theme)
+{
+    m_preferenceRoute.on(Theme::preferenceKeys, [theme = QPointer<Theme>(&theme)] {
+        if (theme) theme->refresh();
+    });
+}
+
+void ServiceGraph::follow(IslandFace& face)
+{
+    m_preferenceRoute.on(IslandFace::preferenceKeys, [face = QPointer<IslandFace>(&face)] {
+        if (face) face->readPreferences();
+    });
+}
+
+void ServiceGraph::follow(HomeModel& home)
+{
+    m_preferenceRoute.on(HomeModel::preferenceKeys, [home = QPointer<HomeModel>(&home)] {
+        if (home) home->preferencesChanged();
+    });
+}
+
+void ServiceGraph::follow(IslandPreviewModel& preview)
+{
+    m_preferenceRoute.on(IslandPreviewModel::preferenceKeys, [preview = QPointer<IslandPreviewModel>(&preview)] {
+        if (preview) preview->sync();
+    });
 }
 }  // namespace skerrow

@@ -4,13 +4,8 @@
 
 namespace skerrow {
 
-void PermissionActivity::changed(const std::optional<std::string>& firstID, std::size_t count, bool expanded, Date now)
+void PermissionActivity::changed(std::size_t count, bool expanded)
 {
-    if (firstID != m_firstPendingID) {
-        m_firstPendingID = firstID;
-        m_firstPendingSince = now;
-    }
-
     const bool was = m_attention;
     m_attention = count > 0;
     if (m_attention != was && onAttention) onAttention(m_attention);

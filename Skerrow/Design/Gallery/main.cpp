@@ -4,6 +4,7 @@
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "SkerrowKit/Support/PreferenceRoute.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QGuiApplication>
@@ -22,6 +23,10 @@ int main(int argc, char* argv[])
     skerrow::PreferencesStore store(skerrow::UserFolders::fromEnvironment().configFolder() + "/preferences.json");
     skerrow::DesktopDisplayOptions options;
     skerrow::Theme theme(store.preferences(), options);
+    // As in the app, the theme re-reads only on a change of its own keys.
+    skerrow::PreferenceRoute route;
+    route.on(skerrow::Theme::preferenceKeys, [&theme] { theme.refresh(); });
+    store.preferences().observe([&route](const std::vector<std::string>& keys) { route.changed(keys); });
     skerrow::GalleryControls controls(store.preferences(), options);
 
     QQmlApplicationEngine engine;

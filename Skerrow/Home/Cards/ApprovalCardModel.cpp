@@ -72,7 +72,7 @@ void ApprovalCardModel::setPending(const std::vector<PendingPermission>& pending
         m_diffLines = diffLinesOf(m_request);
         m_canAllow = m_request && m_request->canApproveHere();
         updateFolder();
-        restartArming();
+        updateArming();
         updateAge();
         readExplanation();
         explainShown();
@@ -93,7 +93,7 @@ void ApprovalCardModel::setOnScreen(bool onScreen)
     if (onScreen == m_onScreen) return;
     m_onScreen = onScreen;
     emit onScreenChanged();
-    restartArming();
+    updateArming();
     updateAge();
     explainShown();
 }
@@ -194,12 +194,16 @@ void ApprovalCardModel::answer(const QString& id, Decision decision)
         m_context.answer({.id = m_request->id, .decision = *chosen, .source = PermissionAnswer::Source::card});
 }
 
-void ApprovalCardModel::restartArming()
+void ApprovalCardModel::updateArming()
 {
     cancel(m_cancelArming);
-    setArmed(false);
-    if (!m_onScreen || !m_request) return;
-    m_cancelArming = m_context.scheduler.schedule(ApprovalPane::armDelay, m_alive.guard([this] {
+    const Date now = m_context.clock();
+    // The card is where a request comes on screen: it keeps the one record, which the hotkeys read as well.
+    m_context.showing.show(m_onScreen && m_request ? std::optional<std::string>(m_request->id) : std::nullopt, now);
+    const auto left = m_request ? m_context.showing.untilArmed(m_request->id, now) : std::nullopt;
+    setArmed(left && *left <= 0);
+    if (!left || *left <= 0) return;
+    m_cancelArming = m_context.scheduler.schedule(*left, m_alive.guard([this] {
         m_cancelArming = nullptr;
         setArmed(true);
     }));

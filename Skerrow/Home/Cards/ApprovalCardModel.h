@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "SkerrowKit/Agents/AgentSession.h"
+#include "SkerrowKit/Agents/ApprovalShowing.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Agents/PermissionAnswer.h"
 #include "SkerrowKit/Agents/PermissionDecision.h"
@@ -74,6 +75,8 @@ public:
     struct Context {
         Scheduling& scheduler;
         std::function<Date()> clock;
+        /// Which request is on screen and since when: the card tells it, and arms from it as the hotkeys do.
+        ApprovalShowing& showing;
         /// The user's home folder, written as "~" in the request's folder.
         std::string home;
         /// Hands the answer to the sessions service's one entry for answers.
@@ -141,7 +144,8 @@ signals:
 
 private:
     static QVariantList diffLinesOf(const std::optional<PendingPermission>& request);
-    void restartArming();
+    /// Tells the record which request is on screen, and arms once it has been there long enough.
+    void updateArming();
     void setArmed(bool armed);
     void updateFolder();
     void updateAge();

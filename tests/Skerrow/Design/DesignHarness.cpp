@@ -15,7 +15,8 @@ DesignHarness::DesignHarness(Preferences* preferences)
     : m_preferences(preferences ? preferences : &m_memory),
       m_calendar(*Calendar::inTimeZone("America/Sao_Paulo")),
       m_now(*m_calendar.date(2027, 7, 15) + 12 * 3600.0),
-      m_theme(std::make_unique<Theme>(*m_preferences, m_options, m_calendar, [this] { return m_now; }))
+      m_theme(std::make_unique<Theme>(*m_preferences, m_options, m_calendar, [this] { return m_now; })),
+      m_followTheme(*m_preferences, Theme::preferenceKeys, [this] { m_theme->refresh(); })
 {
     m_window.setColor(Qt::black);
     m_window.resize(400, 300);

@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/support/PreferenceFollow.h"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -14,8 +15,9 @@
 
 namespace skerrow::test {
 
-/// A theme on its own preferences and display options, a QML engine that sees it, and an offscreen window to show
-/// items in. The date is 15 July 2027 in São Paulo unless a test moves it: no look by the calendar.
+/// A theme on its own preferences and display options (re-read on a change of its keys, as the app's route does),
+/// a QML engine that sees it, and an offscreen window to show items in. The date is 15 July 2027 in São Paulo
+/// unless a test moves it: no look by the calendar.
 class DesignHarness {
 public:
     explicit DesignHarness(Preferences* preferences = nullptr);
@@ -43,6 +45,7 @@ private:
     Calendar m_calendar;
     Date m_now;
     std::unique_ptr<Theme> m_theme;
+    PreferenceFollow m_followTheme;
     QQmlEngine m_engine;
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;

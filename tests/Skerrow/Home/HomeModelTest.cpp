@@ -2,6 +2,7 @@
 
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/PreferenceFollow.h"
 
 #include "SkerrowKit/Support/Preferences.h"
 
@@ -44,6 +45,8 @@ protected:
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
     HomeModel model{preferences, scheduler, [this] { return start + scheduler.now(); }};
+    // As the graph puts it on the route.
+    test::PreferenceFollow follow{preferences, HomeModel::preferenceKeys, [this] { model.preferencesChanged(); }};
 };
 
 }  // namespace
@@ -75,12 +78,37 @@ TEST_F(HomeModelTest, aMirrorOpenedOnHomeClosesWhenItsCardStopsShowing)
         MemoryPreferences preferences;
         seed(preferences);
         HomeModel home{preferences, scheduler, [this] { return start + scheduler.now(); }};
+        test::PreferenceFollow follow{preferences, HomeModel::preferenceKeys, [&home] { home.preferencesChanged(); }};
         home.setOnScreen(c.onScreen);
         home.setMirror(c.open, c.onHome);
         QSignalSpy closes(&home, &HomeModel::closeMirrorRequested);
         c.change(home, preferences);
         EXPECT_EQ(closes.size(), c.closes ? 1 : 0);
     }
+}
+
+TEST(HomeModelEdits, homesOwnEditsAndTheGallerysShowBeforeTheRouteCarriesThem)
+{
+    MemoryPreferences preferences;
+    seed(preferences);
+    test::ManualScheduler scheduler;
+    HomeModel home{preferences, scheduler, [&scheduler] { return start + scheduler.now(); }};
+    home.setGridWidth(740);
+    home.setGridHeight(220);
+    const auto placed = [&](HomeWidget widget) { return home.slot(widget)->placed(); };
+    ASSERT_TRUE(placed(HomeWidget::agents));
+
+    // Nothing carries the writes back here: what shows is Home's own reading after its edit.
+    home.removeCard("agents");
+    EXPECT_FALSE(placed(HomeWidget::agents));
+    home.gallery()->tap("agents");
+    EXPECT_TRUE(placed(HomeWidget::agents)) << "the gallery writes through Home";
+
+    // An edit from elsewhere waits for the route.
+    preferences.set("homeWidgets", "mirror,timer");
+    EXPECT_TRUE(placed(HomeWidget::agents));
+    home.preferencesChanged();
+    EXPECT_FALSE(placed(HomeWidget::agents));
 }
 
 TEST_F(HomeModelTest, theMirrorIsNotClosedAgainWhenItsCardComesBack)

@@ -7,6 +7,7 @@
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
 #include "tests/support/ManualScheduler.h"
+#include "tests/support/PreferenceFollow.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QAccessible>
@@ -116,6 +117,8 @@ protected:
     test::ManualScheduler scheduler;
     Date now = start;
     HomeModel model{preferences, scheduler, [this] { return now + scheduler.now(); }};
+    // As the graph puts it on the route.
+    test::PreferenceFollow follow{preferences, HomeModel::preferenceKeys, [this] { model.preferencesChanged(); }};
     test::DesignHarness harness{&preferences};
 };
 

@@ -6,6 +6,7 @@
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/PreferenceFollow.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -85,6 +86,8 @@ protected:
     test::TempHome home;
     test::DesignHarness harness;
     IslandFace face{harness.preferences(), &harness.theme(), [this] { return now; }};
+    test::PreferenceFollow followFace{harness.preferences(), IslandFace::preferenceKeys,
+                                      [this] { face.readPreferences(); }};
 };
 
 ActivityItem activity(ActivityKind kind, std::string title, std::optional<std::string> detail = std::nullopt,

@@ -1,4 +1,5 @@
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/AppNotifications.h"
@@ -62,19 +63,23 @@ protected:
         return helper;
     }
 
-    /// Opens the island with the approval card in view, as the Home page reports it.
-    void showApprovalCard(IslandModel& model)
+    /// The approval card comes on screen, as its view reports it.
+    void cardOnScreen(const test::TestIsland& model) { model.services().approvalCard().setCardShown(&cardView, true); }
+
+    /// Opens the island with the approval card in view, as the Home page and the card report it.
+    void showApprovalCard(const test::TestIsland& model)
     {
-        model.intent().open();
+        model->intent().open();
         scheduler->advance(openingTime);
-        ASSERT_TRUE(model.contentVisible());
-        ASSERT_EQ(model.tab(), IslandTab::home);
-        model.setNowShowing(NowCard::approval);
-        ASSERT_TRUE(model.sessionsShownSince());
+        ASSERT_TRUE(model->contentVisible());
+        ASSERT_EQ(model->tab(), IslandTab::home);
+        model->setNowShowing(NowCard::approval);
+        cardOnScreen(model);
     }
 
     std::shared_ptr<test::FakeKeyGrabs> grabs = std::make_shared<test::FakeKeyGrabs>();
     std::vector<bool> keyboard;
+    QObject cardView;
 };
 
 }  // namespace
@@ -181,6 +186,7 @@ TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInVi
 
     scheduler->advance(openingTime);
     model->setNowShowing(NowCard::approval);
+    cardOnScreen(model);
     scheduler->advance(0.59);
     grabs->press("option+16");
     EXPECT_TRUE(helper->stillOpen()) << "in view for less than 0.6 s";
@@ -196,7 +202,7 @@ TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApprov
 {
     const auto model = makeModel();
     const auto helper = ask(model, bashRequest("s1", std::string(500, 'x')));
-    showApprovalCard(*model);
+    showApprovalCard(model);
     scheduler->advance(1);
 
     grabs->press("option+16");
@@ -212,7 +218,7 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
     const auto model = makeModel();
     const auto first = ask(model, bashRequest("s1", "ls"));
     const auto second = ask(model, bashRequest("s2", "pwd"));
-    showApprovalCard(*model);
+    showApprovalCard(model);
     scheduler->advance(1);
 
     grabs->press("option+45");
@@ -227,6 +233,67 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
     scheduler->advance(0.6);
     grabs->press("option+45");
     EXPECT_EQ(second->readToEnd(), "deny");
+}
+
+TEST_F(IslandModelKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTheRequest)
+{
+    // Each row starts a request and runs its steps at their times; the arm delay is 0.6 s. The exact edge of the
+    // delay is the record's own test.
+    enum class Action { card, click, press };
+    struct Step {
+        double at;
+        Action action;
+    };
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        bool answered;
+    } rows[] = {
+        {"card shown, approve 0.59 s later", {{0, Action::card}, {0.59, Action::press}}, false},
+        {"card shown, approve 0.61 s later", {{0, Action::card}, {0.61, Action::press}}, true},
+        {"card shown, its Allow 0.59 s later", {{0, Action::card}, {0.59, Action::click}}, false},
+        {"an early click, then approve 0.61 s after the card",
+         {{0, Action::card}, {0.3, Action::click}, {0.61, Action::press}},
+         true},
+        {"an early press, then Allow 0.61 s after the card",
+         {{0, Action::card}, {0.3, Action::press}, {0.61, Action::click}},
+         true},
+        {"the first press shows it, Allow 0.59 s after the card",
+         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.59, Action::click}},
+         false},
+        {"the first press shows it, Allow 0.61 s after the card",
+         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.61, Action::click}},
+         true},
+        {"the first press shows it, a second 0.61 s after the card",
+         {{0, Action::press}, {openingTime, Action::card}, {openingTime + 0.61, Action::press}},
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto model = makeModel();
+        const auto helper = ask(model, fixture("p_ask_empty.Bash.json"));
+        ApprovalCardModel& card = model.services().approvalCard();
+        double elapsed = 0;
+        for (const Step& step : row.steps) {
+            scheduler->advance(step.at - elapsed);
+            elapsed = step.at;
+            switch (step.action) {
+            case Action::card:
+                model->intent().open();
+                model->setNowShowing(NowCard::approval);
+                cardOnScreen(model);
+                break;
+            case Action::click: card.answer(card.requestID(), ApprovalCardModel::Allow); break;
+            case Action::press: grabs->press("option+16"); break;
+            }
+        }
+        if (row.answered) {
+            EXPECT_EQ(helper->readToEnd(), "allow");
+        } else {
+            EXPECT_FALSE(card.armed());
+            EXPECT_TRUE(helper->stillOpen());
+        }
+    }
 }
 
 TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)

@@ -9,6 +9,7 @@
 #include "SkerrowKit/Island/IslandScreenHost.h"
 
 #include "tests/Skerrow/Island/TestIsland.h"
+#include "tests/support/PreferenceFollow.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -118,6 +119,9 @@ protected:
     DisplayOptions displayOptions;
     Theme theme{preferences, displayOptions};
     IslandFace face{preferences, &theme};
+    // As the delegate puts them on the route.
+    test::PreferenceFollow followTheme{preferences, Theme::preferenceKeys, [this] { theme.refresh(); }};
+    test::PreferenceFollow followFace{preferences, IslandFace::preferenceKeys, [this] { face.readPreferences(); }};
     QWindow window;
     IslandPanelPlacer placer{window};
     ScreenList screens = twoScreens();

@@ -36,14 +36,18 @@ TEST_F(IslandPreviewTest, followsTheTabsAndTheSizeOfThePreferences)
     EXPECT_EQ(model.openSize(), QSizeF(780, 300));
 
     preferences.preferences().set("hiddenTabs", "home");
+    model.sync();
     ASSERT_TRUE(test::waitUntil([&] { return model.tab() == IslandTab::tray; })) << "the first visible tab";
     preferences.preferences().set("module.tray", false);
+    model.sync();
     ASSERT_TRUE(test::waitUntil([&] { return model.tab() == IslandTab::clipboard; }));
     EXPECT_FALSE(model.tabLayout().isVisible(IslandTab::tray));
 
     preferences.preferences().set("islandSize", "large");
+    model.sync();
     ASSERT_TRUE(test::waitUntil([&] { return model.openSize() == QSizeF(1000, 420); }));
     preferences.preferences().set("islandSize", "giant");
+    model.sync();
     ASSERT_TRUE(test::waitUntil([&] { return model.openSize() == QSizeF(780, 300); })) << "unknown sizes are normal";
 }
 

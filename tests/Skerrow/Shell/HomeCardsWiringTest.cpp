@@ -145,6 +145,8 @@ TEST_F(HomeCardsWiringTest, aMirrorOpenedOnHomeClosesWhenEditingTakesItsCardAway
     stored.set("homeCustomized", true);
     stored.set("homeGrid", R"({"items":[{"widget":"mirror","w":2,"h":2,"col":0,"row":0},)"
                            R"({"widget":"timer","w":1,"h":1,"col":2,"row":0}]})");
+    // As the delegate hands the store's change to the graph's route.
+    services->applyPreferences({"homeWidgets", "homeCustomized", "homeGrid"});
     IslandModel& island = services->island();
     HomeModel& home = services->home();
     ASSERT_TRUE(test::waitUntil([&] { return home.layout().grid().item(HomeWidget::mirror).has_value(); }));

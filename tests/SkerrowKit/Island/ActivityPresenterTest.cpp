@@ -300,26 +300,18 @@ TEST(PermissionActivity, requestsBecomeOneCountedItemAndTheFirstTurnsTheOpenIsla
         return "none";
     };
 
-    permissions.changed("a", 1, true, Date{10});
+    permissions.changed(1, true);
     EXPECT_TRUE(permissions.attention());
     EXPECT_EQ(title(), "1");
-    EXPECT_EQ(permissions.firstPendingID(), "a");
-    EXPECT_EQ(permissions.firstPendingSince(), Date{10});
 
-    permissions.changed("a", 2, true, Date{20});
+    permissions.changed(2, true);
     EXPECT_EQ(title(), "2");
     EXPECT_EQ(homeTurns, 1) << "a second request does not switch again";
-    EXPECT_EQ(permissions.firstPendingSince(), Date{10}) << "the first request is still the same";
 
-    permissions.changed("b", 1, true, Date{30});
-    EXPECT_EQ(permissions.firstPendingSince(), Date{30});
-
-    permissions.changed(std::nullopt, 0, true, Date{40});
+    permissions.changed(0, true);
     EXPECT_FALSE(permissions.attention());
     EXPECT_EQ(title(), "none");
-    EXPECT_EQ(permissions.firstPendingID(), std::nullopt);
-    EXPECT_EQ(permissions.firstPendingSince(), Date{40});
 
-    permissions.changed("c", 1, false, Date{50});
+    permissions.changed(1, false);
     EXPECT_EQ(homeTurns, 1) << "a closed island opens on Home by itself";
 }

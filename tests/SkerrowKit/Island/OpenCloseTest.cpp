@@ -499,36 +499,8 @@ TEST(IslandClick, theRightItemWinsThenTheLeftThenTheUsageGlance)
     EXPECT_EQ(IslandClick::plan(layout, tabs).tab, IslandTab::timer);
 }
 
-TEST(IslandShown, mirrorPrompterAndApprovalFollowWhatIsOnScreen)
+TEST(IslandShown, theMirrorAndThePrompterStopWhereTheyAreNoLongerSeen)
 {
-    const Date t{1000};
-    IslandShown::Input open{.expanded = true, .contentVisible = true, .nowShowing = NowCard::approval, .now = t};
-
-    auto approval = IslandShown::decide(open);
-    EXPECT_EQ(approval.sessionsShownSince, t);
-    open.sessionsShownSince = Date{900};
-    open.now = Date{1100};
-    EXPECT_EQ(IslandShown::decide(open).sessionsShownSince, Date{900}) << "set once";
-
-    struct Case {
-        const char* name;
-        IslandShown::Input input;
-    };
-    auto with = [&](auto&& edit) {
-        auto input = open;
-        edit(input);
-        return input;
-    };
-    for (const Case& c : {
-             Case{"closed", with([](auto& i) { i.expanded = false; })},
-             Case{"content pending", with([](auto& i) { i.contentVisible = false; })},
-             Case{"other tab", with([](auto& i) { i.tab = IslandTab::timer; })},
-             Case{"other card", with([](auto& i) { i.nowShowing = NowCard::music; })},
-         }) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(IslandShown::decide(c.input).sessionsShownSince, std::nullopt);
-    }
-
     IslandShown::Input mirror{
         .expanded = true, .tab = IslandTab::home, .mirrorOpen = true, .mirrorPlace = IslandTab::home};
     EXPECT_FALSE(IslandShown::decide(mirror).closeMirror);

@@ -35,8 +35,10 @@ protected:
     Date now{1'800'000'000};
     AgentInsightService insight{
         {.model = languageModel, .locale = [] { return std::string("pt_BR"); }, .now = [this] { return now; }}};
+    ApprovalShowing showing;
     ApprovalCardModel card{{.scheduler = scheduler,
                             .clock = [this] { return now; },
+                            .showing = showing,
                             .home = "/home/ana",
                             .answer = [](PermissionAnswer) {},
                             .insight = &insight}};

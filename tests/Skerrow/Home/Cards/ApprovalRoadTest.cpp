@@ -118,6 +118,7 @@ Item {
                             [this] { return Date{start + scheduler.now()}; }, desk};
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return Date{start + scheduler.now()}; },
+                             .showing = desk.showing(),
                              .home = home.path().string(),
                              .answer =
                                  [this](PermissionAnswer answer) {

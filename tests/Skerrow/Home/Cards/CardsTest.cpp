@@ -46,8 +46,10 @@ protected:
     ManualScheduler scheduler;
     Date now = start;
     std::vector<Answer> answers;
+    ApprovalShowing showing;
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return now; },
+                             .showing = showing,
                              .home = "/home/ana",
                              .answer = [this](PermissionAnswer answer) { answers.push_back(std::move(answer)); }}};
 

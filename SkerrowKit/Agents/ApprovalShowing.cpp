@@ -1,0 +1,29 @@
+#include "SkerrowKit/Agents/ApprovalShowing.h"
+
+#include "SkerrowKit/Agents/ApprovalPane.h"
+
+namespace skerrow {
+
+void ApprovalShowing::show(const std::optional<std::string>& id, Date now)
+{
+    if (id == m_id) return;
+    m_id = id;
+    m_since = now;
+}
+
+std::optional<Date> ApprovalShowing::shownSince(std::string_view id) const
+{
+    if (!m_id || *m_id != id) return std::nullopt;
+    return m_since;
+}
+
+std::optional<TimeInterval> ApprovalShowing::untilArmed(std::string_view id, Date now) const
+{
+    const auto since = shownSince(id);
+    if (!since) return std::nullopt;
+    if (ApprovalPane::armed(*since, now)) return 0.0;
+    // The time on screen, as the difference of the two dates, is exact: a request just shown waits the whole delay.
+    return ApprovalPane::armDelay - (now - *since);
+}
+
+}  // namespace skerrow
