@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     PermissionDesk desk(scheduler, systemNow);
     SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
     ApprovalCardModel card(
-        {.scheduler = scheduler, .clock = systemNow, .home = "", .answer = [&desk](PermissionAnswer answer) {
+        {.scheduler = scheduler, .clock = systemNow, .showing = desk.showing(), .home = "", .answer = [&desk](PermissionAnswer answer) {
              desk.answer(std::move(answer));
          }});
     QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged,

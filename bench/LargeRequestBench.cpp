@@ -86,8 +86,10 @@ int main(int argc, char** argv)
         start = Clock::now();
         PermissionQueue queue;
         queue.add("r1", std::move(request), Date{0});
+        ApprovalShowing showing;
         ApprovalCardModel card({.scheduler = never,
                                 .clock = [] { return Date{0}; },
+                                .showing = showing,
                                 .home = "/home/u",
                                 .answer = [](PermissionAnswer) {}});
         card.setPending(queue.pending);
