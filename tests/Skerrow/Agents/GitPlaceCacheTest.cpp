@@ -63,7 +63,8 @@ TEST_F(GitPlaceCacheTest, theGitPlaceOfASessionsFolderIsReadAndKeptFifteenSecond
 
 TEST_F(GitPlaceCacheTest, aFolderNoSessionWorksInIsForgottenAndReadAnew)
 {
-    GitPlaceCache& places = feeds.gitPlaces;
+    // A cache of its own: the fixture's service keeps only its own sessions' folders in its cache.
+    GitPlaceCache places([this] { return now(); });
     QSignalSpy changed(&places, &GitPlaceCache::changed);
     EXPECT_EQ(places.place(repo.string(), now()), std::nullopt) << "nothing kept before the first read";
     ASSERT_TRUE(waitUntil([&] { return changed.count() == 1; }));
