@@ -2,7 +2,10 @@
 // the real helper holds a permission request against a running sessions service, the card's model shows it, and
 // the time runs from the "Permitir" click's call until the helper has printed the allow document on its stdout.
 // Median and p95 over 200 requests; the goal is a median below 50 ms.
+#include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GitPlaceCache.h"
 #include "Skerrow/Agents/PermissionDesk.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "SkerrowKit/Support/Preferences.h"
@@ -63,7 +66,11 @@ int main(int argc, char** argv)
     MemoryPreferences preferences;
     NextTurn scheduler;
     PermissionDesk desk(scheduler, systemNow);
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
+    DiscoveryFeed discovery(preferences, UserFolders::fromEnvironment().home, scheduler, systemNow);
+    GitPlaceCache gitPlaces(systemNow);
+    RemoteBridge bridge(preferences, UserFolders::fromEnvironment(), systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk,
+                            {discovery, gitPlaces, bridge});
     ApprovalCardModel card(
         {.scheduler = scheduler, .clock = systemNow, .showing = desk.showing(), .home = "", .answer = [&desk](PermissionAnswer answer) {
              desk.answer(std::move(answer));

@@ -3,7 +3,10 @@
 // median and p95 over 300 runs, beside /bin/true and one in-process exchange in the same run; the goal is a
 // median within 1.5 x /bin/true, exchange included, as for Claude Code's mode.
 #include "HookHelper/HookClient.h"
+#include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GitPlaceCache.h"
 #include "Skerrow/Agents/PermissionDesk.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -56,7 +59,11 @@ int main(int argc, char** argv)
     MemoryPreferences preferences;
     MainScheduler scheduler;
     PermissionDesk desk(scheduler, systemNow);
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
+    DiscoveryFeed discovery(preferences, UserFolders::fromEnvironment().home, scheduler, systemNow);
+    GitPlaceCache gitPlaces(systemNow);
+    RemoteBridge bridge(preferences, UserFolders::fromEnvironment(), systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk,
+                            {discovery, gitPlaces, bridge});
     service.start();
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 

@@ -6,7 +6,10 @@
 // 2. the service's throughput for 10,000 events sent back to back by 8 concurrent clients, every one applied,
 //    with 10 and with 10,000 live sessions on the board: the goal is about the same rate at both.
 #include "HookHelper/HookClient.h"
+#include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GitPlaceCache.h"
 #include "Skerrow/Agents/PermissionDesk.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "SkerrowKit/Agents/HookSocket.h"
@@ -57,7 +60,11 @@ int main(int argc, char** argv)
     MemoryPreferences preferences;
     MainScheduler scheduler;
     PermissionDesk desk(scheduler, systemNow);
-    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk);
+    DiscoveryFeed discovery(preferences, UserFolders::fromEnvironment().home, scheduler, systemNow);
+    GitPlaceCache gitPlaces(systemNow);
+    RemoteBridge bridge(preferences, UserFolders::fromEnvironment(), systemNow);
+    SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk,
+                            {discovery, gitPlaces, bridge});
     std::atomic<int> published{0};
     std::atomic<std::size_t> liveSessions{0};
     QObject::connect(&service, &SessionsService::sessionsChanged, [&](const std::vector<AgentSession>& sessions) {

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Support/AtomicFile.h"
+#include "SkerrowKit/Support/Localization.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -159,6 +160,14 @@ HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string th
 HookServer::~HookServer() { stop(); }
 
 std::size_t HookServer::maxConnections() const { return HookSocket::maxConnections(descriptorLimit()); }
+
+std::string HookServer::openFailure(const std::exception& error)
+{
+    // Someone else's folder: the helper refuses to talk to it too.
+    if (dynamic_cast<const UnsafeFolder*>(&error)) return L("a pasta de dados não é só sua");
+    if (const auto* posix = dynamic_cast<const std::system_error*>(&error)) return posix->code().message();
+    return error.what();
+}
 
 void HookServer::start()
 {

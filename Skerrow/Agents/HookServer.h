@@ -105,6 +105,9 @@ public:
     /// The longest socket path, in bytes, that the server binds.
     static constexpr std::size_t maxPathBytes = 103;
 
+    /// Why `start()` could not open the socket, in the user's words.
+    static std::string openFailure(const std::exception& error);
+
 private:
     using Clock = std::chrono::steady_clock;
 

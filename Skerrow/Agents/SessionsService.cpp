@@ -1,39 +1,28 @@
 #include "Skerrow/Agents/SessionsService.h"
 
+#include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GitPlaceCache.h"
+#include "Skerrow/Agents/RemoteBridge.h"
+#include "Skerrow/Platform/TerminalFocus.h"
 #include "SkerrowKit/Agents/HookSocket.h"
-#include "SkerrowKit/Agents/VPSBridge.h"
+#include "SkerrowKit/Agents/SessionDiscovery.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QUrl>
 
 #include <algorithm>
 #include <set>
 #include <span>
-#include <system_error>
 
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
 // Off unless asked for: one line per change of the published list, for following the app from outside.
 Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
-
-QString describe(const std::exception& error)
-{
-    if (const auto* posix = dynamic_cast<const std::system_error*>(&error)) {
-        return QString::fromStdString(posix->code().message());
-    }
-    return QString::fromStdString(error.what());
-}
-
-/// Why a socket could not be opened, for the user.
-std::string reason(const std::exception& error)
-{
-    // Someone else's folder: the helper refuses to talk to it too.
-    if (dynamic_cast<const HookServer::UnsafeFolder*>(&error)) return L("a pasta de dados não é só sua");
-    return describe(error).toStdString();
-}
 
 /// Stops a timer and forgets it.
 void cancel(CancelAction& timer)
@@ -52,25 +41,28 @@ void onMainThread(Work work)
 }  // namespace
 
 SessionsService::SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler,
-                                 std::function<Date()> clock, PermissionDesk& desk, QObject* parent)
+                                 std::function<Date()> clock, PermissionDesk& desk, SessionFeeds feeds, QObject* parent)
     : QObject(parent),
       m_preferences(preferences),
       m_folders(std::move(folders)),
       m_scheduler(scheduler),
       m_clock(std::move(clock)),
       m_desk(desk),
+      m_feeds(feeds),
       m_paired(PairedService::Platform::system(), preferences)
 {
     connect(&m_desk, &PermissionDesk::resumed, this, &SessionsService::resume);
+    connect(&m_feeds.discovery, &DiscoveryFeed::changed, this, &SessionsService::publish);
+    connect(&m_feeds.gitPlaces, &GitPlaceCache::changed, this, &SessionsService::publish);
+    connect(&m_feeds.bridge, &RemoteBridge::changed, this, &SessionsService::publish);
+    connect(&m_feeds.bridge, &RemoteBridge::errorReported, this, &SessionsService::setLastError);
 }
 
 SessionsService::~SessionsService()
 {
     // The server's thread ends before anything it could hand over goes away.
     m_server.reset();
-    m_vpsServer.reset();
     m_work.waitForDone();
-    cancel(m_discoveryTimer);
     cancel(m_pruneTimer);
 }
 
@@ -93,10 +85,11 @@ void SessionsService::start()
         m_server = std::move(server);
     } catch (const std::exception& error) {
         qCWarning(hooksLog, "not listening for hooks: %s", error.what());
-        setLastError(QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", reason(error))));
+        setLastError(
+            QString::fromStdString(L("Não deu para abrir o canal dos hooks (%@).", HookServer::openFailure(error))));
     }
     m_started = true;
-    vpsOptionChanged();
+    m_feeds.bridge.start();
     m_paired.onRemoteChange = [this](const std::vector<AgentSession>& sessions) {
         if (sessions == m_remoteSessions) return;
         m_remoteSessions = sessions;
@@ -106,49 +99,8 @@ void SessionsService::start()
         m_paired.localSessionsChanged(std::span(m_sessions).first(std::min(m_localCount, m_sessions.size())));
     };
     m_paired.start();
-    codexOptionChanged();
-    updateDiscovery();
+    m_feeds.discovery.start();
     if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
-}
-
-std::string SessionsService::vpsSocketPath() const
-{
-    return HookSocket::directory(m_folders) + "/" + std::string(VPSBridge::socketName);
-}
-
-void SessionsService::vpsOptionChanged()
-{
-    const bool on = m_preferences.boolean(VPSBridge::enabledKey).value_or(false);
-    if (on == m_vpsOptionWas) return;
-    m_vpsOptionWas = on;
-    if (!on) {
-        if (!m_vpsServer) return;
-        m_vpsServer.reset();
-        m_vpsBoard = SessionBoard{};
-        publish();
-        return;
-    }
-    if (m_vpsServer || !m_started) return;
-    const QPointer<SessionsService> service(this);
-    // The responder is dropped here: the connection closes without a word, so nothing remote decides anything.
-    auto server = std::make_unique<HookServer>(vpsSocketPath(), static_cast<std::int64_t>(VPSBridge::maxMessage),
-                                               "brimlet.vps",
-                                               [service](std::string message, std::shared_ptr<HookResponder>) {
-                                                   auto event = VPSBridge::event(message);
-                                                   if (!event) return;
-                                                   onMainThread([service, event = std::move(*event)] {
-                                                       if (!service || !service->m_vpsServer) return;
-                                                       VPSBridge::apply(event, service->m_vpsBoard, service->m_clock());
-                                                       service->publish();
-                                                   });
-                                               });
-    try {
-        server->start();
-        m_vpsServer = std::move(server);
-    } catch (const std::exception& error) {
-        qCWarning(hooksLog, "not listening for the remote bridge: %s", error.what());
-        setLastError(QString::fromStdString(L("Não deu para abrir o canal do VPS (%@).", reason(error))));
-    }
 }
 
 void SessionsService::onMessage(const QPointer<SessionsService>& service, std::string message,
@@ -224,14 +176,14 @@ void SessionsService::schedulePrune()
 void SessionsService::pruneBoards()
 {
     m_board.prune(m_clock());
-    m_vpsBoard.prune(m_clock());
+    m_feeds.bridge.prune(m_clock());
 }
 
 void SessionsService::setPolicy(const PollingPolicy& policy)
 {
     if (policy == m_policy) return;
     m_policy = policy;
-    updateDiscovery();
+    m_feeds.discovery.setPolicy(m_policy);
     if (m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) {
         cancel(m_pruneTimer);
     } else if (!m_pruneTimer && m_started) {
@@ -247,16 +199,9 @@ void SessionsService::suspend()
     m_started = false;
     m_desk.releaseAll();
     cancel(m_pruneTimer);
-    cancel(m_discoveryTimer);
-    // A run still under way finds a newer id and is dropped.
-    m_discoveryRunning = false;
-    ++m_discoveryID;
-    m_discovered.clear();
-    m_codexLogs.clear();
+    m_feeds.discovery.suspend();
     m_server.reset();
-    m_vpsServer.reset();
-    m_vpsBoard = SessionBoard{};
-    m_vpsOptionWas = false;
+    m_feeds.bridge.suspend();
     m_paired.stop();
     m_board = SessionBoard{};
     if (m_rateLimits) {
@@ -274,10 +219,7 @@ void SessionsService::publish()
     const std::size_t localCount = published.size();
     m_paired.localSessionsChanged(std::span(published).first(localCount));
     for (auto& session : AgentSession::byAttention(m_remoteSessions)) published.push_back(std::move(session));
-    for (auto& session : AgentSession::byAttention(m_vpsBoard.ordered())) {
-        session.remoteHost = std::string(VPSBridge::remoteHost);
-        published.push_back(std::move(session));
-    }
+    for (auto& session : m_feeds.bridge.sessions()) published.push_back(std::move(session));
 
     m_localCount = localCount;
     if (published != m_sessions) {
@@ -290,16 +232,34 @@ void SessionsService::publish()
     publishFlags();
 }
 
+std::vector<AgentSession> SessionsService::localSessions()
+{
+    std::vector<AgentSession> local = SessionDiscovery::merge(m_board.ordered(), m_feeds.discovery.processes());
+    std::set<std::string> ids;
+    for (const auto& session : local) ids.insert(session.id);
+    for (const auto& session : m_feeds.discovery.codexLogs()) {
+        if (!ids.count(session.id)) local.push_back(session);
+    }
+    const Date now = m_clock();
+    std::set<std::string> folders;
+    for (auto& session : local) {
+        session.gitPlace = m_feeds.gitPlaces.place(session.cwd, now);
+        folders.insert(session.cwd);
+    }
+    m_feeds.gitPlaces.keepOnly(folders);
+    return local;
+}
+
 void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
 {
     // Found sessions may stand for this one, or stop doing so, and demonstration data goes: the whole list is
     // published again.
-    if (hasFeedSessions() || m_fixture) return publish();
+    if (!m_feeds.discovery.isEmpty() || m_fixture) return publish();
     const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
     std::optional<AgentSession> fresh;
     if (const AgentSession* session = m_board.session(id)) {
         fresh = *session;
-        fresh->gitPlace = gitPlace(fresh->cwd, m_clock());
+        fresh->gitPlace = m_feeds.gitPlaces.place(fresh->cwd, m_clock());
     }
     const AgentSession* after = fresh ? &*fresh : nullptr;
     auto old = local().end();
@@ -410,6 +370,50 @@ void SessionsService::setLastError(const QString& error)
     if (error == m_lastError) return;
     m_lastError = error;
     emit lastErrorChanged(m_lastError);
+}
+
+void SessionsService::jump(const TerminalJump::Target& target)
+{
+    setLastError({});
+    const TerminalJump::Action action = TerminalJump::action(target);
+    if (const auto* open = std::get_if<TerminalJump::OpenURL>(&action)) {
+        // A link nothing opens falls back to bringing the session's terminal forward.
+        if (QDesktopServices::openUrl(QUrl(QString::fromStdString(open->url)))) {
+            emit jumped();
+            return;
+        }
+    }
+    const bool choseTab = std::holds_alternative<TerminalJump::Script>(action);
+    const bool knowsTerminal = target.tty && TerminalJump::validTTY(*target.tty);
+    m_work.start([this, target, choseTab, knowsTerminal, focus = focus] {
+        const bool focused = focus(target);
+        QMetaObject::invokeMethod(
+            this,
+            [this, focused, choseTab, knowsTerminal] {
+                // No terminal here can be told to pick a tab; when neither a tmux pane nor the terminal's window
+                // could stand in, the user hears why.
+                if (!focused && choseTab) {
+                    setLastError(QString::fromStdString(
+                        L("Não deu para escolher a aba no terminal. Rode o agente dentro do tmux para o Brimlet "
+                          "achar o painel, ou abra a aba à mão.")));
+                } else if (!focused && !knowsTerminal) {
+                    // Nothing to bring forward: a jump that cannot happen says so rather than nothing.
+                    setLastError(QString::fromStdString(L("Nenhum terminal conhecido para esta sessão.")));
+                }
+                emit jumped();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool SessionsService::focusTerminal(const TerminalJump::Target& target)
+{
+    const auto tty = target.tty ? TerminalJump::validTTY(*target.tty) : std::nullopt;
+    if (!tty) return false;
+    // A pane shown by a tmux client: the client's terminal is the window to bring forward.
+    const TerminalFocus::TmuxSelection tmux = TerminalFocus::selectTmuxPane(*tty);
+    const bool raised = TerminalFocus::raiseTerminalWindow(tmux.clientTerminal.value_or(*tty));
+    return tmux.selected || raised;
 }
 
 }  // namespace skerrow

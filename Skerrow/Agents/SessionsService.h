@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
+#include "Skerrow/Agents/SessionFeeds.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentHookEvent.h"
@@ -21,14 +22,10 @@
 #include <QString>
 #include <QThreadPool>
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,9 +34,9 @@ namespace skerrow {
 /// The app's hub of agent sessions, on the main thread: it listens on the hook socket, folds every event into the
 /// session board and the alerts, hands it to the permission desk, which holds the requests, and publishes the
 /// merged sessions. Published values change only when they really change, each with its signal.
-/// Beside the hook sessions it publishes the agent processes and Codex logs found while the island is open, the
-/// sessions of paired machines and those the remote bridge forwards, and gives local sessions their git place.
-/// Scans and git reads run on its own threads; their results are taken on the main thread.
+/// Beside the hook sessions it publishes those of its feeds (the agent processes and Codex logs found while the
+/// island is open, and the sessions the remote bridge forwards) and of paired machines, and gives local sessions
+/// their git place. Jumps to a terminal run on its own threads; their results are taken on the main thread.
 class SessionsService : public QObject, public Service {
     Q_OBJECT
     Q_PROPERTY(bool needsAttention READ needsAttention NOTIFY needsAttentionChanged)
@@ -47,15 +44,13 @@ class SessionsService : public QObject, public Service {
     Q_PROPERTY(QString lastError READ lastError NOTIFY lastErrorChanged)
 
 public:
-    /// Seconds between two prunes of the board while the polling policy allows them.
+    /// Seconds between two prunes of the boards while the polling policy allows them.
     static constexpr TimeInterval pruneInterval = 60;
-    /// Seconds a folder's git place is kept before it is read again.
-    static constexpr TimeInterval gitPlaceLifetime = 15;
 
     /// Opens nothing. `clock` gives the current time; `scheduler` runs the prune timer; `desk` holds the permission
-    /// requests the hook socket brings, and outlives the service.
+    /// requests the hook socket brings, and outlives the service; `feeds` are started and stopped with it.
     SessionsService(Preferences& preferences, UserFolders folders, Scheduling& scheduler, std::function<Date()> clock,
-                    PermissionDesk& desk, QObject* parent = nullptr);
+                    PermissionDesk& desk, SessionFeeds feeds, QObject* parent = nullptr);
     ~SessionsService() override;
 
     const std::vector<AgentSession>& sessions() const { return m_sessions; }
@@ -72,26 +67,18 @@ public:
     /// Our status line is gone: the last report no longer stands.
     void forgetRateLimits();
 
-    /// Opens the hook socket and starts the feeds; does nothing when already started.
+    /// Opens the hook socket and starts the feeds and the paired machines; does nothing when already started.
     void start() override;
-    /// Closes what `start()` opened and has the desk hand every waiting request back to its terminal; nothing when
-    /// not started.
+    /// Closes what `start()` opened, suspends the feeds and has the desk hand every waiting request back to its
+    /// terminal; nothing when not started.
     void suspend() override;
     /// The same as `suspend()`: nothing of the sessions runs while they are off.
     void stop() override { suspend(); }
     bool isStarted() const { return m_started; }
 
     const PollingPolicy& policy() const { return m_policy; }
-    /// Re-plans the prune timer when the policy really changes.
+    /// Re-plans the prune timer when the policy really changes, and hands the policy to discovery.
     void setPolicy(const PollingPolicy& policy);
-
-    /// The Codex logs' and the remote bridge's switches changed: the feeds follow once started.
-    void preferencesChanged();
-
-    /// The remote bridge's socket, beside the hook socket; the settings window builds the tunnel command with it.
-    std::string vpsSocketPath() const;
-    /// The server of the remote bridge's socket while it is open.
-    HookServer* vpsServer() const { return m_vpsServer.get(); }
 
     /// Brings the session's terminal or editor to the front: an editor opens the folder, a session whose terminal
     /// is a tmux pane gets that pane selected, and the window of the terminal that shows it is activated. When a
@@ -113,6 +100,10 @@ public:
 
     /// The desk that holds the requests the hook socket brings.
     PermissionDesk& permissions() const { return m_desk; }
+    /// The agent processes and Codex logs found beside the hook socket.
+    DiscoveryFeed& discovery() const { return m_feeds.discovery; }
+    /// The sessions a remote server forwards.
+    RemoteBridge& bridge() const { return m_feeds.bridge; }
 
     PairedService& paired() { return m_paired; }
     /// The server of the hook socket while started.
@@ -122,8 +113,6 @@ signals:
     void sessionsChanged(const std::vector<skerrow::AgentSession>& sessions);
     /// After a jump has been carried out, successful or not.
     void jumped();
-    /// After every discovery run, whether its result was taken or dropped.
-    void discoveryFinished();
     void needsAttentionChanged(bool needsAttention);
     void isWorkingChanged(bool isWorking);
     /// Also for a report equal to the previous one.
@@ -137,7 +126,7 @@ private:
     /// `request` is the one a permission request asks for, made on the server's thread.
     void handle(const AgentHookEvent& event, std::optional<PendingPermission> request,
                 std::shared_ptr<HookResponder> responder);
-    /// Everything published anew from the board, the remote sessions and the queue.
+    /// Everything published anew from the board, the feeds and the paired machines.
     void publish();
     /// After one event: only its session moves in the published list, so the cost does not grow with the
     /// number of sessions. `before` is the state and time by which the session stood in the order before it.
@@ -150,20 +139,8 @@ private:
     void resume(const std::string& sessionID);
     void setLastError(const QString& error);
 
-    /// The feeds beside the hook socket.
-    void updateDiscovery();
-    void scheduleDiscovery(TimeInterval interval);
-    void discover();
-    void finishDiscovery(std::vector<AgentSession> claude, std::vector<AgentSession> codex, std::uint64_t id);
-    void codexOptionChanged();
-    void vpsOptionChanged();
-    bool codexEnabled() const;
-    /// The cached place of a folder, starting a read when it is missing or old.
-    std::optional<GitPlace> gitPlace(const std::string& cwd, Date now);
-    void gitPlaceRead(const std::string& cwd, std::optional<GitPlace> place);
     /// The local list as published: hook sessions, then discovered and Codex sessions, with their git places.
     std::vector<AgentSession> localSessions();
-    bool hasFeedSessions() const;
     /// Runs on a worker thread.
     static bool focusTerminal(const TerminalJump::Target& target);
 
@@ -175,6 +152,7 @@ private:
     Scheduling& m_scheduler;
     const std::function<Date()> m_clock;
     PermissionDesk& m_desk;
+    const SessionFeeds m_feeds;
 
     /// The board's sessions in its order, then the remote ones.
     std::vector<AgentSession> m_sessions;
@@ -190,24 +168,7 @@ private:
     AgentAlertTracker m_alerts;
     CancelAction m_pruneTimer;
     std::unique_ptr<HookServer> m_server;
-
-    CancelAction m_discoveryTimer;
-    bool m_discoveryRunning = false;
-    /// The latest discovery run; a result of an older one is dropped.
-    std::uint64_t m_discoveryID = 0;
-    std::vector<AgentSession> m_discovered;
-    std::vector<AgentSession> m_codexLogs;
-    bool m_codexOptionWas = false;
-    std::unique_ptr<HookServer> m_vpsServer;
-    SessionBoard m_vpsBoard;
-    bool m_vpsOptionWas = false;
-    struct CachedGitPlace {
-        std::optional<GitPlace> place;
-        Date at;
-    };
-    std::map<std::string, CachedGitPlace> m_gitPlaces;
-    std::set<std::string> m_gitReading;
-    /// Scans, git reads and jumps; waited for before the service goes.
+    /// Jumps; waited for before the service goes.
     QThreadPool m_work;
 
     /// Demonstration data stands in for the real sessions.

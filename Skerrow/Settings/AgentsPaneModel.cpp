@@ -6,6 +6,7 @@
 #include "Skerrow/Agents/CursorHookService.h"
 #include "Skerrow/Agents/GeminiHookService.h"
 #include "Skerrow/Agents/OpenCodePluginService.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/PhonePushSectionModel.h"
@@ -316,7 +317,7 @@ QString AgentsPaneModel::bridgeHooks() const { return QString::fromStdString(VPS
 QString AgentsPaneModel::tunnelCommand(const QString& host, const QString& home) const
 {
     const auto command = VPSBridge::tunnelCommand(host.toStdString(), home.toStdString(),
-                                                  m_context.sessions.vpsSocketPath());
+                                                  m_context.sessions.bridge().socketPath());
     return command ? QString::fromStdString(*command) : QString();
 }
 

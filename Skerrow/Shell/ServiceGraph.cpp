@@ -1,9 +1,12 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/DiscoveryFeed.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
+#include "Skerrow/Agents/GitPlaceCache.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/OnDeviceAssistant.h"
@@ -199,8 +202,11 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
-      m_sessions(make<SessionsService>(m_preferences, m_folders, *m_scheduler, m_now,
-                                       *make<PermissionDesk>(*m_scheduler, m_now))),
+      m_sessions(make<SessionsService>(
+          m_preferences, m_folders, *m_scheduler, m_now, *make<PermissionDesk>(*m_scheduler, m_now),
+          SessionFeeds{.discovery = *make<DiscoveryFeed>(m_preferences, m_folders.home, *m_scheduler, m_now),
+                       .gitPlaces = *make<GitPlaceCache>(m_now),
+                       .bridge = *make<RemoteBridge>(m_preferences, m_folders, m_now)})),
       m_claudeHooks(make<ClaudeHookService>(m_folders.home, ClaudeHookService::applicationHelperPath(), m_now)),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),

@@ -1,8 +1,10 @@
 // What ties the graph's services to each other, to the reports and to the preferences.
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/DiscoveryFeed.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Design/Theme.h"
@@ -262,8 +264,9 @@ void ServiceGraph::routePreferences()
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
     // The Codex logs and the remote bridge, the sessions' feeds beside the hook socket.
-    m_preferenceRoute.on({std::string(CodexSessionLog::enabledKey), std::string(VPSBridge::enabledKey)},
-                         [this] { m_sessions->preferencesChanged(); });
+    m_preferenceRoute.on({std::string(CodexSessionLog::enabledKey)},
+                         [this] { m_sessions->discovery().preferencesChanged(); });
+    m_preferenceRoute.on({std::string(VPSBridge::enabledKey)}, [this] { m_sessions->bridge().preferencesChanged(); });
     m_preferenceRoute.on({switchOf(AppModule::bluetooth)}, [this] {
         m_bluetooth->refresh();
         m_accessoryBattery->refresh();

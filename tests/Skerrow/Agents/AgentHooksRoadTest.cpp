@@ -6,6 +6,7 @@
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsService.h"
 
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -31,8 +32,10 @@ protected:
     AgentHooksRoadTest()
         : context(AgentHookContext::forApplication(UserFolders::fromEnvironment())),
           desk(scheduler, [] { return Date{1773065127}; }),
+          feeds(preferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{1773065127}; }),
           sessions(
-              preferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{1773065127}; }, desk)
+              preferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{1773065127}; }, desk,
+              feeds.feeds())
     {
         for (const char* folder : {".codex", ".cursor", ".gemini", ".copilot", "config/opencode"}) {
             fs::create_directories(home.path() / folder);
@@ -72,6 +75,7 @@ protected:
     MemoryPreferences preferences;
     test::ManualScheduler scheduler;
     PermissionDesk desk;
+    test::TestSessionFeeds feeds;
     SessionsService sessions;
 };
 

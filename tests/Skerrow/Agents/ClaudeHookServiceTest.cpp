@@ -4,6 +4,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Platform/WallClock.h"
 
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -27,9 +28,11 @@ class ClaudeHookServiceTest : public testing::Test {
 protected:
     ClaudeHookServiceTest()
         : desk(scheduler, [this] { return Date{start + scheduler.now()}; }),
+          feeds(preferences, UserFolders::fromEnvironment(), scheduler,
+                [this] { return Date{start + scheduler.now()}; }),
           sessions(
               preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; },
-              desk),
+              desk, feeds.feeds()),
           service(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
                   [this] { return Date{start + scheduler.now()}; })
     {
@@ -55,6 +58,7 @@ protected:
     test::ManualScheduler scheduler;
     const double start = 1'773'065'127;
     PermissionDesk desk;
+    test::TestSessionFeeds feeds;
     SessionsService sessions;
     ClaudeHookService service;
 };

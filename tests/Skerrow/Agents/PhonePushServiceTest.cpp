@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Support/Json.h"
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalHttpsServer.h"
 #include "tests/support/ManualScheduler.h"
@@ -368,8 +369,11 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
 
     ManualScheduler scheduler;
     PermissionDesk desk(scheduler, [&] { return start + scheduler.now(); });
+    TestSessionFeeds feeds(preferences, UserFolders::fromEnvironment(), scheduler,
+                           [&] { return start + scheduler.now(); });
     SessionsService sessions(
-        preferences, UserFolders::fromEnvironment(), scheduler, [&] { return start + scheduler.now(); }, desk);
+        preferences, UserFolders::fromEnvironment(), scheduler, [&] { return start + scheduler.now(); }, desk,
+        feeds.feeds());
     PhonePushService service(preferences, secrets, *web, [&] { return start + scheduler.now(); });
     ASSERT_TRUE(waitUntil([&] { return service.credentialsLoaded(); }));
     QObject::connect(&desk, &PermissionDesk::expiryChecked, &service, &PhonePushService::tick);

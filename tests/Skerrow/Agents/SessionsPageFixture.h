@@ -7,6 +7,7 @@
 #include "Skerrow/Agents/SessionsService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Features/Camera/DictationRequest.h"
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/ServedExchange.h"
@@ -27,8 +28,9 @@ class SessionsPageFixture : public testing::Test {
 protected:
     SessionsPageFixture()
         : desk(scheduler, [this] { return now; }),
+          feeds(preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }),
           service(
-              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }, desk),
+              preferences, UserFolders::fromEnvironment(), scheduler, [this] { return now; }, desk, feeds.feeds()),
           claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
                       [this] { return now; }),
           github(scheduler, [this] { return now; }),
@@ -77,6 +79,7 @@ protected:
     ManualScheduler scheduler;
     Date now{1'760'000'000};
     PermissionDesk desk;
+    TestSessionFeeds feeds;
     SessionsService service;
     ClaudeHookService claudeHooks;
     GitHubStatusService github;

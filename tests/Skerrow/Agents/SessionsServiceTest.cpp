@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/PermissionDesk.h"
 
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/AllocationCount.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ManualScheduler.h"
@@ -10,6 +11,8 @@
 #include "tests/support/RawSocket.h"
 #include "tests/support/ServedExchange.h"
 #include "tests/support/TestSupport.h"
+
+#include <QSignalSpy>
 
 #include <filesystem>
 #include <thread>
@@ -43,9 +46,11 @@ class SessionsServiceTest : public testing::Test {
 protected:
     SessionsServiceTest()
         : desk(scheduler, [this] { return Date{start + scheduler.now()}; }),
+          feeds(preferences, UserFolders::fromEnvironment(), scheduler,
+                [this] { return Date{start + scheduler.now()}; }),
           service(
               preferences, UserFolders::fromEnvironment(), scheduler, [this] { return Date{start + scheduler.now()}; },
-              desk)
+              desk, feeds.feeds())
     {
         QObject::connect(&service, &SessionsService::sessionsChanged, [this] { ++sessionsSignals; });
         QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged, [this] { ++pendingSignals; });
@@ -95,6 +100,7 @@ protected:
     test::ManualScheduler scheduler;
     const double start = 1'760'000'000;
     PermissionDesk desk;
+    test::TestSessionFeeds feeds;
     SessionsService service;
     int sessionsSignals = 0;
     int pendingSignals = 0;
@@ -438,8 +444,11 @@ TEST_F(SessionsServiceTest, aSocketThatCannotOpenIsShownLoggedAndTheServiceGoesO
         ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
         MemoryPreferences otherPreferences;
         PermissionDesk otherDesk(scheduler, [] { return Date{}; });
+        test::TestSessionFeeds otherFeeds(otherPreferences, UserFolders::fromEnvironment(), scheduler,
+                                          [] { return Date{}; });
         SessionsService other(
-            otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; }, otherDesk);
+            otherPreferences, UserFolders::fromEnvironment(), scheduler, [] { return Date{}; }, otherDesk,
+            otherFeeds.feeds());
         other.start();
         EXPECT_EQ(other.lastError().toStdString(), "Não deu para abrir o canal dos hooks (" + c.shown + ").");
         EXPECT_TRUE(other.isStarted());
@@ -625,4 +634,95 @@ TEST_F(SessionsServiceTest, aFailedTurnShowsAtOnce)
     EXPECT_EQ(session(id)->step, "Parou com erro");
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, AgentAlert::Kind::failed);
+}
+
+namespace {
+
+/// A private tmux server whose socket lives in the test's home, as the app looks for it.
+class PrivateTmux {
+public:
+    explicit PrivateTmux(const std::filesystem::path& folder) : m_folder(folder)
+    {
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all);
+        ::setenv("TMUX_TMPDIR", m_folder.c_str(), 1);
+    }
+    ~PrivateTmux()
+    {
+        run({"kill-server"});
+        ::unsetenv("TMUX_TMPDIR");
+    }
+    std::string run(std::vector<std::string> arguments) const
+    {
+        arguments.insert(arguments.begin(), {"/usr/bin/tmux", "-L", "skerrowtest", "-f", "/dev/null"});
+        ChildProcess child(arguments, "", {.environment = {{"TMUX_TMPDIR", m_folder.string()}, {"TMUX", {}}}});
+        EXPECT_TRUE(child.finish());
+        return child.output();
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+}  // namespace
+
+TEST_F(SessionsServiceTest, theJumpSelectsTheTmuxWindowOfTheSessionsTerminal)
+{
+    const PrivateTmux server(home.path() / "tmux");
+    const auto tmux = [&](std::vector<std::string> arguments) { return server.run(std::move(arguments)); };
+    tmux({"new-session", "-d", "-s", "main", "-x", "80", "-y", "24"});
+    tmux({"new-window", "-t", "main"});
+    tmux({"new-window", "-t", "main"});
+    const std::string second = tmux({"display", "-p", "-t", "main:1", "#{pane_tty}"});
+    ASSERT_FALSE(second.empty());
+    const std::string tty = second.substr(0, second.find('\n'));
+
+    QSignalSpy jumped(&service, &SessionsService::jumped);
+    service.jump(TerminalJump::Target{std::nullopt, tty, "/w"});
+    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 1; }, 10000));
+    EXPECT_EQ(tmux({"display", "-p", "-t", "main", "#{window_index}"}), "1\n");
+    EXPECT_TRUE(service.lastError().isEmpty());
+
+    service.jump(TerminalJump::Target{std::nullopt, "/dev/pts/9999", "/w"});
+    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 2; }, 10000));
+    EXPECT_EQ(service.lastError(), QString::fromUtf8("Não deu para escolher a aba no terminal. Rode o agente dentro do "
+                                                     "tmux para o Brimlet achar o painel, ou abra a aba à mão."));
+}
+
+TEST_F(SessionsServiceTest, demonstrationDataStandsInUntilTheNextPublish)
+{
+    service.start();
+    AgentSession asking;
+    asking.id = "demo-1";
+    asking.state = AgentState::waiting;
+    AgentSession busy;
+    busy.id = "demo-2";
+    busy.state = AgentState::working;
+    std::vector<AgentHookEvent> requests;
+    for (const char* command : {"ls", "pwd", "make"}) {
+        requests.push_back(*AgentHookEvent::parse(
+            std::string(R"({"hook_event_name":"PermissionRequest","session_id":"demo-1","tool_name":"Bash",)") +
+            R"("tool_input":{"command":")" + command + R"("}})"));
+    }
+    const RateLimits limits{.fiveHour = RateLimits::Window{42, std::nullopt}};
+
+    service.photoFixture({asking, busy}, requests, limits);
+
+    EXPECT_EQ(service.sessions(), (std::vector<AgentSession>{asking, busy}));
+    std::vector<std::string> ids;
+    for (const auto& request : desk.pendingPermissions()) ids.push_back(request.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"foto-0", "foto-1", "foto-2"}));
+    EXPECT_EQ(desk.pendingPermissions()[2].detail, "make");
+    EXPECT_EQ(service.rateLimits(), limits);
+    EXPECT_TRUE(service.needsAttention());
+    EXPECT_TRUE(service.isWorking());
+    desk.answer({"foto-1", PermissionDecision::deny});
+    EXPECT_EQ(desk.pendingPermissions().size(), 3u) << "nothing real to answer";
+
+    ASSERT_TRUE(exchange(R"({"hook_event_name":"Stop","session_id":"real","cwd":"/w"})"));
+    ASSERT_EQ(service.sessions().size(), 1u);
+    EXPECT_EQ(service.sessions()[0].id, "real");
+    EXPECT_TRUE(desk.pendingPermissions().empty());
+    EXPECT_FALSE(service.needsAttention());
+    EXPECT_FALSE(service.isWorking());
 }

@@ -446,7 +446,7 @@ TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
     ASSERT_TRUE(waitUntil([&] { return findItem(page, "copyTunnel")->isEnabled(); }));
     click(findItem(page, "copyTunnel"));
     const std::string tunnel = QGuiApplication::clipboard()->text().toStdString();
-    EXPECT_EQ(tunnel, VPSBridge::tunnelCommand("u@h.example", "/home/u/", harness.sessions().vpsSocketPath()));
+    EXPECT_EQ(tunnel, VPSBridge::tunnelCommand("u@h.example", "/home/u/", harness.sessions().bridge().socketPath()));
     EXPECT_NE(tunnel.find("'/home/u/.brimlet/hook.sock:"), std::string::npos) << "one slash: " << tunnel;
 
     // Off hides the fields and keeps their values.

@@ -19,7 +19,9 @@ Date fixedNow() { return Date{1'800'000'000}; }
 SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::Configuration web)
     : m_store((m_home.configFolder() / "preferences.json").string()),
       m_desk(*m_scheduler, fixedNow),
-      m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow, m_desk),
+      m_feeds(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow),
+      m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow, m_desk,
+                 m_feeds.feeds()),
       m_claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(), fixedNow),
       m_web(std::move(web)),
       m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow),

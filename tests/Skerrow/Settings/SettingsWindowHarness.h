@@ -15,6 +15,7 @@
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/support/MemorySecretStore.h"
 #include "tests/support/TestSupport.h"
 
@@ -66,6 +67,7 @@ private:
     DisplayOptions m_options;
     std::shared_ptr<MainScheduler> m_scheduler = std::make_shared<MainScheduler>();
     PermissionDesk m_desk;
+    TestSessionFeeds m_feeds;
     SessionsService m_sessions;
     ClaudeHookService m_claudeHooks;
     MemorySecretStore m_memorySecrets;

@@ -3,6 +3,7 @@
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "SkerrowKit/Agents/ApprovalPane.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/Skerrow/Agents/TestSessionFeeds.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ManualScheduler.h"
@@ -114,8 +115,11 @@ Item {
     MemoryPreferences preferences;
     ManualScheduler scheduler;
     PermissionDesk desk{scheduler, [this] { return Date{start + scheduler.now()}; }};
-    SessionsService service{preferences, UserFolders::fromEnvironment(), scheduler,
-                            [this] { return Date{start + scheduler.now()}; }, desk};
+    TestSessionFeeds feeds{preferences, UserFolders::fromEnvironment(), scheduler,
+                           [this] { return Date{start + scheduler.now()}; }};
+    SessionsService service{preferences, UserFolders::fromEnvironment(),
+                            scheduler,   [this] { return Date{start + scheduler.now()}; },
+                            desk,        feeds.feeds()};
     ApprovalCardModel model{{.scheduler = scheduler,
                              .clock = [this] { return Date{start + scheduler.now()}; },
                              .showing = desk.showing(),
