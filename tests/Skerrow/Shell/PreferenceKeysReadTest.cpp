@@ -137,7 +137,7 @@ TEST(PreferenceKeysRead, aChangeReachesTheReadersOfItsKeysAndNoOthers)
     QSignalSpy homeLayout(&graph.home(), &HomeModel::changed);
     QSignalSpy look(&theme, &Theme::lookChanged);
     QSignalSpy faceRead(&face, &IslandFace::changed);
-    QSignalSpy previewTabs(&preview, &IslandPreviewModel::tabsChanged);
+    QSignalSpy previewTabs(&preview, &IslandPreviewModel::tabLayoutChanged);
     const std::vector<QSignalSpy*> spies{&prompter,   &camera, &clipboard, &stack,
                                          &homeLayout, &look,   &faceRead,  &previewTabs};
     const struct {
