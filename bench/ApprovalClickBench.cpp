@@ -71,10 +71,11 @@ int main(int argc, char** argv)
     RemoteBridge bridge(preferences, UserFolders::fromEnvironment(), systemNow);
     SessionsService service(preferences, UserFolders::fromEnvironment(), scheduler, systemNow, desk,
                             {discovery, gitPlaces, bridge});
-    ApprovalCardModel card(
-        {.scheduler = scheduler, .clock = systemNow, .showing = desk.showing(), .home = "", .answer = [&desk](PermissionAnswer answer) {
-             desk.answer(std::move(answer));
-         }});
+    ApprovalCardModel card({.scheduler = scheduler,
+                            .clock = systemNow,
+                            .showing = desk.showing(),
+                            .home = "",
+                            .answer = [&desk](PermissionAnswer answer) { desk.answer(std::move(answer)); }});
     QObject::connect(&desk, &PermissionDesk::pendingPermissionsChanged,
                      [&card](const auto& pending) { card.setPending(pending); });
     // The open island shows Home.
