@@ -38,8 +38,7 @@ Result layout(const PanelScreen& screen, const Input& input)
 
     result.target = input.panelOpen ? IslandSizes::expandedSize(input.sizeChoice, screenSize, input.strip)
                                     : Size{island.width, island.height + 3};
-    // A file dragged over the closed island opens it on the way: the panel is ready for the drop zones.
-    if (input.panelOpen || input.warmingUp || input.dropTargeted) {
+    if (input.panelOpen || input.warmingUp) {
         const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
         result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
                             std::max(openWithStrip.height, result.target.height)};

@@ -144,10 +144,6 @@ TEST(IslandPanelLayout, openSizes)
     const auto warmingUp = IslandPanelLayout::layout(large, open);
     EXPECT_EQ(warmingUp.panelSize, (Size{1500, 1048}));
     EXPECT_EQ(warmingUp.target, (Size{212, 31}));
-    // A file dragged over the closed island: the panel is ready for the drop zones the island opens to.
-    open.warmingUp = false;
-    open.dropTargeted = true;
-    EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{1500, 1048}));
 }
 
 TEST(IslandPanelLayout, dockedAtAnEdge)
