@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QQuickItem>
-#include <QResizeEvent>
 
 namespace skerrow {
 namespace {
@@ -55,20 +54,7 @@ void IslandPanel::setKeyboardAllowed(bool allowed)
 void IslandPanel::setIslandRect(const QRect& islandRect)
 {
     m_islandRect = islandRect;
-    // A shown window's size changes at once, its view's when the window system has resized it.
-    const QQuickItem* root = rootObject();
-    if (!isVisible() || (root && root->size() == QSizeF(size()))) showIslandRect();
-}
-
-void IslandPanel::resizeEvent(QResizeEvent* event)
-{
-    QQuickView::resizeEvent(event);
-    showIslandRect();
-}
-
-void IslandPanel::showIslandRect()
-{
-    if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(m_islandRect));
+    if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
 }
 
 void IslandPanel::present()

@@ -25,8 +25,7 @@ public:
     /// True lets the panel take the keyboard and asks for it; false gives it back.
     void setKeyboardAllowed(bool allowed);
 
-    /// The island's rectangle inside the window, handed to the view once the view has the window's new size, so
-    /// that no frame draws the island laid out for one size in a window of the other.
+    /// The island's rectangle inside the window, handed to the view.
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
@@ -45,11 +44,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void showIslandRect();
-
     bool m_keyboardAllowed = false;
     bool m_firstFrameDrawn = false;
     QRect m_islandRect;

@@ -39,8 +39,6 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
     });
     connect(&m_model, &IslandModel::attentionChanged, this, [this] { relayoutSoon(0); });
     connect(&m_model, &IslandModel::dropTargetedChanged, this, [this] { relayoutSoon(0); });
-    // The start-up drawing is done: a closed panel takes its closed size.
-    connect(&m_panel, &IslandPanel::firstFrameSwapped, this, &IslandPanelController::relayout);
 }
 
 void IslandPanelController::relayoutSoon(double after)
@@ -52,7 +50,6 @@ void IslandPanelController::relayout()
 {
     IslandPanelLayout::Input input;
     input.panelOpen = m_model.panelOpen();
-    input.warmingUp = !m_panel.firstFrameDrawn();
     input.activity = m_model.activityPanel();
     input.wing = m_model.activityWing();
     input.strip = m_model.stripPanel();

@@ -7,8 +7,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include <utility>
-
 #include <gtest/gtest.h>
 
 using namespace skerrow;
@@ -40,22 +38,11 @@ TEST_F(IslandPanelPlacerTest, hangsTheWindowCentredFromTheTopOfTheMainScreen)
     EXPECT_FALSE(placement->result.hasNotch);
     EXPECT_EQ(placement->screenSize, (Size{double(screen.width()), double(screen.height())}));
     EXPECT_EQ(placement->screenName, QGuiApplication::primaryScreen()->name().toStdString());
-    // Closed, the window is only the closed bar with its outline, hanging from the top centre.
-    const QRect closed(screen.x() + (screen.width() - 212) / 2, screen.y(), 212, 31);
-    EXPECT_EQ(panel.geometry(), closed);
+    const int left = screen.x() + (screen.width() - 780) / 2;
+    EXPECT_EQ(panel.geometry(), QRect(left, screen.y(), 780, 348));
+    // The closed bar with its outline, hanging from the top centre.
     const ScreenList list = ScreenList::current();
-    EXPECT_EQ(list.toQt(placer.islandRect()), closed);
-
-    // Open, and while the start-up drawing rehearses the open island, it has the open size with the strip.
-    for (const auto& [open, warmingUp] : {std::pair{true, false}, std::pair{false, true}}) {
-        SCOPED_TRACE(testing::Message() << "open " << open << ", warming up " << warmingUp);
-        IslandPanelLayout::Input input;
-        input.panelOpen = open;
-        input.warmingUp = warmingUp;
-        placer.layout(input);
-        EXPECT_EQ(panel.geometry(), QRect(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348));
-        EXPECT_EQ(list.toQt(placer.islandRect()).size(), open ? QSize(780, 300) : closed.size());
-    }
+    EXPECT_EQ(list.toQt(placer.islandRect()), QRect(screen.x() + (screen.width() - 212) / 2, screen.y(), 212, 31));
 }
 
 TEST_F(IslandPanelPlacerTest, aVanishedChosenScreenFallsBackToTheMainScreen)
@@ -94,9 +81,7 @@ TEST_F(IslandPanelPlacerTest, aSettleGlidesIntoPlaceUnlessMotionIsReduced)
         panel.setGeometry(0, 300, 780, 348);
         placer.reduceMotion = [reduce] { return reduce; };
         placer.settling = true;
-        IslandPanelLayout::Input open;
-        open.panelOpen = true;
-        placer.layout(open);
+        placer.layout({});
         EXPECT_FALSE(placer.settling) << "only one frame change glides";
         const QRect target(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348);
         EXPECT_EQ(panel.geometry() == target, reduce);
