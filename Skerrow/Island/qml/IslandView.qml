@@ -45,7 +45,6 @@ Item {
         height: root.islandRect.height
         shellSize: root.face ? root.face.shellSize : Qt.size(200, 28)
         openSize: root.face ? root.face.openSize : Qt.size(780, 300)
-        rehearsalReady: openIsland.status === Loader.Ready
     }
 
     IslandBody {
@@ -61,47 +60,33 @@ Item {
         onClicked: { if (root.model) root.model.clickOpen() }
     }
 
-    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Made once the closed
-    // island's first frame is on the screen (or when it opens before that; at once for a copy that only shows),
-    // so that the first frame waits for none of it; then drawn unseen once, so that the first open only shows
-    // what is ready, and rehearsed by the warm-up. Hidden while closed, so that nothing of it takes the pointer
-    // from the closed island.
-    Loader {
+    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Drawn unseen in the
+    // first frame, so that the first open only shows what is ready; hidden while closed, so that nothing of it
+    // takes the pointer from the closed island.
+    OpenIsland {
         id: openIsland
+        objectName: "openIsland"
+        property bool drawnOnce: false
         readonly property bool expanded: root.model !== null && root.model.expanded
-        readonly property bool rehearsing: warmUp.rehearsal > 0 && !expanded
-        // The open island's own, once it is made.
-        property bool hovered: false
-        active: warmUp.begun || expanded
+        rehearsing: warmUp.rehearsal > 0 && !expanded
         z: rehearsing ? -1 : 0
-        // The linter of this Qt cannot follow ids into a component.
-        // qmllint disable unqualified
-        sourceComponent: OpenIsland {
-            id: open
-            objectName: "openIsland"
-            property bool drawnOnce: false
-            rehearsing: openIsland.rehearsing
-            visible: root.model !== null && (openIsland.expanded || !drawnOnce || rehearsing)
-            opacity: openIsland.expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
-            x: root.islandRect.x + (root.islandRect.width - width) / 2
-            y: root.islandRect.y
-            width: root.model ? root.model.openSize.width : 0
-            height: root.model ? root.model.openSize.height : 0
-            model: root.model
-            enabled: root.interactive
-            onHoveredChanged: openIsland.hovered = hovered
-            // While the snow falls over the open island, the pages are drawn once into a layer of their own:
-            // each frame of the snow then moves its flakes over that one picture instead of drawing every page.
-            layer.enabled: openIsland.expanded && root.face !== null && root.face.seasonLayer === 1
-                           && !Theme.reduceMotion
+        visible: root.model !== null && (expanded || !drawnOnce || rehearsing)
+        opacity: expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
+        x: root.islandRect.x + (root.islandRect.width - width) / 2
+        y: root.islandRect.y
+        width: root.model ? root.model.openSize.width : 0
+        height: root.model ? root.model.openSize.height : 0
+        model: root.model
+        enabled: root.interactive
+        // While the snow falls over the open island, the pages are drawn once into a layer of their own: each
+        // frame of the snow then moves its flakes over that one picture instead of drawing every page again.
+        layer.enabled: openIsland.expanded && root.face !== null && root.face.seasonLayer === 1 && !Theme.reduceMotion
 
-            Connections {
-                target: open.Window.window
-                enabled: !open.drawnOnce
-                function onFrameSwapped() { open.drawnOnce = true }
-            }
+        Connections {
+            target: openIsland.Window.window
+            enabled: !openIsland.drawnOnce
+            function onFrameSwapped() { openIsland.drawnOnce = true }
         }
-        // qmllint enable unqualified
     }
 
     // Files can be dragged onto the island whether it is open or closed.
