@@ -56,13 +56,10 @@ bool IslandDockDrag::eventFilter(QObject* watched, QEvent* event)
         if (mouse.button() == Qt::LeftButton && m_model.dockEdge()) m_returnToNotch();
         break;
     }
-    case QEvent::MouseMove: {
-        const bool wasDragging = m_gesture.dragging();
+    case QEvent::MouseMove:
         moved(static_cast<const QMouseEvent&>(*event));
-        // The panel moves with the pointer, so the views would see a press that never moved: a click. The move
-        // that begins the drag still reaches them, past their tap's threshold, so no later event ends it as one.
-        return wasDragging && m_gesture.dragging();
-    }
+        // The panel moves with the pointer, so the views would see a press that never moved: a click.
+        return m_gesture.dragging();
     case QEvent::MouseButtonRelease: {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
         if (mouse.button() != Qt::LeftButton) break;

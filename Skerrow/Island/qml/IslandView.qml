@@ -1,6 +1,5 @@
 import QtQuick
 import "chrome"
-import Skerrow.Design
 import Skerrow.Island
 
 // The island's root view, in the part of the panel the island occupies: the island's face drawn from the face
@@ -78,9 +77,6 @@ Item {
         height: root.model ? root.model.openSize.height : 0
         model: root.model
         enabled: root.interactive
-        // While the snow falls over the open island, the pages are drawn once into a layer of their own: each
-        // frame of the snow then moves its flakes over that one picture instead of drawing every page again.
-        layer.enabled: openIsland.expanded && root.face !== null && root.face.seasonLayer === 1 && !Theme.reduceMotion
 
         Connections {
             target: openIsland.Window.window
