@@ -47,23 +47,20 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 
 }  // namespace
 
-const std::vector<std::string> IslandFace::preferenceKeys{
-    std::string(UsageGlance::enabledKey),
-    std::string(UsageGlanceOption<UsageGlanceStyle>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceDisplay>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceWindows>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceSource>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceRenewal>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceColor>::storageKey),
-    std::string(UsageGlanceOption<UsageGlanceAlert>::storageKey),
-    // The phone card's look is on only in a season, which the choice may name.
-    std::string(ViceLook::phoneCardKey),
-    std::string(SeasonLooks::choiceKey),
-    std::string(NoNotchBarStyles::storageKey),
-    std::string(MiniNotchSizes::storageKey),
-    std::string(MiniNotchBorders::storageKey),
-    std::string(SeasonLooks::closedSnowKey),
-};
+const std::vector<std::string> IslandFace::preferenceKeys = [] {
+    std::vector<std::string> keys = UsageGlanceSettings::keys();
+    keys.insert(keys.end(), {
+                                std::string(UsageGlance::enabledKey),
+                                // The phone card's look is on only in a season, which the choice may name.
+                                std::string(ViceLook::phoneCardKey),
+                                std::string(SeasonLooks::choiceKey),
+                                std::string(NoNotchBarStyles::storageKey),
+                                std::string(MiniNotchSizes::storageKey),
+                                std::string(MiniNotchBorders::storageKey),
+                                std::string(SeasonLooks::closedSnowKey),
+                            });
+    return keys;
+}();
 
 IslandFace::IslandFace(Preferences& preferences, Theme* theme, std::function<Date()> clock, QObject* parent)
     : QObject(parent), m_preferences(preferences), m_theme(theme), m_clock(std::move(clock))

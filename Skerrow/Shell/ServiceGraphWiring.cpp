@@ -230,17 +230,12 @@ void ServiceGraph::routePreferences()
         "hotkey.",
         // The closed island's usage glance and its alerts.
         std::string(UsageGlance::enabledKey),
-        std::string(UsageGlanceOption<UsageGlanceStyle>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceDisplay>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceWindows>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceSource>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceRenewal>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceColor>::storageKey),
-        std::string(UsageGlanceOption<UsageGlanceAlert>::storageKey),
         // The wanted stars, which the glance recounts.
         std::string(ViceLook::themeKey),
         std::string(SeasonLooks::choiceKey),
     };
+    const std::vector<std::string> glance = UsageGlanceSettings::keys();
+    island.insert(island.end(), glance.begin(), glance.end());
     // The island follows every module switch, and the module pass runs after it.
     for (const AppModule module : AppModules::allCases) island.push_back(switchOf(module));
     m_preferenceRoute.on({switchOf(AppModule::media), std::string(AudioVisualizerConsents::storageKey)},

@@ -56,6 +56,17 @@ std::optional<double> threshold(UsageGlanceAlert alert)
 
 }  // namespace UsageGlanceOptions
 
+std::vector<std::string> UsageGlanceSettings::keys()
+{
+    return {std::string(UsageGlanceOption<UsageGlanceStyle>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceDisplay>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceWindows>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceSource>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceRenewal>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceColor>::storageKey),
+            std::string(UsageGlanceOption<UsageGlanceAlert>::storageKey)};
+}
+
 UsageGlanceSettings::UsageGlanceSettings(const Preferences& defaults)
 {
     style = stored(defaults, style);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skerrow {
 
@@ -138,6 +139,8 @@ struct UsageGlanceSettings {
     /// Each key on its own: a stored text that is exactly a raw name gives its case; anything else (nothing, another
     /// type, an unknown text) gives that setting's default.
     explicit UsageGlanceSettings(const Preferences& defaults);
+    /// The preference keys of the seven choices, for whoever re-reads them on a change.
+    static std::vector<std::string> keys();
 
     bool operator==(const UsageGlanceSettings&) const = default;
 };
