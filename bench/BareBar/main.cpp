@@ -31,7 +31,7 @@ int main(int argc, char* argv[])
     island.setColor(Qt::transparent);
     island.setResizeMode(QQuickView::SizeRootObjectToView);
     island.setInitialProperties({{QStringLiteral("snow"), snow}});
-    island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar.qml")));
+    island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar/BareBar.qml")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     island.setGeometry(screen.x() + (screen.width() - barWidth) / 2, screen.y(), barWidth, barHeight);

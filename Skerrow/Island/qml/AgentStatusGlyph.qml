@@ -25,7 +25,9 @@ Item {
         height: 10
         property int step: 0
         rotation: step * 30
+        // A step a twelfth of a second, only while it shows: each step redraws the window.
         Timer {
+            objectName: "spinnerTimer"
             interval: 83
             repeat: true
             running: spinner.visible && !Theme.reduceMotion

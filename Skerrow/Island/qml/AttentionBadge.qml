@@ -23,20 +23,28 @@ Row {
             anchors.fill: parent
             radius: 4
             color: Theme.palette.warning
+            // The pulse swells and shrinks over a pulse's duration each way, eased in and out. It steps a dozen
+            // times a second rather than at every frame of the display: each step redraws the window, and the
+            // slow swing of an 8-point dot shows no steps.
+            property int step: 0
+            readonly property int steps: Math.max(Math.round(Theme.motion.pulse.duration / pulse.interval), 1)
+            readonly property real swing: 0.5 - 0.5 * Math.cos(Math.PI * step / steps)
+            scale: 0.85 + 0.4 * swing
             // The pulse starts from rest each time the badge comes on screen, and never under reduced motion.
-            Component.onCompleted: scale = 0.85
-            SequentialAnimation on scale {
+            Timer {
+                id: pulse
+                objectName: "pulseTimer"
+                interval: 83
+                repeat: true
                 running: root.visible && !Theme.reduceMotion
-                loops: Animation.Infinite
-                onRunningChanged: if (!running) dot.scale = 0.85
-                NumberAnimation { to: 1.25; duration: Theme.motion.pulse.duration; easing: Theme.motion.pulse.easing }
-                NumberAnimation { to: 0.85; duration: Theme.motion.pulse.duration; easing: Theme.motion.pulse.easing }
+                onRunningChanged: if (!running) dot.step = 0
+                onTriggered: dot.step = (dot.step + 1) % (2 * dot.steps)
             }
         }
         Rectangle {
             // The glow follows the dot's swing: radius 5 swollen, 2 at rest.
             anchors.centerIn: parent
-            width: 8 + 2 * (2 + (dot.scale - 0.85) / 0.4 * 3)
+            width: 8 + 2 * (2 + dot.swing * 3)
             height: width
             radius: width / 2
             color: "transparent"

@@ -79,6 +79,9 @@ Item {
             pictureShown: root.face ? root.face.pictureShown : false
             picture: root.face ? root.face.picture : undefined
             pictureDim: root.face ? root.face.pictureDim : 0.35
+            // In the christmas look the fill's sky, frost and picture are one layer under the snow, so that a
+            // frame of the snow draws one picture there rather than each of them; kept while the look lasts.
+            layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
             opacity: root.face && root.face.barVisible ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {

@@ -1,5 +1,6 @@
 import QtQuick
 import "chrome"
+import Skerrow.Design
 import Skerrow.Island
 
 // The island's root view, in the part of the panel the island occupies: the island's face drawn from the face
@@ -77,6 +78,11 @@ Item {
         height: root.model ? root.model.openSize.height : 0
         model: root.model
         enabled: root.interactive
+        // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
+        // over the open island moves its flakes over that one picture instead of drawing every page again. The
+        // layer stays while the look does, closed too: made at each open, it held the main thread in the open's
+        // first frames. The rehearsal draws it first.
+        layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
 
         Connections {
             target: openIsland.Window.window

@@ -2,6 +2,7 @@
 #include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandPaths.h"
+#include "SkerrowKit/Island/LaunchArguments.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/AnimationClock.h"
@@ -448,6 +449,48 @@ TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
     EXPECT_LE(side->width(), room);
     QQuickItem* wing = findItem(root, "rightWing");
     EXPECT_LE(wing->width(), room);
+}
+
+TEST_F(IslandFaceTest, theWingsPulseAndSpinnerStepOnlyWhileShownAndMotionIsNotReduced)
+{
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+    face.setPendingCount(1);
+    struct Case {
+        const char* name;
+        ActivityItem item;
+        const char* shown;
+        const char* timer;
+    };
+    const Case cases[] = {
+        {"pulse", activity(ActivityKind::permission, ""), "attentionDot", "pulseTimer"},
+        {"spinner", LaunchArguments::moodActivity(AgentMood::thinking), "spinner", "spinnerTimer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.options().setReduceMotion(false);
+        showLayout(rightOnly(c.item));
+        QQuickItem* shown = findItem(findItem(root, "rightWing"), c.shown);
+        ASSERT_TRUE(shown && test::waitUntil([&] { return shown->isVisible(); }));
+        auto* timer = shown->findChild<QObject*>(c.timer);
+        ASSERT_TRUE(timer);
+        EXPECT_TRUE(timer->property("running").toBool());
+
+        harness.options().setReduceMotion(true);
+        EXPECT_FALSE(timer->property("running").toBool()) << "reduced motion holds it still";
+        harness.options().setReduceMotion(false);
+        EXPECT_TRUE(timer->property("running").toBool());
+
+        // Another item takes the wing: once the old one has faded out, nothing of it steps.
+        showLayout(rightOnly(activity(ActivityKind::timerRunning, "04:59")));
+        QQuickItem* leaving = findItem(root, "rightWingLeaving");
+        ASSERT_TRUE(leaving);
+        ASSERT_TRUE(test::waitUntil([&] { return !shown->isVisible() && !leaving->isVisible(); }));
+        EXPECT_FALSE(timer->property("running").toBool());
+        for (QObject* copy : leaving->findChildren<QObject*>(c.timer)) {
+            EXPECT_FALSE(copy->property("running").toBool()) << "the faded copy does not step either";
+        }
+    }
 }
 
 TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
