@@ -18,7 +18,7 @@ function(brimlet_precompile_qml_cache)
   # CMake makes a target's header only when the target compiles a file of its own.
   file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/BrimletQmlCacheHeader.cpp" CONTENT "")
   add_library(BrimletQmlCacheHeader OBJECT "${PROJECT_BINARY_DIR}/BrimletQmlCacheHeader.cpp")
-  set_target_properties(BrimletQmlCacheHeader PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+  set_target_properties(BrimletQmlCacheHeader PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTOUIC OFF)
   target_link_libraries(BrimletQmlCacheHeader PRIVATE Qt6::Qml)
   target_precompile_headers(BrimletQmlCacheHeader PRIVATE <QtQml/qqmlprivate.h>)
   set(targets BrimletQmlCacheHeader)
