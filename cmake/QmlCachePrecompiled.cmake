@@ -38,9 +38,11 @@ function(brimlet_precompile_qml_cache)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
         list(APPEND sources "${source}")
       endforeach()
+      # qmltyperegistrar's file starts with <QtQml/qqml.h>, which is mostly the same header.
+      set(generated "/\\.rcc/qmlcache/|_qmltyperegistrations\\.cpp$")
       set(cache_files ${sources})
-      list(FILTER cache_files INCLUDE REGEX "/\\.rcc/qmlcache/")
-      list(FILTER sources EXCLUDE REGEX "/\\.rcc/qmlcache/")
+      list(FILTER cache_files INCLUDE REGEX "${generated}")
+      list(FILTER sources EXCLUDE REGEX "${generated}")
       set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     elseif(type STREQUAL "OBJECT_LIBRARY" AND loader)
       # A static module's cache loader, a library of its own.
