@@ -32,7 +32,7 @@ function(brimlet_precompile_qml_cache)
     get_target_property(source_dir ${target} SOURCE_DIR)
     get_target_property(binary_dir ${target} BINARY_DIR)
     if(type STREQUAL "STATIC_LIBRARY" AND uri)
-      # The module's own sources and moc's file keep their commands; only qmlcachegen's files take the header.
+      # The module's own sources and moc's file keep their commands; only the generated files take the header.
       set(sources "")
       foreach(source IN LISTS listed)
         cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}")
