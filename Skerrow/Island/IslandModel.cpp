@@ -14,8 +14,6 @@
 #include "Skerrow/Features/Usage/CodexUsageService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Island/IslandLinks.h"
-#include "Skerrow/Keys/HotkeyService.h"
-#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
@@ -63,7 +61,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
     : IslandSurface(parent),
       m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
-      m_notifications(context.notifications),
       m_scheduler(std::move(context.scheduler)),
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
@@ -85,8 +82,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_presenter(m_scheduler, m_now, m_reduceMotion),
       m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_services.media.nowPlaying(); }),
       m_permissions(m_presenter),
-      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key)))),
-      m_dictation(new DictationHandshake(m_scheduler, m_now, this))
+      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key))))
 {
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
     for (const auto& argument : launch.setAside) {
@@ -158,10 +154,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
         else model->m_intent->release(model->hovering());
     };
 
-    m_services.hotkeys.onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
-    applyHotkeys(std::nullopt);
-
     connect(&m_services.sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
     sessionsChanged(m_services.sessions.sessions());
     connect(&m_services.sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this,
@@ -172,8 +164,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
-    // The hotkeys outlive the model in the composition root.
-    m_services.hotkeys.onPress = nullptr;
 }
 
 void IslandModel::islandShown()
@@ -210,7 +200,6 @@ void IslandModel::applyPreferences()
     }
     refreshGlance();
     updateAudio(m_expanded);
-    applyHotkeys(std::nullopt);
     m_openOnDrag = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnDragKey), true);
 
     const TabLayout layout(view(m_preferences.string(TabLayout::orderKey)),

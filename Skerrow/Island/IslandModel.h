@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Skerrow/Island/DictationHandshake.h"
 #include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Island/IslandSurface.h"
@@ -24,7 +23,6 @@
 #include "SkerrowKit/Island/ActivityQueue.h"
 #include "SkerrowKit/Island/BodyCloseSwipe.h"
 #include "SkerrowKit/Island/CutoutShape.h"
-#include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/HoverIntent.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandPointer.h"
@@ -67,7 +65,6 @@ class QTimer;
 
 namespace skerrow {
 
-class AppNotifications;
 class AskIslandService;
 class CameraService;
 class HomeModel;
@@ -103,7 +100,6 @@ public:
         IslandServices services;
         Preferences& defaults;
         UserFolders folders;
-        AppNotifications& notifications;
         /// The main-thread clock of every delayed step.
         std::shared_ptr<Scheduling> scheduler;
         /// The process arguments, the program path first.
@@ -339,19 +335,11 @@ public:
     /// A left press ended, wherever the button was let go.
     void pressEnded();
 
-    // Keys.
-    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
-    void applyHotkeys(std::optional<bool> pending);
-    void hotkeyPressed(HotkeyAction action);
-    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
-    bool keyPressed(int keyCode, bool command);
     /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
     const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
     QVariant usageGlanceValue() const override;
     /// The pages' models, which the composition root hands in as it makes them.
     IslandPages* pages() const override { return m_pages; }
-    /// The dictate hotkey's request, for the Sessions tab's message field.
-    DictationHandshake& dictation() const { return *m_dictation; }
 
 signals:
     void panelOpenChanged(bool panelOpen);
@@ -405,13 +393,9 @@ private:
     void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void hotkeyRecording(bool recording);
-    void answerFromKeyboard(bool allowing);
-    void dictate();
 
     Preferences& m_preferences;
     const UserFolders m_folders;
-    AppNotifications& m_notifications;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::vector<std::string> m_arguments;
     const std::function<Date()> m_now;
@@ -479,8 +463,6 @@ private:
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
     bool m_shown = false;
-    bool m_hotkeysPaused = false;
-    DictationHandshake* const m_dictation;
     std::optional<UsageGlance> m_usageGlance;
     UsageAlertTracker m_alerts;
     PollingState m_polling;

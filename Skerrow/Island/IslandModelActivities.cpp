@@ -262,7 +262,6 @@ void IslandModel::updateWantedStars(const std::vector<AgentSession>& sessions)
 void IslandModel::permissionsChanged(const std::vector<PendingPermission>& pending)
 {
     m_permissions.changed(pending.size(), m_expanded);
-    applyHotkeys(!pending.empty());
 }
 
 void IslandModel::awaitPermission(PermissionGate::Body body)

@@ -9,7 +9,6 @@ class CalendarService;
 class ClaudeHookService;
 class CameraService;
 class CodexUsageService;
-class HotkeyService;
 class MediaService;
 class MeetingService;
 class NotesBoardModel;
@@ -40,7 +39,6 @@ struct IslandServices {
     TimerService& timer;
     RemindersService& reminders;
     BackgroundService& background;
-    HotkeyService& hotkeys;
     CameraService& camera;
     TeleprompterService& prompter;
     MeetingService& meetings;

@@ -54,6 +54,7 @@
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
@@ -416,7 +417,6 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .timer = *m_timer,
                      .reminders = *m_reminders,
                      .background = *m_background,
-                     .hotkeys = *m_hotkeys,
                      .camera = *m_camera,
                      .prompter = *m_prompter,
                      .meetings = *m_meetings,
@@ -425,13 +425,22 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .assistant = *m_assistant},
         .defaults = m_preferences,
         .folders = m_folders,
-        .notifications = context.notifications,
         .scheduler = m_scheduler,
         .arguments = std::move(context.arguments),
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
         .home = m_home,
         .uptime = std::move(context.uptime),
+    });
+    m_islandKeys = std::make_unique<IslandKeys>(IslandKeys::Context{
+        .island = *m_island,
+        .hotkeys = *m_hotkeys,
+        .permissions = m_sessions->permissions(),
+        .prompter = *m_prompter,
+        .defaults = m_preferences,
+        .notifications = context.notifications,
+        .scheduler = m_scheduler,
+        .now = m_now,
     });
     m_island->pages()->setWatch(m_watch);
     makeCards();
@@ -448,7 +457,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_folders.home,
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = FolderDialog::choose,
-        .takeDictationRequest = [island = m_island.get()] { return island->dictation().take(); },
+        .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
     });
     m_island->pages()->setSessions(m_sessionsPage.get());
     makeClipboardPage();

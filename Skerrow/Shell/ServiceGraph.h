@@ -57,6 +57,7 @@ class GitHubStatusService;
 class HomeModel;
 class HotkeyService;
 class IslandFace;
+class IslandKeys;
 class IslandModel;
 class IslandPreviewModel;
 class LyricsService;
@@ -140,6 +141,7 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    IslandKeys& islandKeys() { return *m_islandKeys; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
@@ -343,6 +345,8 @@ private:
     HomeModel* m_home = nullptr;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island it steers.
+    std::unique_ptr<IslandKeys> m_islandKeys;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;
     ShortcutsPageModel* m_shortcutsPage = nullptr;

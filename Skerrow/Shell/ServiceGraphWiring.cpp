@@ -53,6 +53,7 @@
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -242,6 +243,7 @@ void ServiceGraph::routePreferences()
                          [this] { m_audio->reloadConsent(); });
     m_preferenceRoute.on(island, [this] {
         m_island->applyPreferences();
+        m_islandKeys->apply();
         runModulePass();
     });
     m_preferenceRoute.on({std::string(TraySettings::keepOnQuitKey), std::string(TraySettings::limitKey),
