@@ -11,8 +11,6 @@
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Tray/TrayService.h"
-#include "Skerrow/Features/Usage/CodexUsageService.h"
-#include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Island/IslandLinks.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
@@ -72,6 +70,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
                   ModuleSet(m_preferences).unavailableTabs()),
       m_modules(m_preferences),
       m_services(context.services),
+      m_activities(context.activities),
       m_home(context.home),
       m_pages(new IslandPages(this)),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
@@ -79,9 +78,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_preferences)),
       m_cycle(m_scheduler),
       m_pointer(*m_intent),
-      m_presenter(m_scheduler, m_now, m_reduceMotion),
-      m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_services.media.nowPlaying(); }),
-      m_permissions(m_presenter),
       m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key))))
 {
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
@@ -123,9 +119,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
         });
     }
 
-    connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
     connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::updateShownTrack);
-    mediaChanged(m_services.media.nowPlaying());
     updateShownTrack();
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
@@ -134,28 +128,12 @@ IslandModel::IslandModel(Context context, QObject* parent)
     connect(&m_services.media, &MediaService::deniedChanged, this, deniedChanged);
     deniedChanged(m_services.media.denied());
 
-    m_services.sessions.onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
-    connect(&m_services.plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
-        glanceChanged(usage, m_services.sessions.rateLimits(), m_services.codex.windows());
-    });
-    connect(&m_services.sessions, &SessionsService::rateLimitsChanged, this,
-            [this](const std::optional<RateLimits>& line) {
-                glanceChanged(m_services.plan.usage(), line, m_services.codex.windows());
-            });
-    connect(&m_services.codex, &CodexUsageService::windowsChanged, this,
-            [this](const std::vector<PlanUsage::Window>& windows) {
-                glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), windows);
-            });
-    glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), m_services.codex.windows());
-
     m_services.notes.onModal = [model = QPointer<IslandModel>(this)](bool modal) {
         if (!model) return;
         if (modal) model->m_intent->hold();
         else model->m_intent->release(model->hovering());
     };
 
-    connect(&m_services.sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
-    sessionsChanged(m_services.sessions.sessions());
     connect(&m_services.sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this,
             &IslandModel::pendingChanged);
     pendingChanged(m_services.sessions.permissions().pendingPermissions());
@@ -180,7 +158,7 @@ void IslandModel::islandShown()
     if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
     if (const auto mood = launch.mood) {
         m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
-            m_presenter.upsert(LaunchArguments::moodActivity(mood));
+            m_activities.upsert(LaunchArguments::moodActivity(mood));
         }));
     }
 }
@@ -198,7 +176,7 @@ void IslandModel::applyPreferences()
         m_modules = modules;
         emit modulesChanged(m_modules);
     }
-    refreshGlance();
+    m_activities.applyPreferences(m_modules);
     updateAudio(m_expanded);
     m_openOnDrag = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnDragKey), true);
 
@@ -318,7 +296,7 @@ QString IslandModel::whatsNewTitles() const
 
 void IslandModel::handle(const URLCommand& command)
 {
-    IslandLinks(*this, m_services.timer, m_services.stayAwake, m_folders).handle(command);
+    IslandLinks(*this, m_activities, m_services.timer, m_services.stayAwake, m_folders).handle(command);
 }
 
 void IslandModel::dismissWhatsNew()

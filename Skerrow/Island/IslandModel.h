@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Island/IslandActivities.h"
 #include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Island/IslandSurface.h"
@@ -16,10 +17,8 @@
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Features/Usage/UsageAlertTracker.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
-#include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
 #include "SkerrowKit/Island/BodyCloseSwipe.h"
 #include "SkerrowKit/Island/CutoutShape.h"
@@ -29,11 +28,9 @@
 #include "SkerrowKit/Island/IslandSizeChange.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/ManualHide.h"
-#include "SkerrowKit/Island/MediaActivity.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/OpenCloseCycle.h"
 #include "SkerrowKit/Island/OpenCloseSequence.h"
-#include "SkerrowKit/Island/PermissionActivity.h"
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/SwipeTracker.h"
@@ -98,6 +95,8 @@ public:
     /// What the model is built on; the composition root passes its own.
     struct Context {
         IslandServices services;
+        /// What the closed island shows of the services' reports.
+        IslandActivities& activities;
         Preferences& defaults;
         UserFolders folders;
         /// The main-thread clock of every delayed step.
@@ -155,24 +154,24 @@ public:
     /// size and the notch.
     void setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
                            std::optional<DockEdge> dockEdge);
-    double maxClosedWing() const { return m_presenter.maxClosedWing; }
+    double maxClosedWing() const { return m_activities.maxClosedWing(); }
     /// A new room for the wings lays them out again on the next turn.
     void setMaxClosedWing(double wing);
     QSizeF openSize() const override;
     QSizeF shellSize() const override;
     bool ringOn() const { return m_ringOn; }
     void setRingOn(bool on);
-    bool activityPanel() const { return m_presenter.panel(); }
-    bool activityVisible() const override { return m_presenter.visible(); }
-    double activityWing() const { return m_presenter.wing(); }
-    bool activityCardPanel() const { return m_presenter.cardPanel(); }
-    const ActivityLayout& activityLayout() const { return m_presenter.layout(); }
+    bool activityPanel() const { return m_activities.panel(); }
+    bool activityVisible() const override { return m_activities.visible(); }
+    double activityWing() const { return m_activities.wing(); }
+    bool activityCardPanel() const { return m_activities.cardPanel(); }
+    const ActivityLayout& activityLayout() const { return m_activities.layout(); }
     double layoutWing() const override;
     double cardHeight() const override;
     QString sizeMotion() const override;
     QString contentMotion() const override;
-    bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
-    bool attention() const { return m_permissions.attention(); }
+    bool cardShowing() const { return m_activities.cardShowing(m_expanded); }
+    bool attention() const { return m_activities.attention(); }
     bool dropTargeted() const override { return m_dropTargeted; }
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
@@ -183,8 +182,8 @@ public:
     const ModuleSet& modules() const { return m_modules; }
     const TabLayout& tabLayout() const { return m_tabLayout; }
     const std::vector<TrayEntry>& trayEntries() const { return m_trayEntries; }
-    const std::optional<ActivityItem>& appBadgeItem() const { return m_appBadgeItem; }
-    const ActivityQueue& activities() const { return m_presenter.queue(); }
+    const std::optional<ActivityItem>& appBadgeItem() const { return m_activities.appBadgeItem(); }
+    const ActivityQueue& activities() const { return m_activities.queue(); }
 
     // State the model keeps for the other parts of the shell.
     bool hovering() const { return m_pointer.hovering(); }
@@ -286,18 +285,8 @@ public:
     Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
-    /// A service's report: the item under `id`, or nothing to remove it.
-    void report(std::string_view id, std::optional<ActivityItem> item);
-    /// An item the queue keeps until it expires or is replaced.
-    void upsertActivity(const ActivityItem& item);
-    /// The app badge's item, also kept for the views.
-    void appBadgeReported(std::optional<ActivityItem> item);
-    /// Expires old items and lays the wings out again.
-    void refreshActivities();
     /// The card's open and dismiss actions.
     Q_INVOKABLE void dismissCard();
-    /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
-    void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(PermissionGate::Body body) override;
     /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
@@ -336,7 +325,7 @@ public:
     void pressEnded();
 
     /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
-    const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
+    const std::optional<UsageGlance>& usageGlance() const { return m_activities.usageGlance(); }
     QVariant usageGlanceValue() const override;
     /// The pages' models, which the composition root hands in as it makes them.
     IslandPages* pages() const override { return m_pages; }
@@ -362,8 +351,6 @@ signals:
 
 private:
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
-    void agentAlert(const AgentAlert& alert);
-    void sessionsChanged(const std::vector<AgentSession>& sessions);
     void pendingChanged(const std::vector<PendingPermission>& pending);
     void scheduleDayChange();
     void whatsNewExpandedChanged();
@@ -385,12 +372,6 @@ private:
     Date now() const { return m_now(); }
 
     // Activities and tray.
-    void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
-    void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
-                       const std::vector<PlanUsage::Window>& codex);
-    void updateWantedStars(const std::vector<AgentSession>& sessions);
-    void permissionsChanged(const std::vector<PendingPermission>& pending);
-    void refreshGlance();
     void updateStrip();
     void applyTouchMode();
 
@@ -442,10 +423,10 @@ private:
     std::optional<DropZone> m_hoverZone;
     std::optional<Point> m_dragPoint;
     int m_tabDirection = 1;
-    std::optional<ActivityItem> m_appBadgeItem;
 
     // Owned by the composition root.
     const IslandServices m_services;
+    IslandActivities& m_activities;
     HomeModel* const m_home;
     IslandPages* const m_pages;
     const std::unique_ptr<HoverIntent> m_intent;
@@ -454,21 +435,14 @@ private:
     IslandSizeChange m_sizes;
     OpenCloseCycle m_cycle;
     IslandPointer m_pointer;
-    ActivityPresenter m_presenter;
-    MediaActivity m_mediaActivity;
-    PermissionActivity m_permissions;
 
     std::optional<WhatsNewRelease> m_whatsNew;
     WhatsNewExposure m_whatsNewExposure;
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
     bool m_shown = false;
-    std::optional<UsageGlance> m_usageGlance;
-    UsageAlertTracker m_alerts;
     PollingState m_polling;
     bool m_concealed = false;
-    /// The waiting requests seen so far (and a few that left since), to tell a new one.
-    std::set<std::string> m_seenPendingIDs;
     bool m_presentingPanel = false;
     bool m_awaitingPermission = false;
     QTimer* m_dayTimer = nullptr;

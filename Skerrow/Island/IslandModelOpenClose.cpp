@@ -41,16 +41,16 @@ void IslandModel::hoverChanged(bool inside)
     const IslandPointer::Context context{
         .dockDragging = m_dockDragging,
         .cardShowing = cardShowing(),
-        .cardHovered = m_presenter.cardHovered(),
+        .cardHovered = m_activities.cardHovered(),
         .presentingPanel = m_presentingPanel,
     };
-    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_presenter.holdCard(*hold);
+    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_activities.holdCard(*hold);
 }
 
 void IslandModel::clickOpen()
 {
     const IslandClick click = IslandClick::plan(activityLayout(), m_tabLayout);
-    if (click.remove) m_presenter.remove(*click.remove);
+    if (click.remove) m_activities.remove(*click.remove);
     if (click.openAccessSettings) {
         // Linux keeps no such access list: the nudge goes and nothing else opens.
         qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
@@ -206,7 +206,7 @@ void IslandModel::setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape s
     const bool notchChanged = hasNotch != m_hasNotch;
     m_hasNotch = hasNotch;
     emit hasNotchChanged(hasNotch);
-    if (notchChanged) refreshGlance();
+    if (notchChanged) m_activities.refreshGlance();
     const QSizeF screenSize(screen.width, screen.height);
     if (screenSize != m_screenSize) emit screenSizeChanged(m_screenSize = screenSize);
     if (dockEdge != m_dockEdge) emit dockEdgeChanged(m_dockEdge = dockEdge);

@@ -54,6 +54,7 @@
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Island/IslandActivities.h"
 #include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -170,7 +171,7 @@ Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
 {
     Feature* feature = make<Feature>();
     feature->onActivity = [this](std::optional<ActivityItem> item) {
-        m_island->report(Feature::activityID, std::move(item));
+        m_islandActivities->report(Feature::activityID, std::move(item));
     };
     switchWith({.module = module, .name = name}, *feature);
     return feature;
@@ -402,6 +403,16 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
 {
     connectNeighbours();
     makeHome();
+    m_islandActivities = std::make_unique<IslandActivities>(IslandActivities::Context{
+        .defaults = m_preferences,
+        .sessions = *m_sessions,
+        .plan = *m_plan,
+        .codex = *m_codex,
+        .media = *m_media,
+        .scheduler = m_scheduler,
+        .now = m_now,
+        .reduceMotion = context.reduceMotion,
+    });
     m_island = std::make_unique<IslandModel>(IslandModel::Context{
         .services = {.media = *m_media,
                      .audio = *m_audio,
@@ -412,8 +423,6 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .shortcuts = *m_shortcuts,
                      .ask = *m_ask,
                      .usage = *m_usage,
-                     .plan = *m_plan,
-                     .codex = *m_codex,
                      .timer = *m_timer,
                      .reminders = *m_reminders,
                      .background = *m_background,
@@ -423,6 +432,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .notes = *m_notes,
                      .tray = *m_tray,
                      .assistant = *m_assistant},
+        .activities = *m_islandActivities,
         .defaults = m_preferences,
         .folders = m_folders,
         .scheduler = m_scheduler,
@@ -484,7 +494,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
         .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
     m_otp->onActivity = [this](std::optional<ActivityItem> item) {
-        m_island->report(MessagesCodeService::activityID, std::move(item));
+        m_islandActivities->report(MessagesCodeService::activityID, std::move(item));
     };
     switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
     m_island->pages()->setOtp(m_otp);

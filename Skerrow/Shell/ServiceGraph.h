@@ -56,6 +56,7 @@ class DownloadsService;
 class GitHubStatusService;
 class HomeModel;
 class HotkeyService;
+class IslandActivities;
 class IslandFace;
 class IslandKeys;
 class IslandModel;
@@ -142,6 +143,7 @@ public:
 
     IslandModel& island() { return *m_island; }
     IslandKeys& islandKeys() { return *m_islandKeys; }
+    IslandActivities& islandActivities() { return *m_islandActivities; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
@@ -343,6 +345,8 @@ private:
     OnboardingModel* m_onboarding = nullptr;
     FirstOpenCardModel* m_firstOpenCard = nullptr;
     HomeModel* m_home = nullptr;
+    /// Outlives the island model, which shows it.
+    std::unique_ptr<IslandActivities> m_islandActivities;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
     /// Goes before the island it steers.
