@@ -144,7 +144,7 @@ void IslandActivities::sessionsChanged(const std::vector<AgentSession>& sessions
 
 void IslandActivities::pendingChanged(const std::vector<PendingPermission>& pending)
 {
-    // An island that is closed shows no page, so a new request's Home page is only asked for by the open one.
+    // Every new request is announced (`attentionBegan`); the model turns only an open island to Home.
     m_permissions.changed(pending.size(), true);
     if (pending.empty()) {
         m_seenPendingIDs.clear();
