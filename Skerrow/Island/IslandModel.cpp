@@ -63,7 +63,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
       m_reduceMotion(std::move(context.reduceMotion)),
-      m_uptime(std::move(context.uptime)),
       m_editingHome(LaunchArguments::parse(m_arguments).editHome),
       m_ringOn(ShellPreferences::notchRing(m_preferences)),
       m_tabLayout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),

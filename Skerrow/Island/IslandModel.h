@@ -20,7 +20,6 @@
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
-#include "SkerrowKit/Island/BodyCloseSwipe.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/HoverIntent.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
@@ -35,8 +34,6 @@
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/SwipeTracker.h"
 #include "SkerrowKit/Island/TabLayout.h"
-#include "SkerrowKit/Island/TabSwipe.h"
-#include "SkerrowKit/Island/TrackSwipe.h"
 #include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Date.h"
@@ -108,8 +105,6 @@ public:
         std::function<bool()> reduceMotion = [] { return false; };
         /// The Home tab's model, handed to the Home page; the composition root owns it.
         HomeModel* home = nullptr;
-        /// Seconds of a monotonic clock: the gesture cooldowns count in it.
-        std::function<double()> uptime;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -191,7 +186,6 @@ public:
     void setHovering(bool inside) { m_pointer.setHovering(inside); }
     bool dockDragging() const { return m_dockDragging; }
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
-    BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -301,21 +295,12 @@ public:
     /// Carries out a "brimlet:" link.
     void handle(const URLCommand& command);
 
-    // Gestures, deltas in finger terms (positive dx: fingers right, positive dy: fingers down).
-    /// A finger swipe over the closed island or the open island's top band: opens, closes or switches the tab.
-    void swipe(bool began, double dx, double dy);
-    /// A swipe over the open island's page; answers whether the tab switcher owns the gesture.
-    bool tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion);
-    /// Ends every recogniser's gesture.
-    void releaseGestures();
-    /// A swipe over a track area; answers whether the track swipe owns the gesture.
-    bool trackSwipe(double dx, double dy);
-    void beginTrackSwipe() { m_trackSwipe.begin(); }
-    void endTrackSwipe() { m_trackSwipe.end(); }
-    bool trackSwipeOwnsGesture() const { return m_trackSwipe.ownsGesture(); }
-    /// An upward swipe over the page closes the island once it has travelled far enough.
-    void closeByScroll(double dy);
+    // What the swipes (`IslandSwipes`) and the presses show.
     double tabRubber() const override { return m_tabRubber; }
+    /// The pull of a tab swipe at the ends of the tabs.
+    void setTabRubber(double rubber);
+    /// The way the next tab change slides the page: -1 to the left, 1 to the right.
+    void setTabDirection(int direction) { m_tabDirection = direction; }
     bool touchMode() const override { return m_touchMode; }
     /// Whether the island's screen takes touch; set by the layout.
     void setTouchCapable(bool capable);
@@ -381,7 +366,6 @@ private:
     const std::vector<std::string> m_arguments;
     const std::function<Date()> m_now;
     const std::function<bool()> m_reduceMotion;
-    const std::function<double()> m_uptime;
 
     bool m_expanded = false;
     bool m_contentVisible = false;
@@ -395,10 +379,6 @@ private:
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
     bool m_dockDragging = false;
-    BodyCloseSwipe m_bodyClose;
-    SwipeTracker m_swipe;
-    TabSwipe m_tabSwipe;
-    TrackSwipe m_trackSwipe;
     double m_tabRubber = 0;
     bool m_touchCapable = false;
     bool m_touchMode = false;

@@ -99,7 +99,6 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
         emit closingChanged(m_closing = value);
         return;
     case Field::expanded: {
-        const bool opened = value && !m_expanded;
         // Before the views react, so that the round's open time is counted from the moment logged.
         if (value) m_cycle.shellOpened();
         if (value != m_expanded) {
@@ -108,10 +107,6 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
             emit expandedChanged(m_expanded = value);
         }
         whatsNewExpandedChanged();
-        if (opened) {
-            // Its cooldown keeps a scroll that is still running from closing the island at once.
-            m_bodyClose.noteOpened(m_uptime());
-        }
         updateShown();
         return;
     }

@@ -200,6 +200,7 @@ void AppDelegate::launch()
     m_gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
         .panel = *m_panel,
         .model = m_model,
+        .swipes = m_services.islandSwipes(),
         .defaults = m_preferences.preferences(),
         .scheduler = m_scheduler,
         .pointer = m_pointer,

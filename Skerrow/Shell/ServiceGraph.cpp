@@ -57,6 +57,7 @@
 #include "Skerrow/Island/IslandActivities.h"
 #include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandSwipes.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/Chime.h"
@@ -440,8 +441,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
         .home = m_home,
-        .uptime = std::move(context.uptime),
     });
+    m_islandSwipes = std::make_unique<IslandSwipes>(
+        IslandSwipes::Context{.island = *m_island, .media = *m_media, .uptime = std::move(context.uptime)});
     m_islandKeys = std::make_unique<IslandKeys>(IslandKeys::Context{
         .island = *m_island,
         .hotkeys = *m_hotkeys,

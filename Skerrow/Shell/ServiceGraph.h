@@ -60,6 +60,7 @@ class IslandActivities;
 class IslandFace;
 class IslandKeys;
 class IslandModel;
+class IslandSwipes;
 class IslandPreviewModel;
 class LyricsService;
 class MediaService;
@@ -144,6 +145,8 @@ public:
     IslandModel& island() { return *m_island; }
     IslandKeys& islandKeys() { return *m_islandKeys; }
     IslandActivities& islandActivities() { return *m_islandActivities; }
+    /// The swipe recognisers the island's pointer monitors feed.
+    IslandSwipes& islandSwipes() { return *m_islandSwipes; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
@@ -351,6 +354,7 @@ private:
     std::unique_ptr<IslandModel> m_island;
     /// Goes before the island it steers.
     std::unique_ptr<IslandKeys> m_islandKeys;
+    std::unique_ptr<IslandSwipes> m_islandSwipes;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;
     ShortcutsPageModel* m_shortcutsPage = nullptr;
