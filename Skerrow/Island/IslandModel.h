@@ -66,8 +66,9 @@ class OnDeviceAssistant;
 class Preferences;
 class TeleprompterService;
 
-/// The island's state. It connects the services' reports to the island and switches the services on and off with
-/// the modules; the composition root owns the services and hands them in.
+/// The island's state, as the views read it. It shows what the closed island's activities (`IslandActivities`) lay
+/// out and switches the services on and off with the modules; the composition root owns the services and the
+/// activities and hands them in, and makes the keyboard (`IslandKeys`) and the swipes (`IslandSwipes`) beside it.
 class IslandModel : public skerrow::IslandSurface, public PermissionGate, public IslandPanelGate {
     Q_OBJECT
     QML_ELEMENT
