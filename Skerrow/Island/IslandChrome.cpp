@@ -289,28 +289,6 @@ QVariantList IslandChrome::dropZones(bool airDropAvailable, bool busy) const
     return tiles;
 }
 
-ClosedWings IslandChrome::warmUpWings() const
-{
-    ClosedWings wings;
-    wings.right.present = true;
-    wings.right.form = QStringLiteral("agents");
-    wings.right.title = QStringLiteral("1");
-    wings.right.tone = 2;
-    wings.right.mood = QStringLiteral("thinking");
-    return wings;
-}
-
-CardFace IslandChrome::warmUpCard() const
-{
-    // Never seen: it lies outside the window's shape.
-    CardFace card;
-    card.present = true;
-    card.header = QStringLiteral("Início");
-    card.body = card.header;
-    card.nowText = QStringLiteral("agora");
-    return card;
-}
-
 int IslandChrome::springDuration(const QString& name) const
 {
     return static_cast<int>(std::lround(springs[springIndex(name)].spring.settlingDuration() * 1000));

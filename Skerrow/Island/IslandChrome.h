@@ -7,8 +7,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include "Skerrow/Island/CardFace.h"
-#include "Skerrow/Island/ClosedWings.h"
 #include "SkerrowKit/Island/TabPick.h"
 
 #include <functional>
@@ -97,10 +95,6 @@ public:
 
     /// A text looked up for display.
     Q_INVOKABLE QString text(const QString& text) const;
-
-    // The warm-up's stand-ins: an agents wing and a standard card, drawn before the first real ones.
-    Q_INVOKABLE skerrow::ClosedWings warmUpWings() const;
-    Q_INVOKABLE skerrow::CardFace warmUpCard() const;
 };
 
 /// The pill's memory of its last pick, so that a click ending two gestures selects once.

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include "Skerrow/Design/ThemeMotion.h"
 #include "Skerrow/Design/ThemePalette.h"
@@ -44,6 +46,8 @@ class Theme;
 /// these out; whoever owns the state hands it in through the setters.
 class IslandFace : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The delegate makes the island's face, the warm-up its own.")
     Q_PROPERTY(bool expanded READ expanded NOTIFY changed)
     Q_PROPERTY(bool contentVisible READ contentVisible NOTIFY changed)
     Q_PROPERTY(bool panelOpen READ panelOpen NOTIFY changed)
@@ -72,7 +76,8 @@ class IslandFace : public QObject {
     Q_PROPERTY(skerrow::ThemeStyle skyFill READ skyFill NOTIFY changed)
     Q_PROPERTY(bool seasonStroke READ seasonStroke NOTIFY changed)
     Q_PROPERTY(bool pictureShown READ pictureShown NOTIFY changed)
-    Q_PROPERTY(QImage picture READ picture NOTIFY pictureChanged)
+    /// The decoded picture as a QVariant, as `IslandPicture` takes it: QML has no image type to name.
+    Q_PROPERTY(QVariant picture READ pictureValue NOTIFY pictureChanged)
     Q_PROPERTY(qreal pictureDim READ pictureDim NOTIFY pictureChanged)
     Q_PROPERTY(int seasonLayer READ seasonLayer NOTIFY changed)
     Q_PROPERTY(QString dockEdge READ dockEdge NOTIFY changed)
@@ -160,6 +165,7 @@ public:
     bool seasonStroke() const { return fill().seasonStroke; }
     bool pictureShown() const { return fill().picture; }
     QImage picture() const { return m_picture; }
+    QVariant pictureValue() const { return QVariant::fromValue(m_picture); }
     qreal pictureDim() const { return m_pictureDim; }
     int seasonLayer() const;
     QString dockEdge() const;

@@ -28,6 +28,7 @@ std::string HotkeyService::heldElsewhereMessage() { return L("Já usado em \"%@\
 
 void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const std::set<HotkeyAction>& active)
 {
+    const auto before = m_registered;
     bool heldChanged = false;
     for (const HotkeyAction action : HotkeyActions::allCases) {
         std::optional<KeyCombo> wanted;
@@ -63,7 +64,18 @@ void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const s
         case KeyGrabs::Grab::unavailable: heldChanged |= m_heldElsewhere.erase(action) > 0; break;
         }
     }
+    if (m_registered != before) logGrabs();
     if (heldChanged) emit heldElsewhereChanged();
+}
+
+void HotkeyService::logGrabs() const
+{
+    // The keys held now: one another program grabbed at the same moment is missing, and stays theirs.
+    std::string line = "grabbed:";
+    for (const auto& [action, combo] : m_registered) {
+        line += " " + std::string(HotkeyActions::rawValue(action)) + "=" + combo.stored();
+    }
+    qCDebug(hotkeyLog, "%s", line.c_str());
 }
 
 void HotkeyService::pressed(const KeyCombo& combo)

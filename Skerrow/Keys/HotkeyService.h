@@ -41,6 +41,7 @@ signals:
     void heldElsewhereChanged();
 
 private:
+    void logGrabs() const;
     void pressed(const KeyCombo& combo);
 
     const std::shared_ptr<KeyGrabs> m_grabs;

@@ -37,9 +37,18 @@ int main(int argc, char** argv)
     if (argc < 3) return 2;
     const std::string mode = argv[1];
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection)) return 3;
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return 3;
+    }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
+    const auto done = [&](int status) {
+        xcb_flush(connection);
+        xcb_key_symbols_free(symbols);
+        xcb_disconnect(connection);
+        return status;
+    };
     for (int i = 2; i < argc; ++i) {
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym(argv[i]));
         const xcb_keycode_t code = codes ? codes[0] : 0;
@@ -50,18 +59,15 @@ int main(int argc, char** argv)
         const bool free = error == nullptr;
         std::free(error);
         if (mode == "hold") {
-            if (!free) return 1;
+            if (!free) return done(1);
             std::printf("holding\n");
             std::fflush(stdout);
             char byte;
             while (read(0, &byte, 1) > 0) {}
-            return 0;
+            return done(0);
         }
         std::printf("%s %s\n", argv[i], free ? "free" : "held");
         if (free) xcb_ungrab_key(connection, code, root, modifiers(argv[i]));
     }
-    xcb_flush(connection);
-    xcb_key_symbols_free(symbols);
-    xcb_disconnect(connection);
-    return 0;
+    return done(0);
 }

@@ -27,12 +27,18 @@ def key(combo):
     run("xdotool", "key", combo)
 
 
+def grabbed(app, pattern, after=-1.0):
+    """Once the app says which keys it holds: a probe grabbing a key at the moment the app does would take it
+    from the app, so the probe looks only after this."""
+    app.wait_log(r"^grabbed:" + pattern, timeout=30, after=after)
+
+
 def expanded(app, value, after):
     return app.wait_log(rf"^expanded={value}$", timeout=30, after=after)[0]
 
 
 def start(args=(), preferences=None):
-    app = App(brimlet, args, preferences)
+    app = App(brimlet, args, preferences, logging=["com.vardel.brimlet.hotkeys.debug=true"])
     app.panel()
     return app
 
@@ -59,7 +65,8 @@ def hotkeys():
         t = expanded(app, 0, after=t)
 
         request = app.ask("p_ask_empty.Bash.json")
-        wait_for(lambda: grabs("y", "n", "v") == {"y", "n"}, 30, "approve and deny grabbed while a request waits")
+        grabbed(app, r".* approve=.* deny=", after=t)
+        check(grabs("y", "n", "v") == {"y", "n"}, "approve and deny are not grabbed while a request waits")
         request.kill()
         wait_for(lambda: not grabs("y", "n"), 30, "approve and deny let go once the request is gone")
 
@@ -101,7 +108,8 @@ def press_once_shown(app, combo, after):
 def approve_and_deny():
     with start() as app:
         request = app.ask("p_ask_empty.Bash.json")
-        wait_for(lambda: "y" in grabs("y"), 30, "approve grabbed")
+        grabbed(app, r".* approve=")
+        check("y" in grabs("y"), "approve is not grabbed")
         # Closed: the press opens the island on the request and answers nothing.
         key("alt+y")
         t = expanded(app, 1, after=-1)
@@ -111,7 +119,8 @@ def approve_and_deny():
         check(answered > shown + 0.6, "the press on the closed island answered the request")
 
         request = app.ask("p_write_empty.Bash.json")
-        wait_for(lambda: "n" in grabs("n"), 30, "deny grabbed")
+        grabbed(app, r".* deny=", after=answered)
+        check("n" in grabs("n"), "deny is not grabbed")
         # Open already, on Home: the card shows the new request, and once it has been there a while, deny.
         press_once_shown(app, "alt+n", after=shown)
         check(answer(request) == DENY, "the helper did not print the deny document")

@@ -280,27 +280,34 @@ def hotkeys(binary, probe):
     holder = subprocess.Popen([probe, "hold", "v"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
         check(holder.stdout.readline().strip() == "holding", "the other client could not hold Alt+V")
-        with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        with App(binary, logging=["com.vardel.brimlet.settings.debug=true", "com.vardel.brimlet.hotkeys.debug=true"]) \
+                as app:
             origin = open_preferences(app)
             rest(origin)
             to_bottom(origin)
             dictate, shortcuts = 79, 471  # the rows of "Falar uma tarefa para um agente" and "Abrir a aba Atalhos"
 
+            started = app.log()[-1][0]
             click(origin, 620, shortcuts)
             run("xdotool", "key", "y")  # no modifier: refused, the recording goes on
             run("xdotool", "key", "ctrl+alt+b")
             wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "control+option+11", 5,
                      f"the combination stored, got {preferences(app)}")
-            wait_for(lambda: grabs(probe, "ctrl+b") == {"ctrl+b"}, 30, "Ctrl+Alt+B grabbed")
+            # The probe looks only once the app says it holds the keys: a probe grabbing the same key at the
+            # moment the app does would take it from the app.
+            app.wait_log(r"^grabbed:.* tabShortcuts=control\+option\+11( |$)", timeout=30, after=started)
+            check(grabs(probe, "ctrl+b") == {"ctrl+b"}, "Ctrl+Alt+B is not grabbed")
             started = app.log()[-1][0]
             run("xdotool", "key", "ctrl+alt+b")
             app.wait_log(r"^hotkey tabShortcuts$", timeout=30, after=started)
             app.wait_log(r"^tab=shortcuts$", timeout=30, after=started)
 
             rest(origin)
+            started = app.log()[-1][0]
             click(origin, 620, shortcuts)
             run("xdotool", "key", "alt+k")
-            wait_for(lambda: grabs(probe, "k", "ctrl+b") == {"k"}, 30, "Alt+K grabbed and Ctrl+Alt+B let go")
+            app.wait_log(r"^grabbed:.* tabShortcuts=option\+40( |$)", timeout=30, after=started)
+            check(grabs(probe, "k", "ctrl+b") == {"k"}, "Alt+K is not grabbed or Ctrl+Alt+B not let go")
             check(preferences(app).get("hotkey.tabShortcuts") == "option+40", f"stored: {preferences(app)}")
 
             # A held combination never reaches the recorder under X; "Ligar (Alt+V)" asks for one.

@@ -195,12 +195,15 @@ def drop():
 
         # Onto the folder tile, both files move in under free names, with the notice and its undo.
         sources = [os.path.join(app.home, "a", "Foto.png"), os.path.join(app.home, "b", "Foto.png")]
+        before = app.clock()
         drag(app, sources, lambda after: folder_frame(app, after), "shortcuts-drop-over")
+        # The undo lasts five seconds from the notice: the click goes in at once, no picture taken first.
+        app.wait_log(r"^notice 2 itens movidos para Projetos$", timeout=WAIT, after=before)
         moved = [os.path.join(folder, "Foto 2.png"), os.path.join(folder, "Foto 3.png")]
-        wait_for(lambda: all(os.path.exists(p) for p in moved), WAIT, "the files moved into the folder")
+        check(all(os.path.exists(p) for p in moved), "the files did not move into the folder")
         check(not any(os.path.exists(p) for p in sources), "the files are still where they were")
         check(open(os.path.join(folder, "Foto.png")).read() == "antiga", "the folder's own file was replaced")
-        shot("shortcuts-drop-notice")
+        settle(app, 0.3)
         click(UNDO)
         wait_for(lambda: all(os.path.exists(p) for p in sources), WAIT, "the undo putting them back")
         check(not any(os.path.exists(p) for p in moved), "the undo left copies in the folder")

@@ -270,6 +270,7 @@ void ShortcutsService::drop(const std::vector<std::string>& dropped, const Short
 
 void ShortcutsService::showNotice(std::string text)
 {
+    qCDebug(shortcutsLog, "notice %s", text.c_str());
     m_moveNotice = std::move(text);
     emit moveNoticeChanged();
     if (m_noticeClear) m_noticeClear();

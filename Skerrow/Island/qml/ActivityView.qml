@@ -9,7 +9,7 @@ import Skerrow.Island
 Item {
     id: root
 
-    property var face: null
+    property IslandFace face: null
     readonly property closedWings wings: face ? face.wings : noWings
     readonly property real sideRoom: wings.sideRoom
     // What shows without a face: nothing.

@@ -8,8 +8,8 @@ import Skerrow.Island
 Item {
     id: root
 
-    // An IslandFace, or anything with its property names.
-    property var face: null
+    // The face it draws.
+    property IslandFace face: null
     // The page title the open content shows until its pages arrive.
     property string pageTitle: ""
     // False for a copy that only shows: it neither hovers nor clicks.

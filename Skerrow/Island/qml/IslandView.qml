@@ -10,7 +10,7 @@ Item {
     // The island model it acts on.
     property IslandModel model: null
     // The IslandFace it draws.
-    property var face: null
+    property IslandFace face: null
     // The island's rectangle in the panel, set by the panel after each layout.
     property rect islandRect: Qt.rect(0, 0, width, height)
     // False for a copy that only shows.

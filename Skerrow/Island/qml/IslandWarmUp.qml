@@ -36,60 +36,13 @@ IslandBody {
     interactive: false
     pageTitle: "Início"
 
-    face: QtObject {
-        readonly property bool open: root.look === 2 || root.look === 3
-        readonly property bool expanded: open
-        readonly property bool contentVisible: root.look === 3
-        readonly property bool panelOpen: open
-        readonly property bool activityVisible: root.look === 4
-        readonly property size size: open ? root.openSize
-                                          : Qt.size(root.shellSize.width + (root.look === 1 ? 12 : 0)
-                                                        + (activityVisible ? 144 : 0),
-                                                    root.shellSize.height + (root.look === 1 ? 3 : 0)
-                                                        + (activityVisible ? 53 : 0))
-        readonly property size openSize: root.openSize
-        readonly property size shellSize: root.shellSize
-        readonly property real radius: open ? 38 : activityVisible ? 22 : 24
-        readonly property real topRadius: 0
-        readonly property int outlineRole: open ? 3 : 0
-        readonly property real outlineOpacity: 0.08
-        readonly property real outlineWidth: 1
-        readonly property bool barVisible: root.look > 0
-        readonly property bool handleVisible: root.look === 0
-        readonly property size handleSize: Qt.size(140, 18)
-        readonly property real handleRadius: 9
-        readonly property int handleBorder: 1
-        readonly property ThemeAnimation widthAnimation: Theme.motion.islandOpen
-        readonly property ThemeAnimation heightAnimation: Theme.motion.islandOpen
-        readonly property int heightDelay: 0
-        readonly property real fillBody: 1
-        readonly property bool topBand: false
-        readonly property real editDim: 0
-        readonly property bool pictureShown: false
-        readonly property var picture: undefined
-        readonly property real pictureDim: 0.35
-        // Open, the season look in force, with its sky, decoration, snow and stroke.
-        readonly property int sky: !open ? 0 : Theme.season === "christmas" ? 1 : Theme.season === "vice" ? 2 : 0
-        readonly property var skyFill: sky !== 0 ? Theme.palette.flatStyle("transparent") : undefined
-        readonly property int seasonLayer: open && Theme.season === "christmas" ? 1 : 0
-        readonly property bool seasonStroke: sky !== 0
-        readonly property string dockEdge: ""
-        readonly property bool showsDock: false
-        readonly property bool permissionPill: root.look === 3
-        readonly property string permissionText: "Aguardando permissão…"
-        readonly property string dockLabel: ""
-        readonly property string openActionName: ""
-        readonly property closedWings wings: IslandChrome.warmUpWings()
-        readonly property cardFace card: activityVisible ? shownCard : noCard
-        readonly property cardFace shownCard: IslandChrome.warmUpCard()
-        property cardFace noCard
-        readonly property var levels: []
-        readonly property real timerFraction: -1
-        readonly property bool timerDimmed: false
-        property timerEdgeBar noBar
-        function edgeBar(width, wing, fraction, index) { return noBar }
-        function openCard() {}
-        function dismissCard() {}
+    // The real face, put through each look.
+    face: warmUpFace.face
+    IslandWarmUpFace {
+        id: warmUpFace
+        look: root.look
+        shell: root.shellSize
+        open: root.openSize
     }
 
     // Each frame asks for the next: a look whose animations have ended (or never ran) changes nothing on its own,

@@ -11,7 +11,7 @@ Item {
     property bool full: false
     property bool mirror: false
     // The island's face: the handle's size and border, and the wings the mirror repeats.
-    property var face: null
+    property IslandFace face: null
 
     readonly property ThemeAnimation fade: Theme.motion.fade
 

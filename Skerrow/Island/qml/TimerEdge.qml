@@ -7,7 +7,7 @@ import Skerrow.Island
 Item {
     id: root
 
-    property var face: null
+    property IslandFace face: null
     property real wing: 72
 
     readonly property real fraction: face ? face.timerFraction : -1

@@ -1,3 +1,5 @@
+#include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandWarmUpFace.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/Skerrow/Island/FakeIslandModel.h"
 #include "tests/support/AnimationClock.h"
@@ -121,6 +123,49 @@ TEST_F(ChromeTest, theWarmUpGoesThroughEveryLookWhenNothingElseDraws)
     ASSERT_TRUE(root);
     EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000))
         << "held at frame " << root->property("frames").toInt();
+}
+
+TEST_F(ChromeTest, eachLookOfTheWarmUpIsTheRealFaceInThatState)
+{
+    // The warm-up readies what the island itself draws later: a look that drew another state (no handle, no
+    // card, the pill shut) would leave that drawing to the first real hover, open or card.
+    QQuickItem* root = harness.show(imports + "Item { property IslandWarmUpFace warmUp: IslandWarmUpFace {"
+                                              " shell: Qt.size(200, 28); open: Qt.size(780, 300) } }");
+    ASSERT_TRUE(root);
+    auto* warmUp = qobject_cast<IslandWarmUpFace*>(root->property("warmUp").value<QObject*>());
+    ASSERT_TRUE(warmUp && warmUp->face());
+    const IslandFace& face = *warmUp->face();
+    EXPECT_EQ(face.wings().face.form, "agents");
+    EXPECT_EQ(face.wings().right.form, "notification");
+
+    struct Look {
+        const char* name;
+        bool handle, bar, expanded, content, pill, card;
+        QSizeF size;
+    };
+    const Look looks[] = {
+        {"closed, the handle", true, false, false, false, false, false, {200, 28}},
+        {"closed and primed, the bar", false, true, false, false, false, false, {212, 31}},
+        {"open", false, true, true, false, false, false, {780, 300}},
+        {"open with its content and the pill", false, true, true, true, true, false, {780, 300}},
+        {"the wings and the card", false, true, false, false, false, true, {}},
+        {"closed under the rehearsal", false, true, false, false, false, false, {200, 28}},
+    };
+    for (int look = 0; look < int(std::size(looks)); ++look) {
+        const Look& want = looks[look];
+        SCOPED_TRACE(want.name);
+        warmUp->setProperty("look", look);
+        EXPECT_EQ(face.handleVisible(), want.handle);
+        EXPECT_EQ(face.barVisible(), want.bar);
+        EXPECT_EQ(face.expanded(), want.expanded);
+        EXPECT_EQ(face.panelOpen(), want.expanded);
+        EXPECT_EQ(face.contentVisible(), want.content);
+        EXPECT_EQ(face.permissionPill(), want.pill);
+        EXPECT_EQ(face.activityVisible(), want.card);
+        EXPECT_EQ(face.card().present, want.card);
+        if (want.card) EXPECT_GT(face.size().height(), 28) << "the card hangs under the wings";
+        else EXPECT_EQ(face.size(), want.size);
+    }
 }
 
 TEST_F(ChromeTest, theRehearsalStaysAtFullOpacityUntilTheOpenIslandsEntranceHasEnded)

@@ -76,6 +76,8 @@ protected:
     void TearDown() override
     {
         presences.reset();
+        // A panel a case closed goes at its deferred delete: here, before the face and the theme it draws with.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         // The offscreen platform can neither raise nor shape windows, and says so each time.
         for (const QString& warning : test::takeWarnings()) {
             if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
