@@ -2,6 +2,7 @@
 
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
+#include "Skerrow/Island/IslandSwipes.h"
 #include "Skerrow/Island/TrackSwipeZone.h"
 #include "Skerrow/Platform/GlobalPointer.h"
 #include "SkerrowKit/Island/IslandGesture.h"
@@ -94,14 +95,15 @@ bool stepsDays(const QQuickItem& item)
 
 }  // namespace
 
-/// The island model's recognisers and the panel's views, as the scroll routing sees them.
+/// The island's recognisers and the panel's views, as the scroll routing sees them.
 struct IslandGestures::Target : ScrollRouter::Target {
     IslandPanel& panel;
     IslandModel& model;
+    IslandSwipes& swipes;
     const std::function<bool()>& reduce;
 
-    Target(IslandPanel& panel, IslandModel& model, const std::function<bool()>& reduce)
-        : panel(panel), model(model), reduce(reduce)
+    Target(IslandPanel& panel, IslandModel& model, IslandSwipes& swipes, const std::function<bool()>& reduce)
+        : panel(panel), model(model), swipes(swipes), reduce(reduce)
     {
     }
 
@@ -130,17 +132,17 @@ struct IslandGestures::Target : ScrollRouter::Target {
         return hasContent() && anyVisibleAt(*panel.contentItem(), toQt(location), scrollsVertically);
     }
 
-    void releaseGestures() override { model.releaseGestures(); }
-    void swipe(bool began, double dx, double dy) override { model.swipe(began, dx, dy); }
-    void trackBegin() override { model.beginTrackSwipe(); }
-    void trackEnd() override { model.endTrackSwipe(); }
-    bool trackOwnsGesture() const override { return model.trackSwipeOwnsGesture(); }
+    void releaseGestures() override { swipes.release(); }
+    void swipe(bool began, double dx, double dy) override { swipes.swipe(began, dx, dy); }
+    void trackBegin() override { swipes.beginTrackSwipe(); }
+    void trackEnd() override { swipes.endTrackSwipe(); }
+    bool trackOwnsGesture() const override { return swipes.trackSwipeOwnsGesture(); }
     bool tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion) override
     {
-        return model.tabSwipe(phase, dx, dy, reduceMotion);
+        return swipes.tabSwipe(phase, dx, dy, reduceMotion);
     }
-    bool trackSwipe(double dx, double dy) override { return model.trackSwipe(dx, dy); }
-    void closeByScroll(double dy) override { model.closeByScroll(dy); }
+    bool trackSwipe(double dx, double dy) override { return swipes.trackSwipe(dx, dy); }
+    void closeByScroll(double dy) override { swipes.closeByScroll(dy); }
 };
 
 IslandGestures::IslandGestures(Context context, QObject* parent)
@@ -152,7 +154,7 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
       m_pointer(context.pointer),
       m_reduceMotion(std::move(context.reduceMotion)),
       m_touchpad(std::move(context.touchpad)),
-      m_target(std::make_unique<Target>(m_panel, m_model, m_reduceMotion))
+      m_target(std::make_unique<Target>(m_panel, m_model, context.swipes, m_reduceMotion))
 {
     m_panel.installEventFilter(this);
     connect(&m_pointer, &GlobalPointer::pressed, this, &IslandGestures::pressedAnywhere);

@@ -18,9 +18,10 @@ namespace skerrow {
 class GlobalPointer;
 class IslandModel;
 class IslandPanel;
+class IslandSwipes;
 class Preferences;
 
-/// The island's own pointer monitors: trackpad swipes over the panel go to the island model's recognisers (and
+/// The island's own pointer monitors: trackpad swipes over the panel go to the island's recognisers (and
 /// are swallowed when one of them owns the swipe), presses in the panel tell the hover intent that a press is
 /// held, a click in another application closes the open island, and while the island was opened from another
 /// screen's handle, leaving it closes it again.
@@ -34,6 +35,8 @@ public:
     struct Context {
         IslandPanel& panel;
         IslandModel& model;
+        /// The recognisers the swipes go to.
+        IslandSwipes& swipes;
         /// Read for "islandScrollGestures" on every event.
         Preferences& defaults;
         /// Ends swipes whose device tells no phases.

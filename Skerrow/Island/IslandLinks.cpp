@@ -47,8 +47,8 @@ void IslandLinks::carryOut(const URLCommand::Note& note)
 
 void IslandLinks::carryOut(const URLCommand::Focus& focus)
 {
-    m_island.focusChanged(focus.on, focus.name);
-    m_island.refreshActivities();
+    m_activities.focusChanged(focus.on, focus.name);
+    m_activities.refresh();
 }
 
 void IslandLinks::carryOut(const URLCommand::Hide& hide)

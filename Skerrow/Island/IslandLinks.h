@@ -5,6 +5,7 @@
 
 namespace skerrow {
 
+class IslandActivities;
 class IslandModel;
 class StayAwakeService;
 class TimerService;
@@ -12,8 +13,9 @@ class TimerService;
 /// Carries out a "brimlet:" link on the island and on the services the link names.
 class IslandLinks {
 public:
-    IslandLinks(IslandModel& island, TimerService& timer, StayAwakeService& stayAwake, const UserFolders& folders)
-        : m_island(island), m_timer(timer), m_stayAwake(stayAwake), m_folders(folders)
+    IslandLinks(IslandModel& island, IslandActivities& activities, TimerService& timer, StayAwakeService& stayAwake,
+                const UserFolders& folders)
+        : m_island(island), m_activities(activities), m_timer(timer), m_stayAwake(stayAwake), m_folders(folders)
     {
     }
 
@@ -31,6 +33,7 @@ private:
     void carryOut(const URLCommand::Show&);
 
     IslandModel& m_island;
+    IslandActivities& m_activities;
     TimerService& m_timer;
     StayAwakeService& m_stayAwake;
     const UserFolders& m_folders;

@@ -11,11 +11,7 @@
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Tray/TrayService.h"
-#include "Skerrow/Features/Usage/CodexUsageService.h"
-#include "Skerrow/Features/Usage/PlanUsageService.h"
 #include "Skerrow/Island/IslandLinks.h"
-#include "Skerrow/Keys/HotkeyService.h"
-#include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
@@ -63,18 +59,17 @@ IslandModel::IslandModel(Context context, QObject* parent)
     : IslandSurface(parent),
       m_preferences(context.defaults),
       m_folders(std::move(context.folders)),
-      m_notifications(context.notifications),
       m_scheduler(std::move(context.scheduler)),
       m_arguments(std::move(context.arguments)),
       m_now(std::move(context.now)),
       m_reduceMotion(std::move(context.reduceMotion)),
-      m_uptime(std::move(context.uptime)),
       m_editingHome(LaunchArguments::parse(m_arguments).editHome),
       m_ringOn(ShellPreferences::notchRing(m_preferences)),
       m_tabLayout(view(m_preferences.string(TabLayout::orderKey)), view(m_preferences.string(TabLayout::hiddenKey)),
                   ModuleSet(m_preferences).unavailableTabs()),
       m_modules(m_preferences),
       m_services(context.services),
+      m_activities(context.activities),
       m_home(context.home),
       m_pages(new IslandPages(this)),
       m_intent(std::make_unique<HoverIntent>(m_scheduler, HoverIntent::defaultCloseDelay)),
@@ -82,11 +77,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
       m_sizes(m_scheduler, m_reduceMotion, ShellPreferences::islandSize(m_preferences)),
       m_cycle(m_scheduler),
       m_pointer(*m_intent),
-      m_presenter(m_scheduler, m_now, m_reduceMotion),
-      m_mediaActivity(m_presenter, m_scheduler, m_now, [this] { return m_services.media.nowPlaying(); }),
-      m_permissions(m_presenter),
-      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key)))),
-      m_dictation(new DictationHandshake(m_scheduler, m_now, this))
+      m_firstOpen(FirstOpenState::fromStored(view(m_preferences.string(FirstOpenState::key))))
 {
     const LaunchArguments launch = LaunchArguments::parse(m_arguments);
     for (const auto& argument : launch.setAside) {
@@ -127,9 +118,7 @@ IslandModel::IslandModel(Context context, QObject* parent)
         });
     }
 
-    connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::mediaChanged);
     connect(&m_services.media, &MediaService::nowPlayingChanged, this, &IslandModel::updateShownTrack);
-    mediaChanged(m_services.media.nowPlaying());
     updateShownTrack();
     const auto deniedChanged = [this](const std::set<MediaSource>& denied) {
         m_mediaDenied = !denied.empty();
@@ -138,32 +127,12 @@ IslandModel::IslandModel(Context context, QObject* parent)
     connect(&m_services.media, &MediaService::deniedChanged, this, deniedChanged);
     deniedChanged(m_services.media.denied());
 
-    m_services.sessions.onAlert = [this](const AgentAlert& alert) { agentAlert(alert); };
-    connect(&m_services.plan, &PlanUsageService::usageChanged, this, [this](const std::optional<PlanUsage>& usage) {
-        glanceChanged(usage, m_services.sessions.rateLimits(), m_services.codex.windows());
-    });
-    connect(&m_services.sessions, &SessionsService::rateLimitsChanged, this,
-            [this](const std::optional<RateLimits>& line) {
-                glanceChanged(m_services.plan.usage(), line, m_services.codex.windows());
-            });
-    connect(&m_services.codex, &CodexUsageService::windowsChanged, this,
-            [this](const std::vector<PlanUsage::Window>& windows) {
-                glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), windows);
-            });
-    glanceChanged(m_services.plan.usage(), m_services.sessions.rateLimits(), m_services.codex.windows());
-
     m_services.notes.onModal = [model = QPointer<IslandModel>(this)](bool modal) {
         if (!model) return;
         if (modal) model->m_intent->hold();
         else model->m_intent->release(model->hovering());
     };
 
-    m_services.hotkeys.onPress = [this](HotkeyAction action) { hotkeyPressed(action); };
-    connect(&m_notifications, &AppNotifications::hotkeyRecording, this, &IslandModel::hotkeyRecording);
-    applyHotkeys(std::nullopt);
-
-    connect(&m_services.sessions, &SessionsService::sessionsChanged, this, &IslandModel::sessionsChanged);
-    sessionsChanged(m_services.sessions.sessions());
     connect(&m_services.sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this,
             &IslandModel::pendingChanged);
     pendingChanged(m_services.sessions.permissions().pendingPermissions());
@@ -172,8 +141,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
 IslandModel::~IslandModel()
 {
     if (m_dayTimer) m_dayTimer->stop();
-    // The hotkeys outlive the model in the composition root.
-    m_services.hotkeys.onPress = nullptr;
 }
 
 void IslandModel::islandShown()
@@ -190,7 +157,7 @@ void IslandModel::islandShown()
     if (const auto count = launch.openCloseCount) cycleOpenClose(*count);
     if (const auto mood = launch.mood) {
         m_scheduler->schedule(moodDelay, m_liveness.guard([this, mood = *mood] {
-            m_presenter.upsert(LaunchArguments::moodActivity(mood));
+            m_activities.upsert(LaunchArguments::moodActivity(mood));
         }));
     }
 }
@@ -208,9 +175,8 @@ void IslandModel::applyPreferences()
         m_modules = modules;
         emit modulesChanged(m_modules);
     }
-    refreshGlance();
+    m_activities.applyPreferences(m_modules);
     updateAudio(m_expanded);
-    applyHotkeys(std::nullopt);
     m_openOnDrag = IslandBehavior::flag(m_preferences.object(IslandBehavior::openOnDragKey), true);
 
     const TabLayout layout(view(m_preferences.string(TabLayout::orderKey)),
@@ -329,7 +295,7 @@ QString IslandModel::whatsNewTitles() const
 
 void IslandModel::handle(const URLCommand& command)
 {
-    IslandLinks(*this, m_services.timer, m_services.stayAwake, m_folders).handle(command);
+    IslandLinks(*this, m_activities, m_services.timer, m_services.stayAwake, m_folders).handle(command);
 }
 
 void IslandModel::dismissWhatsNew()

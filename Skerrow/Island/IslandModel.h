@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skerrow/Island/DictationHandshake.h"
+#include "Skerrow/Island/IslandActivities.h"
 #include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Island/IslandSurface.h"
@@ -17,31 +17,23 @@
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/PlanUsage.h"
 #include "SkerrowKit/Features/Usage/RateLimits.h"
-#include "SkerrowKit/Features/Usage/UsageAlertTracker.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Island/ActivityLayout.h"
-#include "SkerrowKit/Island/ActivityPresenter.h"
 #include "SkerrowKit/Island/ActivityQueue.h"
-#include "SkerrowKit/Island/BodyCloseSwipe.h"
 #include "SkerrowKit/Island/CutoutShape.h"
-#include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/HoverIntent.h"
 #include "SkerrowKit/Island/IslandAnimation.h"
 #include "SkerrowKit/Island/IslandPointer.h"
 #include "SkerrowKit/Island/IslandSizeChange.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/Island/ManualHide.h"
-#include "SkerrowKit/Island/MediaActivity.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 #include "SkerrowKit/Island/OpenCloseCycle.h"
 #include "SkerrowKit/Island/OpenCloseSequence.h"
-#include "SkerrowKit/Island/PermissionActivity.h"
 #include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/SideDock.h"
 #include "SkerrowKit/Island/SwipeTracker.h"
 #include "SkerrowKit/Island/TabLayout.h"
-#include "SkerrowKit/Island/TabSwipe.h"
-#include "SkerrowKit/Island/TrackSwipe.h"
 #include "SkerrowKit/Island/URLCommand.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 #include "SkerrowKit/Support/Date.h"
@@ -67,7 +59,6 @@ class QTimer;
 
 namespace skerrow {
 
-class AppNotifications;
 class AskIslandService;
 class CameraService;
 class HomeModel;
@@ -75,8 +66,9 @@ class OnDeviceAssistant;
 class Preferences;
 class TeleprompterService;
 
-/// The island's state. It connects the services' reports to the island and switches the services on and off with
-/// the modules; the composition root owns the services and hands them in.
+/// The island's state, as the views read it. It shows what the closed island's activities (`IslandActivities`) lay
+/// out and switches the services on and off with the modules; the composition root owns the services and the
+/// activities and hands them in, and makes the keyboard (`IslandKeys`) and the swipes (`IslandSwipes`) beside it.
 class IslandModel : public skerrow::IslandSurface, public PermissionGate, public IslandPanelGate {
     Q_OBJECT
     QML_ELEMENT
@@ -101,9 +93,10 @@ public:
     /// What the model is built on; the composition root passes its own.
     struct Context {
         IslandServices services;
+        /// What the closed island shows of the services' reports.
+        IslandActivities& activities;
         Preferences& defaults;
         UserFolders folders;
-        AppNotifications& notifications;
         /// The main-thread clock of every delayed step.
         std::shared_ptr<Scheduling> scheduler;
         /// The process arguments, the program path first.
@@ -113,8 +106,6 @@ public:
         std::function<bool()> reduceMotion = [] { return false; };
         /// The Home tab's model, handed to the Home page; the composition root owns it.
         HomeModel* home = nullptr;
-        /// Seconds of a monotonic clock: the gesture cooldowns count in it.
-        std::function<double()> uptime;
     };
 
     explicit IslandModel(Context context, QObject* parent = nullptr);
@@ -159,24 +150,24 @@ public:
     /// size and the notch.
     void setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape shape, Size screen,
                            std::optional<DockEdge> dockEdge);
-    double maxClosedWing() const { return m_presenter.maxClosedWing; }
+    double maxClosedWing() const { return m_activities.maxClosedWing(); }
     /// A new room for the wings lays them out again on the next turn.
     void setMaxClosedWing(double wing);
     QSizeF openSize() const override;
     QSizeF shellSize() const override;
     bool ringOn() const { return m_ringOn; }
     void setRingOn(bool on);
-    bool activityPanel() const { return m_presenter.panel(); }
-    bool activityVisible() const override { return m_presenter.visible(); }
-    double activityWing() const { return m_presenter.wing(); }
-    bool activityCardPanel() const { return m_presenter.cardPanel(); }
-    const ActivityLayout& activityLayout() const { return m_presenter.layout(); }
+    bool activityPanel() const { return m_activities.panel(); }
+    bool activityVisible() const override { return m_activities.visible(); }
+    double activityWing() const { return m_activities.wing(); }
+    bool activityCardPanel() const { return m_activities.cardPanel(); }
+    const ActivityLayout& activityLayout() const { return m_activities.layout(); }
     double layoutWing() const override;
     double cardHeight() const override;
     QString sizeMotion() const override;
     QString contentMotion() const override;
-    bool cardShowing() const { return m_presenter.cardShowing(m_expanded); }
-    bool attention() const { return m_permissions.attention(); }
+    bool cardShowing() const { return m_activities.cardShowing(m_expanded); }
+    bool attention() const { return m_activities.attention(); }
     bool dropTargeted() const override { return m_dropTargeted; }
     bool awaitingPermission() const { return m_awaitingPermission; }
     const FirstOpenState& firstOpen() const { return m_firstOpen; }
@@ -187,8 +178,8 @@ public:
     const ModuleSet& modules() const { return m_modules; }
     const TabLayout& tabLayout() const { return m_tabLayout; }
     const std::vector<TrayEntry>& trayEntries() const { return m_trayEntries; }
-    const std::optional<ActivityItem>& appBadgeItem() const { return m_appBadgeItem; }
-    const ActivityQueue& activities() const { return m_presenter.queue(); }
+    const std::optional<ActivityItem>& appBadgeItem() const { return m_activities.appBadgeItem(); }
+    const ActivityQueue& activities() const { return m_activities.queue(); }
 
     // State the model keeps for the other parts of the shell.
     bool hovering() const { return m_pointer.hovering(); }
@@ -196,7 +187,6 @@ public:
     void setHovering(bool inside) { m_pointer.setHovering(inside); }
     bool dockDragging() const { return m_dockDragging; }
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
-    BodyCloseSwipe& bodyClose() { return m_bodyClose; }
     bool openOnDrag() const { return m_openOnDrag; }
     bool concealed() const { return m_concealed; }
     /// Set by the concealment; the pollers hear of it at once.
@@ -290,18 +280,8 @@ public:
     Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
-    /// A service's report: the item under `id`, or nothing to remove it.
-    void report(std::string_view id, std::optional<ActivityItem> item);
-    /// An item the queue keeps until it expires or is replaced.
-    void upsertActivity(const ActivityItem& item);
-    /// The app badge's item, also kept for the views.
-    void appBadgeReported(std::optional<ActivityItem> item);
-    /// Expires old items and lays the wings out again.
-    void refreshActivities();
     /// The card's open and dismiss actions.
     Q_INVOKABLE void dismissCard();
-    /// A Focus mode of the desktop turned on or off (the "brimlet:" focus link): a short notice in the wings.
-    void focusChanged(bool on, const std::optional<std::string>& name);
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(PermissionGate::Body body) override;
     /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
@@ -316,21 +296,12 @@ public:
     /// Carries out a "brimlet:" link.
     void handle(const URLCommand& command);
 
-    // Gestures, deltas in finger terms (positive dx: fingers right, positive dy: fingers down).
-    /// A finger swipe over the closed island or the open island's top band: opens, closes or switches the tab.
-    void swipe(bool began, double dx, double dy);
-    /// A swipe over the open island's page; answers whether the tab switcher owns the gesture.
-    bool tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion);
-    /// Ends every recogniser's gesture.
-    void releaseGestures();
-    /// A swipe over a track area; answers whether the track swipe owns the gesture.
-    bool trackSwipe(double dx, double dy);
-    void beginTrackSwipe() { m_trackSwipe.begin(); }
-    void endTrackSwipe() { m_trackSwipe.end(); }
-    bool trackSwipeOwnsGesture() const { return m_trackSwipe.ownsGesture(); }
-    /// An upward swipe over the page closes the island once it has travelled far enough.
-    void closeByScroll(double dy);
+    // What the swipes (`IslandSwipes`) and the presses show.
     double tabRubber() const override { return m_tabRubber; }
+    /// The pull of a tab swipe at the ends of the tabs.
+    void setTabRubber(double rubber);
+    /// The way the next tab change slides the page: -1 to the left, 1 to the right.
+    void setTabDirection(int direction) { m_tabDirection = direction; }
     bool touchMode() const override { return m_touchMode; }
     /// Whether the island's screen takes touch; set by the layout.
     void setTouchCapable(bool capable);
@@ -339,19 +310,11 @@ public:
     /// A left press ended, wherever the button was let go.
     void pressEnded();
 
-    // Keys.
-    /// Recomputes the registered hotkeys; `pending` says whether a permission request waits (nothing: look).
-    void applyHotkeys(std::optional<bool> pending);
-    void hotkeyPressed(HotkeyAction action);
-    /// A key typed into the island (a key code as the combinations store it); answers whether it was used.
-    bool keyPressed(int keyCode, bool command);
     /// The glance of the closed island: nothing while the usage module or the glance is off, or no source has data.
-    const std::optional<UsageGlance>& usageGlance() const { return m_usageGlance; }
+    const std::optional<UsageGlance>& usageGlance() const { return m_activities.usageGlance(); }
     QVariant usageGlanceValue() const override;
     /// The pages' models, which the composition root hands in as it makes them.
     IslandPages* pages() const override { return m_pages; }
-    /// The dictate hotkey's request, for the Sessions tab's message field.
-    DictationHandshake& dictation() const { return *m_dictation; }
 
 signals:
     void panelOpenChanged(bool panelOpen);
@@ -374,8 +337,6 @@ signals:
 
 private:
     void updatePolling(std::optional<bool> open, std::optional<bool> pending);
-    void agentAlert(const AgentAlert& alert);
-    void sessionsChanged(const std::vector<AgentSession>& sessions);
     void pendingChanged(const std::vector<PendingPermission>& pending);
     void scheduleDayChange();
     void whatsNewExpandedChanged();
@@ -397,26 +358,15 @@ private:
     Date now() const { return m_now(); }
 
     // Activities and tray.
-    void mediaChanged(const std::optional<NowPlaying>& nowPlaying);
-    void glanceChanged(const std::optional<PlanUsage>& plan, const std::optional<RateLimits>& line,
-                       const std::vector<PlanUsage::Window>& codex);
-    void updateWantedStars(const std::vector<AgentSession>& sessions);
-    void permissionsChanged(const std::vector<PendingPermission>& pending);
-    void refreshGlance();
     void updateStrip();
     void applyTouchMode();
-    void hotkeyRecording(bool recording);
-    void answerFromKeyboard(bool allowing);
-    void dictate();
 
     Preferences& m_preferences;
     const UserFolders m_folders;
-    AppNotifications& m_notifications;
     const std::shared_ptr<Scheduling> m_scheduler;
     const std::vector<std::string> m_arguments;
     const std::function<Date()> m_now;
     const std::function<bool()> m_reduceMotion;
-    const std::function<double()> m_uptime;
 
     bool m_expanded = false;
     bool m_contentVisible = false;
@@ -430,10 +380,6 @@ private:
     bool m_askOpen = false;
     std::optional<NowCard> m_nowShowing;
     bool m_dockDragging = false;
-    BodyCloseSwipe m_bodyClose;
-    SwipeTracker m_swipe;
-    TabSwipe m_tabSwipe;
-    TrackSwipe m_trackSwipe;
     double m_tabRubber = 0;
     bool m_touchCapable = false;
     bool m_touchMode = false;
@@ -458,10 +404,10 @@ private:
     std::optional<DropZone> m_hoverZone;
     std::optional<Point> m_dragPoint;
     int m_tabDirection = 1;
-    std::optional<ActivityItem> m_appBadgeItem;
 
     // Owned by the composition root.
     const IslandServices m_services;
+    IslandActivities& m_activities;
     HomeModel* const m_home;
     IslandPages* const m_pages;
     const std::unique_ptr<HoverIntent> m_intent;
@@ -470,23 +416,14 @@ private:
     IslandSizeChange m_sizes;
     OpenCloseCycle m_cycle;
     IslandPointer m_pointer;
-    ActivityPresenter m_presenter;
-    MediaActivity m_mediaActivity;
-    PermissionActivity m_permissions;
 
     std::optional<WhatsNewRelease> m_whatsNew;
     WhatsNewExposure m_whatsNewExposure;
     FirstOpenState m_firstOpen;
     bool m_prompterHeld = false;
     bool m_shown = false;
-    bool m_hotkeysPaused = false;
-    DictationHandshake* const m_dictation;
-    std::optional<UsageGlance> m_usageGlance;
-    UsageAlertTracker m_alerts;
     PollingState m_polling;
     bool m_concealed = false;
-    /// The waiting requests seen so far (and a few that left since), to tell a new one.
-    std::set<std::string> m_seenPendingIDs;
     bool m_presentingPanel = false;
     bool m_awaitingPermission = false;
     QTimer* m_dayTimer = nullptr;

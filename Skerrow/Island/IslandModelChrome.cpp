@@ -51,11 +51,12 @@ QString IslandModel::dockEdgeName() const
 
 QVariant IslandModel::appBadgeValue() const
 {
-    if (!m_appBadgeItem) return {};
+    const std::optional<ActivityItem>& item = m_activities.appBadgeItem();
+    if (!item) return {};
     return QVariantMap{
-        {QStringLiteral("title"), QString::fromStdString(m_appBadgeItem->title)},
-        {QStringLiteral("detail"), QString::fromStdString(m_appBadgeItem->detail.value_or(""))},
-        {QStringLiteral("symbol"), QString::fromStdString(m_appBadgeItem->symbol.value_or(""))},
+        {QStringLiteral("title"), QString::fromStdString(item->title)},
+        {QStringLiteral("detail"), QString::fromStdString(item->detail.value_or(""))},
+        {QStringLiteral("symbol"), QString::fromStdString(item->symbol.value_or(""))},
     };
 }
 

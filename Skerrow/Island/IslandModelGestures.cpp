@@ -1,81 +1,16 @@
+// The island model's side of the gestures: what the swipes show, the presses that hold the open island, and the
+// touch mode.
 #include "Skerrow/Island/IslandModel.h"
 
-#include "Skerrow/Features/Media/MediaService.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/TouchMode.h"
 #include "SkerrowKit/Support/Preferences.h"
 
-#include <algorithm>
-
 namespace skerrow {
 
-// MARK: trackpad gestures
-
-void IslandModel::swipe(bool began, double dx, double dy)
+void IslandModel::setTabRubber(double rubber)
 {
-    if (began) {
-        m_swipe.begin();
-        m_bodyClose.begin();
-    }
-    const auto gesture = m_swipe.move(dx, dy, m_intent->expanded());
-    if (!gesture) return;
-    switch (*gesture) {
-    case IslandGesture::open: m_intent->open(); return;
-    case IslandGesture::close:
-        m_intent->close();
-        setPinned(false);
-        return;
-    case IslandGesture::next:
-    case IslandGesture::previous:
-        // This path keeps the page transition's direction as it was.
-        if (const auto target = SwipeTracker::tab(m_tab, *gesture, m_tabLayout.visible())) {
-            setTab(*target);
-            haptic();
-        }
-        return;
-    }
-}
-
-bool IslandModel::tabSwipe(SwipePhase phase, double dx, double dy, bool reduceMotion)
-{
-    const auto visible = m_tabLayout.visible();
-    const TabSwipe::Output out = m_tabSwipe.update(phase, dx, dy, m_tab, visible);
-    const double rubber = reduceMotion ? 0 : out.rubber;
     if (rubber != m_tabRubber) emit tabRubberChanged(m_tabRubber = rubber);
-    if (out.gesture) {
-        if (const auto target = SwipeTracker::tab(m_tab, *out.gesture, visible)) {
-            const auto position = [&](IslandTab tab) { return std::find(visible.begin(), visible.end(), tab); };
-            const auto current = position(m_tab);
-            m_tabDirection = current != visible.end() && position(*target) < current ? -1 : 1;
-            setTab(*target);
-            haptic();
-        }
-    }
-    return m_tabSwipe.ownsGesture();
-}
-
-void IslandModel::releaseGestures()
-{
-    m_swipe.begin();
-    m_bodyClose.begin();
-    m_trackSwipe.end();
-    tabSwipe(SwipePhase::ended, 0, 0, true);
-}
-
-bool IslandModel::trackSwipe(double dx, double dy)
-{
-    if (const auto command = m_trackSwipe.move(dx, dy, m_uptime())) {
-        m_services.media.send(*command);
-        haptic();
-    }
-    return m_trackSwipe.ownsGesture();
-}
-
-void IslandModel::closeByScroll(double dy)
-{
-    if (!m_bodyClose.move(dy, m_uptime())) return;
-    m_intent->close();
-    setPinned(false);
 }
 
 // MARK: presses and touch

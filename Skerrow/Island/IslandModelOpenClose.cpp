@@ -41,16 +41,16 @@ void IslandModel::hoverChanged(bool inside)
     const IslandPointer::Context context{
         .dockDragging = m_dockDragging,
         .cardShowing = cardShowing(),
-        .cardHovered = m_presenter.cardHovered(),
+        .cardHovered = m_activities.cardHovered(),
         .presentingPanel = m_presentingPanel,
     };
-    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_presenter.holdCard(*hold);
+    if (const auto hold = m_pointer.hoverChanged(inside, context)) m_activities.holdCard(*hold);
 }
 
 void IslandModel::clickOpen()
 {
     const IslandClick click = IslandClick::plan(activityLayout(), m_tabLayout);
-    if (click.remove) m_presenter.remove(*click.remove);
+    if (click.remove) m_activities.remove(*click.remove);
     if (click.openAccessSettings) {
         // Linux keeps no such access list: the nudge goes and nothing else opens.
         qCInfo(modelLog, "Brimlet: não há ajustes de acesso para abrir");
@@ -99,7 +99,6 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
         emit closingChanged(m_closing = value);
         return;
     case Field::expanded: {
-        const bool opened = value && !m_expanded;
         // Before the views react, so that the round's open time is counted from the moment logged.
         if (value) m_cycle.shellOpened();
         if (value != m_expanded) {
@@ -108,10 +107,6 @@ void IslandModel::phaseAssigned(OpenCloseSequence::Field field, bool value, Isla
             emit expandedChanged(m_expanded = value);
         }
         whatsNewExpandedChanged();
-        if (opened) {
-            // Its cooldown keeps a scroll that is still running from closing the island at once.
-            m_bodyClose.noteOpened(m_uptime());
-        }
         updateShown();
         return;
     }
@@ -206,7 +201,7 @@ void IslandModel::setScreenGeometry(Size collapsed, bool hasNotch, CutoutShape s
     const bool notchChanged = hasNotch != m_hasNotch;
     m_hasNotch = hasNotch;
     emit hasNotchChanged(hasNotch);
-    if (notchChanged) refreshGlance();
+    if (notchChanged) m_activities.refreshGlance();
     const QSizeF screenSize(screen.width, screen.height);
     if (screenSize != m_screenSize) emit screenSizeChanged(m_screenSize = screenSize);
     if (dockEdge != m_dockEdge) emit dockEdgeChanged(m_dockEdge = dockEdge);

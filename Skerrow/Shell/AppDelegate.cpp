@@ -19,6 +19,7 @@
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandGestures.h"
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Island/IslandPanelController.h"
@@ -145,8 +146,9 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
         m_model.intent().close();
         m_model.setPinned(false);
     });
-    page.setWarning(m_model.dictation().warning());
-    connect(&m_model.dictation(), &DictationHandshake::warningChanged, &page, &SessionsPageModel::setWarning);
+    DictationHandshake& dictation = m_services.islandKeys().dictation();
+    page.setWarning(dictation.warning());
+    connect(&dictation, &DictationHandshake::warningChanged, &page, &SessionsPageModel::setWarning);
     connect(&m_notifications, &AppNotifications::dictateRequested, &page, &SessionsPageModel::dictationRequested);
 }
 
@@ -196,6 +198,7 @@ void AppDelegate::launch()
     m_gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
         .panel = *m_panel,
         .model = m_model,
+        .swipes = m_services.islandSwipes(),
         .defaults = m_preferences.preferences(),
         .scheduler = m_scheduler,
         .pointer = m_pointer,
@@ -278,9 +281,9 @@ void AppDelegate::launch()
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };
     // Inside the island Control stands for the original's Command key.
-    m_panel->onKey = [model = QPointer<IslandModel>(&m_model)](int key, Qt::KeyboardModifiers modifiers) {
+    m_panel->onKey = [keys = QPointer<IslandKeys>(&m_services.islandKeys())](int key, Qt::KeyboardModifiers modifiers) {
         const auto code = KeyCodes::fromQtKey(key);
-        return model && code && model->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
+        return keys && code && keys->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
     applyConcealment();
     connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);

@@ -54,7 +54,10 @@
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Island/IslandActivities.h"
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Island/IslandSwipes.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/Chime.h"
@@ -169,7 +172,7 @@ Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
 {
     Feature* feature = make<Feature>();
     feature->onActivity = [this](std::optional<ActivityItem> item) {
-        m_island->report(Feature::activityID, std::move(item));
+        m_islandActivities->report(Feature::activityID, std::move(item));
     };
     switchWith({.module = module, .name = name}, *feature);
     return feature;
@@ -401,6 +404,16 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
 {
     connectNeighbours();
     makeHome();
+    m_islandActivities = std::make_unique<IslandActivities>(IslandActivities::Context{
+        .defaults = m_preferences,
+        .sessions = *m_sessions,
+        .plan = *m_plan,
+        .codex = *m_codex,
+        .media = *m_media,
+        .scheduler = m_scheduler,
+        .now = m_now,
+        .reduceMotion = context.reduceMotion,
+    });
     m_island = std::make_unique<IslandModel>(IslandModel::Context{
         .services = {.media = *m_media,
                      .audio = *m_audio,
@@ -411,27 +424,35 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .shortcuts = *m_shortcuts,
                      .ask = *m_ask,
                      .usage = *m_usage,
-                     .plan = *m_plan,
-                     .codex = *m_codex,
                      .timer = *m_timer,
                      .reminders = *m_reminders,
                      .background = *m_background,
-                     .hotkeys = *m_hotkeys,
                      .camera = *m_camera,
                      .prompter = *m_prompter,
                      .meetings = *m_meetings,
                      .notes = *m_notes,
                      .tray = *m_tray,
                      .assistant = *m_assistant},
+        .activities = *m_islandActivities,
         .defaults = m_preferences,
         .folders = m_folders,
-        .notifications = context.notifications,
         .scheduler = m_scheduler,
         .arguments = std::move(context.arguments),
         .now = m_now,
         .reduceMotion = std::move(context.reduceMotion),
         .home = m_home,
-        .uptime = std::move(context.uptime),
+    });
+    m_islandSwipes = std::make_unique<IslandSwipes>(
+        IslandSwipes::Context{.island = *m_island, .media = *m_media, .uptime = std::move(context.uptime)});
+    m_islandKeys = std::make_unique<IslandKeys>(IslandKeys::Context{
+        .island = *m_island,
+        .hotkeys = *m_hotkeys,
+        .permissions = m_sessions->permissions(),
+        .prompter = *m_prompter,
+        .defaults = m_preferences,
+        .notifications = context.notifications,
+        .scheduler = m_scheduler,
+        .now = m_now,
     });
     m_island->pages()->setWatch(m_watch);
     makeCards();
@@ -448,7 +469,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .home = m_folders.home,
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = FolderDialog::choose,
-        .takeDictationRequest = [island = m_island.get()] { return island->dictation().take(); },
+        .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
     });
     m_island->pages()->setSessions(m_sessionsPage.get());
     makeClipboardPage();
@@ -475,7 +496,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
         .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
     m_otp->onActivity = [this](std::optional<ActivityItem> item) {
-        m_island->report(MessagesCodeService::activityID, std::move(item));
+        m_islandActivities->report(MessagesCodeService::activityID, std::move(item));
     };
     switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
     m_island->pages()->setOtp(m_otp);

@@ -56,8 +56,11 @@ class DownloadsService;
 class GitHubStatusService;
 class HomeModel;
 class HotkeyService;
+class IslandActivities;
 class IslandFace;
+class IslandKeys;
 class IslandModel;
+class IslandSwipes;
 class IslandPreviewModel;
 class LyricsService;
 class MediaService;
@@ -140,6 +143,10 @@ public:
     ~ServiceGraph() override;
 
     IslandModel& island() { return *m_island; }
+    IslandKeys& islandKeys() { return *m_islandKeys; }
+    IslandActivities& islandActivities() { return *m_islandActivities; }
+    /// The swipe recognisers the island's pointer monitors feed.
+    IslandSwipes& islandSwipes() { return *m_islandSwipes; }
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
@@ -341,8 +348,13 @@ private:
     OnboardingModel* m_onboarding = nullptr;
     FirstOpenCardModel* m_firstOpenCard = nullptr;
     HomeModel* m_home = nullptr;
+    /// Outlives the island model, which shows it.
+    std::unique_ptr<IslandActivities> m_islandActivities;
     /// Goes first, before the services it steers.
     std::unique_ptr<IslandModel> m_island;
+    /// Goes before the island it steers.
+    std::unique_ptr<IslandKeys> m_islandKeys;
+    std::unique_ptr<IslandSwipes> m_islandSwipes;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;
     ShortcutsPageModel* m_shortcutsPage = nullptr;

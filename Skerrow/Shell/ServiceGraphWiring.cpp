@@ -53,6 +53,7 @@
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Keys/HotkeyService.h"
@@ -182,22 +183,27 @@ void ServiceGraph::connectNeighbours()
 void ServiceGraph::connectReports()
 {
     IslandModel& island = *m_island;
-    const auto reportAs = [&island](std::string id) {
-        return [&island, id = std::move(id)](std::optional<ActivityItem> item) { island.report(id, std::move(item)); };
+    IslandActivities& activities = *m_islandActivities;
+    const auto reportAs = [&activities](std::string id) {
+        return [&activities, id = std::move(id)](std::optional<ActivityItem> item) {
+            activities.report(id, std::move(item));
+        };
     };
-    const auto reportUnderOwnID = [&island](const std::string& id, std::optional<ActivityItem> item) {
-        island.report(id, std::move(item));
+    const auto reportUnderOwnID = [&activities](const std::string& id, std::optional<ActivityItem> item) {
+        activities.report(id, std::move(item));
     };
-    const auto upsert = [&island](const ActivityItem& item) { island.upsertActivity(item); };
+    const auto upsert = [&activities](const ActivityItem& item) { activities.upsert(item); };
 
     m_battery->onEvent = [this](const BatteryTracker::Event& event) {
-        m_island->report(BatteryTracker::activityID(event), BatteryTracker::activity(event, m_now()));
+        m_islandActivities->report(BatteryTracker::activityID(event), BatteryTracker::activity(event, m_now()));
     };
     m_battery->onLevel = reportAs(std::string(BatteryTracker::levelID));
     m_volumeHUD->isIslandOpen = [&island] { return island.expanded(); };
     m_volumeHUD->onActivity = reportAs("hud-volume");
     m_privacyUse->onActivity = reportAs(std::string(PrivacyUseService::activityID));
-    m_appBadge->onActivity = [&island](std::optional<ActivityItem> item) { island.appBadgeReported(std::move(item)); };
+    m_appBadge->onActivity = [&activities](std::optional<ActivityItem> item) {
+        activities.appBadgeReported(std::move(item));
+    };
     m_notificationMirror->onActivity = reportAs(std::string(NotificationMirrorService::activityID));
     m_notificationMirror->onAccessNudge = upsert;
     m_github->isIslandOpen = [&island] { return island.expanded(); };
@@ -205,7 +211,7 @@ void ServiceGraph::connectReports()
         if (open) m_github->refresh();
     });
     m_screenshots->onArrived = [this](const std::string& path) {
-        m_island->report(Screenshots::activityID, Screenshots::activity(path, m_now()));
+        m_islandActivities->report(Screenshots::activityID, Screenshots::activity(path, m_now()));
     };
     m_meetings->onActivity = reportUnderOwnID;
     m_weather->onActivity = reportAs("weather");
@@ -242,6 +248,7 @@ void ServiceGraph::routePreferences()
                          [this] { m_audio->reloadConsent(); });
     m_preferenceRoute.on(island, [this] {
         m_island->applyPreferences();
+        m_islandKeys->apply();
         runModulePass();
     });
     m_preferenceRoute.on({std::string(TraySettings::keepOnQuitKey), std::string(TraySettings::limitKey),

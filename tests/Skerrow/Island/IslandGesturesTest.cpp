@@ -43,6 +43,7 @@ protected:
         gestures = std::make_unique<IslandGestures>(IslandGestures::Context{
             .panel = panel,
             .model = *island,
+            .swipes = island.services().islandSwipes(),
             .defaults = preferences,
             .scheduler = scheduler,
             .pointer = pointer,

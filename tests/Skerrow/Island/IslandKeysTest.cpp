@@ -1,3 +1,4 @@
+#include "Skerrow/Island/IslandKeys.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Home/Cards/ApprovalCardModel.h"
 #include "Skerrow/Island/IslandModel.h"
@@ -39,7 +40,7 @@ std::string bashRequest(const std::string& session, const std::string& command)
            R"(","cwd":"/tmp/proj","tool_name":"Bash","tool_input":{"command":")" + command + R"("}})";
 }
 
-class IslandModelKeysTest : public test::IslandGraphTest {
+class IslandKeysTest : public test::IslandGraphTest {
 protected:
     test::TestIsland makeModel()
     {
@@ -84,7 +85,7 @@ protected:
 
 }  // namespace
 
-TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndTheAgentsModuleIsOn)
+TEST_F(IslandKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndTheAgentsModuleIsOn)
 {
     preferences.set("hotkey.dictate", "option+9");
     const auto model = makeModel();
@@ -103,7 +104,7 @@ TEST_F(IslandModelKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndThe
     EXPECT_EQ(grabs->held, Held{"option+49"});
 }
 
-TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsAClash)
+TEST_F(IslandKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsAClash)
 {
     preferences.set("hotkey.toggleIsland", "option+16");
     preferences.set("hotkey.tabTimer", "option+command+22");
@@ -119,7 +120,7 @@ TEST_F(IslandModelKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsA
     EXPECT_TRUE(model->intent().expanded());
 }
 
-TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOnes)
+TEST_F(IslandKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOnes)
 {
     const auto model = makeModel();
     grabs->takeCalls();
@@ -138,7 +139,7 @@ TEST_F(IslandModelKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOne
     EXPECT_EQ(grabs->held, Held{"control+option+49"}) << "the end looks at the requests that really wait";
 }
 
-TEST_F(IslandModelKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
+TEST_F(IslandKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
 {
     preferences.set("hotkey.hideIsland", "control+option+4");
     preferences.set("hotkey.tabTray", "option+command+19");
@@ -172,7 +173,7 @@ TEST_F(IslandModelKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
     EXPECT_EQ(manualHides, 1);
 }
 
-TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInViewLongEnough)
+TEST_F(IslandKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInViewLongEnough)
 {
     const auto model = makeModel();
     const auto helper = ask(model, fixture("p_ask_empty.Bash.json"));
@@ -198,7 +199,7 @@ TEST_F(IslandModelKeysTest, approveFirstShowsTheRequestAndAnswersItOnceItWasInVi
     EXPECT_EQ(helper->readToEnd(), "allow");
 }
 
-TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApproveOnlyShows)
+TEST_F(IslandKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApproveOnlyShows)
 {
     const auto model = makeModel();
     const auto helper = ask(model, bashRequest("s1", std::string(500, 'x')));
@@ -213,7 +214,7 @@ TEST_F(IslandModelKeysTest, denyAnswersARequestTooLongToReadAtAGlanceWhichApprov
     EXPECT_EQ(helper->readToEnd(), "deny");
 }
 
-TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswersIt)
+TEST_F(IslandKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswersIt)
 {
     const auto model = makeModel();
     const auto first = ask(model, bashRequest("s1", "ls"));
@@ -235,7 +236,7 @@ TEST_F(IslandModelKeysTest, theNextRequestMustBeFirstForAWhileBeforeAPressAnswer
     EXPECT_EQ(second->readToEnd(), "deny");
 }
 
-TEST_F(IslandModelKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTheRequest)
+TEST_F(IslandKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTheRequest)
 {
     // Each row starts a request and runs its steps at their times; the arm delay is 0.6 s. The exact edge of the
     // delay is the record's own test.
@@ -296,10 +297,11 @@ TEST_F(IslandModelKeysTest, theCardAndTheKeysArmOnceFromTheMomentTheCardShowedTh
     }
 }
 
-TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
+TEST_F(IslandKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
 {
     preferences.set("hotkey.dictate", "option+9");
     const auto model = makeModel();
+    DictationHandshake& dictation = model.services().islandKeys().dictation();
     int requested = 0;
     QObject::connect(&notifications, &AppNotifications::dictateRequested, [&] { ++requested; });
 
@@ -309,39 +311,40 @@ TEST_F(IslandModelKeysTest, aDictationNobodyTakesShowsTheWarningForFiveSeconds)
     ASSERT_FALSE(keyboard.empty());
     EXPECT_TRUE(keyboard.back()) << "the message field gets the keyboard";
     scheduler->advance(0.59);
-    EXPECT_TRUE(model->dictation().warning().isEmpty());
+    EXPECT_TRUE(dictation.warning().isEmpty());
     scheduler->advance(0.01);
-    EXPECT_EQ(model->dictation().warning().toStdString(),
+    EXPECT_EQ(dictation.warning().toStdString(),
               "Não dá para ouvir agora: a aba Agentes precisa de uma sessão ativa com o Claude Code conectado.");
     scheduler->advance(4.99);
-    EXPECT_FALSE(model->dictation().warning().isEmpty());
+    EXPECT_FALSE(dictation.warning().isEmpty());
     scheduler->advance(0.01);
-    EXPECT_TRUE(model->dictation().warning().isEmpty());
+    EXPECT_TRUE(dictation.warning().isEmpty());
 
     // A message field that takes the request leaves no warning; a request is taken once.
     bool taken = false;
-    QObject::connect(&model->dictation(), &DictationHandshake::requested, [&] { taken = model->dictation().take(); });
+    QObject::connect(&dictation, &DictationHandshake::requested, [&] { taken = dictation.take(); });
     grabs->press("option+9");
     EXPECT_TRUE(taken);
-    EXPECT_FALSE(model->dictation().take());
+    EXPECT_FALSE(dictation.take());
     scheduler->advance(1);
-    EXPECT_TRUE(model->dictation().warning().isEmpty());
+    EXPECT_TRUE(dictation.warning().isEmpty());
 
     // One that comes into view too late finds it gone.
-    QObject::disconnect(&model->dictation(), &DictationHandshake::requested, nullptr, nullptr);
+    QObject::disconnect(&dictation, &DictationHandshake::requested, nullptr, nullptr);
     grabs->press("option+9");
     scheduler->advance(2.01);
-    EXPECT_FALSE(model->dictation().take());
+    EXPECT_FALSE(dictation.take());
 
     model->setConcealed(true);
     grabs->press("option+9");
     EXPECT_EQ(requested, 3);
 }
 
-TEST_F(IslandModelKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)
+TEST_F(IslandKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)
 {
     preferences.set("hiddenTabs", "clipboard,sessions,usage");
     const auto model = makeModel();
+    IslandKeys& typed = model.services().islandKeys();
     const std::vector<IslandTab> visible = model->tabLayout().visible();
     ASSERT_EQ(visible.size(), 4u);
     int preferencesOpened = 0;
@@ -365,18 +368,18 @@ TEST_F(IslandModelKeysTest, keysTypedIntoTheIslandStepThroughTheVisibleTabs)
         {0, true, false, visible[0]},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(model->keyPressed(keys[i].code, keys[i].command), keys[i].used) << "key " << i;
+        EXPECT_EQ(typed.keyPressed(keys[i].code, keys[i].command), keys[i].used) << "key " << i;
         EXPECT_EQ(model->tab(), keys[i].tab) << "key " << i;
     }
-    EXPECT_TRUE(model->keyPressed(43, true));
+    EXPECT_TRUE(typed.keyPressed(43, true));
     EXPECT_EQ(preferencesOpened, 1);
-    EXPECT_FALSE(model->keyPressed(43, false));
+    EXPECT_FALSE(typed.keyPressed(43, false));
 
     // Escape first leaves the Home edit mode, then closes the island.
     model->setEditingHome(true);
-    EXPECT_TRUE(model->keyPressed(53, false));
+    EXPECT_TRUE(typed.keyPressed(53, false));
     EXPECT_FALSE(model->editingHome());
     EXPECT_TRUE(model->intent().expanded());
-    EXPECT_TRUE(model->keyPressed(53, false));
+    EXPECT_TRUE(typed.keyPressed(53, false));
     EXPECT_FALSE(model->intent().expanded());
 }
