@@ -26,14 +26,6 @@ protected:
     IslandModelChromeTest() { QLoggingCategory::setFilterRules("com.vardel.brimlet.island.debug=true"); }
     ~IslandModelChromeTest() override { QLoggingCategory::setFilterRules({}); }
 
-    /// Opens the island as the pointer would.
-    void open(IslandModel& model)
-    {
-        model.hoverChanged(true);
-        scheduler->advance(1);
-        ASSERT_TRUE(model.expanded());
-    }
-
     QUrl file(const std::string& name)
     {
         const fs::path path = home.path() / name;

@@ -20,16 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-class IslandModelGesturesTest : public test::IslandGraphTest {
-protected:
-    /// Opens the island as the pointer would, and lets the close swipe's cooldown after opening pass.
-    void open(IslandModel& model)
-    {
-        model.hoverChanged(true);
-        scheduler->advance(1);
-        ASSERT_TRUE(model.expanded());
-    }
-};
+class IslandModelGesturesTest : public test::IslandGraphTest {};
 
 }  // namespace
 

@@ -14,16 +14,7 @@ using namespace skerrow;
 namespace {
 
 /// The swipe recognisers as the composition root builds them beside the island model they drive.
-class IslandSwipesTest : public test::IslandGraphTest {
-protected:
-    /// Opens the island as the pointer would, and lets the close swipe's cooldown after opening pass.
-    void open(IslandModel& model)
-    {
-        model.hoverChanged(true);
-        scheduler->advance(1);
-        ASSERT_TRUE(model.expanded());
-    }
-};
+class IslandSwipesTest : public test::IslandGraphTest {};
 
 }  // namespace
 

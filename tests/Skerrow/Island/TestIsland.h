@@ -59,6 +59,14 @@ protected:
         return {std::move(graph)};
     }
 
+    /// Opens the island as the pointer would, and lets the close swipe's cooldown after opening pass.
+    void open(IslandModel& model)
+    {
+        model.hoverChanged(true);
+        scheduler->advance(1);
+        ASSERT_TRUE(model.expanded());
+    }
+
     TempHome home;
     MemoryPreferences preferences;
     AppNotifications notifications;
