@@ -43,9 +43,10 @@ def click(at):
 
 def open_tab(app):
     app.panel(timeout=90)
-    app.wait_log(r"^expanded=1$", timeout=WAIT)
+    opened, _ = app.wait_log(r"^expanded=1$", timeout=WAIT)
     moment = app.clock()
     wait_for(lambda: app.clock() > moment + 3, WAIT, "the island to settle")
+    return opened
 
 
 def window_of(pid):
@@ -62,7 +63,7 @@ def watch():
     try:
         window = wait_for(lambda: window_of(target.pid), WAIT, "the watched window")
         with App(brimlet, ["--abrir", "shortcuts"], SEEN, logging=LOGS) as app:
-            open_tab(app)
+            opened = open_tab(app)
             shot("region-watch-tab")
             click(WATCH_TILE_ON_TWO)
             app.wait_log(r"^phase=picking$", timeout=WAIT)
@@ -78,8 +79,9 @@ def watch():
             t, line = app.wait_log(r"^target=", timeout=WAIT)
             check(line == "target=WatchTarget region=10,0,170x70", "the target: " + line)
             t, _ = app.wait_log(r"^phase=watching$", timeout=WAIT)
-            # The drag outside the island closed it; the watch goes on, and the tab shows its card again.
-            closed, _ = app.wait_log(r"^expanded=0$", timeout=WAIT, after=t - 2)
+            # The press outside the island closed it (on a loaded machine, well before the watch began); the watch
+            # goes on, and the tab shows its card again.
+            closed, _ = app.wait_log(r"^expanded=0$", timeout=WAIT, after=opened)
             app.launch_again("brimlet://open")
             app.wait_log(r"^expanded=1$", timeout=WAIT, after=closed)
             click(SHORTCUTS_TAB_ON_TWO)
