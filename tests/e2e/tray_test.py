@@ -96,13 +96,16 @@ def drag(app, drag_source, files, x, y=120):
 
 
 def close(app):
-    """Takes the pointer away and waits for the island to close, unless it has closed by itself already."""
+    """Takes the pointer away and waits for the island to close, unless it has closed by itself already, and for
+    its panel to follow: a drag that comes before that reopens a closing island, which keeps the tab it had."""
     lines = app.log()
     pointer(960, 700)
-    states = [line for _, line in lines if line.startswith("expanded=")]
-    if states and states[-1] == "expanded=0":
-        return
-    app.wait_log(r"^expanded=0$", timeout=30, after=lines[-1][0] if lines else -1.0)
+    states = [(t, line) for t, line in lines if line.startswith("expanded=")]
+    if states and states[-1][1] == "expanded=0":
+        closed = states[-1][0]
+    else:
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=lines[-1][0] if lines else -1.0)
+    app.wait_log(r"^panelOpen=0$", timeout=30, after=closed)
 
 
 def shot(folder, name):
