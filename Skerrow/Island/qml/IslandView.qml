@@ -45,6 +45,7 @@ Item {
         height: root.islandRect.height
         shellSize: root.face ? root.face.shellSize : Qt.size(200, 28)
         openSize: root.face ? root.face.openSize : Qt.size(780, 300)
+        rehearsalReady: openIsland.status === Loader.Ready
     }
 
     IslandBody {
@@ -60,35 +61,48 @@ Item {
         onClicked: { if (root.model) root.model.clickOpen() }
     }
 
-    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Drawn unseen in the
-    // first frame, so that the first open only shows what is ready; hidden while closed, so that nothing of it
-    // takes the pointer from the closed island.
-    OpenIsland {
+    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Made once the closed
+    // island's first frame is on the screen (at once for a copy that only shows), so that the first frame waits
+    // for none of it; then drawn unseen once, so that the first open only shows what is ready, and rehearsed by
+    // the warm-up. An open that comes before makes it as the panel opens, ahead of the open's own schedule.
+    // Hidden while closed, so that nothing of it takes the pointer from the closed island.
+    Loader {
         id: openIsland
-        objectName: "openIsland"
-        property bool drawnOnce: false
         readonly property bool expanded: root.model !== null && root.model.expanded
-        rehearsing: warmUp.rehearsal > 0 && !expanded
+        readonly property bool rehearsing: warmUp.rehearsal > 0 && !expanded
+        // The open island's own, once it is made.
+        property bool hovered: false
+        active: warmUp.begun || (root.model !== null && root.model.panelOpen) || expanded
         z: rehearsing ? -1 : 0
-        visible: root.model !== null && (expanded || !drawnOnce || rehearsing)
-        opacity: expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
-        x: root.islandRect.x + (root.islandRect.width - width) / 2
-        y: root.islandRect.y
-        width: root.model ? root.model.openSize.width : 0
-        height: root.model ? root.model.openSize.height : 0
-        model: root.model
-        enabled: root.interactive
-        // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
-        // over the open island moves its flakes over that one picture instead of drawing every page again. The
-        // layer stays while the look does, closed too: made at each open, it held the main thread in the open's
-        // first frames. The rehearsal draws it first.
-        layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: OpenIsland {
+            id: open
+            objectName: "openIsland"
+            property bool drawnOnce: false
+            rehearsing: openIsland.rehearsing
+            visible: root.model !== null && (openIsland.expanded || !drawnOnce || rehearsing)
+            opacity: openIsland.expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
+            x: root.islandRect.x + (root.islandRect.width - width) / 2
+            y: root.islandRect.y
+            width: root.model ? root.model.openSize.width : 0
+            height: root.model ? root.model.openSize.height : 0
+            model: root.model
+            enabled: root.interactive
+            onHoveredChanged: openIsland.hovered = hovered
+            // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
+            // over the open island moves its flakes over that one picture instead of drawing every page again.
+            // The layer stays while the look does, closed too: made at each open, it held the main thread in the
+            // open's first frames. The rehearsal draws it first.
+            layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
 
-        Connections {
-            target: openIsland.Window.window
-            enabled: !openIsland.drawnOnce
-            function onFrameSwapped() { openIsland.drawnOnce = true }
+            Connections {
+                target: open.Window.window
+                enabled: !open.drawnOnce
+                function onFrameSwapped() { open.drawnOnce = true }
+            }
         }
+        // qmllint enable unqualified
     }
 
     // Files can be dragged onto the island whether it is open or closed.

@@ -14,6 +14,12 @@ IslandBody {
     property bool wanted: true
     property size shellSize: Qt.size(200, 28)
     property size openSize: Qt.size(780, 300)
+    // The window's first frame has reached the screen (or nothing was wanted): only then the looks begin, so that
+    // the first frame draws the island alone.
+    property bool started: false
+    readonly property bool begun: !wanted || started
+    // The open island is made and can rehearse; the looks wait for it before the rehearsal.
+    property bool rehearsalReady: true
     // Every look has reached the screen (or none was wanted); from the next frame on nothing of it is drawn.
     readonly property bool done: !wanted || look >= 7
     // The open island's own opacity while it rehearses, 0 when it does not.
@@ -32,7 +38,7 @@ IslandBody {
     property int frames: 0
     readonly property int look: Math.floor(frames / framesPerLook)
 
-    visible: !done
+    visible: started && !done
     interactive: false
     pageTitle: "Início"
 
@@ -51,6 +57,11 @@ IslandBody {
         target: root.Window.window
         enabled: !root.done
         function onFrameSwapped() {
+            if (!root.started || (root.look === 5 && !root.rehearsalReady)) {
+                root.started = true
+                root.Window.window.update()
+                return
+            }
             const now = Date.now()
             if (root.look === 5 && root.rehearsalStart === 0) root.rehearsalStart = now
             const lastOfRehearsal = root.frames === 6 * root.framesPerLook - 1
