@@ -74,9 +74,20 @@ def file_drag(binary, drag_source):
             app.wait_log(r"^tab=tray$", timeout=30)
             app.wait_log(r"^expanded=1$", timeout=30)
             # Left quarter of the 780-point open island at x = 570, 28 points in: the tray's zone.
+            moved = app.clock()
             for x, y in ((900, 80), (700, 120), (650, 150)):
                 pointer(x, y)
                 time.sleep(0.05)
+            # The drop lands where the island last heard the drag, and a source still waiting for the island's
+            # answer to one move skips the next: the hand trembles over the zone until the island has heard it.
+            tremble = [0]
+
+            def over_tray():
+                tremble[0] ^= 1
+                pointer(650 + tremble[0], 150)
+                return any(t > moved and line == "drag zone=tray" for t, line in app.log())
+
+            wait_for(over_tray, 30, "the island to hear the drag over the tray")
             time.sleep(0.2)
             run("xdotool", "mouseup", "1")
             app.wait_log(r"^drop zone=tray files=1$", timeout=30)
