@@ -221,14 +221,14 @@ Item {
             }
         }
 
-        // The season layer: snow over the open island, and over the closed one with "season.closedSnow".
+        // The season layer over the closed island, with "season.closedSnow"; the island's view lays the open
+        // island's snow over its pages.
         SeasonOverlay {
             objectName: "seasonLayer"
             anchors.fill: parent
-            visible: root.face ? root.face.seasonLayer !== 0 : false
+            visible: root.face ? root.face.seasonLayer === 2 : false
             active: visible
-            place: root.face && root.face.seasonLayer === 2 ? "closed" : "front"
-            paintSize: root.face && root.face.seasonLayer === 1 ? root.face.openSize : Qt.size(0, 0)
+            place: "closed"
             radius: root.face ? root.face.radius : 0
             topRadius: root.face ? root.face.topRadius : 0
         }

@@ -35,74 +35,115 @@ Item {
         }
     }
 
-    // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
-    IslandWarmUp {
-        id: warmUp
-        wanted: root.interactive && root.face !== null
-        x: root.islandRect.x
-        y: root.islandRect.y
-        width: root.islandRect.width
-        height: root.islandRect.height
-        shellSize: root.face ? root.face.shellSize : Qt.size(200, 28)
-        openSize: root.face ? root.face.openSize : Qt.size(780, 300)
-        rehearsalReady: openIsland.status === Loader.Ready
-    }
+    // The island as drawn under the open island's snow. While the snow falls over the settled open island, all
+    // of it is one picture: each frame of the snow then draws that picture and moves the flakes.
+    Item {
+        id: drawn
+        anchors.fill: parent
+        layer.enabled: snowSettled.settled
 
-    IslandBody {
-        objectName: "islandBody"
-        x: root.islandRect.x
-        y: root.islandRect.y
-        width: root.islandRect.width
-        height: root.islandRect.height
-        face: root.face
-        interactive: root.interactive
-
-        onHoverChanged: inside => { root.bodyHovered = inside }
-        onClicked: { if (root.model) root.model.clickOpen() }
-    }
-
-    // The open island's tab strip, pages, drop zones and footer, inside the open outline. Made once the closed
-    // island's first frame is on the screen (at once for a copy that only shows), so that the first frame waits
-    // for none of it; then drawn unseen once, so that the first open only shows what is ready, and rehearsed by
-    // the warm-up. An open that comes before makes it as the panel opens, ahead of the open's own schedule.
-    // Hidden while closed, so that nothing of it takes the pointer from the closed island.
-    Loader {
-        id: openIsland
-        readonly property bool expanded: root.model !== null && root.model.expanded
-        readonly property bool rehearsing: warmUp.rehearsal > 0 && !expanded
-        // The open island's own, once it is made.
-        property bool hovered: false
-        active: warmUp.begun || (root.model !== null && root.model.panelOpen) || expanded
-        z: rehearsing ? -1 : 0
-        // The linter of this Qt cannot follow ids into a component.
-        // qmllint disable unqualified
-        sourceComponent: OpenIsland {
-            id: open
-            objectName: "openIsland"
-            property bool drawnOnce: false
-            rehearsing: openIsland.rehearsing
-            visible: root.model !== null && (openIsland.expanded || !drawnOnce || rehearsing)
-            opacity: openIsland.expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
-            x: root.islandRect.x + (root.islandRect.width - width) / 2
+        // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
+        IslandWarmUp {
+            id: warmUp
+            wanted: root.interactive && root.face !== null
+            x: root.islandRect.x
             y: root.islandRect.y
-            width: root.model ? root.model.openSize.width : 0
-            height: root.model ? root.model.openSize.height : 0
-            model: root.model
-            enabled: root.interactive
-            onHoveredChanged: openIsland.hovered = hovered
-            // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
-            // over the open island moves its flakes over that one picture instead of drawing every page again.
-            // The layer stays while the look does, closed too: made at each open, it held the main thread in the
-            // open's first frames. The rehearsal draws it first.
-            layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
-
-            Connections {
-                target: open.Window.window
-                enabled: !open.drawnOnce
-                function onFrameSwapped() { open.drawnOnce = true }
-            }
+            width: root.islandRect.width
+            height: root.islandRect.height
+            shellSize: root.face ? root.face.shellSize : Qt.size(200, 28)
+            openSize: root.face ? root.face.openSize : Qt.size(780, 300)
+            rehearsalReady: openIsland.status === Loader.Ready
         }
-        // qmllint enable unqualified
+
+        IslandBody {
+            id: body
+            objectName: "islandBody"
+            x: root.islandRect.x
+            y: root.islandRect.y
+            width: root.islandRect.width
+            height: root.islandRect.height
+            face: root.face
+            interactive: root.interactive
+
+            onHoverChanged: inside => { root.bodyHovered = inside }
+            onClicked: { if (root.model) root.model.clickOpen() }
+        }
+
+        // The open island's tab strip, pages, drop zones and footer, inside the open outline. Made once the closed
+        // island's first frame is on the screen (at once for a copy that only shows), so that the first frame waits
+        // for none of it; then drawn unseen once, so that the first open only shows what is ready, and rehearsed by
+        // the warm-up. An open that comes before makes it as the panel opens, ahead of the open's own schedule.
+        // Hidden while closed, so that nothing of it takes the pointer from the closed island.
+        Loader {
+            id: openIsland
+            readonly property bool expanded: root.model !== null && root.model.expanded
+            readonly property bool rehearsing: warmUp.rehearsal > 0 && !expanded
+            // The open island's own, once it is made.
+            property bool hovered: false
+            active: warmUp.begun || (root.model !== null && root.model.panelOpen) || expanded
+            z: rehearsing ? -1 : 0
+            // The linter of this Qt cannot follow ids into a component.
+            // qmllint disable unqualified
+            sourceComponent: OpenIsland {
+                id: open
+                objectName: "openIsland"
+                property bool drawnOnce: false
+                rehearsing: openIsland.rehearsing
+                visible: root.model !== null && (openIsland.expanded || !drawnOnce || rehearsing)
+                opacity: openIsland.expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
+                x: root.islandRect.x + (root.islandRect.width - width) / 2
+                y: root.islandRect.y
+                width: root.model ? root.model.openSize.width : 0
+                height: root.model ? root.model.openSize.height : 0
+                model: root.model
+                enabled: root.interactive
+                onHoveredChanged: openIsland.hovered = hovered
+                // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
+                // over the open island moves its flakes over that one picture instead of drawing every page again.
+                // The layer stays while the look does, closed too: made at each open, it held the main thread in the
+                // open's first frames. The rehearsal draws it first.
+                layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
+
+                Connections {
+                    target: open.Window.window
+                    enabled: !open.drawnOnce
+                    function onFrameSwapped() { open.drawnOnce = true }
+                }
+            }
+            // qmllint enable unqualified
+        }
+    }
+
+    // The snow over the open island, framed to the island's current size and cut to its shape.
+    SeasonOverlay {
+        id: openSnow
+        objectName: "openSeasonLayer"
+        readonly property Item frame: body.frame
+        x: body.x + frame.x
+        y: body.y + frame.y
+        width: frame.width
+        height: frame.height
+        visible: root.face ? root.face.seasonLayer === 1 : false
+        active: visible
+        place: "front"
+        paintSize: root.face ? root.face.openSize : Qt.size(0, 0)
+        radius: root.face ? root.face.radius : 0
+        topRadius: root.face ? root.face.topRadius : 0
+    }
+    // Once the open island has settled under the snow (its frame at the open size and its content in, well within
+    // a second), it is drawn as one picture. Not during the open itself: each of its frames would then draw the
+    // island twice, and the open's frames are the ones its schedule waits on.
+    Timer {
+        id: snowSettled
+        readonly property bool snowing: openSnow.visible && !Theme.reduceMotion && openIsland.expanded
+        property bool settled: false
+        interval: 1000
+        onSnowingChanged: {
+            settled = false
+            if (snowing) restart()
+            else stop()
+        }
+        onTriggered: settled = snowing
     }
 
     // Files can be dragged onto the island whether it is open or closed.
