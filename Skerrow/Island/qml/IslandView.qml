@@ -39,6 +39,7 @@ Item {
     // of it is one picture: each frame of the snow then draws that picture and moves the flakes.
     Item {
         id: drawn
+        objectName: "drawnIsland"
         anchors.fill: parent
         layer.enabled: snowSettled.settled
 

@@ -120,3 +120,28 @@ TEST_F(IslandChromeOnScreenTest, realFilesDroppedOnTheOpenIslandGoToTheTray)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "drop zone=tray files=2"), lines.end())
         << "the two files that exist, nothing else";
 }
+
+TEST_F(IslandChromeOnScreenTest, theOpenIslandsSnowFallsOverItsPagesWhichSettleIntoOnePicture)
+{
+    preferences.preferences().set("season.choice", std::string("christmas"));
+    open();
+    QQuickItem* snow = item("openSeasonLayer");
+    QQuickItem* pages = item("openIsland");
+    QQuickItem* drawn = item("drawnIsland");
+    ASSERT_TRUE(snow && pages && drawn);
+    ASSERT_TRUE(test::waitUntil([&] { return snow->isVisible(); })) << "the look reached the island";
+    // Siblings paint in order: the snow comes after the part of the view that holds the pages.
+    QQuickItem* view = snow->parentItem();
+    ASSERT_TRUE(view->isAncestorOf(pages));
+    QQuickItem* holder = pages;
+    while (holder->parentItem() != view) holder = holder->parentItem();
+    const QList<QQuickItem*> order = view->childItems();
+    EXPECT_LT(order.indexOf(holder), order.indexOf(snow)) << "the snow over the pages";
+    EXPECT_TRUE(test::waitUntil([&] { return snow->size() == QSizeF(780, 300); })) << "framed to the open island";
+
+    const auto layered = [&] { return drawn->property("layer").value<QObject*>()->property("enabled").toBool(); };
+    EXPECT_TRUE(test::waitUntil(layered)) << "the settled island under the snow is one picture";
+    model().intent().close();
+    ASSERT_TRUE(test::waitUntil([&] { return !model().expanded(); }));
+    EXPECT_FALSE(layered()) << "a closing island is drawn as it moves";
+}
