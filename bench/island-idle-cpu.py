@@ -20,8 +20,9 @@ The animated states, each against the bare bar in the same run, pinned to the sa
 beside the binary holds a captured request of tests/fixtures, and the wing's dot pulses; goal 2 %), with an
 agent thinking (`--carinha thinking`, the wing's spinner; goal 1 %), and open on Home in the christmas look with
 the pointer resting on it (the snow falls; goal 10 %); `--permission`, `--thinking` and `--christmas` measure one
-of them. The baseline then runs twice: the bare closed bar, and `--snow`, a bare 780 × 348 window moving 34 dots
-at 24 Hz, what the open snow costs at least.
+of them. The baseline then runs three times: the bare closed bar; `--snow`, a bare 780 × 348 window moving 34 dots
+at 24 Hz, what the open snow costs at least; and `--spinner`, the bare bar with the spinner's twelve spokes turning
+at 12 Hz, what the thinking state costs at least.
 
 `--devices` measures the closed island with the device feeds on and their daemons there: python3-dbusmock's power
 daemon (a battery) and Bluetooth daemon (a connected mouse with a battery) on a private system bus, a private
@@ -75,6 +76,7 @@ def main():
         if args.baseline:
             report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
             report("bare snow window", measure(args.baseline, ["--snow"], None, args.warmup, args.seconds))
+            report("bare spinner bar", measure(args.baseline, ["--spinner"], None, args.warmup, args.seconds))
         return
     scenario = ("activity shown" if args.activity else "timer running" if args.timer
                 else "closed and idle, device feeds on" if args.devices else "closed and idle")

@@ -1,6 +1,7 @@
 // The baseline of the start-up benchmark: the program as it was before the application existed, a closed
 // 200 x 28 bar in a tool window and nothing else. With "--snow", the baseline of the open island's snow: a bare
-// 780 x 348 window whose 34 dots move at 24 Hz.
+// 780 x 348 window whose 34 dots move at 24 Hz. With "--spinner", the baseline of the closed island's spinner:
+// the bar with a twelve-spoke spinner turning a spoke every twelfth of a second.
 #include "Skerrow/Platform/X11WindowHints.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const bool snow = QCoreApplication::arguments().contains(QStringLiteral("--snow"));
+    const bool spinner = QCoreApplication::arguments().contains(QStringLiteral("--spinner"));
     const int barWidth = snow ? 780 : 200;
     const int barHeight = snow ? 348 : 28;
 
@@ -30,7 +32,7 @@ int main(int argc, char* argv[])
                     Qt::NoDropShadowWindowHint);
     island.setColor(Qt::transparent);
     island.setResizeMode(QQuickView::SizeRootObjectToView);
-    island.setInitialProperties({{QStringLiteral("snow"), snow}});
+    island.setInitialProperties({{QStringLiteral("snow"), snow}, {QStringLiteral("spinner"), spinner}});
     island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar/BareBar.qml")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
