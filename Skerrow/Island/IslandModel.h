@@ -184,7 +184,7 @@ public:
     // State the model keeps for the other parts of the shell.
     bool hovering() const { return m_pointer.hovering(); }
     /// A move to another screen puts the island under the pointer.
-    void setHovering(bool inside) { m_pointer.setHovering(inside); }
+    void setHovering(bool inside);
     bool dockDragging() const { return m_dockDragging; }
     void setDockDragging(bool dragging) { m_dockDragging = dragging; }
     bool openOnDrag() const { return m_openOnDrag; }
@@ -233,6 +233,10 @@ public:
     // Open and close.
     /// The pointer entered (true) or left the island.
     Q_INVOKABLE void hoverChanged(bool inside);
+    /// Whether the panel window is drawn at its open size; an open waits for it before the shell opens.
+    void setPanelReady(std::function<bool()> ready);
+    /// The panel window has been drawn at its open size.
+    void panelDrawn();
     /// A click on the closed island: acts on the activity it lands on, then opens.
     Q_INVOKABLE void clickOpen();
     void togglePin() override;
@@ -318,6 +322,7 @@ public:
 
 signals:
     void panelOpenChanged(bool panelOpen);
+    void hoveringChanged(bool hovering);
     void stripPanelChanged(bool stripPanel);
     void islandSizeChanged(const QString& size);
     void islandSizePanelChanged(const QString& size);

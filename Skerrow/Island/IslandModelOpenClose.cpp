@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -44,8 +45,21 @@ void IslandModel::hoverChanged(bool inside)
         .cardHovered = m_activities.cardHovered(),
         .presentingPanel = m_presentingPanel,
     };
+    const bool was = hovering();
     if (const auto hold = m_pointer.hoverChanged(inside, context)) m_activities.holdCard(*hold);
+    if (hovering() != was) emit hoveringChanged(hovering());
 }
+
+void IslandModel::setHovering(bool inside)
+{
+    if (inside == hovering()) return;
+    m_pointer.setHovering(inside);
+    emit hoveringChanged(inside);
+}
+
+void IslandModel::setPanelReady(std::function<bool()> ready) { m_openClose.panelReady = std::move(ready); }
+
+void IslandModel::panelDrawn() { m_openClose.panelDrawn(); }
 
 void IslandModel::clickOpen()
 {

@@ -5,6 +5,7 @@
 #include <QQuickView>
 #include <QRect>
 #include <QRegion>
+#include <QSize>
 
 #include <functional>
 
@@ -17,6 +18,7 @@ class IslandPanel : public QQuickView {
 
 public:
     IslandPanel();
+    ~IslandPanel() override;
 
     /// A key press; answers whether it was handled.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey;
@@ -25,7 +27,8 @@ public:
     /// True lets the panel take the keyboard and asks for it; false gives it back.
     void setKeyboardAllowed(bool allowed);
 
-    /// The island's rectangle inside the window, handed to the view.
+    /// The island's rectangle inside the window, handed to the view once the view has the window's new size, so
+    /// that no frame draws the island laid out for one size in a window of the other.
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
@@ -36,18 +39,35 @@ public:
     void present();
     /// Whether the island's first frame has reached the screen.
     bool firstFrameDrawn() const { return m_firstFrameDrawn; }
+    /// The window's size in its last frame on screen.
+    QSize drawnSize() const { return m_drawnSize; }
 
 signals:
     /// Once, when the island's first frame has reached the screen, after the view's start-up drawing (a view
     /// with a `ready` property is waited for): from here on the renderer holds up nothing it has drawn before.
     void firstFrameSwapped();
+    /// A frame at a new window size has reached the screen.
+    void drawnSizeChanged(QSize size);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void frameDrawn(QSize size);
+    void showIslandRect();
+    void pointAgain();
+
     bool m_keyboardAllowed = false;
     bool m_firstFrameDrawn = false;
+    QSize m_drawnSize;
+    /// Where the window system has put the window, as it told.
+    QRect m_shownGeometry;
+    /// Written and read on the render thread.
+    QSize m_syncedSize;
     QRect m_islandRect;
     PointerFrame m_pointerFrame{*this};
 };

@@ -8,6 +8,8 @@
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <utility>
+
 namespace skerrow {
 namespace {
 /// A card that grows is laid out at once; one that shrinks waits for its animation before the window follows.
@@ -39,6 +41,33 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
     });
     connect(&m_model, &IslandModel::attentionChanged, this, [this] { relayoutSoon(0); });
     connect(&m_model, &IslandModel::dropTargetedChanged, this, [this] { relayoutSoon(0); });
+    // The start-up drawing is done, or the pointer came or went: the closed panel may take another size.
+    connect(&m_panel, &IslandPanel::firstFrameSwapped, this, &IslandPanelController::relayout);
+    connect(&m_model, &IslandModel::hoveringChanged, this, &IslandPanelController::relayout);
+    m_model.setPanelReady([this] { return panelReady(); });
+    connect(&m_panel, &IslandPanel::drawnSizeChanged, this, [this] {
+        if (panelReady()) m_model.panelDrawn();
+    });
+}
+
+bool IslandPanelController::panelReady() const
+{
+    return m_model.panelOpen() && m_openPanelSize && m_panel.drawnSize() == *m_openPanelSize;
+}
+
+bool IslandPanelController::holdOpenSize(bool wanted)
+{
+    if (wanted) {
+        if (auto cancel = std::exchange(m_releaseOpenSize, nullptr)) cancel();
+        m_openSized = true;
+    } else if (m_openSized && !m_releaseOpenSize) {
+        m_releaseOpenSize = m_scheduler->schedule(openSizeHold, m_liveness.guard([this] {
+            m_releaseOpenSize = nullptr;
+            m_openSized = false;
+            relayout();
+        }));
+    }
+    return m_openSized;
 }
 
 void IslandPanelController::relayoutSoon(double after)
@@ -50,6 +79,9 @@ void IslandPanelController::relayout()
 {
     IslandPanelLayout::Input input;
     input.panelOpen = m_model.panelOpen();
+    // While the start-up drawing rehearses the open island, and while an open may be on its way.
+    input.openSized = holdOpenSize(input.panelOpen || !m_panel.firstFrameDrawn() || m_model.hovering() ||
+                                   m_model.dropTargeted());
     input.activity = m_model.activityPanel();
     input.wing = m_model.activityWing();
     input.strip = m_model.stripPanel();
@@ -63,6 +95,7 @@ void IslandPanelController::relayout()
     const auto placement = m_placer.layout(input);
     if (!placement) return;
     const auto& result = placement->result;
+    if (input.panelOpen) m_openPanelSize = placement->frame.size();
     m_model.setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
                               result.dockEdge);
     m_model.setMaxClosedWing(result.maxClosedWing);

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -16,7 +17,9 @@ class IslandPanelPlacer;
 class Preferences;
 
 /// Keeps the island panel in step with the island model: each change of the model's open state, wings, card or
-/// sizes lays the panel out again, and what the placement measured goes back to the model.
+/// sizes lays the panel out again, and what the placement measured goes back to the model. The closed panel takes
+/// the open size ahead of an open (the pointer or a drag over the island) and keeps it a moment after a close, so
+/// that the frame that resizes the window is seldom the open's own.
 class IslandPanelController : public QObject {
     Q_OBJECT
 
@@ -32,11 +35,17 @@ public:
 
     explicit IslandPanelController(Context context, QObject* parent = nullptr);
 
+    /// Seconds the closed panel keeps its open size once nothing asks for it.
+    static constexpr double openSizeHold = 1.0;
+
     /// One placement pass with the model as it is now.
     void relayout();
 
 private:
     void relayoutSoon(double after);
+    /// Whether the closed panel has the open size now, given whether something asks for it.
+    bool holdOpenSize(bool wanted);
+    bool panelReady() const;
 
     IslandModel& m_model;
     IslandPanel& m_panel;
@@ -44,6 +53,10 @@ private:
     Preferences& m_preferences;
     const std::shared_ptr<Scheduling> m_scheduler;
     std::optional<ActivityLayout::CardShape> m_cardShape;
+    bool m_openSized = false;
+    CancelAction m_releaseOpenSize;
+    /// The window's size in the last placement of the open panel.
+    std::optional<QSize> m_openPanelSize;
     Liveness m_liveness;
 };
 

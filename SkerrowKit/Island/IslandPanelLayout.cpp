@@ -38,9 +38,13 @@ Result layout(const PanelScreen& screen, const Input& input)
 
     result.target = input.panelOpen ? IslandSizes::expandedSize(input.sizeChoice, screenSize, input.strip)
                                     : Size{island.width, island.height + 3};
-    const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
-    result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
-                        std::max(openWithStrip.height, result.target.height)};
+    if (input.panelOpen || input.openSized) {
+        const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
+        result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
+                            std::max(openWithStrip.height, result.target.height)};
+    } else {
+        result.panelSize = result.target;
+    }
 
     result.frame = NotchGeometry::clamp(
         CutoutShapes::islandFrame(result.shape, result.panelSize, result.cutout, screen.frame), screen.frame);

@@ -25,13 +25,17 @@ struct PanelScreen {
     bool operator==(const PanelScreen&) const = default;
 };
 
-/// Where the island panel goes on its host screen and what it holds. The panel always covers the largest open
-/// size with the now-playing strip, so opening and closing never resize the window; `islandRect` is the part the
-/// island really occupies, the rest stays transparent and lets the pointer through.
+/// Where the island panel goes on its host screen and what it holds. Open, the panel covers the largest open size
+/// with the now-playing strip, so the strip and the pages never resize it; closed, it is only the closed island
+/// with its wings and card, since a renderer draws the whole window for each frame of the pulse or the spinner.
+/// `islandRect` is the part the island really occupies, the rest stays transparent and lets the pointer through.
 namespace IslandPanelLayout {
 
 struct Input {
     bool panelOpen = false;
+    /// The closed panel keeps the open size: an open may be on its way, or the start-up drawing rehearses the
+    /// open island unseen.
+    bool openSized = false;
     /// The wings show live activities, `wing` points each.
     bool activity = false;
     double wing = 0;

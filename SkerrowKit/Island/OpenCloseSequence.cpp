@@ -29,17 +29,17 @@ void OpenCloseSequence::setExpanded(bool open)
         if (onOpening) onOpening();
         assign(Field::panelOpen, true, IslandAnimation::none);
         // Held like every other step, so a close in the same turn also stops the shell from opening.
-        m_cancelStep = m_scheduler->schedule(0, m_liveness.guard([this, reduce] {
+        m_cancelStep = m_scheduler->schedule(0, m_liveness.guard([this] {
             m_cancelStep = nullptr;
-            if (reduce) {
-                assign(Field::expanded, true, IslandAnimation::fade);
-                assign(Field::contentVisible, true, IslandAnimation::fade);
+            if (!panelReady || panelReady()) {
+                openShell();
                 return;
             }
-            assign(Field::expanded, true, IslandAnimation::openSpring);
-            m_cancelStep = m_scheduler->schedule(contentDelay, m_liveness.guard([this] {
+            m_waitingForPanel = true;
+            m_cancelStep = m_scheduler->schedule(panelWaitLimit, m_liveness.guard([this] {
                 m_cancelStep = nullptr;
-                assign(Field::contentVisible, true, IslandAnimation::contentIn);
+                m_waitingForPanel = false;
+                openShell();
             }));
         }));
         return;
@@ -64,6 +64,27 @@ void OpenCloseSequence::setExpanded(bool open)
     }));
 }
 
+void OpenCloseSequence::panelDrawn()
+{
+    if (!m_waitingForPanel) return;
+    cancelStep();
+    openShell();
+}
+
+void OpenCloseSequence::openShell()
+{
+    if (m_reduceMotion && m_reduceMotion()) {
+        assign(Field::expanded, true, IslandAnimation::fade);
+        assign(Field::contentVisible, true, IslandAnimation::fade);
+        return;
+    }
+    assign(Field::expanded, true, IslandAnimation::openSpring);
+    m_cancelStep = m_scheduler->schedule(contentDelay, m_liveness.guard([this] {
+        m_cancelStep = nullptr;
+        assign(Field::contentVisible, true, IslandAnimation::contentIn);
+    }));
+}
+
 void OpenCloseSequence::assign(Field field, bool value, IslandAnimation animation)
 {
     switch (field) {
@@ -77,6 +98,7 @@ void OpenCloseSequence::assign(Field field, bool value, IslandAnimation animatio
 
 void OpenCloseSequence::cancelStep()
 {
+    m_waitingForPanel = false;
     if (auto cancel = std::exchange(m_cancelStep, nullptr)) cancel();
 }
 

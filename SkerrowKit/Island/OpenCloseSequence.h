@@ -22,6 +22,8 @@ public:
     static constexpr double panelCloseDelay = 0.5;
     /// Seconds between the shell opening and the pages coming in.
     static constexpr double contentDelay = 0.05;
+    /// Seconds an open waits at most for the panel window to be drawn at its open size.
+    static constexpr double panelWaitLimit = 0.25;
 
     /// `reduceMotion` is read as each step starts.
     OpenCloseSequence(std::shared_ptr<Scheduling> scheduler, std::function<bool()> reduceMotion);
@@ -47,13 +49,20 @@ public:
     std::function<void()> onRefresh;
     /// `panelCloseDelay` after a close started, once the panel has its closed size again.
     std::function<void()> onPanelClosed;
+    /// Whether the panel window is drawn at its open size now. An open that finds it is not waits for
+    /// `panelDrawn()`, or `panelWaitLimit`, before the shell opens: the frame that resizes the window holds the
+    /// main thread, and must not be the open's first. Unset, the panel counts as drawn.
+    std::function<bool()> panelReady;
 
     /// The intent's new decision.
     void setExpanded(bool open);
+    /// The panel window has been drawn at its open size.
+    void panelDrawn();
 
 private:
     void assign(Field field, bool value, IslandAnimation animation);
     void cancelStep();
+    void openShell();
 
     std::shared_ptr<Scheduling> m_scheduler;
     std::function<bool()> m_reduceMotion;
@@ -61,6 +70,7 @@ private:
     bool m_expanded = false;
     bool m_contentVisible = false;
     bool m_closing = false;
+    bool m_waitingForPanel = false;
     CancelAction m_cancelPanelClose;
     CancelAction m_cancelStep;
     CancelAction m_cancelRefresh;

@@ -16,8 +16,10 @@ from concealment_test import SHELL_LOG, activate, client, make_active, stop, vis
 from harness import App, Screenshot, check, geometry, pointer, preferences_window, run, shape_extents, wait_for  # noqa: E402
 from island_screen_test import near, read_preferences, wait_drawn, wait_geometry, wait_shape  # noqa: E402
 
-ON_A = (90, 0, 780, 348)
-ON_B = (1050, 0, 780, 348)
+# The closed island's window at the top centre of each 960-point half, and the open one's on B.
+ON_A = (374, 0, 212, 31)
+ON_B = (1334, 0, 212, 31)
+OPEN_ON_B = (1050, 0, 780, 348)
 PRESENCE_ON_A = (380, 0, 200, 28)
 PRESENCE_ON_B = (1340, 0, 200, 28)
 # The 140 × 18 mini notch at the top centre of a presence.
@@ -71,7 +73,7 @@ def presence(binary):
         moved, _ = app.wait_log(r"^moved to B$", after=entered - 0.001)
         near(moved - entered, 0.09, "the open delay on the presence")
         app.wait_log(r"^expanded=1$", after=moved - 0.001)
-        wait_geometry(island, ON_B, "the island on B")
+        wait_geometry(island, OPEN_ON_B, "the island open on B")
         window_at(app, PRESENCE_ON_A, "the presence on A")
         check(not any(g == PRESENCE_ON_B for g in windows(app).values()), "B has no presence any more")
 
@@ -201,7 +203,7 @@ def preferences(binary):
         pointer(1440, 5)
         moved, _ = app.wait_log(r"^moved to B$")
         app.wait_log(r"^expanded=1$", after=moved - 0.001)
-        wait_geometry(island, ON_B, "the island on B")
+        wait_geometry(island, OPEN_ON_B, "the island open on B")
         check(app.launch_again().returncode == 0, "the second launch failed")
 
         window = preferences_window()

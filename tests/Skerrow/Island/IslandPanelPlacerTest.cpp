@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace skerrow;
@@ -38,11 +40,22 @@ TEST_F(IslandPanelPlacerTest, hangsTheWindowCentredFromTheTopOfTheMainScreen)
     EXPECT_FALSE(placement->result.hasNotch);
     EXPECT_EQ(placement->screenSize, (Size{double(screen.width()), double(screen.height())}));
     EXPECT_EQ(placement->screenName, QGuiApplication::primaryScreen()->name().toStdString());
-    const int left = screen.x() + (screen.width() - 780) / 2;
-    EXPECT_EQ(panel.geometry(), QRect(left, screen.y(), 780, 348));
-    // The closed bar with its outline, hanging from the top centre.
+    // Closed, the window is only the closed bar with its outline, hanging from the top centre.
+    const QRect closed(screen.x() + (screen.width() - 212) / 2, screen.y(), 212, 31);
+    EXPECT_EQ(panel.geometry(), closed);
     const ScreenList list = ScreenList::current();
-    EXPECT_EQ(list.toQt(placer.islandRect()), QRect(screen.x() + (screen.width() - 212) / 2, screen.y(), 212, 31));
+    EXPECT_EQ(list.toQt(placer.islandRect()), closed);
+
+    // Open, and closed while it keeps the open size, it has the open size with the strip.
+    for (const auto& [open, openSized] : {std::pair{true, false}, std::pair{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "open " << open << ", open-sized " << openSized);
+        IslandPanelLayout::Input input;
+        input.panelOpen = open;
+        input.openSized = openSized;
+        placer.layout(input);
+        EXPECT_EQ(panel.geometry(), QRect(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348));
+        EXPECT_EQ(list.toQt(placer.islandRect()).size(), open ? QSize(780, 300) : closed.size());
+    }
 }
 
 TEST_F(IslandPanelPlacerTest, aVanishedChosenScreenFallsBackToTheMainScreen)
@@ -81,7 +94,9 @@ TEST_F(IslandPanelPlacerTest, aSettleGlidesIntoPlaceUnlessMotionIsReduced)
         panel.setGeometry(0, 300, 780, 348);
         placer.reduceMotion = [reduce] { return reduce; };
         placer.settling = true;
-        placer.layout({});
+        IslandPanelLayout::Input open;
+        open.panelOpen = true;
+        placer.layout(open);
         EXPECT_FALSE(placer.settling) << "only one frame change glides";
         const QRect target(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348);
         EXPECT_EQ(panel.geometry() == target, reduce);

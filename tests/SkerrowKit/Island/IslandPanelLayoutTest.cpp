@@ -30,9 +30,9 @@ TEST(IslandPanelLayout, closedOnANotchedScreen)
     EXPECT_EQ(closed.collapsedSize, (Size{200, 32}));
     EXPECT_EQ(closed.maxClosedWing, 150);  // floor(656 / 4) capped at 150
     EXPECT_EQ(closed.target, (Size{212, 35}));
-    EXPECT_EQ(closed.panelSize, (Size{780, 348}));  // the normal size with the strip
-    EXPECT_EQ(closed.frame, (Rect{366, 634, 780, 348}));
-    EXPECT_EQ(closed.islandRect, (Rect{650, 947, 212, 35}));
+    EXPECT_EQ(closed.panelSize, (Size{212, 35}));  // the closed island alone
+    EXPECT_EQ(closed.frame, (Rect{650, 947, 212, 35}));
+    EXPECT_EQ(closed.islandRect, closed.frame);
     EXPECT_EQ(closed.dockEdge, std::nullopt);
 
     Input ring;
@@ -73,8 +73,10 @@ TEST(IslandPanelLayout, activityWingsAndCards)
     wide.wing = 400;
     const PanelScreen narrow{{0, 0, 800, 600}, 0, std::nullopt, std::nullopt, false};
     const auto big = IslandPanelLayout::layout(narrow, wide);
-    EXPECT_EQ(big.panelSize, (Size{1012, 348}));
+    EXPECT_EQ(big.panelSize, (Size{1012, 31}));
     EXPECT_EQ(big.frame.minX(), 0);
+    wide.panelOpen = true;
+    EXPECT_EQ(IslandPanelLayout::layout(narrow, wide).panelSize, (Size{1012, 348}));
 }
 
 TEST(IslandPanelLayout, cardHeightsRankViceFirst)
@@ -98,7 +100,7 @@ TEST(IslandPanelLayout, aScreenWithoutANotchGetsTheBar)
     EXPECT_EQ(closed.collapsedSize, (Size{200, 28}));
     EXPECT_EQ(closed.maxClosedWing, 150);
     EXPECT_EQ(closed.target, (Size{212, 31}));
-    EXPECT_EQ(onScreen(closed.frame, plain), (Rect{570, 0, 780, 348}));
+    EXPECT_EQ(onScreen(closed.frame, plain), (Rect{854, 0, 212, 31}));
     EXPECT_EQ(onScreen(closed.islandRect, plain), (Rect{854, 0, 212, 31}));
 
     // A cutout override applies only where a cutout exists.
@@ -132,10 +134,16 @@ TEST(IslandPanelLayout, openSizes)
     open.strip = true;
     EXPECT_EQ(IslandPanelLayout::layout(large, open).target, (Size{1500, 1048}));
     EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{1500, 1048}));
-    // Closed, the panel keeps the open size with the strip.
-    open.panelOpen = false;
-    EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{1500, 1048}));
     EXPECT_EQ(onScreen(IslandPanelLayout::layout(plain, open).frame, plain), (Rect{460, 0, 1000, 588}));
+    // Closed, the panel is the closed island alone, whatever the size; while it keeps the open size (an open on
+    // its way, the start-up drawing), that is the open size with the strip.
+    open.panelOpen = false;
+    EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{212, 31}));
+    EXPECT_EQ(onScreen(IslandPanelLayout::layout(plain, open).frame, plain), (Rect{854, 0, 212, 31}));
+    open.openSized = true;
+    const auto openSized = IslandPanelLayout::layout(large, open);
+    EXPECT_EQ(openSized.panelSize, (Size{1500, 1048}));
+    EXPECT_EQ(openSized.target, (Size{212, 31}));
 }
 
 TEST(IslandPanelLayout, dockedAtAnEdge)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +175,58 @@ TEST(OpenCloseSequence, reversingCutsThePendingStepsOfTheOtherDirection)
         EXPECT_EQ(s.clock->pending(), 0u);
         EXPECT_EQ(std::count(s.events.begin(), s.events.end(), "refresh@420"), 0) << "a close drops the refresh";
     }
+}
+
+TEST(OpenCloseSequence, theShellWaitsForThePanelDrawnAtItsOpenSize)
+{
+    struct Case {
+        const char* name;
+        bool readyAtOnce;
+        /// Seconds after the open at which the panel is told drawn; negative for never.
+        double drawnAfter;
+        long shellAt;
+    };
+    // The frame that resizes the window holds the main thread: it must not also be the open's first.
+    for (const Case& c : {Case{"already drawn", true, -1, 0}, Case{"drawn a frame later", false, 0.03, 30},
+                          Case{"never told", false, -1, 250}}) {
+        SCOPED_TRACE(c.name);
+        Sequence s;
+        bool ready = c.readyAtOnce;
+        s.sequence.panelReady = [&] { return ready; };
+        s.sequence.setExpanded(true);
+        s.clock->advance(0);
+        if (c.drawnAfter >= 0) {
+            s.clock->advance(c.drawnAfter);
+            EXPECT_EQ(s.phase(), "1 0 0 0");
+            ready = true;
+            s.sequence.panelDrawn();
+        }
+        s.clock->advance(1);
+        EXPECT_EQ(s.phase(), "1 1 1 0");
+        const auto shell = std::find_if(s.events.begin(), s.events.end(),
+                                        [](const std::string& e) { return e.rfind("expanded=1", 0) == 0; });
+        ASSERT_NE(shell, s.events.end());
+        EXPECT_EQ(*shell, "expanded=1 openSpring@" + std::to_string(c.shellAt));
+        EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(),
+                                [](const std::string& e) { return e.rfind("expanded=1", 0) == 0; }),
+                  1)
+            << "a late word from the panel opens nothing twice";
+        s.sequence.panelDrawn();
+        EXPECT_EQ(s.clock->pending(), 0u);
+    }
+
+    // A close while the open waits for the panel: the shell never opens, and the panel's word comes too late.
+    Sequence s;
+    s.sequence.panelReady = [] { return false; };
+    s.sequence.setExpanded(true);
+    s.clock->advance(0.1);
+    s.sequence.setExpanded(false);
+    s.sequence.panelDrawn();
+    s.clock->advance(2);
+    EXPECT_EQ(s.phase(), "0 0 0 0");
+    EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(),
+                            [](const std::string& e) { return e.rfind("expanded=1", 0) == 0; }),
+              0);
 }
 
 TEST(OpenCloseSequence, reopeningWithinTheCloseHoldKeepsThePanelOpen)
