@@ -2,15 +2,9 @@
 
 #include "Skerrow/Platform/X11WindowHints.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMouseEvent>
-#include <QMoveEvent>
 #include <QQuickItem>
-#include <QResizeEvent>
-#include <QShowEvent>
 
 namespace skerrow {
 namespace {
@@ -66,14 +60,6 @@ void IslandPanel::frameDrawn(QSize size)
     emit firstFrameSwapped();
 }
 
-bool IslandPanel::event(QEvent* event)
-{
-    // Moving and reshaping the window under a resting pointer has the window system tell a leave and an enter
-    // again; a pointer the window system still has over the window has not left.
-    if (event->type() == QEvent::Leave && m_pointerFrame.pointerOver()) return true;
-    return QQuickView::event(event);
-}
-
 void IslandPanel::setKeyboardAllowed(bool allowed)
 {
     if (allowed == m_keyboardAllowed) return;
@@ -85,49 +71,7 @@ void IslandPanel::setKeyboardAllowed(bool allowed)
 void IslandPanel::setIslandRect(const QRect& islandRect)
 {
     m_islandRect = islandRect;
-    // A shown window's geometry changes at once, its view's when the window system has moved and resized it.
-    if (!isVisible() || geometry() == m_shownGeometry) showIslandRect();
-}
-
-void IslandPanel::showEvent(QShowEvent* event)
-{
-    QQuickView::showEvent(event);
-    // A window is shown where it was put; later moves and resizes are told.
-    m_shownGeometry = geometry();
-    showIslandRect();
-}
-
-void IslandPanel::moveEvent(QMoveEvent* event)
-{
-    QQuickView::moveEvent(event);
-    m_shownGeometry.moveTopLeft(event->pos());
-    if (geometry() == m_shownGeometry) showIslandRect();
-    pointAgain();
-}
-
-// A window that moves under a resting pointer hears of no motion: the view would go on placing the pointer
-// where it was in the window before, and hover what lies there now.
-void IslandPanel::pointAgain()
-{
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-    if (!m_pointerFrame.pointerOver()) return;
-    const QPoint global = QCursor::pos(screen());
-    const QPointF local = global - m_shownGeometry.topLeft();
-    QMouseEvent move(QEvent::MouseMove, local, local, global, Qt::NoButton, Qt::NoButton,
-                     QGuiApplication::keyboardModifiers());
-    QCoreApplication::sendEvent(this, &move);
-}
-
-void IslandPanel::resizeEvent(QResizeEvent* event)
-{
-    QQuickView::resizeEvent(event);
-    m_shownGeometry.setSize(event->size());
-    if (geometry() == m_shownGeometry) showIslandRect();
-}
-
-void IslandPanel::showIslandRect()
-{
-    if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(m_islandRect));
+    if (QQuickItem* root = rootObject()) root->setProperty("islandRect", QRectF(islandRect));
 }
 
 void IslandPanel::present()

@@ -27,8 +27,7 @@ public:
     /// True lets the panel take the keyboard and asks for it; false gives it back.
     void setKeyboardAllowed(bool allowed);
 
-    /// The island's rectangle inside the window, handed to the view once the view has the window's new size, so
-    /// that no frame draws the island laid out for one size in a window of the other.
+    /// The island's rectangle inside the window, handed to the view.
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
 
@@ -51,21 +50,13 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void frameDrawn(QSize size);
-    void showIslandRect();
-    void pointAgain();
 
     bool m_keyboardAllowed = false;
     bool m_firstFrameDrawn = false;
     QSize m_drawnSize;
-    /// Where the window system has put the window, as it told.
-    QRect m_shownGeometry;
     /// Written and read on the render thread.
     QSize m_syncedSize;
     QRect m_islandRect;

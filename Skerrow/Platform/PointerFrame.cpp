@@ -4,14 +4,12 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QWindow>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
 namespace skerrow {
@@ -68,7 +66,6 @@ PointerFrame::PointerFrame(QWindow& window, QObject* parent) : QObject(parent), 
     // Without the shape extension the window is not shaped either, so nothing of its frame is left out.
     if (!shape || !shape->present) return;
     m_connection = x11->connection();
-    m_window.installEventFilter(this);
     QCoreApplication::instance()->installNativeEventFilter(this);
     connect(&m_window, &QWindow::xChanged, this, &PointerFrame::place);
     connect(&m_window, &QWindow::yChanged, this, &PointerFrame::place);
@@ -151,7 +148,7 @@ void PointerFrame::map(bool shown)
     }
     m_mapped = false;
     // The pointer was here for the window: it leaves unless the window now takes it itself.
-    if (m_inside && !m_window.mask().contains(QCursor::pos() - m_window.position())) {
+    if (m_inside && !m_window.mask().contains(m_window.mapFromGlobal(QCursor::pos()))) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&m_window, &leave);
     }
@@ -166,36 +163,9 @@ void PointerFrame::raise()
     xcb_flush(m_connection);
 }
 
-bool PointerFrame::pointerOver() const
-{
-    if (!m_connection) return false;
-    const auto window = static_cast<xcb_window_t>(m_window.winId());
-    xcb_window_t under = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    // Down from the root through what a window manager may have wrapped the window in.
-    for (int depth = 0; depth < 4 && under; ++depth) {
-        xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, under),
-                                                                   nullptr);
-        under = reply && reply->same_screen ? reply->child : 0;
-        std::free(reply);
-        if (under && (under == window || under == m_id)) return true;
-    }
-    return false;
-}
-
-bool PointerFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != &m_window) return false;
-    // A window is shown where it was put; later moves are told.
-    if (event->type() == QEvent::Show) m_shownOrigin = m_window.position();
-    if (event->type() == QEvent::Move) m_shownOrigin = static_cast<QMoveEvent*>(event)->pos();
-    return false;
-}
-
-// Against the window's place as its content knows it: a move asked for and not yet done leaves the content
-// where it was.
 QPointF PointerFrame::local(QPoint rootPosition) const
 {
-    return QPointF(rootPosition) / m_window.devicePixelRatio() - QPointF(m_shownOrigin);
+    return QPointF(rootPosition) / m_window.devicePixelRatio() - QPointF(m_window.position());
 }
 
 void PointerFrame::hand(QEvent::Type type, std::uint32_t time, QPoint rootPosition, std::uint16_t state,
@@ -236,8 +206,7 @@ bool PointerFrame::nativeEventFilter(const QByteArray& eventType, void* message,
         m_inside = false;
         const PointerFields f = fields(leave);
         // Onto what the window draws: the window takes the pointer from here itself.
-        if (m_window.mask().contains(f.root / m_window.devicePixelRatio() - m_window.position()))
-            hand(QEvent::MouseMove, f.time, f.root, f.state, 0);
+        if (m_window.mask().contains(local(f.root).toPoint())) hand(QEvent::MouseMove, f.time, f.root, f.state, 0);
         else {
             QEvent left(QEvent::Leave);
             QCoreApplication::sendEvent(&m_window, &left);

@@ -28,11 +28,6 @@ public:
     const QRegion& region() const { return m_region; }
     /// Back in front, after the window was brought forward.
     void raise();
-    /// Whether the window system has the pointer over the window or its frame now (a round trip); false off X11.
-    bool pointerOver() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -43,8 +38,6 @@ private:
     QPointF local(QPoint rootPosition) const;
 
     QWindow& m_window;
-    /// Where the window was shown or last moved to, as told: what its content is laid out for.
-    QPoint m_shownOrigin;
     QRegion m_region;
     xcb_connection_t* m_connection = nullptr;
     std::uint32_t m_id = 0;

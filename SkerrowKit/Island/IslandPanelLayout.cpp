@@ -38,13 +38,12 @@ Result layout(const PanelScreen& screen, const Input& input)
 
     result.target = input.panelOpen ? IslandSizes::expandedSize(input.sizeChoice, screenSize, input.strip)
                                     : Size{island.width, island.height + 3};
-    if (input.panelOpen || input.openSized) {
-        const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
-        result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
-                            std::max(openWithStrip.height, result.target.height)};
-    } else {
-        result.panelSize = result.target;
-    }
+    // Always as wide as the open island, so that the closed island keeps its place in the window as the window
+    // grows or shrinks under the pointer.
+    const Size openWithStrip = IslandSizes::expandedSize(input.sizeChoice, screenSize, true);
+    result.panelSize = {std::max({openWithStrip.width, result.target.width, island.width}),
+                        input.panelOpen || input.openSized ? std::max(openWithStrip.height, result.target.height)
+                                                           : result.target.height};
 
     result.frame = NotchGeometry::clamp(
         CutoutShapes::islandFrame(result.shape, result.panelSize, result.cutout, screen.frame), screen.frame);

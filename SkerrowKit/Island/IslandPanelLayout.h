@@ -25,10 +25,11 @@ struct PanelScreen {
     bool operator==(const PanelScreen&) const = default;
 };
 
-/// Where the island panel goes on its host screen and what it holds. Open, the panel covers the largest open size
-/// with the now-playing strip, so the strip and the pages never resize it; closed, it is only the closed island
-/// with its wings and card, since a renderer draws the whole window for each frame of the pulse or the spinner.
-/// `islandRect` is the part the island really occupies, the rest stays transparent and lets the pointer through.
+/// Where the island panel goes on its host screen and what it holds. The panel is as wide as the largest open
+/// size; open, it also has its height with the now-playing strip, so the strip and the pages never resize it;
+/// closed, it is only as tall as the closed island with its wings and card, since a renderer draws the whole
+/// window for each frame of the pulse or the spinner. `islandRect` is the part the island really occupies, the
+/// rest stays transparent and lets the pointer through.
 namespace IslandPanelLayout {
 
 struct Input {

@@ -142,8 +142,10 @@ window)
     done
     desktop=$(xprop -id "$window" _NET_WM_DESKTOP)
     [ "$desktop" = "_NET_WM_DESKTOP(CARDINAL) = 4294967295" ] || fail "desktop: $desktop"
-    # Closed, the panel is the closed island with the room it swells into, once the start-up drawing is done.
-    wait_for "xwininfo -id $window | grep -q 'Width: 212'" 60 || fail "panel width: $(xwininfo -id "$window")"
+    # Closed, the panel is as wide as the open island and as tall as the closed one with the room it swells into,
+    # once the start-up drawing is done.
+    wait_for "xwininfo -id $window | grep -q 'Height: 31'" 60 || fail "panel height: $(xwininfo -id "$window")"
+    xwininfo -id "$window" | grep -q 'Width: 780' || fail "panel width: $(xwininfo -id "$window")"
     # The screen is white; an idle island without a notch is its black 140 x 18 handle at the top centre (inside a
     # grey hairline) and nothing else is drawn.
     shot=$root/screen.png

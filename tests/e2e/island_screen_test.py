@@ -19,11 +19,12 @@ from harness import App, Screenshot, check, geometry, pointer, run, shape_extent
 
 # Tolerance of measured delays: the app logs its own times, but a loaded machine still jitters.
 SLACK = 0.08
-# Closed, the window is the closed island with the room it swells into; open, the open size with the strip.
-CLOSED_PANEL = (854, 0, 212, 31)
+# Closed, the window is as wide as the open island and as tall as the closed one with the room it swells into;
+# open, the open size with the strip.
+CLOSED_PANEL = (570, 0, 780, 31)
 OPEN_PANEL = (570, 0, 780, 348)
 # A closed idle island on a screen without a notch shows only its 140 × 18 handle ("noNotchBarStyle" "handle").
-HANDLE = (36, 0, 140, 18)
+HANDLE = (320, 0, 140, 18)
 
 
 def near(measured, wanted, what):
@@ -58,13 +59,13 @@ def placement(binary):
     with App(binary, preferences={"noNotchBarStyle": "alwaysVisible"}) as app:
         window = app.panel()
         # The 200 × 28 bar at (860, 0), its bottom corners round; the room it has to swell shows the screen.
-        wait_shape(window, (6, 0, 200, 28), "closed island")
+        wait_shape(window, (290, 0, 200, 28), "closed island")
         wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (860, 1059) and shot.dark_depth(960) == 28
                    and not shot.dark(861, 27) and shot.dark(861, 0) and not shot.dark(855, 5),
                    "the closed island drawn 200 × 28 at (860, 0), square above and round below")
     with App(binary, preferences={"noNotchBarStyle": "activityOnly"}) as app:
         window = app.panel()
-        wait_shape(window, (0, 0, 212, 1), "a hairline")
+        wait_shape(window, (284, 0, 212, 1), "a hairline")
         pointer(960, 0)
         app.wait_log(r"^expanded=1$")
         wait_shape(window, (0, 0, 780, 300), "the hairline opens the island")
@@ -72,8 +73,8 @@ def placement(binary):
 
 def hover(binary):
     """The pointer opens the island after the open delay and leaving closes it after the close delay; the panel
-    takes its open size as the island opens and keeps it for half a second more. Outside any season, whose sky and
-    stroke are not black."""
+    takes its open size as the pointer comes over the closed island, keeps it for half a second after the close
+    starts and takes the closed size again soon after. Outside any season, whose sky and stroke are not black."""
     with App(binary, preferences={"season.choice": "off"}) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
@@ -81,6 +82,8 @@ def hover(binary):
         entered, _ = app.wait_log(r"^hover in$")
         opened, _ = app.wait_log(r"^expanded=1$")
         near(opened - entered, 0.09, "open delay")
+        check(not [m for t, m in app.log() if entered < t < opened and m == "hover out"],
+              "the window growing under the resting pointer is no leave")
         shown, _ = app.wait_log(r"^contentVisible=1$")
         near(shown - opened, 0.05, "pages after the shell")
         wait_shape(window, (0, 0, 780, 300), "open island")
@@ -174,8 +177,9 @@ def cycle(binary):
 
 
 def sizes(binary):
-    """The island size sets the open window, the closed one keeps the closed island's size; a preference of the
-    wrong type, or a screen that is not there, falls back to the defaults and the main screen."""
+    """The island size sets the open window and the closed one's width, the closed one keeps the closed island's
+    height; a preference of the wrong type, or a screen that is not there, falls back to the defaults and the main
+    screen."""
     cases = [
         ({"islandSize": "half"}, (460, 0, 1000, 588)),
         ({"islandSize": "large"}, (460, 0, 1000, 468)),
@@ -186,8 +190,8 @@ def sizes(binary):
     for preferences, wanted in cases:
         with App(binary, preferences=preferences) as app:
             window = app.panel()
-            wait_geometry(window, CLOSED_PANEL, json.dumps(preferences))
-            wait_shape(window, HANDLE, json.dumps(preferences))
+            wait_geometry(window, (wanted[0], 0, wanted[2], 31), json.dumps(preferences))
+            wait_shape(window, (wanted[2] // 2 - 70, 0, 140, 18), json.dumps(preferences))
             pointer(960, 10)
             app.wait_log(r"^expanded=1$")
             wait_geometry(window, wanted, "open, " + json.dumps(preferences))
@@ -224,8 +228,8 @@ def activity(binary):
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")
         check(visible_at >= panel_at, "the room comes before the wings")
-        wait_shape(window, (6, 0, 344, 28), "island with wings")
-        check(geometry(window) == (782, 0, 356, 31), f"the panel widens with the wings: {geometry(window)}")
+        wait_shape(window, (218, 0, 344, 28), "island with wings")
+        check(geometry(window) == CLOSED_PANEL, f"the wings fit in the closed panel: {geometry(window)}")
         wait_drawn(lambda shot: shot.dark_extent(5, 500, 1400) == (788, 1131), "the wings drawn from 788 to 1131")
 
 
@@ -243,7 +247,7 @@ def screens(binary):
         time.sleep(0.1)
         run("xrandr", "--setmonitor", "left", half, "screen")
         last_change = time.monotonic()
-        wait_geometry(window, (374, 0, 212, 31), "on the left monitor")
+        wait_geometry(window, (90, 0, 780, 31), "on the left monitor")
         settled, _ = app.wait_log(r"^screens settled$", after=start)
         time.sleep(max(0.0, 2.0 - (time.monotonic() - last_change)))
         settles = [t for t, m in app.log() if t > start and m == "screens settled"]

@@ -17,8 +17,8 @@ from harness import App, Screenshot, check, geometry, pointer, preferences_windo
 from island_screen_test import near, read_preferences, wait_drawn, wait_geometry, wait_shape  # noqa: E402
 
 # The closed island's window at the top centre of each 960-point half, and the open one's on B.
-ON_A = (374, 0, 212, 31)
-ON_B = (1334, 0, 212, 31)
+ON_A = (90, 0, 780, 31)
+ON_B = (1050, 0, 780, 31)
 OPEN_ON_B = (1050, 0, 780, 348)
 PRESENCE_ON_A = (380, 0, 200, 28)
 PRESENCE_ON_B = (1340, 0, 200, 28)

@@ -40,9 +40,11 @@ TEST_F(IslandPanelPlacerTest, hangsTheWindowCentredFromTheTopOfTheMainScreen)
     EXPECT_FALSE(placement->result.hasNotch);
     EXPECT_EQ(placement->screenSize, (Size{double(screen.width()), double(screen.height())}));
     EXPECT_EQ(placement->screenName, QGuiApplication::primaryScreen()->name().toStdString());
-    // Closed, the window is only the closed bar with its outline, hanging from the top centre.
+    // Closed, the window is as wide as the open island and as tall as the closed bar with its outline, which
+    // hangs in its middle from the top centre.
+    const int left = screen.x() + (screen.width() - 780) / 2;
+    EXPECT_EQ(panel.geometry(), QRect(left, screen.y(), 780, 31));
     const QRect closed(screen.x() + (screen.width() - 212) / 2, screen.y(), 212, 31);
-    EXPECT_EQ(panel.geometry(), closed);
     const ScreenList list = ScreenList::current();
     EXPECT_EQ(list.toQt(placer.islandRect()), closed);
 
@@ -53,7 +55,7 @@ TEST_F(IslandPanelPlacerTest, hangsTheWindowCentredFromTheTopOfTheMainScreen)
         input.panelOpen = open;
         input.openSized = openSized;
         placer.layout(input);
-        EXPECT_EQ(panel.geometry(), QRect(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348));
+        EXPECT_EQ(panel.geometry(), QRect(left, screen.y(), 780, 348));
         EXPECT_EQ(list.toQt(placer.islandRect()).size(), open ? QSize(780, 300) : closed.size());
     }
 }

@@ -30,9 +30,9 @@ TEST(IslandPanelLayout, closedOnANotchedScreen)
     EXPECT_EQ(closed.collapsedSize, (Size{200, 32}));
     EXPECT_EQ(closed.maxClosedWing, 150);  // floor(656 / 4) capped at 150
     EXPECT_EQ(closed.target, (Size{212, 35}));
-    EXPECT_EQ(closed.panelSize, (Size{212, 35}));  // the closed island alone
-    EXPECT_EQ(closed.frame, (Rect{650, 947, 212, 35}));
-    EXPECT_EQ(closed.islandRect, closed.frame);
+    EXPECT_EQ(closed.panelSize, (Size{780, 35}));  // the open width, the closed island's height
+    EXPECT_EQ(closed.frame, (Rect{366, 947, 780, 35}));
+    EXPECT_EQ(closed.islandRect, (Rect{650, 947, 212, 35}));
     EXPECT_EQ(closed.dockEdge, std::nullopt);
 
     Input ring;
@@ -100,7 +100,7 @@ TEST(IslandPanelLayout, aScreenWithoutANotchGetsTheBar)
     EXPECT_EQ(closed.collapsedSize, (Size{200, 28}));
     EXPECT_EQ(closed.maxClosedWing, 150);
     EXPECT_EQ(closed.target, (Size{212, 31}));
-    EXPECT_EQ(onScreen(closed.frame, plain), (Rect{854, 0, 212, 31}));
+    EXPECT_EQ(onScreen(closed.frame, plain), (Rect{570, 0, 780, 31}));
     EXPECT_EQ(onScreen(closed.islandRect, plain), (Rect{854, 0, 212, 31}));
 
     // A cutout override applies only where a cutout exists.
@@ -135,11 +135,11 @@ TEST(IslandPanelLayout, openSizes)
     EXPECT_EQ(IslandPanelLayout::layout(large, open).target, (Size{1500, 1048}));
     EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{1500, 1048}));
     EXPECT_EQ(onScreen(IslandPanelLayout::layout(plain, open).frame, plain), (Rect{460, 0, 1000, 588}));
-    // Closed, the panel is the closed island alone, whatever the size; while it keeps the open size (an open on
-    // its way, the start-up drawing), that is the open size with the strip.
+    // Closed, the panel keeps the open width and only the closed island's height; while it keeps the open size
+    // (an open on its way, the start-up drawing), that is the open size with the strip.
     open.panelOpen = false;
-    EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{212, 31}));
-    EXPECT_EQ(onScreen(IslandPanelLayout::layout(plain, open).frame, plain), (Rect{854, 0, 212, 31}));
+    EXPECT_EQ(IslandPanelLayout::layout(large, open).panelSize, (Size{1500, 31}));
+    EXPECT_EQ(onScreen(IslandPanelLayout::layout(plain, open).frame, plain), (Rect{460, 0, 1000, 31}));
     open.openSized = true;
     const auto openSized = IslandPanelLayout::layout(large, open);
     EXPECT_EQ(openSized.panelSize, (Size{1500, 1048}));
