@@ -18,8 +18,8 @@ class Preferences;
 
 /// Keeps the island panel in step with the island model: each change of the model's open state, wings, card or
 /// sizes lays the panel out again, and what the placement measured goes back to the model. The closed panel takes
-/// the open size ahead of an open (the pointer or a drag over the island) and keeps it a moment after a close, so
-/// that the frame that resizes the window is seldom the open's own.
+/// the open size ahead of an open (the pointer or a drag over the island) and keeps it a moment after a close; an
+/// open still waits until the panel is drawn at that size, so that the frame that resizes the window is not its own.
 class IslandPanelController : public QObject {
     Q_OBJECT
 
