@@ -52,7 +52,8 @@ IslandPanelController::IslandPanelController(Context context, QObject* parent)
 
 bool IslandPanelController::panelReady() const
 {
-    return m_model.panelOpen() && m_openPanelSize && m_panel.drawnSize() == *m_openPanelSize;
+    // The window has the size the open placement asked for at once; its drawn size follows a frame later.
+    return m_model.panelOpen() && m_panel.drawnSize() == m_panel.size();
 }
 
 bool IslandPanelController::holdOpenSize(bool wanted)
@@ -95,7 +96,6 @@ void IslandPanelController::relayout()
     const auto placement = m_placer.layout(input);
     if (!placement) return;
     const auto& result = placement->result;
-    if (input.panelOpen) m_openPanelSize = placement->frame.size();
     m_model.setScreenGeometry(result.collapsedSize, result.hasNotch, result.shape, placement->screenSize,
                               result.dockEdge);
     m_model.setMaxClosedWing(result.maxClosedWing);

@@ -4,7 +4,6 @@
 #include "SkerrowKit/Support/Scheduling.h"
 
 #include <QObject>
-#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -55,8 +54,6 @@ private:
     std::optional<ActivityLayout::CardShape> m_cardShape;
     bool m_openSized = false;
     CancelAction m_releaseOpenSize;
-    /// The window's size in the last placement of the open panel.
-    std::optional<QSize> m_openPanelSize;
     Liveness m_liveness;
 };
 
