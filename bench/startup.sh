@@ -2,7 +2,9 @@
 # Start-up cost of `brimlet` against the bare closed bar (brimlet-bare-bar), alternating in the same run and on the
 # same private X display: from the process start to its island window being mapped, to its first frame swapped
 # and to the island being ready (the app's warm-up drawn; the bare bar has none), and the resident and
-# proportional memory (smaps_rollup) after 5 s idle. Both log their first swap on the debug line of
+# proportional memory (smaps_rollup) after 5 s idle, with the resident memory split by kind of mapping (the
+# program's own pages, shared libraries, fonts, the main heap, anonymous mappings: the other threads' heaps, the
+# renderer's and the JavaScript engine's, and the stacks). Both log their first swap on the debug line of
 # "com.vardel.brimlet.start", which the run turns on. Run by hand, pinned as the figures are compared:
 #   taskset -c 6,7 bench/startup.sh [runs]   (default 10 runs of each)
 set -euo pipefail
@@ -51,6 +53,37 @@ def memory(pid):
     return fields["Rss"], fields["Pss"]
 
 
+def kind_of(path, program):
+    """The share of the resident memory a mapping counts in."""
+    if path == program:
+        return "program"
+    if ".so" in os.path.basename(path):
+        return "libraries"
+    if path.startswith("/usr/share/fonts/"):
+        return "fonts"
+    if path == "[heap]":
+        return "main heap"
+    if not path or path.startswith("[anon") or path == "[stack]":
+        return "anonymous"
+    return "other"
+
+
+KINDS = ("program", "libraries", "fonts", "main heap", "anonymous", "other")
+
+
+def breakdown(pid, program):
+    """Resident KiB of the process per kind of mapping: where the memory above the bare bar is."""
+    kinds, path = dict.fromkeys(KINDS, 0), ""
+    with open(f"/proc/{pid}/smaps") as f:
+        for line in f:
+            parts = line.split(maxsplit=5)
+            if "-" in parts[0] and not parts[0].endswith(":"):
+                path = parts[5].strip() if len(parts) > 5 else ""
+            elif parts[0] == "Rss:":
+                kinds[kind_of(path, program)] += int(parts[1])
+    return kinds
+
+
 def measure(program):
     home = tempfile.mkdtemp(prefix="brimlet-bench.", dir="/tmp")
     log = os.path.join(home, "log")
@@ -71,6 +104,7 @@ def measure(program):
         mapped = time.time()
         time.sleep(IDLE)
         rss, pss = memory(process.pid)
+        kinds = breakdown(process.pid, os.path.realpath(program))
     finally:
         process.terminate()
         process.wait()
@@ -81,7 +115,7 @@ def measure(program):
         sys.exit(f"{program} logged no first frame; its log:\n" + "\n".join(m for _, m in lines))
     ms = lambda t: (t - start) * 1000 if t is not None else None
     return {"mapped": ms(mapped), "frame": ms(swapped), "ready": ms(ready) or ms(swapped), "rss": rss / 1024,
-            "pss": pss / 1024}
+            "pss": pss / 1024, **{kind: kib / 1024 for kind, kib in kinds.items()}}
 
 
 results = {name: [] for name, _ in PROGRAMS}
@@ -100,4 +134,8 @@ for name in results:
                                  else f"{median[name][key]:>12.1f} {unit:<3}" for key, _, unit in columns))
 bare, app = median["bare bar"], median["brimlet"]
 print(f"{'ratio':10}" + "".join(f"{app[key] / bare[key]:>12.2f} x  " for key, _, _ in columns))
+print(f"resident at {IDLE:.0f} s by kind of mapping (median MiB)")
+for kind in KINDS:
+    b, a = statistics.median(r[kind] for r in results["bare bar"]), statistics.median(r[kind] for r in results["brimlet"])
+    print(f"  {kind:10} {b:8.1f} {a:8.1f}  {a - b:+8.1f}")
 PY
