@@ -232,14 +232,20 @@ def put_in_tray(app, panel, path):
     expect_running_and_open(app, asked)
 
 
-def tray():
+def tray_work():
+    """A folder of the test's own with a file to put in the tray and a folder to move it to."""
     work = tempfile.mkdtemp(prefix="brimlet-dialogs-", dir="/tmp")
+    report = os.path.join(work, "relatorio.pdf")
+    destination = os.path.join(work, "Arquivo")
+    os.makedirs(destination)
+    with open(report, "w") as f:
+        f.write("pdf")
+    return work, report, destination
+
+
+def tray():
+    work, report, destination = tray_work()
     try:
-        report = os.path.join(work, "relatorio.pdf")
-        destination = os.path.join(work, "Arquivo")
-        os.makedirs(destination)
-        with open(report, "w") as f:
-            f.write("pdf")
         with App(brimlet, ["--abrir", "tray"], SEEN) as app:
             panel = open_tab(app, "tray")
             put_in_tray(app, panel, report)
@@ -261,13 +267,8 @@ def tray():
 
 
 def portal():
-    work = tempfile.mkdtemp(prefix="brimlet-dialogs-", dir="/tmp")
+    work, report, destination = tray_work()
     try:
-        report = os.path.join(work, "relatorio.pdf")
-        destination = os.path.join(work, "Arquivo")
-        os.makedirs(destination)
-        with open(report, "w") as f:
-            f.write("pdf")
         with PrivatePortal() as desktop, App(brimlet, ["--abrir", "tray"], SEEN,
                                              prepare=lambda home: desktop.env()) as app:
             panel = open_tab(app, "tray")

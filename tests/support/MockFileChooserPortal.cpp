@@ -16,23 +16,15 @@ const QString mockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 }  // namespace
 
 MockFileChooserPortal::MockFileChooserPortal(const QString& busAddress)
-    : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("file chooser portal test")))
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The mock's "system" bus is the private one: it stands for the session bus here.
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
-    m_process.setProcessEnvironment(environment);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // Debian's own interpreter has the D-Bus bindings dbusmock needs.
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"),
-                     QStringLiteral("--template"), QStringLiteral(SKERROW_SUPPORT_DIR "/portal_file_chooser.py")});
+    : m_bus(QDBusConnection::connectToBus(busAddress, QStringLiteral("file chooser portal test"))),
+      m_mock(busAddress, QStringLiteral(SKERROW_SUPPORT_DIR "/portal_file_chooser.py"))
+{
 }
 
 MockFileChooserPortal::~MockFileChooserPortal()
 {
-    m_process.kill();
-    m_process.waitForFinished();
+    m_mock.stop();
     QDBusConnection::disconnectFromBus(QStringLiteral("file chooser portal test"));
 }
 

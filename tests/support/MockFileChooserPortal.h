@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tests/support/DBusMock.h"
+
 #include <QDBusConnection>
 #include <QJsonArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,7 @@ public:
 
 private:
     QDBusConnection m_bus;
-    QProcess m_process;
+    DBusMock m_mock;
 };
 
 }  // namespace skerrow::test

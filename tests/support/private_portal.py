@@ -5,35 +5,22 @@ portal's calls so far, `waiting()` counts those without an answer, and `answer(c
 import ast
 import json
 import os
-import shutil
-import signal
 import subprocess
-import tempfile
-import time
+
+from private_mock_bus import PrivateMockBus
 
 SERVICE = "org.freedesktop.portal.Desktop"
 PATH = "/org/freedesktop/portal/desktop"
 MOCK = "org.freedesktop.DBus.Mock"
 
 
-class PrivatePortal:
+class PrivatePortal(PrivateMockBus):
     def __init__(self):
-        self.folder = tempfile.mkdtemp(prefix="portal-", dir="/tmp")
-        self.address = "unix:path=" + os.path.join(self.folder, "bus")
-        self.bus = subprocess.Popen(
-            ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", "--address=" + self.address, "--nofork"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=os.setsid)
-        template = os.path.join(os.path.dirname(__file__), "portal_file_chooser.py")
-        # Debian's own interpreter has the D-Bus bindings dbusmock needs; the mock's "system" bus is ours.
-        self.mock = subprocess.Popen(["/usr/bin/python3", "-m", "dbusmock", "--system", "--template", template],
-                                     env=dict(os.environ, DBUS_SYSTEM_BUS_ADDRESS=self.address),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=os.setsid)
-        deadline = time.monotonic() + 30
-        while self._call("Waiting").returncode != 0:
-            if time.monotonic() > deadline:
-                self.close()
-                raise RuntimeError("the private portal did not start")
-            time.sleep(0.1)
+        # The mock serves the portal on the private bus, which clients take for their session bus.
+        super().__init__("portal", os.path.join(os.path.dirname(__file__), "portal_file_chooser.py"))
+
+    def ready(self):
+        return self._call("Waiting").returncode == 0
 
     def env(self):
         return {"DBUS_SESSION_BUS_ADDRESS": self.address}
@@ -56,15 +43,3 @@ class PrivatePortal:
         if result.returncode != 0:
             raise RuntimeError("the portal could not answer: " + result.stderr)
 
-    def close(self):
-        for process in (self.mock, self.bus):
-            if process.poll() is None:
-                os.killpg(process.pid, signal.SIGTERM)
-                process.wait(timeout=5)
-        shutil.rmtree(self.folder, ignore_errors=True)
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
