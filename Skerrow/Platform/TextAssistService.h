@@ -26,7 +26,10 @@ public:
         bool operator==(const Phase&) const = default;
     };
 
-    explicit TextAssistService(OnDeviceModel& model, QObject* parent = nullptr) : QObject(parent), m_model(model) {}
+    explicit TextAssistService(OnDeviceModel& model, QObject* parent = nullptr) : QObject(parent), m_model(model)
+    {
+        connect(&m_model, &OnDeviceModel::stateChanged, this, &TextAssistService::modelStateChanged);
+    }
 
     const Phase& phase() const { return m_phase; }
     TextAssist::ModelState modelState() const { return m_model.state(); }
@@ -37,6 +40,8 @@ public:
 
 signals:
     void phaseChanged();
+    /// What `modelState` reads may differ now.
+    void modelStateChanged();
 
 private:
     void setPhase(Phase phase);
