@@ -26,6 +26,7 @@ void TextAssistField::setAssistant(OnDeviceAssistant* assistant)
     if (m_assistant) {
         m_service = std::make_unique<TextAssistService>(m_assistant->model());
         connect(m_service.get(), &TextAssistService::phaseChanged, this, &TextAssistField::changed);
+        connect(m_service.get(), &TextAssistService::modelStateChanged, this, &TextAssistField::changed);
     }
     emit changed();
 }

@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/OnDeviceModel.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 
@@ -17,13 +18,14 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_calendar(context.calendar),
       m_claudeHooks(context.claudeHooks),
       m_preferences(context.defaults),
-      m_askAvailable(context.askAvailable),
+      m_model(context.model),
       m_openModules(std::move(context.openModules))
 {
     connect(&m_onboarding, &OnboardingModel::pageChanged, this, &FirstOpenCardModel::changed);
     connect(&m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
+    if (m_model) connect(m_model, &OnDeviceModel::stateChanged, this, &FirstOpenCardModel::changed);
 }
 
 FirstOpenFacts FirstOpenCardModel::facts() const
@@ -44,7 +46,8 @@ QVariantList FirstOpenCardModel::rows() const
     const ModuleSet& modules = m_island.modules();
     QVariantList list;
     for (const FirstOpenRow& row : FirstOpenRow::listed(
-             facts(), m_askAvailable, [&](AppModule module) { return modules.isEnabled(module); }, m_refused)) {
+             facts(), m_model && m_model->isAvailable(), [&](AppModule module) { return modules.isEnabled(module); },
+             m_refused)) {
         list.append(QVariantMap{{QStringLiteral("item"), qtext(FirstOpenItems::rawValue(row.item))},
                                 {QStringLiteral("title"), QString::fromStdString(row.title)},
                                 {QStringLiteral("caption"), QString::fromStdString(row.caption)},

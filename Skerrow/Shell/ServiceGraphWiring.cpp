@@ -64,6 +64,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/PlainClipboard.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
@@ -262,6 +263,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::weather), std::string(Weather::cityKey), std::string(Weather::placeKey)},
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
+    m_preferenceRoute.on({std::string(LocalModelSettings::addressKey), std::string(LocalModelSettings::modelKey),
+                          std::string(LocalModelSettings::remoteKey)},
+                         [this] { m_onDeviceModel->reload(); });
     // The Codex logs and the remote bridge, the sessions' feeds beside the hook socket.
     m_preferenceRoute.on({std::string(CodexSessionLog::enabledKey)},
                          [this] { m_sessions->discovery().preferencesChanged(); });

@@ -65,8 +65,12 @@ signals:
     void summariesChanged();
     void explanationsChanged();
     void daySummaryChanged();
+    /// The model can answer now: an explanation asked for before it could is worth asking again.
+    void modelAvailable();
 
 private:
+    /// A model that came starts the summaries and the day's text that waited for one.
+    void modelChanged();
     std::optional<AgentSession> nextPending() const;
     static std::string attemptKey(const AgentSession& session);
     void kick();

@@ -28,7 +28,7 @@ class AskIslandService : public QObject {
     /// The local answer shown in place of the model's: {kind, display} or {kind, failure}; null for none.
     Q_PROPERTY(QVariant quick READ quickValue NOTIFY quickChanged)
     /// Whether questions go to the model; without one the panel only calculates.
-    Q_PROPERTY(bool assistant READ assistant NOTIFY phaseChanged)
+    Q_PROPERTY(bool assistant READ assistant NOTIFY assistantChanged)
     Q_PROPERTY(bool canAsk READ canAsk NOTIFY stateChanged)
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY stateChanged)
     Q_PROPERTY(bool canClear READ canClear NOTIFY stateChanged)
@@ -77,6 +77,8 @@ signals:
     void quickChanged();
     /// What the buttons may do changed.
     void stateChanged();
+    /// The model came or went.
+    void assistantChanged();
 
 private:
     QString questionText() const;

@@ -30,6 +30,7 @@ ClipPreviewModel::ClipPreviewModel(Context context, QObject* parent)
       m_reveal(std::move(context.reveal))
 {
     connect(&m_assist, &TextAssistService::phaseChanged, this, &ClipPreviewModel::changed);
+    connect(&m_assist, &TextAssistService::modelStateChanged, this, &ClipPreviewModel::changed);
 }
 
 void ClipPreviewModel::show(const std::optional<ClipItem>& item)

@@ -50,6 +50,10 @@ ApprovalCardModel::ApprovalCardModel(Context context, QObject* parent) : QObject
             readExplanation();
             if (m_explanation != before) emit changed();
         });
+        connect(m_context.insight, &AgentInsightService::modelAvailable, this, [this] {
+            m_explained.clear();
+            explainShown();
+        });
     }
 }
 

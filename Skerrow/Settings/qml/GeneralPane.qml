@@ -2,8 +2,9 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Settings
 
-// The "Geral" page: the island hidden by hand, how the island opens and closes, the session, the screen that
-// hosts the island, the downloads folder and the global hotkeys. Every control writes its preference at once.
+// The "Geral" page: the island hidden by hand, how the island opens and closes, the assistant's model server,
+// the session, the screen that hosts the island, the downloads folder and the global hotkeys. Every control writes
+// its preference at once.
 SettingsForm {
     id: page
 
@@ -103,6 +104,12 @@ SettingsForm {
             title: qsTr("Gestos de rolagem")
             help: qsTr("Dois dedos no trackpad: rolar para baixo sobre a ilha abre, para cima fecha, e deslizar para os lados troca de aba ou, sobre a música, de faixa.")
         }
+    }
+
+    LocalModelSection {
+        width: parent.width
+        visible: page.pane !== null && page.pane.localModel !== null
+        section: page.pane ? page.pane.localModel : null
     }
 
     SettingsGroup {

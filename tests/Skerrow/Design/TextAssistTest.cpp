@@ -47,6 +47,13 @@ TEST_F(TextAssistTest, withoutAModelThereIsNoButton)
     EXPECT_FALSE(field.shown());
     TextAssistField alone;
     EXPECT_FALSE(alone.supported()) << "a field outside the island has no model";
+
+    // A model server that starts later brings the button without the field doing anything.
+    QSignalSpy changed(&field, &TextAssistField::changed);
+    model.modelState = TextAssist::ModelState::available;
+    emit model.stateChanged();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(field.supported());
 }
 
 TEST_F(TextAssistTest, aModelNotYetOnGreysEveryRowWithItsHint)
