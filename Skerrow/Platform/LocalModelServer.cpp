@@ -73,6 +73,12 @@ TextAssist::ModelState LocalModelServer::state() const
     return LocalModelStatus::choose(m_settings, m_probe).state;
 }
 
+bool LocalModelServer::runsHere() const
+{
+    const auto target = m_settings.target();
+    return !target || target->isLocal;
+}
+
 void LocalModelServer::respond(const std::string& instructions, const std::string& prompt,
                                std::function<void(Answer)> done)
 {
@@ -168,11 +174,12 @@ void LocalModelServer::reload()
     LocalModelSettings settings = LocalModelSettings::read(m_preferences);
     if (settings == m_settings) return;
     const auto before = LocalModelStatus::choose(m_settings, m_probe).state;
+    const bool wasHere = runsHere();
     // A list of models stays true of the same address; another address has said nothing yet.
     if (settings.address != m_settings.address || settings.remoteAllowed != m_settings.remoteAllowed) m_probe.reset();
     m_settings = std::move(settings);
     probeNow();
-    if (LocalModelStatus::choose(m_settings, m_probe).state != before) emit stateChanged();
+    if (LocalModelStatus::choose(m_settings, m_probe).state != before || runsHere() != wasHere) emit stateChanged();
 }
 
 void LocalModelServer::probeNow()

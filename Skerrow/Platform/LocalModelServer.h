@@ -43,6 +43,8 @@ public:
     ~LocalModelServer() override;
 
     TextAssist::ModelState state() const override;
+    /// False only for a server off this computer that the user agreed to.
+    bool runsHere() const override;
     void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done) override;
     Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end) override;
 

@@ -32,6 +32,8 @@ public:
     /// last, and tells `stateChanged` once it knows more.
     virtual TextAssist::ModelState state() const { return TextAssist::ModelState::unsupported; }
     bool isAvailable() const { return state() == TextAssist::ModelState::available; }
+    /// The model runs on this computer, so its requests never leave it; `stateChanged` tells of a change.
+    virtual bool runsHere() const { return true; }
     /// One request; `done` runs later on the calling thread, at most once.
     virtual void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done);
     /// One streamed request; the snapshots, in order, then the end, later on the calling thread.

@@ -33,6 +33,7 @@ public:
 
     const Phase& phase() const { return m_phase; }
     TextAssist::ModelState modelState() const { return m_model.state(); }
+    bool modelRunsHere() const { return m_model.runsHere(); }
     /// Cancels what runs, then starts the action on the text.
     void run(TextAssist::Action action, const std::string& text);
     /// Cancels what runs and returns to idle.

@@ -131,6 +131,7 @@ void ModelServerStub::readRequest(QIODevice* socket)
     socket->setProperty("answered", true);
     m_requests.push_back(request);
     respond(socket, request);
+    if (onServed && request.path != ModelServerDialect::chatPath(dialect)) onServed(request.path);
 }
 
 void ModelServerStub::respond(QIODevice* socket, const Request& request)
@@ -169,13 +170,17 @@ void ModelServerStub::streamChat(QIODevice* socket, const Request& request)
         return closeAfterWriting(socket);
     }
     std::vector<std::string> chosen = pieces;
+    std::string served = request.path;
     const auto body = parseJSONObject(request.body);
     const std::string instructions = body ? body->value(nlohmann::json::json_pointer("/messages/0/content"),
                                                         std::string())
                                           : "";
     for (const auto& [key, answerPieces] : piecesByInstructions) {
-        if (instructions.find(key) != std::string::npos) chosen = answerPieces;
+        if (instructions.find(key) == std::string::npos) continue;
+        chosen = answerPieces;
+        served = request.path + " " + key;
     }
+    if (onServed) onServed(served);
     const std::string type = dialect == ModelDialect::ollama ? "application/x-ndjson" : "text/event-stream";
     socket->write(bytes("HTTP/1.1 200 OK\r\nContent-Type: " + type + "\r\nTransfer-Encoding: chunked\r\n" +
                         (dialect == ModelDialect::ollama ? "" : "Server: " + version + "\r\n") +

@@ -10,6 +10,7 @@
 #include <QTcpServer>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -80,6 +81,8 @@ public:
     std::size_t heldAfter = 1;
     int status = 500;
     std::string errorBody;
+    /// Told of every request answered: its path, and for a chat answered by `piecesByInstructions` its key.
+    std::function<void(const std::string&)> onServed;
 
     const std::vector<Request>& requests() const { return m_requests; }
     /// The requests to the chat path, in order.

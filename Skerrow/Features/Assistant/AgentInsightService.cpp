@@ -24,13 +24,13 @@ AgentInsightService::AgentInsightService(Context context, QObject* parent)
       m_now(std::move(context.now)),
       m_sessions(std::move(context.sessions))
 {
-    connect(&m_model, &OnDeviceModel::stateChanged, this, &AgentInsightService::modelChanged);
+    connect(&m_model, &OnDeviceModel::stateChanged, this, &AgentInsightService::followModel);
 }
 
-void AgentInsightService::modelChanged()
+void AgentInsightService::followModel()
 {
+    emit modelChanged();
     if (!m_model.isAvailable()) return;
-    emit modelAvailable();
     kick();
     if (m_latestDay) requestDaySummary(m_latestDay->first, m_latestDay->second, m_now());
 }

@@ -99,6 +99,19 @@ TEST_F(TextAssistTest, theResultReplacesTheFieldOnlyWhenAccepted)
     EXPECT_FALSE(field.shown());
 }
 
+TEST_F(TextAssistTest, aModelOnAnotherMachineIsNeverSaidToBeHere)
+{
+    model.here = false;
+    field.setText("Um texto qualquer para encurtar, longo o bastante para a ação.");
+    field.toggle();
+    field.run("shorten");
+    EXPECT_EQ(field.progressText(), "Gerando no servidor de modelos…");
+    model.answer(std::string("Curto."));
+    EXPECT_EQ(field.note(), "Gerado pelo servidor de modelos, em outra máquina.");
+    model.here = true;
+    EXPECT_EQ(field.note(), "Gerado no seu computador; nada sai daqui.");
+}
+
 TEST_F(TextAssistTest, typingTheButtonOrAFailureCloseWithoutTouchingTheText)
 {
     field.setText("Um texto de teste para corrigir.");

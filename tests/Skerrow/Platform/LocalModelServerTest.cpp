@@ -318,8 +318,10 @@ TEST_F(LocalModelServerTest, onlyThisComputerIsAskedWithoutConsentAndOnlyATruste
     const auto refused = streamedToItsEnd();
     EXPECT_EQ(refused->error, ModelError::unavailable);
     EXPECT_TRUE(stub.requests().empty());
+    EXPECT_TRUE(server->runsHere()) << "nothing goes anywhere";
     use(unspecified, "llama3.2", true);
     EXPECT_EQ(probed(), State::available);
+    EXPECT_FALSE(server->runsHere()) << "the views must not say the texts stay here";
     EXPECT_EQ(streamedToItsEnd()->snapshots.back(), "Olá, mundo.");
 
     // A TLS server whose certificate nobody vouches for is never sent a request.

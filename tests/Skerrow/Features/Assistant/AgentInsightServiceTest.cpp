@@ -135,13 +135,13 @@ TEST_F(AgentInsightServiceTest, aModelThatComesLaterStartsWhatWaitedForIt)
     service.requestDaySummary(day(1), true, now);
     EXPECT_TRUE(model.asked.empty());
 
-    int available = 0;
-    QObject::connect(&service, &AgentInsightService::modelAvailable, [&available] { ++available; });
+    int changes = 0;
+    QObject::connect(&service, &AgentInsightService::modelChanged, [&changes] { ++changes; });
     emit model.stateChanged();
     EXPECT_TRUE(model.asked.empty()) << "a change to another state without a model starts nothing";
     model.modelState = TextAssist::ModelState::available;
     emit model.stateChanged();
-    EXPECT_EQ(available, 1);
+    EXPECT_EQ(changes, 2) << "the views hear of every change";
     ASSERT_EQ(model.asked.size(), 2u);
     EXPECT_EQ(model.asked[0].prompt, SessionSummary::prompt(finished("a", 100), "português do Brasil"));
     EXPECT_EQ(model.asked[1].prompt, DaySummary::prompt(day(1), "português do Brasil"));
