@@ -148,12 +148,13 @@ void HookResponder::finish(std::string_view word)
 }
 
 HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage,
-                       ClosedHandler onPeerClosed)
+                       ClosedHandler onPeerClosed, FullCheck ownerFull)
     : m_path(std::move(path)),
       m_maxMessage(maxMessage),
       m_threadName(std::move(threadName)),
       m_onMessage(std::move(onMessage)),
-      m_onPeerClosed(std::move(onPeerClosed))
+      m_onPeerClosed(std::move(onPeerClosed)),
+      m_ownerFull(std::move(ownerFull))
 {
 }
 
@@ -237,6 +238,8 @@ void HookServer::serve()
         // unread. But while events handed over wait for the app (each frees its descriptors once answered), the
         // helpers behind wait in the backlog instead: turned away, a Stop that ends a held request would be lost.
         if (!acceptResumes && m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
+        // The owner is far behind: what it was handed waits in its memory, the helpers behind in the backlog.
+        if (!acceptResumes && m_ownerFull && m_ownerFull()) acceptResumes = now + settlePause;
 
         // Wake pipe, listener, connections being read, then handed-out connections (only their close counts).
         watched.clear();
@@ -257,7 +260,10 @@ void HookServer::serve()
         if (m_onPeerClosed) {
             for (const auto& responder : closed) m_onPeerClosed(responder);
         }
-        if ((watched[1].revents & POLLIN) && !acceptOne(now)) acceptResumes = now + acceptPause;
+        if (!(watched[1].revents & POLLIN)) continue;
+        // What was just handed over may have filled the owner.
+        if (m_ownerFull && m_ownerFull()) acceptResumes = now + settlePause;
+        else if (!acceptOne(now)) acceptResumes = now + acceptPause;
     }
 }
 

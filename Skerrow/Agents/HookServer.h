@@ -73,6 +73,7 @@ class HookServer {
 public:
     using MessageHandler = std::function<void(std::string message, std::shared_ptr<HookResponder> responder)>;
     using ClosedHandler = std::function<void(const std::shared_ptr<HookResponder>& responder)>;
+    using FullCheck = std::function<bool()>;
 
     /// The socket's folder is not ours alone, so the socket is not opened: anyone who can write there could put
     /// their own socket in its place and answer the helper.
@@ -80,9 +81,11 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    /// Nothing is opened until `start()`. Both handlers run on the server's thread and must not block.
+    /// Nothing is opened until `start()`. Both handlers run on the server's thread and must not block. While
+    /// `ownerFull` says so, the owner has more handed over than it keeps waiting: no new connection is taken and
+    /// the helpers wait in the backlog.
     HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage,
-               ClosedHandler onPeerClosed = {});
+               ClosedHandler onPeerClosed = {}, FullCheck ownerFull = {});
     /// Stops first when still listening.
     ~HookServer();
     HookServer(const HookServer&) = delete;
@@ -146,6 +149,7 @@ private:
     const std::string m_threadName;
     const MessageHandler m_onMessage;
     const ClosedHandler m_onPeerClosed;
+    const FullCheck m_ownerFull;
     int m_listener = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

@@ -413,6 +413,27 @@ TEST_F(HookServerTest, nearTheReserveAnEventWaitsForTheAppRatherThanBeingTurnedA
     EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
 }
 
+// While its owner is full of what it was handed, the server takes no new connection: the helpers wait in the
+// backlog, unread rather than turned away, until the owner has taken some.
+TEST_F(HookServerTest, whileTheOwnerIsFullHelpersWaitInTheBacklog)
+{
+    std::atomic<bool> full{false};
+    server = std::make_unique<HookServer>(socketPath(), HookSocket::maxMessage, "skerrow.hooks", inbox.handler(),
+                                          HookServer::ClosedHandler{}, [&full] { return full.load(); });
+    server->start();
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "first"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    full = true;
+    RawSocket waiting(socketPath());
+    waiting.send("second");
+    waiting.halfClose();
+    EXPECT_FALSE(waiting.closedWithin(300ms));
+    EXPECT_EQ(inbox.count(), 1u);
+    full = false;
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(HookServerTest, helpersWaitInTheBacklogWhileTheServerCannotAccept)
 {
     startServer();
