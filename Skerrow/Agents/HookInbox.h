@@ -36,7 +36,10 @@ public:
     struct Closed {
         std::shared_ptr<HookResponder> responder;
     };
-    using Arrival = std::variant<Event, Report, Closed>;
+    /// A permission request got the empty reply at once: holding it would have taken the descriptors that
+    /// ordinary events are read with (`HookResponder::mayHold`).
+    struct TurnedAway {};
+    using Arrival = std::variant<Event, Report, Closed, TurnedAway>;
 
     /// Far above any burst that the main thread does not take within a turn or two.
     static constexpr std::size_t maxItems = 16384;

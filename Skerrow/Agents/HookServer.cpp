@@ -92,8 +92,9 @@ int millisecondsFrom(std::chrono::steady_clock::time_point now, std::chrono::ste
 
 }  // namespace
 
-HookResponder::HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled)
-    : m_unsettled(std::move(unsettled)), m_fd(fd), m_peerPID(peerPID)
+HookResponder::HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled,
+                             bool roomToHold)
+    : m_unsettled(std::move(unsettled)), m_fd(fd), m_peerPID(peerPID), m_roomToHold(roomToHold)
 {
 }
 
@@ -344,8 +345,14 @@ void HookServer::deliver(Reading reading)
         return;
     }
     const int watchFD = ::fcntl(reading.fd, F_DUPFD_CLOEXEC, 0);
+    // A held connection keeps its two descriptors for as long as its request waits: only below the line where
+    // accepting starts to wait for the app, so the reserve and as many again stay for the ordinary events.
+    const std::uint64_t limit = descriptorLimit();
+    const bool roomToHold = static_cast<std::uint64_t>(std::max(reading.fd, watchFD)) +
+                                2 * HookSocket::descriptorReserve(limit) <
+                            limit;
     m_unsettled->fetch_add(1);
-    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled);
+    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled, roomToHold);
     if (watchFD >= 0) m_watching.push_back({responder, watchFD});
     m_onMessage(std::move(reading.message), std::move(responder));
 }

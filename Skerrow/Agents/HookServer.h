@@ -26,8 +26,9 @@ class HookResponder {
 public:
     /// Takes over an accepted descriptor; `peerPID` is 0 when the peer's process could not be read.
     /// `unsettled` is the server's count of connections handed over and neither answered nor held; this one is
-    /// among them until then.
-    HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled = nullptr);
+    /// among them until then. `roomToHold` says whether its descriptors may be kept for long (`mayHold`).
+    HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled = nullptr,
+                  bool roomToHold = true);
     /// An unanswered connection is closed without a word: the agent's own prompt decides.
     ~HookResponder();
     HookResponder(const HookResponder&) = delete;
@@ -47,6 +48,9 @@ public:
 
     /// Its owner keeps the connection until an answer: it no longer counts as an event the app has yet to take.
     void hold();
+    /// Whether holding it would leave the descriptors that ordinary events are read with: false once held
+    /// connections reach that reserve, and the owner then lets it go rather than hold it.
+    bool mayHold() const { return m_roomToHold; }
 
 private:
     /// Writes the word (nothing for an empty one) and closes; only the first call does anything.
@@ -60,6 +64,7 @@ private:
     bool m_done = false;
     bool m_peerClosed = false;
     const pid_t m_peerPID;
+    const bool m_roomToHold;
 };
 
 /// An owner-only Unix stream socket that takes one message per connection: the client writes it and half-closes,

@@ -107,6 +107,9 @@ void SessionsService::onMessage(const QPointer<SessionsService>& service, const 
 {
     if (auto event = AgentHookEvent::parse(message)) {
         const bool waits = event->kind == AgentHookEvent::Kind::permissionRequest;
+        // Held, its descriptors would be taken from the ordinary events: it gets the empty reply now and its
+        // agent asks in its terminal; the event is not applied, as for any request turned away.
+        if (waits && responder && !responder->mayHold()) return arrive(service, inbox, HookInbox::TurnedAway{}, 0);
         // A request's preview and risk grow with its input: they are worked out here, off the main thread.
         std::optional<PendingPermission> request;
         if (waits) request = PermissionQueue::requestFor(*event);
@@ -189,6 +192,8 @@ void SessionsService::take(HookInbox::Report& arrival)
 }
 
 void SessionsService::take(HookInbox::Closed& arrival) { m_desk.releaseClosed(arrival.responder); }
+
+void SessionsService::take(HookInbox::TurnedAway&) { m_desk.turnedAway(PermissionDesk::TurnedAway::descriptors); }
 
 void SessionsService::resume(const std::string& sessionID)
 {

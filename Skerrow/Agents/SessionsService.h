@@ -142,6 +142,7 @@ private:
     void take(HookInbox::Event& arrival, const AgentAlertSettings& settings, Changes& changes);
     void take(HookInbox::Report& arrival);
     void take(HookInbox::Closed& arrival);
+    void take(HookInbox::TurnedAway& arrival);
     /// Everything published anew from the board, the feeds and the paired machines.
     void publish();
     /// After a turn: only the sessions it changed move in the published list, so its cost grows with the number

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/SessionBoard.h"
 #include "tests/Skerrow/Agents/SessionFeedsFixture.h"
+#include "tests/support/LowerDescriptorLimit.h"
 #include "tests/support/RawSocket.h"
 
 #include <QEventLoop>
@@ -99,4 +100,40 @@ TEST_F(SessionsServiceFloodTest, aQuitIsServedAheadOfTheEventsQueuedBeforeIt)
 
     ASSERT_TRUE(test::waitUntil([&] { return service.sessions().size() == messages.size(); }));
     EXPECT_EQ(shape(service.sessions()), shape(reference.ordered()));
+}
+
+// Under a low descriptor limit with more requests waiting than it leaves room for, the newest get the empty reply at
+// once, their agents asking in their terminals, and the log says so once; the held ones stay, and an ordinary
+// event after them all is still read and applied.
+TEST_F(SessionsServiceFloodTest, requestsPastTheRoomToHoldAreTurnedAwayAndOrdinaryEventsStillRead)
+{
+    const test::LowerDescriptorLimit limit(512);
+    const std::string path = HookSocket::path(UserFolders::fromEnvironment());
+    std::vector<std::unique_ptr<RawSocket>> held;
+    std::size_t turnedAway = 0;
+    for (int i = 0; i < 300; ++i) {
+        auto request = std::make_unique<RawSocket>(path);
+        request->send(event("PermissionRequest", "p" + std::to_string(i),
+                            R"(,"tool_name":"Bash","tool_input":{"command":"ls"})"));
+        request->halfClose();
+        const std::size_t waiting = desk.pendingPermissions().size();
+        ASSERT_TRUE(
+            test::waitUntil([&] { return desk.pendingPermissions().size() > waiting || !request->stillOpen(); }));
+        if (desk.pendingPermissions().size() > waiting) {
+            held.push_back(std::move(request));
+        } else {
+            EXPECT_EQ(request->readToEnd(), "");
+            ++turnedAway;
+        }
+    }
+    EXPECT_GT(held.size(), 16u);
+    EXPECT_GT(turnedAway, 0u);
+    EXPECT_EQ(desk.pendingPermissions().size(), held.size());
+    const QStringList told = test::takeWarnings();
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told[0].contains("poucos descritores")) << told[0].toStdString();
+
+    sendHookEvent(event("SessionStart", "late"));
+    ASSERT_TRUE(test::waitUntil([&] { return hasSession("late"); }));
+    for (const auto& request : held) EXPECT_TRUE(request->stillOpen());
 }
