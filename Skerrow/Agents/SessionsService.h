@@ -148,6 +148,10 @@ private:
     /// After a turn: only the sessions it changed move in the published list, so its cost grows with the number
     /// of sessions only once, however many events the turn took.
     void publishSessions(const Changes& changes);
+    /// Takes the local sessions at these places (in rising order) out of the published list.
+    void closeUp(const std::vector<std::size_t>& dropped);
+    /// Puts these sessions (in the board's order) at their places in the published local list.
+    void mergeIn(std::vector<AgentSession>& joined);
     /// After one event: only its session moves, shifting only the sessions it passes.
     void publishSession(const std::string& id, const std::optional<Standing>& before);
     /// The board's session as published, with its git place; nothing when it left the board.

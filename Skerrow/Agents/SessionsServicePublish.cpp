@@ -64,8 +64,8 @@ void SessionsService::publishSessions(const Changes& changes)
     if (!m_feeds.discovery.isEmpty() || m_fixture) return publish();
     if (changes.size() == 1) return publishSession(changes.begin()->first, changes.begin()->second);
 
-    // Many sessions changed: the list is made again in one pass, the unchanged ones moved over in their order and
-    // the changed ones merged in at their places, rather than each shifting the whole list on its own.
+    // Many sessions changed: they leave their places and join at their new ones in two passes over the list, each
+    // moving only the sessions after the first place it touches, rather than each shifting the list on its own.
     std::vector<std::size_t> dropped;
     std::vector<AgentSession> joined;
     for (const auto& [id, before] : changes) {
@@ -80,27 +80,44 @@ void SessionsService::publishSessions(const Changes& changes)
     if (dropped.empty() && joined.empty()) return;
     std::sort(dropped.begin(), dropped.end());
     std::sort(joined.begin(), joined.end(), SessionBoard::before);
+    closeUp(dropped);
+    mergeIn(joined);
+    announceLocalChange();
+}
 
-    std::vector<AgentSession> merged;
-    merged.reserve(m_sessions.size() - dropped.size() + joined.size());
+void SessionsService::closeUp(const std::vector<std::size_t>& dropped)
+{
+    if (dropped.empty()) return;
     auto drop = dropped.begin();
-    auto join = joined.begin();
-    for (std::size_t index = 0; index < m_localCount; ++index) {
-        if (drop != dropped.end() && *drop == index) {
+    std::size_t to = dropped.front();
+    for (std::size_t from = to; from < m_sessions.size(); ++from) {
+        if (drop != dropped.end() && *drop == from) {
             ++drop;
             continue;
         }
-        while (join != joined.end() && SessionBoard::before(*join, m_sessions[index]))
-            merged.push_back(std::move(*join++));
-        merged.push_back(std::move(m_sessions[index]));
+        m_sessions[to++] = std::move(m_sessions[from]);
     }
-    merged.insert(merged.end(), std::make_move_iterator(join), std::make_move_iterator(joined.end()));
-    const std::size_t localCount = merged.size();
-    merged.insert(merged.end(), std::make_move_iterator(m_sessions.begin() + static_cast<std::ptrdiff_t>(m_localCount)),
-                  std::make_move_iterator(m_sessions.end()));
-    m_sessions = std::move(merged);
-    m_localCount = localCount;
-    announceLocalChange();
+    m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(to), m_sessions.end());
+    m_localCount -= dropped.size();
+}
+
+void SessionsService::mergeIn(std::vector<AgentSession>& joined)
+{
+    if (joined.empty()) return;
+    const auto localEnd = m_sessions.begin() + static_cast<std::ptrdiff_t>(m_localCount);
+    m_sessions.insert(localEnd, joined.size(), AgentSession{});
+    // From the back: the later of the two heads goes to the last free place, until the joined ones are all in.
+    auto old = static_cast<std::ptrdiff_t>(m_localCount) - 1;
+    auto next = static_cast<std::ptrdiff_t>(joined.size()) - 1;
+    auto to = static_cast<std::ptrdiff_t>(m_localCount + joined.size()) - 1;
+    while (next >= 0) {
+        if (old >= 0 && SessionBoard::before(joined[std::size_t(next)], m_sessions[std::size_t(old)])) {
+            m_sessions[std::size_t(to--)] = std::move(m_sessions[std::size_t(old--)]);
+        } else {
+            m_sessions[std::size_t(to--)] = std::move(joined[std::size_t(next--)]);
+        }
+    }
+    m_localCount += joined.size();
 }
 
 void SessionsService::publishSession(const std::string& id, const std::optional<Standing>& before)
