@@ -133,7 +133,8 @@ signals:
 private:
     void recompute();
     QVariantMap detailRow(const CalendarEvent& event) const;
-    QString subtitle(Date start, bool allDay, Date now) const;
+    /// "Dia inteiro" or "Lembrete" by the item's kind, else its time, after the day's word when not today.
+    QString subtitle(const UpcomingItem& item, Date now) const;
     QColor colorOf(const std::string& calendarID) const;
 
     Actions m_actions;
