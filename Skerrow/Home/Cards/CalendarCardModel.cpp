@@ -94,6 +94,22 @@ QString CalendarCardModel::todayTitle() const { return qs(L("Hoje")); }
 QString CalendarCardModel::todayHelp() const { return qs(L("Volta a agenda para hoje")); }
 QString CalendarCardModel::joinTitle() const { return qs(L("Entrar")); }
 QString CalendarCardModel::openHelp() const { return qs(L("Abre o Calendário")); }
+QString CalendarCardModel::cardName() const { return qs(L("Calendário")); }
+
+QStringList CalendarCardModel::accessibleActions() const
+{
+    return {qs(L("Abrir o Calendário")), qs(L("Próximo dia")), qs(L("Dia anterior"))};
+}
+
+void CalendarCardModel::accessibleAction(int index)
+{
+    switch (index) {
+    case 0: openCalendarApp(); break;
+    case 1: browse(1); break;
+    case 2: browse(-1); break;
+    default: break;
+    }
+}
 
 void CalendarCardModel::allow() { m_actions.allow(); }
 void CalendarCardModel::openGallery() { m_actions.openGallery(); }
