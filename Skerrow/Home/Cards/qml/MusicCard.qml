@@ -19,11 +19,10 @@ IslandCard {
     implicitWidth: 320
     implicitHeight: 160
 
-    // Lyrics are looked up only while the full face can be seen.
-    Binding {
-        target: card.model ? card.model.lyrics : null
-        property: "wanted"
-        value: card.visible && front.visible && card.face === "full"
+    // Lyrics are looked up only while a full face can be seen; this card's wish is its own.
+    LyricsClaim {
+        lyrics: card.model ? card.model.lyrics : null
+        active: card.visible && front.visible && card.face === "full"
     }
 
     Connections {
