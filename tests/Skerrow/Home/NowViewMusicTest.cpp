@@ -155,3 +155,179 @@ TEST_F(NowViewMusicTest, theGridsCardKeepsItsLyricsWhileTheStackShowsMusicSmall)
     ASSERT_TRUE(waitUntil([&] { return !gridMusic(); }));
     ASSERT_TRUE(waitUntil([&] { return !lyricsModel.wanted(); }));
 }
+
+TEST_F(NowViewMusicTest, turningToTheNextTracksTurnsTheCardOverAndBackUnlessMotionIsReduced)
+{
+    QJsonArray tracks;
+    for (const char* id : {"1", "2", "3"}) {
+        tracks.append(QJsonObject{{"mpris:trackid", QString("/org/fake/track/") + id},
+                                  {"xesam:title", QString("Faixa ") + id},
+                                  {"xesam:artist", QJsonArray{"Artista"}},
+                                  {"mpris:length", 240000000}});
+    }
+    // A player with a track list, as the desktop's players that are not Spotify or VLC.
+    FakeMprisPlayer player(bus.address(), "rhythmbox", {{"Tracks", tracks}});
+    home.setCards({.music = &music});
+    media.start();
+    ASSERT_TRUE(read([&] { return music.hasTrack() && music.property("upNext").toList().size() == 2; }));
+    home.setMedia(true, false);
+    ASSERT_TRUE(show(IslandSize::normal, {740, 220}, {"music 3x2@0,0"}));
+    ASSERT_TRUE(waitUntil([&] { return gridMusic() != nullptr; }));
+    QQuickItem* card = gridMusic();
+    QQuickItem* turning = findDrawn(card, "turningSide");
+    QQuickItem* back = findDrawn(card, "upNextSide");
+    ASSERT_TRUE(turning && back);
+    const auto angle = [](QQuickItem* item) {
+        QQmlListReference transforms(item, "transform");
+        return transforms.count() == 1 ? transforms.at(0)->property("angle").toDouble() : -1.0;
+    };
+    EXPECT_EQ(angle(turning), 0);
+
+    const auto press = [&](const char* name) {
+        QQuickItem* button = findDrawn(card, name);
+        ASSERT_TRUE(button && button->isVisible()) << name;
+        harness.grab();
+        QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, at(button));
+    };
+    const auto shows = [&](const QString& text) {
+        return findDrawn(back, "upNextTrack_0") && findDrawn(back, "upNextTrack_0")->property("title") == text;
+    };
+    AnimationClock clock;
+    press("upNextButton");
+    // On the way, the card is part turned; at the end the back faces the user, and reads the right way round.
+    clock.advance(60);
+    EXPECT_GT(angle(turning), 0);
+    EXPECT_LT(angle(turning), 180);
+    clock.advance(2000);
+    EXPECT_EQ(angle(turning), 180);
+    EXPECT_EQ(angle(back), 180);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_TRUE(shows("Faixa 2"));
+    shot("music-card-turned");
+
+    press("upNextButton");
+    clock.advance(2000);
+    EXPECT_EQ(angle(turning), 0);
+    EXPECT_FALSE(back->isVisible());
+
+    // Reduced motion: nothing turns, the back fades in where the face was.
+    harness.options().setReduceMotion(true);
+    press("upNextButton");
+    clock.advance(60);
+    EXPECT_EQ(angle(turning), 0);
+    EXPECT_GT(back->opacity(), 0);
+    EXPECT_LT(back->opacity(), 1);
+    clock.advance(2000);
+    EXPECT_EQ(angle(turning), 0);
+    EXPECT_EQ(angle(back), 0);
+    EXPECT_EQ(back->opacity(), 1);
+}
+
+// The control row of the full face at every width a Home grid gives the card, in each island size: the speaker
+// under the pointer opens its slider beside the transport, and when the pointer leaves, the row is as it was.
+TEST_F(NowViewMusicTest, theControlRowWorksAtEveryWidthTheGridGivesTheCard)
+{
+    PrivatePulse pulse(temp.path() / "pulse");
+    ASSERT_TRUE(pulse.isUp());
+    ASSERT_TRUE(
+        pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     QStringLiteral("sink_name=fone"), QStringLiteral("sink_properties=device.description=Fone")}));
+    AudioOutputService outputs;
+    OutputChipModel chip(outputs);
+    music.setOutputs(&chip);
+    outputs.setWatched(true);
+    home.setCards({.music = &music});
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return music.hasTrack(); }));
+    ASSERT_TRUE(waitUntil([&] { return chip.shown(); }));
+    home.setMedia(true, false);
+
+    // The Home page of each island size: the island less its padding, tab strip and footer. Half the screen is
+    // that of a screen 2560 by 1440 here.
+    const struct {
+        IslandSize size;
+        Size page;
+    } islands[] = {
+        {IslandSize::normal, {740, 220}},
+        {IslandSize::large, {960, 340}},
+        {IslandSize::half, {1240, 640}},
+    };
+    for (const auto& island : islands) {
+        const int columns = IslandSizes::columns(island.size), rows = IslandSizes::rows(island.size);
+        for (int span = 2; span <= columns; ++span) {
+            const std::string where = std::string(IslandSizes::rawValue(island.size)) + " " + std::to_string(span) +
+                                      "x" + std::to_string(rows);
+            SCOPED_TRACE(where);
+            // Another card beside it takes the rest of the row: a card alone widens into the empty columns.
+            std::vector<std::string> cards{"music " + std::to_string(span) + "x" + std::to_string(rows) + "@0,0"};
+            if (span < columns)
+                cards.push_back("agents " + std::to_string(columns - span) + "x" + std::to_string(rows) + "@" +
+                                std::to_string(span) + ",0");
+            ASSERT_TRUE(show(island.size, island.page, cards));
+            // Once the grid has measured this page: the span's cells and the gaps between them.
+            const double cell = (island.page.width - (columns - 1) * 8) / columns;
+            const double width = span * cell + (span - 1) * 8;
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem* slot = findDrawn(root, "homeCard_music");
+                return slot && std::abs(slot->width() - width) < 0.5 &&
+                       std::abs(slot->height() - island.page.height) < 0.5 && gridMusic() &&
+                       gridMusic()->property("face") == "full";
+            })) << "a card " << width << " wide";
+            QQuickItem* face = findDrawn(gridMusic(), "fullFace");
+            QQuickItem* controls = findDrawn(face, "musicControls");
+            QQuickItem* transport = findDrawn(controls, "musicTransport");
+            QQuickItem* volume = findDrawn(controls, "volumeControl");
+            QQuickItem* outputChip = findDrawn(controls, "outputChip");
+            ASSERT_TRUE(controls && transport && volume && outputChip);
+            QTest::mouseMove(&harness.window(), at(findDrawn(face, "musicTitle")));
+            harness.grab();
+
+            // Each drawn part of the row inside it, and none over another.
+            const auto drawn = [&] {
+                std::vector<std::pair<const char*, QRectF>> parts;
+                for (auto [name, item] :
+                     {std::pair<const char*, QQuickItem*>{"toggles", findDrawn(controls, "musicToggles")},
+                      {"transport", transport},
+                      {"chip", outputChip},
+                      {"volume", volume}}) {
+                    if (item && item->isVisible() && item->width() > 0)
+                        parts.push_back(
+                            {name, item->mapRectToItem(controls, QRectF(0, 0, item->width(), item->height()))});
+                }
+                return parts;
+            };
+            const auto fits = [&](const char* when) {
+                const auto parts = drawn();
+                for (std::size_t i = 0; i < parts.size(); ++i) {
+                    EXPECT_GE(parts[i].second.left(), 0) << parts[i].first << " " << when;
+                    EXPECT_LE(parts[i].second.right(), controls->width() + 0.5) << parts[i].first << " " << when;
+                    for (std::size_t j = i + 1; j < parts.size(); ++j)
+                        EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                            << parts[i].first << " over " << parts[j].first << " " << when;
+                }
+            };
+            EXPECT_TRUE(transport->isVisible()) << "the transport always stays";
+            // Room for the transport and the volume with its slider open: the volume is there to be used.
+            const bool roomForVolume = controls->width() >= 160 + 16 + 8 + 56 + 8;
+            EXPECT_EQ(volume->isVisible(), roomForVolume) << "row " << controls->width();
+            fits("at rest");
+            shot("music-controls-" + where);
+            if (!volume->isVisible()) continue;
+            const bool chipAtRest = outputChip->isVisible();
+
+            QTest::mouseMove(&harness.window(), at(volume, 8 / volume->width()));
+            QQuickItem* slider = findDrawn(volume, "volumeSlider");
+            ASSERT_TRUE(waitUntil([&] { return slider->isVisible() && slider->opacity() == 1; }));
+            EXPECT_TRUE(volume->isVisible());
+            EXPECT_TRUE(transport->isVisible());
+            fits("with the slider open");
+            shot("music-controls-" + where + "-volume");
+
+            QTest::mouseMove(&harness.window(), at(findDrawn(face, "musicTitle")));
+            ASSERT_TRUE(waitUntil([&] { return !slider->isVisible(); }));
+            EXPECT_TRUE(volume->isVisible()) << "the volume stays after the pointer leaves";
+            EXPECT_EQ(outputChip->isVisible(), chipAtRest) << "the chip comes back";
+        }
+    }
+}
