@@ -168,6 +168,35 @@ TEST_F(MusicCardTest, smallCardsAndTheEmptyCard)
     shot("music-card-empty");
 }
 
+TEST_F(MusicCardTest, aPlayerIsCalledByTheNameItGivesItself)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify", {{"Identity", "Spotify"}});
+    FakeMprisPlayer other(bus.address(), "rhythmbox", {{"Identity", "Rhythmbox"}});
+    FakeMprisPlayer nameless(bus.address(), "vlc", {{"Identity", ""}, {"PlaybackStatus", "Paused"}});
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack() && media.alternative().has_value(); }));
+    QQuickItem* root = show(560, 200);
+    ASSERT_TRUE(root);
+    const std::map<MediaSource, QString> named = {
+        {MediaSource::spotify, "Spotify"}, {MediaSource::music, "Rhythmbox"}, {MediaSource::vlc, "VLC"}};
+    EXPECT_EQ(model.playerName(), named.at(media.nowPlaying()->source));
+    EXPECT_EQ(model.alternativeName(), named.at(*media.alternative()));
+    QQuickItem* change = findItem(root, "switchPlayer");
+    ASSERT_TRUE(change && change->isVisible());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(change);
+    ASSERT_TRUE(access);
+    EXPECT_EQ(access->text(QAccessible::Description), "Trocar tocador: " + named.at(*media.alternative()));
+    EXPECT_EQ(model.switchHelp(), "Trocar tocador: " + named.at(*media.alternative()));
+    // Spotify or VLC giving no name of its own keeps its slot's; another player its bus name.
+    EXPECT_EQ(players.name(MediaSource::vlc), "VLC");
+    other.quit();
+    FakeMprisPlayer unnamed(bus.address(), "mpd", {{"Identity", ""}});
+    ASSERT_TRUE(read([&] {
+        scheduler.advance(3);
+        return players.name(MediaSource::music) == "mpd";
+    }));
+}
+
 TEST_F(MusicCardTest, aHiddenCardWaitsForTheNextOpeningToShowNewReads)
 {
     FakeMprisPlayer spotify(bus.address(), "spotify");
