@@ -252,6 +252,21 @@ TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
     QQuickItem* panel = findItem(drawnChip, "outputPanel");
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
     shot("music-card-output-panel");
+    // The panel is opaque: down its trailing edge, inside its border and beside its rows, one colour, whatever
+    // of the card lies under it.
+    {
+        const QImage drawn = harness.grab();
+        const QRectF frame = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const int x = int(frame.right()) - 3;
+        const QColor first = drawn.pixelColor(x, int(frame.top()) + 13);
+        for (int y = int(frame.top()) + 13; y < int(frame.bottom()) - 13; ++y) {
+            const QColor here = drawn.pixelColor(x, y);
+            ASSERT_LE(std::abs(here.red() - first.red()) + std::abs(here.green() - first.green()) +
+                          std::abs(here.blue() - first.blue()),
+                      6)
+                << "at " << x << "," << y;
+        }
+    }
     QQuickItem* fone = findDrawn(root, "outputRow_0");
     ASSERT_TRUE(fone);
     EXPECT_EQ(fone->property("modelData").toMap().value("name"), "Fone");
