@@ -13,7 +13,7 @@
 #include "SkerrowKit/IslandSize/IslandSize.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
-#include "tests/SkerrowKit/Features/Home/GridNotation.h"
+#include "tests/Skerrow/Home/HomePages.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/FakeMprisPlayer.h"
 #include "tests/support/ManualScheduler.h"
@@ -47,26 +47,10 @@ protected:
     Preferences& prefs() { return harness.preferences(); }
 
     /// The grid of those cards, in the Home page of an island of that size.
-    QQuickItem* show(IslandSize size, Size page, std::vector<std::string> cards)
+    QQuickItem* show(IslandSize size, Size page, const std::vector<std::string>& cards)
     {
-        std::vector<std::string> widgets;
-        for (const std::string& card : cards) widgets.push_back(card.substr(0, card.find(' ')));
-        std::string list;
-        for (const std::string& widget : widgets) list += (list.empty() ? "" : ",") + widget;
-        prefs().set("homeWidgets", list);
-        prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards(cards)));
-        const QByteArray qml = "import QtQuick\nimport Skerrow.Home\nNowView {\n"
-                               "    anchors.fill: parent\n    home: testHome\n"
-                               "    island: QtObject {\n"
-                               "        property string islandSize: \"" +
-                               QByteArray(IslandSizes::rawValue(size).data()) +
-                               "\"\n"
-                               "        property bool editingHome: false\n"
-                               "        property bool homeGallery: false\n"
-                               "        property bool expanded: true\n"
-                               "        property bool contentVisible: true\n"
-                               "    }\n}\n";
-        root = harness.show(qml, int(page.width), int(page.height));
+        placeCards(prefs(), cards);
+        root = harness.show(nowViewQml(size), int(page.width), int(page.height));
         if (!root || !waitUntil([&] { return home.measured(); })) return nullptr;
         return root;
     }
@@ -137,7 +121,7 @@ TEST_F(NowViewMusicTest, theGridsCardKeepsItsLyricsWhileTheStackShowsMusicSmall)
     home.setMedia(true, false);
 
     // The grid's card is large enough for lyrics; the stack, one row high, shows the same track small.
-    ASSERT_TRUE(show(IslandSize::normal, {740, 220}, {"music 3x2@0,0", "stack 3x1@3,0"}));
+    ASSERT_TRUE(show(IslandSize::normal, homePages().front().page, {"music 3x2@0,0", "stack 3x1@3,0"}));
     ASSERT_TRUE(waitUntil([&] {
         QQuickItem* member = findDrawn(root, "stackMember_music");
         return member && member->isVisible() && gridMusic();
@@ -150,8 +134,7 @@ TEST_F(NowViewMusicTest, theGridsCardKeepsItsLyricsWhileTheStackShowsMusicSmall)
     EXPECT_EQ(findDrawn(gridMusic(), "lyricRow_1")->property("text"), "agora");
 
     // With the grid's card gone too, nothing wants them.
-    prefs().set("homeGrid", GridNotation::storedText(GridNotation::cards({"stack 3x1@3,0"})));
-    prefs().set("homeWidgets", "stack");
+    placeCards(prefs(), {"stack 3x1@3,0"});
     ASSERT_TRUE(waitUntil([&] { return !gridMusic(); }));
     ASSERT_TRUE(waitUntil([&] { return !lyricsModel.wanted(); }));
 }
@@ -171,7 +154,7 @@ TEST_F(NowViewMusicTest, turningToTheNextTracksTurnsTheCardOverAndBackUnlessMoti
     media.start();
     ASSERT_TRUE(read([&] { return music.hasTrack() && music.property("upNext").toList().size() == 2; }));
     home.setMedia(true, false);
-    ASSERT_TRUE(show(IslandSize::normal, {740, 220}, {"music 3x2@0,0"}));
+    ASSERT_TRUE(show(IslandSize::normal, homePages().front().page, {"music 3x2@0,0"}));
     ASSERT_TRUE(waitUntil([&] { return gridMusic() != nullptr; }));
     QQuickItem* card = gridMusic();
     QQuickItem* turning = findDrawn(card, "turningSide");
@@ -243,21 +226,11 @@ TEST_F(NowViewMusicTest, theControlRowWorksAtEveryWidthTheGridGivesTheCard)
     ASSERT_TRUE(waitUntil([&] { return chip.shown(); }));
     home.setMedia(true, false);
 
-    // The Home page of each island size: the island less its padding, tab strip and footer. Half the screen is
-    // that of a screen 2560 by 1440 here.
-    const struct {
-        IslandSize size;
-        Size page;
-    } islands[] = {
-        {IslandSize::normal, {740, 220}},
-        {IslandSize::large, {960, 340}},
-        {IslandSize::half, {1240, 640}},
-    };
-    for (const auto& island : islands) {
-        const int columns = IslandSizes::columns(island.size), rows = IslandSizes::rows(island.size);
+    for (const HomePage& island : homePages()) {
+        const int columns = island.columns(), rows = island.rows();
         for (int span = 2; span <= columns; ++span) {
-            const std::string where = std::string(IslandSizes::rawValue(island.size)) + " " + std::to_string(span) +
-                                      "x" + std::to_string(rows);
+            const std::string where = std::string(island.name) + " " + std::to_string(span) + "x" +
+                                      std::to_string(rows);
             SCOPED_TRACE(where);
             // Another card beside it takes the rest of the row: a card alone widens into the empty columns.
             std::vector<std::string> cards{"music " + std::to_string(span) + "x" + std::to_string(rows) + "@0,0"};
@@ -266,14 +239,14 @@ TEST_F(NowViewMusicTest, theControlRowWorksAtEveryWidthTheGridGivesTheCard)
                                 std::to_string(span) + ",0");
             ASSERT_TRUE(show(island.size, island.page, cards));
             // Once the grid has measured this page: the span's cells and the gaps between them.
-            const double cell = (island.page.width - (columns - 1) * 8) / columns;
-            const double width = span * cell + (span - 1) * 8;
+            const double width = island.card(span, rows).width;
             ASSERT_TRUE(waitUntil([&] {
                 QQuickItem* slot = findDrawn(root, "homeCard_music");
                 return slot && std::abs(slot->width() - width) < 0.5 &&
                        std::abs(slot->height() - island.page.height) < 0.5 && gridMusic() &&
                        gridMusic()->property("face") == "full";
-            })) << "a card " << width << " wide";
+            })) << "a card "
+                << width << " wide";
             QQuickItem* face = findDrawn(gridMusic(), "fullFace");
             QQuickItem* controls = findDrawn(face, "musicControls");
             QQuickItem* transport = findDrawn(controls, "musicTransport");
