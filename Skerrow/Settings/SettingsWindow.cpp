@@ -185,7 +185,10 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                     parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::modules, [this, &store](QObject* parent) {
-        auto* pane = new ModulesPaneModel(store, parent);
+        const DesktopEntries applications;
+        auto* pane = new ModulesPaneModel(
+            store, applications, [applications](auto done) { chooseApplication(applications, std::move(done)); },
+            parent);
         pane->setQuery(m_model->query());
         connect(m_model, &PreferencesViewModel::queryChanged, pane, [this, pane] { pane->setQuery(m_model->query()); });
         return pane;
