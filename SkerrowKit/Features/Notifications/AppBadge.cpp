@@ -1,6 +1,6 @@
 #include "SkerrowKit/Features/Notifications/AppBadge.h"
 
-#include "SkerrowKit/Island/ConcealSettings.h"
+#include "SkerrowKit/Support/IdentifierSet.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -63,10 +63,10 @@ std::optional<std::string> launcherLabel(std::optional<std::int64_t> count, std:
 
 std::vector<std::string> watchedApps(const std::optional<std::string>& stored)
 {
-    const std::set<std::string> apps = ConcealSettings::decode(stored.value_or(defaultAppsText()));
+    const std::set<std::string> apps = IdentifierSet::decode(stored.value_or(defaultAppsText()));
     return {apps.begin(), apps.end()};
 }
 
-std::string defaultAppsText() { return ConcealSettings::encode({defaultApps.begin(), defaultApps.end()}); }
+std::string defaultAppsText() { return IdentifierSet::encode({defaultApps.begin(), defaultApps.end()}); }
 
 }  // namespace skerrow::AppBadge

@@ -20,7 +20,7 @@ inline constexpr std::string_view enabledKey = "module.appBadge";
 inline constexpr std::string_view activityID = "appBadge";
 inline constexpr double pollInterval = 3;
 /// The watched applications by desktop-entry id (the name of the entry's file without ".desktop", which the
-/// launcher-entry updates carry), joined by "," as `ConcealSettings::encode` joins them.
+/// launcher-entry updates carry), as one `IdentifierSet` text.
 inline constexpr std::string_view appsKey = "appBadge.apps";
 /// Watched while the user chose none: Discord, as Flathub, its own package and the Snap store install it.
 inline constexpr std::array<std::string_view, 3> defaultApps = {"com.discordapp.Discord", "discord", "discord_discord"};
