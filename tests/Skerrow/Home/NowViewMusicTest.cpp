@@ -66,16 +66,8 @@ protected:
         });
     }
 
-    QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5)
-    {
-        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-    }
-
-    void shot(const std::string& name)
-    {
-        const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-        if (!folder.isEmpty()) harness.grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-    }
+    static QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5) { return sceneAt(item, fx, fy); }
+    void shot(const std::string& name) { harness.shot(QString::fromStdString(name)); }
 
     TempHome temp;
     PrivateBus bus{temp.path()};

@@ -33,11 +33,7 @@ protected:
 
     Preferences& prefs() { return harness.preferences(); }
 
-    void shot(const std::string& name)
-    {
-        const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-        if (!folder.isEmpty()) harness.grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-    }
+    void shot(const std::string& name) { harness.shot(QString::fromStdString(name)); }
 
     TempHome temp;
     ManualScheduler scheduler;
@@ -104,8 +100,8 @@ TEST_F(NowViewNotesTest, theNoticeStandsClearOfTheListAndTheNoteAtEverySize)
                     const bool compact = size.height < 150;
 
                     std::vector<std::pair<std::string, QRectF>> parts;
-                    for (const char* name : {"notice", "todoDraft", "compactTodo", "todoList",
-                                             "noteEditor", "openCount", "todoMode"}) {
+                    for (const char* name :
+                         {"notice", "todoDraft", "compactTodo", "todoList", "noteEditor", "openCount", "todoMode"}) {
                         QQuickItem* part = findDrawn(card, QString::fromLatin1(name));
                         if (!part || !part->isVisible() || part->width() <= 0 || part->height() <= 0) continue;
                         QRectF frame = part->mapRectToItem(card, QRectF(0, 0, part->width(), part->height()));

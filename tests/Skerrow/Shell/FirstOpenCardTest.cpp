@@ -197,8 +197,11 @@ TEST_F(FirstOpenCardOnScreenTest, theAgendaSwitchTurnsOnWhenACalendarFolderIsCho
 {
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }, 5000));
     model().intent().open();
-    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenRow_agenda") != nullptr; }, 5000));
-    const auto agendaOn = [&] { return item("firstOpenRow_agenda")->property("modelData").toMap().value("on").toBool(); };
+    ASSERT_TRUE(
+        test::waitUntil([&] { return model().contentVisible() && item("firstOpenRow_agenda") != nullptr; }, 5000));
+    const auto agendaOn = [&] {
+        return item("firstOpenRow_agenda")->property("modelData").toMap().value("on").toBool();
+    };
     EXPECT_FALSE(agendaOn());
 
     // A folder chosen elsewhere (the calendar card, the walkthrough) while the card stays on screen.

@@ -50,12 +50,7 @@ protected:
                             height);
     }
 
-    /// Keeps a picture of the card where BRIMLET_TEST_SHOTS names a folder, to be looked at.
-    void shot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-        if (!folder.isEmpty()) harness.grab().save(folder + "/" + name + ".png");
-    }
+    void shot(const char* name) { harness.shot(QString::fromLatin1(name)); }
 
     bool read(const std::function<bool()>& condition)
     {
@@ -65,10 +60,7 @@ protected:
         });
     }
 
-    QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5)
-    {
-        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-    }
+    static QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5) { return sceneAt(item, fx, fy); }
 
     void click(QQuickItem* item, double fx = 0.5)
     {
