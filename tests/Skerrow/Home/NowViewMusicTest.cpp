@@ -204,9 +204,7 @@ TEST_F(NowViewMusicTest, theControlRowWorksAtEveryWidthTheGridGivesTheCard)
 {
     PrivatePulse pulse(temp.path() / "pulse");
     ASSERT_TRUE(pulse.isUp());
-    ASSERT_TRUE(
-        pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                     QStringLiteral("sink_name=fone"), QStringLiteral("sink_properties=device.description=Fone")}));
+    ASSERT_TRUE(pulse.addOutput(QStringLiteral("fone"), QStringLiteral("Fone")));
     AudioOutputService outputs;
     OutputChipModel chip(outputs);
     music.setOutputs(&chip);
