@@ -178,7 +178,8 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     m_model->setPaneFactory(PreferencesView::Section::modules, [this, &store](QObject* parent) {
         const DesktopEntries applications;
         auto* pane = new ModulesPaneModel(
-            store, applications, [applications](auto done) { chooseApplication(applications, std::move(done)); },
+            store, applications,
+            [this, applications](auto done) { choose(applicationRequest(applications), firstPath(std::move(done))); },
             parent);
         pane->setQuery(m_model->query());
         connect(m_model, &PreferencesViewModel::queryChanged, pane, [this, pane] { pane->setQuery(m_model->query()); });
