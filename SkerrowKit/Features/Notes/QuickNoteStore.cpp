@@ -60,4 +60,17 @@ QuickNoteStore::Outcome QuickNoteStore::saveIfUnchanged(const std::string& text,
     return error.code == fileChangedSinceRead ? Outcome::changedOutside : Outcome::failed;
 }
 
+QuickNoteStore::Outcome QuickNoteStore::update(const std::function<std::string(const std::string& text)>& change) const
+{
+    for (int attempt = 0; attempt < maxUpdateAttempts; ++attempt) {
+        const auto read = loadVersion();
+        if (!read) return Outcome::failed;
+        const std::string changed = change(read->text);
+        if (read->stamp.exists && changed == read->text) return Outcome::saved;
+        const Outcome outcome = saveIfUnchanged(changed, read->stamp, nullptr);
+        if (outcome != Outcome::changedOutside) return outcome;
+    }
+    return Outcome::changedOutside;
+}
+
 }  // namespace skerrow

@@ -3,6 +3,7 @@
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,14 @@ public:
     /// The same, but only while the file is still the version `asRead`: another program's edit is never
     /// overwritten. `written` receives the version now on disk after a save.
     Outcome saveIfUnchanged(const std::string& text, const FileStamp& asRead, FileStamp* written) const;
+
+    /// How often `update` reads again after another program wrote between its read and its write.
+    static constexpr int maxUpdateAttempts = 16;
+    /// Writes `change` of the text the file holds, over that version only: when another program writes between
+    /// the read and the write, the file is read again and `change` made of the new text, so nothing the other
+    /// program wrote is lost. `changedOutside` after `maxUpdateAttempts` such races, `failed` for a file that is
+    /// not UTF-8 text (never written) or a write that fails; a change that leaves the text as it is writes nothing.
+    Outcome update(const std::function<std::string(const std::string& text)>& change) const;
 
 private:
     std::string m_path;
