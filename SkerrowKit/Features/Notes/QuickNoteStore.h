@@ -3,6 +3,7 @@
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,16 @@ public:
     /// The empty text for a missing file; nothing for a file that exists but cannot be read as UTF-8.
     std::optional<std::string> load() const;
     std::optional<Version> loadVersion() const;
+    /// The start of the text, read without the rest: the whole text when the file holds at most `maxBytes`,
+    /// else its first `maxBytes` cut after the last whole character (`whole` false, and the version stamped
+    /// without a digest of bytes never read). Nothing, as for `loadVersion`, for a file that is not UTF-8 text
+    /// as far as it was read.
+    struct Part {
+        std::string text;
+        FileStamp stamp;
+        bool whole = true;
+    };
+    std::optional<Part> loadPart(std::size_t maxBytes) const;
 
     /// True when the file holds the text afterwards: written now, or already equal (composed accents equal
     /// decomposed ones). The folder is made 0700 and the file 0600; a failed write leaves the old file whole.
