@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ private:
     struct Parsed {
         VdirFile file;
         std::shared_ptr<Component> root;
+        /// What is wrong with it, the same at every read until the file changes.
+        std::optional<std::string> problem;
     };
 
     std::map<std::string, Parsed> m_parsed;
