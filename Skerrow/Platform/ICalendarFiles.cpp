@@ -44,7 +44,7 @@ ICalendarFiles::ICalendarFiles()
 
 ICalendarFiles::~ICalendarFiles() = default;
 
-void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
+bool ICalendarFiles::update(const std::vector<VdirCollection>& collections, const std::function<bool()>& stop)
 {
     m_problems.clear();
     std::set<std::string> listed;
@@ -56,6 +56,7 @@ void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
                 if (known->second.problem) m_problems.push_back(*known->second.problem);
                 continue;
             }
+            if (stop && stop()) return false;
             Parsed parsed{file, nullptr, std::nullopt};
             const auto text = contents(file.path);
             icalcomponent* root = text ? icalparser_parse_string(text->c_str()) : nullptr;
@@ -68,6 +69,7 @@ void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
         }
     }
     std::erase_if(m_parsed, [&listed](const auto& entry) { return !listed.contains(entry.first); });
+    return true;
 }
 
 ICalendarFiles::Component* ICalendarFiles::root(const std::string& path) const

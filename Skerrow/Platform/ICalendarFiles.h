@@ -2,6 +2,7 @@
 
 #include "Skerrow/Platform/VdirFolder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,8 +24,9 @@ public:
     ICalendarFiles(const ICalendarFiles&) = delete;
     ICalendarFiles& operator=(const ICalendarFiles&) = delete;
 
-    /// Parses what changed among these files and forgets the files no longer listed.
-    void update(const std::vector<VdirCollection>& collections);
+    /// Parses what changed among these files and forgets the files no longer listed. `stop` is asked before each
+    /// file parsed: at its first yes the update ends, false, and the next one parses what is left.
+    bool update(const std::vector<VdirCollection>& collections, const std::function<bool()>& stop = {});
     /// Forgets every parsed file.
     void clear() { m_parsed.clear(); }
     /// The file's top component, nothing when it could not be read.

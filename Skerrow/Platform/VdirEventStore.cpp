@@ -360,11 +360,11 @@ std::string leftOut(const std::string& path, Expansion::Outcome outcome)
 
 }  // namespace
 
-void VdirEventStore::refresh(const std::string& root)
+bool VdirEventStore::refresh(const std::string& root, const std::function<bool()>& stop)
 {
     m_skipped.clear();
     m_collections = VdirFolder::scan(root, &m_skipped);
-    m_files.update(m_collections);
+    return m_files.update(m_collections, stop);
 }
 
 std::vector<std::string> VdirEventStore::problems() const

@@ -33,8 +33,9 @@ public:
     static constexpr std::size_t maxReadOccurrences = 20000;
     static constexpr std::size_t maxReadBytes = 16 << 20;
 
-    /// Lists the folder again and parses the files that changed.
-    void refresh(const std::string& root);
+    /// Lists the folder again and parses the files that changed; false when `stop`, asked before each file
+    /// parsed, said yes (the next refresh parses the rest).
+    bool refresh(const std::string& root, const std::function<bool()>& stop = {});
     /// Forgets what was read, so the next refresh parses every file.
     void reset();
     const std::vector<VdirCollection>& collections() const { return m_collections; }

@@ -90,7 +90,10 @@ struct CalendarService::Result {
             return stop.quit.load() || latest.load() != read.generation;
         };
         if (read.reset) store.reset();
-        if (!read.browsedOnly) store.refresh(read.root);
+        if (!read.browsedOnly && !store.refresh(read.root, stopped)) {
+            result.stopped = true;
+            return result;
+        }
         store.setOwnerAddresses(read.owners);
         std::set<std::string> included;
         for (const VdirCollection& collection : store.collections()) {

@@ -281,6 +281,22 @@ TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
     }
 }
 
+TEST_F(VdirEventStoreTest, aStoppedRefreshParsesNoFurtherAndTheNextOneParsesTheRest)
+{
+    fs::create_directories(root / "trabalho");
+    for (const char* name : {"a", "b", "c"}) {
+        test::writeFile(root / "trabalho" / (std::string(name) + ".ics"), eventsOf(name, 1, "", "20260315T150000Z"));
+    }
+    const Date from = utc(2026, 3, 15), to = utc(2026, 3, 16);
+    // Asked before each file parsed: the refresh ends at the first yes, with the files before it parsed.
+    int asked = 0;
+    EXPECT_FALSE(store.refresh(root.string(), [&] { return ++asked >= 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(all(from, to).size(), 1u);
+    EXPECT_TRUE(store.refresh(root.string(), [] { return false; }));
+    EXPECT_EQ(all(from, to).size(), 3u);
+}
+
 TEST_F(VdirEventStoreTest, declinedInvitationsAreLeftOutForTheirOwner)
 {
     test::writeFile(root / "trabalho" / "invite.ics",
