@@ -377,6 +377,17 @@ struct NotesCardViewTest : NotesBoardModelTest {
         return harness.show(
             QByteArray("import QtQuick\nimport Skerrow.Home.Cards\n") + type + " { model: cardModel }\n", 340, height);
     }
+    /// The note card over the note file of the test's home, with `calendar`'s service.
+    NoteCardModel::Context noteCard(CalendarFolder& calendar)
+    {
+        return {.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
+                .scheduler = scheduler,
+                .calendar = calendar.service,
+                .clock = [] { return Date{1797000000}; },
+                .locale = "pt_BR",
+                .requestKeyboard = [](bool) {},
+                .close = [] {}};
+    }
     void type(const char* text)
     {
         for (const char* c = text; *c; ++c) QTest::keyClick(&harness.window(), *c);
@@ -452,13 +463,7 @@ TEST_F(NotesCardViewTest, APastePastTheEditorsBoundKeepsWholeCharactersOnly)
 TEST_F(NotesCardViewTest, TheNoteCardLaysOutOnlyTheStartOfALongNoteAndTakesNoTyping)
 {
     CalendarFolder calendar{Date{1797000000}};
-    NoteCardModel note{{.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
-                        .scheduler = scheduler,
-                        .calendar = calendar.service,
-                        .clock = [] { return Date{1797000000}; },
-                        .locale = "pt_BR",
-                        .requestKeyboard = [](bool) {},
-                        .close = [] {}}};
+    NoteCardModel note{noteCard(calendar)};
     fs::create_directories(calendar.home.dataFolder());
     const fs::path file = calendar.home.dataFolder() / "nota.txt";
     const std::string huge(11 * 1000 * 1000, 'a');
@@ -481,13 +486,7 @@ TEST_F(NotesCardViewTest, TheNoteCardLaysOutOnlyTheStartOfALongNoteAndTakesNoTyp
 TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
 {
     CalendarFolder calendar{Date{1797000000}};
-    NoteCardModel note{{.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
-                        .scheduler = scheduler,
-                        .calendar = calendar.service,
-                        .clock = [] { return Date{1797000000}; },
-                        .locale = "pt_BR",
-                        .requestKeyboard = [](bool) {},
-                        .close = [] {}}};
+    NoteCardModel note{noteCard(calendar)};
     fs::create_directories(calendar.home.dataFolder());
     writeFile(calendar.home.dataFolder() / "nota.txt", "reunião amanhã às 15h");
     QQuickItem* root = show("NoteCard", &note, 200);
