@@ -82,6 +82,7 @@
 #include "Skerrow/Platform/VideoDevices.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Platform/X11ClipboardPaste.h"
 #include "Skerrow/Platform/X11ClipboardWatch.h"
 #include "Skerrow/Platform/X11WindowCapture.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -253,7 +254,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       })),
       m_notificationBus(make<NotificationBusMonitor>(QString())),
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
-          .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
+          .watched = AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)),
           .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
       m_notificationMirror(make<NotificationMirrorService>(
           NotificationMirrorService::Context{.defaults = m_preferences, .now = m_now, .monitor = m_notificationBus})),
@@ -295,6 +296,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
               },
           .makeWatch = [] { return std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries); },
           .thumbnail = m_screenshotThumbnail})),
+      m_paste(std::make_unique<X11ClipboardPaste>()),
       m_clipboardWatch(std::make_unique<X11ClipboardWatch>(Clipboard::maxTextBytes, Clipboard::maxImageBytes)),
       m_clipboard(make<ClipboardService>(ClipboardService::Context{
           .defaults = m_preferences,
