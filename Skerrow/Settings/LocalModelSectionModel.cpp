@@ -7,6 +7,7 @@
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -114,8 +115,8 @@ void LocalModelSectionModel::test(const QString& address)
 
 void LocalModelSectionModel::probed()
 {
-    if (m_testing) {
-        m_testing = false;
+    // A report once shown follows the settings after it: another model chosen, the server asked again.
+    if (std::exchange(m_testing, false) || !m_report.isEmpty()) {
         m_report = qtext(LocalModelStatus::report(m_server.settings(), m_server.lastProbe()));
     }
     emit changed();

@@ -152,6 +152,10 @@ TEST_F(SettingsViewsTest, theGeneralPagePointsTheAssistantAtAServerTestsItAndPic
     QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2));
     EXPECT_EQ(harness.preferences().string("assistantModel"), "llama3.2:latest");
     ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == 2; }));
+    const QString chosen =
+        QString("Ollama 0.5.7 respondeu em 127.0.0.1:%1, com 2 modelos. Vai usar llama3.2:latest.").arg(stub.port());
+    ASSERT_TRUE(waitUntil([&] { return report->property("text").toString() == chosen; }))
+        << "the report still says " << report->property("text").toString().toStdString();
     EXPECT_FALSE(findItem(harness.page(), "switch-modelServerRemote")->isVisible());
 
     // An address that is no loopback one is refused until the switch that says the texts leave is on. Linux
