@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, preferences_window, run, settled, wait_for  # noqa: E402
+from harness import App, Screenshot, check, fake_opener, preferences_window, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
@@ -126,11 +126,13 @@ def tabs(binary):
 
 
 def about(binary):
-    """"Copiar" of Sobre puts a fresh report on the X clipboard, the home folder shown as "~"."""
+    """"Copiar" of Sobre puts a fresh report on the X clipboard, the home folder shown as "~"; "Abrir" of
+    Privacidade opens the privacy text the build keeps beside the program."""
+    opened = fake_opener(tempfile.mkdtemp(prefix="brimlet-opener-", dir="/tmp"))
     with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
         origin = open_preferences(app)
         search(app, origin, "relatar", "about")
-        click(origin, 690, 498)
+        click(origin, 690, 409)
 
         def clipboard():
             out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
@@ -140,6 +142,13 @@ def about(binary):
         report = wait_for(clipboard, 30, "the report on the clipboard")
         check(app.home not in report, "the report shows the home folder")
         check("Log: none" in report, "the report keeps no log lines")
+
+        wheel(origin, 5, 30)
+        click(origin, 700, 472)  # Abrir of Privacidade, the last row
+        wait_for(lambda: os.path.exists(opened), 30, "the privacy text opened")
+        address = open(opened).read().split()
+        privacy = os.path.join(os.path.dirname(os.path.dirname(binary)), "share", "doc", "brimlet", "PRIVACY.md")
+        check(address == ["file://" + os.path.realpath(privacy)], f"opened {address}")
 
 
 def connect(binary):
