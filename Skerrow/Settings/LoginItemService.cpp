@@ -2,12 +2,12 @@
 
 #include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QLoggingCategory>
 
 #include <array>
-#include <filesystem>
 
 namespace skerrow {
 namespace {
@@ -17,11 +17,6 @@ std::string folderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool samePath(const std::string& a, const std::string& b)
-{
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "SkerrowKit/Agents/ConnectCardText.h"
 
-#include "SkerrowKit/Agents/HookTarget.h"
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PathComponents.h"
 
 namespace skerrow::ConnectCardText {
 
@@ -62,7 +62,7 @@ std::optional<std::string> installedCopy(const std::vector<std::string>& candida
                                          const std::function<bool(const std::string&)>& exists)
 {
     for (const auto& candidate : candidates) {
-        if (exists(candidate) && !HookTarget::samePath(candidate, running)) return candidate;
+        if (exists(candidate) && !samePath(candidate, running)) return candidate;
     }
     return std::nullopt;
 }

@@ -1,13 +1,8 @@
 #include "SkerrowKit/Agents/HookTarget.h"
 
-#include <filesystem>
+#include "SkerrowKit/Support/PathComponents.h"
 
 namespace skerrow::HookTarget {
-
-bool samePath(std::string_view a, std::string_view b)
-{
-    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
-}
 
 std::optional<OtherHelper> elsewhere(const std::optional<std::string>& named, std::string_view helper)
 {

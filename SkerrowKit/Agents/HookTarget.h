@@ -18,9 +18,6 @@ struct OtherHelper {
 /// another after the clone they were written from moved, or once a copy is installed elsewhere.
 namespace HookTarget {
 
-/// Whether two paths name one place once made plain ("." and ".." resolved, repeated "/" merged); links are not
-/// followed.
-bool samePath(std::string_view a, std::string_view b);
 /// Where the hooks point when that is not `helper`; nothing when they name it, or name nothing.
 std::optional<OtherHelper> elsewhere(const std::optional<std::string>& named, std::string_view helper);
 
