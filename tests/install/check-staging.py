@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a staging root, as a package would, and checks what a user's desktop reads there: the
 two programs (their --help and --version, with no display), the menu entry, the icons, the AppStream metadata,
-the manual pages and the documents. check-staging.py <cmake> <build dir> <installed prefix> <source dir>."""
+the manual pages and the documents; and that the package depends on every Qt QML module the views import.
+check-staging.py <cmake> <build dir> <installed prefix> <source dir>."""
 
 import configparser
 import gzip
@@ -58,6 +59,7 @@ def main():
         metainfo(root)
         manuals(root, options)
         documents(root, source, options)
+        qml_packages(build, source)
     finally:
         shutil.rmtree(stage, ignore_errors=True)
 
@@ -155,6 +157,28 @@ def documents(root, source, options):
         if name == "README.md":
             for option in options:
                 check(f"`{option}" in text, f"the README does not list {option}")
+
+
+def qml_packages(build, source):
+    """Every Qt QML module a view imports comes with a package that the Debian package depends on: a module
+    missing there leaves the installed app without its views."""
+    config = open(os.path.join(build, "CPackConfig.cmake"), encoding="utf-8").read()
+    listed = re.search(r'set\(CPACK_DEBIAN_PACKAGE_DEPENDS "([^"]*)"\)', config)
+    if not check(listed is not None, "CPackConfig.cmake names no dependencies"):
+        return
+    depends = {item.split()[0] for item in listed.group(1).split(", ") if item}
+    modules = set()
+    for folder, _, files in os.walk(os.path.join(source, "Skerrow")):
+        for name in files:
+            if name.endswith(".qml"):
+                text = open(os.path.join(folder, name), encoding="utf-8").read()
+                modules.update(re.findall(r"^import (Qt[\w.]*)", text, re.MULTILINE))
+    qml = run("qtpaths6", "--query", "QT_INSTALL_QML").stdout.strip()
+    check(bool(modules) and bool(qml), f"no Qt modules imported ({modules}) or no QML folder ({qml!r})")
+    for module in sorted(modules):
+        owner = run("dpkg", "-S", os.path.join(qml, *module.split("."), "qmldir"))
+        package = owner.stdout.split(":")[0] if owner.returncode == 0 else None
+        check(package in depends, f"{module} comes with {package}, which the package does not depend on")
 
 
 if __name__ == "__main__":
