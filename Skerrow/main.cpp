@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
+#include "Skerrow/Platform/QtTranslations.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SessionBusAddress.h"
 #include "Skerrow/Platform/SingleInstance.h"
@@ -24,6 +25,7 @@
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -111,6 +113,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(DiagnosticsCollector::appVersion().data()));
     QApplication::setOrganizationDomain(QStringLiteral("vardel.com"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs speak the user's language, else the app's.
+    QtTranslations::install(app, QLocale::system().uiLanguages());
 
     const QStringList arguments = QCoreApplication::arguments();
     SingleInstance instance(SingleInstance::defaultFolder());

@@ -307,11 +307,9 @@ void MessageFieldModel::toggleNewMode()
 void MessageFieldModel::chooseFolder()
 {
     emit m_page.keyboardRequested(true);
-    emit m_page.holdOpenRequested(true);
     m_page.context().chooseFolder(folder(), [self = QPointer(this)](std::optional<std::string> chosen) {
         if (!self) return;
         if (chosen) self->m_chosenFolder = std::move(chosen);
-        emit self->m_page.holdOpenRequested(false);
         emit self->m_page.keyboardRequested(true);
         emit self->changed();
     });

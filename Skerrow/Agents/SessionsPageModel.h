@@ -149,7 +149,6 @@ signals:
     void showApprovalRequested();
     /// Handed on by the message field.
     void keyboardRequested(bool wanted);
-    void holdOpenRequested(bool hold);
     void closeRequested();
 
 private:

@@ -9,7 +9,6 @@
 #include "Skerrow/Features/Camera/TeleprompterService.h"
 #include "Skerrow/Features/Media/AudioTapService.h"
 #include "Skerrow/Features/Media/MediaService.h"
-#include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Island/IslandLinks.h"
 #include "Skerrow/Platform/QtText.h"
@@ -126,12 +125,6 @@ IslandModel::IslandModel(Context context, QObject* parent)
     };
     connect(&m_services.media, &MediaService::deniedChanged, this, deniedChanged);
     deniedChanged(m_services.media.denied());
-
-    m_services.notes.onModal = [model = QPointer<IslandModel>(this)](bool modal) {
-        if (!model) return;
-        if (modal) model->m_intent->hold();
-        else model->m_intent->release(model->hovering());
-    };
 
     connect(&m_services.sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this,
             &IslandModel::pendingChanged);

@@ -4,7 +4,6 @@
 #include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Island/IslandServices.h"
 #include "Skerrow/Island/IslandSurface.h"
-#include "Skerrow/Platform/IslandPanelGate.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
 #include "SkerrowKit/Agents/AgentSession.h"
@@ -69,7 +68,7 @@ class TeleprompterService;
 /// The island's state, as the views read it. It shows what the closed island's activities (`IslandActivities`) lay
 /// out and switches the services on and off with the modules; the composition root owns the services and the
 /// activities and hands them in, and makes the keyboard (`IslandKeys`) and the swipes (`IslandSwipes`) beside it.
-class IslandModel : public skerrow::IslandSurface, public PermissionGate, public IslandPanelGate {
+class IslandModel : public skerrow::IslandSurface, public PermissionGate {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the one island model.")
@@ -192,8 +191,6 @@ public:
     /// Set by the concealment; the pollers hear of it at once.
     void setConcealed(bool concealed);
     const PollingPolicy& pollingPolicy() const { return m_polling.policy; }
-    bool presentingPanel() const { return m_presentingPanel; }
-    void setPresentingPanel(bool presenting) { m_presentingPanel = presenting; }
     HoverIntent& intent() { return *m_intent; }
 
     // Hooks the application delegate fills at launch; until then they do nothing.
@@ -279,8 +276,6 @@ public:
     void requestKeyboard(bool wanted) override;
     /// Closes the island at once and unpins it.
     Q_INVOKABLE void closeFromPage();
-    /// Holds the island open (true) while a page needs it, or lets it go.
-    Q_INVOKABLE void holdOpen(bool hold);
     Q_INVOKABLE void setShortcutsMirror(bool open) { setMirror(open, IslandTab::shortcuts); }
 
     // Activities.
@@ -288,8 +283,10 @@ public:
     Q_INVOKABLE void dismissCard();
     /// Holds the island open while a system permission prompt runs.
     void awaitPermission(PermissionGate::Body body) override;
-    /// Closes and unpins the island while a modal panel runs, then follows the pointer again.
-    int presentPanel(const IslandPanelGate::Body& body) override;
+    /// Holds the open island open while the answer lives (a dialog or a pop-up of the open island is up), whatever
+    /// the pointer does; when it goes, the island follows the pointer again. A closed island is left closed: the
+    /// answer then holds nothing.
+    std::shared_ptr<void> keepOpen();
 
     // The tray file.
     /// Applies the keep-on-quit rule.
@@ -429,7 +426,6 @@ private:
     bool m_shown = false;
     PollingState m_polling;
     bool m_concealed = false;
-    bool m_presentingPanel = false;
     bool m_awaitingPermission = false;
     QTimer* m_dayTimer = nullptr;
     Liveness m_liveness;

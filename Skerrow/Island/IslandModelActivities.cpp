@@ -1,5 +1,5 @@
 // The island model's side of the closed island's activities: it shows what `IslandActivities` lays out, and holds
-// the island open while a permission prompt or a modal panel runs.
+// the island open while a permission prompt runs or a dialog or pop-up of the open island is up.
 #include "Skerrow/Island/IslandModel.h"
 
 #include "Skerrow/Island/BackgroundService.h"
@@ -153,18 +153,21 @@ void IslandModel::awaitPermission(PermissionGate::Body body)
     });
 }
 
-int IslandModel::presentPanel(const IslandPanelGate::Body& body)
+std::shared_ptr<void> IslandModel::keepOpen()
 {
-    setPresentingPanel(true);
-    m_intent->close();
-    setPinned(false);
-    QPointer<IslandModel> model(this);
-    const int response = body();
-    if (model) {
-        setPresentingPanel(false);
-        m_intent->hoverChanged(hovering());
-    }
-    return response;
+    if (!m_expanded) return {};
+    // Its end is the release.
+    struct Hold {
+        QPointer<IslandModel> model;
+        ~Hold()
+        {
+            if (model) model->m_intent->release(model->hovering());
+        }
+    };
+    auto hold = std::make_shared<Hold>();
+    hold->model = this;
+    m_intent->hold();
+    return hold;
 }
 
 }  // namespace skerrow

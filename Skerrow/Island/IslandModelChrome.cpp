@@ -166,10 +166,4 @@ void IslandModel::closeFromPage()
     setPinned(false);
 }
 
-void IslandModel::holdOpen(bool hold)
-{
-    if (hold) m_intent->hold();
-    else m_intent->release(hovering());
-}
-
 }  // namespace skerrow

@@ -43,7 +43,6 @@ void IslandModel::hoverChanged(bool inside)
         .dockDragging = m_dockDragging,
         .cardShowing = cardShowing(),
         .cardHovered = m_activities.cardHovered(),
-        .presentingPanel = m_presentingPanel,
     };
     const bool was = hovering();
     if (const auto hold = m_pointer.hoverChanged(inside, context)) m_activities.holdCard(*hold);
@@ -79,12 +78,7 @@ void IslandModel::clickOpen()
 
 void IslandModel::togglePin() { setPinned(m_pointer.togglePin()); }
 
-void IslandModel::clickedOutside()
-{
-    // A panel presented from the island takes clicks in other windows for itself.
-    if (m_presentingPanel) return;
-    setPinned(m_pointer.clickedOutside());
-}
+void IslandModel::clickedOutside() { setPinned(m_pointer.clickedOutside()); }
 
 void IslandModel::setExpanded(bool open)
 {

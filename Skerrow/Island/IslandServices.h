@@ -10,7 +10,6 @@ class ClaudeHookService;
 class CameraService;
 class MediaService;
 class MeetingService;
-class NotesBoardModel;
 class OnDeviceAssistant;
 class RemindersService;
 class SessionsService;
@@ -38,7 +37,6 @@ struct IslandServices {
     CameraService& camera;
     TeleprompterService& prompter;
     MeetingService& meetings;
-    NotesBoardModel& notes;
     TrayService& tray;
     OnDeviceAssistant& assistant;
 };

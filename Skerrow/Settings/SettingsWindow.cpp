@@ -2,8 +2,9 @@
 
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/DisplayOptions.h"
-#include "Skerrow/Platform/FolderDialog.h"
+#include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/InstalledDocuments.h"
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/PowerSupplies.h"
@@ -33,7 +34,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEasingCurve>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -109,57 +109,48 @@ private:
 };
 
 /// One picture file for the open island's background.
-void chooseImageFile(std::function<void(std::optional<std::string>)> done)
+FileRequest imageRequest()
 {
-    auto* dialog = new QFileDialog(
-        nullptr, QString(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        QString::fromStdString(L("Imagens")) + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif *.bmp *.heic)"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(L("Usar")));
-    FolderDialog::open(dialog, std::move(done));
+    return {.kind = FileRequest::Kind::files,
+            .acceptLabel = L("Usar"),
+            .folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString(),
+            .filters = {{L("Imagens"), {"*.png", "*.jpg", "*.jpeg", "*.webp", "*.gif", "*.bmp", "*.heic"}}}};
 }
 
 /// The system's folder of applications where there is one (the last of the folders), else the home folder.
-QString applicationsFolder(const DesktopEntries& applications)
+std::string applicationsFolder(const DesktopEntries& applications)
 {
-    QString folder = QDir::homePath();
+    std::string folder = QDir::homePath().toStdString();
     for (const std::string& each : applications.folders()) {
-        if (QFileInfo(QString::fromStdString(each)).isDir()) folder = QString::fromStdString(each);
+        if (QFileInfo(QString::fromStdString(each)).isDir()) folder = each;
     }
     return folder;
 }
 
 /// One installed application, as its desktop entry.
-void chooseApplication(const DesktopEntries& applications, std::function<void(std::optional<std::string>)> done)
+FileRequest applicationRequest(const DesktopEntries& applications)
 {
-    auto* dialog = new QFileDialog(nullptr, QString(), applicationsFolder(applications),
-                                   QString::fromStdString(L("Aplicativos")) + QStringLiteral(" (*.desktop)"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    FolderDialog::open(dialog, std::move(done));
+    return {.kind = FileRequest::Kind::files,
+            .folder = applicationsFolder(applications),
+            .filters = {{L("Aplicativos"), {"*.desktop"}}}};
 }
 
 /// Applications and files, or one folder, for the Shortcuts tab.
-void chooseShortcutFiles(const DesktopEntries& applications, bool folder,
-                         std::function<void(std::vector<std::string>)> done)
+FileRequest shortcutRequest(const DesktopEntries& applications, bool folder)
 {
-    if (folder) {
-        FolderDialog::choose(QDir::homePath().toStdString(), [done = std::move(done)](std::optional<std::string> path) {
-            done(path ? std::vector<std::string>{*path} : std::vector<std::string>{});
-        });
-        return;
-    }
-    auto* dialog = new QFileDialog(nullptr, QString(), applicationsFolder(applications));
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setLabelText(QFileDialog::Accept, QString::fromStdString(L("Adicionar")));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        std::vector<std::string> paths;
-        if (result == QDialog::Accepted) {
-            for (const QString& path : dialog->selectedFiles()) paths.push_back(path.toStdString());
-        }
-        done(std::move(paths));
-    });
-    dialog->open();
+    if (folder) return {.kind = FileRequest::Kind::folder, .folder = QDir::homePath().toStdString()};
+    return {.kind = FileRequest::Kind::files,
+            .multiple = true,
+            .acceptLabel = L("Adicionar"),
+            .folder = applicationsFolder(applications)};
+}
+
+/// The first chosen path, or nothing.
+FileChooser::Answer firstPath(std::function<void(std::optional<std::string>)> done)
+{
+    return [done = std::move(done)](std::vector<std::string> paths) {
+        done(paths.empty() ? std::nullopt : std::optional<std::string>(paths.front()));
+    };
 }
 
 }  // namespace
@@ -181,7 +172,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                      .hideState = m_context.hideState,
                                      .folders = m_context.folders,
                                      .executable = m_context.executable,
-                                     .chooseFolder = FolderDialog::choose,
+                                     .chooseFolder = folderChooser(),
                                      .quit = [] { QCoreApplication::quit(); }},
                                     parent);
     });
@@ -197,11 +188,15 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     m_model->setPaneFactory(PreferencesView::Section::closedIsland, [&store](QObject* parent) {
         return new ClosedIslandPaneModel({.store = store, .clock = wallClock}, parent);
     });
-    m_model->setPaneFactory(PreferencesView::Section::appearance, [&store](QObject* parent) {
+    m_model->setPaneFactory(PreferencesView::Section::appearance, [this, &store](QObject* parent) {
+        const auto chooseImage = [this](std::function<void(std::optional<std::string>)> done) {
+            choose(imageRequest(), firstPath(std::move(done)));
+        };
         return new AppearancePaneModel(
             {.store = store,
              .clock = wallClock,
-             .chooseImage = [&store] { BackgroundService::chooseImage(store.preferences(), chooseImageFile); }},
+             .chooseImage = [&store,
+                             chooseImage] { BackgroundService::chooseImage(store.preferences(), chooseImage); }},
             parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::now, [this, &store](QObject* parent) {
@@ -211,14 +206,15 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                  .hasBattery = PowerSupplies::hasInternalBattery()},
                                 parent);
     });
-    m_model->setPaneFactory(PreferencesView::Section::clipboard, [&store](QObject* parent) {
+    m_model->setPaneFactory(PreferencesView::Section::clipboard, [this, &store](QObject* parent) {
         const DesktopEntries applications;
         return new AppIdentifierList(
             {.store = store,
              .key = Clipboard::ignoredAppsKey,
              .missing = defaultIgnoredApps(),
              .applications = applications,
-             .choose = [applications](auto done) { chooseApplication(applications, std::move(done)); }},
+             .choose = [this, applications](
+                           auto done) { choose(applicationRequest(applications), firstPath(std::move(done))); }},
             parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::shortcuts, [this](QObject* parent) -> QObject* {
@@ -226,15 +222,15 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
         const DesktopEntries applications;
         return new ShortcutsPaneModel(
             {.shortcuts = *m_context.shortcuts,
-             .choose = [applications](bool folder,
-                                      auto done) { chooseShortcutFiles(applications, folder, std::move(done)); }},
+             .choose = [this, applications](
+                           bool folder, auto done) { choose(shortcutRequest(applications, folder), std::move(done)); }},
             parent);
     });
-    m_model->setPaneFactory(PreferencesView::Section::mirror, [&store](QObject* parent) {
+    m_model->setPaneFactory(PreferencesView::Section::mirror, [this, &store](QObject* parent) {
         return new MirrorSectionModel(
             {.store = store,
              .pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString(),
-             .chooseFolder = FolderDialog::choose},
+             .chooseFolder = folderChooser()},
             parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::privacy, [this, &store](QObject* parent) {
@@ -245,7 +241,8 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
              .claudeHooks = &m_context.claudeHooks,
              .plan = m_context.plan,
              .applications = applications,
-             .chooseApp = [applications](auto done) { chooseApplication(applications, std::move(done)); },
+             .chooseApp = [this, applications](
+                              auto done) { choose(applicationRequest(applications), firstPath(std::move(done))); },
              .camera = VideoDevices::access()},
             parent);
     });
@@ -275,6 +272,18 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
 }
 
 SettingsWindow::~SettingsWindow() { delete m_window; }
+
+void SettingsWindow::choose(const FileRequest& request, FileChooser::Answer done) const
+{
+    if (m_context.dialogs) m_context.dialogs->choose(request, std::move(done));
+}
+
+std::function<void(const std::optional<std::string>&, std::function<void(std::optional<std::string>)>)>
+SettingsWindow::folderChooser() const
+{
+    if (!m_context.dialogs) return {};
+    return m_context.dialogs->folderChooser();
+}
 
 void SettingsWindow::create()
 {
@@ -310,14 +319,10 @@ void SettingsWindow::open()
         return;
     }
     m_model->takePending();
-    // Each time it comes up, in the middle of the island's screen.
-    if (QScreen* screen = m_context.screen()) {
-        window.setScreen(screen);
-        // Not QRect::center, which sits half a pixel up and left of the middle.
-        const QRect area = screen->availableGeometry();
-        window.setPosition(area.x() + (area.width() - window.width()) / 2,
-                           area.y() + (area.height() - window.height()) / 2);
-    }
+    // Each time it comes up, on the island's screen: below the open island where the screen has room, else as
+    // low as it goes.
+    if (QScreen* screen = m_context.screen()) window.setScreen(screen);
+    DialogPlacement::place(window, {.clear = m_context.islandFrame()});
     window.setOpacity(0);
     window.show();
     window.requestActivate();

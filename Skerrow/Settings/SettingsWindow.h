@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/FileChooser.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Support/Scheduling.h"
 #include "SkerrowKit/Support/UserFolders.h"
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickView>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,7 @@ class AppNotifications;
 class CalendarService;
 class ConfigSync;
 class DisplayOptions;
+class FileDialogs;
 class HotkeyService;
 class IslandHideState;
 class IslandPreviewModel;
@@ -77,6 +80,10 @@ public:
         std::string executable;
         /// The island's screen, where the window opens.
         std::function<QScreen*()> screen = [] { return QGuiApplication::primaryScreen(); };
+        /// The open island's frame on that screen, which the window leaves in view where the screen has room.
+        std::function<QRect()> islandFrame = [] { return QRect(); };
+        /// Every file dialog of the pages; may be null, and their choose buttons then do nothing.
+        FileDialogs* dialogs = nullptr;
     };
 
     explicit SettingsWindow(Context context, QObject* parent = nullptr);
@@ -94,6 +101,10 @@ public slots:
 
 private:
     void create();
+    /// A file dialog of the pages, through the app's dialogs.
+    void choose(const FileRequest& request, FileChooser::Answer done) const;
+    std::function<void(const std::optional<std::string>&, std::function<void(std::optional<std::string>)>)>
+    folderChooser() const;
 
     Context m_context;
     SettingsPreferences* m_preferences = nullptr;

@@ -27,10 +27,12 @@
 #include "Skerrow/Island/IslandPaths.h"
 #include "Skerrow/Island/IslandPresences.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
+#include "Skerrow/Island/PopupHold.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/SoundPlayer.h"
@@ -59,6 +61,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -141,7 +144,6 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
     connect(&page, &SessionsPageModel::keyboardRequested, this, [this](bool wanted) {
         if (m_model.onKeyboardFocus) m_model.onKeyboardFocus(wanted);
     });
-    connect(&page, &SessionsPageModel::holdOpenRequested, &m_model, &IslandModel::holdOpen);
     connect(&page, &SessionsPageModel::closeRequested, this, [this] {
         m_model.intent().close();
         m_model.setPinned(false);
@@ -217,6 +219,9 @@ void AppDelegate::launch()
         if (delegate) delegate->returnToNotch();
     };
     connectSessionsPage(m_services.sessionsPage());
+    // Every menu and dialog of the open island holds it open while it is up.
+    m_popupHold = std::make_unique<PopupHold>(*m_panel, [this] { return m_model.keepOpen(); });
+    m_services.dialogs().setStage([delegate] { return delegate ? delegate->dialogStage() : DialogStage(); });
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
@@ -343,7 +348,9 @@ void AppDelegate::launch()
          .shortcuts = &m_services.shortcuts(),
          .plan = &m_services.plan(),
          .executable = QCoreApplication::applicationFilePath().toStdString(),
-         .screen = [this] { return panelScreen(); }},
+         .screen = [this] { return panelScreen(); },
+         .islandFrame = [this] { return openIslandFrame(); },
+         .dialogs = &m_services.dialogs()},
         this);
     m_launched = true;
     open(std::exchange(m_pendingURLs, {}));
@@ -453,14 +460,42 @@ void AppDelegate::openPreferences()
 {
     m_services.claudeHooks().refreshInstalledInBackground();
     m_settings->open();
-    keepIslandOnTop();
+    uncoverPreferences();
 }
 
 void AppDelegate::openPreferencesSection(const QString& section)
 {
     m_services.claudeHooks().refreshInstalledInBackground();
     m_settings->openSection(section);
-    keepIslandOnTop();
+    uncoverPreferences();
+}
+
+void AppDelegate::uncoverPreferences()
+{
+    // Where the screen had no room for the window below the open island, the island makes way for its top.
+    const QQuickView* window = m_settings->window();
+    if (m_model.expanded() && window && window->frameGeometry().intersects(openIslandFrame())) {
+        m_model.closeFromPage();
+    }
+}
+
+QRect AppDelegate::openIslandFrame() const
+{
+    if (!m_panel) return {};
+    // Closed, the panel is as wide as the open island but only as tall as the closed one.
+    QRect frame = m_panel->geometry();
+    const int openHeight = m_panel->islandRect().y() + int(std::ceil(m_model.openSize().height()));
+    frame.setHeight(std::max(frame.height(), openHeight));
+    return frame;
+}
+
+DialogStage AppDelegate::dialogStage()
+{
+    // A dialog asked from the open island belongs to it and keeps it open; any other, to the window in use.
+    if (m_panel && m_model.expanded()) return {m_panel.get(), openIslandFrame(), m_model.keepOpen()};
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (!focused || focused == m_panel.get()) return {m_panel.get(), openIslandFrame(), {}};
+    return {focused, {}, {}};
 }
 
 void AppDelegate::keepIslandOnTop()

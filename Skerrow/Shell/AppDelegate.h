@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Island/IslandHideState.h"
+#include "Skerrow/Platform/DialogStage.h"
 #include "SkerrowKit/Island/Concealment.h"
 #include "SkerrowKit/Island/ManualHide.h"
 #include "SkerrowKit/Island/ManualHideState.h"
@@ -36,6 +37,7 @@ class IslandPanel;
 class IslandPanelController;
 class IslandPanelPlacer;
 class IslandPresences;
+class PopupHold;
 class PreferencesStore;
 class ServiceGraph;
 class SessionsPageModel;
@@ -100,6 +102,12 @@ public:
 private:
     /// Raises the island over the app's other windows.
     void keepIslandOnTop();
+    /// Closes the open island where it covers the preferences window's top.
+    void uncoverPreferences();
+    /// The open island's frame on the screen, also while it is closed.
+    QRect openIslandFrame() const;
+    /// Where a file dialog asked for now opens, and what it holds.
+    DialogStage dialogStage();
     /// Hands the Sessions page's requests on to the island.
     void connectSessionsPage(SessionsPageModel& page);
     void preferencesChanged(const QStringList& keys);
@@ -144,6 +152,7 @@ private:
     std::unique_ptr<IslandDockDrag> m_dockDrag;
     std::unique_ptr<IslandPresences> m_presences;
     std::unique_ptr<IslandGestures> m_gestures;
+    std::unique_ptr<PopupHold> m_popupHold;
     std::unique_ptr<StatusItem> m_statusItem;
     std::vector<std::string> m_pendingURLs;
     SettingsWindow* m_settings = nullptr;

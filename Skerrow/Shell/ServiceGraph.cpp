@@ -35,7 +35,7 @@
 #include "Skerrow/Features/RegionWatch/RegionWatchService.h"
 #include "Skerrow/Features/Screenshots/ScreenshotService.h"
 #include "Skerrow/Features/Screenshots/ScreenshotThumbnail.h"
-#include "Skerrow/Features/Shortcuts/ShortcutDialogs.h"
+#include "Skerrow/Features/Shortcuts/AddressDialog.h"
 #include "Skerrow/Features/Shortcuts/ShortcutsService.h"
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Features/Timer/TimerPageModel.h"
@@ -65,8 +65,8 @@
 #include "Skerrow/Platform/CoverDownload.h"
 #include "Skerrow/Platform/DesktopEntries.h"
 #include "Skerrow/Platform/DiskFiles.h"
+#include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/FileReveal.h"
-#include "Skerrow/Platform/FolderDialog.h"
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
@@ -76,7 +76,6 @@
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtCameraSource.h"
 #include "Skerrow/Platform/QtText.h"
-#include "Skerrow/Platform/SaveDialog.h"
 #include "Skerrow/Platform/SoundPlayer.h"
 #include "Skerrow/Platform/SteadyClock.h"
 #include "Skerrow/Platform/VideoDevices.h"
@@ -187,6 +186,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_sound(std::make_unique<PulseSoundPlayer>()),
       m_cameraSource(std::make_unique<QtCameraSource>()),
       m_shutter(std::make_unique<Chime>("camera-shutter", "Foto tirada")),
+      m_dialogs(context.fileChooser ? std::make_unique<FileDialogs>(context.fileChooser) : FileDialogs::onDesktop()),
       m_scripting(std::make_unique<MprisPlayers>()),
       m_coverWeb(std::make_unique<WebSession>(CoverDownload::webConfiguration())),
       m_covers(std::make_unique<CoverDownload>(*m_coverWeb, *m_scheduler)),
@@ -201,7 +201,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .clock = m_now,
-          .chooseFolder = FolderDialog::choose,
+          .chooseFolder = m_dialogs->folderChooser(),
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
@@ -279,7 +279,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .defaults = m_preferences,
           .scheduler = *m_scheduler,
           .clock = m_now,
-          .chooseFolder = FolderDialog::choose,
+          .chooseFolder = m_dialogs->folderChooser(),
           .suggestedFolder = localCalendars(m_folders),
           .worker = m_calendarFiles,
       })),
@@ -342,24 +342,17 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                                                  {QStringLiteral("launch"), QString::fromStdString(file)});
               },
           .copyHeld = [] { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier); },
-          // Both panels run with the island closed, through its panel gate.
           .chooseFiles =
-              [this] {
-                  std::vector<std::string> chosen;
-                  m_island->presentPanel([&] {
-                      chosen = ShortcutDialogs::chooseFiles(ShortcutDialogs::applicationsFolder);
-                      return 0;
-                  });
-                  return chosen;
+              [dialogs = m_dialogs.get()](std::function<void(std::vector<std::string>)> done) {
+                  dialogs->choose({.kind = FileRequest::Kind::filesAndFolders,
+                                   .multiple = true,
+                                   .acceptLabel = "Adicionar",
+                                   .folder = ShortcutsService::applicationsFolder},
+                                  std::move(done));
               },
           .askAddress =
-              [this] {
-                  std::optional<ShortcutsService::AddressAnswer> answer;
-                  m_island->presentPanel([&] {
-                      answer = ShortcutDialogs::askAddress();
-                      return 0;
-                  });
-                  return answer;
+              [dialogs = m_dialogs.get()](std::function<void(std::optional<ShortcutsService::AddressAnswer>)> done) {
+                  AddressDialog::ask(dialogs->stage(), std::move(done));
               },
       })),
       m_meetings(make<MeetingService>(*m_calendar,
@@ -374,8 +367,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .scheduler = *m_scheduler,
           .copy = [](const QString& text) { QGuiApplication::clipboard()->setText(text); },
           .chooseFile =
-              [](const std::string& name, std::function<void(std::optional<std::string>)> done) {
-                  SaveDialog::choose(name, "Markdown (*.md)", std::move(done));
+              [dialogs = m_dialogs.get()](const std::string& name,
+                                          std::function<void(std::optional<std::string>)> done) {
+                  dialogs->saveFile(name, {"Markdown", {"*.md"}}, std::move(done));
               },
           .requestKeyboard = [this](bool wanted) { m_island->requestKeyboard(wanted); },
           .close = [this] { m_island->closeFromPage(); },
@@ -430,7 +424,6 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                      .camera = *m_camera,
                      .prompter = *m_prompter,
                      .meetings = *m_meetings,
-                     .notes = *m_notes,
                      .tray = *m_tray,
                      .assistant = *m_assistant},
         .activities = *m_islandActivities,
@@ -468,7 +461,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .runningProgram = QCoreApplication::applicationFilePath().toStdString(),
         .home = m_folders.home,
         .terminals = TerminalApps::fromEnvironment(),
-        .chooseFolder = FolderDialog::choose,
+        .chooseFolder = m_dialogs->folderChooser(),
         .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
     });
     m_island->pages()->setSessions(m_sessionsPage.get());

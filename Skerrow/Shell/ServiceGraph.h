@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Platform/FileChooser.h"
 #include "Skerrow/Platform/KeyGrabs.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
@@ -91,6 +92,7 @@ class SessionsService;
 class StackCardModel;
 class SystemCardModel;
 class DiskFiles;
+class FileDialogs;
 class IdleInhibitor;
 class ShortcutsService;
 class StayAwakeService;
@@ -137,6 +139,8 @@ public:
         std::function<double()> uptime = [] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
         };
+        /// What shows every file dialog; the desktop's own (its portal, else the toolkit's) without one.
+        std::shared_ptr<FileChooser> fileChooser{};
     };
 
     explicit ServiceGraph(Context context, QObject* parent = nullptr);
@@ -221,6 +225,8 @@ public:
     NotesBoardModel& notes() { return *m_notes; }
     TrayService& tray() { return *m_tray; }
     TrayPageModel& trayPage() { return *m_trayPage; }
+    /// Every file dialog of the app; the windows' owner gives it their stage.
+    FileDialogs& dialogs() { return *m_dialogs; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
     /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
@@ -271,6 +277,7 @@ private:
     const std::unique_ptr<PulseSoundPlayer> m_sound;
     const std::unique_ptr<CameraSource> m_cameraSource;
     const std::unique_ptr<Chime> m_shutter;
+    const std::unique_ptr<FileDialogs> m_dialogs;
     std::vector<ModulePass::Row> m_passRows;
     std::vector<Service*> m_passServices;
     PreferenceRoute m_preferenceRoute;

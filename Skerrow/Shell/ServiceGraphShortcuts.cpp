@@ -52,7 +52,6 @@ void ServiceGraph::makeShortcutsPage()
     shown();
     connect(island, &IslandModel::expandedChanged, m_shortcutsPage, shown);
     connect(island, &IslandModel::tabChanged, m_shortcutsPage, shown);
-    connect(m_shortcutsPage, &ShortcutsPageModel::holdOpenRequested, island, &IslandModel::holdOpen);
     connect(watch, &RegionWatchService::changed, m_shortcutsPage, &ShortcutsPageModel::watchChanged);
     connect(m_prompter, &TeleprompterService::modeChanged, m_shortcutsPage, &ShortcutsPageModel::prompterChanged);
     connect(camera, &CameraService::mirrorOpenChanged, m_shortcutsPage, &ShortcutsPageModel::mirrorChanged);

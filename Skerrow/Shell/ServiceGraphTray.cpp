@@ -3,48 +3,27 @@
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Tray/VisionActions.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FileSharing.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QUrl>
 
 namespace skerrow {
 namespace {
 
-/// The desktop's file picker, run modally through the island so that it neither closes on it nor stays pinned.
-std::optional<std::vector<std::string>> choose(IslandModel& island, TrayPageModel::Panel panel,
-                                               const std::string& prompt)
+FileRequest trayRequest(TrayPageModel::Panel panel, const std::string& prompt)
 {
-    QFileDialog dialog;
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     switch (panel) {
-    case TrayPageModel::Panel::folder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        break;
-    case TrayPageModel::Panel::files: dialog.setFileMode(QFileDialog::ExistingFiles); break;
-    case TrayPageModel::Panel::filesAndFolders:
-        // Qt's picker takes files or a folder in one selection this way.
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setOption(QFileDialog::DontResolveSymlinks);
-        break;
+    case TrayPageModel::Panel::folder: return {.kind = FileRequest::Kind::folder, .acceptLabel = prompt};
+    case TrayPageModel::Panel::files:
+        return {.kind = FileRequest::Kind::files, .multiple = true, .acceptLabel = prompt};
+    case TrayPageModel::Panel::filesAndFolders: break;
     }
-    if (!prompt.empty()) dialog.setLabelText(QFileDialog::Accept, qtext(prompt));
-    const int response = island.presentPanel([&dialog] {
-        dialog.show();
-        dialog.raise();
-        dialog.activateWindow();
-        return dialog.exec();
-    });
-    if (response != QDialog::Accepted) return std::nullopt;
-    std::vector<std::string> chosen;
-    for (const QString& file : dialog.selectedFiles()) chosen.push_back(file.toStdString());
-    return chosen;
+    return {.kind = FileRequest::Kind::filesAndFolders, .multiple = true, .acceptLabel = prompt};
 }
 
 }  // namespace
@@ -56,8 +35,11 @@ void ServiceGraph::makeTrayPage()
         TrayPageModel::Context{
             .service = *m_tray,
             .scheduler = *m_scheduler,
-            .choose = [island](TrayPageModel::Panel panel,
-                               const std::string& prompt) { return choose(*island, panel, prompt); },
+            .choose =
+                [dialogs = m_dialogs.get()](TrayPageModel::Panel panel, const std::string& prompt,
+                                            std::function<void(std::vector<std::string>)> done) {
+                    dialogs->choose(trayRequest(panel, prompt), std::move(done));
+                },
             .drop =
                 [island](const std::vector<std::string>& paths) {
                     QList<QUrl> urls;

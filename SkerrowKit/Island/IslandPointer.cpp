@@ -15,7 +15,7 @@ std::optional<bool> IslandPointer::hoverChanged(bool inside, const Context& cont
         return false;
     }
     m_hovering = inside;
-    if (!context.presentingPanel) m_intent.hoverChanged(inside);
+    m_intent.hoverChanged(inside);
     return std::nullopt;
 }
 

@@ -7,8 +7,8 @@
 namespace skerrow {
 
 /// Routes the pointer and the pin button to the hover intent. A notification card on the closed island takes
-/// the pointer for itself (hovering it holds the card and never opens the island), a side-dock drag ignores
-/// entries, and while a modal panel is presented from the island the intent hears nothing.
+/// the pointer for itself (hovering it holds the card and never opens the island) and a side-dock drag ignores
+/// entries.
 class IslandPointer {
 public:
     struct Context {
@@ -17,7 +17,6 @@ public:
         bool cardShowing = false;
         /// The pointer rests on that card and holds it.
         bool cardHovered = false;
-        bool presentingPanel = false;
     };
 
     explicit IslandPointer(HoverIntent& intent) : m_intent(intent) {}

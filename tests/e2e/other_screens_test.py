@@ -185,15 +185,9 @@ def fullscreen(binary):
         stop(processes)
 
 
-def stacking():
-    """The display's top-level windows, the one in front first."""
-    out = run("xwininfo", "-root", "-children")
-    return [int(w, 16) for w in re.findall(r"^\s+(0x[0-9a-f]+)", out, re.M)]
-
-
 def preferences(binary):
-    """With the island open on B, the preferences come up in the middle of B, and the island stays above them
-    (without a window manager the window shown last would cover its lower edge)."""
+    """With the island open on B, the preferences come up on B, centred under the open island: the island stays
+    open and nothing of it is covered."""
     two_monitors()
     # Without the season's snow, whose flakes would fleck the island's black.
     preferences = {"screenMode": "all", "season.choice": "off"}
@@ -202,18 +196,18 @@ def preferences(binary):
         window_at(app, PRESENCE_ON_B, "the presence on B")
         pointer(1440, 5)
         moved, _ = app.wait_log(r"^moved to B$")
-        app.wait_log(r"^expanded=1$", after=moved - 0.001)
+        opened, _ = app.wait_log(r"^expanded=1$", after=moved - 0.001)
         wait_geometry(island, OPEN_ON_B, "the island open on B")
         check(app.launch_again().returncode == 0, "the second launch failed")
 
         window = preferences_window()
         app.wait_log(r"^preferences shown$", timeout=30)
-        wait_geometry(window, (960 + 100, 280, 760, 520), "the preferences in the middle of B")
-        order = stacking()
-        check(order.index(int(island)) < order.index(int(window)), "the preferences cover the island")
-        # The window's top rows (from y 280) under the island's black: its sidebar and its page are both lighter.
+        # 12 points below the open island's window.
+        wait_geometry(window, (960 + 100, 348 + 12, 760, 520), "the preferences under the island on B")
+        check(not [m for t, m in app.log() if t > opened and m == "expanded=0"], "the island closed")
+        # The island's last rows (from y 280) drawn black across its width, over the white root.
         wait_drawn(lambda shot: all(max(shot.rgb(x, 292)) < 12 for x in (1150, 1700)),
-                   "the island's lower edge drawn over the preferences")
+                   "the island's lower edge drawn")
 
 
 CASES = {f.__name__: f for f in (presence, dock, gone, fullscreen, preferences)}

@@ -88,12 +88,9 @@ void NotesBoardModel::copyMarkdown() { m_context.copy(qtext(m_board.markdown()))
 void NotesBoardModel::saveMarkdown()
 {
     const std::string markdown = m_board.markdown();
-    onModal(true);
     m_context.chooseFile(L("Notas") + ".md",
                          [self = QPointer<NotesBoardModel>(this), markdown](std::optional<std::string> path) {
-                             if (!self) return;
-                             self->onModal(false);
-                             if (!path) return;
+                             if (!self || !path) return;
                              if (writeFileAtomically(*path, markdown, 0644))
                                  self->setNotice(L("Não deu para salvar o arquivo"));
                              else self->setNotice(std::nullopt);

@@ -49,9 +49,6 @@ public:
 
     explicit NotesBoardModel(Context context, QObject* parent = nullptr);
 
-    /// Told true while a dialog of the board is up and false once it is gone, so the island stays open meanwhile.
-    std::function<void(bool)> onModal = [](bool) {};
-
     const NotesBoard& board() const { return m_board; }
     QString mode() const;
     void setMode(const QString& mode);

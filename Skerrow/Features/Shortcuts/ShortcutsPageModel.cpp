@@ -49,7 +49,6 @@ void ShortcutsPageModel::setShown(bool shown)
     if (shown == m_shown) return;
     m_shown = shown;
     if (!shown) {
-        if (std::exchange(m_menus, 0) > 0) emit holdOpenRequested(false);
         m_context.setPrompter(false);
         m_frames.clear();
         sendFrames();
@@ -247,12 +246,6 @@ void ShortcutsPageModel::addAction(int index)
 void ShortcutsPageModel::chooseFiles() { m_context.shortcuts.chooseFiles(); }
 
 void ShortcutsPageModel::chooseAddress() { m_context.shortcuts.chooseAddress(); }
-
-void ShortcutsPageModel::menuShown(bool shown)
-{
-    if (shown && ++m_menus == 1) emit holdOpenRequested(true);
-    if (!shown && m_menus > 0 && --m_menus == 0) emit holdOpenRequested(false);
-}
 
 void ShortcutsPageModel::setFolderFrame(const QString& id, const QRectF& frame)
 {

@@ -136,15 +136,11 @@ public:
     Q_INVOKABLE void addAction(int index);
     Q_INVOKABLE void chooseFiles();
     Q_INVOKABLE void chooseAddress();
-    /// One of the tab's menus opened (true) or closed.
-    Q_INVOKABLE void menuShown(bool shown);
     /// A folder tile's frame in the island's drag coordinates; an empty frame takes it out.
     Q_INVOKABLE void setFolderFrame(const QString& id, const QRectF& frame);
 
 signals:
     void changed();
-    /// The island is to stay open (true) while a menu is up, or may close again.
-    void holdOpenRequested(bool hold);
     /// Each folder tile sets its frame again, now (see ShortcutsService::folderFramesWanted).
     void measureFolders();
 
@@ -158,7 +154,6 @@ private:
     Context m_context;
     bool m_shown = false;
     bool m_mirrorHidden = false;
-    int m_menus = 0;
     std::set<std::string> m_armed;
     ShortcutTilesModel m_tiles;
     std::map<std::string, Rect> m_frames;

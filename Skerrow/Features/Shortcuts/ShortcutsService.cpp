@@ -152,16 +152,18 @@ void ShortcutsService::addAction(ShortcutAction action)
 
 void ShortcutsService::chooseFiles()
 {
-    const auto chosen = m_context.chooseFiles();
-    if (!chosen.empty()) add(chosen);
+    m_context.chooseFiles([self = QPointer<ShortcutsService>(this)](std::vector<std::string> chosen) {
+        if (self && !chosen.empty()) self->add(chosen);
+    });
 }
 
 void ShortcutsService::chooseAddress()
 {
-    const auto answer = m_context.askAddress();
-    if (!answer) return;
-    if (addAddress(answer->address, answer->name, false)) setLastError(std::nullopt);
-    else setLastError(L("Endereço não adicionado: repetido, lista cheia ou sem app para abrir."));
+    m_context.askAddress([self = QPointer<ShortcutsService>(this)](std::optional<AddressAnswer> answer) {
+        if (!self || !answer) return;
+        if (self->addAddress(answer->address, answer->name, false)) self->setLastError(std::nullopt);
+        else self->setLastError(L("Endereço não adicionado: repetido, lista cheia ou sem app para abrir."));
+    });
 }
 
 std::optional<std::string> ShortcutsService::target(const ShortcutItem& item) const

@@ -25,6 +25,9 @@ class ShortcutsService : public QObject {
     Q_OBJECT
 
 public:
+    /// Where the open panel starts: the installed applications.
+    static constexpr const char* applicationsFolder = "/usr/share/applications";
+
     /// What the address dialog was given.
     struct AddressAnswer {
         std::string address;
@@ -44,10 +47,13 @@ public:
         std::function<bool(const std::string& desktopFile)> launch;
         /// Whether Alt is held now: a drop then copies.
         std::function<bool()> copyHeld = [] { return false; };
-        /// The open panel for apps, folders and files: the chosen paths, none when cancelled.
-        std::function<std::vector<std::string>()> chooseFiles = [] { return std::vector<std::string>(); };
-        /// The address dialog; nothing when cancelled.
-        std::function<std::optional<AddressAnswer>()> askAddress = [] { return std::optional<AddressAnswer>(); };
+        /// The open panel for apps, folders and files, shown without blocking: later, the chosen paths, none
+        /// when cancelled.
+        std::function<void(std::function<void(std::vector<std::string>)>)> chooseFiles =
+            [](std::function<void(std::vector<std::string>)> done) { done({}); };
+        /// The address dialog, shown without blocking: later, what was typed, nothing when cancelled.
+        std::function<void(std::function<void(std::optional<AddressAnswer>)>)> askAddress =
+            [](std::function<void(std::optional<AddressAnswer>)> done) { done(std::nullopt); };
     };
 
     explicit ShortcutsService(Context context, QObject* parent = nullptr);
@@ -64,9 +70,9 @@ public:
     void add(const std::vector<std::string>& dropped);
     bool addAddress(std::string_view text, std::optional<std::string_view> name, bool webOnly);
     void addAction(ShortcutAction action);
-    /// The open panel, then what was chosen is added.
+    /// The open panel; once answered, what was chosen is added.
     void chooseFiles();
-    /// The address dialog, then its address is added, also an application's link.
+    /// The address dialog; once answered, its address is added, also an application's link.
     void chooseAddress();
     /// The installed applications, for the tiles' icons.
     const DesktopEntries& applications() const { return m_context.applications; }

@@ -11,6 +11,7 @@
 #include <QDrag>
 #include <QLoggingCategory>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -190,8 +191,9 @@ std::vector<std::string> TrayPageModel::presentFiles() const
 
 void TrayPageModel::pickFiles()
 {
-    const auto chosen = m_choose(Panel::filesAndFolders, "");
-    if (chosen && !chosen->empty()) m_drop(*chosen);
+    m_choose(Panel::filesAndFolders, "", [drop = m_drop](std::vector<std::string> chosen) {
+        if (!chosen.empty()) drop(chosen);
+    });
 }
 
 void TrayPageModel::perform(const QString& name)
@@ -202,22 +204,24 @@ void TrayPageModel::perform(const QString& name)
     case TrayAction::airDrop: return run(DropZone::airDrop);
     case TrayAction::archive: return run(DropZone::archive);
     case TrayAction::compress: return run(DropZone::compress);
-    case TrayAction::moveTo: {
-        const auto folder = m_choose(Panel::folder, L("Mover"));
-        if (folder && !folder->empty()) m_service.moveTray(folder->front());
+    case TrayAction::moveTo:
+        m_choose(Panel::folder, L("Mover"),
+                 [service = QPointer<TrayService>(&m_service)](std::vector<std::string> folder) {
+                     if (service && !folder.empty()) service->moveTray(folder.front());
+                 });
         return;
-    }
     case TrayAction::convert:
         // Reached only with no present file: once chosen, the files are in the tray and the row offers formats.
-        return runVision([this](const std::vector<std::string>& files) {
+        return runVision([](TrayService& service, const std::vector<std::string>& files) {
             if (TrayConvert::options(files).empty()) {
-                m_service.showNotice({L("Não há nada para converter nesse formato."), TrayNotice::Kind::failure});
+                service.showNotice({L("Não há nada para converter nesse formato."), TrayNotice::Kind::failure});
             }
         });
     case TrayAction::copyText:
-        return runVision([this](const std::vector<std::string>& files) { m_service.copyText(files); });
+        return runVision([](TrayService& service, const std::vector<std::string>& files) { service.copyText(files); });
     case TrayAction::removeBackground:
-        return runVision([this](const std::vector<std::string>& files) { m_service.removeBackground(files); });
+        return runVision(
+            [](TrayService& service, const std::vector<std::string>& files) { service.removeBackground(files); });
     }
 }
 
@@ -227,22 +231,27 @@ void TrayPageModel::run(DropZone zone)
         m_service.trayAction(zone);
         return;
     }
-    const auto chosen = m_choose(zone == DropZone::compress ? Panel::files : Panel::filesAndFolders, L("Escolher"));
-    if (!chosen || chosen->empty()) return;
-    m_service.add(*chosen);
-    m_service.perform(zone, *chosen);
+    const Panel panel = zone == DropZone::compress ? Panel::files : Panel::filesAndFolders;
+    m_choose(panel, L("Escolher"),
+             [zone, service = QPointer<TrayService>(&m_service)](std::vector<std::string> chosen) {
+                 if (!service || chosen.empty()) return;
+                 service->add(chosen);
+                 service->perform(zone, chosen);
+             });
 }
 
-void TrayPageModel::runVision(const std::function<void(const std::vector<std::string>&)>& body)
+void TrayPageModel::runVision(std::function<void(TrayService&, const std::vector<std::string>&)> body)
 {
     if (const auto files = presentFiles(); !files.empty()) {
-        body(files);
+        body(m_service, files);
         return;
     }
-    const auto chosen = m_choose(Panel::files, L("Escolher"));
-    if (!chosen || chosen->empty()) return;
-    m_service.add(*chosen);
-    body(*chosen);
+    m_choose(Panel::files, L("Escolher"),
+             [body = std::move(body), service = QPointer<TrayService>(&m_service)](std::vector<std::string> chosen) {
+                 if (!service || chosen.empty()) return;
+                 service->add(chosen);
+                 body(*service, chosen);
+             });
 }
 
 void TrayPageModel::convert(const QString& format)

@@ -46,8 +46,9 @@ class TrayPageModel : public QObject {
 
 public:
     enum class Panel { files, filesAndFolders, folder };
-    /// Asks the user for files or a folder; nothing when cancelled.
-    using Chooser = std::function<std::optional<std::vector<std::string>>(Panel panel, const std::string& prompt)>;
+    /// Asks the user for files or a folder without blocking; later, the chosen paths, none when cancelled.
+    using Chooser =
+        std::function<void(Panel panel, const std::string& prompt, std::function<void(std::vector<std::string>)> done)>;
 
     struct Context {
         TrayService& service;
@@ -104,7 +105,7 @@ signals:
 private:
     TrayCapabilities capabilities() const;
     void run(DropZone zone);
-    void runVision(const std::function<void(const std::vector<std::string>&)>& body);
+    void runVision(std::function<void(TrayService&, const std::vector<std::string>&)> body);
     std::vector<std::string> presentFiles() const;
     bool isRecentPrint(const QString& path) const;
     void tick();

@@ -46,7 +46,6 @@ protected:
         QObject::connect(&service, &SessionsService::jumped, [this] { ++jumpsEnded; });
         QObject::connect(&page, &SessionsPageModel::keyboardRequested,
                          [this](bool wanted) { keyboard.push_back(wanted); });
-        QObject::connect(&page, &SessionsPageModel::holdOpenRequested, [this](bool hold) { holds.push_back(hold); });
     }
 
     void start() { service.start(); }
@@ -60,7 +59,6 @@ protected:
     std::atomic<bool> jumpRefused = false;
     int jumpsEnded = 0;
     std::vector<bool> keyboard;
-    std::vector<bool> holds;
 };
 
 }  // namespace
@@ -351,7 +349,7 @@ TEST_F(SessionsPageTest, newAgentModeCopiesTheCommandAndOpensATerminalInTheFolde
     EXPECT_TRUE(field.commandLine().endsWith("&& codex 'corrige o login'"));
 }
 
-TEST_F(SessionsPageTest, choosingAFolderHoldsTheIslandAndCancellingKeepsTheFolder)
+TEST_F(SessionsPageTest, choosingAFolderStartsAtTheFieldsFolderAndCancellingKeepsIt)
 {
     start();
     page.installHooks();
@@ -362,10 +360,8 @@ TEST_F(SessionsPageTest, choosingAFolderHoldsTheIslandAndCancellingKeepsTheFolde
 
     field.chooseFolder();
     EXPECT_EQ(folderStart, "/tmp/loja");
-    EXPECT_EQ(holds, std::vector<bool>{true});
     folderDone(std::nullopt);
     EXPECT_EQ(field.folderLabel(), "loja") << "cancelled: the previous folder";
-    EXPECT_EQ(holds, (std::vector<bool>{true, false}));
     EXPECT_EQ(keyboard.back(), true) << "the field takes the keyboard again";
 
     field.chooseFolder();

@@ -195,16 +195,23 @@ TEST_F(IslandModelChromeTest, pagesCanHoldCloseAndAskForTheKeyboard)
     model->requestKeyboard(false);
     EXPECT_EQ(keyboard, (std::vector<bool>{true, false}));
 
-    model->holdOpen(true);
-    scheduler->advance(0);
-    EXPECT_TRUE(model->expanded()) << "a hold opens at once";
+    EXPECT_FALSE(model->keepOpen()) << "a closed island is not opened by a hold";
+    EXPECT_FALSE(model->expanded());
+    open(*model);
+    auto hold = model->keepOpen();
+    auto second = model->keepOpen();
+    ASSERT_TRUE(hold && second);
     model->hoverChanged(true);
     model->hoverChanged(false);
     scheduler->advance(2);
-    EXPECT_TRUE(model->expanded()) << "held: leaving does not close";
-    model->holdOpen(false);
+    model->clickedOutside();
+    EXPECT_TRUE(model->expanded()) << "held: neither leaving nor a click elsewhere closes";
+    hold.reset();
     scheduler->advance(2);
-    EXPECT_FALSE(model->expanded());
+    EXPECT_TRUE(model->expanded()) << "the second hold still holds";
+    second.reset();
+    scheduler->advance(2);
+    EXPECT_FALSE(model->expanded()) << "the last release closes the island the pointer left";
 
     open(*model);
     model->togglePin();

@@ -77,18 +77,18 @@ TEST_F(IslandModelGesturesTest, aPressHeldInTheOpenIslandKeepsItOpenUntilItsRele
     model->pressEnded();
 }
 
-TEST_F(IslandModelGesturesTest, aClickElsewhereClosesEvenAPinnedIslandUnlessAPanelIsPresented)
+TEST_F(IslandModelGesturesTest, aClickElsewhereClosesEvenAPinnedIslandUnlessADialogOfItIsUp)
 {
     const auto model = startedIsland();
     open(*model);
     model->togglePin();
-    model->setPresentingPanel(true);
+    auto dialog = model->keepOpen();
     model->clickedOutside();
     scheduler->advance(1);
     EXPECT_TRUE(model->expanded());
     EXPECT_TRUE(model->pinned());
 
-    model->setPresentingPanel(false);
+    dialog.reset();
     model->clickedOutside();
     scheduler->advance(1);
     EXPECT_FALSE(model->expanded());

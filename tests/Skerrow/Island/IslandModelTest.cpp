@@ -3,7 +3,6 @@
 #include "Skerrow/Features/Bluetooth/AccessoryBatteryService.h"
 #include "Skerrow/Features/Calendar/WeatherService.h"
 #include "Skerrow/Features/Media/MediaService.h"
-#include "Skerrow/Features/Notes/NotesBoardModel.h"
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Features/Usage/PlanUsageService.h"
@@ -384,17 +383,10 @@ TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
     EXPECT_FALSE(fs::exists(tray));
 }
 
-TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
+TEST_F(IslandModelTest, aPermissionPromptHoldsTheIslandOpenUntilItEnds)
 {
     auto graph = makeGraph();
     IslandModel* model = &graph->island();
-    graph->notes().onModal(true);
-    scheduler->advance(0);
-    EXPECT_TRUE(model->expanded());
-    graph->notes().onModal(false);
-    scheduler->advance(1);
-    EXPECT_FALSE(model->expanded());
-
     std::function<void()> finished;
     model->awaitPermission([&](std::function<void()> done) { finished = std::move(done); });
     scheduler->advance(0);
@@ -408,27 +400,4 @@ TEST_F(IslandModelTest, holdsKeepTheIslandOpenUntilReleased)
 
     graph.reset();
     finished();  // the model is gone: nothing happens
-}
-
-TEST_F(IslandModelTest, aModalPanelRunsWithTheIslandClosedAndUnpinned)
-{
-    const auto graph = makeGraph();
-    IslandModel& model = graph->island();
-    model.intent().open();
-    model.togglePin();
-    scheduler->advance(0);
-    ASSERT_TRUE(model.expanded());
-    ASSERT_TRUE(model.pinned());
-
-    bool closedDuring = false;
-    const int response = model.presentPanel([&] {
-        closedDuring = model.presentingPanel() && !model.pinned();
-        scheduler->advance(1);
-        closedDuring = closedDuring && !model.expanded();
-        return 7;
-    });
-    EXPECT_EQ(response, 7);
-    EXPECT_TRUE(closedDuring);
-    EXPECT_FALSE(model.presentingPanel());
-    EXPECT_FALSE(model.pinned()) << "the panel leaves the island unpinned";
 }

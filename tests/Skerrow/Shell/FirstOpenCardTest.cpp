@@ -183,6 +183,10 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->property("section").toString(), "modules");
     EXPECT_EQ(model().firstOpenStatus(), "pending");
+    // The offscreen screen has no room for the window below the open island, which makes way for its top.
+    EXPECT_FALSE(model().expanded());
+    model().intent().open();
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }, 5000));
 
     click(item("firstOpenDone"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));

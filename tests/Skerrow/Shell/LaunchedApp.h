@@ -13,6 +13,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 
+#include "tests/support/FakeFileChooser.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,7 +34,8 @@ protected:
                                                                         .notifications = notifications,
                                                                         .scheduler = scheduler,
                                                                         .arguments = {"brimlet"},
-                                                                        .now = wallClock});
+                                                                        .now = wallClock,
+                                                                        .fileChooser = chooser});
         delegate = std::make_unique<AppDelegate>(AppDelegate::Context{*services,
                                                                       preferences,
                                                                       folders,
@@ -66,6 +68,8 @@ protected:
     DisplayOptions displayOptions;
     DesktopWindows desktopWindows{"Brimlet"};
     GlobalPointer pointer;
+    /// Every file dialog of the app, answered by the test.
+    std::shared_ptr<FakeFileChooser> chooser = std::make_shared<FakeFileChooser>();
     std::unique_ptr<ServiceGraph> services;
     std::unique_ptr<AppDelegate> delegate;
 };

@@ -422,28 +422,18 @@ TEST(IslandPointer, aCardCatchesThePointerAndNeverOpensTheIsland)
     EXPECT_FALSE(p.intent.expanded());
 }
 
-TEST(IslandPointer, dragsAndModalPanelsKeepTheIntentOutOfTheWay)
+TEST(IslandPointer, aDockDragKeepsEntriesFromTheIntent)
 {
-    {
-        Pointer p;
-        p.intent.open();
-        IslandPointer::Context drag{.dockDragging = true};
-        EXPECT_EQ(p.pointer.hoverChanged(true, drag), std::nullopt);
-        EXPECT_FALSE(p.pointer.hovering()) << "an entry during a drag changes nothing";
-        p.pointer.setHovering(true);
-        p.pointer.hoverChanged(false, drag);
-        EXPECT_FALSE(p.pointer.hovering());
-        p.clock->advance(1);
-        EXPECT_FALSE(p.intent.expanded()) << "leaving during a drag still closes";
-    }
-    {
-        Pointer p;
-        IslandPointer::Context modal{.presentingPanel = true};
-        p.pointer.hoverChanged(true, modal);
-        EXPECT_TRUE(p.pointer.hovering());
-        p.clock->advance(1);
-        EXPECT_FALSE(p.intent.expanded());
-    }
+    Pointer p;
+    p.intent.open();
+    IslandPointer::Context drag{.dockDragging = true};
+    EXPECT_EQ(p.pointer.hoverChanged(true, drag), std::nullopt);
+    EXPECT_FALSE(p.pointer.hovering()) << "an entry during a drag changes nothing";
+    p.pointer.setHovering(true);
+    p.pointer.hoverChanged(false, drag);
+    EXPECT_FALSE(p.pointer.hovering());
+    p.clock->advance(1);
+    EXPECT_FALSE(p.intent.expanded()) << "leaving during a drag still closes";
 }
 
 TEST(IslandPointer, pinningOpensAndUnpinningAwayFromTheIslandClosesAfterTheDelay)

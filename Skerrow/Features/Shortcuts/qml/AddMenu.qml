@@ -47,7 +47,6 @@ Controls.AbstractButton {
     ShortcutsMenu {
         id: menu
         objectName: "addMenu"
-        page: add.model
         ShortcutsMenuItem {
             objectName: "addFiles"
             text: qsTr("App, pasta ou arquivo…")
@@ -60,7 +59,6 @@ Controls.AbstractButton {
         }
         ShortcutsMenu {
             objectName: "addReady"
-            page: add.model
             title: qsTr("Ação pronta")
             Repeater {
                 model: add.model ? add.model.readyActions : []

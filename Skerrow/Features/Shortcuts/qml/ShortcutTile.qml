@@ -173,7 +173,6 @@ Item {
     ShortcutsMenu {
         id: menu
         objectName: "tileMenu"
-        page: tile.page
         ShortcutsMenuItem {
             objectName: "moveLeft"
             text: qsTr("Mover para a esquerda")

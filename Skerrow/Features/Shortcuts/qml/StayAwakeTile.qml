@@ -27,7 +27,6 @@ IslandButton {
     ShortcutsMenu {
         id: menu
         objectName: "awakeTileMenu"
-        page: tile.model
         Repeater {
             model: tile.model ? tile.model.awakeMenu : []
             delegate: ShortcutsMenuItem {

@@ -47,8 +47,8 @@ struct Fixture {
                     return true;
                 },
             .copyHeld = [this] { return alt; },
-            .chooseFiles = [this] { return chosen; },
-            .askAddress = [this] { return answer; },
+            .chooseFiles = [this](auto done) { done(chosen); },
+            .askAddress = [this](auto done) { done(answer); },
         });
         return *service;
     }

@@ -143,9 +143,9 @@ protected:
     TrayPageModel page{{.service = service,
                         .scheduler = scheduler,
                         .choose =
-                            [this](TrayPageModel::Panel panel, const std::string&) {
+                            [this](TrayPageModel::Panel panel, const std::string&, auto done) {
                                 asked.push_back(panel);
-                                return answer;
+                                done(answer.value_or(std::vector<std::string>()));
                             },
                         .drop = [this](const std::vector<std::string>& paths) { service.add(paths); },
                         .reveal = [](const std::string&) {},

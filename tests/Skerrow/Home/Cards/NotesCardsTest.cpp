@@ -122,10 +122,8 @@ TEST_F(NotesBoardModelTest, ASaveFailureShowsUntilTheNextSuccessButALoadNoticeSt
     EXPECT_EQ(onDisk()->note, "de novo");
 }
 
-TEST_F(NotesBoardModelTest, MarkdownGoesToTheClipboardOrAChosenFileWithTheIslandHeldOpen)
+TEST_F(NotesBoardModelTest, MarkdownGoesToTheClipboardOrAChosenFile)
 {
-    std::vector<bool> modal;
-    model->onModal = [&](bool on) { modal.push_back(on); };
     model->loadIfNeeded();
     EXPECT_FALSE(model->hasMarkdown());
     model->setNote(" ideia \n");
@@ -136,11 +134,9 @@ TEST_F(NotesBoardModelTest, MarkdownGoesToTheClipboardOrAChosenFileWithTheIsland
     EXPECT_EQ(copied, std::vector<QString>{"ideia\n\n- [x] a b"});
 
     model->saveMarkdown();
-    EXPECT_EQ(modal, std::vector<bool>{true});
     ASSERT_TRUE(pendingChoice);
     const fs::path chosen = home.path() / "Notas.md";
     pendingChoice(chosen.string());
-    EXPECT_EQ(modal, (std::vector<bool>{true, false}));
     EXPECT_EQ(readFile(chosen), "ideia\n\n- [x] a b");
 
     model->saveMarkdown();

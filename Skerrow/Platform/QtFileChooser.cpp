@@ -1,0 +1,107 @@
+#include "Skerrow/Platform/QtFileChooser.h"
+
+#include "Skerrow/Platform/DialogPlacement.h"
+#include "Skerrow/Platform/QtText.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace skerrow {
+namespace {
+
+/// Qt's dialog, which for files and folders in one selection takes a chosen folder as it is: Qt's own would
+/// open it instead.
+class FilesDialog : public QFileDialog {
+public:
+    FilesDialog(bool takesFolders, const QString& acceptLabel)
+        : m_takesFolders(takesFolders), m_acceptLabel(acceptLabel)
+    {
+        // The dialog names its button "Open" again whenever a folder is picked; it takes it all the same.
+        if (m_takesFolders) {
+            connect(this, &QFileDialog::currentChanged, this, &FilesDialog::nameTheButton, Qt::QueuedConnection);
+        }
+    }
+
+protected:
+    // The dialog makes its buttons as it first shows, with their own texts.
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (m_takesFolders) nameTheButton();
+    }
+    void accept() override
+    {
+        if (m_takesFolders && !selectedFiles().isEmpty()) QDialog::accept();
+        else QFileDialog::accept();
+    }
+
+private:
+    void nameTheButton()
+    {
+        if (m_acceptLabel.isEmpty()) return;
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            if (QPushButton* open = buttons->button(QDialogButtonBox::Open)) open->setText(m_acceptLabel);
+        }
+    }
+
+    bool m_takesFolders;
+    QString m_acceptLabel;
+};
+
+QStringList nameFilters(const std::vector<FileRequest::Filter>& filters)
+{
+    QStringList out;
+    for (const auto& filter : filters) {
+        QStringList patterns;
+        for (const auto& pattern : filter.patterns) patterns << qtext(pattern);
+        out << qtext(filter.name) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out;
+}
+
+void setMode(QFileDialog& dialog, const FileRequest& request)
+{
+    const auto existing = request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile;
+    switch (request.kind) {
+    case FileRequest::Kind::files:
+    case FileRequest::Kind::filesAndFolders: dialog.setFileMode(existing); break;
+    case FileRequest::Kind::folder:
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        break;
+    case FileRequest::Kind::save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.name.empty()) dialog.selectFile(qtext(request.name));
+        break;
+    }
+}
+
+}  // namespace
+
+void QtFileChooser::choose(const FileRequest& request, const DialogStage& stage, Answer done)
+{
+    auto* dialog = new FilesDialog(request.kind == FileRequest::Kind::filesAndFolders, qtext(request.acceptLabel));
+    dialog->setObjectName(QStringLiteral("fileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Qt's own, not a platform theme's: the portal already stands for the desktop's.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // Where the request names none, the home folder, not wherever the app was started from.
+    dialog->setDirectory(request.folder.empty() ? QDir::homePath() : qtext(request.folder));
+    if (!request.filters.empty()) dialog->setNameFilters(nameFilters(request.filters));
+    setMode(*dialog, request);
+    if (!request.acceptLabel.empty()) dialog->setLabelText(QFileDialog::Accept, qtext(request.acceptLabel));
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+        std::vector<std::string> chosen;
+        if (result == QDialog::Accepted) {
+            for (const QString& path : dialog->selectedFiles()) chosen.push_back(path.toStdString());
+        }
+        done(std::move(chosen));
+    });
+    DialogPlacement::present(*dialog, stage);
+}
+
+}  // namespace skerrow

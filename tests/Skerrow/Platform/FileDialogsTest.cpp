@@ -1,0 +1,299 @@
+// The app's file dialogs: where they come up, the toolkit's own dialog answered as a user would, the desktop's
+// portal against a mock of it on a private bus, and the stage held until the answer.
+#include "Skerrow/Platform/FileDialogs.h"
+#include "Skerrow/Platform/DialogPlacement.h"
+#include "Skerrow/Platform/PortalFileChooser.h"
+#include "Skerrow/Platform/QtFileChooser.h"
+#include "tests/support/FakeFileChooser.h"
+#include "tests/support/MockFileChooserPortal.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QUrl>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+using namespace skerrow;
+using namespace skerrow::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The toolkit's file dialog on screen, once it is up.
+QFileDialog* shownDialog()
+{
+    QFileDialog* found = nullptr;
+    waitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (dialog && dialog->isVisible()) found = dialog;
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+/// The offscreen platform's words on every top-level widget it shows and raises are all a dialog may say.
+void expectNoWarnings()
+{
+    for (const QString& warning : takeWarnings())
+        EXPECT_TRUE(warning.contains("propagateSizeHints") || warning.contains("does not support raise"))
+            << warning.toStdString();
+}
+
+/// A counted stand-in for the open island's hold.
+struct Holds {
+    int released = 0;
+    std::shared_ptr<void> take()
+    {
+        return std::shared_ptr<void>(new int(0), [this](void* held) {
+            delete static_cast<int*>(held);
+            ++released;
+        });
+    }
+};
+
+}  // namespace
+
+TEST(DialogPlacement, aFrameComesUpBelowTheOpenIslandWhereItFitsAndAlwaysOnTheScreen)
+{
+    // Content 600 × 400: its frame is 432 high with the title bar's allowance.
+    const QRect screen(0, 0, 1920, 1080);
+    const QRect island(570, 0, 780, 300);
+    struct Case {
+        const char* name;
+        QSize content;
+        QRect area;
+        QRect clear;
+        QRect parent;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"below the open island, centred under it", {600, 400}, screen, island, {}, {660, 312}},
+        {"on a second screen", {600, 400}, {1920, 0, 960, 1080}, {2010, 0, 780, 300}, {}, {2100, 312}},
+        {"no room below: as low as the screen goes", {760, 520}, {0, 0, 1280, 720}, {250, 0, 780, 300}, {}, {260, 168}},
+        {"an island at the screen's edge: kept on the screen",
+         {600, 400},
+         screen,
+         {1700, 0, 220, 100},
+         {},
+         {1320, 112}},
+        {"nothing to keep clear: centred on its window", {400, 300}, screen, {}, {100, 100, 800, 600}, {300, 234}},
+        {"no window either: centred on the screen", {600, 400}, screen, {}, {}, {660, 324}},
+        {"larger than the screen: its top left on it", {600, 500}, {0, 0, 500, 400}, island, {}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogPlacement::frameOrigin(c.content, c.area, c.clear, c.parent), c.expected) << c.name;
+    }
+}
+
+TEST(QtFileChooser, answersLaterAndTakesAFolderAsItIsAmongFiles)
+{
+    TempHome home;
+    const std::string folder = (home.path() / "Projetos").string();
+    fs::create_directories(folder);
+    QtFileChooser chooser;
+    std::optional<std::vector<std::string>> answer;
+    chooser.choose({.kind = FileRequest::Kind::filesAndFolders,
+                    .multiple = true,
+                    .acceptLabel = "Adicionar",
+                    .folder = home.path().string()},
+                   {}, [&](std::vector<std::string> paths) { answer = std::move(paths); });
+    EXPECT_FALSE(answer) << "shown without blocking: the answer comes through the event loop";
+    QFileDialog* dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    QPushButton* add = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+    EXPECT_EQ(add->text(), "Adicionar");
+    dialog->selectFile(QString::fromStdString(folder));
+    add->click();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, std::vector<std::string>{folder});
+
+    answer.reset();
+    chooser.choose({.kind = FileRequest::Kind::folder}, {}, [&](std::vector<std::string> paths) { answer = paths; });
+    ASSERT_TRUE(dialog = shownDialog());
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(QString::fromStdString(home.path().string())).absolutePath())
+        << "no folder asked for: the home folder, not the app's working one";
+    dialog->reject();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_TRUE(answer->empty()) << "cancelled";
+    expectNoWarnings();
+}
+
+TEST(QtFileChooser, comesUpBelowTheOpenIslandAsItsWindowsOwn)
+{
+    QWindow island;
+    island.setGeometry(100, 0, 500, 120);
+    island.show();
+    QtFileChooser chooser;
+    bool answered = false;
+    chooser.choose({.kind = FileRequest::Kind::save, .name = "Notas.md"}, {&island, island.geometry(), {}},
+                   [&](std::vector<std::string>) { answered = true; });
+    QFileDialog* dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), &island);
+    EXPECT_EQ(dialog->pos().y(), island.geometry().bottom() + 1 + DialogPlacement::gap) << "just below the island";
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal) << "the island takes no input meanwhile";
+    dialog->reject();
+    EXPECT_TRUE(waitUntil([&] { return answered; }));
+    expectNoWarnings();
+}
+
+namespace {
+
+/// The portal chooser on a private bus, the toolkit's dialog replaced by a fake behind it.
+struct PortalFixture {
+    TempHome home;
+    PrivateBus bus{home.path()};
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), QStringLiteral("chooser"));
+    FakeFileChooser fallback;
+    PortalFileChooser chooser{client, fallback};
+    std::vector<std::optional<std::vector<std::string>>> answers;
+
+    ~PortalFixture() { QDBusConnection::disconnectFromBus(QStringLiteral("chooser")); }
+
+    void choose(const FileRequest& request, const DialogStage& stage = {})
+    {
+        const std::size_t at = answers.size();
+        answers.emplace_back();
+        chooser.choose(request, stage, [this, at](std::vector<std::string> paths) { answers[at] = std::move(paths); });
+    }
+};
+
+}  // namespace
+
+TEST(PortalFileChooser, asksTheDesktopsPortalAndTakesItsAnswerFromTheRequestsSignal)
+{
+    PortalFixture f;
+    ASSERT_FALSE(f.bus.address().isEmpty()) << "dbus-daemon did not start";
+    MockFileChooserPortal portal(f.bus.address());
+    ASSERT_TRUE(portal.cameUp());
+
+    f.choose({.kind = FileRequest::Kind::folder, .acceptLabel = "Mover", .folder = "/srv/fotos"});
+    f.choose({.kind = FileRequest::Kind::files, .multiple = true, .filters = {{"Imagens", {"*.png", "*.jpg"}}}});
+    f.choose({.kind = FileRequest::Kind::save, .name = "Notas.md", .filters = {{"Markdown", {"*.md"}}}});
+    ASSERT_TRUE(waitUntil([&] { return portal.waiting() == 3; }));
+    const QJsonArray calls = portal.calls();
+    ASSERT_EQ(calls.size(), 3);
+    const QJsonObject folder = calls[0].toObject()["options"].toObject();
+    EXPECT_EQ(calls[0].toObject()["method"], "OpenFile");
+    EXPECT_EQ(calls[0].toObject()["title"], "Find Directory") << "the toolkit's own words, untranslated here";
+    EXPECT_EQ(folder["directory"], true);
+    EXPECT_EQ(folder["multiple"], false);
+    EXPECT_EQ(folder["accept_label"], "Mover");
+    EXPECT_EQ(folder["current_folder"], "/srv/fotos");
+    EXPECT_EQ(folder["modal"], true);
+    const QJsonObject files = calls[1].toObject()["options"].toObject();
+    EXPECT_FALSE(files.contains("directory"));
+    EXPECT_EQ(files["multiple"], true);
+    EXPECT_EQ(files["filters"],
+              QJsonArray({QJsonArray({"Imagens", QJsonArray({QJsonArray({0, "*.png"}), QJsonArray({0, "*.jpg"})})})}));
+    const QJsonObject save = calls[2].toObject()["options"].toObject();
+    EXPECT_EQ(calls[2].toObject()["method"], "SaveFile");
+    EXPECT_EQ(save["current_name"], "Notas.md");
+    EXPECT_FALSE(save.contains("multiple"));
+    EXPECT_TRUE(std::all_of(f.answers.begin(), f.answers.end(), [](const auto& a) { return !a; }))
+        << "nothing is answered before the user answers";
+
+    // The choice (only its local files), a cancel, and any other end, which is no choice either.
+    ASSERT_TRUE(portal.answer(0, {"file:///srv/fotos/2024", "https://exemplo.com/x"}));
+    ASSERT_TRUE(portal.answer(1));
+    ASSERT_TRUE(portal.answer(2));
+    ASSERT_TRUE(waitUntil([&] { return f.answers[2].has_value(); }));
+    EXPECT_EQ(f.answers[0], std::vector<std::string>{"/srv/fotos/2024"});
+    EXPECT_EQ(f.answers[1], std::vector<std::string>());
+    EXPECT_EQ(f.answers[2], std::vector<std::string>());
+    EXPECT_TRUE(f.fallback.asked.empty()) << "the portal answered: no second dialog";
+}
+
+TEST(PortalFileChooser, namesTheAskingWindowForThePortalsDialogToBelongTo)
+{
+    PortalFixture f;
+    MockFileChooserPortal portal(f.bus.address());
+    ASSERT_TRUE(portal.cameUp());
+    QWindow island;
+    island.create();
+    f.choose({.kind = FileRequest::Kind::files}, {&island, {}, {}});
+    f.choose({.kind = FileRequest::Kind::files});
+    ASSERT_TRUE(waitUntil([&] { return portal.waiting() == 2; }));
+    const QJsonArray calls = portal.calls();
+    // Only an X11 window has a name the portal knows; the tests' platform has none.
+    const QString expected = QGuiApplication::platformName() == "xcb"
+                                 ? QStringLiteral("x11:") + QString::number(island.winId(), 16)
+                                 : QString();
+    EXPECT_EQ(calls[0].toObject()["parent_window"].toString(), expected);
+    EXPECT_EQ(calls[1].toObject()["parent_window"].toString(), "");
+}
+
+TEST(PortalFileChooser, fallsBackOnTheToolkitsDialogWhereNoPortalAnswersOrItCannotAsk)
+{
+    PortalFixture f;
+    ASSERT_FALSE(f.bus.address().isEmpty());
+    QWindow island;
+    const DialogStage stage{&island, {10, 0, 300, 100}, {}};
+    // No portal on this bus.
+    f.choose({.kind = FileRequest::Kind::folder, .acceptLabel = "Mover"}, stage);
+    ASSERT_TRUE(waitUntil([&] { return !f.fallback.asked.empty(); }));
+    EXPECT_EQ(f.fallback.asked.front().request.acceptLabel, "Mover");
+    EXPECT_EQ(f.fallback.asked.front().stage.parent, &island);
+    EXPECT_EQ(f.fallback.asked.front().stage.clear, stage.clear);
+    f.fallback.answer({"/srv"});
+    EXPECT_EQ(f.answers[0], std::vector<std::string>{"/srv"});
+
+    // Files and folders in one selection, which the portal cannot ask for, go to the toolkit's dialog at once.
+    MockFileChooserPortal portal(f.bus.address());
+    ASSERT_TRUE(portal.cameUp());
+    f.choose({.kind = FileRequest::Kind::filesAndFolders, .multiple = true});
+    ASSERT_EQ(f.fallback.asked.size(), 1u);
+    EXPECT_EQ(portal.calls().size(), 0);
+
+    // Nor does a chooser without a bus wait on one.
+    FakeFileChooser toolkit;
+    PortalFileChooser offline(QDBusConnection(QStringLiteral("no bus")), toolkit);
+    offline.choose({.kind = FileRequest::Kind::files}, {}, [](std::vector<std::string>) {});
+    EXPECT_EQ(toolkit.asked.size(), 1u);
+}
+
+TEST(FileDialogs, holdTheStageUntilTheAnswerIsHandedOn)
+{
+    auto chooser = std::make_shared<FakeFileChooser>();
+    FileDialogs dialogs(chooser);
+    Holds holds;
+    QWindow window;
+    dialogs.setStage([&] { return DialogStage{&window, {}, holds.take()}; });
+
+    std::vector<std::optional<std::string>> folders;
+    dialogs.chooseFolder("/srv", [&](std::optional<std::string> folder) {
+        EXPECT_EQ(holds.released, 0) << "still held while the answer is handed on";
+        folders.push_back(folder);
+    });
+    ASSERT_EQ(chooser->asked.size(), 1u);
+    EXPECT_EQ(chooser->asked.front().request.kind, FileRequest::Kind::folder);
+    EXPECT_EQ(chooser->asked.front().request.folder, "/srv");
+    EXPECT_EQ(chooser->asked.front().stage.parent, &window);
+    EXPECT_EQ(holds.released, 0);
+    chooser->answer({"/srv/a", "/srv/b"});
+    EXPECT_EQ(folders, (std::vector<std::optional<std::string>>{"/srv/a"}));
+    EXPECT_EQ(holds.released, 1) << "released once answered";
+
+    std::vector<std::optional<std::string>> saved;
+    dialogs.saveFile("Notas.md", {"Markdown", {"*.md"}},
+                     [&](std::optional<std::string> path) { saved.push_back(path); });
+    EXPECT_EQ(chooser->asked.front().request.kind, FileRequest::Kind::save);
+    EXPECT_EQ(chooser->asked.front().request.name, "Notas.md");
+    ASSERT_EQ(chooser->asked.front().request.filters.size(), 1u);
+    chooser->answer({});
+    EXPECT_EQ(saved, (std::vector<std::optional<std::string>>{std::nullopt})) << "cancelled";
+    EXPECT_EQ(holds.released, 2);
+}
