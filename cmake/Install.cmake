@@ -64,10 +64,11 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qtquick-window qml6-module-qtmultimedia)
-# Shortcuts and folders (gio, xdg-open, xdg-user-dir), pictures, the chime, the camera, and the tray's conversions
-# and text recognition.
+# Shortcuts and folders (gio, xdg-open, xdg-user-dir), pictures, the chime, Qt's own dialogs in the user's
+# language, the camera, and the tray's conversions and text recognition.
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS
   libglib2.0-bin xdg-utils xdg-user-dirs qt6-image-formats-plugins qt6-qpa-plugins sound-theme-freedesktop
+  qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg poppler-utils libheif-examples tesseract-ocr
   tesseract-ocr-por tesseract-ocr-eng)
 # A session's tmux pane, the pull-request badges, paired computers, the keyring and the remote bridge's tunnel.
