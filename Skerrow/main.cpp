@@ -153,7 +153,11 @@ int main(int argc, char* argv[])
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions, desktopWindows, pointer});
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::received, &app, [] { QCoreApplication::quit(); });
+    // Served between two turns of whatever work is queued, not behind all of it.
+    QObject::connect(&quitSignals, &QuitSignals::received, &app, [](int signal) {
+        qCInfo(startLog, "Brimlet: sinal %d, saindo", signal);
+        QCoreApplication::quit();
+    });
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::quit);
     delegate.launch();

@@ -92,8 +92,9 @@ int millisecondsFrom(std::chrono::steady_clock::time_point now, std::chrono::ste
 
 }  // namespace
 
-HookResponder::HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled)
-    : m_unsettled(std::move(unsettled)), m_fd(fd), m_peerPID(peerPID)
+HookResponder::HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled,
+                             bool roomToHold)
+    : m_unsettled(std::move(unsettled)), m_fd(fd), m_peerPID(peerPID), m_roomToHold(roomToHold)
 {
 }
 
@@ -148,12 +149,13 @@ void HookResponder::finish(std::string_view word)
 }
 
 HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage,
-                       ClosedHandler onPeerClosed)
+                       ClosedHandler onPeerClosed, FullCheck ownerFull)
     : m_path(std::move(path)),
       m_maxMessage(maxMessage),
       m_threadName(std::move(threadName)),
       m_onMessage(std::move(onMessage)),
-      m_onPeerClosed(std::move(onPeerClosed))
+      m_onPeerClosed(std::move(onPeerClosed)),
+      m_ownerFull(std::move(ownerFull))
 {
 }
 
@@ -237,6 +239,8 @@ void HookServer::serve()
         // unread. But while events handed over wait for the app (each frees its descriptors once answered), the
         // helpers behind wait in the backlog instead: turned away, a Stop that ends a held request would be lost.
         if (!acceptResumes && m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
+        // The owner is far behind: what it was handed waits in its memory, the helpers behind in the backlog.
+        if (!acceptResumes && m_ownerFull && m_ownerFull()) acceptResumes = now + settlePause;
 
         // Wake pipe, listener, connections being read, then handed-out connections (only their close counts).
         watched.clear();
@@ -257,7 +261,10 @@ void HookServer::serve()
         if (m_onPeerClosed) {
             for (const auto& responder : closed) m_onPeerClosed(responder);
         }
-        if ((watched[1].revents & POLLIN) && !acceptOne(now)) acceptResumes = now + acceptPause;
+        if (!(watched[1].revents & POLLIN)) continue;
+        // What was just handed over may have filled the owner.
+        if (m_ownerFull && m_ownerFull()) acceptResumes = now + settlePause;
+        else if (!acceptOne(now)) acceptResumes = now + acceptPause;
     }
 }
 
@@ -338,8 +345,14 @@ void HookServer::deliver(Reading reading)
         return;
     }
     const int watchFD = ::fcntl(reading.fd, F_DUPFD_CLOEXEC, 0);
+    // A held connection keeps its two descriptors for as long as its request waits: only below the line where
+    // accepting starts to wait for the app, so the reserve and as many again stay for the ordinary events.
+    const std::uint64_t limit = descriptorLimit();
+    const bool roomToHold = static_cast<std::uint64_t>(std::max(reading.fd, watchFD)) +
+                                2 * HookSocket::descriptorReserve(limit) <
+                            limit;
     m_unsettled->fetch_add(1);
-    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled);
+    auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled, roomToHold);
     if (watchFD >= 0) m_watching.push_back({responder, watchFD});
     m_onMessage(std::move(reading.message), std::move(responder));
 }

@@ -26,8 +26,9 @@ class HookResponder {
 public:
     /// Takes over an accepted descriptor; `peerPID` is 0 when the peer's process could not be read.
     /// `unsettled` is the server's count of connections handed over and neither answered nor held; this one is
-    /// among them until then.
-    HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled = nullptr);
+    /// among them until then. `roomToHold` says whether its descriptors may be kept for long (`mayHold`).
+    HookResponder(int fd, pid_t peerPID, std::shared_ptr<std::atomic<std::size_t>> unsettled = nullptr,
+                  bool roomToHold = true);
     /// An unanswered connection is closed without a word: the agent's own prompt decides.
     ~HookResponder();
     HookResponder(const HookResponder&) = delete;
@@ -47,6 +48,9 @@ public:
 
     /// Its owner keeps the connection until an answer: it no longer counts as an event the app has yet to take.
     void hold();
+    /// Whether holding it would leave the descriptors that ordinary events are read with: false once held
+    /// connections reach that reserve, and the owner then lets it go rather than hold it.
+    bool mayHold() const { return m_roomToHold; }
 
 private:
     /// Writes the word (nothing for an empty one) and closes; only the first call does anything.
@@ -60,6 +64,7 @@ private:
     bool m_done = false;
     bool m_peerClosed = false;
     const pid_t m_peerPID;
+    const bool m_roomToHold;
 };
 
 /// An owner-only Unix stream socket that takes one message per connection: the client writes it and half-closes,
@@ -73,6 +78,7 @@ class HookServer {
 public:
     using MessageHandler = std::function<void(std::string message, std::shared_ptr<HookResponder> responder)>;
     using ClosedHandler = std::function<void(const std::shared_ptr<HookResponder>& responder)>;
+    using FullCheck = std::function<bool()>;
 
     /// The socket's folder is not ours alone, so the socket is not opened: anyone who can write there could put
     /// their own socket in its place and answer the helper.
@@ -80,9 +86,11 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    /// Nothing is opened until `start()`. Both handlers run on the server's thread and must not block.
+    /// Nothing is opened until `start()`. Both handlers run on the server's thread and must not block. While
+    /// `ownerFull` says so, the owner has more handed over than it keeps waiting: no new connection is taken and
+    /// the helpers wait in the backlog.
     HookServer(std::string path, std::int64_t maxMessage, std::string threadName, MessageHandler onMessage,
-               ClosedHandler onPeerClosed = {});
+               ClosedHandler onPeerClosed = {}, FullCheck ownerFull = {});
     /// Stops first when still listening.
     ~HookServer();
     HookServer(const HookServer&) = delete;
@@ -146,6 +154,7 @@ private:
     const std::string m_threadName;
     const MessageHandler m_onMessage;
     const ClosedHandler m_onPeerClosed;
+    const FullCheck m_ownerFull;
     int m_listener = -1;
     int m_wakeRead = -1;
     int m_wakeWrite = -1;

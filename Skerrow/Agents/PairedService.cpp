@@ -15,6 +15,7 @@
 #include "SkerrowKit/Support/UUID.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QSysInfo>
 #include <QVariantMap>
 
@@ -24,6 +25,8 @@
 
 namespace skerrow {
 namespace {
+
+Q_LOGGING_CATEGORY(pairedLog, "com.vardel.brimlet.paired", QtInfoMsg)
 
 Date systemNow()
 {
@@ -166,6 +169,8 @@ void PairedService::start()
                 },
                 Qt::QueuedConnection);
     };
+    // Told once for a run of them, on the host's queue.
+    host->onRefused = [](const std::string& why) { qCWarning(pairedLog, "Brimlet: rede local: %s", why.c_str()); };
     host->onCode = [self](const std::optional<std::string>& code) {
         if (!self) return;
         QMetaObject::invokeMethod(

@@ -52,7 +52,10 @@ bool PermissionDesk::take(const AgentHookEvent& event, std::optional<PendingPerm
     // Nobody would answer it: the agent's own rule decides at once, not after the whole hold time.
     if (unattended && !m_requestsShown) return false;
     // Beyond the cap the agent asks in its terminal: the app's memory and work stay bounded.
-    if (m_responders.size() >= HookSocket::maxHeld) return false;
+    if (m_responders.size() >= HookSocket::maxHeld) {
+        turnedAway(TurnedAway::cap);
+        return false;
+    }
     const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
     m_queue.add(id, request ? std::move(*request) : PermissionQueue::requestFor(event), m_clock());
     m_heldIDs[responder.get()] = id;
@@ -70,10 +73,26 @@ void PermissionDesk::announce()
     publish();
 }
 
+void PermissionDesk::turnedAway(TurnedAway why)
+{
+    if (m_turnedAwayAt) return;
+    m_turnedAwayAt = m_responders.size();
+    const char* reason = why == TurnedAway::cap ? "o limite de pedidos esperando foi atingido"
+                                                : "poucos descritores livres para segurar a conexão";
+    qCWarning(deskLog, "Brimlet: pedido de permissão devolvido ao terminal: %s (%zu esperando)", reason,
+              m_responders.size());
+}
+
+void PermissionDesk::noteHeldLeft()
+{
+    if (m_turnedAwayAt && m_responders.size() <= *m_turnedAwayAt / 2) m_turnedAwayAt.reset();
+}
+
 void PermissionDesk::releaseAll()
 {
     for (auto& [id, responder] : m_responders) responder->reply(PermissionDecision::terminal);
     m_responders.clear();
+    m_turnedAwayAt.reset();
     m_heldIDs.clear();
     m_unattended.clear();
     if (!m_queue.pending.empty()) m_unannounced = true;
@@ -133,6 +152,7 @@ void PermissionDesk::replyAndForget(const std::string& id, PermissionDecision de
     m_responders.erase(found);
     m_heldIDs.erase(responder.get());
     responder->reply(decision);
+    noteHeldLeft();
 }
 
 void PermissionDesk::startExpiryTimer()

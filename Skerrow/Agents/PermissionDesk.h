@@ -73,6 +73,17 @@ public:
     /// or the helper gave up).
     void releaseClosed(const std::shared_ptr<HookResponder>& responder);
 
+    /// Why a request got the empty reply at once rather than being held.
+    enum class TurnedAway {
+        /// `HookSocket::maxHeld` requests wait already.
+        cap,
+        /// Holding its connection would take the descriptors that ordinary events are read with.
+        descriptors,
+    };
+    /// A request was turned away, here or before it reached the desk: logged once for a run of them, until the
+    /// requests held meanwhile have fallen to half.
+    void turnedAway(TurnedAway why);
+
     /// Demonstration requests for screenshots (ids "foto-0", "foto-1" and so on), shown in place of the real ones
     /// until the next change; answering one does nothing.
     void photoFixture(const std::vector<AgentHookEvent>& pending);
@@ -90,6 +101,8 @@ signals:
 private:
     void publish();
     void replyAndForget(const std::string& id, PermissionDecision decision);
+    /// A run of turned-away requests ends once the requests held have fallen to half.
+    void noteHeldLeft();
     /// Whether any of them was still waiting.
     bool releaseRequests(const std::vector<std::string>& ids);
     void startExpiryTimer();
@@ -107,6 +120,8 @@ private:
     ApprovalShowing m_showing;
     /// Changed by `take` or `releaseAll` since the last announcement.
     bool m_unannounced = false;
+    /// How many were held when a turned-away request was last logged.
+    std::optional<std::size_t> m_turnedAwayAt;
     CancelAction m_expiryTimer;
     std::optional<std::vector<PendingPermission>> m_fixture;
     /// Declared last: timer work sees a whole desk or nothing.

@@ -5,7 +5,6 @@
 #include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Platform/TerminalFocus.h"
 #include "SkerrowKit/Agents/HookSocket.h"
-#include "SkerrowKit/Agents/SessionDiscovery.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
@@ -15,14 +14,13 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <set>
 #include <span>
+#include <type_traits>
+#include <variant>
 
 namespace skerrow {
 namespace {
 Q_LOGGING_CATEGORY(hooksLog, "com.vardel.brimlet.hooks")
-// Off unless asked for: one line per change of the published list, for following the app from outside.
-Q_LOGGING_CATEGORY(sessionsLog, "com.vardel.brimlet.sessions", QtInfoMsg)
 
 /// Stops a timer and forgets it.
 void cancel(CancelAction& timer)
@@ -70,19 +68,20 @@ void SessionsService::start()
 {
     if (m_started) return;
     const QPointer<SessionsService> service(this);
+    auto inbox = std::make_shared<HookInbox>();
     auto server = std::make_unique<HookServer>(
         HookSocket::path(m_folders), HookSocket::maxMessage, "skerrow.hooks",
-        [service](std::string message, std::shared_ptr<HookResponder> responder) {
-            onMessage(service, std::move(message), std::move(responder));
+        [service, inbox](std::string message, std::shared_ptr<HookResponder> responder) {
+            onMessage(service, inbox, std::move(message), std::move(responder));
         },
-        [service](const std::shared_ptr<HookResponder>& responder) {
-            onMainThread([service, responder] {
-                if (service && service->m_started) service->m_desk.releaseClosed(responder);
-            });
-        });
+        [service, inbox](const std::shared_ptr<HookResponder>& responder) {
+            arrive(service, inbox, HookInbox::Closed{responder}, 0);
+        },
+        [inbox] { return inbox->full(); });
     try {
         server->start();
         m_server = std::move(server);
+        m_inbox = std::move(inbox);
     } catch (const std::exception& error) {
         qCWarning(hooksLog, "not listening for hooks: %s", error.what());
         setLastError(
@@ -103,60 +102,103 @@ void SessionsService::start()
     if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
 }
 
-void SessionsService::onMessage(const QPointer<SessionsService>& service, std::string message,
-                                std::shared_ptr<HookResponder> responder)
+void SessionsService::onMessage(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox,
+                                std::string message, std::shared_ptr<HookResponder> responder)
 {
     if (auto event = AgentHookEvent::parse(message)) {
+        const bool waits = event->kind == AgentHookEvent::Kind::permissionRequest;
+        // Held, its descriptors would be taken from the ordinary events: it gets the empty reply now and its
+        // agent asks in its terminal; the event is not applied, as for any request turned away.
+        if (waits && responder && !responder->mayHold()) return arrive(service, inbox, HookInbox::TurnedAway{}, 0);
         // A request's preview and risk grow with its input: they are worked out here, off the main thread.
         std::optional<PendingPermission> request;
-        const bool waits = event->kind == AgentHookEvent::Kind::permissionRequest;
         if (waits) request = PermissionQueue::requestFor(*event);
         // A request's responder travels with it: a connection the service does not keep closes once it ran.
-        onMainThread([service, event = std::move(*event), request = std::move(request),
-                      responder = waits ? std::move(responder) : nullptr]() mutable {
-            // An event accepted just before the module was switched off is not applied: it gets the empty reply.
-            if (service && service->m_started) service->handle(event, std::move(request), std::move(responder));
-        });
+        arrive(service, inbox,
+               HookInbox::Event{std::move(*event), std::move(request), waits ? std::move(responder) : nullptr},
+               message.size());
         // Every other event's answer is the empty one whatever it sets off: it is given once the event is queued
         // (the queue keeps the events in order), so the agent does not wait for the alerts, sounds and views.
         responder.reset();
         return;
     }
     // A status-line report, or nothing we read: either way its connection closes now, without a reply.
-    if (const auto limits = RateLimits::parse(message)) {
-        onMainThread([service, limits = *limits] {
-            if (!service || !service->m_started) return;
-            service->m_rateLimits = limits;
-            emit service->rateLimitsChanged(service->m_rateLimits);
-        });
-    }
+    if (const auto limits = RateLimits::parse(message))
+        arrive(service, inbox, HookInbox::Report{*limits}, message.size());
 }
 
-void SessionsService::handle(const AgentHookEvent& event, std::optional<PendingPermission> request,
-                             std::shared_ptr<HookResponder> responder)
+void SessionsService::arrive(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox,
+                             HookInbox::Arrival arrival, std::size_t bytes)
 {
-    const Date now = m_clock();
-    // The requests change before the sessions, but are announced after them.
-    if (!m_desk.take(event, std::move(request), std::move(responder))) return m_desk.announce();
+    if (inbox->put(std::move(arrival), bytes)) wake(service, inbox);
+}
+
+void SessionsService::wake(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox)
+{
+    // Arrivals of an earlier start are dropped with its inbox: accepted just before the module was switched off,
+    // they are not applied and their connections get the empty reply.
+    onMainThread([service, inbox] {
+        if (service && service->m_started && service->m_inbox == inbox) service->takeTurn();
+    });
+}
+
+void SessionsService::takeTurn()
+{
+    const std::shared_ptr<HookInbox> inbox = m_inbox;
     const AgentAlertSettings settings(m_preferences.object(AgentAlertSettings::finishedKey),
                                       m_preferences.object(AgentAlertSettings::failedKey),
                                       m_preferences.object(AgentAlertSettings::needsYouKey),
                                       m_preferences.object(AgentAlertSettings::minimumTurnKey));
+    Changes changes;
+    for (auto& arrival : inbox->take(arrivalsPerTurn)) {
+        // Switched off by what an arrival set off: the rest is not applied, as after any suspend.
+        if (!m_started) return;
+        std::visit(
+            [&](auto& taken) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(taken)>, HookInbox::Event>) {
+                    take(taken, settings, changes);
+                } else {
+                    take(taken);
+                }
+            },
+            arrival);
+    }
+    // The requests change before the sessions, but are announced after them.
+    publishSessions(changes);
+    publishFlags();
+    m_desk.announce();
+    // The next turn comes after whatever else waits on this thread.
+    if (inbox->turnEnds()) wake(this, inbox);
+}
+
+void SessionsService::take(HookInbox::Event& arrival, const AgentAlertSettings& settings, Changes& changes)
+{
+    const AgentHookEvent& event = arrival.event;
+    const Date now = m_clock();
+    if (!m_desk.take(event, std::move(arrival.request), std::move(arrival.responder))) return;
     // No frontmost application is known here yet, so no alert is held back for it.
     const std::optional<std::string> frontmostBundleID;
     if (const auto alert = m_alerts.apply(event, now, settings, frontmostBundleID); alert && onAlert) onAlert(*alert);
-    std::optional<std::pair<AgentState, Date>> before;
-    if (const AgentSession* session = m_board.session(event.sessionID)) before = {session->state, session->updatedAt};
+    const AgentSession* session = m_board.session(event.sessionID);
+    changes.try_emplace(event.sessionID,
+                        session ? std::optional<Standing>(Standing{session->state, session->updatedAt}) : std::nullopt);
     m_board.apply(event, now);
-    publishSession(event.sessionID, before);
-    publishFlags();
-    m_desk.announce();
 }
+
+void SessionsService::take(HookInbox::Report& arrival)
+{
+    m_rateLimits = arrival.limits;
+    emit rateLimitsChanged(m_rateLimits);
+}
+
+void SessionsService::take(HookInbox::Closed& arrival) { m_desk.releaseClosed(arrival.responder); }
+
+void SessionsService::take(HookInbox::TurnedAway&) { m_desk.turnedAway(PermissionDesk::TurnedAway::descriptors); }
 
 void SessionsService::resume(const std::string& sessionID)
 {
-    std::optional<std::pair<AgentState, Date>> before;
-    if (const AgentSession* session = m_board.session(sessionID)) before = {session->state, session->updatedAt};
+    std::optional<Standing> before;
+    if (const AgentSession* session = m_board.session(sessionID)) before = Standing{session->state, session->updatedAt};
     m_board.resume(sessionID, m_clock());
     publishSession(sessionID, before);
     publishFlags();
@@ -201,6 +243,8 @@ void SessionsService::suspend()
     cancel(m_pruneTimer);
     m_feeds.discovery.suspend();
     m_server.reset();
+    // What the server handed over and no turn took is not applied: its connections get the empty reply.
+    m_inbox.reset();
     m_feeds.bridge.suspend();
     m_paired.stop();
     m_board = SessionBoard{};
@@ -210,129 +254,6 @@ void SessionsService::suspend()
     }
     publish();
     m_desk.announce();
-}
-
-void SessionsService::publish()
-{
-    dropFixture();
-    std::vector<AgentSession> published = localSessions();
-    const std::size_t localCount = published.size();
-    m_paired.localSessionsChanged(std::span(published).first(localCount));
-    for (auto& session : AgentSession::byAttention(m_remoteSessions)) published.push_back(std::move(session));
-    for (auto& session : m_feeds.bridge.sessions()) published.push_back(std::move(session));
-
-    m_localCount = localCount;
-    if (published != m_sessions) {
-        m_sessions = std::move(published);
-        announceSessions();
-    }
-    std::set<std::string> ids;
-    for (const auto& session : m_sessions) ids.insert(session.id);
-    m_alerts.prune(ids);
-    publishFlags();
-}
-
-std::vector<AgentSession> SessionsService::localSessions()
-{
-    std::vector<AgentSession> local = SessionDiscovery::merge(m_board.ordered(), m_feeds.discovery.processes());
-    std::set<std::string> ids;
-    for (const auto& session : local) ids.insert(session.id);
-    for (const auto& session : m_feeds.discovery.codexLogs()) {
-        if (!ids.count(session.id)) local.push_back(session);
-    }
-    const Date now = m_clock();
-    std::set<std::string> folders;
-    for (auto& session : local) {
-        session.gitPlace = m_feeds.gitPlaces.place(session.cwd, now);
-        folders.insert(session.cwd);
-    }
-    m_feeds.gitPlaces.keepOnly(folders);
-    return local;
-}
-
-void SessionsService::publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before)
-{
-    // Found sessions may stand for this one, or stop doing so, and demonstration data goes: the whole list is
-    // published again.
-    if (!m_feeds.discovery.isEmpty() || m_fixture) return publish();
-    const auto local = [this] { return std::span(m_sessions).first(m_localCount); };
-    std::optional<AgentSession> fresh;
-    if (const AgentSession* session = m_board.session(id)) {
-        fresh = *session;
-        fresh->gitPlace = m_feeds.gitPlaces.place(fresh->cwd, m_clock());
-    }
-    const AgentSession* after = fresh ? &*fresh : nullptr;
-    auto old = local().end();
-    if (before) {
-        // Where the published copy stands: the list is in the board's order, so it is found by its place in it.
-        old = std::lower_bound(local().begin(), local().end(), *before, [&](const AgentSession& s, const auto& key) {
-            if (s.state != key.first) return s.state < key.first;
-            if (s.updatedAt != key.second) return s.updatedAt > key.second;
-            return s.id < id;
-        });
-        if (old != local().end() && old->id != id) old = local().end();
-    }
-    const bool wasListed = old != local().end();
-    // Only this session can have left the published list, and only it can have joined the alert tracker.
-    if (!after && std::none_of(m_sessions.begin() + static_cast<std::ptrdiff_t>(m_localCount), m_sessions.end(),
-                               [&](const AgentSession& s) { return s.id == id; })) {
-        m_alerts.forget(id);
-    }
-    if (wasListed && after && *old == *after) return;
-
-    const auto begin = m_sessions.begin();
-    if (wasListed && after) {
-        // Moved to its new place, shifting only the sessions it passes.
-        auto at = begin + (old - local().begin());
-        *at = *after;
-        const auto localEnd = begin + static_cast<std::ptrdiff_t>(m_localCount);
-        const auto left = std::lower_bound(begin, at, *at, SessionBoard::before);
-        if (left != at) {
-            std::rotate(left, at, at + 1);
-        } else {
-            const auto right = std::lower_bound(at + 1, localEnd, *at, SessionBoard::before);
-            std::rotate(at, at + 1, right);
-        }
-    } else if (wasListed) {
-        m_sessions.erase(begin + (old - local().begin()));
-        --m_localCount;
-    } else if (after) {
-        const auto localEnd = begin + static_cast<std::ptrdiff_t>(m_localCount);
-        m_sessions.insert(std::lower_bound(begin, localEnd, *after, SessionBoard::before), *after);
-        ++m_localCount;
-    } else {
-        return;
-    }
-    m_paired.localSessionsChanged(local());
-    announceSessions();
-}
-
-void SessionsService::announceSessions()
-{
-    if (sessionsLog().isDebugEnabled()) {
-        std::string line;
-        for (const auto& session : m_sessions) {
-            line += " " + session.id + " " + std::string(AgentStates::name(session.state));
-            if (session.isDiscovered) line += " discovered";
-            if (session.remoteHost) line += " remote=" + *session.remoteHost;
-            if (session.gitPlace && session.gitPlace->branch) line += " branch=" + *session.gitPlace->branch;
-            line += ";";
-        }
-        qCDebug(sessionsLog, "sessions:%s", line.c_str());
-    }
-    emit sessionsChanged(m_sessions);
-}
-
-void SessionsService::publishFlags()
-{
-    if (m_board.needsAttention() != m_needsAttention) {
-        m_needsAttention = !m_needsAttention;
-        emit needsAttentionChanged(m_needsAttention);
-    }
-    if (m_board.isWorking() != m_isWorking) {
-        m_isWorking = !m_isWorking;
-        emit isWorkingChanged(m_isWorking);
-    }
 }
 
 void SessionsService::photoFixture(std::vector<AgentSession> sessions, const std::vector<AgentHookEvent>& pending,

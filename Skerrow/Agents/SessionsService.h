@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/HookInbox.h"
 #include "Skerrow/Agents/HookServer.h"
 #include "Skerrow/Agents/PairedService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
@@ -23,6 +24,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +48,9 @@ class SessionsService : public QObject, public Service {
 public:
     /// Seconds between two prunes of the boards while the polling policy allows them.
     static constexpr TimeInterval pruneInterval = 60;
+    /// The most hook arrivals taken in one turn of the main thread; the list is published once a turn, and
+    /// whatever else waits (a quit first of all) is served before the next.
+    static constexpr std::size_t arrivalsPerTurn = 256;
 
     /// Opens nothing. `clock` gives the current time; `scheduler` runs the prune timer; `desk` holds the permission
     /// requests the hook socket brings, and outlives the service; `feeds` are started and stopped with it.
@@ -120,17 +125,44 @@ signals:
     void lastErrorChanged(const QString& lastError);
 
 private:
+    /// Where a session stood in the order, by state and last update, before an event moved it.
+    using Standing = std::pair<AgentState, Date>;
+    /// The sessions a turn changed, each with its standing before the turn (none for a new one).
+    using Changes = std::map<std::string, std::optional<Standing>>;
+
     /// Runs on the server's thread: decodes and hands over to the main thread, touching no state.
-    static void onMessage(const QPointer<SessionsService>& service, std::string message,
-                          std::shared_ptr<HookResponder> responder);
-    /// `request` is the one a permission request asks for, made on the server's thread.
-    void handle(const AgentHookEvent& event, std::optional<PendingPermission> request,
-                std::shared_ptr<HookResponder> responder);
+    static void onMessage(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox,
+                          std::string message, std::shared_ptr<HookResponder> responder);
+    /// Any thread: queues the arrival and wakes the main thread when no turn is due yet.
+    static void arrive(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox,
+                       HookInbox::Arrival arrival, std::size_t bytes);
+    static void wake(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox);
+    /// Takes the oldest arrivals, at most `arrivalsPerTurn`, and publishes what they changed.
+    void takeTurn();
+    void take(HookInbox::Event& arrival, const AgentAlertSettings& settings, Changes& changes);
+    void take(HookInbox::Report& arrival);
+    void take(HookInbox::Closed& arrival);
+    void take(HookInbox::TurnedAway& arrival);
     /// Everything published anew from the board, the feeds and the paired machines.
     void publish();
-    /// After one event: only its session moves in the published list, so the cost does not grow with the
-    /// number of sessions. `before` is the state and time by which the session stood in the order before it.
-    void publishSession(const std::string& id, std::optional<std::pair<AgentState, Date>> before);
+    /// After a turn: only the sessions it changed move in the published list, so its cost grows with the number
+    /// of sessions only once, however many events the turn took.
+    void publishSessions(const Changes& changes);
+    /// Takes the local sessions at these places (in rising order) out of the published list.
+    void closeUp(const std::vector<std::size_t>& dropped);
+    /// Puts these sessions (in the board's order) at their places in the published local list.
+    void mergeIn(std::vector<AgentSession>& joined);
+    /// After one event: only its session moves, shifting only the sessions it passes.
+    void publishSession(const std::string& id, const std::optional<Standing>& before);
+    /// The board's session as published, with its git place; nothing when it left the board.
+    std::optional<AgentSession> publishedCopy(const std::string& id);
+    /// Where the session stands in the published local list, found by its standing; `m_localCount` when it is
+    /// not listed.
+    std::size_t listedAt(const std::string& id, const std::optional<Standing>& before) const;
+    /// A session gone from the board, and from the remote ones too, leaves the alert tracker.
+    void forgetAlertsIfGone(const std::string& id);
+    /// The published local sessions have changed: the paired machines and the neighbours hear of them.
+    void announceLocalChange();
     void publishFlags();
     void announceSessions();
     /// Shows the real sessions and requests again in place of demonstration data.
@@ -167,6 +199,8 @@ private:
     SessionBoard m_board;
     AgentAlertTracker m_alerts;
     CancelAction m_pruneTimer;
+    /// What the server handed over and the main thread has not taken yet; one for each start.
+    std::shared_ptr<HookInbox> m_inbox;
     std::unique_ptr<HookServer> m_server;
     /// Jumps; waited for before the service goes.
     QThreadPool m_work;

@@ -137,6 +137,14 @@ void HomeModel::setGridHeight(double height)
     recompute();
 }
 
+void HomeModel::setPageShared(bool shared)
+{
+    if (shared == m_pageShared) return;
+    m_pageShared = shared;
+    emit inputsChanged();
+    recompute();
+}
+
 void HomeModel::setGalleryShown(bool shown)
 {
     if (shown == m_galleryShown) return;
@@ -332,8 +340,12 @@ void HomeModel::recompute()
     // The gallery takes its width and a gap from the grid, which still has every card to show.
     const double minimumWidth = HomeGridMetrics::minimumContainer.width -
                                 (m_galleryShown ? HomeGallery::width + gap : 0);
-    const auto cell = HomeGridMetrics::measure(container, columns, rows, gap, stripRow, minimumWidth).drawableCell();
+    const double minimumHeight = m_pageShared ? HomeGridMetrics::sharedMinimumHeight(rows, gap)
+                                              : HomeGridMetrics::minimumContainer.height;
+    const auto cell =
+        HomeGridMetrics::measure(container, columns, rows, gap, stripRow, minimumWidth, minimumHeight).drawableCell();
 
+    if (bool(cell) != m_measured) qCDebug(homeLog, "grid=%s", cell ? "measured" : "unmeasured");
     m_measured = bool(cell);
     m_cell = cell.value_or(Size{});
     const bool cardsMoved = cardNames(m_items) != cardNames(cell ? items : std::vector<HomeGridItem>{});

@@ -68,6 +68,9 @@ class HomeModel : public QObject {
     Q_PROPERTY(double gridHeight READ gridHeight WRITE setGridHeight NOTIFY inputsChanged)
     /// The gallery stands beside the grid, which is then narrower than any island size leaves it otherwise.
     Q_PROPERTY(bool galleryShown READ galleryShown WRITE setGalleryShown NOTIFY inputsChanged)
+    /// A banner above the page takes part of its height (a verification code): the grid is then measured in what
+    /// is left for as long as each row gets the smallest cell, rather than give way.
+    Q_PROPERTY(bool pageShared READ pageShared WRITE setPageShared NOTIFY inputsChanged)
 
     // What the view draws.
     /// One slot per widget, in case order; the unplaced ones are not drawn.
@@ -179,6 +182,8 @@ public:
     void setGridHeight(double height);
     bool galleryShown() const { return m_galleryShown; }
     void setGalleryShown(bool shown);
+    bool pageShared() const { return m_pageShared; }
+    void setPageShared(bool shared);
 
     // Fed by the composition root from the services.
     /// Only the first request and the count are kept: the queue may hold thousands of large requests.
@@ -368,6 +373,7 @@ private:
     double m_gridWidth = 0;
     double m_gridHeight = 0;
     bool m_galleryShown = false;
+    bool m_pageShared = false;
     bool m_trackKnown = false;
     bool m_mediaProblem = false;
     std::size_t m_requestCount = 0;

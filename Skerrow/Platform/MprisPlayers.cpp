@@ -176,6 +176,33 @@ public:
         return found;
     }
 
+    /// Each running player's own name ("Identity"), asked once for each process that owns its bus name.
+    std::map<MediaSource, std::string> identities()
+    {
+        std::map<MediaSource, std::string> names;
+        QHash<QString, std::string> kept;
+        for (const auto& [source, name] : m_names) {
+            const QString owner = m_players.value(name);
+            auto known = m_identities.find(owner);
+            if (known == m_identities.end()) {
+                const QDBusMessage reply = get(name, QStringLiteral("org.mpris.MediaPlayer2"),
+                                               QStringLiteral("Identity"));
+                std::string identity;
+                if (reply.type() == QDBusMessage::ReplyMessage)
+                    identity = variantOf(reply).toString().simplified().left(identityLimit).toStdString();
+                // The Music slot has no name of its own: a player that gives none goes by its bus name.
+                if (identity.empty() && source == MediaSource::music)
+                    identity =
+                        name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).left(identityLimit).toStdString();
+                known = m_identities.insert(owner, identity);
+            }
+            kept.insert(owner, *known);
+            if (!known->empty()) names.emplace(source, *known);
+        }
+        m_identities = std::move(kept);
+        return names;
+    }
+
     ScriptResult read(MediaSource source)
     {
         QVariantMap properties;
@@ -427,6 +454,10 @@ private:
     QHash<QString, QString> m_players;
     std::map<MediaSource, QString> m_names;
     QSet<QString> m_owners;
+    /// The players' own names by the owner of their bus name.
+    QHash<QString, std::string> m_identities;
+    /// The longest own name kept, in characters.
+    static constexpr qsizetype identityLimit = 64;
 };
 
 MprisPlayers::MprisPlayers(QString busAddress)
@@ -462,8 +493,14 @@ void MprisPlayers::running(std::function<void(std::set<MediaSource>)> done)
 {
     post([this, done = std::move(done)]() mutable {
         auto found = m_worker->running();
+        auto names = m_worker->identities();
         QMetaObject::invokeMethod(
-            &m_home, [done = std::move(done), found = std::move(found)] { done(found); }, Qt::QueuedConnection);
+            &m_home,
+            [this, done = std::move(done), found = std::move(found), names = std::move(names)]() mutable {
+                m_identities = std::move(names);
+                done(found);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -480,6 +517,12 @@ auto answering(QObject* home, PlayerScripting::Done done, Run run)
 }
 
 }  // namespace
+
+std::string MprisPlayers::name(MediaSource player) const
+{
+    const auto found = m_identities.find(player);
+    return found != m_identities.end() ? found->second : PlayerScripting::name(player);
+}
 
 void MprisPlayers::read(MediaSource player, Done done)
 {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QThread>
 
+#include <map>
+#include <string>
+
 namespace skerrow {
 
 /// The players over MPRIS on the session bus, on one worker thread with a bus connection of its own: calls run
@@ -27,6 +30,8 @@ public:
     void cover(MediaSource player, Done done) override;
     void upNext(MediaSource player, Done done) override;
     void processID(MediaSource player, std::function<void(std::optional<std::int64_t>)> done) override;
+    /// The name the player gives itself over MPRIS.
+    std::string name(MediaSource player) const override;
 
     /// Milliseconds each call may take.
     static constexpr int callTimeout = 3000;
@@ -43,6 +48,8 @@ private:
     Worker* m_worker = nullptr;
     /// Lives on the main thread: answers reach their callers through it.
     QObject m_home;
+    /// The running players' own names, as of the last look at the running players; main thread.
+    std::map<MediaSource, std::string> m_identities;
 };
 
 }  // namespace skerrow

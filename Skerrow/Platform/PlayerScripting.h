@@ -45,6 +45,10 @@ public:
     /// The process id of the running player, as of the last look at the running players; nothing when unknown.
     virtual void processID(MediaSource player, std::function<void(std::optional<std::int64_t>)> done) = 0;
 
+    /// The player's name for the user, as of the last look at the running players: the name it gives itself, or
+    /// the slot's own name when it gave none.
+    virtual std::string name(MediaSource player) const { return std::string(MediaSources::displayName(player)); }
+
     /// Runs on the main thread when a running player says its state changed.
     std::function<void()> onChanged;
 };

@@ -8,6 +8,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 namespace skerrow {
 
 FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
@@ -18,12 +20,17 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_claudeHooks(context.claudeHooks),
       m_preferences(context.defaults),
       m_askAvailable(context.askAvailable),
-      m_openModules(std::move(context.openModules))
+      m_openModules(std::move(context.openModules)),
+      m_calendarAccess(m_calendar.access())
 {
     connect(&m_onboarding, &OnboardingModel::pageChanged, this, &FirstOpenCardModel::changed);
     connect(&m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
+    // The agenda's switch shows the calendar's access, which changes when a folder is chosen from anywhere.
+    connect(&m_calendar, &CalendarService::changed, this, [this] {
+        if (std::exchange(m_calendarAccess, m_calendar.access()) != m_calendarAccess) emit changed();
+    });
 }
 
 FirstOpenFacts FirstOpenCardModel::facts() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Island/FirstOpenChecklist.h"
+#include "SkerrowKit/Config/EventAccess.h"
 #include "SkerrowKit/Config/FirstOpenRow.h"
 
 #include <QObject>
@@ -58,6 +59,8 @@ private:
     const bool m_askAvailable;
     const std::function<void()> m_openModules;
     std::optional<FirstOpenItem> m_refused;
+    /// The access the rows last showed.
+    EventAccess m_calendarAccess;
 };
 
 }  // namespace skerrow

@@ -5,6 +5,7 @@
 #include "SkerrowKit/Agents/CodexSessionLog.h"
 #include "SkerrowKit/Config/ModuleCost.h"
 #include "SkerrowKit/Config/ModulesPaneRows.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Island/AppModuleRow.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -18,10 +19,27 @@ namespace {
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
+/// What a missing list of badge applications holds; the list keeps a view of it.
+const std::string& defaultBadgeApps()
+{
+    static const std::string text = AppBadge::defaultAppsText();
+    return text;
+}
+
 }  // namespace
 
-ModulesPaneModel::ModulesPaneModel(PreferencesStore& store, QObject* parent)
-    : QObject(parent), m_store(store), m_modules(store.preferences())
+ModulesPaneModel::ModulesPaneModel(PreferencesStore& store, DesktopEntries applications,
+                                   AppIdentifierList::Chooser chooseApp, QObject* parent)
+    : QObject(parent),
+      m_store(store),
+      m_modules(store.preferences()),
+      m_badgeApps(new AppIdentifierList({.store = store,
+                                         .key = AppBadge::appsKey,
+                                         .missing = defaultBadgeApps(),
+                                         .applications = std::move(applications),
+                                         .naming = AppIdentifierList::Naming::desktopID,
+                                         .choose = std::move(chooseApp)},
+                                        this))
 {
     preferencesChanged();
     connect(&m_store, &PreferencesStore::changed, this, &ModulesPaneModel::preferencesChanged);
@@ -78,11 +96,13 @@ QVariantList ModulesPaneModel::groups() const
         }
         const bool messages = group.modules == std::vector{AppModule::messagesCode};
         const bool notifications = group.modules == std::vector{AppModule::notifications};
+        const bool badges = std::find(shown.begin(), shown.end(), AppModule::appBadge) != shown.end();
         groups.append(QVariantMap{
             {QStringLiteral("header"), text(L(group.header))},
             {QStringLiteral("footer"), group.footer.empty() ? QString() : text(L(group.footer))},
             {QStringLiteral("block"), messages        ? QStringLiteral("messages")
                                       : notifications ? QStringLiteral("notifications")
+                                      : badges        ? QStringLiteral("appBadge")
                                                       : QString()},
             {QStringLiteral("rows"), rows},
         });
@@ -100,6 +120,7 @@ QString ModulesPaneModel::notificationAccess() const
 
 bool ModulesPaneModel::messagesCodeOn() const { return m_modules.flag(AppModule::messagesCode); }
 bool ModulesPaneModel::notificationsOn() const { return m_modules.flag(AppModule::notifications); }
+bool ModulesPaneModel::appBadgeOn() const { return m_modules.flag(AppModule::appBadge); }
 
 QVariantList ModulesPaneModel::mirroredApps() const
 {

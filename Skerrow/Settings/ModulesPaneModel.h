@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Settings/AppIdentifierList.h"
 #include "SkerrowKit/Island/ModuleSet.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@ namespace skerrow {
 class PreferencesStore;
 
 /// The "Módulos" page: every module's switch in its group with its cost at rest, the tally and the two bulk
-/// switches, and the apps the notification mirror follows. It only writes preferences; the island starts and
+/// switches, the apps the notification mirror follows and those whose launcher badges the island shows. It only writes preferences; the island starts and
 /// stops the services from them. The switches follow every change of the preferences, from whoever made it.
 class ModulesPaneModel : public QObject {
     Q_OBJECT
@@ -21,7 +22,7 @@ class ModulesPaneModel : public QObject {
     /// "13 de 19 ligados".
     Q_PROPERTY(QString tally READ tally NOTIFY modulesChanged)
     /// The groups the search leaves: [{header, footer, block, rows: [{module, title, detail, cost, symbol, on}]}];
-    /// `block` names the access block under the group's row ("messages", "notifications" or "").
+    /// `block` names the block under the group's rows ("messages", "notifications", "appBadge" or "").
     Q_PROPERTY(QVariantList groups READ groups NOTIFY modulesChanged)
     /// The first line of the block of the notifications' store, empty when it shows none.
     Q_PROPERTY(QString notificationAccess READ notificationAccess NOTIFY modulesChanged)
@@ -31,15 +32,22 @@ class ModulesPaneModel : public QObject {
     Q_PROPERTY(QVariantList mirroredApps READ mirroredApps NOTIFY mirrorChanged)
     Q_PROPERTY(QString mirrorFilter READ mirrorFilter NOTIFY mirrorChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY modulesChanged)
+    Q_PROPERTY(bool appBadgeOn READ appBadgeOn NOTIFY modulesChanged)
+    /// The applications whose launcher badges the island shows, by desktop-entry id.
+    Q_PROPERTY(skerrow::AppIdentifierList* badgeApps READ badgeApps CONSTANT)
 
 public:
-    explicit ModulesPaneModel(PreferencesStore& store, QObject* parent = nullptr);
+    /// `chooseApp` asks for the desktop entry of an application to watch for badges, among `applications`.
+    explicit ModulesPaneModel(PreferencesStore& store, DesktopEntries applications = DesktopEntries(),
+                              AppIdentifierList::Chooser chooseApp = {}, QObject* parent = nullptr);
 
     QString tally() const;
     QVariantList groups() const;
     QString notificationAccess() const;
     bool messagesCodeOn() const;
     bool notificationsOn() const;
+    bool appBadgeOn() const;
+    AppIdentifierList* badgeApps() const { return m_badgeApps; }
     QVariantList mirroredApps() const;
     QString mirrorFilter() const { return m_mirrorFilter; }
     QString query() const { return m_query; }
@@ -71,6 +79,7 @@ private:
     std::vector<std::string> m_mirroredApps;
     QString m_mirrorFilter;
     QString m_query;
+    AppIdentifierList* m_badgeApps;
 };
 
 }  // namespace skerrow

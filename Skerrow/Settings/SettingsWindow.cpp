@@ -177,7 +177,11 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                     parent);
     });
     m_model->setPaneFactory(PreferencesView::Section::modules, [this, &store](QObject* parent) {
-        auto* pane = new ModulesPaneModel(store, parent);
+        const DesktopEntries applications;
+        auto* pane = new ModulesPaneModel(
+            store, applications,
+            [this, applications](auto done) { choose(applicationRequest(applications), firstPath(std::move(done))); },
+            parent);
         pane->setQuery(m_model->query());
         connect(m_model, &PreferencesViewModel::queryChanged, pane, [this, pane] { pane->setQuery(m_model->query()); });
         return pane;

@@ -252,7 +252,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       })),
       m_notificationBus(make<NotificationBusMonitor>(QString())),
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
-          .watched = {AppBadge::defaultBundleIDs.begin(), AppBadge::defaultBundleIDs.end()},
+          .watched = AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)),
           .name = [applications = DesktopEntries()](const std::string& id) { return applications.appName(id); }})),
       m_notificationMirror(make<NotificationMirrorService>(
           NotificationMirrorService::Context{.defaults = m_preferences, .now = m_now, .monitor = m_notificationBus})),

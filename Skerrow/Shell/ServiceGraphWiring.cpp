@@ -100,6 +100,7 @@
 #include "SkerrowKit/Features/Downloads/DownloadsFolder.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Notes/QuickNoteStore.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Screenshots/Screenshots.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
@@ -262,6 +263,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::weather), std::string(Weather::cityKey), std::string(Weather::placeKey)},
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
+    m_preferenceRoute.on({std::string(AppBadge::appsKey)}, [this] {
+        m_appBadge->setWatched(AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)));
+    });
     // The Codex logs and the remote bridge, the sessions' feeds beside the hook socket.
     m_preferenceRoute.on({std::string(CodexSessionLog::enabledKey)},
                          [this] { m_sessions->discovery().preferencesChanged(); });

@@ -33,6 +33,7 @@
 #include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
 #include "SkerrowKit/Features/Media/LyricsPreference.h"
 #include "SkerrowKit/Features/Notifications/AccessNudge.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 #include "SkerrowKit/Features/Shortcuts/StayAwakeMode.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
@@ -119,6 +120,7 @@ constexpr std::array table = {
     PreferenceKey{PriorUse::legacyKeys[3], T::structured},
     // Features.
     PreferenceKey{NotificationMirror::appsKey, T::structured},
+    PreferenceKey{AppBadge::appsKey, T::text},
     PreferenceKey{NotificationMirror::filterKey, T::text, std::string_view()},
     PreferenceKey{AccessNudge::shownKey, T::boolean, false},
     PreferenceKey{DownloadsFolder::key, T::text, std::string_view()},

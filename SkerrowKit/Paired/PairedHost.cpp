@@ -20,9 +20,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -54,6 +56,8 @@ int listenOn(const std::string& bindAddress)
         throw std::system_error(error, std::generic_category(), "listener");
     };
     const int one = 1, zero = 0;
+    // Room for every connection the host may keep, so that a viewer's is not dropped behind a burst of others.
+    constexpr int backlog = static_cast<int>(HandshakeRoom::maxSilent + HandshakeRoom::maxSpoken) * 2;
     in_addr v4{};
     in6_addr v6{};
     const bool onlyV4 = !bindAddress.empty() && inet_pton(AF_INET, bindAddress.c_str(), &v4) == 1;
@@ -69,7 +73,7 @@ int listenOn(const std::string& bindAddress)
             sockaddr_in6 a{};
             a.sin6_family = AF_INET6;
             a.sin6_addr = bindAddress.empty() ? in6addr_any : v6;
-            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, 16) == 0) return fd;
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd, backlog) == 0) return fd;
             if (!bindAddress.empty()) fail(fd);
             ::close(fd);
         } else if (!bindAddress.empty()) {
@@ -83,7 +87,7 @@ int listenOn(const std::string& bindAddress)
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr = onlyV4 ? v4 : in_addr{htonl(INADDR_ANY)};
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 16) != 0) fail(fd);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, backlog) != 0) fail(fd);
     return fd;
 }
 
@@ -165,6 +169,8 @@ void PairedHost::stop()
     auto work = [this, listener] {
         m_stopped = true;
         m_queue->cancel(m_timer);
+        if (m_deadlineAt) m_queue->cancel(m_deadlineTimer);
+        m_deadlineAt.reset();
         if (listener >= 0) {
             m_queue->unwatch(listener);
             ::close(listener);
@@ -182,7 +188,8 @@ void PairedHost::stop()
 
 void PairedHost::acceptAll(int listener)
 {
-    for (;;) {
+    // A few at a time: connections opened as fast as they are closed must leave the queue to the open ones.
+    for (std::size_t taken = 0; taken < acceptsPerWake; ++taken) {
         sockaddr_storage address{};
         socklen_t length = sizeof address;
         const int fd = ::accept4(listener, reinterpret_cast<sockaddr*>(&address), &length,
@@ -194,14 +201,32 @@ void PairedHost::acceptAll(int listener)
 
 void PairedHost::accept(int fd, const std::string& address)
 {
-    // Refused before a byte is read: a peer outside the local network, or one connection too many.
-    if (m_stopped || address.empty() || !LocalNetwork::isLocal(address) ||
-        static_cast<int>(m_peers.size()) >= maxConnections) {
+    // Refused before a byte is read: a peer outside the local network, or one when every place is taken.
+    if (m_stopped || address.empty() || !LocalNetwork::isLocal(address)) {
+        ::close(fd);
+        return;
+    }
+    const std::string origin = LocalNetwork::origin(address);
+    auto verdict = HandshakeRoom::arrive(openConnections(), origin);
+    if (verdict.closes) {
+        // A viewer's hello may have come since its connection was taken: what the silent ones hold is read
+        // first, so that only those still silent are weighed as such.
+        std::vector<std::shared_ptr<FramedConnection>> silent;
+        for (const auto& [id, peer] : m_peers)
+            if (peer->phase == Phase::awaitHello) silent.push_back(peer->conn);
+        for (const auto& conn : silent) conn->catchUp();
+        verdict = HandshakeRoom::arrive(openConnections(), origin);
+    }
+    if (!follow(verdict, "conexão de " + address + " recusada: todos os lugares estão com computadores pareados")) {
         ::close(fd);
         return;
     }
     auto peer = std::make_unique<Peer>();
     peer->conn = FramedConnection::make(fd, *m_queue, false);
+    peer->address = address;
+    peer->origin = origin;
+    peer->order = ++m_accepted;
+    peer->since = std::chrono::steady_clock::now();
     const PeerID id = peer.get();
     std::weak_ptr<PairedHost> weak = shared_from_this();
     peer->conn->onClose = [weak, id] {
@@ -216,14 +241,9 @@ void PairedHost::accept(int fd, const std::string& address)
     auto conn = peer->conn;
     m_peers.emplace(id, std::move(peer));
     conn->start();
-    m_queue->schedule(m_timing.handshake, [weak, id, conn = std::weak_ptr<FramedConnection>(conn)] {
-        auto host = weak.lock();
-        if (!host) return;
-        const auto it = host->m_peers.find(id);
-        // The peer's address may be reused by a later peer: compare the connection too.
-        if (it == host->m_peers.end() || it->second->conn != conn.lock()) return;
-        if (it->second->phase != Phase::awaitConfirm && it->second->phase != Phase::ready) it->second->conn->close();
-    });
+    armDeadlines();
+    // A viewer sends its hello at once: taken now, it is no longer a silent connection a newer one may replace.
+    conn->catchUp();
 }
 
 void PairedHost::closed(PeerID id)
@@ -234,6 +254,10 @@ void PairedHost::closed(PeerID id)
     // Keep the peer alive until its close callback has returned.
     auto peer = std::move(it->second);
     m_peers.erase(it);
+    if (std::all_of(m_peers.begin(), m_peers.end(),
+                    [](const auto& entry) { return stageOf(entry.second->phase) == HandshakeRoom::Stage::settled; })) {
+        m_toldRefusal = false;
+    }
     if (m_pairing == id) {
         m_pairing.reset();
         if (phase == Phase::awaitConfirm) recordPairingFailure();
@@ -271,6 +295,7 @@ void PairedHost::hello(const Bytes& frame, Peer& peer)
         const auto known = std::find_if(stored.begin(), stored.end(),
                                         [&](const PairedPeer& p) { return p.id == hello->id; });
         if (known == stored.end()) return conn->close();
+        if (!mayGoOn(peer)) return conn->close();
         try {
             peer.hostNonce = PairedWire::randomBytes(16);
             const auto key = PairingKeys::connectionKey(known->key, peer.hostNonce, hello->nonce,
@@ -294,6 +319,7 @@ void PairedHost::hello(const Bytes& frame, Peer& peer)
     }
     if (!m_window || !m_window->isOpen(m_clock()) || m_pairing || !hello->commit || hello->commit->size() != 32)
         return conn->close();
+    if (!mayGoOn(peer)) return conn->close();
     try {
         peer.ephemeral = X25519PrivateKey::generate();
         peer.hostNonce = PairedWire::randomBytes(PairingProtocol::nonceLength);

@@ -111,4 +111,12 @@ bool LocalNetwork::isLocal(std::string_view address)
            lower.starts_with("feb") || lower.starts_with("fc") || lower.starts_with("fd");
 }
 
+std::string LocalNetwork::origin(std::string_view address)
+{
+    std::string text = TextUnits::lowercased(address.substr(0, address.find('%')));
+    if (text.starts_with("::ffff:") && text.find('.') != std::string::npos) text.erase(0, 7);
+    if (text.starts_with("127.") || text == "::1") return "loopback";
+    return text;
+}
+
 }  // namespace skerrow

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Agents flooding the hook socket as the app starts, with the usual limit of 1,024 descriptors and no way to
 raise it: more waiting requests than the app may hold. It must keep running, draw its island, refuse the newest
-with the empty reply, stay free of sanitizer reports and quit cleanly. Run by ctest on a private display:
-flood_test.py <brimlet>."""
+with the empty reply (saying so once in its log), still read and apply an ordinary event sent behind them all, stay
+free of sanitizer reports and quit cleanly. Run by ctest on a private display: flood_test.py <brimlet>."""
 
 import json
 import os
@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, check, wait_for  # noqa: E402
 
 LIMIT = 1024
-REQUESTS = 1100
+REQUESTS = 1500
 
 REQUEST = json.dumps({"hook_event_name": "PermissionRequest", "session_id": "flood", "cwd": "/tmp/flood",
                       "tool_name": "Bash", "tool_input": {"command": "ls"}}).encode()
@@ -42,6 +42,21 @@ def ask(path):
     return "waiting", connection
 
 
+def send_event(path, payload):
+    """One ordinary event, as the helper sends it; true when the app took the connection and answered it."""
+    connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    connection.settimeout(10)
+    try:
+        connection.connect(path)
+        connection.sendall(payload)
+        connection.shutdown(socket.SHUT_WR)
+        return connection.recv(64) == b""
+    except OSError:
+        return False
+    finally:
+        connection.close()
+
+
 def answered(connection):
     """Whether the app has ended the connection (the empty reply) rather than holding it."""
     connection.settimeout(0)
@@ -59,7 +74,7 @@ def main(binary):
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     check(hard > REQUESTS + 100, f"the test needs a hard descriptor limit above {REQUESTS + 100}, not {hard}")
 
-    with App(binary, descriptor_limit=LIMIT) as app:
+    with App(binary, descriptor_limit=LIMIT, logging=["com.vardel.brimlet.sessions.debug=true"]) as app:
         path = os.path.join(app.data, "Brimlet", "hook.sock")
         wait_for(lambda: os.path.exists(path), 30, "the hook socket")
         outcomes = [ask(path) for _ in range(REQUESTS)]
@@ -78,6 +93,13 @@ def main(binary):
             if late:
                 wait_for(lambda: answered(late), 30, "the empty reply past the cap")
                 late.close()
+            # An ordinary event behind them all is read and applied while the held requests wait.
+            start = json.dumps({"hook_event_name": "SessionStart", "session_id": "late-start",
+                                "cwd": "/tmp/flood"}).encode()
+            check(send_event(path, start), "the ordinary event was not taken")
+            app.wait_log(r"^sessions:.* late-start idle;", 30)
+            told = [m for _, m in app.log() if "devolvido ao terminal" in m]
+            check(len(told) == 1, f"the refusals were logged {len(told)} times, not once: {told[:3]}")
         finally:
             for connection in held:
                 connection.close()

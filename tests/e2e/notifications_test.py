@@ -5,7 +5,8 @@ on it and notify-send as the other programs:
 
 card    a notification of a chosen application shows as the closed island's card; one of an application not
         chosen shows nothing.
-code    a phone bridge's "Seu código é 482 913" shows the code in the open island's banner."""
+code    a phone bridge's "Seu código é 482 913" shows the code in the open island's banner; on Home, under the
+        news of an update and the calendar's strip, the banner and the card grid share what is left of the page."""
 
 import os
 import subprocess
@@ -24,7 +25,7 @@ from harness import App, check, run, wait_for  # noqa: E402
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
-LOGS = ["com.vardel.brimlet.notificacoes.debug=true"]
+LOGS = ["com.vardel.brimlet.notificacoes.debug=true", "com.vardel.brimlet.home.debug=true"]
 WAIT = 30
 
 
@@ -89,14 +90,19 @@ def main():
                 wait_for(lambda: app.clock() > drawn + 0.8, WAIT, "the card to open")
                 shot("notification-card")
         elif case == "code":
+            # The first open after an update: the news stand above the grid too.
+            preferences = {key: value for key, value in preferences.items() if key != "whatsNewSeenVersion"}
             with App(brimlet, ["--abrir", "home"], preferences=preferences, logging=LOGS) as app:
                 app.panel(timeout=90)
                 app.wait_log(r"^expanded=1$", timeout=WAIT)
                 app.wait_log(r"^monitor ligado$", timeout=WAIT)
+                app.wait_log(r"^grid=measured$", timeout=WAIT)
                 notify_send(address, "-a", "KDE Connect", "Mensagem de +55 11 9999", "Seu código é 482 913")
                 at, _ = app.wait_log(r"^código mostrado$", timeout=WAIT)
                 wait_for(lambda: app.clock() > at + 1.5, WAIT, "the banner to settle")
                 shot("code-banner")
+                grid = [m for _, m in app.log() if m.startswith("grid=")]
+                check(grid[-1] == "grid=measured", "the banner took the whole grid away: " + ", ".join(grid))
                 warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
                 check(not warnings, "the views warn: " + "; ".join(warnings[:3]))
         else:

@@ -23,12 +23,20 @@ public:
         tick(milliseconds - 1);
     }
 
-    qint64 elapsed() const override { return m_elapsed; }
+    /// Counted from the driver's start, as Qt's own driver counts: Qt stops the driver when no animation runs and
+    /// starts it again for the next one.
+    qint64 elapsed() const override { return isRunning() ? m_elapsed : 0; }
+
+    void start() override
+    {
+        m_elapsed = 0;
+        QAnimationDriver::start();
+    }
 
 private:
     void tick(qint64 milliseconds)
     {
-        m_elapsed += milliseconds;
+        if (isRunning()) m_elapsed += milliseconds;
         QAnimationDriver::advance();
         QCoreApplication::processEvents();
     }

@@ -36,6 +36,13 @@ bool PrivatePulse::restart()
     return m_up;
 }
 
+bool PrivatePulse::addOutput(const QString& name, const QString& description)
+{
+    return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), "sink_name=" + name,
+                  "sink_properties=device.description=" + description})
+        .has_value();
+}
+
 std::optional<QString> PrivatePulse::pactl(const QStringList& arguments)
 {
     QProcess process;

@@ -25,6 +25,8 @@ public:
     bool restart();
     /// Runs `pactl` against it; the output, or nothing when it failed.
     std::optional<QString> pactl(const QStringList& arguments);
+    /// Another output: a null sink of that name and description; whether the server took it.
+    bool addOutput(const QString& name, const QString& description);
     /// `parecord` from one of its sources under a client name, running until killed or the process goes.
     QProcess* record(const QString& source, const QString& name);
 

@@ -2,7 +2,8 @@
 """A music player on a D-Bus bus, speaking MPRIS, for the media tests.
 
 Usage: fake-mpris-player.py BUS_ADDRESS NAME [STATE_JSON]
-Owns org.mpris.MediaPlayer2.NAME. Reads one JSON command per line on stdin:
+Owns org.mpris.MediaPlayer2.NAME. STATE_JSON overrides Player properties, and two of the player's own: "Identity"
+(its name, "Fake" by default) and "Tracks" (its track list, each track's metadata as plain JSON; none by default). Reads one JSON command per line on stdin:
   {"set": {...}}       changes Player properties (Metadata keys as plain JSON) and signals PropertiesChanged
   {"hang": true}       from now on never answers a call
   {"quit": true}       leaves
@@ -19,6 +20,7 @@ from gi.repository import GLib
 
 PLAYER = "org.mpris.MediaPlayer2.Player"
 ROOT = "org.mpris.MediaPlayer2"
+TRACK_LIST = "org.mpris.MediaPlayer2.TrackList"
 PROPS = "org.freedesktop.DBus.Properties"
 PATH = "/org/mpris/MediaPlayer2"
 
@@ -50,7 +52,17 @@ class Player(dbus.service.Object):
             "Shuffle": False,
             "LoopStatus": "None",
         }
+        state = dict(state)
+        self.identity = state.pop("Identity", "Fake")
+        self.tracks = state.pop("Tracks", [])
         self.state.update(state)
+
+    def root_state(self):
+        return dbus.Dictionary({"Identity": self.identity, "HasTrackList": dbus.Boolean(bool(self.tracks))},
+                               signature="sv")
+
+    def track_ids(self):
+        return dbus.Array([dbus.ObjectPath(t["mpris:trackid"]) for t in self.tracks], signature="o")
 
     def log(self, member, *args):
         print(json.dumps({"call": member, "args": [self.plain(a) for a in args]}), flush=True)
@@ -97,18 +109,21 @@ class Player(dbus.service.Object):
             return
         if interface == PLAYER:
             reply(self.dbus_state())
+        elif interface == TRACK_LIST:
+            reply(dbus.Dictionary({"Tracks": self.track_ids(), "CanEditTracks": dbus.Boolean(False)},
+                                  signature="sv"))
         else:
-            reply(dbus.Dictionary({"Identity": "Fake", "HasTrackList": dbus.Boolean(False)}, signature="sv"))
+            reply(self.root_state())
 
     @dbus.service.method(PROPS, in_signature="ss", out_signature="v", async_callbacks=("reply", "error"))
     def Get(self, interface, name, reply, error):
         self.log("Get", interface, name)
         if self.hang:
             return
-        if interface == ROOT and name == "HasTrackList":
-            reply(dbus.Boolean(False))
-        elif interface == ROOT and name == "Identity":
-            reply("Fake")
+        if interface == ROOT:
+            reply(self.root_state()[name])
+        elif interface == TRACK_LIST and name == "Tracks":
+            reply(self.track_ids())
         else:
             reply(self.dbus_state()[name])
 
@@ -149,6 +164,12 @@ class Player(dbus.service.Object):
         self.state["Position"] = int(position)
         if not self.hang:
             reply()
+
+    @dbus.service.method(TRACK_LIST, in_signature="ao", out_signature="aa{sv}")
+    def GetTracksMetadata(self, ids):
+        self.log("GetTracksMetadata", len(ids))
+        wanted = [str(i) for i in ids]
+        return dbus.Array([metadata(t) for t in self.tracks if t["mpris:trackid"] in wanted], signature="a{sv}")
 
     @dbus.service.method(PLAYER, in_signature="x", async_callbacks=("reply", "error"))
     def Seek(self, offset, reply, error):

@@ -253,8 +253,11 @@ void CalendarService::requestAccess()
                                                  self->m_newEvents.reset();
                                              }
                                              self->mapAccess(self->status());
-                                             emit self->changed();
-                                             self->reload(self->m_context.clock());
+                                             // The change is told once the folder is read, with the calendar
+                                             // for new events: a creation that waited for the access goes on
+                                             // from that telling.
+                                             if (self->m_active) self->reload(self->m_context.clock());
+                                             else emit self->changed();
                                          }
                                          finished();
                                      });

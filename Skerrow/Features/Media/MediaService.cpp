@@ -289,6 +289,8 @@ void MediaService::artworkArrived(const std::string& key, const std::optional<QB
     setArtwork(bytes ? decoded(*bytes, artworkSide) : QImage(), true);
 }
 
+std::string MediaService::playerName(MediaSource source) const { return m_players.name(source); }
+
 void MediaService::setUpNext(std::vector<UpNextEntry> entries)
 {
     if (entries == m_upNext) return;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace skerrow {
@@ -57,6 +58,8 @@ public:
     const std::vector<UpNextEntry>& upNext() const { return m_upNext; }
     /// Another player that is playing too.
     std::optional<MediaSource> alternative() const { return m_alternative; }
+    /// A player's name for the user: the name it gives itself, else its slot's.
+    std::string playerName(MediaSource source) const;
     const std::optional<MediaProblemNotice>& problem() const { return m_problem; }
     /// The players whose control was refused.
     const std::set<MediaSource>& denied() const { return m_denied; }

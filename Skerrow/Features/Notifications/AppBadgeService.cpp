@@ -67,6 +67,17 @@ void AppBadgeService::stop()
     if (onActivity) onActivity(std::nullopt);
 }
 
+void AppBadgeService::setWatched(std::vector<std::string> watched)
+{
+    if (watched == m_watched) return;
+    m_watched = std::move(watched);
+    std::erase_if(m_announced, [this](const auto& entry) {
+        return std::find(m_watched.begin(), m_watched.end(), entry.first) == m_watched.end();
+    });
+    const bool didChange = m_state.setWatched(m_watched);
+    if (m_started) changed(didChange);
+}
+
 void AppBadgeService::launcherUpdated(const QDBusMessage& message)
 {
     if (!m_started) return;

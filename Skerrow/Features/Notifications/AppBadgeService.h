@@ -46,6 +46,8 @@ public:
     /// Stops listening, forgets the badges and reports no item.
     void stop() override;
     bool isStarted() const { return m_started; }
+    /// Watches these applications from now on: the badges of those no longer watched go, and the item with them.
+    void setWatched(std::vector<std::string> watched);
     const AppBadgeState& state() const { return m_state; }
 
 private slots:
@@ -57,7 +59,7 @@ private:
     std::optional<std::string> nameOf(const std::string& id);
 
     QDBusConnection m_bus;
-    const std::vector<std::string> m_watched;
+    std::vector<std::string> m_watched;
     const std::function<std::optional<std::string>(const std::string&)> m_name;
     bool m_started = false;
     AppBadgeState m_state;

@@ -94,6 +94,22 @@ QString CalendarCardModel::todayTitle() const { return qs(L("Hoje")); }
 QString CalendarCardModel::todayHelp() const { return qs(L("Volta a agenda para hoje")); }
 QString CalendarCardModel::joinTitle() const { return qs(L("Entrar")); }
 QString CalendarCardModel::openHelp() const { return qs(L("Abre o Calendário")); }
+QString CalendarCardModel::cardName() const { return qs(L("Calendário")); }
+
+QStringList CalendarCardModel::accessibleActions() const
+{
+    return {qs(L("Abrir o Calendário")), qs(L("Próximo dia")), qs(L("Dia anterior"))};
+}
+
+void CalendarCardModel::accessibleAction(int index)
+{
+    switch (index) {
+    case 0: openCalendarApp(); break;
+    case 1: browse(1); break;
+    case 2: browse(-1); break;
+    default: break;
+    }
+}
 
 void CalendarCardModel::allow() { m_actions.allow(); }
 void CalendarCardModel::openGallery() { m_actions.openGallery(); }
@@ -145,11 +161,12 @@ QColor CalendarCardModel::colorOf(const std::string& calendarID) const
     return found == m_colors.end() ? QColor(Qt::transparent) : QColor(QRgb(found->second));
 }
 
-QString CalendarCardModel::subtitle(Date start, bool allDay, Date now) const
+QString CalendarCardModel::subtitle(const UpcomingItem& item, Date now) const
 {
+    const Date start = item.start;
     const auto relative = UpcomingFormat::relativeDay(start, now, m_calendar, m_locale);
-    if (allDay) {
-        const std::string word = L("Dia inteiro");
+    if (item.isAllDay) {
+        const std::string word = L(item.kind == UpcomingItem::Kind::reminder ? "Lembrete" : "Dia inteiro");
         return qs(relative ? *relative + separator + word : word);
     }
     const std::string time = UpcomingFormat::time(start, m_calendar, m_locale);
@@ -198,20 +215,18 @@ void CalendarCardModel::recompute()
                                                  0);
     const bool compact = layout() == QLatin1String("compact");
     const int limit = compact ? 1 : std::clamp(int(std::floor((m_height - 120) / 42)), 2, 5);
-    struct Line {
-        std::string title, calendarID;
-        Date start;
-        bool allDay;
-    };
-    std::vector<Line> lines;
+    std::vector<UpcomingItem> lines;
     m_agendaHeader.clear();
     m_nextHeader.clear();
     if (compact && browsing()) {
+        // The browsed day's events, then its dated reminders.
         for (const CalendarEvent& e : AgendaSummary::events(focus, source, m_calendar))
-            lines.push_back({e.title, e.calendarID, e.start, e.isAllDay});
+            lines.push_back(UpcomingItem::of(e));
+        const auto focusStart = m_calendar.startOfDay(focus);
+        for (const UpcomingItem& reminder : m_reminders)
+            if (focusStart && m_calendar.startOfDay(reminder.start) == focusStart) lines.push_back(reminder);
     } else {
-        for (const UpcomingItem& item : days.today)
-            lines.push_back({item.title, item.calendarID, item.start, item.isAllDay});
+        lines = days.today;
     }
     if (lines.empty()) {
         m_agendaHeader = qs(L(browsing() ? "Nada neste dia" : "Nada mais hoje"));
@@ -221,7 +236,7 @@ void CalendarCardModel::recompute()
         }
         if (withNext) {
             for (const UpcomingRow& r : days.days.front().rows) {
-                if (r.item) lines.push_back({r.item->title, r.item->calendarID, r.item->start, r.item->isAllDay});
+                if (r.item) lines.push_back(*r.item);
             }
         }
     }
@@ -229,7 +244,7 @@ void CalendarCardModel::recompute()
     m_rows.clear();
     for (int i = 0; i < shown; ++i) {
         m_rows.push_back(QVariantMap{{"title", qs(lines[i].title)},
-                                     {"subtitle", subtitle(lines[i].start, lines[i].allDay, now)},
+                                     {"subtitle", subtitle(lines[i], now)},
                                      {"color", colorOf(lines[i].calendarID)}});
     }
     m_more = more > 0 ? qs(L("Mais %lld", static_cast<long long>(more))) : QString();

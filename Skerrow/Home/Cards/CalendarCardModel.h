@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,6 +64,10 @@ class CalendarCardModel : public QObject {
     Q_PROPERTY(QString todayHelp READ todayHelp CONSTANT)
     Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
     Q_PROPERTY(QString openHelp READ openHelp CONSTANT)
+    /// What a screen reader calls the card, and its named actions: open the calendar, the next day, the day
+    /// before.
+    Q_PROPERTY(QString cardName READ cardName CONSTANT)
+    Q_PROPERTY(QStringList accessibleActions READ accessibleActions CONSTANT)
 
 public:
     struct Actions {
@@ -113,6 +118,8 @@ public:
     QString todayHelp() const;
     QString joinTitle() const;
     QString openHelp() const;
+    QString cardName() const;
+    QStringList accessibleActions() const;
 
     Q_INVOKABLE void allow();
     Q_INVOKABLE void openGallery();
@@ -123,6 +130,8 @@ public:
     /// A click on the strip's cell.
     Q_INVOKABLE void pick(int cell);
     Q_INVOKABLE void join(int detailRow);
+    /// Runs the named action at that place in `accessibleActions`.
+    Q_INVOKABLE void accessibleAction(int index);
     /// The view's minute clock and its leaving the grid.
     Q_INVOKABLE void tick();
     Q_INVOKABLE void left();
@@ -133,7 +142,8 @@ signals:
 private:
     void recompute();
     QVariantMap detailRow(const CalendarEvent& event) const;
-    QString subtitle(Date start, bool allDay, Date now) const;
+    /// "Dia inteiro" or "Lembrete" by the item's kind, else its time, after the day's word when not today.
+    QString subtitle(const UpcomingItem& item, Date now) const;
     QColor colorOf(const std::string& calendarID) const;
 
     Actions m_actions;

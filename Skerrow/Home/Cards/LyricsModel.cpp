@@ -26,17 +26,19 @@ LyricsModel::LyricsModel(LyricsService& lyrics, MediaService& media, QObject* pa
     connect(&m_media, &MediaService::nowPlayingChanged, this, &LyricsModel::follow);
 }
 
-void LyricsModel::setWanted(bool wanted)
+void LyricsModel::claim(const QObject* by, bool on)
 {
-    if (wanted == m_wanted) return;
-    m_wanted = wanted;
+    const bool before = wanted();
+    if (on) m_claims.insert(by);
+    else m_claims.erase(by);
+    if (wanted() == before) return;
     emit wantedChanged();
     follow();
 }
 
 bool LyricsModel::hasLines() const { return !m_lyrics.lines().empty(); }
 
-void LyricsModel::follow() { m_lyrics.follow(m_media.nowPlaying(), m_wanted); }
+void LyricsModel::follow() { m_lyrics.follow(m_media.nowPlaying(), wanted()); }
 
 QVariantList LyricsModel::rows(double position) const
 {

@@ -5,27 +5,31 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <set>
+
 namespace skerrow {
 
 class LyricsService;
 class MediaService;
 
-/// The music card's lyrics over the lyrics service: whether the full face wants them, and the three lines around
-/// a position.
+/// The music card's lyrics over the lyrics service: whether a full face wants them, and the three lines around a
+/// position.
 class LyricsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The composition root makes the lyrics model.")
 
-    /// Set by the card while its full face can be seen: only then are lyrics looked up.
-    Q_PROPERTY(bool wanted READ wanted WRITE setWanted NOTIFY wantedChanged)
+    /// While any card's full face can be seen (each says so through a `LyricsClaim`): only then are lyrics looked
+    /// up.
+    Q_PROPERTY(bool wanted READ wanted NOTIFY wantedChanged)
     Q_PROPERTY(bool hasLines READ hasLines NOTIFY linesChanged)
 
 public:
     LyricsModel(LyricsService& lyrics, MediaService& media, QObject* parent = nullptr);
 
-    bool wanted() const { return m_wanted; }
-    void setWanted(bool wanted);
+    bool wanted() const { return !m_claims.empty(); }
+    /// One view's wish, on or off; the lyrics are wanted while any view wants them.
+    void claim(const QObject* by, bool on);
     bool hasLines() const;
 
     /// The previous, current and next line at the position, each a map: text (a blank where there is none, so
@@ -43,7 +47,7 @@ signals:
 private:
     LyricsService& m_lyrics;
     MediaService& m_media;
-    bool m_wanted = false;
+    std::set<const QObject*> m_claims;
 };
 
 }  // namespace skerrow

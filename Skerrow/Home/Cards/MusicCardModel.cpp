@@ -45,7 +45,7 @@ QString MusicCardModel::subtitle() const
 
 QString MusicCardModel::playerName() const
 {
-    return hasTrack() ? qtext(MediaSources::displayName(m_media.nowPlaying()->source)) : QString();
+    return hasTrack() ? qtext(m_media.playerName(m_media.nowPlaying()->source)) : QString();
 }
 
 bool MusicCardModel::playing() const { return hasTrack() && m_media.nowPlaying()->isPlaying; }
@@ -145,7 +145,7 @@ bool MusicCardModel::hasArtwork() const { return !m_media.artwork().isNull(); }
 
 QString MusicCardModel::alternativeName() const
 {
-    return m_media.alternative() ? qtext(MediaSources::displayName(*m_media.alternative())) : QString();
+    return m_media.alternative() ? qtext(m_media.playerName(*m_media.alternative())) : QString();
 }
 
 QString MusicCardModel::switchHelp() const

@@ -21,9 +21,10 @@ const char* noticeText(NoteCardModel::Outcome outcome, NoteCardModel::Target tar
     case NoteCardModel::Outcome::created: return event ? "Evento criado" : "Lembrete criado";
     case NoteCardModel::Outcome::failed:
         return event ? "Não deu para criar o evento." : "Não deu para criar o lembrete.";
+    // Access here is the calendar folder the user chooses, from the calendar card; events and reminders share it.
     case NoteCardModel::Outcome::denied:
-        return event ? "Sem acesso ao Calendário. Libere em Ajustes do Sistema."
-                     : "Sem acesso aos Lembretes. Libere em Ajustes do Sistema.";
+        return event ? "Sem acesso ao Calendário. Escolha a pasta da agenda no cartão Calendário."
+                     : "Sem acesso aos Lembretes. Escolha a pasta da agenda no cartão Calendário.";
     }
     return "";
 }

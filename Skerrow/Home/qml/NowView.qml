@@ -47,6 +47,13 @@ Item {
     Binding { target: view.home; property: "gridWidth"; value: gridArea.width; when: view.home !== null }
     Binding { target: view.home; property: "gridHeight"; value: gridArea.height; when: view.home !== null }
     Binding { target: view.home; property: "galleryShown"; value: view.galleryShown; when: view.home !== null }
+    // The island's verification-code banner stands above the page while it shows a code.
+    Binding {
+        target: view.home
+        property: "pageShared"
+        value: !!view.island && !!view.island.pages && !!view.island.pages.otp && view.island.pages.otp.code.length > 0
+        when: view.home !== null
+    }
 
     Component.onDestruction: if (home) home.onScreen = false
 

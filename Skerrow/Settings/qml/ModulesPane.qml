@@ -184,6 +184,29 @@ SettingsForm {
                     onEdited: text => { if (page.pane) page.pane.setMirrorFilter(text) }
                 }
             }
+
+            // The applications whose launcher badges the island shows.
+            Column {
+                objectName: group.modelData.block === "appBadge" ? "badgeAppsBlock" : ""
+                width: parent ? parent.width : 0
+                visible: group.modelData.block === "appBadge" && page.pane !== null && page.pane.appBadgeOn
+                spacing: 6
+                bottomPadding: 8
+                Text {
+                    width: parent.width
+                    text: qsTr("Selo de apps: os apps observados")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.font.caption
+                    color: Theme.palette.text2
+                }
+                AppIdentifierRows {
+                    objectName: "badgeApps"
+                    width: parent.width
+                    list: page.pane ? page.pane.badgeApps : null
+                    addTitle: qsTr("Observar outro app…")
+                }
+            }
         }
     }
     // qmllint enable unqualified

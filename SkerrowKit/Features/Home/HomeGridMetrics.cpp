@@ -32,10 +32,11 @@ double heightBesideStrip(double containerHeight, int rows, double gap)
 
 }  // namespace
 
-HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow, double minimumWidth)
+HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow, double minimumWidth,
+                        double minimumHeight)
 {
     if (columns <= 0 || rows <= 0 || !std::isfinite(container.width) || !std::isfinite(container.height) ||
-        container.width < minimumWidth || container.height < minimumContainer.height) {
+        container.width < minimumWidth || container.height < minimumHeight) {
         return HomeGridMeasure::unmeasured();
     }
     const double width = (container.width - gap * (columns - 1)) / columns;
@@ -43,6 +44,11 @@ HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool 
                                                : (container.height - gap * (rows - 1)) / rows;
     if (width >= minimumCell.width && height >= minimumCell.height) return HomeGridMeasure::ok({width, height});
     return HomeGridMeasure::tooSmall({std::max(width, minimumCell.width), std::max(height, minimumCell.height)});
+}
+
+double sharedMinimumHeight(int rows, double gap)
+{
+    return std::max(0, rows) * minimumCell.height + std::max(0, rows - 1) * gap;
 }
 
 bool hasStripRow(const std::vector<HomeGridItem>& items, int columns, int rows)

@@ -40,9 +40,11 @@ inline constexpr Size minimumCell{24, 24};
 inline constexpr double stripHeight = 80;
 
 /// With `stripRow`, the last row takes `stripHeight` and the others share the rest. A container narrower than
-/// `minimumWidth` is not measured.
+/// `minimumWidth` or lower than `minimumHeight` is not measured.
 HomeGridMeasure measure(Size container, int columns, int rows, double gap, bool stripRow,
-                        double minimumWidth = minimumContainer.width);
+                        double minimumWidth = minimumContainer.width, double minimumHeight = minimumContainer.height);
+/// The least height of a grid whose page something above it shares: each row the minimum cell.
+double sharedMinimumHeight(int rows, double gap);
 /// A usage card as wide as the grid, one row high, on the last row (its full-width flag is not asked).
 bool hasStripRow(const std::vector<HomeGridItem>& items, int columns, int rows);
 /// The strip row is drawn at its fixed height only when the other rows still get the minimum cell height.

@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Notifications/AppBadge.h"
 
+#include "SkerrowKit/Support/IdentifierSet.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -59,5 +60,13 @@ std::optional<std::string> launcherLabel(std::optional<std::int64_t> count, std:
     if (*count > countLimit) return std::string("•");
     return std::to_string(*count);
 }
+
+std::vector<std::string> watchedApps(const std::optional<std::string>& stored)
+{
+    const std::set<std::string> apps = IdentifierSet::decode(stored.value_or(defaultAppsText()));
+    return {apps.begin(), apps.end()};
+}
+
+std::string defaultAppsText() { return IdentifierSet::encode({defaultApps.begin(), defaultApps.end()}); }
 
 }  // namespace skerrow::AppBadge

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,11 @@ namespace AppBadge {
 inline constexpr std::string_view enabledKey = "module.appBadge";
 inline constexpr std::string_view activityID = "appBadge";
 inline constexpr double pollInterval = 3;
-inline constexpr std::array<std::string_view, 1> defaultBundleIDs = {"com.hnc.Discord"};
+/// The watched applications by desktop-entry id (the name of the entry's file without ".desktop", which the
+/// launcher-entry updates carry), as one `IdentifierSet` text.
+inline constexpr std::string_view appsKey = "appBadge.apps";
+/// Watched while the user chose none: Discord, as Flathub, its own package and the Snap store install it.
+inline constexpr std::array<std::string_view, 3> defaultApps = {"com.discordapp.Discord", "discord", "discord_discord"};
 /// The largest count a launcher entry may claim; anything above reads as a plain unread mark.
 inline constexpr std::int64_t countLimit = 99999;
 
@@ -31,6 +36,10 @@ std::string spoken(std::string_view name, std::string_view label);
 /// A stored Bool, else on.
 bool isEnabled(const std::optional<nlohmann::json>& stored);
 std::optional<std::string> bundleID(const ActivityItem& item);
+/// The watched desktop ids in display order: the stored list (an empty one watches nothing), else the defaults.
+std::vector<std::string> watchedApps(const std::optional<std::string>& stored);
+/// The stored text of the defaults, what a missing preference stands for.
+std::string defaultAppsText();
 
 /// The label of a launcher entry's announced count, which any program may send: shown only when visible and
 /// a whole number from 1 to `countLimit`; a larger one is a plain mark.

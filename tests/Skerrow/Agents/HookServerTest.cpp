@@ -1,6 +1,7 @@
 #include "Skerrow/Agents/HookServer.h"
 
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "tests/support/LowerDescriptorLimit.h"
 #include "tests/support/RawSocket.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,6 +21,7 @@
 
 using namespace skerrow;
 using namespace std::chrono_literals;
+using test::LowerDescriptorLimit;
 using test::RawSocket;
 
 namespace {
@@ -33,13 +35,18 @@ struct Inbox {
     bool keep = false;
     /// Kept ones are held as the app holds a request, rather than events it has yet to answer.
     bool holding = true;
+    /// Kept only where they may be held, as the app keeps requests; the others are let go.
+    bool onlyWithRoom = false;
+    std::size_t letGo = 0;
 
     HookServer::MessageHandler handler()
     {
         return [this](std::string message, std::shared_ptr<HookResponder> responder) {
             std::lock_guard guard(lock);
             messages.push_back(std::move(message));
-            if (keep) {
+            if (keep && onlyWithRoom && !responder->mayHold()) {
+                ++letGo;
+            } else if (keep) {
                 if (holding) responder->hold();
                 kept.push_back(std::move(responder));
             }
@@ -56,6 +63,11 @@ struct Inbox {
         std::lock_guard guard(lock);
         return messages.size();
     }
+    std::size_t letGoCount()
+    {
+        std::lock_guard guard(lock);
+        return letGo;
+    }
 };
 
 class HookServerTest : public testing::Test {
@@ -71,22 +83,6 @@ protected:
     test::TempHome home;
     Inbox inbox;
     std::unique_ptr<HookServer> server;
-};
-
-/// Lowers the soft descriptor limit while it lives, so a server started meanwhile has a small cap.
-class LowerDescriptorLimit {
-public:
-    explicit LowerDescriptorLimit(rlim_t soft)
-    {
-        ::getrlimit(RLIMIT_NOFILE, &m_saved);
-        rlimit lowered = m_saved;
-        lowered.rlim_cur = soft;
-        ::setrlimit(RLIMIT_NOFILE, &lowered);
-    }
-    ~LowerDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
-
-private:
-    rlimit m_saved{};
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -353,6 +349,40 @@ TEST_F(HookServerTest, heldConnectionsLeaveOrdinaryEventsReadAndOnlyReadingIsCap
     EXPECT_EQ(std::count(inbox.messages.begin(), inbox.messages.end(), "one too many"), 0);
 }
 
+// Held connections keep their descriptors for long: they stop at a line that leaves the reserve and as many again
+// free, so that however many requests wait, an ordinary event is still read. Past that line a request is read and
+// handed over, but may not be held, and its connection closes as its owner lets it go.
+TEST_F(HookServerTest, heldConnectionsLeaveTheDescriptorsThatOrdinaryEventsAreReadWith)
+{
+    const LowerDescriptorLimit limit(512);
+    inbox.keep = true;
+    inbox.onlyWithRoom = true;
+    startServer();
+    std::vector<std::unique_ptr<RawSocket>> held;
+    // Far more than 512 descriptors would hold: two for each held one on the server's side, one on this side.
+    for (std::size_t i = 0; i < 400; ++i) {
+        auto request = std::make_unique<RawSocket>(socketPath());
+        request->send("request");
+        request->halfClose();
+        ASSERT_TRUE(inbox.waitFor(i + 1)) << "request " << i << " was not read";
+        if (inbox.letGoCount() == 0) {
+            held.push_back(std::move(request));
+            continue;
+        }
+        EXPECT_TRUE(request->closedWithin(5s));
+        EXPECT_EQ(request->readToEnd(), "");
+    }
+    EXPECT_GT(held.size(), 16u);
+    EXPECT_EQ(held.size() + inbox.letGoCount(), 400u);
+    for (const auto& request : held) EXPECT_TRUE(request->stillOpen());
+
+    RawSocket ordinary(socketPath());
+    ordinary.send("ordinary");
+    ordinary.halfClose();
+    ASSERT_TRUE(inbox.waitFor(401));
+    EXPECT_EQ(inbox.messages.back(), "ordinary");
+}
+
 TEST_F(HookServerTest, theDescriptorLimitOfTheMomentKeepsAReserveFree)
 {
     inbox.keep = true;
@@ -409,6 +439,27 @@ TEST_F(HookServerTest, nearTheReserveAnEventWaitsForTheAppRatherThanBeingTurnedA
         std::lock_guard guard(inbox.lock);
         inbox.kept.clear();
     }
+    ASSERT_TRUE(inbox.waitFor(2));
+    EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
+}
+
+// While its owner is full of what it was handed, the server takes no new connection: the helpers wait in the
+// backlog, unread rather than turned away, until the owner has taken some.
+TEST_F(HookServerTest, whileTheOwnerIsFullHelpersWaitInTheBacklog)
+{
+    std::atomic<bool> full{false};
+    server = std::make_unique<HookServer>(socketPath(), HookSocket::maxMessage, "skerrow.hooks", inbox.handler(),
+                                          HookServer::ClosedHandler{}, [&full] { return full.load(); });
+    server->start();
+    EXPECT_EQ(RawSocket::exchange(socketPath(), "first"), "");
+    ASSERT_TRUE(inbox.waitFor(1));
+    full = true;
+    RawSocket waiting(socketPath());
+    waiting.send("second");
+    waiting.halfClose();
+    EXPECT_FALSE(waiting.closedWithin(300ms));
+    EXPECT_EQ(inbox.count(), 1u);
+    full = false;
     ASSERT_TRUE(inbox.waitFor(2));
     EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
 }

@@ -55,6 +55,17 @@ QImage DesignHarness::grab()
     return m_window.grabWindow();
 }
 
+void DesignHarness::shot(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    if (!folder.isEmpty()) grab().save(folder + "/" + name + ".png");
+}
+
+QPoint sceneAt(const QQuickItem* item, double fx, double fy)
+{
+    return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
+}
+
 QQuickItem* findItem(QQuickItem* root, const char* objectName)
 {
     auto* found = root ? root->findChild<QQuickItem*>(QString::fromLatin1(objectName)) : nullptr;

@@ -37,6 +37,8 @@ public:
 
     /// A grab of the window's contents.
     QImage grab();
+    /// Keeps a grab as "<name>.png" where BRIMLET_TEST_SHOTS names a folder, to be looked at; else nothing.
+    void shot(const QString& name);
 
 private:
     MemoryPreferences m_memory;
@@ -50,6 +52,9 @@ private:
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;
 };
+
+/// A point of the item in its scene: (0.5, 0.5) is its centre.
+QPoint sceneAt(const QQuickItem* item, double fx = 0.5, double fy = 0.5);
 
 /// The item of that object name under `root`; fails the test when there is none.
 QQuickItem* findItem(QQuickItem* root, const char* objectName);

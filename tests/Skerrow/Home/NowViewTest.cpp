@@ -205,6 +205,37 @@ TEST_F(NowViewTest, theSystemCardAndTheStackDrawTheirModelsAndTheStackBuildsItsM
     ASSERT_TRUE(test::waitUntil([&] { return !system.sampling(); }));
 }
 
+TEST_F(NowViewTest, aVerificationCodeAboveTheTabSharesThePageWithTheGrid)
+{
+    // The island's code banner, and what it leaves of a normal island's page under the news and the strip.
+    QByteArray qml = nowView;
+    qml.replace("property bool contentVisible: true",
+                "property bool contentVisible: true\n"
+                "        property QtObject pages: QtObject {\n"
+                "            property QtObject otp: QtObject { property string code: \"\" }\n"
+                "        }");
+    qml.replace("height: 220", "height: 89");
+    ASSERT_TRUE(root = harness.show(qml, 740, 89));
+    QObject* otp = root->property("island")
+                       .value<QObject*>()
+                       ->property("pages")
+                       .value<QObject*>()
+                       ->property("otp")
+                       .value<QObject*>();
+    ASSERT_TRUE(otp);
+    QTest::qWait(20);
+    EXPECT_FALSE(model.measured()) << "a page this low, with nothing above it, is not laid out yet";
+
+    otp->setProperty("code", "482913");
+    ASSERT_TRUE(test::waitUntil([&] { return model.measured() && visible("homeCard_music"); }));
+    const QRectF music = frameOf("homeCard_music");
+    EXPECT_LE(music.bottom(), 89) << "the cards fit what is left";
+    EXPECT_DOUBLE_EQ(model.cellHeight(), (89.0 - 8) / 2);
+
+    otp->setProperty("code", "");
+    ASSERT_TRUE(test::waitUntil([&] { return !model.measured(); }));
+}
+
 TEST_F(NowViewTest, aPreferencesEditFromOutsideRelaysOutAtOnce)
 {
     ASSERT_TRUE(show());

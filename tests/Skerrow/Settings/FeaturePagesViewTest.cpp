@@ -182,6 +182,29 @@ TEST_F(FeaturePagesViewTest, theMirrorSwitchShowsTheOppositeOfHidden)
     EXPECT_EQ(prefs.object("mirrorHidden"), true);
 }
 
+TEST_F(FeaturePagesViewTest, theModulesPageListsTheApplicationsWhoseBadgesShowWhileTheirModuleIsOn)
+{
+    QQuickView& view = harness.open("modules");
+    QQuickItem* block = item("badgeAppsBlock");
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->isVisible());
+    EXPECT_TRUE(findItem(block, "app-com.discordapp.Discord")) << "Discord while nothing is chosen";
+    EXPECT_TRUE(findItem(block, "addApp")->isVisible());
+    if (const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS"); !folder.isEmpty()) {
+        reveal(block);
+        view.grabWindow().save(folder + "/settings-modules-badge-apps.png");
+    }
+
+    click(findItem(findItem(block, "app-discord"), "remove"));
+    EXPECT_EQ(prefs.string("appBadge.apps"), "com.discordapp.Discord,discord_discord");
+    prefs.set("module.appBadge", false);
+    // The page draws its groups again on a change of the modules: the block is looked up afresh.
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* now = findItem(harness.page(), "badgeAppsBlock");
+        return now && !now->isVisible();
+    }));
+}
+
 TEST_F(FeaturePagesViewTest, thePrivacyPageSendsToTheTextAboutOpens)
 {
     harness.open("privacy");

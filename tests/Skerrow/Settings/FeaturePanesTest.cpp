@@ -8,11 +8,13 @@
 #include "Skerrow/Settings/AppearancePaneModel.h"
 #include "Skerrow/Settings/ClosedIslandPaneModel.h"
 #include "Skerrow/Settings/MirrorSectionModel.h"
+#include "Skerrow/Settings/ModulesPaneModel.h"
 #include "Skerrow/Settings/NowPaneModel.h"
 #include "Skerrow/Settings/PreferenceValue.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/PrivacyPaneModel.h"
 #include "Skerrow/Settings/ShortcutsPaneModel.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Support/Calendar.h"
 
 #include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
@@ -324,6 +326,41 @@ TEST_F(FeaturePanesTest, theAppsAllowedInFullScreenAreKnownByTheirWindowsClass)
     EXPECT_EQ(prefs.string("fullscreenAllowedApps"), "com.spotify.client,org.example.Editor,vlc")
         << "no class of its own: its desktop id";
     EXPECT_EQ(pane.allowed()->rows().last().toMap().value("name"), "VLC media player");
+}
+
+TEST_F(FeaturePanesTest, theModulesPageChoosesTheApplicationsWhoseBadgesShow)
+{
+    const std::string discord = application("com.discordapp.Discord", "Discord");
+    const std::string chat = application("org.example.Chat", "Chat");
+    std::optional<std::string> picked;
+    ModulesPaneModel pane(store, DesktopEntries({applications.string()}), [&](auto done) { done(picked); });
+    const auto block = [&] {
+        for (const QVariant& group : pane.groups())
+            if (group.toMap().value("block") == "appBadge") return group.toMap().value("header").toString();
+        return QString();
+    };
+    EXPECT_EQ(block(), "Recursos da ilha") << "under the group of its module";
+    EXPECT_TRUE(pane.appBadgeOn());
+
+    // Nothing chosen yet: Discord, by each of its desktop ids, named where installed.
+    const auto names = [&] {
+        std::vector<QString> out;
+        for (const QVariant& row : pane.badgeApps()->rows()) out.push_back(row.toMap().value("name").toString());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<QString>{"Discord", "discord", "discord_discord"}));
+
+    picked = chat;
+    pane.badgeApps()->choose();
+    EXPECT_EQ(prefs.string("appBadge.apps"), "com.discordapp.Discord,discord,discord_discord,org.example.Chat");
+    pane.badgeApps()->remove("discord");
+    pane.badgeApps()->remove("discord_discord");
+    EXPECT_EQ(AppBadge::watchedApps(prefs.string("appBadge.apps")),
+              (std::vector<std::string>{"com.discordapp.Discord", "org.example.Chat"}));
+
+    prefs.set("module.appBadge", false);
+    ASSERT_TRUE(waitUntil([&] { return !pane.appBadgeOn(); })) << "its block goes with the module";
+    (void)discord;
 }
 
 TEST_F(FeaturePanesTest, thePermissionRowsTellEachStateWithoutASettingsPage)

@@ -1,5 +1,6 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
@@ -13,10 +14,12 @@
 
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using namespace skerrow;
@@ -192,6 +195,29 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "completed");
     ASSERT_TRUE(test::waitUntil([&] { return item("nowView") != nullptr; })) << "Home's content takes its place";
+}
+
+TEST_F(FirstOpenCardOnScreenTest, theAgendaSwitchTurnsOnWhenACalendarFolderIsChosenWhileTheCardShows)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }, 5000));
+    model().intent().open();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return model().contentVisible() && item("firstOpenRow_agenda") != nullptr; }, 5000));
+    const auto agendaOn = [&] {
+        return item("firstOpenRow_agenda")->property("modelData").toMap().value("on").toBool();
+    };
+    EXPECT_FALSE(agendaOn());
+
+    // A folder chosen elsewhere (the calendar card, the walkthrough) while the card stays on screen.
+    const std::filesystem::path root = home.path() / "agendas";
+    std::filesystem::create_directories(root / "trabalho");
+    test::writeFile(root / "trabalho" / "displayname", "Trabalho\n");
+    preferences.preferences().set(CalendarService::folderKey, root.string());
+    QSignalSpy read(&services->calendar(), &CalendarService::reloaded);
+    services->calendar().allow();
+    ASSERT_TRUE(test::waitUntil([&] { return read.count() > 0; }));
+    ASSERT_EQ(services->calendar().access(), EventAccess::granted);
+    EXPECT_TRUE(test::waitUntil(agendaOn)) << "the switch follows without the island reopening";
 }
 
 /// A returning user's running application: the card is not offered until the settings bring it back.

@@ -5,6 +5,10 @@
 #include "SkerrowKit/Paired/PairingWindow.h"
 #include "SkerrowKit/Paired/RemoteSessionStore.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace skerrow {
 namespace {
 
@@ -72,6 +76,22 @@ TEST(LocalNetworkTest, AcceptsOnlyLocalAddresses)
     for (const char* a : {"172.32.0.1", "8.8.8.8", "192.169.0.1", "2001:db8::1", "::ffff:8.8.8.8", "198.51.100.7", "",
                           "256.1.1.1", "10.0.0", "garbage", "172.15.0.1"})
         EXPECT_FALSE(LocalNetwork::isLocal(a)) << a;
+}
+
+// Every loopback address is this one machine, whatever source address a program binds; other forms of one
+// address are one origin, and two addresses are two.
+TEST(LocalNetworkTest, AnOriginIsTheMachineAnAddressStandsFor)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"127.0.0.1", "loopback"},        {"127.0.0.2", "loopback"},
+        {"127.255.3.9", "loopback"},      {"::1", "loopback"},
+        {"::ffff:127.0.0.1", "loopback"}, {"::FFFF:127.8.0.1", "loopback"},
+        {"192.168.1.20", "192.168.1.20"}, {"::ffff:192.168.1.20", "192.168.1.20"},
+        {"FE80::1%eth0", "fe80::1"},      {"fe80::1%wlan0", "fe80::1"},
+        {"fd12::3", "fd12::3"},           {"10.0.0.5", "10.0.0.5"},
+        {"128.0.0.1", "128.0.0.1"},       {"::2", "::2"},
+    };
+    for (const auto& [address, origin] : cases) EXPECT_EQ(LocalNetwork::origin(address), origin) << address;
 }
 
 TEST(PairedPeerTest, StoredListRoundTripsAndADamagedOneIsNeverAShorterList)

@@ -87,7 +87,8 @@ Item {
         width: 220
         height: rows.implicitHeight + 8
         radius: 12
-        color: Theme.palette.card
+        // The card's tint laid over the island's surface: opaque, so nothing under the panel shows through.
+        color: Qt.tint(Theme.palette.surface, Theme.palette.card)
         border.width: 1
         border.color: Theme.palette.surfaceHover
         Accessible.role: Accessible.List

@@ -127,11 +127,16 @@ IslandCard {
 
         Row {
             id: header
+            // The four buttons and the space before each: on a narrow card the title gives way to them, then
+            // the count.
+            readonly property real buttonsWidth: 4 * 24 + 4 * spacing
             width: parent.width
             height: 24
             spacing: 8
             Text {
                 anchors.verticalCenter: parent.verticalCenter
+                visible: header.width >= header.buttonsWidth + implicitWidth + header.spacing
+                                         + (openCount.shown ? openCount.implicitWidth + header.spacing : 0)
                 text: qsTr("Notas").toUpperCase()
                 font.family: Theme.font.micro.family
                 font.pixelSize: Theme.font.micro.pixelSize
@@ -140,9 +145,11 @@ IslandCard {
                 textFormat: Text.PlainText
             }
             Text {
+                id: openCount
+                readonly property bool shown: card.todoMode && card.todos.length > 0
                 objectName: "openCount"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.todoMode && card.todos.length > 0
+                visible: shown && header.width >= header.buttonsWidth + implicitWidth
                 text: card.model ? String(card.model.openCount) : ""
                 Accessible.name: card.model ? card.model.openCountLabel : ""
                 font.family: Theme.font.micro.family
@@ -273,8 +280,10 @@ IslandCard {
                     color: Theme.palette.text2
                     textFormat: Text.PlainText
                 }
+                // A compact card has no line to spare: its notice takes the row's place while it shows.
                 TodoRow {
-                    visible: card.compact && card.compactRow !== null
+                    objectName: "compactTodo"
+                    visible: card.compact && card.compactRow !== null && !notice.visible
                     item: card.compactRow ? card.compactRow : ({ id: "", text: "", done: false })
                 }
                 ListView {

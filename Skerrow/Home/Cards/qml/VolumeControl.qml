@@ -12,8 +12,12 @@ Item {
     readonly property int shownValue: dragValue >= 0 ? dragValue : (model ? model.volume : 0)
     readonly property bool expanded: hover.hovered || dragValue >= 0
 
+    // The speaker alone, and the speaker beside the open slider.
+    readonly property real restWidth: 16
+    readonly property real openWidth: restWidth + 8 + 56
+
     objectName: "volumeControl"
-    implicitWidth: row.implicitWidth
+    implicitWidth: slider.visible ? openWidth : restWidth
     implicitHeight: 36
 
     Accessible.role: Accessible.Slider
@@ -30,7 +34,7 @@ Item {
 
         SymbolIcon {
             anchors.verticalCenter: parent.verticalCenter
-            width: 16
+            width: control.restWidth
             name: control.model ? control.model.volumeSymbol(control.shownValue) : ""
             pointSize: Theme.font.caption.pixelSize
             color: Theme.palette.text2
@@ -40,7 +44,7 @@ Item {
             id: slider
             objectName: "volumeSlider"
             anchors.verticalCenter: parent.verticalCenter
-            width: 56
+            width: control.openWidth - control.restWidth - 8
             height: 14
             visible: opacity > 0
             opacity: control.expanded ? 1 : 0

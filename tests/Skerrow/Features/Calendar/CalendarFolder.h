@@ -53,6 +53,9 @@ struct CalendarFolder {
     Date now;
     std::vector<std::optional<std::string>> chooserStarts;
     std::function<std::optional<std::string>()> answer = [] { return std::nullopt; };
+    /// When set, the chooser keeps its answer for `answerNow`, as a dialog answers later.
+    bool answersLater = false;
+    std::function<void(std::optional<std::string>)> answerNow;
     CalendarService service{{
         .defaults = defaults,
         .scheduler = scheduler,
@@ -60,7 +63,8 @@ struct CalendarFolder {
         .chooseFolder =
             [this](const std::optional<std::string>& start, std::function<void(std::optional<std::string>)> done) {
                 chooserStarts.push_back(start);
-                done(answer());
+                if (answersLater) answerNow = std::move(done);
+                else done(answer());
             },
         .suggestedFolder = (home.path() / "data" / "calendars").string(),
     }};

@@ -1,5 +1,6 @@
 // Launcher badges announced on a test's own session bus by another connection, as any program may.
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
+#include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -129,6 +130,45 @@ TEST_F(BadgesOnTheBus, dropsTheBadgeWhenItsSenderQuits)
     service.stop();
     service.stop();
     EXPECT_EQ(items.size(), 3u);
+}
+
+TEST_F(BadgesOnTheBus, followsTheWatchedApplicationsAsTheUserChangesThem)
+{
+    service.start();
+    const QString chat = QStringLiteral("application://org.example.Chat.desktop");
+    const QString mail = QStringLiteral("application://org.example.Mail.desktop");
+    announceFirst(chat, {{"count", qlonglong(2)}, {"count-visible", true}});
+    ASSERT_EQ(items.size(), 1u);
+
+    // No longer watched: its badge goes with the item, and its updates are not heard.
+    service.setWatched({"org.example.Mail"});
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[1]);
+    announce(chat, {{"count", qlonglong(4)}, {"count-visible", true}});
+    announce(mail, {{"count", qlonglong(1)}, {"count-visible", true}});
+    ASSERT_TRUE(waitUntil([&] { return items.size() == 3; }));
+    EXPECT_EQ(items[2]->symbol, "org.example.Mail");
+    EXPECT_EQ(items[2]->title, "1");
+
+    service.setWatched({"org.example.Mail"});
+    EXPECT_EQ(items.size(), 3u) << "the same list changes nothing";
+}
+
+TEST_F(BadgesOnTheBus, watchesDiscordUntilTheUserChoosesOtherApplications)
+{
+    AppBadgeService watching{{.bus = serviceBus, .watched = AppBadge::watchedApps(std::nullopt)}};
+    std::vector<std::optional<ActivityItem>> seen;
+    watching.onActivity = [&](std::optional<ActivityItem> item) { seen.push_back(std::move(item)); };
+    watching.start();
+    // Installed from Flathub, Discord announces its count under its desktop-entry id.
+    ASSERT_TRUE(waitUntil([&] {
+        if (seen.empty())
+            announce(QStringLiteral("application://com.discordapp.Discord.desktop"),
+                     {{"count", qlonglong(3)}, {"count-visible", true}});
+        return !seen.empty();
+    }));
+    EXPECT_EQ(seen[0]->symbol, "com.discordapp.Discord");
+    EXPECT_EQ(seen[0]->detail, "com.discordapp.Discord: 3 menções");
 }
 
 TEST(AppBadgeService, isSilentWithoutABus)

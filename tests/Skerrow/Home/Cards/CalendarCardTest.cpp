@@ -114,6 +114,56 @@ TEST_F(CalendarCardTest, subtitlesTellTheDayTheTimeAndWhatIsSoon)
     EXPECT_EQ(card.rows().size(), 1);
 }
 
+TEST_F(CalendarCardTest, anAllDayItemSaysWhatKindItIs)
+{
+    const auto reminder = [](std::string id, Date due, bool allDay) {
+        return UpcomingItem{.id = id,
+                            .title = "Lembrete " + id,
+                            .start = due,
+                            .end = due,
+                            .isAllDay = allDay,
+                            .calendarID = "casa",
+                            .kind = UpcomingItem::Kind::reminder};
+    };
+    const struct {
+        const char* what;
+        std::vector<CalendarEvent> events;
+        std::vector<UpcomingItem> reminders;
+        std::vector<std::string> subtitles;
+    } cases[] = {
+        {"a reminder due today, all day", {}, {reminder("pagar", at(16, 0), true)}, {"Lembrete"}},
+        {"an all-day event beside it",
+         {event("feriado", at(16, 0), at(17, 0), true)},
+         {reminder("pagar", at(16, 0), true)},
+         {"Dia inteiro", "Lembrete"}},
+        {"a reminder due at a time", {}, {reminder("ligar", at(16, 15), false)}, {"15:00"}},
+        {"tomorrow's all-day reminder, with nothing left today",
+         {},
+         {reminder("amanha", at(17, 0), true)},
+         {"Amanhã · Lembrete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        card.setReminders(c.reminders);
+        show(c.events, 400, 330);
+        EXPECT_EQ(column(card.rows(), "subtitle"), c.subtitles);
+    }
+
+    // A compact card browsing a day lists that day's reminders after its events.
+    card.setReminders({reminder("quarta", at(18, 0), true), reminder("hoje", at(16, 0), true)});
+    card.browse(2);
+    browsed = {event("reuniao", at(18, 14), at(18, 15))};
+    show({}, 200, 130);
+    ASSERT_TRUE(card.browsing());
+    card.setHeight(330);
+    EXPECT_EQ(column(card.detailRows(), "title"), std::vector<std::string>{"Evento reuniao"});
+    card.setHeight(130);
+    EXPECT_EQ(column(card.rows(), "title"), std::vector<std::string>{"Evento reuniao"}) << "limit 1";
+    browsed = {};
+    show({}, 200, 130);
+    EXPECT_EQ(column(card.rows(), "subtitle"), std::vector<std::string>{"Qua · Lembrete"});
+}
+
 TEST_F(CalendarCardTest, browsingStepsThroughDaysAndComesBackToToday)
 {
     show({event("today", at(16, 10), at(16, 11))}, 400, 330);

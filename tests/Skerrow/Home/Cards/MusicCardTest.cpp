@@ -50,12 +50,7 @@ protected:
                             height);
     }
 
-    /// Keeps a picture of the card where BRIMLET_TEST_SHOTS names a folder, to be looked at.
-    void shot(const char* name)
-    {
-        const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-        if (!folder.isEmpty()) harness.grab().save(folder + "/" + name + ".png");
-    }
+    void shot(const char* name) { harness.shot(QString::fromLatin1(name)); }
 
     bool read(const std::function<bool()>& condition)
     {
@@ -65,10 +60,7 @@ protected:
         });
     }
 
-    QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5)
-    {
-        return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
-    }
+    static QPoint at(QQuickItem* item, double fx = 0.5, double fy = 0.5) { return sceneAt(item, fx, fy); }
 
     void click(QQuickItem* item, double fx = 0.5)
     {
@@ -168,6 +160,35 @@ TEST_F(MusicCardTest, smallCardsAndTheEmptyCard)
     shot("music-card-empty");
 }
 
+TEST_F(MusicCardTest, aPlayerIsCalledByTheNameItGivesItself)
+{
+    FakeMprisPlayer spotify(bus.address(), "spotify", {{"Identity", "Spotify"}});
+    FakeMprisPlayer other(bus.address(), "rhythmbox", {{"Identity", "Rhythmbox"}});
+    FakeMprisPlayer nameless(bus.address(), "vlc", {{"Identity", ""}, {"PlaybackStatus", "Paused"}});
+    media.start();
+    ASSERT_TRUE(read([&] { return model.hasTrack() && media.alternative().has_value(); }));
+    QQuickItem* root = show(560, 200);
+    ASSERT_TRUE(root);
+    const std::map<MediaSource, QString> named = {
+        {MediaSource::spotify, "Spotify"}, {MediaSource::music, "Rhythmbox"}, {MediaSource::vlc, "VLC"}};
+    EXPECT_EQ(model.playerName(), named.at(media.nowPlaying()->source));
+    EXPECT_EQ(model.alternativeName(), named.at(*media.alternative()));
+    QQuickItem* change = findItem(root, "switchPlayer");
+    ASSERT_TRUE(change && change->isVisible());
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(change);
+    ASSERT_TRUE(access);
+    EXPECT_EQ(access->text(QAccessible::Description), "Trocar tocador: " + named.at(*media.alternative()));
+    EXPECT_EQ(model.switchHelp(), "Trocar tocador: " + named.at(*media.alternative()));
+    // Spotify or VLC giving no name of its own keeps its slot's; another player its bus name.
+    EXPECT_EQ(players.name(MediaSource::vlc), "VLC");
+    other.quit();
+    FakeMprisPlayer unnamed(bus.address(), "mpd", {{"Identity", ""}});
+    ASSERT_TRUE(read([&] {
+        scheduler.advance(3);
+        return players.name(MediaSource::music) == "mpd";
+    }));
+}
+
 TEST_F(MusicCardTest, aHiddenCardWaitsForTheNextOpeningToShowNewReads)
 {
     FakeMprisPlayer spotify(bus.address(), "spotify");
@@ -199,9 +220,7 @@ TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
 {
     PrivatePulse pulse(home.path() / "pulse");
     ASSERT_TRUE(pulse.isUp());
-    ASSERT_TRUE(
-        pulse.pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                     QStringLiteral("sink_name=fone"), QStringLiteral("sink_properties=device.description=Fone")}));
+    ASSERT_TRUE(pulse.addOutput(QStringLiteral("fone"), QStringLiteral("Fone")));
     AudioOutputService outputs;
     OutputChipModel chip(outputs);
     model.setOutputs(&chip);
@@ -223,6 +242,21 @@ TEST_F(MusicCardTest, theOutputChipSwitchesTheDefaultOutput)
     QQuickItem* panel = findItem(drawnChip, "outputPanel");
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
     shot("music-card-output-panel");
+    // The panel is opaque: down its trailing edge, inside its border and beside its rows, one colour, whatever
+    // of the card lies under it.
+    {
+        const QImage drawn = harness.grab();
+        const QRectF frame = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        const int x = int(frame.right()) - 3;
+        const QColor first = drawn.pixelColor(x, int(frame.top()) + 13);
+        for (int y = int(frame.top()) + 13; y < int(frame.bottom()) - 13; ++y) {
+            const QColor here = drawn.pixelColor(x, y);
+            ASSERT_LE(std::abs(here.red() - first.red()) + std::abs(here.green() - first.green()) +
+                          std::abs(here.blue() - first.blue()),
+                      6)
+                << "at " << x << "," << y;
+        }
+    }
     QQuickItem* fone = findDrawn(root, "outputRow_0");
     ASSERT_TRUE(fone);
     EXPECT_EQ(fone->property("modelData").toMap().value("name"), "Fone");

@@ -328,6 +328,54 @@ TEST_F(NoteCardTest, ADatedLineOffersAnEventThatLandsInTheCalendarOnce)
     EXPECT_EQ(model.notice(), "Lembrete criado");
 }
 
+TEST_F(NoteCardTest, AllowingTheCalendarFromTheOfferCreatesTheEventThatWaited)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "dentista amanhã às 9h");
+    // The calendar is on and no folder is chosen yet: the access is undecided.
+    calendar.service.setActive(true);
+    ASSERT_EQ(calendar.service.access(), EventAccess::notDetermined);
+    model.appeared();
+    calendar.scheduler.advance(0);
+    ASSERT_TRUE(model.hasSchedule());
+
+    calendar.answersLater = true;
+    model.createEvent();
+    ASSERT_TRUE(calendar.answerNow) << "the folder is asked for";
+    EXPECT_EQ(model.notice(), "");
+
+    // Chosen in the dialog: the event that waited is made once the folder is read, without a second press.
+    ASSERT_TRUE(calendar.reloadsAfter([&] { calendar.answerNow(calendar.root.string()); }));
+    EXPECT_EQ(model.notice(), "Evento criado");
+    std::size_t made = 0;
+    for (const auto& entry : fs::directory_iterator(calendar.root / "trabalho"))
+        made += entry.path().extension() == ".ics";
+    EXPECT_EQ(made, 1u);
+}
+
+TEST_F(NoteCardTest, AGoneCalendarFolderSaysWhereToChooseAnother)
+{
+    calendar.defaults.set(CalendarService::folderKey, (calendar.home.path() / "sumiu").string());
+    calendar.service.setActive(true);
+    ASSERT_EQ(calendar.service.access(), EventAccess::denied);
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "dentista amanhã às 9h");
+    model.appeared();
+    calendar.scheduler.advance(0);
+    const struct {
+        void (NoteCardModel::*press)();
+        const char* notice;
+    } cases[] = {
+        {&NoteCardModel::createEvent, "Sem acesso ao Calendário. Escolha a pasta da agenda no cartão Calendário."},
+        {&NoteCardModel::createReminder, "Sem acesso aos Lembretes. Escolha a pasta da agenda no cartão Calendário."},
+    };
+    for (const auto& c : cases) {
+        (model.*c.press)();
+        EXPECT_EQ(model.notice(), c.notice);
+        EXPECT_TRUE(calendar.chooserStarts.empty()) << "no dialog is opened from the note";
+    }
+}
+
 struct NotesCardViewTest : NotesBoardModelTest {
     DesignHarness harness;
 

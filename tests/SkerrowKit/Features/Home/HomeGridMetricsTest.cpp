@@ -57,6 +57,12 @@ TEST(HomeGridMetrics, measureGivesTheCellOrSaysWhyNot)
     // Beside the gallery the grid may be narrower: the normal island's content less the gallery and its gap.
     expectMeasure(HomeGridMetrics::measure({504, 220}, 6, 2, 8, false, 396), M::ok({(504.0 - 40) / 6, 106}));
     expectMeasure(HomeGridMetrics::measure({395, 220}, 6, 2, 8, false, 396), M::unmeasured());
+    // Under a banner the grid is measured as long as each row gets the smallest cell.
+    const double shared = HomeGridMetrics::sharedMinimumHeight(2, 8);
+    EXPECT_EQ(shared, 24 + 8 + 24);
+    expectMeasure(HomeGridMetrics::measure({780, 89}, 6, 2, 8, false, 640, shared), M::ok({(780.0 - 40) / 6, 40.5}));
+    expectMeasure(HomeGridMetrics::measure({780, 55}, 6, 2, 8, false, 640, shared), M::unmeasured());
+    EXPECT_EQ(HomeGridMetrics::sharedMinimumHeight(4, 8), 4 * 24 + 3 * 8);
 }
 
 TEST(HomeGridMetrics, measuresCompareByCaseAndCell)

@@ -35,6 +35,20 @@ TEST(AppBadge, readsTheStatusLabelAndItsCount)
     EXPECT_FALSE(AppBadge::isEnabled(nlohmann::json(false)));
 }
 
+TEST(AppBadge, watchesTheChosenDesktopEntriesOrDiscordWhileNoneIsChosen)
+{
+    const struct {
+        std::optional<std::string> stored;
+        std::vector<std::string> watched;
+    } cases[] = {
+        {std::nullopt, {"com.discordapp.Discord", "discord", "discord_discord"}},
+        {"", {}},
+        {"org.telegram.desktop, slack", {"org.telegram.desktop", "slack"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AppBadge::watchedApps(c.stored), c.watched) << c.stored.value_or("none");
+    EXPECT_EQ(AppBadge::defaultAppsText(), "com.discordapp.Discord,discord,discord_discord");
+}
+
 TEST(AppBadge, boundsTheCountAnyProgramMayAnnounce)
 {
     EXPECT_EQ(AppBadge::launcherLabel(5, true), "5");
