@@ -5,9 +5,16 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "SkerrowKit/Features/Notes/QuickNoteStore.h"
 
+#include <QLoggingCategory>
+
 #include <variant>
 
 namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(linksLog, "com.vardel.brimlet.links", QtInfoMsg)
+
+}  // namespace
 
 void IslandLinks::handle(const URLCommand& command)
 {
@@ -38,11 +45,29 @@ void IslandLinks::carryOut(const URLCommand::Awake& awake)
 
 void IslandLinks::carryOut(const URLCommand::Note& note)
 {
-    // A missing note reads as empty, so the first link makes the file; an unreadable one is never overwritten.
-    const QuickNoteStore store = QuickNoteStore::note(m_folders);
-    const auto existing = store.load();
-    if (!existing) return;
-    store.save(URLCommand::appendNote(*existing, note.text));
+    // A missing note reads as empty, so the first link makes the file; an unreadable one is never overwritten,
+    // and a line another program writes meanwhile is kept: the text is appended to the note as it is on disk.
+    bool whole = true;
+    const auto outcome = QuickNoteStore::note(m_folders).update([&](const std::string& existing) {
+        std::string appended = URLCommand::appendNote(existing, note.text);
+        whole = appended.size() >= existing.size() + note.text.size();
+        return appended;
+    });
+    switch (outcome) {
+    case QuickNoteStore::Outcome::saved:
+        if (!whole) {
+            qCInfo(linksLog, "nota: a nota passaria de %zu caracteres; o texto do link entrou cortado ou ficou de fora",
+                   URLCommand::noteTotalMaxLength);
+        }
+        return;
+    case QuickNoteStore::Outcome::changedOutside:
+        qCInfo(linksLog, "nota: outro programa regravou a nota %d vezes seguidas; o texto do link não entrou",
+               QuickNoteStore::maxUpdateAttempts);
+        return;
+    case QuickNoteStore::Outcome::failed:
+        qCInfo(linksLog, "nota: a nota não é texto UTF-8 ou não pôde ser gravada; o texto do link não entrou");
+        return;
+    }
 }
 
 void IslandLinks::carryOut(const URLCommand::Focus& focus)

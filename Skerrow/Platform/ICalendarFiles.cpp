@@ -14,7 +14,8 @@ namespace {
 /// The bytes of a regular file no larger than the limit, never through a link.
 std::optional<std::string> contents(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Without blocking: a fifo put in the file's place after the folder was listed must not hang the reader.
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<std::string> text;
@@ -43,7 +44,7 @@ ICalendarFiles::ICalendarFiles()
 
 ICalendarFiles::~ICalendarFiles() = default;
 
-void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
+bool ICalendarFiles::update(const std::vector<VdirCollection>& collections, const std::function<bool()>& stop)
 {
     m_problems.clear();
     std::set<std::string> listed;
@@ -52,21 +53,23 @@ void ICalendarFiles::update(const std::vector<VdirCollection>& collections)
             listed.insert(file.path);
             const auto known = m_parsed.find(file.path);
             if (known != m_parsed.end() && known->second.file == file) {
-                if (!known->second.root || icalcomponent_count_errors(known->second.root.get()) > 0)
-                    m_problems.push_back(file.path + ": lido com erros");
+                if (known->second.problem) m_problems.push_back(*known->second.problem);
                 continue;
             }
-            Parsed parsed{file, nullptr};
+            if (stop && stop()) return false;
+            Parsed parsed{file, nullptr, std::nullopt};
             const auto text = contents(file.path);
             icalcomponent* root = text ? icalparser_parse_string(text->c_str()) : nullptr;
             icalerror_clear_errno();
             if (root) parsed.root.reset(root, icalcomponent_free);
-            if (!root) m_problems.push_back(file.path + ": " + (text ? "não é iCalendar" : "ilegível"));
-            else if (icalcomponent_count_errors(root) > 0) m_problems.push_back(file.path + ": lido com erros");
+            if (!root) parsed.problem = file.path + ": " + (text ? "não é iCalendar" : "ilegível");
+            else if (icalcomponent_count_errors(root) > 0) parsed.problem = file.path + ": lido com erros";
+            if (parsed.problem) m_problems.push_back(*parsed.problem);
             m_parsed.insert_or_assign(file.path, std::move(parsed));
         }
     }
     std::erase_if(m_parsed, [&listed](const auto& entry) { return !listed.contains(entry.first); });
+    return true;
 }
 
 ICalendarFiles::Component* ICalendarFiles::root(const std::string& path) const

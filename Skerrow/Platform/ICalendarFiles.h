@@ -2,8 +2,10 @@
 
 #include "Skerrow/Platform/VdirFolder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,9 @@ public:
     ICalendarFiles(const ICalendarFiles&) = delete;
     ICalendarFiles& operator=(const ICalendarFiles&) = delete;
 
-    /// Parses what changed among these files and forgets the files no longer listed.
-    void update(const std::vector<VdirCollection>& collections);
+    /// Parses what changed among these files and forgets the files no longer listed. `stop` is asked before each
+    /// file parsed: at its first yes the update ends, false, and the next one parses what is left.
+    bool update(const std::vector<VdirCollection>& collections, const std::function<bool()>& stop = {});
     /// Forgets every parsed file.
     void clear() { m_parsed.clear(); }
     /// The file's top component, nothing when it could not be read.
@@ -35,6 +38,8 @@ private:
     struct Parsed {
         VdirFile file;
         std::shared_ptr<Component> root;
+        /// What is wrong with it, the same at every read until the file changes.
+        std::optional<std::string> problem;
     };
 
     std::map<std::string, Parsed> m_parsed;

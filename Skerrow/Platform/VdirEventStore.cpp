@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 
 namespace skerrow {
@@ -123,15 +124,34 @@ std::optional<Series> seriesOf(icalcomponent* event, icalcomponent* root, const 
     return series;
 }
 
+/// What an occurrence costs in memory, its texts included.
+std::size_t bytesOf(const CalendarEvent& event)
+{
+    const auto size = [](const std::optional<std::string>& text) { return text ? text->size() : 0; };
+    return sizeof(CalendarEvent) + event.id.size() + event.title.size() + size(event.location) + size(event.notes) +
+           size(event.url) + event.calendarID.size();
+}
+
+/// The occurrences of one file's events in every window of a read, within the file's bounds.
 class Expansion {
 public:
-    Expansion(Date from, Date to, const Calendar& local, const std::set<std::string>& owners, std::string calendarID)
-        : m_from(from), m_to(to), m_local(local), m_owners(owners), m_calendarID(std::move(calendarID))
+    enum class Outcome { read, tooMany, tooLarge, tooLong, stopped };
+
+    Expansion(const std::vector<VdirEventStore::Window>& windows, const Calendar& local,
+              const std::set<std::string>& owners, std::string calendarID, const std::function<bool()>& stop)
+        : m_windows(windows),
+          m_local(local),
+          m_owners(owners),
+          m_calendarID(std::move(calendarID)),
+          m_stop(stop),
+          m_found(windows.size()),
+          m_every(windows.size())
     {
+        std::iota(m_every.begin(), m_every.end(), std::size_t(0));
     }
 
     /// The occurrences of one file's events: each repeating event with its overrides, and loose overrides.
-    void file(icalcomponent* root)
+    Outcome file(icalcomponent* root)
     {
         std::vector<Series> masters;
         std::map<std::string, std::vector<Series>> overrides;
@@ -147,18 +167,22 @@ public:
             read(event);
         }
         for (const Series& master : masters) {
+            if (m_outcome != Outcome::read) return m_outcome;
             auto own = overrides.extract(uid(master.component));
             const std::vector<Series> replaced = own.empty() ? std::vector<Series>{} : std::move(own.mapped());
             if (icalcomponent_get_status(master.component) == ICAL_STATUS_CANCELLED) continue;
             occurrences(master, root, replaced);
-            for (const Series& one : replaced) single(one, one.firstStart);
+            for (const Series& one : replaced) place(one, one.firstStart, m_every, nullptr);
         }
         for (const auto& [id, loose] : overrides) {
-            for (const Series& one : loose) single(one, one.firstStart);
+            for (const Series& one : loose) place(one, one.firstStart, m_every, nullptr);
         }
+        return m_outcome;
     }
 
-    std::vector<CalendarEvent> take() { return std::move(m_found); }
+    std::vector<std::vector<CalendarEvent>> take() { return std::move(m_found); }
+    std::size_t occurrences() const { return m_occurrences; }
+    std::size_t bytes() const { return m_bytes; }
 
 private:
     static std::string uid(icalcomponent* event) { return text(icalcomponent_get_uid(event)).value_or(""); }
@@ -169,10 +193,10 @@ private:
         return m_local.addingDays(start, series.days).value_or(start + series.days * 86400.0);
     }
 
-    bool overlaps(Date start, Date end) const
+    bool overlaps(const VdirEventStore::Window& window, Date start, Date end) const
     {
-        if (end > start) return start < m_to && end > m_from;
-        return start >= m_from && start < m_to;
+        if (end > start) return start < window.end && end > window.start;
+        return start >= window.start && start < window.end;
     }
 
     bool declined(icalcomponent* event) const
@@ -189,13 +213,9 @@ private:
         return false;
     }
 
-    /// One occurrence, when it overlaps the window and is neither cancelled nor declined.
-    void single(const Series& series, Date start)
+    CalendarEvent made(const Series& series, Date start, Date end) const
     {
-        const Date end = endOf(series, start);
-        if (!overlaps(start, end)) return;
         icalcomponent* event = series.component;
-        if (icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED || declined(event)) return;
         CalendarEvent made;
         const auto summary = text(icalcomponent_get_summary(event));
         made.id = text(icalcomponent_get_uid(event)).value_or(m_calendarID + "/" + summary.value_or(""));
@@ -208,7 +228,31 @@ private:
         if (icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
             made.url = text(icalproperty_get_url(url));
         made.calendarID = m_calendarID;
-        m_found.push_back(std::move(made));
+        return made;
+    }
+
+    /// One occurrence, in each of these windows it overlaps, unless it is cancelled or declined. `counts`, when
+    /// given, holds a rule's occurrences per window so far: a window that has its thousand takes no more.
+    void place(const Series& series, Date start, const std::vector<std::size_t>& windows, std::vector<int>* counts)
+    {
+        if (m_outcome != Outcome::read) return;
+        const Date end = endOf(series, start);
+        std::optional<CalendarEvent> event;
+        for (const std::size_t w : windows) {
+            if ((counts && (*counts)[w] >= VdirEventStore::maxOccurrences) || !overlaps(m_windows[w], start, end))
+                continue;
+            if (!event) {
+                icalcomponent* component = series.component;
+                if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED || declined(component)) return;
+                event = made(series, start, end);
+            }
+            m_bytes += bytesOf(*event);
+            if (++m_occurrences > VdirEventStore::maxFileOccurrences) m_outcome = Outcome::tooMany;
+            else if (m_bytes > VdirEventStore::maxFileBytes) m_outcome = Outcome::tooLarge;
+            if (m_outcome != Outcome::read) return;
+            m_found[w].push_back(*event);
+            if (counts) ++(*counts)[w];
+        }
     }
 
     std::vector<Date> stamps(icalcomponent* event, icalcomponent* root, icalproperty_kind kind) const
@@ -227,57 +271,113 @@ private:
     {
         std::vector<Date> skipped = stamps(master.component, root, ICAL_EXDATE_PROPERTY);
         for (const Series& one : replaced) skipped.push_back(*one.recurrenceID);
-        const auto keep = [&](Date start) {
-            if (std::find(skipped.begin(), skipped.end(), start) == skipped.end()) single(master, start);
-        };
+        const auto kept = [&](Date start) { return std::find(skipped.begin(), skipped.end(), start) == skipped.end(); };
         icalproperty* rule = icalcomponent_get_first_property(master.component, ICAL_RRULE_PROPERTY);
-        if (!rule) keep(master.firstStart);
-        else walk(master, icalproperty_get_rrule(rule), keep);
+        if (!rule) {
+            if (kept(master.firstStart)) place(master, master.firstStart, m_every, nullptr);
+        } else if (const icalrecurrencetype recurrence = icalproperty_get_rrule(rule); recurrence.count != 0) {
+            // A rule with COUNT walks from its first start whatever the window: once, for them all.
+            walk(master, recurrence, m_every, kept);
+        } else {
+            for (const std::size_t w : m_every) walk(master, recurrence, {w}, kept);
+        }
         for (Date extra : stamps(master.component, root, ICAL_RDATE_PROPERTY)) {
-            if (extra != master.firstStart) keep(extra);
+            if (extra != master.firstStart && kept(extra)) place(master, extra, m_every, nullptr);
         }
     }
 
-    template <typename Keep>
-    void walk(const Series& master, icalrecurrencetype rule, const Keep& keep)
+    /// A step of a rule's walk; false once the file has taken all its steps or the read was stopped.
+    bool step()
     {
+        if (++m_steps > VdirEventStore::maxFileSteps) m_outcome = Outcome::tooLong;
+        else if (m_steps % 1024 == 0 && m_stop && m_stop()) m_outcome = Outcome::stopped;
+        return m_outcome == Outcome::read;
+    }
+
+    /// The rule's occurrences in these windows, at most a thousand in each.
+    template <typename Kept>
+    void walk(const Series& master, icalrecurrencetype rule, const std::vector<std::size_t>& windows, const Kept& kept)
+    {
+        Date from = m_windows[windows.front()].start;
+        Date to = m_windows[windows.front()].end;
+        for (const std::size_t w : windows) {
+            from = std::min(from, m_windows[w].start);
+            to = std::max(to, m_windows[w].end);
+        }
         icalrecur_iterator* steps = icalrecur_iterator_new(rule, master.start.time);
         if (!steps) return;
         const double span = master.start.time.is_date ? master.days * 86400.0 + 86400 : master.length + 1;
         // A rule without COUNT can start its walk just before the window instead of at its first start.
-        const Date from = m_from - span;
-        if (rule.count == 0 && from > master.firstStart)
-            icalrecur_iterator_set_start(steps, wallTime(from, master.start, m_local));
-        const std::size_t before = m_found.size();
-        for (int step = 0; step < maxSteps && m_found.size() - before < std::size_t(VdirEventStore::maxOccurrences);
-             ++step) {
+        if (rule.count == 0 && from - span > master.firstStart)
+            icalrecur_iterator_set_start(steps, wallTime(from - span, master.start, m_local));
+        std::vector<int> counts(m_windows.size());
+        const auto full = [&] {
+            return std::all_of(windows.begin(), windows.end(),
+                               [&](std::size_t w) { return counts[w] >= VdirEventStore::maxOccurrences; });
+        };
+        for (int n = 0; n < maxSteps && !full() && step(); ++n) {
             const icaltimetype next = icalrecur_iterator_next(steps);
             if (icaltime_is_null_time(next)) break;
             const auto start = instantOf(next, master.start.zone, m_local);
-            if (!start || *start >= m_to) break;
-            keep(*start);
+            if (!start || *start >= to) break;
+            if (kept(*start)) place(master, *start, windows, &counts);
         }
         icalrecur_iterator_free(steps);
     }
 
-    Date m_from, m_to;
+    const std::vector<VdirEventStore::Window>& m_windows;
     const Calendar& m_local;
     const std::set<std::string>& m_owners;
     std::string m_calendarID;
-    std::vector<CalendarEvent> m_found;
+    const std::function<bool()>& m_stop;
+    std::vector<std::vector<CalendarEvent>> m_found;
+    std::vector<std::size_t> m_every;
+    std::size_t m_occurrences = 0;
+    std::size_t m_bytes = 0;
+    std::size_t m_steps = 0;
+    Outcome m_outcome = Outcome::read;
 };
+
+/// Why a file was left out of a read, the same text at every read.
+std::string leftOut(const std::string& path, Expansion::Outcome outcome)
+{
+    switch (outcome) {
+    case Expansion::Outcome::tooMany:
+        return path + ": mais de " + std::to_string(VdirEventStore::maxFileOccurrences) +
+               " ocorrências numa leitura; deixado de fora";
+    case Expansion::Outcome::tooLarge:
+        return path + ": ocorrências com mais de " + std::to_string(VdirEventStore::maxFileBytes >> 20) +
+               " MiB numa leitura; deixado de fora";
+    case Expansion::Outcome::tooLong:
+        return path + ": repetições que levam mais de " + std::to_string(VdirEventStore::maxFileSteps) +
+               " passos para ler; deixado de fora";
+    case Expansion::Outcome::read:
+    case Expansion::Outcome::stopped: break;
+    }
+    return path + ": a agenda passaria de " + std::to_string(VdirEventStore::maxReadOccurrences) + " ocorrências ou " +
+           std::to_string(VdirEventStore::maxReadBytes >> 20) + " MiB; deixado de fora";
+}
 
 }  // namespace
 
-void VdirEventStore::refresh(const std::string& root)
+bool VdirEventStore::refresh(const std::string& root, const std::function<bool()>& stop)
 {
-    m_collections = VdirFolder::scan(root);
-    m_files.update(m_collections);
+    m_skipped.clear();
+    m_collections = VdirFolder::scan(root, &m_skipped);
+    return m_files.update(m_collections, stop);
+}
+
+std::vector<std::string> VdirEventStore::problems() const
+{
+    std::vector<std::string> all = m_skipped;
+    all.insert(all.end(), m_files.problems().begin(), m_files.problems().end());
+    return all;
 }
 
 void VdirEventStore::reset()
 {
     m_collections.clear();
+    m_skipped.clear();
     m_files.clear();
 }
 
@@ -299,32 +399,102 @@ std::optional<VdirCollection> VdirEventStore::collectionForNewEvents(const std::
     return m_collections.front();
 }
 
-std::vector<CalendarEvent> VdirEventStore::events(Date start, Date end, const std::set<std::string>& collectionIDs,
-                                                  const Calendar& calendar) const
+VdirEventStore::Read VdirEventStore::read(const std::vector<Window>& windows,
+                                          const std::set<std::string>& collectionIDs, const Calendar& calendar,
+                                          const std::function<bool()>& stop) const
 {
     struct Found {
         CalendarEvent event;
         const std::string* path;
     };
-    std::vector<Found> all;
+    /// One file's part of the read.
+    struct Share {
+        const VdirFile* file;
+        const std::string* calendarID;
+        icalcomponent* root;
+        std::size_t occurrences, bytes;
+        bool stored;
+    };
+    Read read;
+    if (windows.empty()) return read;
+    std::vector<std::vector<Found>> all(windows.size());
+    std::size_t occurrences = 0, bytes = 0;
+    const auto fits = [&](const Share& share) {
+        return occurrences + share.occurrences <= maxReadOccurrences && bytes + share.bytes <= maxReadBytes;
+    };
+    const auto store = [&](Expansion& expansion, Share& share) {
+        occurrences += share.occurrences;
+        bytes += share.bytes;
+        share.stored = true;
+        auto found = expansion.take();
+        for (std::size_t w = 0; w < windows.size(); ++w) {
+            for (CalendarEvent& event : found[w]) all[w].push_back({std::move(event), &share.file->path});
+        }
+    };
+    std::vector<Share> shares;
+    bool crowded = false;
     for (const VdirCollection& collection : m_collections) {
         if (!collectionIDs.contains(collection.id)) continue;
         for (const VdirFile& file : collection.files) {
             icalcomponent* root = m_files.root(file.path);
             if (!root) continue;
-            Expansion expansion(start, end, calendar, m_owners, collection.id);
-            expansion.file(root);
-            for (CalendarEvent& event : expansion.take()) all.push_back({std::move(event), &file.path});
+            Expansion expansion(windows, calendar, m_owners, collection.id, stop);
+            const Expansion::Outcome outcome = (stop && stop()) ? Expansion::Outcome::stopped : expansion.file(root);
+            if (outcome == Expansion::Outcome::stopped) return Read{{}, {}, true};
+            if (outcome != Expansion::Outcome::read) {
+                read.problems.push_back(leftOut(file.path, outcome));
+                continue;
+            }
+            Share& share = shares.emplace_back(
+                Share{&file, &collection.id, root, expansion.occurrences(), expansion.bytes(), false});
+            if (fits(share)) store(expansion, share);
+            else crowded = true;
         }
     }
-    std::stable_sort(all.begin(), all.end(), [](const Found& a, const Found& b) {
-        if (a.event.start != b.event.start) return a.event.start < b.event.start;
-        return *a.path < *b.path;
-    });
-    std::vector<CalendarEvent> events;
-    events.reserve(all.size());
-    for (Found& found : all) events.push_back(std::move(found.event));
-    return events;
+    if (crowded) {
+        // More than one read holds: the smallest files go in, so that a few huge ones cannot crowd out the rest.
+        std::vector<Share*> bySize;
+        for (Share& share : shares) bySize.push_back(&share);
+        std::stable_sort(bySize.begin(), bySize.end(), [](const Share* a, const Share* b) {
+            return std::pair(a->occurrences, a->bytes) < std::pair(b->occurrences, b->bytes);
+        });
+        occurrences = bytes = 0;
+        std::set<const std::string*> dropped;
+        std::vector<Share*> chosen;
+        for (Share* share : bySize) {
+            if (fits(*share)) {
+                occurrences += share->occurrences;
+                bytes += share->bytes;
+                if (!share->stored) chosen.push_back(share);
+            } else {
+                read.problems.push_back(leftOut(share->file->path, Expansion::Outcome::read));
+                if (share->stored) dropped.insert(&share->file->path);
+            }
+        }
+        for (auto& window : all)
+            std::erase_if(window, [&](const Found& found) { return dropped.contains(found.path); });
+        for (Share* share : chosen) {
+            Expansion expansion(windows, calendar, m_owners, *share->calendarID, stop);
+            if (expansion.file(share->root) != Expansion::Outcome::read) return Read{{}, {}, true};
+            store(expansion, *share);
+        }
+    }
+    for (auto& window : all) {
+        std::stable_sort(window.begin(), window.end(), [](const Found& a, const Found& b) {
+            if (a.event.start != b.event.start) return a.event.start < b.event.start;
+            return *a.path < *b.path;
+        });
+        std::vector<CalendarEvent>& events = read.windows.emplace_back();
+        events.reserve(window.size());
+        for (Found& found : window) events.push_back(std::move(found.event));
+    }
+    return read;
+}
+
+std::vector<CalendarEvent> VdirEventStore::events(Date start, Date end, const std::set<std::string>& collectionIDs,
+                                                  const Calendar& calendar) const
+{
+    return std::move(read({{start, end}}, collectionIDs, calendar).windows.front());
 }
 
 }  // namespace skerrow

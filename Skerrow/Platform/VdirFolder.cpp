@@ -58,13 +58,20 @@ std::optional<std::uint32_t> colorOf(const std::optional<std::string>& text)
     return std::uint32_t(std::stoul(text->substr(1, 6), nullptr, 16));
 }
 
-bool isCalendarFile(const Entry& entry)
+bool isCalendarName(const Entry& entry) { return entry.name.size() > 4 && entry.name.ends_with(".ics"); }
+
+bool isCalendarFile(const Entry& entry) { return S_ISREG(entry.info.st_mode) && isCalendarName(entry); }
+
+/// Why an entry that would be read is left out: a stable text, so one file is told the same at every read.
+std::string leftOut(const std::string& path, const struct stat& info)
 {
-    return S_ISREG(entry.info.st_mode) && entry.name.size() > 4 && entry.name.ends_with(".ics");
+    if (S_ISLNK(info.st_mode)) return path + ": é um link simbólico; deixado de fora";
+    if (!S_ISREG(info.st_mode)) return path + ": não é um arquivo comum; deixado de fora";
+    return path + ": maior que 1 MiB; deixado de fora";
 }
 
 VdirCollection collection(const std::string& path, std::string id, const std::string& name, std::string source,
-                          const std::vector<Entry>& inside)
+                          const std::vector<Entry>& inside, std::vector<std::string>* skipped)
 {
     VdirCollection made{std::move(id),
                         firstLine(path + "/displayname").value_or(name),
@@ -73,7 +80,11 @@ VdirCollection collection(const std::string& path, std::string id, const std::st
                         path,
                         {}};
     for (const Entry& entry : inside) {
-        if (!isCalendarFile(entry) || entry.info.st_size > VdirFolder::maxFileSize) continue;
+        if (!isCalendarName(entry)) continue;
+        if (!isCalendarFile(entry) || entry.info.st_size > VdirFolder::maxFileSize) {
+            if (skipped) skipped->push_back(leftOut(path + "/" + entry.name, entry.info));
+            continue;
+        }
         made.files.push_back({path + "/" + entry.name, std::int64_t(entry.info.st_size),
                               std::int64_t(entry.info.st_mtim.tv_sec) * 1000000000 + entry.info.st_mtim.tv_nsec});
     }
@@ -99,21 +110,27 @@ int VdirFolder::status(const std::optional<std::string>& root)
     return access(root->c_str(), R_OK | X_OK) == 0 ? 3 : 2;
 }
 
-std::vector<VdirCollection> VdirFolder::scan(const std::string& root)
+std::vector<VdirCollection> VdirFolder::scan(const std::string& root, std::vector<std::string>* skipped)
 {
     std::vector<VdirCollection> found;
+    // A link where a collection or an account would be is told; a plain file there is no calendar at all.
+    const auto folderOrTold = [skipped](const std::string& path, const Entry& entry) {
+        if (S_ISLNK(entry.info.st_mode) && skipped) skipped->push_back(leftOut(path, entry.info));
+        return S_ISDIR(entry.info.st_mode);
+    };
     for (const Entry& top : entries(root)) {
-        if (!S_ISDIR(top.info.st_mode)) continue;
         const std::string path = root + "/" + top.name;
+        if (!folderOrTold(path, top)) continue;
         const std::vector<Entry> inside = entries(path);
         if (holdsItems(inside)) {
-            found.push_back(collection(path, top.name, top.name, "", inside));
+            found.push_back(collection(path, top.name, top.name, "", inside, skipped));
             continue;
         }
         for (const Entry& sub : inside) {
-            if (!S_ISDIR(sub.info.st_mode)) continue;
             const std::string subPath = path + "/" + sub.name;
-            found.push_back(collection(subPath, top.name + "/" + sub.name, sub.name, top.name, entries(subPath)));
+            if (!folderOrTold(subPath, sub)) continue;
+            found.push_back(
+                collection(subPath, top.name + "/" + sub.name, sub.name, top.name, entries(subPath), skipped));
         }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.id < b.id; });

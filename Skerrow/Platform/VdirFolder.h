@@ -33,15 +33,16 @@ struct VdirCollection {
 };
 
 /// Reads the layout of a vdir: root / [account /] collection / *.ics. Synced files are outside input: hidden
-/// entries and symbolic links are skipped (so a link loop cannot trap the walk), and files over 1 MiB are left out.
+/// entries and symbolic links are skipped (so a link loop cannot trap the walk), and files over 1 MiB are left out;
+/// each `.ics` file, folder or link left out but a hidden one is told with its reason.
 namespace VdirFolder {
 
 inline constexpr std::int64_t maxFileSize = 1 << 20;
 
 /// The access status of a chosen root: 0 none chosen, 3 a readable folder, 2 anything else.
 int status(const std::optional<std::string>& root);
-/// The collections in the order of their ids.
-std::vector<VdirCollection> scan(const std::string& root);
+/// The collections in the order of their ids; what was left out goes to `skipped`, "path: reason".
+std::vector<VdirCollection> scan(const std::string& root, std::vector<std::string>* skipped = nullptr);
 /// Adds an item to a collection as `<uid>.ics`, readable by this user only; other readers of the folder see the
 /// whole file or nothing.
 FileError addItem(const VdirCollection& collection, const std::string& uid, std::string_view text);

@@ -60,8 +60,9 @@ X11ClipboardReader::~X11ClipboardReader()
     if (m_connection) xcb_disconnect(m_connection);
 }
 
-bool X11ClipboardReader::open()
+bool X11ClipboardReader::open(bool followOwners)
 {
+    m_followOwners = followOwners;
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection) != 0) return false;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -79,6 +80,7 @@ bool X11ClipboardReader::open()
         m_resource = res && (res->server_major > 1 || res->server_minor >= 2);
     }
     m_clipboard = atom("CLIPBOARD");
+    m_selection = m_clipboard;
     m_property = atom("BRIMLET_CLIPBOARD");
     m_incr = atom("INCR");
     m_targets = atom("TARGETS");
@@ -96,10 +98,12 @@ bool X11ClipboardReader::makeWindow()
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, -10, -10, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK,
                       values);
-    xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    if (m_followOwners) {
+        xcb_xfixes_select_selection_input(m_connection, m_window, m_clipboard,
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                              XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    }
     return xcb_flush(m_connection) > 0;
 }
 
@@ -177,12 +181,12 @@ X11ClipboardReader::Transfer X11ClipboardReader::transfer(xcb_atom_t target, std
 X11ClipboardReader::Transfer X11ClipboardReader::convert(xcb_atom_t target, std::size_t cap)
 {
     xcb_delete_property(m_connection, m_window, m_property);
-    xcb_convert_selection(m_connection, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+    xcb_convert_selection(m_connection, m_window, m_selection, target, m_property, XCB_CURRENT_TIME);
     xcb_flush(m_connection);
     xcb_generic_event_t* event = waitFor([this, target](xcb_generic_event_t* e) {
         if ((e->response_type & 0x7F) != XCB_SELECTION_NOTIFY) return false;
         const auto* notify = reinterpret_cast<xcb_selection_notify_event_t*>(e);
-        return notify->requestor == m_window && notify->selection == m_clipboard && notify->target == target;
+        return notify->requestor == m_window && notify->selection == m_selection && notify->target == target;
     });
     if (!event) {
         const Status status = m_superseded ? Status::superseded : Status::timedOut;
@@ -292,6 +296,31 @@ std::optional<std::string> X11ClipboardReader::ownerProgram(xcb_window_t owner, 
     if (!pid) return std::nullopt;
     ours = *pid == static_cast<std::uint32_t>(::getpid());
     return programOf(*pid);
+}
+
+std::pair<X11ClipboardReader::TextRead, std::string> X11ClipboardReader::readText(Selection selection, std::size_t cap)
+{
+    m_superseded = false;
+    m_selection = selection == Selection::primary ? m_primary : m_clipboard;
+    Reply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, m_selection), nullptr));
+    std::pair<TextRead, std::string> read{TextRead::none, {}};
+    if (owner && owner->owner != XCB_NONE) {
+        for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "STRING"}) {
+            Transfer text = transfer(atom(target), cap);
+            if (text.status == Status::tooLarge) read.first = TextRead::tooLarge;
+            if (text.status == Status::timedOut || text.status == Status::superseded) read.first = TextRead::timedOut;
+            if (text.status == Status::ok) {
+                const QByteArray bytes = QByteArray::fromStdString(text.bytes);
+                const QString decoded = ClipboardTargets::isLatin1(target) ? QString::fromLatin1(bytes)
+                                                                           : QString::fromUtf8(bytes);
+                read = {TextRead::ok, decoded.toUtf8().toStdString()};
+            }
+            if (text.status != Status::refused) break;
+        }
+    }
+    m_selection = m_clipboard;
+    return read;
 }
 
 std::optional<ClipboardContent> X11ClipboardReader::read(const PictureStore& storePicture)

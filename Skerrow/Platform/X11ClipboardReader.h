@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace skerrow {
 
@@ -35,8 +36,9 @@ public:
     X11ClipboardReader(const X11ClipboardReader&) = delete;
     X11ClipboardReader& operator=(const X11ClipboardReader&) = delete;
 
-    /// Connects and asks for the selection's owner changes; false without an X server or XFixes.
-    bool open();
+    /// Connects and asks for the selection's owner changes; false without an X server or XFixes. A reader for
+    /// pastes follows no owner changes: a new owner never cuts its read short.
+    bool open(bool followOwners = true);
     /// Whether the X server tells which process made a window (the X-Resource extension).
     bool knowsOwners() const { return m_resource; }
     int descriptor() const;
@@ -46,6 +48,12 @@ public:
     /// Reads what the current owner offers; nothing when a new owner came meanwhile (the next `takeOwnerChange`
     /// reports it) or `wake` became readable.
     std::optional<ClipboardContent> read(const PictureStore& storePicture);
+
+    enum class Selection { clipboard, primary };
+    enum class TextRead { ok, none, tooLarge, timedOut };
+    /// The text a selection holds now, for a paste, at most `cap` bytes of UTF-8: asked for as UTF-8 first,
+    /// then as Latin-1. `none` when there is no owner or it has no text.
+    std::pair<TextRead, std::string> readText(Selection selection, std::size_t cap);
 
     /// Called for every new owner, as its event is seen.
     std::function<void()> onNewOwner;
@@ -78,10 +86,14 @@ private:
     xcb_window_t m_window = 0;
     std::uint8_t m_fixesEvent = 0;
     bool m_resource = false;
+    bool m_followOwners = true;
     bool m_ownerChanged = false;
     bool m_superseded = false;
     xcb_window_t m_owner = 0;
     xcb_atom_t m_clipboard = 0;
+    xcb_atom_t m_primary = XCB_ATOM_PRIMARY;
+    /// The selection the next transfer asks.
+    xcb_atom_t m_selection = 0;
     xcb_atom_t m_property = 0;
     xcb_atom_t m_incr = 0;
     xcb_atom_t m_targets = 0;

@@ -10,11 +10,27 @@
 #include <unistd.h>
 
 namespace skerrow {
+namespace {
+
+void closePipe(int (&ends)[2])
+{
+    for (int& fd : ends) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+}  // namespace
 
 X11ClipboardWatch::X11ClipboardWatch(std::size_t maxText, std::size_t maxImage, QObject* parent)
     : ClipboardWatch(parent), m_maxText(maxText), m_maxImage(maxImage)
 {
     qRegisterMetaType<ClipboardContent>();
+    connect(this, &ClipboardWatch::changed, this, [this] {
+        if (m_taken[1] < 0) return;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_taken[1], &byte, 1);
+    });
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     X11ClipboardReader probe({.text = maxText, .image = maxImage});
     m_watches = probe.open();
@@ -31,6 +47,10 @@ void X11ClipboardWatch::start()
         X11ClipboardReader::Limits{.text = m_maxText, .image = m_maxImage});
     if (!reader->open()) return;
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (::pipe2(m_taken, O_CLOEXEC | O_NONBLOCK) != 0) {
+        closePipe(m_wake);
+        return;
+    }
     reader->wake = m_wake[0];
     m_thread = std::make_unique<std::thread>([this, reader = std::move(reader)] { run(*reader); });
 }
@@ -43,10 +63,8 @@ void X11ClipboardWatch::stop()
     [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &byte, 1);
     m_thread->join();
     m_thread.reset();
-    for (int& fd : m_wake) {
-        ::close(fd);
-        fd = -1;
-    }
+    closePipe(m_wake);
+    closePipe(m_taken);
 }
 
 void X11ClipboardWatch::run(X11ClipboardReader& reader)
@@ -55,19 +73,29 @@ void X11ClipboardWatch::run(X11ClipboardReader& reader)
     pthread_setname_np(pthread_self(), "clipboard-watch");
     reader.onNewOwner = [this] { ++m_changes; };
     const auto store = storePicture;
+    bool owed = false;
+    bool handing = false;
     for (;;) {
-        while (reader.takeOwnerChange()) {
+        owed = reader.takeOwnerChange() || owed;
+        while (owed && !handing) {
             // The change this read answers; a later one supersedes it.
             const std::uint64_t change = m_changes.load();
             auto content = reader.read(store);
+            owed = reader.takeOwnerChange();
             if (!content) continue;
             content->change = change;
+            handing = true;
             emit changed(*content);
         }
-        pollfd fds[2] = {{reader.descriptor(), POLLIN, 0}, {m_wake[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+        pollfd fds[3] = {{reader.descriptor(), POLLIN, 0}, {m_wake[0], POLLIN, 0}, {m_taken[0], POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0 && errno != EINTR) return;
         if (fds[1].revents & POLLIN) return;
         if (fds[0].revents & (POLLERR | POLLHUP)) return;
+        if (fds[2].revents & POLLIN) {
+            char bytes[64];
+            while (::read(m_taken[0], bytes, sizeof bytes) > 0) {}
+            handing = false;
+        }
     }
 }
 

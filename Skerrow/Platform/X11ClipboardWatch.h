@@ -13,7 +13,8 @@ class X11ClipboardReader;
 
 /// The X11 clipboard, read on a thread of its own (`X11ClipboardReader`): it sleeps on the X connection until
 /// XFixes tells of a new owner, so watching costs nothing while nothing is copied, and a slow or silent owner
-/// never holds up the main thread.
+/// never holds up the main thread. One content at a time is on its way to the main thread: an owner that takes
+/// the clipboard again and again is read no faster than the history records it, the newest copy last.
 class X11ClipboardWatch : public ClipboardWatch {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ private:
     bool m_watches = false;
     bool m_knowsSources = false;
     int m_wake[2] = {-1, -1};
+    /// Written on the main thread as each content arrives there.
+    int m_taken[2] = {-1, -1};
     std::unique_ptr<std::thread> m_thread;
 };
 

@@ -6,18 +6,26 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <QLoggingCategory>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace skerrow::ZipArchives {
 namespace {
+
+Q_LOGGING_CATEGORY(zipLog, "com.vardel.brimlet.tray", QtInfoMsg)
 
 using Reader = std::unique_ptr<archive, int (*)(archive*)>;
 
@@ -95,55 +103,145 @@ bool staysInside(const std::string& name)
     return true;
 }
 
-/// A link's target that resolves within the unpacked folder, from the link's own place.
-bool linkStaysInside(const std::string& linkName, const std::string& target)
+/// The parts of a name inside the archive, without empty ones and ".".
+std::vector<std::string> partsOf(std::string_view name)
 {
-    if (target.empty() || target.front() == '/') return false;
-    int depth = 0;
-    for (char c : linkName) depth += c == '/';
+    std::vector<std::string> parts;
     std::size_t start = 0;
-    while (start <= target.size()) {
-        const std::size_t end = std::min(target.find('/', start), target.size());
-        const std::string part = target.substr(start, end - start);
-        if (part == "..") {
-            if (--depth < 0) return false;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
-        }
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".") parts.emplace_back(part);
         start = end + 1;
+    }
+    return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts)
+{
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "" : "/") + part;
+    return out;
+}
+
+/// The links an archive makes, by their place inside the unpacked folder.
+using Links = std::map<std::string, std::string>;
+
+/// Whether the link at `name` leads somewhere inside the unpacked folder once the file system follows it through
+/// every link the archive makes, in whatever order they come ("d/sub" -> "..", then "l2" -> "d/sub/.." climbs
+/// out, though each name alone stays in). A chain longer than the file system would follow is refused too.
+bool linkStaysInside(const std::string& name, const Links& links)
+{
+    constexpr int maxFollowed = 40;
+    std::vector<std::string> at = partsOf(name);
+    if (at.empty()) return false;
+    at.pop_back();
+    std::deque<std::string> ahead;
+    const auto follow = [&ahead](const std::string& target) {
+        if (target.empty() || target.front() == '/') return false;
+        const auto parts = partsOf(target);
+        ahead.insert(ahead.begin(), parts.begin(), parts.end());
+        return true;
+    };
+    if (!follow(links.at(joined(partsOf(name))))) return false;
+    int followed = 0;
+    while (!ahead.empty()) {
+        std::string part = std::move(ahead.front());
+        ahead.pop_front();
+        if (part == "..") {
+            if (at.empty()) return false;
+            at.pop_back();
+            continue;
+        }
+        at.push_back(std::move(part));
+        const auto link = links.find(joined(at));
+        if (link == links.end()) continue;
+        at.pop_back();
+        if (++followed > maxFollowed || !follow(link->second)) return false;
     }
     return true;
 }
 
-bool unpack(archive* reader, const std::string& destination, std::uint64_t archiveSize, const Progress& progress)
+/// What the archive holds, read from its entries' headers before anything is written; the reason it is refused
+/// otherwise.
+std::optional<std::string> survey(archive* reader, Links& links, std::set<std::string>& names)
+{
+    archive_entry* entry = nullptr;
+    std::uint64_t entries = 0;
+    while (true) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF) break;
+        if (status != ARCHIVE_OK) return "não é um zip legível";
+        if (++entries > maxEntries) return "tem mais de " + std::to_string(maxEntries) + " itens";
+        const char* rawName = archive_entry_pathname(entry);
+        const std::string name = rawName ? rawName : "";
+        const auto type = archive_entry_filetype(entry);
+        if (!staysInside(name)) return "o nome \"" + name + "\" sai da pasta";
+        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK))
+            return "\"" + name + "\" não é arquivo, pasta nem link simbólico";
+        const std::string place = joined(partsOf(name));
+        if (!names.insert(place).second) return "\"" + name + "\" aparece duas vezes";
+        if (type == AE_IFLNK) {
+            const char* target = archive_entry_symlink(entry);
+            links[place] = target ? target : "";
+        }
+    }
+    for (const auto& [place, target] : links) {
+        if (!linkStaysInside(place, links)) return "o link \"" + place + "\" leva para fora da pasta";
+    }
+    // Nothing is written through a link, wherever it leads.
+    for (const auto& place : names) {
+        for (std::size_t slash = place.find('/'); slash != std::string::npos; slash = place.find('/', slash + 1)) {
+            if (links.contains(place.substr(0, slash))) return "\"" + place + "\" fica dentro de um link";
+        }
+    }
+    return std::nullopt;
+}
+
+/// Bytes the file system holding `folder` can still give this user.
+std::uint64_t freeBytes(const std::string& folder)
+{
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::optional<std::string> unpack(archive* reader, const std::string& destination, std::uint64_t archiveSize,
+                                  const Links& links, const std::set<std::string>& names, const Progress& progress)
 {
     std::unique_ptr<archive, int (*)(archive*)> disk(archive_write_disk_new(), archive_write_free);
     // The names were checked to stay inside; the folder's own path is absolute, so absolute paths are allowed.
     archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
                                                    ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
-    const std::uint64_t allowed = std::min(maxUnpackedBytes, std::max(ratioFloorBytes, archiveSize * maxRatio));
+    const std::uint64_t allowed = allowedBytes(archiveSize);
     std::uint64_t unpacked = 0;
-    std::uint64_t entries = 0;
     archive_entry* entry = nullptr;
+    const auto failedWrite = [&disk] {
+        const char* why = archive_error_string(disk.get());
+        return std::string("não deu para gravar: ") + (why ? why : "erro desconhecido");
+    };
     while (true) {
         const int status = archive_read_next_header(reader, &entry);
-        if (status == ARCHIVE_EOF) return true;
-        if (status != ARCHIVE_OK || ++entries > maxEntries) return false;
+        if (status == ARCHIVE_EOF) return std::nullopt;
+        if (status != ARCHIVE_OK) return "não é um zip legível";
         const char* rawName = archive_entry_pathname(entry);
         const std::string name = rawName ? rawName : "";
+        const std::string place = joined(partsOf(name));
         const auto type = archive_entry_filetype(entry);
-        if (!staysInside(name) || archive_entry_hardlink(entry)) return false;
-        if (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK) return false;
-        if (type == AE_IFLNK) {
-            const char* target = archive_entry_symlink(entry);
-            if (!target || !linkStaysInside(name, target)) return false;
+        // The second reading must be the archive the first one checked, entry by entry.
+        const char* target = type == AE_IFLNK ? archive_entry_symlink(entry) : nullptr;
+        const auto link = links.find(place);
+        if (!staysInside(name) || !names.contains(place) || (type == AE_IFLNK) != (link != links.end()) ||
+            (link != links.end() && link->second != (target ? target : "")) || archive_entry_hardlink(entry) ||
+            (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)) {
+            return "o zip mudou enquanto era lido";
         }
         const std::string placed = destination + "/" + name;
         archive_entry_set_pathname(entry, placed.c_str());
         archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0600));
         archive_entry_set_uid(entry, ::getuid());
         archive_entry_set_gid(entry, ::getgid());
-        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK) return false;
+        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK) return failedWrite();
         if (type == AE_IFREG) {
             const void* block = nullptr;
             std::size_t size = 0;
@@ -151,19 +249,48 @@ bool unpack(archive* reader, const std::string& destination, std::uint64_t archi
             while (true) {
                 const int read = archive_read_data_block(reader, &block, &size, &offset);
                 if (read == ARCHIVE_EOF) break;
-                if (read != ARCHIVE_OK) return false;
+                if (read != ARCHIVE_OK) return "não é um zip legível";
                 unpacked += size;
-                if (unpacked > allowed) return false;
-                if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK) return false;
+                if (unpacked > allowed) {
+                    return "passaria de " + std::to_string(allowed) + " bytes descompactado (" +
+                           std::to_string(archiveSize) + " compactado)";
+                }
+                if (freeBytes(destination) < size + freeSpaceReserve) {
+                    return "o disco ficaria com menos de " + std::to_string(freeSpaceReserve >> 20) + " MiB livres";
+                }
+                if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK) return failedWrite();
             }
             if (progress &&
                 !progress(std::min(1.0, static_cast<double>(archive_filter_bytes(reader, -1)) /
                                             static_cast<double>(std::max<std::uint64_t>(archiveSize, 1))))) {
-                return false;
+                return "interrompido";
             }
         }
-        if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK) return false;
+        if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK) return failedWrite();
     }
+}
+
+Reader openArchive(const std::string& path)
+{
+    Reader reader(archive_read_new(), archive_read_free);
+    archive_read_support_format_zip(reader.get());
+    if (archive_read_open_filename(reader.get(), path.c_str(), 65536) != ARCHIVE_OK) reader.reset();
+    return reader;
+}
+
+/// Surveys the archive, then unpacks what was surveyed into `folder`; the reason it was refused, if it was.
+std::optional<std::string> surveyAndUnpack(const std::string& archivePath, const char* folder, std::uint64_t size,
+                                           const Progress& progress)
+{
+    static const std::string unreadable = "não é um zip legível";
+    Links links;
+    std::set<std::string> names;
+    Reader first = openArchive(archivePath);
+    if (!first) return unreadable;
+    if (auto refused = survey(first.get(), links, names)) return refused;
+    Reader second = openArchive(archivePath);
+    if (!second || !folder) return unreadable;
+    return unpack(second.get(), folder, size, links, names, progress);
 }
 
 }  // namespace
@@ -216,6 +343,11 @@ bool pack(const std::vector<std::string>& sources, const std::string& destinatio
     return ok;
 }
 
+std::uint64_t allowedBytes(std::uint64_t archiveSize)
+{
+    return std::min(maxUnpackedBytes, std::max(ratioFloorBytes, archiveSize * maxRatio));
+}
+
 bool extract(const std::string& archivePath, const std::string& destination, const Progress& progress)
 {
     struct stat info {};
@@ -223,15 +355,13 @@ bool extract(const std::string& archivePath, const std::string& destination, con
     if (::mkdir(destination.c_str(), 0755) != 0) return false;
     // Without links on the way, which the check against extracting through links would refuse.
     std::unique_ptr<char, void (*)(void*)> real(::realpath(destination.c_str(), nullptr), std::free);
-    Reader reader(archive_read_new(), archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    bool ok = real && archive_read_open_filename(reader.get(), archivePath.c_str(), 65536) == ARCHIVE_OK &&
-              unpack(reader.get(), real.get(), static_cast<std::uint64_t>(info.st_size), progress);
-    if (!ok) {
+    const auto refused = surveyAndUnpack(archivePath, real.get(), static_cast<std::uint64_t>(info.st_size), progress);
+    if (refused) {
+        qCInfo(zipLog, "bandeja: %s não foi descompactado: %s", archivePath.c_str(), refused->c_str());
         std::error_code error;
         std::filesystem::remove_all(destination, error);
     }
-    return ok;
+    return !refused;
 }
 
 }  // namespace skerrow::ZipArchives

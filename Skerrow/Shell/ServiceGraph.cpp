@@ -81,6 +81,7 @@
 #include "Skerrow/Platform/VideoDevices.h"
 #include "Skerrow/Platform/WebLink.h"
 #include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Platform/X11ClipboardPaste.h"
 #include "Skerrow/Platform/X11ClipboardWatch.h"
 #include "Skerrow/Platform/X11WindowCapture.h"
 #include "Skerrow/Settings/ConfigSync.h"
@@ -294,6 +295,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
               },
           .makeWatch = [] { return std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries); },
           .thumbnail = m_screenshotThumbnail})),
+      m_paste(std::make_unique<X11ClipboardPaste>()),
       m_clipboardWatch(std::make_unique<X11ClipboardWatch>(Clipboard::maxTextBytes, Clipboard::maxImageBytes)),
       m_clipboard(make<ClipboardService>(ClipboardService::Context{
           .defaults = m_preferences,

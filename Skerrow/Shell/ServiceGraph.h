@@ -111,6 +111,7 @@ class UsageService;
 class VolumeHUDService;
 class WeatherService;
 class WebSession;
+class X11ClipboardPaste;
 class RemindersCardModel;
 class ReminderQuickFieldModel;
 class WeatherCardModel;
@@ -327,6 +328,8 @@ private:
     const std::shared_ptr<ScreenshotThumbnail> m_screenshotThumbnail;
     RemindersService* const m_reminders;
     ScreenshotService* const m_screenshots;
+    /// Pastes of other programs' copies, read off the main thread.
+    const std::unique_ptr<X11ClipboardPaste> m_paste;
     /// The desktop's clipboard as the history reads it; goes after the history.
     const std::unique_ptr<ClipboardWatch> m_clipboardWatch;
     ClipboardService* const m_clipboard;

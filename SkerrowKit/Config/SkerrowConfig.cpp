@@ -437,7 +437,10 @@ std::optional<std::string> SkerrowConfig::duplicateTopLevelKey(std::string_view 
             ++ahead;
         }
         if (depth == 1 && ahead < bytes.size() && bytes[ahead] == ':') {
-            std::string decoded = TextUnits::utf8(TextUnits::scalars(key));
+            // Compared as the JSON reader reads them: "open\u0054ab" is "openTab" written another way.
+            const Json unescaped = Json::parse("\"" + key + "\"", nullptr, false);
+            std::string decoded = TextUnits::utf8(
+                TextUnits::scalars(unescaped.is_string() ? unescaped.get_ref<const std::string&>() : key));
             if (!seen.insert(decoded).second) return decoded;
         }
     }

@@ -64,7 +64,7 @@ struct SkerrowConfig {
     static std::string describe();
     /// The valid values of a field joined by ", "; empty for an unknown key.
     static std::string validList(std::string_view key);
-    /// The first top-level key written twice in the raw bytes (escapes not decoded), if any.
+    /// The first top-level key written twice in the raw bytes, however spelt (escapes are decoded), if any.
     static std::optional<std::string> duplicateTopLevelKey(std::string_view bytes);
 
     // The file, its lock, backups and undo. Messages of their own are `ConfigError`s; failures of the file

@@ -6,7 +6,12 @@ record  with the history on, xclip copies a text, a link, a colour and a PNG, an
         caption) and a copy marked secret; the history file and the pictures are owner-only from the start, the
         secret is nowhere, the same picture twice keeps one file, an ignored program is left out; the Clipboard
         tab shows the rows, filters, preview, pin, copy-back (read by xclip, no new row) and clear-all.
-off     the tab's invitation, and its button switching the history on."""
+off     the tab's invitation, and its button switching the history on.
+silent  with the history off, owners that never answer: one taking the clipboard again every second, one holding
+        it while the user pastes into the note card; the main thread sees the pointer at once all along, the
+        paste is refused with a line, a paste from an owner that answers lands in the note, and SIGTERM is obeyed.
+flood   with the history on, an owner taking the clipboard again as fast as it can, answering or not: the main
+        thread sees the pointer at once, the app's memory stays put, and the copy after the flood is recorded."""
 
 import json
 import os
@@ -74,11 +79,14 @@ class Copies:
                                              self._file(data)], stdout=subprocess.DEVNULL,
                                             stderr=subprocess.DEVNULL))
 
-    def helper(self, formats):
-        arguments = [owner_helper]
+    def helper(self, formats, options=()):
+        arguments = [owner_helper, *options]
         for target, data in formats:
             arguments += [target, self._file(data)]
-        self.owners.append(subprocess.Popen(arguments, stdout=subprocess.DEVNULL))
+        owner = subprocess.Popen(arguments, stdout=subprocess.PIPE, stdin=subprocess.PIPE)
+        self.owners.append(owner)
+        check(owner.stdout.readline() == b"owning\n", "the helper does not hold the clipboard")
+        return owner
 
     def close(self):
         for process in self.owners:
@@ -233,4 +241,106 @@ def off():
         shot("tab-on-empty")
 
 
-{"record": record, "off": off}[case]()
+# The pointer over the closed island's middle, and well away from the island open or closed.
+ON_ISLAND = (960, 12)
+AWAY = (200, 900)
+# The Home grid with the note card, and where its editor is on the large island (as the notes test has it).
+NOTE_GRID = {"items": [{"widget": "notes", "w": 2, "h": 2, "col": 2, "row": 0}]}
+NOTE_PREFERENCES = dict(SEEN, homeWidgets="notes", homeCustomized=True, homeGrid=json.dumps(NOTE_GRID),
+                        islandSize="large")
+NOTE_EDITOR = (900, 150)
+# What the main thread may take, on the app's own clock, to see the pointer cross the island's edge.
+ANSWER = 1.0
+
+
+def answers_at_once(app, what, rounds=1):
+    """Moves the pointer onto the island and away, `rounds` times: each crossing is seen within `ANSWER` seconds of
+    the app's own clock, which a main thread held up by another program would miss."""
+    # From away from the island, wherever the pointer was.
+    pointer_to(*AWAY)
+    moment = app.clock()
+    wait_for(lambda: app.clock() > moment + 0.5, WAIT, "the pointer to leave")
+    for _ in range(rounds):
+        for point, line in ((ON_ISLAND, r"^hover in$"), (AWAY, r"^hover out$")):
+            asked = app.clock()
+            pointer_to(*point)
+            seen, _ = app.wait_log(line, timeout=WAIT, after=asked)
+            check(seen - asked < ANSWER, f"{what}: the pointer was seen {seen - asked:.1f} s late")
+
+
+def resident_bytes(app):
+    with open(f"/proc/{app.process.pid}/status") as f:
+        return next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmRSS:"))
+
+
+def note_text(app):
+    try:
+        with open(os.path.join(app.data, "Brimlet", "nota.txt"), encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def silent():
+    with App(brimlet, ["--abrir", "home"], preferences=NOTE_PREFERENCES, logging=[CLIPBOARD_LOG],
+             data_files={"nota.txt": "lista"}) as app:
+        copies = Copies(app.home)
+        try:
+            app.panel(timeout=90)
+            app.wait_log(r"^expanded=1$", timeout=WAIT)
+            moment = app.clock()
+            wait_for(lambda: app.clock() > moment + 3, WAIT, "the views to settle")
+            os.environ["LC_ALL"] = "C.UTF-8"
+
+            # A paste from an owner that answers lands in the note, typed at its end.
+            copies.helper([("UTF8_STRING", " de compras")])
+            click(NOTE_EDITOR)
+            run("xdotool", "key", "ctrl+End", "ctrl+v")
+            wait_for(lambda: note_text(app) == "lista de compras", WAIT, "the pasted text in nota.txt")
+
+            # One that never answers: the paste is refused with a line, and the keys typed meanwhile go in.
+            copies.helper([("UTF8_STRING", "nunca")], ["--silent"])
+            asked = app.clock()
+            run("xdotool", "key", "ctrl+v", "exclam")
+            wait_for(lambda: note_text(app) == "lista de compras!", WAIT, "the key typed after the paste")
+            app.wait_log(r"^clipboard: colagem recusada: o programa que copiou não respondeu", timeout=WAIT,
+                         after=asked)
+
+            # One that takes the clipboard again every second, and never answers: Qt's fields would ask it, each
+            # time, on the main thread.
+            copies.helper([("UTF8_STRING", "de novo")], ["--silent", "--retake", "1000"])
+            answers_at_once(app, "an owner silent every second", rounds=4)
+            app.process.terminate()
+            check(app.process.wait(timeout=WAIT) == 0, f"the app quit with {app.process.returncode}")
+        finally:
+            copies.close()
+
+
+def flood():
+    prefs = dict(SEEN, clipboardEnabled=True)
+    with App(brimlet, ["--abrir", "clipboard"], preferences=prefs, logging=[CLIPBOARD_LOG]) as app:
+        copies = Copies(app.home)
+        try:
+            app.panel(timeout=90)
+            app.wait_log(r"^clipboard: gravando", timeout=WAIT)
+            answers_at_once(app, "before the flood")
+            before = resident_bytes(app)
+            # Without pause, answering or not; and every 10 ms with a text near the history's cap, each one a
+            # whole history file to write.
+            large = "x" * 250_000
+            for text, options in (("inundação", ["--retake", "0"]), ("inundação", ["--silent", "--retake", "0"]),
+                                  (large, ["--retake", "10"])):
+                owner = copies.helper([("UTF8_STRING", text)], options)
+                answers_at_once(app, f"an owner taking the clipboard again ({' '.join(options)})", rounds=3)
+                owner.kill()
+                owner.wait()
+            grown = resident_bytes(app) - before
+            check(grown < 64 << 20, f"the flood grew the app by {grown >> 20} MiB")
+            copies.xclip("UTF8_STRING", "depois da inundação")
+            items = wait_items(app, lambda items: items[0].get("text") == "depois da inundação", "the copy after")
+            check(len(items) <= 50, f"{len(items)} items past the limit")
+        finally:
+            copies.close()
+
+
+{"record": record, "off": off, "silent": silent, "flood": flood}[case]()

@@ -209,13 +209,17 @@ def archive(binary, drag_source, fixtures, screens):
             check(os.listdir(os.path.join(files, "Fotos")) == [], "the folder that was there is untouched")
             close(app)
 
-            before = sorted(os.listdir(files))
-            slip = os.path.join(files, "slip.zip")
-            shutil.copy(os.path.join(fixtures, "slip.zip"), slip)
-            drag(app, drag_source, [slip], zone_x(2))
-            app.wait_log(r"^notice Não deu para extrair\.$", timeout=30)
-            check(sorted(os.listdir(files)) == sorted(before + ["slip.zip"]), "no folder left behind")
-            check(not os.path.exists(os.path.join(os.path.dirname(files), "escape.txt")), "nothing written outside")
+            # A name climbing out, and a link climbing out through an earlier link.
+            for hostile in ("slip.zip", "link-chain.zip"):
+                before = sorted(os.listdir(files))
+                shutil.copy(os.path.join(fixtures, hostile), os.path.join(files, hostile))
+                asked = app.clock()
+                drag(app, drag_source, [os.path.join(files, hostile)], zone_x(2))
+                app.wait_log(r"^notice Não deu para extrair\.$", timeout=30, after=asked)
+                check(sorted(os.listdir(files)) == sorted(before + [hostile]), f"{hostile}: a folder left behind")
+                check(not os.path.exists(os.path.join(os.path.dirname(files), "escape.txt")),
+                      f"{hostile}: something written outside")
+                close(app)
     finally:
         shutil.rmtree(files, ignore_errors=True)
 

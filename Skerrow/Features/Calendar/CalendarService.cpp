@@ -16,6 +16,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 
 namespace skerrow {
 
@@ -46,7 +47,15 @@ std::set<std::string> stringSet(const Preferences& defaults, std::string_view ke
 
 }  // namespace
 
-/// What one read on the worker needs; copied, so the worker shares nothing with the main thread.
+/// Shared with the worker: a read whose generation is no longer the latest, or any read once the service goes,
+/// stops where it is.
+struct CalendarService::Stop {
+    std::atomic<bool> quit = false;
+    std::atomic<std::uint64_t> generation = 0;
+    std::atomic<std::uint64_t> browseGeneration = 0;
+};
+
+/// What one read on the worker needs; copied, so the worker shares nothing with the main thread but its `Stop`.
 struct CalendarService::Read {
     std::string root;
     Date now;
@@ -71,12 +80,20 @@ struct CalendarService::Result {
     std::vector<std::string> folders;
     std::vector<std::string> problems;
     std::optional<VdirCollection> newEvents;
+    bool stopped = false;
 
-    static Result of(VdirEventStore& store, const Read& read)
+    static Result of(VdirEventStore& store, const Read& read, const Stop& stop)
     {
         Result result{read.generation, read.browsedOnly, read.browseOffset};
+        const auto stopped = [&stop, &read] {
+            const auto& latest = read.browsedOnly ? stop.browseGeneration : stop.generation;
+            return stop.quit.load() || latest.load() != read.generation;
+        };
         if (read.reset) store.reset();
-        if (!read.browsedOnly) store.refresh(read.root);
+        if (!read.browsedOnly && !store.refresh(read.root, stopped)) {
+            result.stopped = true;
+            return result;
+        }
         store.setOwnerAddresses(read.owners);
         std::set<std::string> included;
         for (const VdirCollection& collection : store.collections()) {
@@ -85,11 +102,27 @@ struct CalendarService::Result {
             result.colors[collection.id] = collection.color.value_or(systemBlue);
         }
         const Calendar& calendar = read.calendar;
-        const auto fetch = [&](std::pair<Date, Date> range) {
-            if (included.empty()) return std::vector<CalendarEvent>{};
-            return store.events(range.first, range.second, included, calendar);
+        // Every list of the read from one pass over the files, each window walked on its own.
+        std::vector<VdirEventStore::Window> windows;
+        const auto window = [&windows](std::pair<Date, Date> range) {
+            windows.push_back({range.first, range.second});
+            return windows.size() - 1;
         };
-        if (read.browseOffset != 0) result.browsed = fetch(DayBrowse::loadRange(read.browseOffset, read.now, calendar));
+        std::optional<std::size_t> browsed;
+        if (read.browseOffset != 0) browsed = window(DayBrowse::loadRange(read.browseOffset, read.now, calendar));
+        std::size_t week = 0, upcoming = 0, ahead = 0;
+        if (!read.browsedOnly) {
+            week = window(WeekStrip::loadRange(read.now, calendar, read.weekOffset));
+            upcoming = window({read.now, read.now + 86400});
+            const Date today = calendar.startOfDay(read.now).value_or(read.now);
+            ahead = window({today, calendar.addingDays(today, 14).value_or(today + 1209600)});
+        }
+        VdirEventStore::Read found;
+        if (!included.empty()) found = store.read(windows, included, calendar, stopped);
+        found.windows.resize(windows.size());
+        result.stopped = found.stopped;
+        result.problems = std::move(found.problems);
+        if (browsed) result.browsed = std::move(found.windows[*browsed]);
         if (read.browsedOnly) return result;
 
         for (const VdirCollection& collection : store.collections()) {
@@ -105,11 +138,11 @@ struct CalendarService::Result {
         std::sort(result.folders.begin(), result.folders.end());
         result.folders.erase(std::unique(result.folders.begin(), result.folders.end()), result.folders.end());
 
-        result.events = fetch(WeekStrip::loadRange(read.now, calendar, read.weekOffset));
-        result.upcoming = fetch({read.now, read.now + 86400});
-        const Date today = calendar.startOfDay(read.now).value_or(read.now);
-        result.ahead = fetch({today, calendar.addingDays(today, 14).value_or(today + 1209600)});
-        result.problems = store.problems();
+        result.events = std::move(found.windows[week]);
+        result.upcoming = std::move(found.windows[upcoming]);
+        result.ahead = std::move(found.windows[ahead]);
+        const auto stored = store.problems();
+        result.problems.insert(result.problems.begin(), stored.begin(), stored.end());
         result.newEvents = store.collectionForNewEvents(read.preferredCalendar);
         if (result.newEvents) result.newEvents->files.clear();
         return result;
@@ -121,6 +154,7 @@ CalendarService::CalendarService(Context context, QObject* parent)
       m_context(std::move(context)),
       m_worker(m_context.worker ? m_context.worker : std::make_shared<QThreadPool>()),
       m_store(std::make_shared<VdirEventStore>()),
+      m_stop(std::make_shared<Stop>()),
       m_folders(m_context.scheduler, changeQuiet, [this] { reload(m_context.clock()); })
 {
     // One worker: the calendar library keeps process-wide state.
@@ -130,7 +164,12 @@ CalendarService::CalendarService(Context context, QObject* parent)
     awaitPermission = [](PermissionGate::Body body) { body([] {}); };
 }
 
-CalendarService::~CalendarService() { m_worker->waitForDone(); }
+CalendarService::~CalendarService()
+{
+    // A read under way ends at its next look, not at its last file.
+    m_stop->quit = true;
+    m_worker->waitForDone();
+}
 
 std::optional<std::string> CalendarService::folder() const { return m_context.defaults.string(folderKey); }
 
@@ -146,7 +185,7 @@ void CalendarService::setActive(bool on)
         reload(m_context.clock());
         return;
     }
-    ++m_generation;
+    ++m_stop->generation;
     m_folders.follow({});
     m_folders.cancel();
     clearLists();
@@ -170,7 +209,7 @@ void CalendarService::reload(Date now)
     if (!m_active) return;
     mapAccess(status());
     if (m_access != EventAccess::granted) {
-        ++m_generation;
+        ++m_stop->generation;
         m_folders.follow({});
         clearLists();
         m_calendars.clear();
@@ -188,10 +227,11 @@ void CalendarService::start(Read read)
     read.owners = stringSet(m_context.defaults, ownerAddressesKey, true);
     read.preferredCalendar = m_context.defaults.string(defaultCalendarKey);
     read.reset = std::exchange(m_resetStore, false);
-    read.generation = read.browsedOnly ? ++m_browseGeneration : ++m_generation;
+    read.generation = read.browsedOnly ? ++m_stop->browseGeneration : ++m_stop->generation;
     QPointer<CalendarService> self(this);
-    m_worker->start([self, store = m_store, read = std::move(read)] {
-        auto result = std::make_shared<Result>(Result::of(*store, read));
+    m_worker->start([self, store = m_store, stop = m_stop, read = std::move(read)] {
+        auto result = std::make_shared<Result>(Result::of(*store, read, *stop));
+        if (result->stopped) return;
         QMetaObject::invokeMethod(
             qApp,
             [self, result] {
@@ -204,16 +244,18 @@ void CalendarService::start(Read read)
 void CalendarService::publish(const Result& result)
 {
     if (!m_active || m_access != EventAccess::granted) return;
+    const bool current = result.browsedOnly ? result.generation == m_stop->browseGeneration
+                                            : result.generation == m_stop->generation;
+    if (!current) return;
+    // Each file left out or unreadable is told once, not at every read.
+    for (const std::string& problem : result.problems) {
+        if (m_reported.insert(problem).second) qCWarning(calendarLog, "agenda: %s", problem.c_str());
+    }
     if (result.browsedOnly) {
-        if (result.generation != m_browseGeneration || result.browseOffset != m_browseOffset) return;
+        if (result.browseOffset != m_browseOffset) return;
         m_browsed = result.browsed;
         emit changed();
         return;
-    }
-    if (result.generation != m_generation) return;
-    // Each unreadable file is told once, not at every read.
-    for (const std::string& problem : result.problems) {
-        if (m_reported.insert(problem).second) qCWarning(calendarLog, "agenda: %s", problem.c_str());
     }
     m_calendars = result.calendars;
     m_colors = result.colors;

@@ -33,8 +33,10 @@ class VdirEventStore;
 
 /// The user's calendars, read from a vdir folder the user chose: the events of the week strip, of the next 24
 /// hours, of the next 14 days and of a browsed week, each calendar's colour, and the calendars switched off.
-/// The folder is read and the repeating events expanded on a worker thread; the lists are replaced whole, in one
-/// turn of the main loop, when the read is done. A change in the folder, from any program, reads it again.
+/// The folder is read and the repeating events expanded on a worker thread, within the store's bounds; the lists
+/// are replaced whole, in one turn of the main loop, when the read is done. A change in the folder, from any
+/// program, reads it again; a newer read, or the service going, stops the one under way at once. Each file left
+/// out, and why, is logged once.
 class CalendarService : public QObject, public Service {
     Q_OBJECT
 
@@ -114,6 +116,7 @@ signals:
 private:
     struct Read;
     struct Result;
+    struct Stop;
 
     int status() const;
     std::optional<std::string> folder() const;
@@ -136,8 +139,8 @@ private:
 
     std::shared_ptr<QThreadPool> m_worker;
     std::shared_ptr<VdirEventStore> m_store;
-    std::uint64_t m_generation = 0;
-    std::uint64_t m_browseGeneration = 0;
+    /// The generations of the reads asked for, seen by the worker too.
+    std::shared_ptr<Stop> m_stop;
     bool m_resetStore = false;
     std::set<std::string> m_reported;
     FolderSetWatch m_folders;

@@ -48,7 +48,17 @@ void ClipPreviewModel::show(const std::optional<ClipItem>& item)
 QString ClipPreviewModel::kind() const { return m_item ? qtext(ClipItem::rawValue(m_item->kind)) : QString(); }
 QString ClipPreviewModel::kindName() const { return m_item ? qtext(m_item->kindName()) : QString(); }
 QString ClipPreviewModel::title() const { return m_item ? qtext(m_item->title()) : QString(); }
-QString ClipPreviewModel::text() const { return m_item ? qtext(m_item->text.value_or("")) : QString(); }
+QString ClipPreviewModel::text() const
+{
+    if (!m_item) return {};
+    QString text = qtext(m_item->text.value_or(""));
+    if (text.size() <= maxShownCharacters) return text;
+    // Never half a surrogate pair.
+    const qsizetype end = text.at(maxShownCharacters - 1).isHighSurrogate() ? maxShownCharacters - 1
+                                                                            : maxShownCharacters;
+    text.truncate(end);
+    return text + QChar(0x2026);
+}
 
 bool ClipPreviewModel::swatchValid() const
 {

@@ -27,6 +27,8 @@ class ClipPreviewModel : public QObject {
     Q_PROPERTY(QString kind READ kind NOTIFY changed)
     Q_PROPERTY(QString kindName READ kindName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
+    // The item's text up to `maxShownCharacters`, then "…": laying out the whole of a long text (a quarter of a
+    // megabyte of it without a space takes seconds) would hold the main thread. Copy and open take the whole.
     Q_PROPERTY(QString text READ text NOTIFY changed)
     // No swatch colour for a colour text that does not read as one.
     Q_PROPERTY(bool swatchValid READ swatchValid NOTIFY changed)
@@ -48,6 +50,8 @@ class ClipPreviewModel : public QObject {
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
 
 public:
+    static constexpr qsizetype maxShownCharacters = 16'384;
+
     struct Context {
         ClipboardService& clipboard;
         TextAssistService& assist;

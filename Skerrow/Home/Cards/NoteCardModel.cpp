@@ -56,7 +56,8 @@ void NoteCardModel::disappeared()
     cancel(m_pendingSave);
     if (!m_loaded) return;
     if (m_dirty) save();
-    m_context.left(m_text);
+    // A note shown in part is not the note: nothing of it is handed on.
+    if (!m_partial) m_context.left(m_text);
 }
 
 void NoteCardModel::folderChanged()
@@ -69,14 +70,38 @@ void NoteCardModel::folderChanged()
 
 bool NoteCardModel::reload()
 {
-    const auto read = m_context.store.loadVersion();
+    auto read = m_context.store.loadPart(maxShownBytes);
     if (!read) return false;  // not UTF-8 text: shown as it was, never written
     if (m_loaded && read->stamp == m_stamp) return false;
+    if (!read->whole && m_dirty) {
+        // An edit meets a note grown long meanwhile: it goes onto the note on disk, which is then shown in part.
+        if (!keepEditOnLongNote()) return false;
+        read = m_context.store.loadPart(maxShownBytes);
+        if (!read) return false;
+    }
     const std::string text = m_dirty ? merged(m_baseline, m_text, read->text) : read->text;
     m_baseline = read->text;
     m_stamp = read->stamp;
     m_loaded = true;
+    const bool partialNow = !read->whole;
+    if (partialNow != m_partial) {
+        m_partial = partialNow;
+        emit textChanged();
+    }
     showText(text);
+    return true;
+}
+
+bool NoteCardModel::keepEditOnLongNote()
+{
+    std::string written;
+    const auto outcome = m_context.store.update([&](const std::string& theirs) {
+        written = merged(m_baseline, m_text, theirs);
+        return written;
+    });
+    if (outcome != QuickNoteStore::Outcome::saved) return false;
+    m_dirty = false;
+    m_context.saved(written);
     return true;
 }
 
@@ -84,6 +109,10 @@ void NoteCardModel::setText(const QString& text)
 {
     std::string edited = text.toStdString();
     if (edited == m_text) return;
+    if (m_partial) {
+        emit textChanged();  // the view goes back to the note's start
+        return;
+    }
     m_text = std::move(edited);
     emit textChanged();
     m_confirming = false;
@@ -112,17 +141,10 @@ void NoteCardModel::save()
         m_dirty = false;
         m_context.saved(m_text);
         return;
-    case QuickNoteStore::Outcome::changedOutside: {
-        const auto read = m_context.store.loadVersion();
-        if (!read) return;
-        const std::string text = merged(m_baseline, m_text, read->text);
-        m_baseline = read->text;
-        m_stamp = read->stamp;
-        showText(text);
-        if (text != m_baseline) save();
-        else m_dirty = false;
+    case QuickNoteStore::Outcome::changedOutside:
+        // Someone wrote since the card read: their note is taken with the card's edit put back on top.
+        if (reload() && m_dirty) save();
         return;
-    }
     case QuickNoteStore::Outcome::failed: return;  // kept in memory; the next edit or the card's leaving tries again
     }
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ class NoteCardModel : public QObject {
     QML_UNCREATABLE("The composition root makes the note card model.")
 
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    /// The note is longer than the card shows: only its start is shown, and the card neither edits nor writes it.
+    Q_PROPERTY(bool partial READ partial NOTIFY textChanged)
     Q_PROPERTY(bool hasSchedule READ hasSchedule NOTIFY scheduleChanged)
     /// "title · date".
     Q_PROPERTY(QString preview READ preview NOTIFY scheduleChanged)
@@ -41,6 +44,8 @@ class NoteCardModel : public QObject {
 
 public:
     static constexpr double saveDelay = 0.5;
+    /// The most of the note the card reads, lays out and edits; the links keep a note far shorter.
+    static constexpr std::size_t maxShownBytes = 64 * 1024;
     static constexpr double scheduleDelay = 0.6;
 
     enum class Target { event, reminder };
@@ -63,8 +68,9 @@ public:
     explicit NoteCardModel(Context context, QObject* parent = nullptr);
 
     QString text() const { return QString::fromStdString(m_text); }
-    /// A user's edit.
+    /// A user's edit; none while the note is shown only in part.
     void setText(const QString& text);
+    bool partial() const { return m_partial; }
     bool hasSchedule() const { return m_schedule.has_value(); }
     QString preview() const;
     QString scheduleTitle() const;
@@ -100,6 +106,7 @@ private:
     void refreshSchedule(double delay);
     void showText(std::string text);
     bool reload();
+    bool keepEditOnLongNote();
     void scheduleSave();
 
     Context m_context;
@@ -108,6 +115,7 @@ private:
     std::string m_baseline;
     FileStamp m_stamp;
     bool m_loaded = false;
+    bool m_partial = false;
     bool m_shown = false;
     bool m_dirty = false;
     CancelAction m_pendingSave;

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace skerrow;
 namespace fs = std::filesystem;
 
@@ -104,10 +106,13 @@ TEST_F(VdirEventStoreTest, expandsRepeatingEventsAcrossAClockChange)
 
 TEST_F(VdirEventStoreTest, untrustedFilesAreBoundedOneByOne)
 {
-    // A file too large, a loop of links, an unreadable file: each is left out, the rest is read.
+    // A file too large, a loop of links, a fifo, a linked file, an unreadable file: each is left out and told,
+    // the rest is read.
     test::writeFile(root / "trabalho" / "huge.ics", std::string(VdirFolder::maxFileSize + 1, 'x'));
     fs::create_directory_symlink(root, root / "trabalho" / "loop");
     fs::create_directory_symlink(root / "trabalho", root / "atalho");
+    ASSERT_EQ(::mkfifo((root / "trabalho" / "pipe.ics").c_str(), 0600), 0);
+    fs::create_symlink(root / "trabalho" / "weekly.ics", root / "trabalho" / "link.ics");
     test::writeFile(root / "trabalho" / "title.ics",
                     "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:ctl\nSUMMARY:Linha\\nnova <b>x</b>\x01\n"
                     "DTSTART:20260314T150000Z\nDTEND:20260314T160000Z\nEND:VEVENT\nEND:VCALENDAR\n");
@@ -120,8 +125,17 @@ TEST_F(VdirEventStoreTest, untrustedFilesAreBoundedOneByOne)
     for (const auto& c : store.collections()) {
         for (const auto& f : c.files) EXPECT_EQ(f.path.find("huge"), std::string::npos);
     }
-    ASSERT_EQ(store.problems().size(), 1u);
-    EXPECT_NE(store.problems()[0].find("broken.ics"), std::string::npos);
+    const std::string at = root.string() + "/";
+    const std::vector<std::string> told = {
+        at + "atalho: é um link simbólico; deixado de fora",
+        at + "trabalho/huge.ics: maior que 1 MiB; deixado de fora",
+        at + "trabalho/link.ics: é um link simbólico; deixado de fora",
+        at + "trabalho/pipe.ics: não é um arquivo comum; deixado de fora",
+        at + "google/pessoal/broken.ics: não é iCalendar",
+    };
+    EXPECT_EQ(store.problems(), told);
+    store.refresh(root.string());
+    EXPECT_EQ(store.problems(), told) << "each file is told the same at every read";
 
     const auto window = all(utc(2026, 3, 14, 15), utc(2026, 3, 14, 16));
     std::size_t ticks = 0;
@@ -135,6 +149,152 @@ TEST_F(VdirEventStoreTest, untrustedFilesAreBoundedOneByOne)
     const auto titled = std::find_if(window.begin(), window.end(), [](const auto& e) { return e.id == "ctl"; });
     ASSERT_NE(titled, window.end());
     EXPECT_EQ(titled->title, "Linha\nnova <b>x</b>\x01");
+}
+
+namespace {
+
+/// `count` events of one file, each under its own UID, starting at `start` by `rule`.
+std::string eventsOf(const std::string& name, int count, const std::string& rule,
+                     const std::string& start = "20260314T000000Z", const std::string& more = "")
+{
+    std::string text = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    for (int i = 0; i < count; ++i) {
+        text += "BEGIN:VEVENT\nUID:" + name + "-" + std::to_string(i) + "\nSUMMARY:" + name + "\nDTSTART:" + start +
+                "\nDTEND:" + start + "\n" + rule + "\n" + more + "END:VEVENT\n";
+    }
+    return text + "END:VCALENDAR\n";
+}
+
+std::set<std::string> idsOf(const std::vector<CalendarEvent>& events)
+{
+    std::set<std::string> ids;
+    for (const auto& e : events) ids.insert(e.id.substr(0, e.id.find('-')));
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(VdirEventStoreTest, aFileOverItsBoundsIsLeftOutWholeAndTheOthersStillShow)
+{
+    const Date from = utc(2026, 3, 12, 14), to = utc(2026, 3, 12, 16);
+    const auto before = rows(all(from, to));
+    ASSERT_FALSE(before.empty());
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        // Three events a second over the two hours asked for: past the five thousand occurrences of a file.
+        {"many", eventsOf("many", 6, "RRULE:FREQ=SECONDLY", "20260312T000000Z"),
+         "mais de 5000 ocorrências numa leitura"},
+        // Counting from 1970, each rule walks from 1970: past the steps one file may take.
+        {"count", eventsOf("count", 30, "RRULE:FREQ=SECONDLY;COUNT=1000000000", "19700101T000000Z"),
+         "repetições que levam mais de 1000000 passos para ler"},
+        // A thousand copies of 5 kB of notes.
+        {"large",
+         eventsOf("large", 1, "RRULE:FREQ=SECONDLY", "20260312T000000Z",
+                  "DESCRIPTION:" + std::string(5000, 'n') + "\n"),
+         "ocorrências com mais de 4 MiB numa leitura"},
+    };
+    fs::create_directories(root / "bombas");
+    std::vector<std::string> told;
+    for (const Case& c : cases) {
+        const fs::path file = root / "bombas" / (c.name + ".ics");
+        test::writeFile(file, c.text);
+        told.push_back(file.string() + ": " + c.told + "; deixado de fora");
+    }
+    test::writeFile(root / "bombas" / "fine.ics",
+                    eventsOf("fine", 2, "RRULE:FREQ=MINUTELY;INTERVAL=30", "20260312T000000Z"));
+    store.refresh(root.string());
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    const auto read = store.read({{from, to}}, ids, newYork());
+    ASSERT_EQ(read.windows.size(), 1u);
+    auto problems = read.problems;
+    std::sort(told.begin(), told.end());
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, told);
+    auto after = read.windows[0];
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const auto& e) { return e.title == "fine"; }), 8);
+    std::erase_if(after, [](const auto& e) { return e.title == "fine"; });
+    EXPECT_EQ(rows(after), before) << "the other files still show, and nothing of the files left out";
+}
+
+TEST_F(VdirEventStoreTest, filesPastWhatOneReadHoldsAreLeftOutLargestFirst)
+{
+    // Five files of 4,000 occurrences each, read before the small ones: the read holds 20,000, so one big file
+    // stays out, never a small one.
+    fs::create_directories(root / "a-cheias");
+    for (int i = 0; i < 5; ++i) {
+        test::writeFile(root / "a-cheias" / ("cheia" + std::to_string(i) + ".ics"),
+                        eventsOf("cheia", 4, "RRULE:FREQ=SECONDLY;INTERVAL=2", "20260312T140000Z"));
+    }
+    const Date from = utc(2026, 3, 12, 14), to = utc(2026, 3, 12, 16);
+    const auto before = rows(all(from, to));
+    store.refresh(root.string());
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    const auto read = store.read({{from, to}}, ids, newYork());
+    EXPECT_EQ(read.problems.size(), 1u);
+    for (const auto& p : read.problems)
+        EXPECT_NE(p.find("a agenda passaria de 20000 ocorrências"), std::string::npos) << p;
+    auto after = read.windows[0];
+    EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const auto& e) { return e.title == "cheia"; }),
+              4 * 4 * 1000);
+    std::erase_if(after, [](const auto& e) { return e.title == "cheia"; });
+    EXPECT_EQ(rows(after), before);
+}
+
+TEST_F(VdirEventStoreTest, oneReadOfSeveralWindowsIsEachWindowReadAlone)
+{
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    const std::vector<VdirEventStore::Window> windows = {{utc(2026, 3, 1), utc(2026, 3, 20)},
+                                                         {utc(2026, 3, 9), utc(2026, 3, 10)},
+                                                         {utc(2026, 2, 1), utc(2026, 2, 28)},
+                                                         {utc(2026, 3, 12, 15), utc(2026, 3, 12, 15)}};
+    const auto read = store.read(windows, ids, newYork());
+    ASSERT_EQ(read.windows.size(), windows.size());
+    for (std::size_t w = 0; w < windows.size(); ++w) {
+        EXPECT_EQ(rows(read.windows[w]), rows(all(windows[w].start, windows[w].end))) << w;
+    }
+    EXPECT_FALSE(rows(read.windows[0]).empty());
+}
+
+TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
+{
+    fs::create_directories(root / "bombas");
+    test::writeFile(root / "bombas" / "count.ics",
+                    eventsOf("count", 30, "RRULE:FREQ=SECONDLY;COUNT=1000000000", "19700101T000000Z"));
+    store.refresh(root.string());
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    // Asked between files and every thousand steps: the read ends at the first yes.
+    for (const int yesAt : {1, 2, 5}) {
+        int asked = 0;
+        const auto read = store.read({{utc(2026, 3, 1), utc(2026, 3, 20)}}, ids, newYork(),
+                                     [&] { return ++asked >= yesAt; });
+        EXPECT_TRUE(read.stopped) << yesAt;
+        EXPECT_EQ(asked, yesAt);
+        EXPECT_TRUE(read.windows.empty());
+    }
+}
+
+TEST_F(VdirEventStoreTest, aStoppedRefreshParsesNoFurtherAndTheNextOneParsesTheRest)
+{
+    fs::create_directories(root / "trabalho");
+    for (const char* name : {"a", "b", "c"}) {
+        test::writeFile(root / "trabalho" / (std::string(name) + ".ics"), eventsOf(name, 1, "", "20260315T150000Z"));
+    }
+    const Date from = utc(2026, 3, 15), to = utc(2026, 3, 16);
+    // Asked before each file parsed: the refresh ends at the first yes, with the files before it parsed.
+    int asked = 0;
+    EXPECT_FALSE(store.refresh(root.string(), [&] { return ++asked >= 2; }));
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(all(from, to).size(), 1u);
+    EXPECT_TRUE(store.refresh(root.string(), [] { return false; }));
+    EXPECT_EQ(all(from, to).size(), 3u);
 }
 
 TEST_F(VdirEventStoreTest, declinedInvitationsAreLeftOutForTheirOwner)

@@ -24,6 +24,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/CategoryLog.h"
+#include "tests/support/ForeignEdits.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -478,6 +479,22 @@ TEST_F(AppDelegateTest, aNoteLinkAppendsToTheQuickNoteAndMakesTheFirstOne)
     test::writeFile(note, "\xff\xfe");
     delegate->open({"brimlet://note?text=Oi"});
     EXPECT_EQ(test::readFile(note), "\xff\xfe") << "a note that is not UTF-8 is left alone";
+}
+
+TEST_F(AppDelegateTest, aNoteLinkKeepsEveryLineAnotherProgramWritesMeanwhile)
+{
+    const auto delegate = launch();
+    const fs::path note = home.dataFolder() / "nota.txt";
+    test::writeFile(note, "");
+    int sent = 0;
+    const auto line = [](int n) { return "deles " + std::to_string(n) + "\n"; };
+    const auto lost = test::foreignEditsLost(
+        note, 150, [&](const std::string& bytes, int n) { return bytes + line(n); },
+        [&](const std::string& bytes, int n) { return bytes.find(line(n)) != std::string::npos; },
+        [&] { delegate->open({"brimlet://note?text=nosso%20" + std::to_string(sent++)}); });
+    EXPECT_EQ(lost, std::vector<int>{}) << "after " << sent << " links";
+    delegate->open({"brimlet://note?text=fim"});
+    EXPECT_TRUE(test::readFile(note).ends_with("\nfim")) << "with nobody else writing, the link's text goes in";
 }
 
 TEST_F(AppDelegateTest, theTrayIconFollowsItsPreference)

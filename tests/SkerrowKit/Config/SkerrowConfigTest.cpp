@@ -89,15 +89,30 @@ TEST(SkerrowConfig, aMessageQuotesOnlyTheStartOfAHugeValue)
               "Campo \"openTab\" inválido: \"" + accents.substr(0, 80) + "…\". Valores válidos: home, lastUsed.");
 }
 
-TEST(SkerrowConfig, theDuplicateScanReadsOnlyTopLevelKeysAsWritten)
+TEST(SkerrowConfig, theDuplicateScanReadsOnlyTopLevelKeysAsTheReaderDoes)
 {
     EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"a": {"b": 1, "b": 2}, "c": [{"d": 1}, {"d": 2}]})"),
               std::nullopt);
     EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"a": "x:", "b": ["a"], "a" : 2})"), "a");
-    EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"q\"k": 1, "q\"k": 2})"), R"(q\"k)");
-    // Escapes are not decoded: two spellings of one key are not found.
-    EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"a": 1, "\u0061": 2})"), std::nullopt);
+    EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"q\"k": 1, "q\"k": 2})"), R"(q"k)");
     EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(R"({"a": 1, "a)"), std::nullopt);
+    // Two spellings of one key are one key: the reader would keep the last value and drop the first unseen.
+    struct Case {
+        const char* file;
+        std::optional<std::string> duplicate;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"a": 1, "\u0061": 2})", "a"},
+             {R"({"openTab": "home", "open\u0054ab": "lastUsed"})", "openTab"},
+             {R"({"open\u0054ab": "home", "openTab": "lastUsed"})", "openTab"},
+             {R"({"\u00e9": 1, "é": 2})", "é"},
+             {R"({"a\/b": 1, "a/b": 2})", "a/b"},
+             {R"({"\ud83d\ude00": 1, "😀": 2})", "😀"},
+             {R"({"openTab": 1, "open\\u0054ab": 2})", std::nullopt},
+             {R"({"a": {"\u0061": 1}, "b": 2})", std::nullopt},
+         }) {
+        EXPECT_EQ(SkerrowConfig::duplicateTopLevelKey(c.file), c.duplicate) << c.file;
+    }
 }
 
 TEST(SkerrowConfig, theFileFormIsPrettySortedAndReadsBack)

@@ -11,6 +11,8 @@ Flickable {
     property string text
     property int maxLength: 0
     property bool inputEnabled: true
+    // Shown, selectable and scrolled, but not edited.
+    property bool readOnly: false
     readonly property alias editor: editor
 
     signal textEdited(string text)
@@ -44,6 +46,7 @@ Flickable {
         selectionColor: Theme.palette.accent
         selectByMouse: true
         enabled: view.inputEnabled
+        readOnly: view.readOnly
         Keys.onEscapePressed: event => { event.accepted = true; view.escaped() }
         onCursorRectangleChanged: view.ensureVisible(cursorRectangle)
         onTextChanged: {

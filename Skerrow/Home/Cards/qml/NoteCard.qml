@@ -100,6 +100,18 @@ IslandCard {
                 color: Theme.palette.warning
                 textFormat: Text.PlainText
             }
+            // A note too long for the card shows its start only, and is edited elsewhere.
+            Text {
+                objectName: "notePartial"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, body.width - x)
+                visible: card.model !== null && card.model.partial
+                text: qsTr("· longa demais, só o começo")
+                font: Theme.font.micro
+                color: Theme.palette.text3
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+            }
         }
 
         Item {
@@ -119,6 +131,7 @@ IslandCard {
                     anchors.fill: parent
                     interactive: card.height >= 100
                     inputEnabled: card.interactive
+                    readOnly: card.model !== null && card.model.partial
                     text: card.model ? card.model.text : ""
                     Accessible.name: qsTr("Nota rápida, campo de texto")
                     onTextEdited: text => { if (card.model) card.model.text = text }
@@ -138,6 +151,8 @@ IslandCard {
                 anchors.right: parent.right
                 anchors.margins: 4
                 field: area
+                // A note shown in part takes no replacement.
+                visible: supported && !(card.model && card.model.partial)
                 text: card.model ? card.model.text : ""
                 placement: "corner"
                 grow: "fill"

@@ -7,6 +7,8 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
@@ -310,5 +312,45 @@ TEST_F(ClipboardViewsTest, withoutAnOnDeviceModelNoTextActionIsOffered)
     click("quiet_Resumir");
     EXPECT_TRUE(shows("previewNormal"));
     EXPECT_TRUE(model.prompts.empty());
+    EXPECT_EQ(takeWarnings().join("\n").toStdString(), "");
+}
+
+TEST_F(ClipboardViewsTest, aLongTextIsPreviewedByItsStartAndCopiedWhole)
+{
+    const auto bound = std::size_t(ClipPreviewModel::maxShownCharacters);
+    const std::string rest(Clipboard::maxTextBytes - bound - 8, 'y');
+    const struct {
+        const char* what;
+        ClipItem::Kind kind;
+        std::string text;
+        QString shown;
+    } cases[] = {
+        {"as long as the bound", ClipItem::Kind::text, std::string(bound, 'x'), QString(bound, 'x')},
+        {"a character of two halves across the bound", ClipItem::Kind::text,
+         std::string(bound - 1, 'x') + "\xF0\x9F\x98\x80" + rest, QString(bound - 1, 'x') + QChar(0x2026)},
+        {"a text without a space near the history's cap", ClipItem::Kind::text, std::string(bound, 'x') + rest,
+         QString(bound, 'x') + QChar(0x2026)},
+        {"a link as long", ClipItem::Kind::url, "https://example.org/" + rest,
+         QString::fromStdString("https://example.org/" + rest).left(bound) + QChar(0x2026)},
+    };
+    const auto id = [](std::size_t n) { return "00000000-0000-4000-8000-00000000000" + std::to_string(n + 1); };
+    std::vector<ClipItem> items;
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        items.push_back(item(id(n).c_str(), cases[n].kind, cases[n].text));
+    }
+    store(items);
+    show();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.what);
+        page.select(QString::fromStdString(id(n)));
+        QTest::qWait(20);
+        // By length and end: the texts are too long to print whole.
+        const QString shown = page.preview()->text();
+        EXPECT_TRUE(shown == c.shown) << shown.size() << " characters ending " << shown.right(8).toStdString();
+        click("previewCopy");
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        EXPECT_TRUE(copied == c.text) << copied.size() << " bytes of " << c.text.size() << " copied";
+    }
     EXPECT_EQ(takeWarnings().join("\n").toStdString(), "");
 }

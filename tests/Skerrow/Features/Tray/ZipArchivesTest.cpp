@@ -2,6 +2,7 @@
 #include "Skerrow/Platform/ZipArchives.h"
 #include "Skerrow/Features/Tray/FileActions.h"
 
+#include "tests/support/CategoryLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -115,12 +116,26 @@ TEST_F(ZipArchivesTest, unpacksIntoANumberedFolderBesideTheArchive)
 
 TEST_F(ZipArchivesTest, hostileArchivesWriteNothingOutsideAndLeaveNoFolder)
 {
-    for (const char* name : {"slip.zip", "absolute.zip", "symlink-then-file.zip", "link-out.zip", "zero-bomb.zip"}) {
+    // The link chains climb out through an earlier (or a later) link: "d/sub" -> "..", "l2" -> "d/sub/..".
+    const std::vector<std::pair<const char*, const char*>> archives = {
+        {"slip.zip", "sai da pasta"},
+        {"absolute.zip", "sai da pasta"},
+        {"symlink-then-file.zip", "leva para fora da pasta"},
+        {"file-through-link.zip", "\"inner/x.txt\" fica dentro de um link"},
+        {"link-out.zip", "leva para fora da pasta"},
+        {"link-chain.zip", "o link \"l2\" leva para fora da pasta"},
+        {"link-chain-reversed.zip", "o link \"l2\" leva para fora da pasta"},
+        {"zero-bomb.zip", "passaria de 67108864 bytes"},
+    };
+    for (const auto& [name, reason] : archives) {
         SCOPED_TRACE(name);
         const auto archive = fixture(name);
         const auto before = tree(home.path());
         const fs::path destination = home.path() / "in" / fs::path(name).stem();
+        test::CategoryLog log("com.vardel.brimlet.tray");
         EXPECT_FALSE(ZipArchives::extract(archive.string(), destination.string()));
+        ASSERT_EQ(log.lines().size(), 1u) << "one line says why";
+        EXPECT_NE(log.lines()[0].find(reason), std::string::npos) << log.lines()[0];
         EXPECT_FALSE(fs::exists(destination));
         EXPECT_EQ(tree(home.path()), before);
         EXPECT_FALSE(fs::exists("/brimlet-absolute-escape.txt"));
@@ -131,6 +146,31 @@ TEST_F(ZipArchivesTest, hostileArchivesWriteNothingOutsideAndLeaveNoFolder)
         EXPECT_TRUE(made.extracting);
         EXPECT_EQ(tree(home.path()), before);
     }
+}
+
+TEST_F(ZipArchivesTest, linksThroughLinksThatStayInsideUnpackInAnyOrder)
+{
+    // A bundle's "Headers" -> "Versions/Current/Headers" comes before "Versions/Current" -> "A" itself.
+    const auto archive = fixture("link-through-link.zip");
+    const fs::path destination = home.path() / "in/kit";
+    ASSERT_TRUE(ZipArchives::extract(archive.string(), destination.string()));
+    EXPECT_TRUE(fs::is_symlink(destination / "Kit/Headers"));
+    EXPECT_EQ(test::readFile(destination / "Kit/Headers/kit.h"), "int kit;\n");
+}
+
+TEST_F(ZipArchivesTest, aSmallArchiveSwellsPastTheRatioUpToTheFloorOnly)
+{
+    // 16 MiB of zeros packs to some 16 KiB, a thousand times smaller: under the 64 MiB floor it opens.
+    const auto zeros = put("z/zeros.bin", std::string(16 << 20, '\0'));
+    const fs::path packed = home.path() / "z/zeros.zip";
+    ASSERT_TRUE(ZipArchives::pack({zeros.string()}, packed.string(), "zeros"));
+    ASSERT_GT(fs::file_size(zeros) / fs::file_size(packed), ZipArchives::maxRatio);
+    EXPECT_TRUE(ZipArchives::extract(packed.string(), (home.path() / "z/out").string()));
+    EXPECT_EQ(fs::file_size(home.path() / "z/out/zeros.bin"), 16u << 20);
+    // Past the floor the ratio holds, and nothing passes the cap.
+    EXPECT_EQ(ZipArchives::allowedBytes(100 << 10), ZipArchives::ratioFloorBytes);
+    EXPECT_EQ(ZipArchives::allowedBytes(1 << 20), 200u << 20);
+    EXPECT_EQ(ZipArchives::allowedBytes(1ull << 30), ZipArchives::maxUnpackedBytes);
 }
 
 TEST_F(ZipArchivesTest, aFailingArchiveStopsTheRunAndKeepsWhatCameBefore)

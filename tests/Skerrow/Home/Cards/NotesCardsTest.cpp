@@ -277,7 +277,7 @@ TEST_F(NoteCardTest, AnOutsideEditWhileTheCardIsShownIsTakenAtOnce)
     EXPECT_EQ(model.text(), "fora");
 }
 
-TEST_F(NoteCardTest, AHugeNoteWithOddCharactersIsShownAndSavedWhole)
+TEST_F(NoteCardTest, AHugeNoteIsShownOnlyInPartAndNeverCut)
 {
     fs::create_directories(calendar.home.dataFolder());
     std::string huge = "reunião amanhã às 15h\n";
@@ -285,11 +285,47 @@ TEST_F(NoteCardTest, AHugeNoteWithOddCharactersIsShownAndSavedWhole)
         huge += "linha \u202Eao contr\u00e1rio\u202C \x01\x1b ç\u0301 \U0001F468\u200D\U0001F469\n";
     writeFile(file, huge);
     model.appeared();
-    EXPECT_EQ(model.text().toStdString(), huge);
-    model.setText(model.text() + "!");
-    calendar.scheduler.advance(0.6);
-    EXPECT_EQ(readFile(file), huge + "!");
+    calendar.scheduler.advance(0);
+    ASSERT_TRUE(model.partial());
+    const std::string shown = model.text().toStdString();
+    EXPECT_LE(shown.size(), NoteCardModel::maxShownBytes);
+    EXPECT_GT(shown.size(), NoteCardModel::maxShownBytes - 4) << "cut after the last whole character";
+    EXPECT_TRUE(huge.starts_with(shown));
     EXPECT_TRUE(model.hasSchedule()) << "the dated line at the top of a long note is offered";
+
+    model.setText(model.text() + "!");
+    EXPECT_EQ(model.text().toStdString(), shown) << "a note shown in part is not edited here";
+    calendar.scheduler.advance(1);
+    model.disappeared();
+    EXPECT_EQ(readFile(file), huge) << "never cut, never written";
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(left.empty()) << "the start is not the note: nothing is handed on";
+
+    // Made short again elsewhere, it is the card's to edit again.
+    writeFile(file, "curta");
+    model.appeared();
+    EXPECT_FALSE(model.partial());
+    model.setText("curta!");
+    calendar.scheduler.advance(0.5);
+    EXPECT_EQ(readFile(file), "curta!");
+}
+
+TEST_F(NoteCardTest, AnEditMeetingANoteGrownLongMeanwhileGoesOntoItWhole)
+{
+    fs::create_directories(calendar.home.dataFolder());
+    writeFile(file, "compras");
+    model.appeared();
+    model.setText("compras!");
+    const std::string tail = "\n" + std::string(200 * 1024, 'x');
+    writeFile(file, "compras" + tail);
+    model.folderChanged();
+    EXPECT_EQ(readFile(file), "compras!" + tail);
+    EXPECT_TRUE(model.partial());
+    EXPECT_EQ(model.text().toStdString(), ("compras!" + tail).substr(0, NoteCardModel::maxShownBytes));
+    EXPECT_EQ(saved, std::vector<std::string>{"compras!" + tail});
+    calendar.scheduler.advance(1);
+    model.disappeared();
+    EXPECT_EQ(readFile(file), "compras!" + tail);
 }
 
 TEST_F(NoteCardTest, ADatedLineOffersAnEventThatLandsInTheCalendarOnce)
@@ -385,6 +421,17 @@ struct NotesCardViewTest : NotesBoardModelTest {
         return harness.show(
             QByteArray("import QtQuick\nimport Skerrow.Home.Cards\n") + type + " { model: cardModel }\n", 340, height);
     }
+    /// The note card over the note file of the test's home, with `calendar`'s service.
+    NoteCardModel::Context noteCard(CalendarFolder& calendar)
+    {
+        return {.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
+                .scheduler = scheduler,
+                .calendar = calendar.service,
+                .clock = [] { return Date{1797000000}; },
+                .locale = "pt_BR",
+                .requestKeyboard = [](bool) {},
+                .close = [] {}};
+    }
     void type(const char* text)
     {
         for (const char* c = text; *c; ++c) QTest::keyClick(&harness.window(), *c);
@@ -457,16 +504,33 @@ TEST_F(NotesCardViewTest, APastePastTheEditorsBoundKeepsWholeCharactersOnly)
     }
 }
 
+TEST_F(NotesCardViewTest, TheNoteCardLaysOutOnlyTheStartOfALongNoteAndTakesNoTyping)
+{
+    CalendarFolder calendar{Date{1797000000}};
+    NoteCardModel note{noteCard(calendar)};
+    fs::create_directories(calendar.home.dataFolder());
+    const fs::path file = calendar.home.dataFolder() / "nota.txt";
+    const std::string huge(11 * 1000 * 1000, 'a');
+    writeFile(file, huge);
+    QQuickItem* root = show("NoteCard", &note, 200);
+    ASSERT_TRUE(root);
+    harness.grab();
+    EXPECT_TRUE(findDrawn(root, "notePartial")->isVisible());
+    QQuickItem* editor = findDrawn(root, "islandTextEdit");
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->property("text").toString().size(), qsizetype(NoteCardModel::maxShownBytes));
+    EXPECT_TRUE(editor->property("readOnly").toBool());
+    click(root);
+    EXPECT_TRUE(editor->hasActiveFocus());
+    type("xy");
+    scheduler.advance(1);
+    EXPECT_EQ(readFile(file), huge);
+}
+
 TEST_F(NotesCardViewTest, TheNoteCardShowsTheOfferUnderItsEditor)
 {
     CalendarFolder calendar{Date{1797000000}};
-    NoteCardModel note{{.store = QuickNoteStore::note(UserFolders::fromEnvironment()),
-                        .scheduler = scheduler,
-                        .calendar = calendar.service,
-                        .clock = [] { return Date{1797000000}; },
-                        .locale = "pt_BR",
-                        .requestKeyboard = [](bool) {},
-                        .close = [] {}}};
+    NoteCardModel note{noteCard(calendar)};
     fs::create_directories(calendar.home.dataFolder());
     writeFile(calendar.home.dataFolder() / "nota.txt", "reunião amanhã às 15h");
     QQuickItem* root = show("NoteCard", &note, 200);

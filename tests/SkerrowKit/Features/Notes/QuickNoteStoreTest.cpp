@@ -87,4 +87,34 @@ TEST_F(QuickNoteStoreTest, AConditionalSaveOverAMissingFileFailsWhenOneAppeared)
     EXPECT_EQ(readFile(file), "nova");
 }
 
+TEST_F(QuickNoteStoreTest, AnUpdateIsMadeAgainOfWhatAnotherProgramWroteBetweenItsReadAndItsWrite)
+{
+    ASSERT_TRUE(store.save("primeiro"));
+    int calls = 0;
+    const auto outcome = store.update([&](const std::string& text) {
+        if (++calls == 1) writeFile(file, text + "\ndeles");  // lands after our read, before our write
+        return text + "\nnosso";
+    });
+    EXPECT_EQ(outcome, QuickNoteStore::Outcome::saved);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(readFile(file), "primeiro\ndeles\nnosso");
+
+    // Someone who always writes first wins every race, and the update says so without writing.
+    int round = 0;
+    EXPECT_EQ(store.update([&](const std::string& text) {
+        writeFile(file, "deles " + std::to_string(++round));
+        return text + "\nnosso";
+    }),
+              QuickNoteStore::Outcome::changedOutside);
+    EXPECT_EQ(round, QuickNoteStore::maxUpdateAttempts);
+    EXPECT_EQ(readFile(file), "deles " + std::to_string(round));
+
+    const FileStamp before = fileStamp(file.string());
+    EXPECT_EQ(store.update([](const std::string& text) { return text; }), QuickNoteStore::Outcome::saved);
+    EXPECT_EQ(fileStamp(file.string()), before) << "nothing to change, nothing written";
+    writeFile(file, "\xff\xfe");
+    EXPECT_EQ(store.update([](const std::string& text) { return text + "x"; }), QuickNoteStore::Outcome::failed);
+    EXPECT_EQ(readFile(file), "\xff\xfe");
+}
+
 }  // namespace
