@@ -1,10 +1,12 @@
 // brimlet-hook: run by the coding agents with a hook event on stdin. It forwards the event to the app and prints
 // only the documents an agent acts on; whatever goes wrong, it exits 0 without holding the agent up.
-// "brimlet-hook config ..." is the user's command on the configuration file instead, with its own exit codes.
+// "brimlet-hook config ..." is the user's command on the configuration file instead, with its own exit codes;
+// "--help" and "--version" answer without reading stdin or reaching the app, and an unknown option exits 2.
 #include "HookHelper/HookClient.h"
 #include "SkerrowKit/Agents/HookHelper.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/TerminalEnvironment.h"
+#include "SkerrowKit/Config/CommandLine.h"
 #include "SkerrowKit/Config/ConfigCommand.h"
 #include "SkerrowKit/Config/SkerrowConfig.h"
 #include "SkerrowKit/Support/AtomicFile.h"
@@ -137,6 +139,14 @@ int main(int argc, char** argv)
     // An agent that stopped reading our output must not turn into a failed hook.
     std::signal(SIGPIPE, SIG_IGN);
     const std::string_view mode = argc > 1 ? argv[1] : "";
+    switch (const auto verdict = CommandLine::forHelper(std::vector<std::string>(argv, argv + argc)); verdict.answer) {
+    case CommandLine::Answer::help: print(CommandLine::helperUsage()); return 0;
+    case CommandLine::Answer::version: print(CommandLine::versionText("brimlet-hook")); return 0;
+    case CommandLine::Answer::wrongUsage:
+        print(verdict.error + "\n", STDERR_FILENO);
+        return CommandLine::wrongUsageCode;
+    case CommandLine::Answer::run: break;
+    }
     if (mode == "config") return runConfigCommand(argc, argv);
     const std::string path = HookSocket::path(UserFolders::fromEnvironment());
 
@@ -154,12 +164,12 @@ int main(int argc, char** argv)
         print(agent->output);
         return 0;
     }
-    if (!mode.empty() && mode != "--statusline") return 0;
+    if (!mode.empty() && mode != HookHelper::statusLineFlag) return 0;
 
     const auto payload = readInput(static_cast<std::size_t>(HookSocket::maxMessage));
     if (!payload) return 0;
 
-    if (mode == "--statusline") {
+    if (mode == HookHelper::statusLineFlag) {
         // The app closes a report's connection at once; the summary does not depend on its answer.
         const auto waits = HookHelper::waits(false);
         HookClient::exchange(path, *payload, waits.send, waits.reply);

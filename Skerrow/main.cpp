@@ -16,6 +16,7 @@
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Agents/HookSocket.h"
+#include "SkerrowKit/Config/CommandLine.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
@@ -29,6 +30,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <cstdio>
 #include <ctime>
 
 Q_IMPORT_QML_PLUGIN(Skerrow_AgentsPlugin)
@@ -76,11 +78,29 @@ void removeLeftoverTemporaries(const skerrow::UserFolders& folders)
     removeStaleTemporaries(folders.home + "/.claude", "settings.json", now, minimumAge);
 }
 
+/// Answers --help, --version and an unknown option before anything starts (no display, no instance, no
+/// window); nothing when the program is to run.
+std::optional<int> answerCommandLine(int argc, char* argv[])
+{
+    using namespace skerrow;
+    const auto verdict = CommandLine::forApp(std::vector<std::string>(argv, argv + argc));
+    switch (verdict.answer) {
+    case CommandLine::Answer::run: return std::nullopt;
+    case CommandLine::Answer::help: std::fputs(CommandLine::appUsage().c_str(), stdout); return 0;
+    case CommandLine::Answer::version: std::fputs(CommandLine::versionText("brimlet").c_str(), stdout); return 0;
+    case CommandLine::Answer::wrongUsage:
+        std::fprintf(stderr, "%s\n", verdict.error.c_str());
+        return CommandLine::wrongUsageCode;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace skerrow;
+    if (const auto answered = answerCommandLine(argc, argv)) return *answered;
     // Before anything opens descriptors: the hook sockets size their connection caps from it.
     DescriptorLimit::raise();
     // Before the first bus connection: without a session bus, every connection would otherwise autolaunch one.

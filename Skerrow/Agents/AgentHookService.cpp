@@ -47,6 +47,13 @@ AgentHookService::~AgentHookService() { m_reads.waitForDone(); }
 
 bool AgentHookService::canInstall() const { return isExecutableFile(m_context.helperPath) && isFolder(agentFolder()); }
 
+void AgentHookService::takeNamedHelper(std::optional<std::string> named)
+{
+    if (named == m_namedHelper) return;
+    m_namedHelper = std::move(named);
+    emit namedHelperChanged();
+}
+
 void AgentHookService::setLastError(std::optional<std::string_view> text)
 {
     const QString value = text ? QString::fromStdString(L(*text)) : QString();

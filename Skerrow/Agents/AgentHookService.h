@@ -47,6 +47,8 @@ public:
     QString lastError() const { return m_lastError; }
     /// The helper is an executable file and the agent's folder is there.
     Q_INVOKABLE bool canInstall() const;
+    /// The helper that our hooks in the agent's file run, as the last look found them; nothing when none is ours.
+    const std::optional<std::string>& namedHelper() const { return m_namedHelper; }
 
     Q_INVOKABLE virtual void refresh() = 0;
     /// As `refresh`, the files read on the service's thread; what an action or a refresh publishes meanwhile
@@ -57,6 +59,7 @@ public:
 
 signals:
     void lastErrorChanged(const QString& lastError);
+    void namedHelperChanged();
 
 protected:
     AgentHookService(AgentHookContext context, QObject* parent);
@@ -71,13 +74,27 @@ protected:
     void editSettings(const AgentSettingsFile& file,
                       const std::function<std::string(const std::optional<std::string>&)>& edit,
                       std::optional<std::string_view> unreadableText, std::string_view failureText);
-    /// Publishes a new value of a state member with its signal, only when it changed.
+    /// A look at the agent's file: the state it shows, and the helper our hooks there run.
+    template <typename State>
+    struct Look {
+        State state;
+        std::optional<std::string> namedHelper;
+    };
+    /// Publishes a look taken on this thread, each member with its signal only when it changed.
     template <typename Owner, typename State>
-    void publishState(Owner* owner, State& member, State value, void (Owner::*changed)(State))
+    void publishLook(Owner* owner, State& member, Look<State> look, void (Owner::*changed)(State))
     {
         notePublished();
-        updateState(owner, member, value, changed);
+        takeLook(owner, member, std::move(look), changed);
     }
+    /// The same without marking it published here: for a look taken on the service's thread.
+    template <typename Owner, typename State>
+    void takeLook(Owner* owner, State& member, Look<State> look, void (Owner::*changed)(State))
+    {
+        takeNamedHelper(std::move(look.namedHelper));
+        updateState(owner, member, look.state, changed);
+    }
+    void takeNamedHelper(std::optional<std::string> named);
     /// The same without marking a state published here: for one read on the service's thread.
     template <typename Owner, typename State>
     static void updateState(Owner* owner, State& member, State value, void (Owner::*changed)(State))
@@ -109,6 +126,7 @@ protected:
 
 private:
     QString m_lastError;
+    std::optional<std::string> m_namedHelper;
     /// How many states were published on the main thread: a read begun before the last one is out of date.
     unsigned m_published = 0;
     /// One thread, so reads end in the order they began.

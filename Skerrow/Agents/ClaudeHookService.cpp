@@ -32,6 +32,7 @@ void ClaudeHookService::change(const std::function<void()>& action)
     const bool upToDate = hooksUpToDate();
     const auto line = statusLine();
     const QString error = hooksError();
+    const auto named = namedHelper();
     const bool wasKnown = m_known;
     m_fixture.reset();
     action();
@@ -40,6 +41,7 @@ void ClaudeHookService::change(const std::function<void()>& action)
     if (hooksUpToDate() != upToDate) emit hooksUpToDateChanged(hooksUpToDate());
     if (statusLine() != line) emit statusLineChanged(statusLine());
     if (hooksError() != error) emit hooksErrorChanged(hooksError());
+    if (namedHelper() != named) emit namedHelperChanged();
     if (!wasKnown) emit known();
 }
 
@@ -69,6 +71,16 @@ void ClaudeHookService::installHooks()
 {
     ++m_changes;
     change([this] { m_installer.installHooks(m_clock()); });
+}
+
+void ClaudeHookService::repointHooks()
+{
+    ++m_changes;
+    change([this] {
+        m_installer.installHooks(m_clock());
+        if (!m_installer.hooksError() && m_installer.statusLine() == ClaudeHookSettings::StatusLineState::ours)
+            m_installer.installStatusLine(m_clock());
+    });
 }
 
 void ClaudeHookService::uninstallHooks()

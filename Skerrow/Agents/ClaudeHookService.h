@@ -40,6 +40,10 @@ public:
     bool canInstall() const { return m_installer.canInstall(); }
     /// What installing adds, for the settings window to show first.
     QString hooksPreview() const { return QString::fromStdString(m_installer.hooksPreview()); }
+    /// The helper our hook entries run, as the file names it; nothing when none is ours.
+    std::optional<std::string> namedHelper() const { return m_fixture ? std::nullopt : m_installer.namedHelper(); }
+    /// Where our hooks, once written or repointed, run the helper.
+    const std::string& helperPath() const { return m_installer.helperPath(); }
     /// Whether the file has been read at all: before that the state above is only the default.
     bool isKnown() const { return m_known; }
 
@@ -48,6 +52,9 @@ public:
     /// The same, read on the service's thread.
     void refreshInstalledInBackground();
     Q_INVOKABLE void installHooks();
+    /// Writes our hooks anew for the helper beside this program, in place of those for another, and our status
+    /// line with them when it is there.
+    Q_INVOKABLE void repointHooks();
     Q_INVOKABLE void uninstallHooks();
     /// The newest backup made before our entries were added; nothing when there is none.
     std::optional<std::string> restorableBackup() const { return m_installer.restorableBackup(); }
@@ -65,6 +72,7 @@ signals:
     void hooksUpToDateChanged(bool hooksUpToDate);
     void statusLineChanged(skerrow::ClaudeHookSettings::StatusLineState statusLine);
     void hooksErrorChanged(const QString& hooksError);
+    void namedHelperChanged();
     /// The first state read from the file has been taken.
     void known();
     /// Each text the user should read as the agents' last error (empty to clear it): the status-line failures

@@ -10,12 +10,12 @@ constexpr std::string_view relativePath = ".codex/config.toml";
 
 }  // namespace
 
-CodexHookService::State CodexHookService::stateOf(const AgentHookContext& context)
+CodexHookService::Look<CodexHookService::State> CodexHookService::lookOf(const AgentHookContext& context)
 {
     const AgentSettingsFile::Read file = read(context);
-    if (file.outcome == AgentSettingsFile::Outcome::missing) return State::notConnected;
-    if (file.outcome == AgentSettingsFile::Outcome::contents) return CodexConfig::state(file.bytes, context.helperPath);
-    return State::unsupported;
+    if (file.outcome == AgentSettingsFile::Outcome::missing) return {State::notConnected, std::nullopt};
+    if (file.outcome != AgentSettingsFile::Outcome::contents) return {State::unsupported, std::nullopt};
+    return {CodexConfig::state(file.bytes, context.helperPath), CodexConfig::namedHelper(file.bytes)};
 }
 
 CodexHookService::CodexHookService(AgentHookContext context, QObject* parent)
@@ -36,12 +36,13 @@ AgentSettingsFile::Read CodexHookService::read(const AgentHookContext& context)
     return file;
 }
 
-void CodexHookService::refresh() { publishState(this, m_state, stateOf(m_context), &CodexHookService::stateChanged); }
+void CodexHookService::refresh() { publishLook(this, m_state, lookOf(m_context), &CodexHookService::stateChanged); }
 
 void CodexHookService::refreshInBackground()
 {
-    publishInBackground([context = m_context] { return stateOf(context); },
-                        [this](State state) { updateState(this, m_state, state, &CodexHookService::stateChanged); });
+    publishInBackground(
+        [context = m_context] { return lookOf(context); },
+        [this](Look<State> look) { takeLook(this, m_state, std::move(look), &CodexHookService::stateChanged); });
 }
 
 void CodexHookService::install()

@@ -33,7 +33,7 @@ protected:
 
 private:
     static AgentSettingsFile::Read read(const AgentHookContext& context);
-    static State stateOf(const AgentHookContext& context);
+    static Look<State> lookOf(const AgentHookContext& context);
 
     State m_state = State::notConnected;
 };

@@ -14,6 +14,7 @@ const OwnHookFileService::Kind& copilot()
         CopilotHooks::configFile,
         CopilotHooks::isOurs,
         CopilotHooks::isUpToDate,
+        CopilotHooks::namedHelper,
         // The default place, wherever COPILOT_HOME moves it.
         "Já existe um ~/.copilot/hooks/brimlet.json que não é do Brimlet. Nada foi alterado.",
         "Não deu para gravar o arquivo de hooks do Copilot. Nada foi alterado.",

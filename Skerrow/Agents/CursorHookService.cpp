@@ -20,25 +20,27 @@ CursorHookService::CursorHookService(AgentHookContext context, QObject* parent)
 
 std::string CursorHookService::agentFolder() const { return AgentSettingsFile(m_context, relativePath).folder(); }
 
-CursorHookService::State CursorHookService::stateOf(const AgentHookContext& context)
+CursorHookService::Look<CursorHookService::State> CursorHookService::lookOf(const AgentHookContext& context)
 {
     const auto file = AgentSettingsFile(context, relativePath).read();
     const std::optional<std::string> bytes(file.bytes);
-    if (file.outcome == AgentSettingsFile::Outcome::unreadable) return State::unsupported;
-    if (file.outcome == AgentSettingsFile::Outcome::missing) return State::notConnected;
-    if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return State::unsupported;
-    if (CursorHooks::hasForeignShape(bytes)) return State::unsupported;
-    if (CursorHooks::isUpToDate(bytes, context.helperPath)) return State::connected;
-    if (CursorHooks::isInstalled(bytes)) return State::outdated;
-    return State::notConnected;
+    const auto look = [&bytes](State state) { return Look<State>{state, CursorHooks::namedHelper(bytes)}; };
+    if (file.outcome == AgentSettingsFile::Outcome::unreadable) return {State::unsupported, std::nullopt};
+    if (file.outcome == AgentSettingsFile::Outcome::missing) return {State::notConnected, std::nullopt};
+    if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return {State::unsupported, std::nullopt};
+    if (CursorHooks::hasForeignShape(bytes)) return look(State::unsupported);
+    if (CursorHooks::isUpToDate(bytes, context.helperPath)) return look(State::connected);
+    if (CursorHooks::isInstalled(bytes)) return look(State::outdated);
+    return look(State::notConnected);
 }
 
-void CursorHookService::refresh() { publishState(this, m_state, stateOf(m_context), &CursorHookService::stateChanged); }
+void CursorHookService::refresh() { publishLook(this, m_state, lookOf(m_context), &CursorHookService::stateChanged); }
 
 void CursorHookService::refreshInBackground()
 {
-    publishInBackground([context = m_context] { return stateOf(context); },
-                        [this](State state) { updateState(this, m_state, state, &CursorHookService::stateChanged); });
+    publishInBackground(
+        [context = m_context] { return lookOf(context); },
+        [this](Look<State> look) { takeLook(this, m_state, std::move(look), &CursorHookService::stateChanged); });
 }
 
 void CursorHookService::install()

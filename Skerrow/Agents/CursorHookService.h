@@ -30,7 +30,7 @@ protected:
     std::string agentFolder() const override;
 
 private:
-    static State stateOf(const AgentHookContext& context);
+    static Look<State> lookOf(const AgentHookContext& context);
 
     State m_state = State::notConnected;
 };

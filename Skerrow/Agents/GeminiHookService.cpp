@@ -35,7 +35,11 @@ GeminiHookService::Reading GeminiHookService::readingOf(const AgentHookContext& 
     const std::string command = GeminiHookSettings::command(context.helperPath);
     const bool trusted = GeminiHookSettings::runsOnlyInTrustedFolders(
         file.outcome == AgentSettingsFile::Outcome::contents ? bytes : std::nullopt);
-    const auto reading = [trusted](State state) { return Reading{state, trusted}; };
+    const auto reading =
+        [trusted, named = GeminiHookSettings::namedHelper(
+                      file.outcome == AgentSettingsFile::Outcome::contents ? bytes : std::nullopt)](State state) {
+            return Reading{state, trusted, named};
+        };
     if (file.outcome == AgentSettingsFile::Outcome::unreadable) return reading(State::unsupported);
     if (file.outcome == AgentSettingsFile::Outcome::missing) return reading(State::notConnected);
     if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return reading(State::unsupported);
@@ -53,6 +57,7 @@ void GeminiHookService::take(Reading reading)
     // The trust alone changing is news to the page too.
     const bool trustChanged = reading.trustedFoldersOnly != m_trustedFoldersOnly;
     m_trustedFoldersOnly = reading.trustedFoldersOnly;
+    takeNamedHelper(std::move(reading.namedHelper));
     if (trustChanged && reading.state == m_state) emit stateChanged(m_state);
     updateState(this, m_state, reading.state, &GeminiHookService::stateChanged);
 }

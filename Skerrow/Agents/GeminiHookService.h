@@ -40,6 +40,7 @@ private:
     struct Reading {
         State state = State::notConnected;
         bool trustedFoldersOnly = false;
+        std::optional<std::string> namedHelper;
     };
     static Reading readingOf(const AgentHookContext& context);
     void take(Reading reading);

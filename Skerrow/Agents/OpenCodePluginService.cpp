@@ -16,6 +16,7 @@ const OwnHookFileService::Kind& openCode()
         OpenCodePlugin::source,
         OpenCodePlugin::isOurs,
         OpenCodePlugin::isUpToDate,
+        OpenCodePlugin::namedHelper,
         // The default place, wherever XDG_CONFIG_HOME moves it.
         "Já existe um ~/.config/opencode/plugins/brimlet.js que não é do Brimlet. Nada foi alterado.",
         "Não deu para gravar o plugin do OpenCode. Nada foi alterado.",

@@ -62,30 +62,30 @@ std::string OwnHookFileService::path() const { return directory() + "/" + std::s
 
 std::string OwnHookFileService::agentFolder() const { return parentOf(directory()); }
 
-OwnHookFileService::State OwnHookFileService::stateOf(const Kind& kind, const std::string& file,
-                                                      const std::string& helperPath)
+OwnHookFileService::Look<OwnHookFileService::State>
+OwnHookFileService::lookOf(const Kind& kind, const std::string& file, const std::string& helperPath)
 {
     struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0) return errno == ENOENT ? State::notConnected : State::notOurs;
+    if (::lstat(file.c_str(), &info) != 0) return {errno == ENOENT ? State::notConnected : State::notOurs, {}};
     // A link is not ours even when it leads to a file of ours: we would replace what it points to.
-    if (S_ISLNK(info.st_mode)) return State::notOurs;
+    if (S_ISLNK(info.st_mode)) return {State::notOurs, {}};
     const FileRead content = readWholeFile(file);
     const std::optional<std::string> bytes = content.readable ? std::optional(content.bytes) : std::nullopt;
-    if (!content.readable || !kind.isOurs(bytes)) return State::notOurs;
-    return kind.isUpToDate(bytes, helperPath) ? State::connected : State::outdated;
+    if (!content.readable || !kind.isOurs(bytes)) return {State::notOurs, {}};
+    return {kind.isUpToDate(bytes, helperPath) ? State::connected : State::outdated, kind.namedHelper(bytes)};
 }
 
 void OwnHookFileService::refresh()
 {
-    publishState(this, m_state, stateOf(m_kind, path(), m_context.helperPath), &OwnHookFileService::stateChanged);
+    publishLook(this, m_state, lookOf(m_kind, path(), m_context.helperPath), &OwnHookFileService::stateChanged);
 }
 
 void OwnHookFileService::refreshInBackground()
 {
     // The kinds are constants of the program's own.
     publishInBackground(
-        [kind = &m_kind, file = path(), helper = m_context.helperPath] { return stateOf(*kind, file, helper); },
-        [this](State state) { updateState(this, m_state, state, &OwnHookFileService::stateChanged); });
+        [kind = &m_kind, file = path(), helper = m_context.helperPath] { return lookOf(*kind, file, helper); },
+        [this](Look<State> look) { takeLook(this, m_state, std::move(look), &OwnHookFileService::stateChanged); });
 }
 
 void OwnHookFileService::install()

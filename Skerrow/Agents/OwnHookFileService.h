@@ -34,6 +34,7 @@ public:
         std::string (*contents)(std::string_view helperPath);
         bool (*isOurs)(const std::optional<std::string>& bytes);
         bool (*isUpToDate)(const std::optional<std::string>& bytes, std::string_view helperPath);
+        std::optional<std::string> (*namedHelper)(const std::optional<std::string>& bytes);
         std::string_view foreignFileText;
         std::string_view writeFailureText;
         std::string_view deleteFailureText;
@@ -54,7 +55,7 @@ protected:
 
 private:
     std::string path() const;
-    static State stateOf(const Kind& kind, const std::string& file, const std::string& helperPath);
+    static Look<State> lookOf(const Kind& kind, const std::string& file, const std::string& helperPath);
 
     const Kind& m_kind;
     State m_state = State::notConnected;

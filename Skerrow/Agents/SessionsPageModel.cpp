@@ -82,6 +82,7 @@ SessionsPageModel::SessionsPageModel(Context context, QObject* parent)
     connect(&m_sessions.permissions(), &PermissionDesk::pendingPermissionsChanged, this, again);
     connect(&m_context.claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, again);
     connect(&m_context.claudeHooks, &ClaudeHookService::hooksUpToDateChanged, this, again);
+    connect(&m_context.claudeHooks, &ClaudeHookService::namedHelperChanged, this, &SessionsPageModel::connectChanged);
     connect(&sessions, &SessionsService::lastErrorChanged, this, &SessionsPageModel::connectChanged);
     connect(&github, &GitHubStatusService::badgesChanged, this, again);
     refresh();
@@ -135,9 +136,18 @@ bool SessionsPageModel::canInstall() const { return m_context.claudeHooks.canIns
 
 QString SessionsPageModel::lastError() const { return m_sessions.lastError(); }
 
+std::optional<OtherHelper> SessionsPageModel::hooksElsewhere() const
+{
+    if (m_state != AgentsTabState::update) return std::nullopt;
+    const ClaudeHookService& claude = m_context.claudeHooks;
+    return HookTarget::elsewhere(claude.namedHelper(), claude.helperPath());
+}
+
 QVariantMap SessionsPageModel::connectTexts() const
 {
-    const auto full = ConnectCardText::full(m_state == AgentsTabState::update);
+    const auto other = hooksElsewhere();
+    const auto full = other ? ConnectCardText::repointing(*other)
+                            : ConnectCardText::full(m_state == AgentsTabState::update);
     return {
         {"title", qtext(full.title)},
         {"explanation", qtext(full.explanation)},
@@ -239,7 +249,11 @@ void SessionsPageModel::dictationRequested() { m_field->consumeDictationRequest(
 
 void SessionsPageModel::showApproval() { emit showApprovalRequested(); }
 
-void SessionsPageModel::installHooks() { m_context.claudeHooks.installHooks(); }
+void SessionsPageModel::installHooks()
+{
+    if (hooksElsewhere()) m_context.claudeHooks.repointHooks();
+    else m_context.claudeHooks.installHooks();
+}
 
 void SessionsPageModel::openInstalledCopy()
 {

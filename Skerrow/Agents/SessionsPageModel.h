@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/TerminalApps.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/AgentsTabState.h"
+#include "SkerrowKit/Agents/HookTarget.h"
 #include "SkerrowKit/Agents/PendingPermission.h"
 #include "SkerrowKit/Support/Date.h"
 
@@ -86,6 +87,8 @@ public:
 
     QString page() const { return m_page; }
     AgentsTabState state() const { return m_state; }
+    /// The program Claude Code's hooks of ours run while the card offers to update them, when it is not this one's.
+    std::optional<OtherHelper> hooksElsewhere() const;
     QString warning() const { return m_warning; }
     void setWarning(const QString& warning);
     QString season() const { return m_season; }
@@ -126,6 +129,7 @@ public:
     Q_INVOKABLE void select(const QString& id);
     Q_INVOKABLE void jump(const QString& id);
     Q_INVOKABLE void showApproval();
+    /// The card's button: connects, brings older hooks up to date, or points hooks for another program at this one.
     Q_INVOKABLE void installHooks();
     Q_INVOKABLE void openInstalledCopy();
     /// The dictate hotkey was pressed: a shown message field takes the request.

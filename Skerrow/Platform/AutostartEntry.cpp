@@ -16,6 +16,44 @@ std::string trimmed(const std::string& text)
     return text.substr(begin, end - begin + 1);
 }
 
+/// Calls `take` with each key and value of the main group, in the file's order, and with the key "[" (which no
+/// key line can hold) where the group begins.
+template <typename Take>
+void forEachKey(const std::string& text, Take take)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool inMainGroup = false;
+    while (std::getline(lines, line)) {
+        line = trimmed(line);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            if (inMainGroup) take("[", "");
+            continue;
+        }
+        if (!inMainGroup) continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        take(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+    }
+}
+
+/// A string value with its escapes (\s, \n, \t, \r, \\) undone.
+std::string unescapedValue(const std::string& value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        const char next = value[++i];
+        out += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+    }
+    return out;
+}
+
 }  // namespace
 
 AutostartEntry::AutostartEntry(std::string folder, std::string executable)
@@ -27,6 +65,13 @@ bool AutostartEntry::isRegistered() const
 {
     const FileRead file = readWholeFile(m_path);
     return file.exists && file.readable && isEnabled(file.bytes);
+}
+
+std::optional<std::string> AutostartEntry::startedProgram() const
+{
+    const FileRead file = readWholeFile(m_path);
+    if (!file.exists || !file.readable) return std::nullopt;
+    return program(file.bytes);
 }
 
 FileError AutostartEntry::register_()
@@ -72,28 +117,44 @@ std::string AutostartEntry::text(const std::string& executable)
 
 bool AutostartEntry::isEnabled(const std::string& text)
 {
-    std::istringstream lines(text);
-    std::string line;
-    bool inMainGroup = false;
     bool enabled = true;
     bool sawGroup = false;
-    while (std::getline(lines, line)) {
-        line = trimmed(line);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[') {
-            inMainGroup = line == "[Desktop Entry]";
-            sawGroup = sawGroup || inMainGroup;
-            continue;
-        }
-        if (!inMainGroup) continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) continue;
-        const std::string key = trimmed(line.substr(0, equals));
-        const std::string value = trimmed(line.substr(equals + 1));
+    forEachKey(text, [&](const std::string& key, const std::string& value) {
+        if (key == "[") sawGroup = true;
         if (key == "Hidden" && value == "true") enabled = false;
         if (key == "X-GNOME-Autostart-enabled" && value == "false") enabled = false;
-    }
+    });
     return sawGroup && enabled;
+}
+
+std::optional<std::string> AutostartEntry::program(const std::string& text)
+{
+    std::optional<std::string> exec;
+    forEachKey(text, [&](const std::string& key, const std::string& value) {
+        if (key == "Exec" && !exec) exec = unescapedValue(value);
+    });
+    if (!exec) return std::nullopt;
+    // The first argument: quoted, where a backslash escapes the next character, or up to the first space.
+    std::string word;
+    const std::string& line = *exec;
+    if (!line.empty() && line.front() == '"') {
+        std::size_t i = 1;
+        for (; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            word += line[i];
+        }
+        if (i == line.size()) return std::nullopt;  // no closing quote
+    } else {
+        word = line.substr(0, line.find(' '));
+    }
+    // A literal % is written doubled.
+    std::string program;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        program += word[i];
+        if (word[i] == '%' && i + 1 < word.size() && word[i + 1] == '%') ++i;
+    }
+    if (program.empty()) return std::nullopt;
+    return program;
 }
 
 }  // namespace skerrow

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/AtomicFile.h"
 
+#include <optional>
 #include <string>
 
 namespace skerrow {
@@ -16,6 +17,8 @@ public:
 
     /// The entry exists and is not switched off (Hidden=true or X-GNOME-Autostart-enabled=false).
     bool isRegistered() const;
+    /// The program the entry there starts, whichever wrote it; nothing without an entry or an Exec line.
+    std::optional<std::string> startedProgram() const;
     /// Writes the entry; an error tells why it could not be written.
     FileError register_();
     /// Removes the entry; an absent entry is no error.
@@ -27,6 +30,8 @@ public:
     static bool isEnabled(const std::string& text);
     /// The executable quoted for an Exec line.
     static std::string quotedExec(const std::string& executable);
+    /// The program an entry's text starts: the first word of its Exec line, quoting undone; nothing without one.
+    static std::optional<std::string> program(const std::string& text);
 
 private:
     std::string m_folder;

@@ -31,8 +31,12 @@ QString AboutPaneModel::versionLine() const
 
 QString AboutPaneModel::updatesHelp() const
 {
-    return QString::fromStdString(L("Esta cópia não tem atualização automática. Baixe a versão nova em") + " " +
-                                  Support::websiteDomain() + ".");
+    if (const auto website = Support::websiteDomain()) {
+        return QString::fromStdString(L("Esta cópia não tem atualização automática. Baixe a versão nova em") + " " +
+                                      *website + ".");
+    }
+    return QString::fromStdString(
+        L("Esta cópia não tem atualização automática: instale a versão nova do mesmo jeito que instalou esta."));
 }
 
 QString AboutPaneModel::diagnosticsHelp() const
@@ -45,14 +49,28 @@ QString AboutPaneModel::diagnosticsHelp() const
 QVariantList AboutPaneModel::links() const
 {
     QVariantList links;
-    for (const auto& [title, url] :
-         {std::pair{"Site", Support::sourceURL()}, std::pair{"Privacidade", Support::privacyURL()},
-          std::pair{"Relatar problema", Support::issuesURL()}}) {
+    const auto add = [&links](const char* title, const QString& url, const QString& shown) {
         links.append(QVariantMap{{QStringLiteral("title"), QString::fromStdString(L(title))},
-                                 {QStringLiteral("url"), QString::fromStdString(url)}});
-    }
+                                 {QStringLiteral("url"), url},
+                                 {QStringLiteral("shown"), shown}});
+    };
+    const auto addWeb = [&add](const char* title, const std::optional<std::string>& address) {
+        if (address) add(title, QString::fromStdString(*address), QString::fromStdString(*address));
+    };
+    const auto addDocument = [&](const char* title, std::string_view name) {
+        if (const auto path = m_context.document(name)) {
+            const QString file = QString::fromStdString(*path);
+            add(title, QUrl::fromLocalFile(file).toString(), file);
+        }
+    };
+    addWeb("Site", Support::sourceURL());
+    addDocument("Leia-me", "README.md");
+    addDocument("Privacidade", "PRIVACY.md");
+    addWeb("Relatar problema", Support::issuesURL());
     return links;
 }
+
+bool AboutPaneModel::offersCoffee() const { return Support::coffeeURL().has_value(); }
 
 void AboutPaneModel::copyDiagnostics()
 {
@@ -64,17 +82,16 @@ void AboutPaneModel::copyDiagnostics()
 
 void AboutPaneModel::showOnboarding() { emit m_context.notifications.showOnboarding(); }
 
-void AboutPaneModel::openCoffee() { m_context.openURL(QUrl(QString::fromStdString(Support::coffeeURL()))); }
+void AboutPaneModel::openCoffee()
+{
+    if (const auto address = Support::coffeeURL()) m_context.openURL(QUrl(QString::fromStdString(*address)));
+}
 
 void AboutPaneModel::openLink(const QString& address)
 {
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        return;
+    for (const QVariant& link : links()) {
+        if (link.toMap().value(QStringLiteral("url")).toString() == address) return m_context.openURL(QUrl(address));
     }
-    m_context.openURL(url);
 }
 
 void AboutPaneModel::setCopied(bool copied)

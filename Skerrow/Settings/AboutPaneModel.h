@@ -9,7 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace skerrow {
 
@@ -17,7 +19,8 @@ class AppNotifications;
 class Preferences;
 
 /// The "Sobre" page: who the program is, the donation link, the welcome window, the update notice of a build
-/// without updates, the diagnostics report for the clipboard and the product's links.
+/// without updates, the diagnostics report for the clipboard and the product's links. A link with nowhere real to
+/// go is not offered: the website's only when the build names a real one, the documents only when they are there.
 class AboutPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,8 +31,11 @@ class AboutPaneModel : public QObject {
     Q_PROPERTY(QString diagnosticsHelp READ diagnosticsHelp CONSTANT)
     /// True for 2 seconds after the report was copied.
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
-    /// [{title, url}]: the source page, the privacy document and the issue tracker.
+    /// [{title, url, shown}]: the source page, the README, the privacy document and the issue tracker, each when
+    /// it has a real target; `shown` is the address or the file's path.
     Q_PROPERTY(QVariantList links READ links CONSTANT)
+    /// The build names a real donation page.
+    Q_PROPERTY(bool offersCoffee READ offersCoffee CONSTANT)
 
 public:
     static constexpr double copiedSeconds = 2;
@@ -46,6 +52,10 @@ public:
         std::string appID;
         /// The island's line of the report, read at each copy.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
+        /// The path of a document that came with the program ("README.md", "PRIVACY.md"), when it is there.
+        std::function<std::optional<std::string>(std::string_view name)> document = [](std::string_view) {
+            return std::optional<std::string>();
+        };
     };
 
     explicit AboutPaneModel(Context context, QObject* parent = nullptr);
@@ -57,12 +67,13 @@ public:
     QString diagnosticsHelp() const;
     bool copied() const { return m_copied; }
     QVariantList links() const;
+    bool offersCoffee() const;
 
     /// Replaces the clipboard's contents with a fresh report and shows "Copiado" for a while.
     Q_INVOKABLE void copyDiagnostics();
     Q_INVOKABLE void showOnboarding();
     Q_INVOKABLE void openCoffee();
-    /// Opens the text when it is a web address; anything else does nothing.
+    /// Opens the address when it is one of `links`; anything else does nothing.
     Q_INVOKABLE void openLink(const QString& address);
 
 signals:

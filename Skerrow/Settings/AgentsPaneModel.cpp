@@ -97,11 +97,13 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
           static_cast<AgentHookService*>(m_copilot), static_cast<AgentHookService*>(m_cursor),
           static_cast<AgentHookService*>(m_openCode)}) {
         connect(service, &AgentHookService::lastErrorChanged, this, changed);
+        connect(service, &AgentHookService::namedHelperChanged, this, changed);
     }
     ClaudeHookService& claude = m_context.claudeHooks;
     connect(&claude, &ClaudeHookService::hooksInstalledChanged, this, changed);
     connect(&claude, &ClaudeHookService::hooksUpToDateChanged, this, changed);
     connect(&claude, &ClaudeHookService::hooksErrorChanged, this, changed);
+    connect(&claude, &ClaudeHookService::namedHelperChanged, this, changed);
     connect(&m_context.sessions, &SessionsService::lastErrorChanged, this, changed);
     connect(&claude, &ClaudeHookService::statusLineChanged, this, changed);
 
@@ -148,15 +150,30 @@ ConnectionState AgentsPaneModel::state(ConnectableAgent agent) const
     return ConnectionState::notConnected;
 }
 
+std::optional<OtherHelper> AgentsPaneModel::elsewhere(ConnectableAgent agent) const
+{
+    if (agent == ConnectableAgent::claudeCode) {
+        const ClaudeHookService& claude = m_context.claudeHooks;
+        return HookTarget::elsewhere(claude.namedHelper(), claude.helperPath());
+    }
+    return HookTarget::elsewhere(service(agent)->namedHelper(), m_context.hooks.helperPath);
+}
+
+bool AgentsPaneModel::repointing(ConnectableAgent agent) const
+{
+    return state(agent) == ConnectionState::outdated && elsewhere(agent);
+}
+
 AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
 {
     if (agent == ConnectableAgent::claudeCode) {
         const ClaudeHookService& claude = m_context.claudeHooks;
-        return AgentConnectionRows::row(agent, state(agent), claude.hooksError().toStdString(), claude.canInstall());
+        return AgentConnectionRows::row(agent, state(agent), claude.hooksError().toStdString(), claude.canInstall(),
+                                        elsewhere(agent));
     }
     const AgentHookService* hooks = service(agent);
     AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
-                                                    hooks->canInstall());
+                                                    hooks->canInstall(), elsewhere(agent));
     // Connected is not enough for Gemini: it reads its hooks only in the folders the user trusted.
     if (agent == ConnectableAgent::gemini && state(agent) == ConnectionState::connected &&
         hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {
@@ -197,17 +214,17 @@ QString AgentsPaneModel::statusLine() const
 
 bool AgentsPaneModel::canInstallStatusLine() const { return m_context.claudeHooks.canInstall(); }
 
-QString AgentsPaneModel::previewTitle(const QString& agent) const
+ConnectionPreview AgentsPaneModel::preview(const QString& agent) const
 {
     const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
-    return known ? QString::fromStdString(AgentConnectionRows::preview(*known).title) : QString();
+    return known ? AgentConnectionRows::preview(*known, repointing(*known)) : ConnectionPreview{};
 }
 
-QString AgentsPaneModel::previewNote(const QString& agent) const
-{
-    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
-    return known ? QString::fromStdString(AgentConnectionRows::preview(*known).note) : QString();
-}
+QString AgentsPaneModel::previewTitle(const QString& agent) const { return qtext(preview(agent).title); }
+
+QString AgentsPaneModel::previewNote(const QString& agent) const { return qtext(preview(agent).note); }
+
+QString AgentsPaneModel::previewButton(const QString& agent) const { return qtext(preview(agent).button); }
 
 QString AgentsPaneModel::previewText(const QString& agent) const
 {
@@ -230,8 +247,9 @@ void AgentsPaneModel::connectAgent(const QString& agent)
 {
     const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
     if (!known) return;
-    if (*known == ConnectableAgent::claudeCode) m_context.claudeHooks.installHooks();
-    else service(*known)->install();
+    if (*known != ConnectableAgent::claudeCode) service(*known)->install();
+    else if (repointing(*known)) m_context.claudeHooks.repointHooks();
+    else m_context.claudeHooks.installHooks();
     emit connectionsChanged();
 }
 

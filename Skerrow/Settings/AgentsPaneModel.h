@@ -85,11 +85,13 @@ public:
 
     AgentConnectionRow row(ConnectableAgent agent) const;
 
-    /// The preview sheet of an agent: its headline, its note and exactly what connecting writes now.
+    /// The preview sheet of an agent: its headline, its note, its button and exactly what connecting (or pointing
+    /// the hooks at this program) writes now.
     Q_INVOKABLE QString previewTitle(const QString& agent) const;
     Q_INVOKABLE QString previewNote(const QString& agent) const;
+    Q_INVOKABLE QString previewButton(const QString& agent) const;
     Q_INVOKABLE QString previewText(const QString& agent) const;
-    /// The preview sheet's "Conectar": writes the agent's entries.
+    /// The preview sheet's "Conectar" or "Apontar para este": writes the agent's entries for this program.
     Q_INVOKABLE void connectAgent(const QString& agent);
     /// Claude Code's "Atualizar": rewrites our older entries, with no preview.
     Q_INVOKABLE void update();
@@ -113,6 +115,11 @@ signals:
 private:
     AgentHookService* service(ConnectableAgent agent) const;
     ConnectionState state(ConnectableAgent agent) const;
+    /// The program the agent's hooks of ours run, when it is not this one's.
+    std::optional<OtherHelper> elsewhere(ConnectableAgent agent) const;
+    /// The agent's hooks run another program, and connecting would point them at this one.
+    bool repointing(ConnectableAgent agent) const;
+    ConnectionPreview preview(const QString& agent) const;
 
     Context m_context;
     CodexHookService* m_codex;

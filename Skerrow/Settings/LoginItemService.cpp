@@ -1,6 +1,8 @@
 #include "Skerrow/Settings/LoginItemService.h"
 
+#include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <QLoggingCategory>
@@ -66,9 +68,22 @@ void LoginItemService::repair()
     if (!isInstalledLocation(m_executable, m_home)) return;
     const bool wanted = LoginItemRepair::wanted(m_preferences.boolean(LoginItemRepair::wantedKey), m_state);
     m_preferences.set(LoginItemRepair::wantedKey, wanted);
-    if (!LoginItemRepair::shouldRegister(wanted, m_state)) return;
+    if (LoginItemRepair::shouldRegister(wanted, m_state)) {
+        if (const FileError error = m_entry.register_()) {
+            qCInfo(loginLog, "Brimlet: item de login não restaurado: %s", error.message.c_str());
+        }
+        return refresh();
+    }
+    // An entry written by a build in a clone, or by a copy since removed, starts this installed copy instead.
+    if (m_state != LoginItemState::enabled) return;
+    const auto started = m_entry.startedProgram();
+    if (started && samePath(*started, m_executable)) return;
+    if (started && isInstalledLocation(*started, m_home) && isExecutableFile(*started)) return;
     if (const FileError error = m_entry.register_()) {
-        qCInfo(loginLog, "Brimlet: item de login não restaurado: %s", error.message.c_str());
+        qCInfo(loginLog, "Brimlet: item de login não apontado para este programa: %s", error.message.c_str());
+    } else {
+        qCInfo(loginLog, "Brimlet: o item de login agora inicia %s, não %s", m_executable.c_str(),
+               started.value_or("?").c_str());
     }
     refresh();
 }

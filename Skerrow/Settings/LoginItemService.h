@@ -20,8 +20,9 @@ class LoginItemService : public QObject {
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
 
 public:
-    /// Reads the state, then repairs a registration that the user wanted and lost. `executable` is the running
-    /// program's path, empty when unknown; `home` is the user's home folder.
+    /// Reads the state, then repairs, from an installed copy only, a registration that the user wanted and lost,
+    /// and an entry that starts a program that is gone or not installed (a build in a clone). `executable` is the
+    /// running program's path, empty when unknown; `home` is the user's home folder.
     LoginItemService(Preferences& defaults, AutostartEntry entry, std::string executable, std::string home,
                      QObject* parent = nullptr);
 

@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FileDialogs.h"
+#include "Skerrow/Platform/InstalledDocuments.h"
 #include "Skerrow/Platform/KeychainScope.h"
 #include "Skerrow/Platform/PowerSupplies.h"
 #include "Skerrow/Platform/PreferencesStore.h"
@@ -265,7 +266,12 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                    .scheduler = *m_context.scheduler,
                                    .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                                    .appID = KeychainScope::service("com.vardel.brimlet"),
-                                   .islandState = m_context.islandState},
+                                   .islandState = m_context.islandState,
+                                   .document =
+                                       [](std::string_view name) {
+                                           return InstalledDocuments::path(
+                                               QCoreApplication::applicationDirPath().toStdString(), name);
+                                       }},
                                   parent);
     });
 }

@@ -127,7 +127,7 @@ ClaudeHookInstaller::Installed ClaudeHookInstaller::readInstalled() const
     }
     return {ClaudeHookSettings::isInstalled(bytes),
             ClaudeHookSettings::isUpToDate(bytes, ClaudeHookSettings::command(m_helperPath)),
-            ClaudeHookSettings::statusLineState(bytes)};
+            ClaudeHookSettings::statusLineState(bytes), ClaudeHookSettings::namedHelper(bytes)};
 }
 
 void ClaudeHookInstaller::takeInstalled(const Installed& installed)
@@ -135,6 +135,7 @@ void ClaudeHookInstaller::takeInstalled(const Installed& installed)
     m_hooksInstalled = installed.hooks;
     m_hooksUpToDate = installed.upToDate;
     m_statusLine = installed.statusLine;
+    m_namedHelper = installed.namedHelper;
 }
 
 void ClaudeHookInstaller::applyEdit(Date now, const std::function<std::string(const Bytes&)>& edit) const

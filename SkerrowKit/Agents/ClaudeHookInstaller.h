@@ -29,9 +29,13 @@ public:
     /// of `hooksError` (unless it stays absent).
     std::function<void(const std::optional<std::string>&)> onLastError;
 
+    /// Where the written commands run the helper.
+    const std::string& helperPath() const { return m_helperPath; }
     bool hooksInstalled() const { return m_hooksInstalled; }
     bool hooksUpToDate() const { return m_hooksUpToDate; }
     ClaudeHookSettings::StatusLineState statusLine() const { return m_statusLine; }
+    /// The helper our hook entries run, as the file names it; nothing when none is ours.
+    const std::optional<std::string>& namedHelper() const { return m_namedHelper; }
     const std::optional<std::string>& hooksError() const { return m_hooksError; }
 
     /// True when the helper path is an executable file.
@@ -45,6 +49,7 @@ public:
         bool hooks = false;
         bool upToDate = false;
         ClaudeHookSettings::StatusLineState statusLine = ClaudeHookSettings::StatusLineState::none;
+        std::optional<std::string> namedHelper;
     };
     Installed readInstalled() const;
     void takeInstalled(const Installed& installed);
@@ -81,6 +86,7 @@ private:
     bool m_hooksInstalled = false;
     bool m_hooksUpToDate = false;
     ClaudeHookSettings::StatusLineState m_statusLine = ClaudeHookSettings::StatusLineState::none;
+    std::optional<std::string> m_namedHelper;
     std::optional<std::string> m_hooksError;
 };
 

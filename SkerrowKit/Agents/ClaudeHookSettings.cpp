@@ -206,6 +206,17 @@ bool isUpToDate(const Bytes& bytes, std::string_view command)
     });
 }
 
+std::optional<std::string> namedHelper(const Bytes& bytes)
+{
+    const auto root = object(bytes);
+    if (!root) return std::nullopt;
+    std::optional<std::string> named;
+    forEachEntry(*root, [&](const std::string&, const json& entry) {
+        if (!named && isOursEntry(entry)) named = firstShellWord(entry["command"].get_ref<const std::string&>());
+    });
+    return named;
+}
+
 StatusLineState statusLineState(const Bytes& bytes)
 {
     const auto root = object(bytes);

@@ -63,6 +63,9 @@ std::string statusLineCommand(std::string_view binaryPath);
 bool isInstalled(const Bytes& bytes);
 /// Whether each of the events has an entry whose command is exactly `command`.
 bool isUpToDate(const Bytes& bytes, std::string_view command);
+/// The helper our first hook entry runs (its command's first shell word), in the group form that Gemini's file
+/// shares; nothing when no entry is ours.
+std::optional<std::string> namedHelper(const Bytes& bytes);
 StatusLineState statusLineState(const Bytes& bytes);
 /// The newest backup (greatest name) that holds none of our entries.
 std::optional<std::string> restorableBackup(std::vector<Backup> backups);

@@ -132,22 +132,49 @@ bool isEditable(std::string_view text)
     return joinedTop.find("\"\"\"") == std::string::npos && joinedTop.find("'''") == std::string::npos;
 }
 
-State state(std::string_view text, std::string_view hookPath)
+namespace {
+
+/// The one top-level notify line, with whether another notify stands in the way; nothing when there is none.
+struct NotifyLine {
+    std::optional<std::string_view> line;
+    bool other = false;
+};
+
+NotifyLine notifyLine(std::string_view text)
 {
-    if (!isEditable(text)) return State::unsupported;
     const auto all = lines(text);
     for (std::string_view line : all) {
-        if (found(*patterns().notifyTable, trimmed(line))) return State::otherNotify;
+        if (found(*patterns().notifyTable, trimmed(line))) return {std::nullopt, true};
     }
     std::vector<std::string_view> notifyLines;
     for (std::string_view line : topLevel(all)) {
         if (found(*patterns().notifyKey, trimmed(line))) notifyLines.push_back(line);
     }
-    if (notifyLines.empty()) return State::notConnected;
-    if (notifyLines.size() > 1) return State::otherNotify;
-    const auto path = oursPath(notifyLines.front());
-    if (!path) return State::otherNotify;
-    return unescaped(*path) == hookPath ? State::connected : State::outdated;
+    if (notifyLines.size() > 1) return {std::nullopt, true};
+    if (notifyLines.empty()) return {};
+    return {notifyLines.front(), false};
+}
+
+}  // namespace
+
+State state(std::string_view text, std::string_view hookPath)
+{
+    if (!isEditable(text)) return State::unsupported;
+    const NotifyLine notify = notifyLine(text);
+    if (notify.other) return State::otherNotify;
+    if (!notify.line) return State::notConnected;
+    const auto named = namedHelper(text);
+    if (!named) return State::otherNotify;
+    return *named == hookPath ? State::connected : State::outdated;
+}
+
+std::optional<std::string> namedHelper(std::string_view text)
+{
+    if (!isEditable(text)) return std::nullopt;
+    const NotifyLine notify = notifyLine(text);
+    const auto path = notify.line ? oursPath(*notify.line) : std::nullopt;
+    if (!path) return std::nullopt;
+    return unescaped(*path);
 }
 
 std::optional<std::string> install(std::string_view text, std::string_view hookPath)

@@ -21,6 +21,8 @@ enum class State {
 };
 
 State state(std::string_view text, std::string_view hookPath);
+/// The helper our notify line names; nothing when the file holds no line of ours, or cannot be edited.
+std::optional<std::string> namedHelper(std::string_view text);
 /// The new text, or nothing when the file must stay as it is (`otherNotify`, `unsupported`). Our line goes
 /// first in the file, where it is a top-level key even when the file starts with a table.
 std::optional<std::string> install(std::string_view text, std::string_view hookPath);

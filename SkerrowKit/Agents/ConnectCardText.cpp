@@ -1,16 +1,13 @@
 #include "SkerrowKit/Agents/ConnectCardText.h"
 
 #include "SkerrowKit/Support/Localization.h"
-
-#include <filesystem>
+#include "SkerrowKit/Support/PathComponents.h"
 
 namespace skerrow::ConnectCardText {
 
 namespace {
 
 std::string undo() { return L("Para desfazer: Preferências > Agentes > Conexões > Desconectar."); }
-
-std::string plain(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
 
 }  // namespace
 
@@ -29,6 +26,16 @@ Full full(bool updating)
               "aqui também; sem resposta, continuam no terminal. Tudo fica num canal local do seu usuário; nada sai "
               "do computador.") +
                 " " + undo(),
+            L("Grava no ~/.claude/settings.json, com backup.") + " " + undo()};
+}
+
+Full repointing(const OtherHelper& other)
+{
+    const std::string where = L("Os hooks do Brimlet no ~/.claude/settings.json chamam %@, e não o programa deste "
+                                "Brimlet, %@.",
+                                other.named, other.here);
+    return {L("Os hooks do Claude Code chamam outro Brimlet"), where, L("Apontar para este"),
+            where + " " + L("Apontar para este regrava só os do Brimlet, com backup antes."),
             L("Grava no ~/.claude/settings.json, com backup.") + " " + undo()};
 }
 
@@ -54,9 +61,8 @@ std::vector<std::string> candidates(const std::string& home)
 std::optional<std::string> installedCopy(const std::vector<std::string>& candidates, const std::string& running,
                                          const std::function<bool(const std::string&)>& exists)
 {
-    const std::string self = plain(running);
     for (const auto& candidate : candidates) {
-        if (exists(candidate) && plain(candidate) != self) return candidate;
+        if (exists(candidate) && !samePath(candidate, running)) return candidate;
     }
     return std::nullopt;
 }

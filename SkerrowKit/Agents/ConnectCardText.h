@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Agents/HookTarget.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ struct Full {
     bool operator==(const Full&) const = default;
 };
 Full full(bool updating);
+/// The full card when our hooks run another program than the one beside this app: it points them at this one.
+Full repointing(const OtherHelper& other);
 
 /// The one-line strip always invites to connect.
 std::string stripTitle();

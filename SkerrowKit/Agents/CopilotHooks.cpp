@@ -119,6 +119,18 @@ bool isOurs(const std::optional<std::string>& bytes)
     });
 }
 
+std::optional<std::string> namedHelper(const std::optional<std::string>& bytes)
+{
+    if (!isOurs(bytes)) return std::nullopt;
+    const auto root = parseJSONObject(*bytes);
+    for (const json& list : root->at("hooks")) {
+        for (const json& hook : list) {
+            if (const std::string* exec = HookPayload::text(hook, "exec")) return *exec;
+        }
+    }
+    return std::nullopt;
+}
+
 bool isUpToDate(const std::optional<std::string>& bytes, std::string_view binaryPath)
 {
     const auto current = bytes ? parseJSON(*bytes) : std::nullopt;

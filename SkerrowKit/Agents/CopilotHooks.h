@@ -28,6 +28,8 @@ inline constexpr std::array<std::string_view, 10> events = {
 std::string configFile(std::string_view binaryPath);
 /// Whether the file is one we wrote (for any helper location and event list).
 bool isOurs(const std::optional<std::string>& bytes);
+/// The helper our file runs (the first hook's "exec"); nothing when the file is not ours.
+std::optional<std::string> namedHelper(const std::optional<std::string>& bytes);
 /// Whether the file is, as JSON, exactly what `configFile` writes now.
 bool isUpToDate(const std::optional<std::string>& bytes, std::string_view binaryPath);
 

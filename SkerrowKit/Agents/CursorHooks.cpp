@@ -106,6 +106,21 @@ bool CursorHooks::isInstalled(const Bytes& bytes)
     });
 }
 
+std::optional<std::string> CursorHooks::namedHelper(const Bytes& bytes)
+{
+    const auto root = ClaudeHookSettings::object(bytes);
+    if (!root) return std::nullopt;
+    const auto hooks = root->find("hooks");
+    if (hooks == root->end() || !hooks->is_object()) return std::nullopt;
+    for (const json& entries : *hooks) {
+        if (!isArrayOfObjects(entries)) continue;
+        for (const json& entry : entries) {
+            if (isOurEntry(entry)) return ClaudeHookSettings::firstShellWord(*HookPayload::text(entry, "command"));
+        }
+    }
+    return std::nullopt;
+}
+
 bool CursorHooks::isUpToDate(const Bytes& bytes, std::string_view binaryPath)
 {
     const auto root = ClaudeHookSettings::object(bytes);

@@ -37,6 +37,8 @@ struct CursorHooks {
     /// `'<path>' --cursor 2>/dev/null || true`, each single quote of the path written as '\''.
     static std::string command(std::string_view binaryPath);
     static bool isInstalled(const Bytes& bytes);
+    /// The helper our first entry runs (its command's first shell word); nothing when no entry is ours.
+    static std::optional<std::string> namedHelper(const Bytes& bytes);
     /// Every hook of `events` holds an entry whose command is exactly the current one.
     static bool isUpToDate(const Bytes& bytes, std::string_view binaryPath);
     /// "hooks" is no object, or holds a value that is no array of objects.

@@ -54,6 +54,9 @@ bool isInstalled(const Bytes& bytes)
                                 [](const json& groups) { return holdsHook(groups, ClaudeHookSettings::isOurs); });
 }
 
+// The groups have the form of Claude Code's.
+std::optional<std::string> namedHelper(const Bytes& bytes) { return ClaudeHookSettings::namedHelper(bytes); }
+
 bool isDisabledInGemini(const Bytes& bytes)
 {
     const auto root = ClaudeHookSettings::object(bytes);

@@ -17,6 +17,8 @@ using Bytes = std::optional<std::string>;
 /// `'<path>' --gemini 2>/dev/null || true`, each single quote of the path written as '\''.
 std::string command(std::string_view binaryPath);
 bool isInstalled(const Bytes& bytes);
+/// The helper our first hook runs; nothing when none is ours.
+std::optional<std::string> namedHelper(const Bytes& bytes);
 /// Gemini's own hook configuration switches hooks off, or ours by name ("brimlet", or the former "skerrow").
 bool isDisabledInGemini(const Bytes& bytes);
 /// Gemini runs no settings hook in a folder the user has not trusted while its folder trust is on, which it is

@@ -79,6 +79,8 @@ std::optional<Message> message(std::string_view payload, const Place& place, con
 /// nothing for every other event (some agents put a hook's output into the model's context).
 std::string output(bool waitsForDecision, std::string_view reply);
 
+/// The flag of Claude Code's status-line command.
+inline constexpr std::string_view statusLineFlag = "--statusline";
 /// What `--statusline` prints for a status-line report: the rate limits' summary, or nothing.
 std::string statusLineOutput(std::string_view report);
 

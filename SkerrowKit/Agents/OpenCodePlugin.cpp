@@ -120,6 +120,19 @@ bool isOurs(const std::optional<std::string>& bytes)
     return bytes->find("\"" + std::string(flag) + "\"") != std::string::npos;
 }
 
+std::optional<std::string> namedHelper(const std::optional<std::string>& bytes)
+{
+    if (!isOurs(bytes)) return std::nullopt;
+    constexpr std::string_view declaration = "\nconst BIN = ";
+    const auto start = bytes->find(declaration);
+    if (start == std::string::npos) return std::nullopt;
+    const auto valueStart = start + declaration.size();
+    const auto end = bytes->find('\n', valueStart);
+    const auto value = parseJSON(std::string_view(*bytes).substr(valueStart, end - valueStart));
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
 bool isUpToDate(const std::optional<std::string>& bytes, std::string_view binaryPath)
 {
     return bytes && *bytes == source(binaryPath);

@@ -29,6 +29,8 @@ bool isOpenCode(std::string_view sessionID);
 std::string source(std::string_view binaryPath);
 /// UTF-8 text that begins with `marker` and passes the quoted flag to the helper.
 bool isOurs(const std::optional<std::string>& bytes);
+/// The helper our plugin runs (its `BIN`); nothing when the file is not ours.
+std::optional<std::string> namedHelper(const std::optional<std::string>& bytes);
 /// Byte for byte the current `source`.
 bool isUpToDate(const std::optional<std::string>& bytes, std::string_view binaryPath);
 /// The hook event for a payload of the plugin; nothing for an oversized or unparsable payload, an event that is

@@ -18,6 +18,36 @@ struct Texts {
     std::string_view other;
 };
 
+/// The agent's file that holds our hooks, as the user finds it.
+std::string_view place(ConnectableAgent agent)
+{
+    switch (agent) {
+    case ConnectableAgent::claudeCode: return "~/.claude/settings.json";
+    case ConnectableAgent::codex: return "~/.codex/config.toml";
+    case ConnectableAgent::gemini: return "~/.gemini/settings.json";
+    case ConnectableAgent::copilot: return "~/.copilot/hooks/brimlet.json";
+    case ConnectableAgent::cursor: return "~/.cursor/hooks.json";
+    case ConnectableAgent::openCode: return "~/.config/opencode/plugins/brimlet.js";
+    }
+    return {};
+}
+
+/// The file is wholly ours: it is written anew, with no backup of what it held.
+bool isWhollyOurs(ConnectableAgent agent)
+{
+    return agent == ConnectableAgent::copilot || agent == ConnectableAgent::openCode;
+}
+
+std::string elsewhereHelp(ConnectableAgent agent, const OtherHelper& other)
+{
+    const std::string rewrite = isWhollyOurs(agent)
+                                    ? L("\"Apontar para este\" grava o arquivo do Brimlet de novo.")
+                                    : L("\"Apontar para este\" regrava só os do Brimlet, com backup antes.");
+    return L("Os hooks em %@ chamam outro programa, %@, e não este Brimlet, em %@.", place(agent), other.named,
+             other.here) +
+           " " + rewrite;
+}
+
 Texts texts(ConnectableAgent agent)
 {
     switch (agent) {
@@ -58,15 +88,19 @@ Texts texts(ConnectableAgent agent)
     return {};
 }
 
-AgentConnectionRow claudeRow(State state, std::string_view error, bool canInstall)
+AgentConnectionRow claudeRow(State state, std::string_view error, bool canInstall,
+                             const std::optional<OtherHelper>& elsewhere)
 {
     const Texts t = texts(ConnectableAgent::claudeCode);
     const bool installed = state == State::connected || state == State::outdated;
+    const bool moved = state == State::outdated && elsewhere;
     AgentConnectionRow row{ConnectableAgent::claudeCode, L(t.name), {}, {}, canInstall};
-    row.help = !error.empty() ? std::string(error) : L(installed ? t.connected : t.other);
+    row.help = !error.empty() ? std::string(error)
+               : moved        ? elsewhereHelp(ConnectableAgent::claudeCode, *elsewhere)
+                              : L(installed ? t.connected : t.other);
     if (!error.empty()) row.controls.push_back(Control::error);
     if (installed) {
-        if (state == State::outdated && canInstall) row.controls.push_back(Control::update);
+        if (state == State::outdated && canInstall) row.controls.push_back(moved ? Control::repoint : Control::update);
         row.controls.push_back(Control::disconnect);
     } else {
         row.controls.push_back(Control::connect);
@@ -74,7 +108,7 @@ AgentConnectionRow claudeRow(State state, std::string_view error, bool canInstal
     return row;
 }
 
-std::vector<Control> controls(ConnectableAgent agent, State state)
+std::vector<Control> controls(ConnectableAgent agent, State state, bool moved)
 {
     const bool ownFile = agent == ConnectableAgent::copilot || agent == ConnectableAgent::cursor ||
                          agent == ConnectableAgent::openCode;
@@ -82,9 +116,11 @@ std::vector<Control> controls(ConnectableAgent agent, State state)
     case State::notConnected: return {Control::connect};
     case State::connected:
     case State::disabledInAgent: return {Control::disconnect};
-    case State::outdated:
-        if (ownFile) return {Control::reconnect, Control::disconnect};
-        return {Control::reconnect};
+    case State::outdated: {
+        const Control rewrite = moved ? Control::repoint : Control::reconnect;
+        if (ownFile) return {rewrite, Control::disconnect};
+        return {rewrite};
+    }
     case State::taken: return {Control::taken};
     case State::manual: return {Control::manual};
     }
@@ -121,6 +157,7 @@ std::string_view rawValue(ConnectionControl control)
     case Control::connect: return "connect";
     case Control::reconnect: return "reconnect";
     case Control::update: return "update";
+    case Control::repoint: return "repoint";
     case Control::disconnect: return "disconnect";
     case Control::taken: return "taken";
     case Control::manual: return "manual";
@@ -128,17 +165,21 @@ std::string_view rawValue(ConnectionControl control)
     return {};
 }
 
-AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall)
+AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall,
+                       const std::optional<OtherHelper>& elsewhere)
 {
-    if (agent == ConnectableAgent::claudeCode) return claudeRow(state, error, canInstall);
+    if (agent == ConnectableAgent::claudeCode) return claudeRow(state, error, canInstall, elsewhere);
     const Texts t = texts(agent);
-    AgentConnectionRow row{agent, L(t.name), {}, controls(agent, state), canInstall};
+    const bool moved = state == State::outdated && elsewhere;
+    AgentConnectionRow row{agent, L(t.name), {}, controls(agent, state, moved), canInstall};
     if (agent == ConnectableAgent::gemini && state == State::disabledInAgent) {
         // Gemini's own switch explains the row better than any error of ours.
         row.help = L("Os hooks estão desligados no próprio Gemini (hooksConfig no settings.json); as sessões não "
                      "chegam à ilha.");
     } else if (!error.empty()) {
         row.help = std::string(error);
+    } else if (moved) {
+        row.help = elsewhereHelp(agent, *elsewhere);
     } else {
         row.help = L(state == State::connected ? t.connected : t.other);
     }
@@ -151,21 +192,32 @@ void noteTrustedFoldersOnly(AgentConnectionRow& row)
                         "não chegam à ilha.");
 }
 
-ConnectionPreview preview(ConnectableAgent agent)
+ConnectionPreview preview(ConnectableAgent agent, bool repointing)
 {
+    const std::string button = L(repointing ? "Apontar para este" : "Conectar");
+    if (repointing) {
+        return {L("Isto substituirá os hooks do Brimlet em %@", place(agent)),
+                isWhollyOurs(agent) ? L("O arquivo é só do Brimlet e é gravado de novo, agora chamando este programa.")
+                                    : L(backupNote),
+                button};
+    }
     switch (agent) {
-    case ConnectableAgent::claudeCode: return {L("Isto será acrescentado ao ~/.claude/settings.json"), L(backupNote)};
-    case ConnectableAgent::codex: return {L("Isto será acrescentado ao ~/.codex/config.toml"), L(backupNote)};
-    case ConnectableAgent::gemini: return {L("Isto será acrescentado ao ~/.gemini/settings.json"), L(backupNote)};
+    case ConnectableAgent::claudeCode:
+        return {L("Isto será acrescentado ao ~/.claude/settings.json"), L(backupNote), button};
+    case ConnectableAgent::codex: return {L("Isto será acrescentado ao ~/.codex/config.toml"), L(backupNote), button};
+    case ConnectableAgent::gemini:
+        return {L("Isto será acrescentado ao ~/.gemini/settings.json"), L(backupNote), button};
     case ConnectableAgent::copilot:
         return {L("Isto será gravado em ~/.copilot/hooks/brimlet.json"),
-                L("Arquivo novo, só do Brimlet: nenhum outro arquivo do Copilot muda. Desconectar apaga só ele.")};
-    case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote)};
+                L("Arquivo novo, só do Brimlet: nenhum outro arquivo do Copilot muda. Desconectar apaga só ele."),
+                button};
+    case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote), button};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
                 L("Arquivo novo, só do Brimlet. Numa pasta do OpenCode ainda sem pacotes, também uma pasta "
                   "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
-                  "plugins a cada início. Desconectar apaga o que o Brimlet criou.")};
+                  "plugins a cada início. Desconectar apaga o que o Brimlet criou."),
+                button};
     }
     return {};
 }

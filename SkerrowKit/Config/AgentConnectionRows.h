@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SkerrowKit/Agents/HookTarget.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -26,7 +28,7 @@ enum class ConnectionState {
 };
 
 /// One control of a connection row, in the row's order.
-enum class ConnectionControl { error, connect, reconnect, update, disconnect, taken, manual };
+enum class ConnectionControl { error, connect, reconnect, update, repoint, disconnect, taken, manual };
 
 /// A connection row of the Agents page: its label and the controls its state offers.
 struct AgentConnectionRow {
@@ -34,7 +36,7 @@ struct AgentConnectionRow {
     std::string name;
     std::string help;
     std::vector<ConnectionControl> controls;
-    /// "Conectar", "Reconectar" and "Atualizar" can work: the helper is there.
+    /// "Conectar", "Reconectar", "Atualizar" and "Apontar para este" can work: the helper is there.
     bool installEnabled = false;
 
     bool operator==(const AgentConnectionRow&) const = default;
@@ -44,6 +46,8 @@ struct AgentConnectionRow {
 struct ConnectionPreview {
     std::string title;
     std::string note;
+    /// The sheet's button.
+    std::string button;
     bool operator==(const ConnectionPreview&) const = default;
 };
 
@@ -59,15 +63,18 @@ std::optional<ConnectableAgent> fromRawValue(std::string_view raw);
 std::string_view rawValue(ConnectionControl control);
 
 /// The row of an agent. `error` is the service's last error (empty for none); Claude Code knows only
-/// not connected, connected and outdated.
-AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall);
+/// not connected, connected and outdated. Outdated hooks that run `elsewhere`, another program than this one,
+/// say so and offer to point them at this program.
+AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::string_view error, bool canInstall,
+                       const std::optional<OtherHelper>& elsewhere = std::nullopt);
 
 /// A connected Gemini row when Gemini's folder trust is on: the help says that the sessions of other folders do
 /// not reach the island.
 void noteTrustedFoldersOnly(AgentConnectionRow& row);
 
-/// The headline and note of the agent's preview sheet.
-ConnectionPreview preview(ConnectableAgent agent);
+/// The headline, note and button of the agent's preview sheet; `repointing` when the sheet writes our hooks anew
+/// for this program in place of those for another.
+ConnectionPreview preview(ConnectableAgent agent, bool repointing = false);
 
 }  // namespace AgentConnectionRows
 }  // namespace skerrow

@@ -8,13 +8,6 @@
 namespace skerrow {
 namespace {
 
-constexpr std::string_view demoFlag = "--demo";
-constexpr std::string_view editFlag = "--editar-inicio";
-constexpr std::string_view welcomeFlag = "--boas-vindas";
-constexpr std::string_view openOption = "--abrir";
-constexpr std::string_view cycleOption = "--abrir-fechar";
-constexpr std::string_view moodOption = "--carinha";
-
 std::optional<int> positiveCount(std::string_view text)
 {
     if (text.starts_with('+')) text.remove_prefix(1);

@@ -4,8 +4,10 @@
 #include "SkerrowKit/Agents/AgentMood.h"
 #include "SkerrowKit/Island/IslandTab.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skerrow {
@@ -14,6 +16,27 @@ namespace skerrow {
 /// occurrence only and takes the next argument as its value; a missing or bad value leaves the option without
 /// effect. Everything else is set aside.
 struct LaunchArguments {
+    /// One option as `--help` lists it: its name, the name of its value (empty for a flag) and what it does.
+    struct Option {
+        std::string_view name;
+        std::string_view value;
+        std::string_view help;
+    };
+    static constexpr std::string_view demoFlag = "--demo";
+    static constexpr std::string_view editFlag = "--editar-inicio";
+    static constexpr std::string_view welcomeFlag = "--boas-vindas";
+    static constexpr std::string_view openOption = "--abrir";
+    static constexpr std::string_view cycleOption = "--abrir-fechar";
+    static constexpr std::string_view moodOption = "--carinha";
+    static constexpr std::array<Option, 6> options = {{
+        {openOption, "aba", "abre a ilha nessa aba um segundo depois de iniciar"},
+        {cycleOption, "n", "abre e fecha a ilha n vezes"},
+        {moodOption, "humor", "mostra a carinha de um agente nesse humor"},
+        {editFlag, "", "começa com o Início em modo de edição"},
+        {welcomeFlag, "", "abre a janela de boas-vindas"},
+        {demoFlag, "", "não traz os dados da identidade anterior"},
+    }};
+
     /// "--demo": no migration of the former identity.
     bool demo = false;
     /// "--editar-inicio": Home starts in edit mode.

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Support/PathComponents.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace skerrow {
@@ -41,6 +42,11 @@ std::string standardizedPath(std::string_view path, std::string_view home)
         out += kept[i];
     }
     return out;
+}
+
+bool samePath(std::string_view a, std::string_view b)
+{
+    return std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
 }
 
 }  // namespace skerrow

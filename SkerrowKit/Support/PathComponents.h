@@ -14,4 +14,8 @@ std::string lastPathComponent(std::string_view path);
 /// trailing "/" is left except for "/" itself. The file system is not asked, so links stay as written.
 std::string standardizedPath(std::string_view path, std::string_view home);
 
+/// Whether two paths name one place once made plain ("." and ".." resolved, repeated "/" merged); the file system
+/// is not asked, so links are not followed.
+bool samePath(std::string_view a, std::string_view b);
+
 }  // namespace skerrow

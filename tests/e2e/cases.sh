@@ -205,14 +205,23 @@ bad-input)
     printf '{"islandSize": "large", broken' >"$prefs"
     # A socket file left by a crash: bound once, its process gone.
     python3 -c "import socket,sys; s=socket.socket(socket.AF_UNIX); s.bind(sys.argv[1])" "$XDG_RUNTIME_DIR/brimlet/instance.sock"
-    start --zzz --abrir banana --carinha
+    # An option it does not know: one line on standard error, exit 2, and nothing started or touched.
+    status=0
+    refusal=$("$brimlet" --zzz --abrir home 2>&1 >/dev/null) || status=$?
+    [ "$status" -eq 2 ] || fail "an unknown option ended with $status, not 2"
+    [ "$refusal" = "brimlet: opção desconhecida: --zzz (brimlet --help mostra as opções)" ] ||
+        fail "the refusal says: $refusal"
+    [ "$(own_processes)" -eq 0 ] && [ ! -e "$data/hook.sock" ] || fail "an unknown option started the app"
+    [ "$(ls "$(dirname "$prefs")")" = "$(basename "$prefs")" ] || fail "an unknown option touched the preferences"
+    [ -S "$XDG_RUNTIME_DIR/brimlet/instance.sock" ] || fail "an unknown option cleared the instance socket"
+    # Known options with values it cannot use are set aside, and the app starts.
+    start --abrir banana --carinha
     wait_for "[ -S $data/hook.sock ]" || fail "no hook socket"
     wait_for "ls $(dirname "$prefs") | grep -q corrupt" || fail "the unreadable preferences were not kept aside"
     aside=$(ls "$(dirname "$prefs")" | grep corrupt)
     [ -f "$prefs" ] || fail "the preferences file is missing after it was set aside"
     [ "$(cat "$(dirname "$prefs")/$aside")" = '{"islandSize": "large", broken' ] || fail "the kept file changed"
-    for said in "not a JSON object" "argumento de início ignorado: --zzz" "argumento de início ignorado: banana" \
-        "did not end cleanly"; do
+    for said in "not a JSON object" "argumento de início ignorado: banana" "did not end cleanly"; do
         grep -q "$said" "$log" || fail "the log does not say: $said"
     done
     "$brimlet" >>"$log" 2>&1 || fail "a second launch could not reach the first"

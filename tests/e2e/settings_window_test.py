@@ -2,9 +2,9 @@
 """The preferences window of the real binary, driven with the pointer and the keyboard as a user drives it: a
 second launch opens it, the search chooses a page, the Tabs page changes what the live island offers, About
 copies the diagnostics report to the clipboard, and the Agents page connects Claude Code so that an agent's event
-reaches the island; Geral starts the program at login, records hotkeys that the X server then grabs, and Módulos
-starts and stops services at once. Run by ctest under xvfb-run:
-settings_window_test.py <brimlet> <grab-probe> <case>."""
+reaches the island, or points the hooks of a clone that moved at this program; Geral starts the program at
+login, records hotkeys that the X server then grabs, and Módulos starts and stops services at once. Run by ctest
+under xvfb-run: settings_window_test.py <brimlet> <grab-probe> <case>."""
 
 import json
 import os
@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, preferences_window, run, settled, wait_for  # noqa: E402
+from harness import App, Screenshot, check, fake_opener, preferences_window, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
@@ -60,6 +60,7 @@ def wheel(origin, button, times=1):
 
 
 BUTTON = (63, 63, 66)
+REPOINT = (539, 166)  # "Apontar para este" of Claude Code, whose help names both programs
 OFF_SWITCH = (74, 74, 78)
 
 
@@ -126,11 +127,13 @@ def tabs(binary):
 
 
 def about(binary):
-    """"Copiar" of Sobre puts a fresh report on the X clipboard, the home folder shown as "~"."""
+    """"Copiar" of Sobre puts a fresh report on the X clipboard, the home folder shown as "~"; "Abrir" of
+    Privacidade opens the privacy text the build keeps beside the program."""
+    opened = fake_opener(tempfile.mkdtemp(prefix="brimlet-opener-", dir="/tmp"))
     with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
         origin = open_preferences(app)
         search(app, origin, "relatar", "about")
-        click(origin, 690, 498)
+        click(origin, 690, 409)
 
         def clipboard():
             out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
@@ -140,6 +143,13 @@ def about(binary):
         report = wait_for(clipboard, 30, "the report on the clipboard")
         check(app.home not in report, "the report shows the home folder")
         check("Log: none" in report, "the report keeps no log lines")
+
+        wheel(origin, 5, 30)
+        click(origin, 700, 472)  # Abrir of Privacidade, the last row
+        wait_for(lambda: os.path.exists(opened), 30, "the privacy text opened")
+        address = open(opened).read().split()
+        privacy = os.path.join(os.path.dirname(os.path.dirname(binary)), "share", "doc", "brimlet", "PRIVACY.md")
+        check(address == ["file://" + os.path.realpath(privacy)], f"opened {address}")
 
 
 def connect(binary):
@@ -180,6 +190,48 @@ def connect(binary):
             with open(os.path.join(FIXTURES, fixture), "rb") as payload:
                 subprocess.run(["/bin/sh", "-c", command(event)], stdin=payload, check=True, timeout=15,
                                env=app.env, capture_output=True)
+        app.wait_log(r"^activityPanel=1$", timeout=30, after=started)
+
+
+def moved(binary):
+    """Claude Code's hooks still run the helper of a clone that has moved: the Agents page says so, and its
+    "Apontar para este" opens the usual sheet, whose button writes the hooks anew for this program with a backup;
+    the command written there brings the fixtures' session to the island."""
+    with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        settings = os.path.join(app.home, ".claude", "settings.json")
+        os.makedirs(os.path.dirname(settings))
+        old = "/tmp/a clone that moved/build/ci/bin/brimlet-hook"
+        original = json.dumps({"model": "x", "hooks": {"Stop": [{"hooks": [
+            {"type": "command", "command": f"'{old}' 2>/dev/null || true"}]}]}}, indent=2) + "\n"
+        with open(settings, "w") as f:
+            f.write(original)
+        origin = open_preferences(app)
+        search(app, origin, "codex", "agents")
+        rest(origin)
+        check(open(settings).read() == original, "opening the Agents page changed settings.json")
+
+        click(origin, *REPOINT)
+        time.sleep(0.5)
+        check(open(settings).read() == original, "the sheet alone wrote settings.json")
+        run("xdotool", "key", "Return")
+        here = os.path.join(os.path.dirname(os.path.realpath(binary)), "brimlet-hook")
+        wait_for(lambda: here in open(settings).read(), 30, "the hooks for this program in settings.json")
+        text = open(settings).read()
+        check(old not in text, "a hook still runs the moved clone's helper")
+        written = json.loads(text)
+        check(written.get("model") == "x", "the user's settings were lost")
+        backups = [n for n in os.listdir(os.path.dirname(settings)) if n.startswith("settings.json.skerrow-backup-")]
+        check(len(backups) == 1, f"backups: {backups}")
+        check(open(os.path.join(os.path.dirname(settings), backups[0])).read() == original, "the backup differs")
+
+        started = app.log()[-1][0]
+        for event, fixture in (("SessionStart", "SessionStart/p_list.startup.json"),
+                               ("UserPromptSubmit", "UserPromptSubmit/i_manual_nothing.json")):
+            command = next(hook["command"] for group in written["hooks"][event] for hook in group["hooks"]
+                           if here in hook.get("command", ""))
+            with open(os.path.join(FIXTURES, fixture), "rb") as payload:
+                subprocess.run(["/bin/sh", "-c", command], stdin=payload, check=True, timeout=15, env=app.env,
+                               capture_output=True)
         app.wait_log(r"^activityPanel=1$", timeout=30, after=started)
 
 
@@ -405,7 +457,7 @@ def timer(binary):
             wait_for(lambda: preferences(app).get("meetingStopwatch") is True, 30, "the stopwatch switch stored")
 
 
-CASES = {f.__name__: f for f in (tabs, about, connect, nohelper, general, hotkeys, modules, timer)}
+CASES = {f.__name__: f for f in (tabs, about, connect, moved, nohelper, general, hotkeys, modules, timer)}
 
 if __name__ == "__main__":
     binary, probe, case = sys.argv[1], sys.argv[2], sys.argv[3]

@@ -56,7 +56,9 @@ SettingsForm {
     }
 
     SettingsGroup {
+        objectName: "coffee"
         width: parent.width
+        visible: page.pane !== null && page.pane.offersCoffee
         SettingsRow {
             width: parent.width
             title: qsTr("O Brimlet é grátis")
@@ -108,7 +110,9 @@ SettingsForm {
     }
 
     SettingsGroup {
+        objectName: "links"
         width: parent.width
+        visible: page.pane !== null && page.pane.links.length > 0
         Repeater {
             model: page.pane ? page.pane.links : []
             // qmllint disable unqualified
@@ -116,8 +120,9 @@ SettingsForm {
                 id: link
                 required property var modelData
                 width: parent ? parent.width : 0
+                objectName: "link-" + modelData.title
                 title: modelData.title
-                help: modelData.url
+                help: modelData.shown
                 SettingsButton {
                     text: qsTr("Abrir")
                     font: Theme.font.caption

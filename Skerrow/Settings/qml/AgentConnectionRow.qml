@@ -38,6 +38,14 @@ SettingsRow {
         text: qsTr("Reconectar")
         onClicked: row.connectClicked()
     }
+    // The hooks run another program: the preview sheet shows what pointing them at this one writes.
+    SettingsButton {
+        objectName: "repoint"
+        visible: row.offered.indexOf("repoint") >= 0
+        enabled: row.connection.installEnabled === true
+        text: qsTr("Apontar para este")
+        onClicked: row.connectClicked()
+    }
     SettingsButton {
         objectName: "update"
         visible: row.offered.indexOf("update") >= 0

@@ -15,6 +15,7 @@ SettingsForm {
         sheet.title = page.pane.previewTitle(agent)
         sheet.note = page.pane.previewNote(agent)
         sheet.preview = page.pane.previewText(agent)
+        sheet.connectTitle = page.pane.previewButton(agent)
         sheet.connectAlwaysEnabled = agent === "claudeCode"
         sheet.open()
     }

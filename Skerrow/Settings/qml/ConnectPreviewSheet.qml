@@ -12,6 +12,7 @@ Popup {
     property string preview
     // Claude Code's sheet connects even with an empty text.
     property bool connectAlwaysEnabled: false
+    property string connectTitle: qsTr("Conectar")
 
     signal connectRequested()
 
@@ -87,7 +88,7 @@ Popup {
                 SettingsButton {
                     id: connect
                     objectName: "sheetConnect"
-                    text: qsTr("Conectar")
+                    text: sheet.connectTitle
                     enabled: sheet.connectAlwaysEnabled || sheet.preview.length > 0
                     onClicked: {
                         sheet.close()

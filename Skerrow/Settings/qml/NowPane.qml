@@ -215,7 +215,6 @@ SettingsForm {
             key: PreferenceKeys.bluetoothEnabled
             title: qsTr("Avisar quando AirPods e outros conectam")
             help: qsTr("Nome e tipo do dispositivo na ilha fechada por alguns segundos.")
-                + "\n" + qsTr("Os avisos de Bluetooth ainda não aparecem nesta versão.")
         }
     }
     SettingsGroup {

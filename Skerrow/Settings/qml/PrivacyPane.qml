@@ -51,8 +51,8 @@ SettingsForm {
         objectName: "permissions"
         width: parent.width
         header: qsTr("Permissões")
-        footer: qsTr("Sem telemetria, sem conta. A rede: a capa do Spotify e, só se você ligar, a % do plano na Anthropic e o clima no Open-Meteo.")
-            + "\n" + qsTr("Detalhes em PRIVACY.md no repositório.")
+        footer: qsTr("Sem telemetria, sem conta. A rede: a capa que o tocador indica e, só se você ligar, a letra, o clima, a % do plano, o aviso no celular, o GitHub e os computadores pareados.")
+            + "\n" + qsTr("Detalhes em PRIVACY.md, que vem com o programa: Sobre › Privacidade o abre.")
 
         Repeater {
             model: page.pane ? page.pane.permissions : []

@@ -54,9 +54,10 @@ bool isSaneDuration(double duration)
 
 }  // namespace
 
-std::string LRCLibAPI::userAgent(std::string_view version, std::string_view sourcePage)
+std::string LRCLibAPI::userAgent(std::string_view version, const std::optional<std::string>& sourcePage)
 {
-    return "Brimlet/" + std::string(version) + " (" + std::string(sourcePage) + ")";
+    const std::string product = "Brimlet/" + std::string(version);
+    return sourcePage ? product + " (" + *sourcePage + ")" : product;
 }
 
 std::optional<std::string> LRCLibAPI::getURL(std::string_view artist, std::string_view track, std::string_view album,

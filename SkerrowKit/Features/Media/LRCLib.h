@@ -47,8 +47,8 @@ inline constexpr double longestDuration = 86400;
 /// How far a search result's duration may be from the track's.
 inline constexpr double durationTolerance = 3;
 
-/// "Brimlet/<version> (<source page>)".
-std::string userAgent(std::string_view version, std::string_view sourcePage);
+/// "Brimlet/<version> (<source page>)", or "Brimlet/<version>" for a build without one.
+std::string userAgent(std::string_view version, const std::optional<std::string>& sourcePage);
 /// The exact lookup; nothing for a duration that is not above 0 and at most a day.
 std::optional<std::string> getURL(std::string_view artist, std::string_view track, std::string_view album,
                                   double duration);

@@ -8,6 +8,7 @@
 #include "SkerrowKit/Agents/CopilotHooks.h"
 #include "SkerrowKit/Agents/CursorHooks.h"
 #include "SkerrowKit/Agents/GeminiHookSettings.h"
+#include "SkerrowKit/Agents/HookTarget.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
 
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QSignalSpy>
 #include <QVariant>
 
 #include <chrono>
@@ -805,5 +807,70 @@ TEST(AgentHookServices, connectingNeedsAnExecutableHelper)
         EXPECT_EQ(GeminiHookService(context).canInstall(), c.canInstall);
         EXPECT_EQ(CopilotHookService(context).canInstall(), c.canInstall);
         EXPECT_EQ(OpenCodePluginService(context).canInstall(), c.canInstall);
+    }
+}
+
+TEST(AgentHookServices, hooksWrittenForAnotherProgramAreToldAndPointedAtThisOne)
+{
+    struct Agent {
+        const char* name;
+        std::function<std::unique_ptr<AgentHookService>(AgentHookContext)> make;
+        fs::path file;  ///< relative to the home
+        bool backedUp;  ///< the file is the agent's own, kept in a backup before our edit
+    };
+    const auto make = []<typename Service>(Service*) {
+        return [](AgentHookContext c) -> std::unique_ptr<AgentHookService> {
+            return std::make_unique<Service>(std::move(c));
+        };
+    };
+    const Agent agents[] = {
+        {"Codex", make(static_cast<CodexHookService*>(nullptr)), ".codex/config.toml", true},
+        {"Cursor", make(static_cast<CursorHookService*>(nullptr)), ".cursor/hooks.json", true},
+        {"Gemini", make(static_cast<GeminiHookService*>(nullptr)), ".gemini/settings.json", true},
+        {"Copilot", make(static_cast<CopilotHookService*>(nullptr)), ".copilot/hooks/brimlet.json", false},
+        {"OpenCode", make(static_cast<OpenCodePluginService*>(nullptr)), "config/opencode/plugins/brimlet.js", false},
+    };
+    for (const Agent& agent : agents) {
+        SCOPED_TRACE(agent.name);
+        Home h;
+        const fs::path file = h.root / agent.file;
+        fs::create_directories(file.parent_path());
+        // The hooks were written by a build in a clone that has moved since, or by another installed copy.
+        AgentHookContext before = h.context();
+        before.helperPath = (h.root / "old clone" / "it's" / "brimlet-hook").string();
+        test::writeFile(before.helperPath, "#!/bin/sh\nexit 0\n");
+        ::chmod(before.helperPath.c_str(), 0755);
+        auto old = agent.make(before);
+        old->install();
+        ASSERT_TRUE(old->lastError().isEmpty()) << old->lastError().toStdString();
+        const QVariant connected = old->property("state");
+        EXPECT_EQ(old->namedHelper(), before.helperPath);
+
+        auto service = agent.make(h.context());
+        EXPECT_EQ(service->namedHelper(), std::nullopt) << "nothing read yet";
+        QSignalSpy told(service.get(), &AgentHookService::namedHelperChanged);
+        service->refresh();
+        EXPECT_NE(service->property("state"), connected);
+        EXPECT_EQ(service->namedHelper(), before.helperPath);
+        EXPECT_EQ(HookTarget::elsewhere(service->namedHelper(), h.helper), (OtherHelper{before.helperPath, h.helper}));
+        EXPECT_EQ(told.count(), 1);
+
+        auto background = agent.make(h.context());
+        background->refreshInBackground();
+        ASSERT_TRUE(test::waitUntil([&] { return background->namedHelper() == before.helperPath; }));
+
+        const std::string name = file.filename().string();
+        const auto backupsBefore = backups(file.parent_path(), name).size();
+        service->install();
+        EXPECT_TRUE(service->lastError().isEmpty()) << service->lastError().toStdString();
+        EXPECT_EQ(service->property("state"), connected);
+        EXPECT_EQ(service->namedHelper(), h.helper);
+        EXPECT_EQ(HookTarget::elsewhere(service->namedHelper(), h.helper), std::nullopt);
+        EXPECT_EQ(told.count(), 2);
+        EXPECT_EQ(test::readFile(file).find(before.helperPath), std::string::npos) << "the old path is gone";
+        EXPECT_EQ(backups(file.parent_path(), name).size(), backupsBefore + (agent.backedUp ? 1 : 0));
+
+        service->uninstall();
+        EXPECT_EQ(service->namedHelper(), std::nullopt);
     }
 }

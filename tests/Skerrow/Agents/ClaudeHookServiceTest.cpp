@@ -174,3 +174,51 @@ TEST_F(ClaudeHookServiceTest, demonstrationStateStandsInUntilTheNextLook)
     EXPECT_FALSE(service.hooksUpToDate());
     EXPECT_EQ(installedSignals, (std::vector<bool>{true, false}));
 }
+
+TEST_F(ClaudeHookServiceTest, hooksForAnotherProgramArePointedAtThisOneWithTheStatusLine)
+{
+    const std::string old = "/home/ana/old clone/build/ci/bin/brimlet-hook";
+    struct Case {
+        const char* name;
+        std::string statusLine;  ///< the file's status line command, empty for none
+        std::string statusLineAfter;
+    };
+    const std::string theirs = "~/bin/line.sh";
+    const Case cases[] = {
+        {"ours", ClaudeHookSettings::statusLineCommand(old),
+         ClaudeHookSettings::statusLineCommand(service.helperPath())},
+        {"theirs", theirs, theirs},
+        {"none", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = ClaudeHookSettings::install(std::string(R"({"model": "opus"})"),
+                                                        ClaudeHookSettings::command(old));
+        if (!c.statusLine.empty()) {
+            json file = json::parse(bytes);
+            file["statusLine"] = {{"type", "command"}, {"command", c.statusLine}};
+            bytes = file.dump(2);
+        }
+        test::writeFile(settingsPath, bytes);
+        service.refreshInstalled();
+        EXPECT_TRUE(service.hooksInstalled());
+        EXPECT_FALSE(service.hooksUpToDate());
+        EXPECT_EQ(service.namedHelper(), old);
+
+        int told = 0;
+        const auto connection = QObject::connect(&service, &ClaudeHookService::namedHelperChanged, [&] { ++told; });
+        const auto backupsBefore = test::namesIn(settingsPath.parent_path()).size();
+        service.repointHooks();
+        QObject::disconnect(connection);
+        EXPECT_TRUE(service.hooksError().isEmpty());
+        EXPECT_TRUE(service.hooksUpToDate());
+        EXPECT_EQ(service.namedHelper(), service.helperPath());
+        EXPECT_EQ(told, 1);
+        const json after = settings();
+        EXPECT_EQ(after["model"], "opus") << "the user's own settings stay";
+        EXPECT_EQ(test::readFile(settingsPath).find(old), std::string::npos) << "nothing runs the old program";
+        EXPECT_EQ(after.contains("statusLine") ? after["statusLine"]["command"].get<std::string>() : "",
+                  c.statusLineAfter);
+        EXPECT_GT(test::namesIn(settingsPath.parent_path()).size(), backupsBefore) << "a backup came first";
+    }
+}

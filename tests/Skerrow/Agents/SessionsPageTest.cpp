@@ -5,6 +5,8 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -84,6 +86,22 @@ TEST_F(SessionsPageTest, thePageFollowsTheHooksTheRequestsAndTheSessions)
         text.replace(at, ours.size(), "/old/place/brimlet-hook");
     }
     test::writeFile(settings, text);
+    claudeHooks.refreshInstalled();
+    EXPECT_EQ(page.page(), "update");
+    // They run another program (a clone that moved, another copy): the card says which, and points them here.
+    EXPECT_EQ(page.connectTexts().value("title"), "Os hooks do Claude Code chamam outro Brimlet");
+    EXPECT_EQ(page.connectTexts().value("button"), "Apontar para este");
+    const QString explanation = page.connectTexts().value("explanation").toString();
+    EXPECT_TRUE(explanation.contains("/old/place/brimlet-hook")) << explanation.toStdString();
+    EXPECT_TRUE(explanation.contains(QString::fromStdString(ours))) << explanation.toStdString();
+    page.installHooks();
+    EXPECT_EQ(page.page(), "list");
+    EXPECT_EQ(test::readFile(settings).find("/old/place/"), std::string::npos);
+
+    // Our entries for this program in an older shape: the update card.
+    nlohmann::json older = nlohmann::json::parse(test::readFile(settings));
+    older["hooks"].erase("SessionStart");
+    test::writeFile(settings, older.dump(2));
     claudeHooks.refreshInstalled();
     EXPECT_EQ(page.page(), "update");
     EXPECT_EQ(page.connectTexts().value("title"), "Atualizar a conexão com o Claude Code");

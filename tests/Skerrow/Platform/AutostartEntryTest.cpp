@@ -58,3 +58,38 @@ TEST(AutostartEntry, registeringWritesTheEntryAndUnregisteringRemovesIt)
     EXPECT_TRUE(AutostartEntry(folder.string(), "/usr/bin/brim\nlet").register_());
     EXPECT_FALSE(fs::exists(entry.path()));
 }
+
+TEST(AutostartEntry, theStartedProgramIsTheExecLinesFirstWordUnquoted)
+{
+    for (const char* path : {"/usr/bin/brimlet", "/home/a b/bin/brimlet", "/opt/$x/`y`/\"z\"/brimlet",
+                             "/opt/back\\slash/100%/brimlet", "/home/ana/código/brimlet"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(AutostartEntry::program(AutostartEntry::text(path)), path) << "what we write reads back";
+    }
+    struct Case {
+        const char* text;
+        std::optional<std::string> program;
+    };
+    const Case cases[] = {
+        {"[Desktop Entry]\nExec=brimlet --quiet\n", "brimlet"},
+        {"[Desktop Entry]\nExec=/usr/bin/brimlet %u\n", "/usr/bin/brimlet"},
+        {"[Desktop Entry]\nExec=\"/home/a b/brimlet\" --x\n", "/home/a b/brimlet"},
+        {"[Desktop Entry]\nExec=\"/home/a\\sb/brimlet\"\n", "/home/a b/brimlet"},
+        {"[Desktop Entry]\nExec=/home/a\\sb/brimlet\n", "/home/a"},  // an unquoted \s still parts words
+        {"[Desktop Action x]\nExec=/other\n[Desktop Entry]\nExec=/usr/bin/brimlet\n", "/usr/bin/brimlet"},
+        {"[Desktop Entry]\nExec=\"/usr/bin/brimlet\n", std::nullopt},
+        {"[Desktop Entry]\nExec=\n", std::nullopt},
+        {"[Desktop Entry]\nName=Brimlet\n", std::nullopt},
+        {"Exec=/usr/bin/brimlet\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AutostartEntry::program(c.text), c.program);
+    }
+
+    test::TempHome home;
+    AutostartEntry entry((home.path() / "autostart").string(), "/usr/bin/brimlet");
+    EXPECT_EQ(entry.startedProgram(), std::nullopt);
+    ASSERT_FALSE(entry.register_());
+    EXPECT_EQ(entry.startedProgram(), "/usr/bin/brimlet");
+}

@@ -1,5 +1,11 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Settings/AgentsPaneModel.h"
+#include "SkerrowKit/Agents/ClaudeHookSettings.h"
+#include "SkerrowKit/Agents/CodexConfig.h"
+#include "SkerrowKit/Agents/CopilotHooks.h"
+#include "SkerrowKit/Agents/CursorHooks.h"
+#include "SkerrowKit/Agents/GeminiHookSettings.h"
+#include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
@@ -472,4 +478,73 @@ TEST_F(AgentsPaneTest, anAgentSheetWithNothingToShowCannotConnect)
     EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), config);
     QTest::keyClick(&view, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !sheet->property("opened").toBool(); }));
+}
+
+TEST_F(AgentsPaneTest, hooksThatRunAnotherProgramArePointedAtThisOneFromTheirSheet)
+{
+    // Every agent's hooks were written by a build in a clone that has moved since.
+    const std::string old = (home() / "old clone" / "build" / "ci" / "bin" / "brimlet-hook").string();
+    struct Case {
+        const char* agent;
+        fs::path file;
+        std::string contents;
+        bool backedUp;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"claudeCode", home() / ".claude" / "settings.json",
+         ClaudeHookSettings::install(std::string(claudeSettings), ClaudeHookSettings::command(old)), true,
+         "~/.claude/settings.json"},
+        {"codex", home() / ".codex" / "config.toml", *CodexConfig::install("model = \"o3\"\n", old), true,
+         "~/.codex/config.toml"},
+        {"gemini", home() / ".gemini" / "settings.json",
+         GeminiHookSettings::install(std::string("{\"theme\": \"Default\"}\n"), GeminiHookSettings::command(old)), true,
+         "~/.gemini/settings.json"},
+        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", CopilotHooks::configFile(old), false,
+         "~/.copilot/hooks/brimlet.json"},
+        {"cursor", home() / ".cursor" / "hooks.json",
+         CursorHooks::install(std::string("{\"version\": 1, \"hooks\": {}}\n"), old), true, "~/.cursor/hooks.json"},
+        {"openCode", home() / "config" / "opencode" / "plugins" / "brimlet.js", OpenCodePlugin::source(old), false,
+         "~/.config/opencode/plugins/brimlet.js"},
+    };
+    for (const Case& c : cases) writeFile(c.file, c.contents);
+    QQuickView& view = harness.open("agents");
+    harness.claudeHooks().refreshInstalled();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.agent);
+        ASSERT_TRUE(waitUntil([&] { return control(c.agent, "repoint")->isVisible(); }));
+        EXPECT_TRUE(control(c.agent, "repoint")->isEnabled());
+        EXPECT_FALSE(control(c.agent, "reconnect")->isVisible());
+        EXPECT_FALSE(control(c.agent, "update")->isVisible());
+        EXPECT_TRUE(help(c.agent).contains(QString::fromStdString(old))) << help(c.agent).toStdString();
+        EXPECT_TRUE(help(c.agent).contains(BRIMLET_HOOK_PATH));
+        EXPECT_EQ(readFile(c.file), c.contents) << "the page only reads";
+
+        click(control(c.agent, "repoint"));
+        ASSERT_TRUE(waitUntil([&] { return find("sheetTitle") && find("sheetTitle")->isVisible(); }));
+        EXPECT_EQ(find("sheetTitle")->property("text").toString(),
+                  QString("Isto substituirá os hooks do Brimlet em ") + c.place);
+        EXPECT_EQ(find("sheetConnect")->property("text").toString(), "Apontar para este");
+        EXPECT_FALSE(find("previewText")->property("text").toString().isEmpty());
+        EXPECT_EQ(readFile(c.file), c.contents) << "nothing written before the sheet's button";
+        QTest::keyClick(&view, Qt::Key_Return);
+
+        ASSERT_TRUE(waitUntil([&] { return control(c.agent, "disconnect")->isVisible(); }));
+        EXPECT_FALSE(control(c.agent, "repoint")->isVisible());
+        const std::string after = readFile(c.file);
+        EXPECT_EQ(after.find(old), std::string::npos) << after;
+        EXPECT_NE(after.find(BRIMLET_HOOK_PATH), std::string::npos);
+        const auto names = namesIn(c.file.parent_path());
+        const auto backup = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+            return name.starts_with(c.file.filename().string() + ".skerrow-backup-");
+        });
+        if (c.backedUp) {
+            ASSERT_NE(backup, names.end());
+            EXPECT_EQ(readFile(c.file.parent_path() / *backup), c.contents);
+        } else {
+            EXPECT_EQ(backup, names.end()) << "our own file needs no backup";
+        }
+    }
+    EXPECT_EQ(json::parse(readFile(home() / ".claude" / "settings.json"))["model"], "x");
 }

@@ -1,6 +1,7 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 #include <filesystem>
@@ -202,4 +203,23 @@ TEST_F(FeaturePagesViewTest, theModulesPageListsTheApplicationsWhoseBadgesShowWh
         QQuickItem* now = findItem(harness.page(), "badgeAppsBlock");
         return now && !now->isVisible();
     }));
+}
+
+TEST_F(FeaturePagesViewTest, thePrivacyPageSendsToTheTextAboutOpens)
+{
+    harness.open("privacy");
+    const QString footer = item("permissions")->property("footer").toString();
+    EXPECT_TRUE(footer.contains("Detalhes em PRIVACY.md, que vem com o programa: Sobre › Privacidade o abre."))
+        << footer.toStdString();
+
+    // The copy the build puts beside the program, where an installed copy finds the one in share/doc/brimlet.
+    harness.open("about");
+    ASSERT_TRUE(harness.model().pane());
+    QString privacy;
+    for (const QVariant& link : harness.model().pane()->property("links").toList()) {
+        if (link.toMap().value("title") == "Privacidade") privacy = link.toMap().value("shown").toString();
+    }
+    ASSERT_FALSE(privacy.isEmpty()) << "About offers the privacy text";
+    EXPECT_TRUE(privacy.endsWith("/share/doc/brimlet/PRIVACY.md")) << privacy.toStdString();
+    EXPECT_TRUE(QFileInfo(privacy).isFile());
 }

@@ -83,3 +83,44 @@ TEST_F(LoginItemServiceTest, anInstalledCopyRegistersItselfAgainWhenTheUserWante
                                                          : LoginItemState::disabled);
     }
 }
+
+TEST_F(LoginItemServiceTest, anInstalledCopyTakesOverAnEntryThatStartsABuildOrAProgramThatIsGone)
+{
+    const std::string local = home.path().string() + "/.local/bin/brimlet";
+    const std::string clone = home.path().string() + "/brimlet/build/ci/bin/brimlet";
+    for (const std::string& program : {local, clone}) {
+        test::writeFile(program, "#!/bin/sh\n");
+        fs::permissions(program, fs::perms::owner_all);
+    }
+    struct Case {
+        const char* name;
+        std::string running;
+        std::string entry;  ///< the entry's text before the start
+        bool rewritten;  ///< it starts the running program after
+    };
+    const Case cases[] = {
+        {"a build in a clone", "/usr/bin/brimlet", AutostartEntry::text(clone), true},
+        {"a copy since removed", "/usr/bin/brimlet", AutostartEntry::text("/usr/local/bin/brimlet"), true},
+        {"a foreign entry that starts no path", "/usr/bin/brimlet", "[Desktop Entry]\nName=Brimlet\n", true},
+        {"another installed copy", "/usr/bin/brimlet", AutostartEntry::text(local), false},
+        {"this one", "/usr/bin/brimlet", AutostartEntry::text("/usr/bin/brimlet"), false},
+        {"this one, written otherwise", "/usr/bin/brimlet", "[Desktop Entry]\nExec=/usr//bin/./brimlet\n", false},
+        {"started from the clone itself", clone, AutostartEntry::text("/usr/local/bin/brimlet"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preferences.set("loginItem.wanted", true);
+        test::writeFile(entry, c.entry);
+        const auto service = make(c.running);
+        EXPECT_EQ(test::readFile(entry), c.rewritten ? AutostartEntry::text(c.running) : c.entry);
+        EXPECT_EQ(service->state(), LoginItemState::enabled);
+    }
+
+    // An entry the user switched off stays off, whatever it names.
+    const std::string hidden = AutostartEntry::text(clone) + "Hidden=true\n";
+    test::writeFile(entry, hidden);
+    preferences.set("loginItem.wanted", false);
+    const auto service = make("/usr/bin/brimlet");
+    EXPECT_EQ(test::readFile(entry), hidden);
+    EXPECT_EQ(service->state(), LoginItemState::disabled);
+}

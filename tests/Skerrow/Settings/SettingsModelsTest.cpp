@@ -282,8 +282,6 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     EXPECT_EQ(makePane("com.vardel.brimlet.devx")->name(), "Brimlet");
     EXPECT_EQ(about->versionLine(),
               QString::fromStdString("Versão " + std::string(DiagnosticsCollector::appVersion()) + " · Linux"));
-    EXPECT_EQ(about->updatesHelp().toStdString(),
-              "Esta cópia não tem atualização automática. Baixe a versão nova em " + Support::websiteDomain() + ".");
 
     QGuiApplication::clipboard()->setText("antes");
     about->copyDiagnostics();
@@ -301,15 +299,55 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
     QSignalSpy onboarding(&notifications, &AppNotifications::showOnboarding);
     about->showOnboarding();
     EXPECT_EQ(onboarding.count(), 1);
+}
 
-    about->openCoffee();
-    for (const char* bad : {"", "não é endereço", "javascript:alert(1)", "file:///etc/passwd", "https://"})
-        about->openLink(bad);
-    about->openLink(about->links().at(2).toMap().value("url").toString());
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].toString().toStdString(), Support::coffeeURL());
-    EXPECT_EQ(opened[1].toString().toStdString(), Support::issuesURL());
-    EXPECT_EQ(about->links().at(0).toMap().value("title"), "Site");
+TEST_F(SettingsModelsTest, aboutOffersOnlyLinksThatLeadSomewhere)
+{
+    AppNotifications notifications;
+    test::ManualScheduler scheduler;
+    std::vector<QUrl> opened;
+    const std::string readme = (home.path() / "README.md").string();
+    test::writeFile(readme, "# Brimlet\n");
+    AboutPaneModel about({.defaults = prefs,
+                          .home = home.path().string(),
+                          .notifications = notifications,
+                          .scheduler = scheduler,
+                          .openURL = [&](const QUrl& url) { opened.push_back(url); },
+                          .appID = "com.vardel.brimlet",
+                          .document =
+                              [&](std::string_view name) {
+                                  return name == "README.md" ? std::optional<std::string>(readme) : std::nullopt;
+                              }});
+
+    // The website's links, the donation and the updates text name the website only when the build has a real one;
+    // a document is offered only when it is there (here the README, not the privacy text).
+    const auto website = Support::websiteDomain();
+    QStringList titles;
+    for (const QVariant& link : about.links()) {
+        const QVariantMap row = link.toMap();
+        titles << row.value("title").toString();
+        EXPECT_FALSE(row.value("url").toString().contains(".example")) << row.value("url").toString().toStdString();
+    }
+    EXPECT_EQ(titles, website ? QStringList({"Site", "Leia-me", "Relatar problema"}) : QStringList({"Leia-me"}));
+    const QVariantMap readmeRow = about.links().at(website ? 1 : 0).toMap();
+    EXPECT_EQ(readmeRow.value("url"), QUrl::fromLocalFile(QString::fromStdString(readme)).toString());
+    EXPECT_EQ(readmeRow.value("shown"), QString::fromStdString(readme));
+    EXPECT_EQ(about.offersCoffee(), Support::coffeeURL().has_value());
+    EXPECT_EQ(about.updatesHelp().toStdString(),
+              website ? "Esta cópia não tem atualização automática. Baixe a versão nova em " + *website + "."
+                      : "Esta cópia não tem atualização automática: instale a versão nova do mesmo jeito que instalou "
+                        "esta.");
+
+    // Only an offered link opens.
+    for (const char* other : {"", "não é endereço", "javascript:alert(1)", "file:///etc/passwd", "https://",
+                              "https://brimlet.example/codigo"})
+        about.openLink(other);
+    EXPECT_TRUE(opened.empty());
+    about.openLink(readmeRow.value("url").toString());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(readme)));
+    about.openCoffee();
+    EXPECT_EQ(opened.size(), Support::coffeeURL() ? 2u : 1u);
 }
 
 namespace {

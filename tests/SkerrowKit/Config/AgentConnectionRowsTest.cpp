@@ -105,3 +105,50 @@ TEST(AgentConnectionRows, namesAndPreviews)
     EXPECT_EQ(AgentConnectionRows::preview(Agent::claudeCode).title,
               "Isto será acrescentado ao ~/.claude/settings.json");
 }
+
+TEST(AgentConnectionRows, hooksThatRunAnotherProgramOfferToPointAtThisOne)
+{
+    const OtherHelper moved{"/home/ana/brimlet/build/ci/bin/brimlet-hook", "/usr/bin/brimlet-hook"};
+    struct Case {
+        Agent agent;
+        const char* controls;
+        const char* place;
+        const char* rewrite;
+    };
+    const Case cases[] = {
+        {Agent::claudeCode, "repoint disconnect", "~/.claude/settings.json", "regrava só os do Brimlet"},
+        {Agent::codex, "repoint", "~/.codex/config.toml", "regrava só os do Brimlet"},
+        {Agent::gemini, "repoint", "~/.gemini/settings.json", "regrava só os do Brimlet"},
+        {Agent::copilot, "repoint disconnect", "~/.copilot/hooks/brimlet.json", "grava o arquivo do Brimlet de novo"},
+        {Agent::cursor, "repoint disconnect", "~/.cursor/hooks.json", "regrava só os do Brimlet"},
+        {Agent::openCode, "repoint disconnect", "~/.config/opencode/plugins/brimlet.js",
+         "grava o arquivo do Brimlet de novo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(c.agent)));
+        const auto row = AgentConnectionRows::row(c.agent, State::outdated, "", true, moved);
+        EXPECT_EQ(describe(row.controls), c.controls);
+        EXPECT_NE(row.help.find(c.place), std::string::npos) << row.help;
+        EXPECT_NE(row.help.find(moved.named), std::string::npos) << "names the program the hooks run";
+        EXPECT_NE(row.help.find(moved.here), std::string::npos) << "names this program";
+        EXPECT_NE(row.help.find(c.rewrite), std::string::npos) << row.help;
+
+        const auto sheet = AgentConnectionRows::preview(c.agent, true);
+        EXPECT_EQ(sheet.title, std::string("Isto substituirá os hooks do Brimlet em ") + c.place);
+        EXPECT_EQ(sheet.button, "Apontar para este");
+        EXPECT_EQ(AgentConnectionRows::preview(c.agent).button, "Conectar");
+
+        // Only outdated hooks can run another program: a connected row names this one.
+        EXPECT_EQ(AgentConnectionRows::row(c.agent, State::connected, "", true, moved),
+                  AgentConnectionRows::row(c.agent, State::connected, "", true));
+        // A failure still comes first.
+        EXPECT_EQ(AgentConnectionRows::row(c.agent, State::outdated, "Não deu.", true, moved).help, "Não deu.");
+    }
+    EXPECT_EQ(AgentConnectionRows::preview(Agent::claudeCode, true).note,
+              AgentConnectionRows::preview(Agent::claudeCode).note)
+        << "a file the agent shares is backed up first";
+
+    const auto withoutHelper = AgentConnectionRows::row(Agent::claudeCode, State::outdated, "", false, moved);
+    EXPECT_EQ(describe(withoutHelper.controls), "disconnect") << "no helper here to point at";
+    EXPECT_NE(withoutHelper.help.find(moved.named), std::string::npos);
+}

@@ -137,11 +137,28 @@ TEST(FirstOpenState, anUnknownStoredStatusIsDismissed)
     EXPECT_EQ(FirstOpenState::fromStored(std::nullopt).status, FirstOpenState::Status::dismissed);
 }
 
-TEST(Support, theDonationPageIsAnHttpsAddressOfTheHandle)
+TEST(Support, onlyARealHostGivesAnAddress)
 {
+    struct Case {
+        const char* host;
+        bool real;
+    };
+    const Case cases[] = {
+        {"brimlet.app", true},      {"cafe.brimlet.app.", true},     {"", false},
+        {"brimlet.example", false}, {"cafe.brimlet.EXAMPLE", false}, {"example", false},
+        {"brimlet.test", false},    {"brimlet.invalid", false},      {"localhost", false},
+        {"app.localhost.", false},  {"examples.org", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Support::isRealHost(c.host), c.real) << c.host;
+    // The placeholders a build comes with give no address; a real host gives https ones.
     EXPECT_EQ(Support::coffeeHandle, "brimlet");
-    EXPECT_TRUE(Support::coffeeURL().starts_with("https://"));
-    EXPECT_TRUE(Support::coffeeURL().ends_with("/brimlet"));
+    if (const auto coffee = Support::coffeeURL()) {
+        EXPECT_TRUE(coffee->starts_with("https://") && coffee->ends_with("/brimlet")) << *coffee;
+    }
+    const auto website = Support::websiteDomain();
+    EXPECT_EQ(Support::sourceURL().has_value(), website.has_value());
+    EXPECT_EQ(Support::issuesURL().has_value(), website.has_value());
+    if (website) EXPECT_TRUE(Support::issuesURL()->starts_with("https://" + *website + "/"));
 }
 
 TEST(EventAccess, onlyNotDeterminedAndFullAccessAreTold)

@@ -46,3 +46,18 @@ TEST(PathComponents, standardized)
         EXPECT_EQ(standardizedPath(path, "/home/u"), expected);
     }
 }
+
+TEST(PathComponents, samePlace)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"/usr/bin/brimlet", "/usr/bin/brimlet", true},        {"/usr//bin/./brimlet", "/usr/bin/brimlet", true},
+        {"/usr/lib/../bin/brimlet", "/usr/bin/brimlet", true}, {"/usr/bin/brimlet", "/usr/local/bin/brimlet", false},
+        {"/usr/bin/brimlet", "/usr/bin/brimlet-hook", false},  {"bin/brimlet", "/usr/bin/brimlet", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(samePath(c.a, c.b), c.same) << c.a << " " << c.b;
+}

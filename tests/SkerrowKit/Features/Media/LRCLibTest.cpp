@@ -52,6 +52,7 @@ TEST(LRCLibAPI, buildsTheExactQueryAndTheUserAgent)
     for (double bad : {0.0, -1.0, 86401.0, std::nan(""), double(INFINITY)})
         EXPECT_FALSE(LRCLibAPI::getURL("a", "b", "c", bad));
     EXPECT_EQ(LRCLibAPI::userAgent("2.1", "https://brimlet.app/codigo"), "Brimlet/2.1 (https://brimlet.app/codigo)");
+    EXPECT_EQ(LRCLibAPI::userAgent("2.1", std::nullopt), "Brimlet/2.1") << "a build without a website names none";
 }
 
 TEST(LRCLibAPI, readsOnlySyncedLyrics)

@@ -1,0 +1,78 @@
+# Where `cmake --install` puts each file (the GNUInstallDirs layout), and the Debian package made from the same
+# rules (`cpack`, which scripts/package runs on a release build).
+include(GNUInstallDirs)
+
+set(BRIMLET_APP_ID "com.vardel.brimlet")
+set(BRIMLET_DOC_DIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/brimlet")
+set(BRIMLET_MAINTAINER "Brimlet <brimlet@brimlet.example>" CACHE STRING "The Debian package's Maintainer field")
+
+# The programs side by side: the app writes the helper's path beside its own into the agents' hooks, so an
+# installed app names the installed helper. The QML and its plugins are inside the app.
+install(TARGETS brimlet brimlet-hook RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# They load no library of their own: the Qt setup's search path beside the program has nothing to find.
+set_target_properties(brimlet brimlet-hook PROPERTIES INSTALL_RPATH "")
+
+# The app finds its documents from its own folder: the same relative path holds in the build tree, which keeps
+# copies there, and under every prefix.
+file(RELATIVE_PATH documents_from_program "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${BRIMLET_DOC_DIR}")
+set_source_files_properties(Skerrow/Platform/InstalledDocuments.cpp TARGET_DIRECTORY SkerrowPlatform PROPERTIES
+  COMPILE_DEFINITIONS "BRIMLET_DOCUMENTS_FROM_PROGRAM=\"${documents_from_program}\"")
+foreach(document README.md PRIVACY.md)
+  configure_file("${PROJECT_SOURCE_DIR}/${document}" "${CMAKE_BINARY_DIR}/${BRIMLET_DOC_DIR}/${document}" COPYONLY)
+  install(FILES "${PROJECT_SOURCE_DIR}/${document}" DESTINATION "${BRIMLET_DOC_DIR}")
+endforeach()
+
+install(FILES "data/${BRIMLET_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES "data/${BRIMLET_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "data/icons/${BRIMLET_APP_ID}.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
+install(FILES "data/icons/${BRIMLET_APP_ID}-symbolic.svg"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps")
+
+# Manual pages compressed as Debian keeps them (no name or time stamp inside, so the bytes depend on the text only).
+find_program(GZIP gzip REQUIRED)
+set(manual_pages "")
+foreach(page brimlet.1 brimlet-hook.1)
+  set(compressed "${CMAKE_BINARY_DIR}/data/man/${page}.gz")
+  add_custom_command(OUTPUT "${compressed}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/data/man"
+    COMMAND "${GZIP}" -9nc "${PROJECT_SOURCE_DIR}/data/man/${page}" > "${compressed}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/data/man/${page}" VERBATIM)
+  list(APPEND manual_pages "${compressed}")
+endforeach()
+add_custom_target(brimlet-manual-pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+
+# The Debian package: its library dependencies come from the programs themselves (dpkg-shlibdeps); what they load
+# by name at run time, which no linker sees, is listed: the QML modules the views import, and the programs the
+# features start.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME brimlet)
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_CONTACT "${BRIMLET_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "activities and coding agents in an island at the top of the screen")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Brimlet turns the top centre of the screen into an interactive island: closed, it shows live activities in two "
+  "wings; open, it has tabs (Home, Tray, Clipboard, Sessions, Usage, Timer, Shortcuts). It watches AI coding agents "
+  "in terminals through hooks that forward their events to a local socket, and lets the user approve or deny "
+  "their permission requests.")
+set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
+  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
+  qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
+  qml6-module-qtquick-window qml6-module-qtmultimedia)
+# Shortcuts and folders (gio, xdg-open, xdg-user-dir), pictures, the chime, Qt's own dialogs in the user's
+# language, the camera, and the tray's conversions and text recognition.
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  libglib2.0-bin xdg-utils xdg-user-dirs qt6-image-formats-plugins qt6-qpa-plugins sound-theme-freedesktop
+  qt6-translations-l10n
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg poppler-utils libheif-examples tesseract-ocr
+  tesseract-ocr-por tesseract-ocr-eng)
+# A session's tmux pane, the pull-request badges, paired computers, the keyring and the remote bridge's tunnel.
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_SUGGESTS tmux gh avahi-daemon gnome-keyring openssh-client)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_OUTPUT_FILE_PREFIX "${CMAKE_BINARY_DIR}/package")
+include(CPack)
