@@ -86,7 +86,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.askIsland
             title: qsTr("Pergunte à ilha")
-            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta a um modelo local. Roda no seu computador, sem rede nem pesquisa na web. Também faz contas e conversões de unidades. Sem um modelo local, só calcula.")
+            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta ao servidor de modelos de \"Modelo local\", abaixo, sem pesquisa na web. Também faz contas e conversões de unidades. Sem um servidor que responda, só calcula.")
         }
         PreferencePickerRow {
             width: parent.width
