@@ -1,6 +1,7 @@
 #include "Skerrow/Design/TextAssistField.h"
 
 #include "Skerrow/Design/OnDeviceAssistant.h"
+#include "SkerrowKit/Features/Assistant/ModelPlace.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QVariantMap>
@@ -26,6 +27,7 @@ void TextAssistField::setAssistant(OnDeviceAssistant* assistant)
     if (m_assistant) {
         m_service = std::make_unique<TextAssistService>(m_assistant->model());
         connect(m_service.get(), &TextAssistService::phaseChanged, this, &TextAssistField::changed);
+        connect(m_service.get(), &TextAssistService::modelStateChanged, this, &TextAssistField::changed);
     }
     emit changed();
 }
@@ -120,9 +122,7 @@ QString TextAssistField::result() const
 QString TextAssistField::note() const
 {
     if (!m_service || m_service->phase().kind != TextAssistService::Phase::Kind::result) return {};
-    return QString::fromStdString(m_service->phase().cut
-                                      ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
-                                      : L("Gerado no seu computador; nada sai daqui."));
+    return QString::fromStdString(ModelPlace::resultNote(m_service->phase().cut, m_service->modelRunsHere()));
 }
 
 QString TextAssistField::failure() const
@@ -132,7 +132,10 @@ QString TextAssistField::failure() const
 }
 
 QString TextAssistField::header() const { return QString::fromStdString(L("Modelo local")); }
-QString TextAssistField::progressText() const { return QString::fromStdString(L("Gerando no seu computador…")); }
+QString TextAssistField::progressText() const
+{
+    return QString::fromStdString(ModelPlace::generating(!m_service || m_service->modelRunsHere()));
+}
 QString TextAssistField::replaceTitle() const { return QString::fromStdString(L("Substituir")); }
 QString TextAssistField::cancelTitle() const { return QString::fromStdString(L("Cancelar")); }
 QString TextAssistField::closeTitle() const { return QString::fromStdString(L("Fechar")); }

@@ -45,7 +45,7 @@ class TextAssistField : public QObject {
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
 
     Q_PROPERTY(QString header READ header CONSTANT)
-    Q_PROPERTY(QString progressText READ progressText CONSTANT)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString replaceTitle READ replaceTitle CONSTANT)
     Q_PROPERTY(QString cancelTitle READ cancelTitle CONSTANT)
     Q_PROPERTY(QString closeTitle READ closeTitle CONSTANT)

@@ -133,15 +133,14 @@ QStringList IslandChrome::controls(bool hasAppBadge, const QString& tab, bool do
     return shown;
 }
 
-QVariantMap IslandChrome::controlLook(const QString& control, bool pinned) const
+QVariantMap IslandChrome::controlLook(const QString& control, bool pinned, bool assistant) const
 {
     if (control == QLatin1String("pin")) return look(TabStrip::pin(pinned));
     if (control == QLatin1String("backToNotch")) return look(TabStrip::backToNotch());
     if (control == QLatin1String("homeEdit")) return look(TabStrip::homeEdit());
     if (control == QLatin1String("preferences")) return look(TabStrip::preferences());
     if (control == QLatin1String("overflow")) return look(TabStrip::overflow());
-    // The on-device language model is not on this desktop.
-    if (control == QLatin1String("assistant")) return look(TabStrip::assistant(false, "sparkles"));
+    if (control == QLatin1String("assistant")) return look(TabStrip::assistant(assistant, "sparkles"));
     return {};
 }
 

@@ -38,8 +38,9 @@ public:
     Q_INVOKABLE bool editsHome(bool editingHome, const QString& tab) const;
     /// "appBadge", "homeEdit", "pin", "backToNotch", "assistant", "preferences", left to right.
     Q_INVOKABLE QStringList controls(bool hasAppBadge, const QString& tab, bool docked, bool askEnabled) const;
-    /// `symbol`, `label` and `help` of a control of the strip ("overflow" included); the pin's follow `pinned`.
-    Q_INVOKABLE QVariantMap controlLook(const QString& control, bool pinned) const;
+    /// `symbol`, `label` and `help` of a control of the strip ("overflow" included); the pin's follow `pinned`,
+    /// the assistant's whether a model answers questions (else it is the calculator).
+    Q_INVOKABLE QVariantMap controlLook(const QString& control, bool pinned, bool assistant = false) const;
 
     // Tab pill, for a pill of `count` slots of the strip's size.
     Q_INVOKABLE qreal pillWidth(int count) const;

@@ -26,10 +26,14 @@ public:
         bool operator==(const Phase&) const = default;
     };
 
-    explicit TextAssistService(OnDeviceModel& model, QObject* parent = nullptr) : QObject(parent), m_model(model) {}
+    explicit TextAssistService(OnDeviceModel& model, QObject* parent = nullptr) : QObject(parent), m_model(model)
+    {
+        connect(&m_model, &OnDeviceModel::stateChanged, this, &TextAssistService::modelStateChanged);
+    }
 
     const Phase& phase() const { return m_phase; }
     TextAssist::ModelState modelState() const { return m_model.state(); }
+    bool modelRunsHere() const { return m_model.runsHere(); }
     /// Cancels what runs, then starts the action on the text.
     void run(TextAssist::Action action, const std::string& text);
     /// Cancels what runs and returns to idle.
@@ -37,6 +41,8 @@ public:
 
 signals:
     void phaseChanged();
+    /// What `modelState` reads may differ now.
+    void modelStateChanged();
 
 private:
     void setPhase(Phase phase);

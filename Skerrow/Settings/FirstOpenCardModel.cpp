@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Platform/OnDeviceModel.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/OnboardingModel.h"
 
@@ -19,7 +20,7 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_calendar(context.calendar),
       m_claudeHooks(context.claudeHooks),
       m_preferences(context.defaults),
-      m_askAvailable(context.askAvailable),
+      m_model(context.model),
       m_openModules(std::move(context.openModules)),
       m_calendarAccess(m_calendar.access())
 {
@@ -27,6 +28,7 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
     connect(&m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
+    if (m_model) connect(m_model, &OnDeviceModel::stateChanged, this, &FirstOpenCardModel::changed);
     // The agenda's switch shows the calendar's access, which changes when a folder is chosen from anywhere.
     connect(&m_calendar, &CalendarService::changed, this, [this] {
         if (std::exchange(m_calendarAccess, m_calendar.access()) != m_calendarAccess) emit changed();
@@ -51,7 +53,8 @@ QVariantList FirstOpenCardModel::rows() const
     const ModuleSet& modules = m_island.modules();
     QVariantList list;
     for (const FirstOpenRow& row : FirstOpenRow::listed(
-             facts(), m_askAvailable, [&](AppModule module) { return modules.isEnabled(module); }, m_refused)) {
+             facts(), m_model && m_model->isAvailable(), [&](AppModule module) { return modules.isEnabled(module); },
+             m_refused)) {
         list.append(QVariantMap{{QStringLiteral("item"), qtext(FirstOpenItems::rawValue(row.item))},
                                 {QStringLiteral("title"), QString::fromStdString(row.title)},
                                 {QStringLiteral("caption"), QString::fromStdString(row.caption)},

@@ -16,6 +16,7 @@ namespace skerrow {
 class CalendarService;
 class IslandModel;
 class OnboardingModel;
+class OnDeviceModel;
 class Preferences;
 class ClaudeHookService;
 
@@ -31,8 +32,8 @@ public:
         CalendarService& calendar;
         ClaudeHookService& claudeHooks;
         Preferences& defaults;
-        /// Whether the assistant's language model can answer here.
-        bool askAvailable = false;
+        /// The assistant's language model: the ask row shows while it can answer; none, never.
+        OnDeviceModel* model = nullptr;
         /// Opens the settings window on its modules.
         std::function<void()> openModules;
     };
@@ -56,7 +57,7 @@ private:
     CalendarService& m_calendar;
     ClaudeHookService& m_claudeHooks;
     Preferences& m_preferences;
-    const bool m_askAvailable;
+    OnDeviceModel* const m_model;
     const std::function<void()> m_openModules;
     std::optional<FirstOpenItem> m_refused;
     /// The access the rows last showed.

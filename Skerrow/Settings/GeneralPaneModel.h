@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Settings/HotkeysSectionModel.h"
+#include "Skerrow/Settings/LocalModelSectionModel.h"
 #include "Skerrow/Settings/LoginItemService.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
@@ -22,6 +23,7 @@ class AppNotifications;
 class ConfigSync;
 class HotkeyService;
 class IslandHideState;
+class LocalModelServer;
 class PreferencesStore;
 
 /// The "Geral" page: the hidden island and the controls whose values are not one plain preference (the touch mode, the screen mode,
@@ -56,6 +58,8 @@ class GeneralPaneModel : public QObject {
     Q_PROPERTY(QString downloadsShown READ downloadsShown NOTIFY preferencesChanged)
     Q_PROPERTY(bool downloadsChosen READ downloadsChosen NOTIFY preferencesChanged)
     Q_PROPERTY(skerrow::HotkeysSectionModel* hotkeys READ hotkeys CONSTANT)
+    /// Null without a model server to set.
+    Q_PROPERTY(skerrow::LocalModelSectionModel* localModel READ localModel CONSTANT)
 
 public:
     struct Context {
@@ -67,6 +71,8 @@ public:
         ConfigSync* configSync = nullptr;
         /// The island's hide by hand; null leaves the island shown as far as the page knows.
         IslandHideState* hideState = nullptr;
+        /// The assistant's model server; null leaves its section out.
+        LocalModelServer* modelServer = nullptr;
         UserFolders folders;
         /// The running program's absolute path; empty when unknown.
         std::string executable;
@@ -98,6 +104,7 @@ public:
     QString downloadsShown() const;
     bool downloadsChosen() const;
     HotkeysSectionModel* hotkeys() const { return m_hotkeys; }
+    LocalModelSectionModel* localModel() const { return m_localModel; }
     LoginItemService& loginItem() { return *m_login; }
 
     Q_INVOKABLE void showIsland();
@@ -127,6 +134,7 @@ private:
     Context m_context;
     LoginItemService* m_login;
     HotkeysSectionModel* m_hotkeys;
+    LocalModelSectionModel* m_localModel = nullptr;
 };
 
 }  // namespace skerrow

@@ -170,6 +170,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                      .hotkeys = m_context.hotkeys,
                                      .configSync = m_context.configSync,
                                      .hideState = m_context.hideState,
+                                     .modelServer = m_context.modelServer,
                                      .folders = m_context.folders,
                                      .executable = m_context.executable,
                                      .chooseFolder = folderChooser(),

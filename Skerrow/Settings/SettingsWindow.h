@@ -28,6 +28,7 @@ class FileDialogs;
 class HotkeyService;
 class IslandHideState;
 class IslandPreviewModel;
+class LocalModelServer;
 class PhonePushService;
 class PlanUsageService;
 class PreferencesStore;
@@ -66,6 +67,8 @@ public:
         ConfigSync* configSync = nullptr;
         /// The island's hide by hand, which the General page offers to undo; may be null.
         IslandHideState* hideState = nullptr;
+        /// The assistant's model server, which the General page sets and tests; may be null.
+        LocalModelServer* modelServer = nullptr;
         /// Plays a WAV file image, stopping the one before: the Timer page's preview of a sound.
         std::function<void(std::vector<std::uint8_t>)> playSound;
         /// The calendars the Início page lists and the Privacy page tells the access of; may be null.

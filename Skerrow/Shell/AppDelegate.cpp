@@ -342,6 +342,7 @@ void AppDelegate::launch()
          .hotkeys = &m_services.hotkeys(),
          .configSync = &m_services.configSync(),
          .hideState = &m_hideState,
+         .modelServer = &m_services.modelServer(),
          .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
          .calendar = &m_services.calendar(),
          .reminders = &m_services.reminders(),

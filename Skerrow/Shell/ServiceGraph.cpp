@@ -70,6 +70,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/NotificationBusMonitor.h"
 #include "Skerrow/Platform/PlainClipboard.h"
@@ -215,7 +216,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
-      m_onDeviceModel(std::make_unique<OnDeviceModel>()),
+      m_onDeviceModel(std::make_unique<LocalModelServer>(LocalModelServer::Context{m_preferences, *m_scheduler})),
       m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
           .model = *m_onDeviceModel,

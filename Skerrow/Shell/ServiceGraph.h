@@ -72,7 +72,7 @@ class MusicCardModel;
 class NotificationBusMonitor;
 class NotificationMirrorService;
 class OnDeviceAssistant;
-class OnDeviceModel;
+class LocalModelServer;
 class OnboardingModel;
 class FirstOpenCardModel;
 class PhonePushService;
@@ -195,6 +195,8 @@ public:
     AskIslandService& ask() { return *m_ask; }
     UsageService& usage() { return *m_usage; }
     PlanUsageService& plan() { return *m_plan; }
+    /// The assistant's model server, which its settings test and list.
+    LocalModelServer& modelServer() { return *m_onDeviceModel; }
     CodexUsageService& codex() { return *m_codex; }
     BatteryService& battery() { return *m_battery; }
     VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
@@ -301,7 +303,7 @@ private:
     const std::unique_ptr<WebSession> m_pushWeb;
     const std::unique_ptr<PhonePushService> m_phonePush;
     /// The one on-device model every assistant feature asks.
-    const std::unique_ptr<OnDeviceModel> m_onDeviceModel;
+    const std::unique_ptr<LocalModelServer> m_onDeviceModel;
     OnDeviceAssistant* const m_assistant;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;

@@ -40,6 +40,7 @@
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Platform/SystemCounters.h"
@@ -440,8 +441,7 @@ FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModule
         .calendar = *m_calendar,
         .claudeHooks = *m_claudeHooks,
         .defaults = m_preferences,
-        // The desktop has no on-device language model to ask.
-        .askAvailable = false,
+        .model = m_onDeviceModel.get(),
         .openModules = std::move(openModules),
     });
     return *m_firstOpenCard;

@@ -64,6 +64,7 @@
 #include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/MprisPlayers.h"
 #include "Skerrow/Platform/PlainClipboard.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
@@ -263,6 +264,9 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::weather), std::string(Weather::cityKey), std::string(Weather::placeKey)},
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
+    m_preferenceRoute.on({std::string(LocalModelSettings::addressKey), std::string(LocalModelSettings::modelKey),
+                          std::string(LocalModelSettings::remoteKey)},
+                         [this] { m_onDeviceModel->reload(); });
     m_preferenceRoute.on({std::string(AppBadge::appsKey)}, [this] {
         m_appBadge->setWatched(AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)));
     });

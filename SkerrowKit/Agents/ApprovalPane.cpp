@@ -1,5 +1,6 @@
 #include "SkerrowKit/Agents/ApprovalPane.h"
 
+#include "SkerrowKit/Features/Assistant/ModelPlace.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -105,10 +106,10 @@ bool armed(Date shownSince, Date now) { return now.secondsSince1970 >= (shownSin
 
 std::string riskLabel(CommandRisk risk) { return L("Risco: %@", CommandRisks::label(risk)); }
 
-std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk)
+std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk, bool here)
 {
     std::string label = risk ? riskLabel(*risk) + ". " : std::string();
-    return label.append(sentence).append(". ").append(L("Gerado neste computador"));
+    return label.append(sentence).append(". ").append(ModelPlace::generatedMark(here));
 }
 
 std::string_view riskTone(CommandRisk risk)

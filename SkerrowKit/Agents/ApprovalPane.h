@@ -54,9 +54,9 @@ std::string asked(bool hasFolder);
 bool armed(Date shownSince, Date now);
 /// "Risco: só lê", the seal's accessible name.
 std::string riskLabel(CommandRisk risk);
-/// What an explanation of the request says aloud: its risk when it has one, the sentence, and that it was
-/// generated on this computer, whether or not the mark is drawn.
-std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk);
+/// What an explanation of the request says aloud: its risk when it has one, the sentence, and where it was
+/// generated (on this computer when `here`), whether or not the mark is drawn.
+std::string explanationLabel(std::string_view sentence, std::optional<CommandRisk> risk, bool here = true);
 /// The palette colour of a seal: "success", "warning" or "danger" by the risk's level.
 std::string_view riskTone(CommandRisk risk);
 

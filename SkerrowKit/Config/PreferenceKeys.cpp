@@ -16,6 +16,7 @@
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
 #include "SkerrowKit/Design/ViceSound.h"
+#include "SkerrowKit/Features/Assistant/LocalModelSettings.h"
 #include "SkerrowKit/Features/Battery/BatterySettings.h"
 #include "SkerrowKit/Features/Battery/BatteryTracker.h"
 #include "SkerrowKit/Features/Calendar/CalendarSettings.h"
@@ -147,6 +148,9 @@ constexpr std::array table = {
     PreferenceKey{BatterySettings::thresholdKey, T::wholeNumber, double(BatterySettings::defaultThreshold)},
     PreferenceKey{BatteryTracker::levelKey, T::boolean, false},
     PreferenceKey{TimerSettings::hapticKey, T::boolean, true},
+    PreferenceKey{LocalModelSettings::addressKey, T::text, ModelServerAddress::defaultText},
+    PreferenceKey{LocalModelSettings::modelKey, T::text, std::string_view()},
+    PreferenceKey{LocalModelSettings::remoteKey, T::boolean, false},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
     PreferenceKey{AgentAlertSettings::failedKey, T::boolean, true},

@@ -21,6 +21,7 @@ public:
     };
 
     TextAssist::ModelState state() const override { return modelState; }
+    bool runsHere() const override { return here; }
     void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done) override
     {
         asked.push_back({instructions, prompt, {}, {}});
@@ -42,6 +43,7 @@ public:
     void end(std::optional<TextAssist::ModelError> error = std::nullopt) { requests.back().end(error); }
 
     TextAssist::ModelState modelState = TextAssist::ModelState::available;
+    bool here = true;
     std::vector<Request> asked;
     std::vector<Request> requests;
 

@@ -24,6 +24,15 @@ AgentInsightService::AgentInsightService(Context context, QObject* parent)
       m_now(std::move(context.now)),
       m_sessions(std::move(context.sessions))
 {
+    connect(&m_model, &OnDeviceModel::stateChanged, this, &AgentInsightService::followModel);
+}
+
+void AgentInsightService::followModel()
+{
+    emit modelChanged();
+    if (!m_model.isAvailable()) return;
+    kick();
+    if (m_latestDay) requestDaySummary(m_latestDay->first, m_latestDay->second, m_now());
 }
 
 void AgentInsightService::setSessions(const std::vector<AgentSession>& sessions)

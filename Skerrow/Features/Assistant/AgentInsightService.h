@@ -57,6 +57,8 @@ public:
     std::optional<std::string> daySummary(const DaySummaryInput& input, Date now) const;
 
     bool isWorking() const { return m_working; }
+    /// Its texts are written on this computer.
+    bool modelRunsHere() const { return m_model.runsHere(); }
     /// False keeps a preview's service from doing live work.
     bool isLive() const { return m_live; }
     void setLive(bool live) { m_live = live; }
@@ -65,8 +67,12 @@ signals:
     void summariesChanged();
     void explanationsChanged();
     void daySummaryChanged();
+    /// The model's state or place changed: an explanation asked for before it could answer is worth asking again.
+    void modelChanged();
 
 private:
+    /// A model that came starts the summaries and the day's text that waited for one.
+    void followModel();
     std::optional<AgentSession> nextPending() const;
     static std::string attemptKey(const AgentSession& session);
     void kick();

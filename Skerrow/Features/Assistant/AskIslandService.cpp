@@ -35,6 +35,7 @@ AskIslandService::AskIslandService(Context context, QObject* parent)
       m_writeClipboard(std::move(context.writeClipboard)),
       m_locale(std::move(context.locale))
 {
+    connect(&m_model, &OnDeviceModel::stateChanged, this, &AskIslandService::assistantChanged);
 }
 
 AskIslandService::~AskIslandService() { cancel(); }

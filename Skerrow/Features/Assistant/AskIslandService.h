@@ -28,7 +28,9 @@ class AskIslandService : public QObject {
     /// The local answer shown in place of the model's: {kind, display} or {kind, failure}; null for none.
     Q_PROPERTY(QVariant quick READ quickValue NOTIFY quickChanged)
     /// Whether questions go to the model; without one the panel only calculates.
-    Q_PROPERTY(bool assistant READ assistant NOTIFY phaseChanged)
+    Q_PROPERTY(bool assistant READ assistant NOTIFY assistantChanged)
+    /// The model runs on this computer; else on a server elsewhere the user agreed to.
+    Q_PROPERTY(bool modelHere READ modelHere NOTIFY assistantChanged)
     Q_PROPERTY(bool canAsk READ canAsk NOTIFY stateChanged)
     Q_PROPERTY(bool canCopy READ canCopy NOTIFY stateChanged)
     Q_PROPERTY(bool canClear READ canClear NOTIFY stateChanged)
@@ -54,6 +56,7 @@ public:
     bool useClipboard() const { return m_useClipboard; }
     void setUseClipboard(bool on);
     bool assistant() const { return m_model.isAvailable(); }
+    bool modelHere() const { return m_model.runsHere(); }
     bool canAsk() const { return AskIsland::canAsk(m_question, m_phase); }
     bool canCopy() const { return AskIsland::copyable(m_phase, m_quick).has_value(); }
     bool canClear() const { return AskIsland::canClear(m_phase, m_question); }
@@ -77,6 +80,8 @@ signals:
     void quickChanged();
     /// What the buttons may do changed.
     void stateChanged();
+    /// The model came or went.
+    void assistantChanged();
 
 private:
     QString questionText() const;

@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Clipboard/ClipPreviewModel.h"
 
 #include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Features/Assistant/ModelPlace.h"
 #include "SkerrowKit/Features/Clipboard/HexColor.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
@@ -30,6 +31,7 @@ ClipPreviewModel::ClipPreviewModel(Context context, QObject* parent)
       m_reveal(std::move(context.reveal))
 {
     connect(&m_assist, &TextAssistService::phaseChanged, this, &ClipPreviewModel::changed);
+    connect(&m_assist, &TextAssistService::modelStateChanged, this, &ClipPreviewModel::changed);
 }
 
 void ClipPreviewModel::show(const std::optional<ClipItem>& item)
@@ -140,9 +142,10 @@ QString ClipPreviewModel::answer() const { return qtext(m_assist.phase().text); 
 
 QString ClipPreviewModel::answerNote() const
 {
-    return qtext(m_assist.phase().cut ? L("Texto longo: só o começo foi usado. Gerado no seu computador.")
-                                      : L("Gerado no seu computador; nada sai daqui."));
+    return qtext(ModelPlace::resultNote(m_assist.phase().cut, m_assist.modelRunsHere()));
 }
+
+QString ClipPreviewModel::progressText() const { return qtext(ModelPlace::generating(m_assist.modelRunsHere())); }
 
 QString ClipPreviewModel::failureMessage() const { return qtext(TextAssist::message(m_assist.phase().failure)); }
 

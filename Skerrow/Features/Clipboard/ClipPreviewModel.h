@@ -47,6 +47,7 @@ class ClipPreviewModel : public QObject {
     Q_PROPERTY(QString assistTitle READ assistTitle NOTIFY changed)
     Q_PROPERTY(QString answer READ answer NOTIFY changed)
     Q_PROPERTY(QString answerNote READ answerNote NOTIFY changed)
+    Q_PROPERTY(QString progressText READ progressText NOTIFY changed)
     Q_PROPERTY(QString failureMessage READ failureMessage NOTIFY changed)
 
 public:
@@ -83,6 +84,7 @@ public:
     QString assistTitle() const;
     QString answer() const;
     QString answerNote() const;
+    QString progressText() const;
     QString failureMessage() const;
 
     Q_INVOKABLE void copy();

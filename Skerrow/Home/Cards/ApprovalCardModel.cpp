@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/ApprovalPane.h"
 #include "SkerrowKit/Agents/CommandRisk.h"
+#include "SkerrowKit/Features/Assistant/ModelPlace.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QVariantMap>
@@ -49,6 +50,11 @@ ApprovalCardModel::ApprovalCardModel(Context context, QObject* parent) : QObject
             const auto before = m_explanation;
             readExplanation();
             if (m_explanation != before) emit changed();
+        });
+        connect(m_context.insight, &AgentInsightService::modelChanged, this, [this] {
+            m_explained.clear();
+            explainShown();
+            emit changed();
         });
     }
 }
@@ -173,10 +179,15 @@ QString ApprovalCardModel::explanationRiskTone() const
 
 QString ApprovalCardModel::explanationLabel() const
 {
-    return m_explanation ? qt(ApprovalPane::explanationLabel(m_explanation->sentence, m_explanation->risk)) : QString();
+    return m_explanation ? qt(ApprovalPane::explanationLabel(m_explanation->sentence, m_explanation->risk,
+                                                             !m_context.insight || m_context.insight->modelRunsHere()))
+                         : QString();
 }
 
-QString ApprovalCardModel::generatedTitle() const { return qt(L("Gerado neste computador")); }
+QString ApprovalCardModel::generatedTitle() const
+{
+    return qt(ModelPlace::generatedMark(!m_context.insight || m_context.insight->modelRunsHere()));
+}
 
 QString ApprovalCardModel::asked() const { return qt(ApprovalPane::asked(!m_folder.isEmpty())); }
 QString ApprovalCardModel::denyTitle() const { return qt(L("Negar")); }

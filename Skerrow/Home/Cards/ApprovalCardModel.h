@@ -54,9 +54,9 @@ class ApprovalCardModel : public QObject {
     Q_PROPERTY(QString explanationRiskTitle READ explanationRiskTitle NOTIFY changed)
     Q_PROPERTY(QString explanationRiskSymbol READ explanationRiskSymbol NOTIFY changed)
     Q_PROPERTY(QString explanationRiskTone READ explanationRiskTone NOTIFY changed)
-    /// Its risk, the sentence and "Gerado neste computador", read aloud as one.
+    /// Its risk, the sentence and where it was written ("Gerado neste computador"), read aloud as one.
     Q_PROPERTY(QString explanationLabel READ explanationLabel NOTIFY changed)
-    Q_PROPERTY(QString generatedTitle READ generatedTitle CONSTANT)
+    Q_PROPERTY(QString generatedTitle READ generatedTitle NOTIFY changed)
     Q_PROPERTY(QString folder READ folder NOTIFY changed)
     Q_PROPERTY(QString asked READ asked NOTIFY changed)
     Q_PROPERTY(QString age READ age NOTIFY ageChanged)

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Features/Assistant/ModelPlace.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -13,6 +14,7 @@ DaySummaryCardModel::DaySummaryCardModel(Context context, QObject* parent)
     : QObject(parent), m_insight(context.insight), m_now(std::move(context.now)), m_locale(std::move(context.locale))
 {
     connect(&m_insight, &AgentInsightService::daySummaryChanged, this, &DaySummaryCardModel::refresh);
+    connect(&m_insight, &AgentInsightService::modelChanged, this, &DaySummaryCardModel::changed);
     refresh();
 }
 
@@ -67,7 +69,10 @@ QString DaySummaryCardModel::accessibleText() const { return title() + QStringLi
 
 QString DaySummaryCardModel::title() const { return qtext(L("Resumo do dia")); }
 
-QString DaySummaryCardModel::generatedHelp() const { return qtext(L("Escrito por um modelo local, neste computador")); }
+QString DaySummaryCardModel::generatedHelp() const
+{
+    return qtext(ModelPlace::daySummaryHelp(m_insight.modelRunsHere()));
+}
 
 void DaySummaryCardModel::setWidth(double width)
 {

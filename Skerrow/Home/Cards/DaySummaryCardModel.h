@@ -31,7 +31,7 @@ class DaySummaryCardModel : public QObject {
     /// What assistive technologies read: "Resumo do dia. " and the text.
     Q_PROPERTY(QString accessibleText READ accessibleText NOTIFY changed)
     Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString generatedHelp READ generatedHelp CONSTANT)
+    Q_PROPERTY(QString generatedHelp READ generatedHelp NOTIFY changed)
 
     // The card's size in the grid, set by the view.
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY sizeChanged)

@@ -2,8 +2,9 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Settings
 
-// The "Geral" page: the island hidden by hand, how the island opens and closes, the session, the screen that
-// hosts the island, the downloads folder and the global hotkeys. Every control writes its preference at once.
+// The "Geral" page: the island hidden by hand, how the island opens and closes, the assistant's model server,
+// the session, the screen that hosts the island, the downloads folder and the global hotkeys. Every control writes
+// its preference at once.
 SettingsForm {
     id: page
 
@@ -85,7 +86,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.askIsland
             title: qsTr("Pergunte à ilha")
-            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta a um modelo local. Roda no seu computador, sem rede nem pesquisa na web. Também faz contas e conversões de unidades. Sem um modelo local, só calcula.")
+            help: qsTr("Botão de perguntas na ilha aberta para fazer uma pergunta ao servidor de modelos de \"Modelo local\", abaixo, sem pesquisa na web. Também faz contas e conversões de unidades. Sem um servidor que responda, só calcula.")
         }
         PreferencePickerRow {
             width: parent.width
@@ -103,6 +104,12 @@ SettingsForm {
             title: qsTr("Gestos de rolagem")
             help: qsTr("Dois dedos no trackpad: rolar para baixo sobre a ilha abre, para cima fecha, e deslizar para os lados troca de aba ou, sobre a música, de faixa.")
         }
+    }
+
+    LocalModelSection {
+        width: parent.width
+        visible: page.pane !== null && page.pane.localModel !== null
+        section: page.pane ? page.pane.localModel : null
     }
 
     SettingsGroup {

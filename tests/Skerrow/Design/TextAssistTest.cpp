@@ -47,6 +47,13 @@ TEST_F(TextAssistTest, withoutAModelThereIsNoButton)
     EXPECT_FALSE(field.shown());
     TextAssistField alone;
     EXPECT_FALSE(alone.supported()) << "a field outside the island has no model";
+
+    // A model server that starts later brings the button without the field doing anything.
+    QSignalSpy changed(&field, &TextAssistField::changed);
+    model.modelState = TextAssist::ModelState::available;
+    emit model.stateChanged();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(field.supported());
 }
 
 TEST_F(TextAssistTest, aModelNotYetOnGreysEveryRowWithItsHint)
@@ -90,6 +97,19 @@ TEST_F(TextAssistTest, theResultReplacesTheFieldOnlyWhenAccepted)
     field.replace();
     EXPECT_EQ(field.text(), "Curto." + QString(1000, QChar('b'))) << "the part never sent stays";
     EXPECT_FALSE(field.shown());
+}
+
+TEST_F(TextAssistTest, aModelOnAnotherMachineIsNeverSaidToBeHere)
+{
+    model.here = false;
+    field.setText("Um texto qualquer para encurtar, longo o bastante para a ação.");
+    field.toggle();
+    field.run("shorten");
+    EXPECT_EQ(field.progressText(), "Gerando no servidor de modelos…");
+    model.answer(std::string("Curto."));
+    EXPECT_EQ(field.note(), "Gerado pelo servidor de modelos, em outra máquina.");
+    model.here = true;
+    EXPECT_EQ(field.note(), "Gerado no seu computador; nada sai daqui.");
 }
 
 TEST_F(TextAssistTest, typingTheButtonOrAFailureCloseWithoutTouchingTheText)

@@ -1,4 +1,5 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/ModelServerStub.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QTest>
@@ -124,6 +125,56 @@ TEST_F(SettingsViewsTest, theGeneralPageTellsOfAHiddenIslandAndItsButtonBringsIt
     click(findItem(section, "showIsland"));
     EXPECT_EQ(shows, 1);
     ASSERT_TRUE(waitUntil([&] { return !section->isVisible(); })) << "gone with the hide";
+}
+
+TEST_F(SettingsViewsTest, theGeneralPagePointsTheAssistantAtAServerTestsItAndPicksItsModel)
+{
+    ModelServerStub stub(ModelDialect::ollama);
+    stub.models = {"qwen2.5:3b", "llama3.2:latest"};
+    ASSERT_TRUE(stub.start());
+    QQuickView& view = harness.open("general");
+    QQuickItem* field = findItem(findItem(harness.page(), "field-modelServer"), "field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "http://127.0.0.1:11434");
+    field->setProperty("text", QString::fromStdString(stub.address()));
+    click(findItem(harness.page(), "testModelServer"));
+    QQuickItem* report = findItem(harness.page(), "modelServerReport");
+    const QString answered = QString("Ollama 0.5.7 respondeu em 127.0.0.1:%1, com 2 modelos. Vai usar qwen2.5:3b, o "
+                                     "primeiro da lista.")
+                                 .arg(stub.port());
+    ASSERT_TRUE(waitUntil([&] { return report->property("text").toString() == answered; }))
+        << report->property("text").toString().toStdString();
+    EXPECT_EQ(harness.preferences().string("assistantServer"), stub.address());
+    EXPECT_EQ(harness.modelServer().state(), TextAssist::ModelState::available);
+
+    QQuickItem* picker = findItem(harness.page(), "modelPicker");
+    EXPECT_EQ(picker->property("currentIndex").toInt(), 0);
+    QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2));
+    EXPECT_EQ(harness.preferences().string("assistantModel"), "llama3.2:latest");
+    ASSERT_TRUE(waitUntil([&] { return picker->property("currentIndex").toInt() == 2; }));
+    const QString chosen =
+        QString("Ollama 0.5.7 respondeu em 127.0.0.1:%1, com 2 modelos. Vai usar llama3.2:latest.").arg(stub.port());
+    ASSERT_TRUE(waitUntil([&] { return report->property("text").toString() == chosen; }))
+        << "the report still says " << report->property("text").toString().toStdString();
+    EXPECT_FALSE(findItem(harness.page(), "switch-modelServerRemote")->isVisible());
+
+    // An address that is no loopback one is refused until the switch that says the texts leave is on. Linux
+    // takes 0.0.0.0 to this very machine, so the refusal is seen without any traffic off it.
+    const std::string unspecified = "http://0.0.0.0:" + std::to_string(stub.port());
+    field->forceActiveFocus();
+    field->setProperty("text", QString::fromStdString(unspecified));
+    QTest::keyClick(&view, Qt::Key_Return);
+    EXPECT_EQ(harness.preferences().string("assistantServer"), unspecified);
+    QQuickItem* remote = findItem(harness.page(), "switch-modelServerRemote");
+    ASSERT_TRUE(waitUntil([&] { return remote->isVisible(); }));
+    const int asked = static_cast<int>(stub.requests().size());
+    click(findItem(harness.page(), "testModelServer"));
+    ASSERT_TRUE(waitUntil([&] { return report->property("text").toString().startsWith("Esse endereço é de outra"); }));
+    EXPECT_EQ(harness.modelServer().state(), TextAssist::ModelState::appleIntelligenceOff);
+    EXPECT_EQ(static_cast<int>(stub.requests().size()), asked);
+    click(remote);
+    EXPECT_EQ(harness.preferences().boolean("assistantRemoteServer"), true);
+    ASSERT_TRUE(waitUntil([&] { return harness.modelServer().state() == TextAssist::ModelState::available; }));
 }
 
 TEST_F(SettingsViewsTest, theTimerPagePreviewsTheChosenSoundAndSwitchesTheMeetingStopwatch)

@@ -33,7 +33,8 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
                            done(remindersFolder().string());
                        },
                    .suggestedFolder = "",
-                   .worker = nullptr})
+                   .worker = nullptr}),
+      m_modelServer({.preferences = m_store.preferences(), .scheduler = *m_scheduler})
 {
     m_reminders.setActive(true);
     QObject::connect(&m_claudeHooks, &ClaudeHookService::errorReported, &m_sessions, &SessionsService::reportError);
@@ -50,6 +51,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,
+        .modelServer = &m_modelServer,
         .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); },
         .reminders = &m_reminders});
 }

@@ -8,6 +8,7 @@
 #include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/MainScheduler.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/SecretStore.h"
@@ -31,7 +32,8 @@ namespace skerrow::test {
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
-/// the reminders (active) over a folder the chooser always picks, `remindersFolder`.
+/// the reminders (active) over a folder the chooser always picks, `remindersFolder`, and the assistant's model
+/// server as the preferences name it.
 class SettingsWindowHarness {
 public:
     explicit SettingsWindowHarness(SecretStore* secrets = nullptr,
@@ -54,6 +56,7 @@ public:
     DisplayOptions& displayOptions() { return m_options; }
     IslandHideState& hideState() { return m_hideState; }
     RemindersService& reminders() { return m_reminders; }
+    LocalModelServer& modelServer() { return m_modelServer; }
     std::filesystem::path remindersFolder() const { return m_home.path() / "calendars"; }
     /// The sounds the window played, in order.
     const std::vector<std::vector<std::uint8_t>>& played() const { return m_played; }
@@ -75,6 +78,7 @@ private:
     PhonePushService m_phonePush;
     IslandHideState m_hideState;
     RemindersService m_reminders;
+    LocalModelServer m_modelServer;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };

@@ -52,7 +52,7 @@ Item {
             }
         }
         Text {
-            text: qsTr("Gerando no seu computador…")
+            text: panel.model ? panel.model.progressText : ""
             font: Theme.font.caption
             color: Theme.palette.text2
             textFormat: Text.PlainText

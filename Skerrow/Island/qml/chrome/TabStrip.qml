@@ -20,6 +20,9 @@ Item {
     readonly property bool contentVisible: (model ? model.contentVisible : false) || rehearsing
     readonly property bool pinned: model ? model.pinned : false
     readonly property bool askOpen: model ? model.askOpen : false
+    // A preview's island carries no ask service.
+    readonly property var askService: (model && model.askPanel) || null
+    readonly property bool answers: askService ? askService.assistant : false
     readonly property var appBadge: model ? model.appBadge : null
     readonly property var controls: model ? IslandChrome.controls(!!appBadge, tab, model.dockEdge !== "",
                                                                   model.askEnabled)
@@ -28,7 +31,7 @@ Item {
 
     function selectTab(name) { if (model) model.selectTab(name) }
 
-    function look(control) { return IslandChrome.controlLook(control, pinned) }
+    function look(control) { return IslandChrome.controlLook(control, pinned, answers) }
 
     function tint(control) {
         if (control === "pin" && pinned) return Theme.palette.text

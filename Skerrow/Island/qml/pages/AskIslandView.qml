@@ -13,6 +13,8 @@ Rectangle {
     // A preview's island carries none.
     readonly property var service: (model && model.askPanel) || null
     readonly property bool assistant: service ? service.assistant : false
+    // The model runs on this computer; else on a server elsewhere the user agreed to.
+    readonly property bool modelHere: service ? service.modelHere : true
     readonly property string phase: service ? service.phase : "empty"
     readonly property bool inFlight: phase === "loading" || phase === "streaming"
     readonly property var quick: service ? service.quick : null
@@ -299,7 +301,9 @@ Rectangle {
                 visible: !panel.quickShown && panel.phase === "empty"
                 width: parent.width
                 text: panel.assistant
-                      ? qsTr("Responde no seu computador, sem rede e sem pesquisar na web. Escreva a pergunta e aperte Return.")
+                      ? (panel.modelHere
+                         ? qsTr("Responde no seu computador, sem rede e sem pesquisar na web. Escreva a pergunta e aperte Return.")
+                         : qsTr("Responde pelo servidor de modelos, em outra máquina, sem pesquisar na web. Escreva a pergunta e aperte Return."))
                       : qsTr("Digite uma conta ou uma conversão, como 12*(3+4) ou 10 km em mi. Calcula no seu computador, sem rede.")
                 font: Theme.font.secondary
                 color: Theme.palette.text2
@@ -332,7 +336,7 @@ Rectangle {
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: qsTr("Pensando no seu computador…")
+                    text: panel.modelHere ? qsTr("Pensando no seu computador…") : qsTr("Pensando no servidor de modelos…")
                     font: Theme.font.caption
                     color: Theme.palette.text3
                     textFormat: Text.PlainText

@@ -128,6 +128,25 @@ TEST_F(AgentInsightServiceTest, withoutAModelNothingIsEverAsked)
     EXPECT_FALSE(service.daySummary(day(1), now)) << "the day card keeps its written text";
 }
 
+TEST_F(AgentInsightServiceTest, aModelThatComesLaterStartsWhatWaitedForIt)
+{
+    model.modelState = TextAssist::ModelState::unsupported;
+    service.setSessions({finished("a", 100)});
+    service.requestDaySummary(day(1), true, now);
+    EXPECT_TRUE(model.asked.empty());
+
+    int changes = 0;
+    QObject::connect(&service, &AgentInsightService::modelChanged, [&changes] { ++changes; });
+    emit model.stateChanged();
+    EXPECT_TRUE(model.asked.empty()) << "a change to another state without a model starts nothing";
+    model.modelState = TextAssist::ModelState::available;
+    emit model.stateChanged();
+    EXPECT_EQ(changes, 2) << "the views hear of every change";
+    ASSERT_EQ(model.asked.size(), 2u);
+    EXPECT_EQ(model.asked[0].prompt, SessionSummary::prompt(finished("a", 100), "português do Brasil"));
+    EXPECT_EQ(model.asked[1].prompt, DaySummary::prompt(day(1), "português do Brasil"));
+}
+
 TEST_F(AgentInsightServiceTest, aPreviewNeverReachesTheModel)
 {
     service.setLive(false);

@@ -188,7 +188,20 @@ TEST_F(AskIslandServiceTest, withoutAModelOnlyCalculates)
     EXPECT_EQ(service.quickOutcome()->answer->display, "1.024");
 }
 
-TEST_F(AskIslandServiceTest, theLinuxModelEndsAStreamAsUnavailableWithoutALogLine)
+TEST_F(AskIslandServiceTest, thePanelsModeFollowsTheModel)
+{
+    int changes = 0;
+    QObject::connect(&service, &AskIslandService::assistantChanged, [&changes] { ++changes; });
+    model.modelState = TextAssist::ModelState::unsupported;
+    emit model.stateChanged();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(service.assistant());
+    model.modelState = TextAssist::ModelState::available;
+    emit model.stateChanged();
+    EXPECT_TRUE(service.assistant());
+}
+
+TEST_F(AskIslandServiceTest, withoutAModelServerAStreamEndsAsUnavailableWithoutALogLine)
 {
     OnDeviceModel none;
     std::optional<TextAssist::ModelError> ended;

@@ -99,6 +99,14 @@ TEST_F(ApprovalExplanationTest, aReassuringAnswerOrNoModelLeavesTheSeal)
     EXPECT_FALSE(findItem(root, "approvalExplanation")->isVisible());
     EXPECT_FALSE(findItem(root, "approvalGenerated")->isVisible());
     EXPECT_TRUE(findItem(root, "approvalRisk")->isVisible());
+
+    // The model answers only once the card is up: the request on screen is explained then.
+    languageModel.modelState = TextAssist::ModelState::available;
+    emit languageModel.stateChanged();
+    ASSERT_EQ(languageModel.asked.size(), 2u);
+    EXPECT_NE(languageModel.asked[1].prompt.find("ls -la"), std::string::npos);
+    languageModel.answer(std::string("Lista os arquivos da pasta."));
+    EXPECT_EQ(card.explanation(), "Lista os arquivos da pasta.");
 }
 
 TEST_F(ApprovalExplanationTest, anExplanationWithoutARiskAndWithItsSourceDrawsWithoutAWarning)

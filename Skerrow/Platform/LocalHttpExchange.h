@@ -1,0 +1,90 @@
+#pragma once
+
+#include "SkerrowKit/Features/Assistant/ModelServerAddress.h"
+#include "SkerrowKit/Support/HttpResponseReader.h"
+#include "SkerrowKit/Support/Scheduling.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QIODevice;
+
+namespace skerrow {
+
+/// One HTTP/1.1 exchange with a model server: over TCP (TLS for an https address, the certificate checked), or
+/// over a Unix socket. Fully asynchronous on the thread that makes it: it connects on a later turn, reads the
+/// reply a slice at a time, and hands the body over as it arrives; nothing of the request or the reply is kept
+/// beyond it or written anywhere. Time-outs go by the scheduler: connecting, and any silence once connected. It
+/// deletes itself once it ended or was cancelled.
+class LocalHttpExchange : public QObject {
+public:
+    struct Request {
+        std::string method = "GET";
+        /// The base path of the address included.
+        std::string path;
+        /// JSON, or nothing.
+        std::string body;
+        double connectSeconds = 5;
+        /// No byte for this long once connected ends the exchange.
+        double silenceSeconds = 30;
+    };
+    enum class Failure {
+        /// Nothing accepted the connection in time.
+        connect,
+        timeout,
+        /// The connection ended before the reply did.
+        dropped,
+        /// The reply is no HTTP.
+        malformed,
+    };
+    struct Handlers {
+        std::function<void(const HttpResponseReader::Head&)> head;
+        /// Body bytes as they come; false ends the exchange at once, and `end` never runs.
+        std::function<bool(std::string_view)> body;
+        /// Last, once: nothing when the reply came whole.
+        std::function<void(std::optional<Failure>)> end;
+    };
+
+    /// The bytes read in one turn of the event loop; more wait for the next one.
+    static constexpr qint64 sliceBytes = 64 * 1024;
+
+    /// Starts on a later turn; no handler runs before this returns.
+    static LocalHttpExchange* start(const ModelServerAddress& address, Request request, Scheduling& scheduler,
+                                    Handlers handlers, QObject* parent);
+    ~LocalHttpExchange() override;
+
+    /// Stops it: no handler runs afterwards.
+    void cancel();
+
+private:
+    LocalHttpExchange(const ModelServerAddress& address, Request request, Scheduling& scheduler, Handlers handlers,
+                      QObject* parent);
+
+    void connectSocket();
+    void send();
+    void readSlice();
+    void peerClosed();
+    void socketFailed();
+    void keepListening();
+    void finish(std::optional<Failure> failure);
+    void stop();
+
+    const ModelServerAddress m_address;
+    Request m_request;
+    Scheduling& m_scheduler;
+    Handlers m_handlers;
+    QIODevice* m_device = nullptr;
+    HttpResponseReader m_reader;
+    CancelAction m_timer;
+    bool m_sent = false;
+    bool m_headSeen = false;
+    bool m_closed = false;
+    bool m_readQueued = false;
+    bool m_over = false;
+};
+
+}  // namespace skerrow

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""The assistant of the real brimlet over a stub model server on this machine, both dialects, no weights:
+    model_test.py <brimlet> <stub> <screenshots> <case>
+
+text      "Encurtar" on the quick-note card streams the stub's text and "Substituir" writes it into nota.txt.
+remote    the same through an address off this computer the user agreed to.
+ask       the ask panel shows the answer while it streams, then whole; "Copiar" copies it.
+approval  a permission request's card explains the command in the stub's words.
+day       the day summary card shows the stub's summary of the day's sessions.
+settings  the General page's "Testar" names the server and its models, the picker lists them.
+
+Each case screenshots what it drew, to be looked at. No text the user or an agent wrote appears in the app's log,
+and none is left in a file of its home but the note the user kept."""
+
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+
+brimlet, stub_binary, shots, case = sys.argv[1:5]
+os.makedirs(shots, exist_ok=True)
+# Bounds for a loaded machine, never measured times.
+WAIT = 60
+SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
+HOOK_EVENTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
+# The open island's panel on a large island at 1920 wide.
+ISLAND = (460, 0, 1000, 420)
+
+
+class Stub:
+    """The stub server as its own process: the port it listens on and every request it served, in order."""
+
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen([stub_binary, *arguments], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        first = self.process.stdout.readline().split()
+        check(len(first) == 2 and first[0] == "port", f"the stub did not start: {first}")
+        self.port = int(first[1])
+        self.address = f"http://127.0.0.1:{self.port}"
+        self.lines = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            with self.lock:
+                self.lines.append(line.strip())
+
+    def served(self):
+        with self.lock:
+            return list(self.lines)
+
+    def wait_served(self, text):
+        return wait_for(lambda: next((l for l in self.served() if text in l), None), WAIT, f"the stub to serve {text}")
+
+    def release(self):
+        self.process.stdin.write("release\n")
+        self.process.stdin.flush()
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def shot(name):
+    run("import", "-window", "root", os.path.join(shots, f"{case}-{name}.png"))
+
+
+def click(x, y):
+    run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+
+def pasted():
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+    return result.stdout.decode() if result.returncode == 0 else None
+
+
+def hook_event(app, name, fixture):
+    """One captured event through the real helper, as the agent sends it."""
+    with open(os.path.join(HOOK_EVENTS, name, fixture), "rb") as f:
+        payload = f.read()
+    helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
+    process = subprocess.Popen([helper], env=app.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    process.stdin.write(payload)
+    process.stdin.close()
+    check(process.wait(timeout=20) == 0, f"the helper failed on {fixture}")
+
+
+def unwritten(app, texts, kept=()):
+    """Neither the app's log nor any file of its home (but `kept`, by name) holds one of `texts`."""
+    log = "\n".join(app.lines)
+    for text in texts:
+        check(text not in log, f"the log holds {text!r}")
+    for folder, _, names in os.walk(app.home):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name in kept or not os.path.isfile(path) or os.path.islink(path):
+                continue
+            try:
+                with open(path, "rb") as f:
+                    content = f.read()
+            except OSError:
+                continue
+            for text in texts:
+                check(text.encode() not in content, f"{path} holds {text!r}")
+
+
+def quiet_views(app):
+    warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+    check(not warnings, "the views warn: " + "; ".join(warnings[:3]))
+
+
+def home(stub, extra=None, data_files=None, address=None):
+    grid = {"items": [{"widget": "daySummary", "w": 2, "h": 1, "col": 0, "row": 0},
+                      {"widget": "notes", "w": 2, "h": 2, "col": 2, "row": 0},
+                      {"widget": "agents", "w": 2, "h": 1, "col": 0, "row": 1}]}
+    preferences = dict(SEEN, homeWidgets="daySummary,notes,agents", homeCustomized=True, homeGrid=json.dumps(grid),
+                       islandSize="large", assistantServer=address or stub.address, **(extra or {}))
+    app = App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
+              data_files=data_files)
+    app.panel(timeout=90)
+    app.wait_log(r"^expanded=1$", timeout=WAIT)
+    return app
+
+
+NOTE = "Uma nota longa o bastante para encurtar, escrita por quem usa o computador e mais ninguém."
+SHORTER = "Uma nota curta, escrita pelo servidor local."
+# On the large island's quick-note card: its sparkle, the first action of its menu, and the result's chips.
+SPARKLE = (1411, 90)
+SHORTEN = (807, 116)
+REPLACE = (912, 235)
+RESULT = (736, 70, 700, 200)
+
+
+def text(remote=False):
+    with Stub("--dialect", "openai", "--model", "qwen2.5:0.5b", "--answer", SHORTER) as stub, \
+            home(stub, data_files={"nota.txt": NOTE}, extra={"assistantRemoteServer": True} if remote else None,
+                 address=f"http://0.0.0.0:{stub.port}" if remote else None) as app:
+        stub.wait_served("/v1/models")
+        time.sleep(1)
+        settled(ISLAND)
+        click(*SPARKLE)
+        time.sleep(0.5)
+        settled(ISLAND)
+        shot("menu")
+        click(*SHORTEN)
+        stub.wait_served("/v1/chat/completions")
+        time.sleep(1)
+        settled(RESULT)
+        shot("result")
+        click(*REPLACE)
+        note = os.path.join(app.data, "Brimlet", "nota.txt")
+        wait_for(lambda: open(note).read() == SHORTER, WAIT, f"the note replaced (is {open(note).read()!r})")
+        time.sleep(0.5)
+        settled(ISLAND)
+        shot("replaced")
+        quiet_views(app)
+        unwritten(app, [NOTE, SHORTER], kept={"nota.txt"})
+
+
+QUESTION = "qual a capital da Italia?"
+ANSWER = "A capital da Itália é Roma, às margens do rio Tibre."
+# The open island spans x 570 to 1350 at its default size; on Tray the strip's right cluster is pin, assistant and
+# preferences; the panel's question field and its "Copiar" chip.
+ASSISTANT = (570 + 780 - 16 - 14 - 40, 14)
+PANEL = (954, 40, 396, 300)
+FIELD = (1100, 108)
+COPY = (1212, 258)
+
+
+def ask():
+    with Stub("--dialect", "ollama", "--model", "llama3.2", "--answer", ANSWER, "--hold", "4") as stub:
+        preferences = dict(SEEN, assistantServer=stub.address, assistantModel="llama3.2")
+        with App(brimlet, ["--abrir", "tray"], preferences) as app:
+            app.panel(timeout=90)
+            app.wait_log(r"^contentVisible=1$", timeout=WAIT)
+            stub.wait_served("/api/tags")
+            run("xdotool", "mousemove", "960", "10")
+            app.wait_log(r"^hover in$", timeout=WAIT)
+            click(*ASSISTANT)
+            time.sleep(0.5)
+            settled(PANEL)
+            shot("panel")
+            click(*FIELD)
+            run("xdotool", "type", "--delay", "20", QUESTION)
+            run("xdotool", "key", "Return")
+            stub.wait_served("/api/chat")
+            time.sleep(1)
+            settled(PANEL)
+            shot("streaming")
+            stub.release()
+            time.sleep(1)
+            settled(PANEL)
+            shot("answer")
+            click(*COPY)
+            wait_for(lambda: pasted() == ANSWER, WAIT, f"the answer copied (is {pasted()!r})")
+            quiet_views(app)
+            unwritten(app, [QUESTION, ANSWER])
+
+
+EXPLANATION = "Lista os arquivos da pasta, com os ocultos; nada muda."
+
+
+def approval():
+    with Stub("--dialect", "openai", "--answer", EXPLANATION) as stub, home(stub) as app:
+        stub.wait_served("/v1/models")
+        request = app.ask("p_ask_empty.Bash.json")
+        app.wait_log(r"^nowShowing=approval$", timeout=WAIT)
+        stub.wait_served("/v1/chat/completions")
+        time.sleep(1)
+        settled(ISLAND)
+        shot("explained")
+        request.kill()
+        request.wait(timeout=10)
+        quiet_views(app)
+        unwritten(app, [EXPLANATION])
+
+
+DAY = "Um dia calmo, segundo o servidor local. Nada vence hoje."
+
+
+def day():
+    with Stub("--dialect", "ollama", "--answer", "Lista os arquivos.", "--answer-for", f"resume o dia={DAY}") as stub, \
+            home(stub) as app:
+        stub.wait_served("/api/tags")
+        hook_event(app, "UserPromptSubmit", "p_list.json")
+        stub.wait_served("resume o dia")
+        time.sleep(1)
+        settled(ISLAND)
+        shot("summary")
+        quiet_views(app)
+        unwritten(app, [DAY])
+        check("list the files" not in "\n".join(app.lines), "the log holds the agent's prompt")
+
+
+# The window's points on the General page scrolled to its model group: "Testar", and the model picker below the
+# test's report.
+TEST = (694, 411)
+PICKER = (626, 504)
+
+
+def settings():
+    from settings_window_test import click as window_click, open_preferences, preferences, rest  # noqa: E402
+    with Stub("--dialect", "ollama", "--model", "llama3.2", "--model", "qwen2.5:0.5b") as stub, \
+            App(brimlet, preferences=dict(SEEN, assistantServer=stub.address),
+                logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+        origin = open_preferences(app)
+        wait_for(lambda: max(Screenshot().rgb(origin[0] + 380, origin[1] + 300)) < 100, WAIT, "the window drawn")
+        rest(origin)
+        # Four steps of the wheel bring the page's model group into view.
+        for _ in range(4):
+            run("xdotool", "mousemove", str(origin[0] + 500), str(origin[1] + 300), "click", "5")
+            rest(origin)
+        shot("group")
+        window_click(origin, *TEST)
+        time.sleep(1)
+        rest(origin)
+        shot("tested")
+        window_click(origin, *PICKER)
+        time.sleep(0.5)
+        rest(origin)
+        shot("models")
+        # Automático, then the server's two models in its order.
+        run("xdotool", "key", "Down", "Down", "Return")
+        wait_for(lambda: preferences(app).get("assistantModel") == "qwen2.5:0.5b", WAIT,
+                 f"the model stored (have {preferences(app)})")
+        rest(origin)
+        shot("chosen")
+        quiet_views(app)
+
+
+def remote():
+    """The same action over a server the user let the texts go to, which this machine stands in for: Linux takes
+    0.0.0.0 to itself. The result then never says it was written here."""
+    text(remote=True)
+
+
+CASES = {"text": text, "remote": remote, "ask": ask, "approval": approval, "day": day, "settings": settings}
+os.environ["LC_ALL"] = "C.UTF-8"
+CASES[case]()

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "SkerrowKit/Features/Assistant/ModelServerDialect.h"
+
+#include <QList>
+#include <QLocalServer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QIODevice;
+
+namespace skerrow::test {
+
+/// A model server that speaks one dialect as a test says, on 127.0.0.1 and, when asked, on a Unix socket: it
+/// names its version, lists its models and streams its answer to a chat, chunk by chunk, each piece of the answer
+/// a line of its own (Ollama) or an event (the OpenAI-compatible servers). It records every request. It serves on
+/// the thread that made it; each connection carries one request.
+class ModelServerStub : public QObject {
+public:
+    enum class Answer {
+        /// Every piece, then the end mark.
+        whole,
+        /// The first `heldAfter` pieces, then nothing until `release`.
+        held,
+        /// The pieces, then the connection closes without the end mark.
+        dropped,
+        /// A line that is no JSON after the first piece.
+        malformed,
+        /// Ten megabytes of answer, as fast as the client reads them, then the end mark.
+        huge,
+        /// `status` with `errorBody`, no stream.
+        status,
+        /// The request is read and never answered.
+        silent,
+    };
+
+    struct Request {
+        std::string method;
+        std::string path;
+        /// Names in lower case.
+        std::map<std::string, std::string> headers;
+        std::string body;
+    };
+
+    static constexpr std::size_t hugeBytes = 10 * 1024 * 1024;
+
+    explicit ModelServerStub(ModelDialect dialect);
+
+    /// Listens on a free port of 127.0.0.1.
+    bool start();
+    /// Listens on a Unix socket too.
+    bool startSocket(const QString& path);
+    /// Stops listening: the port then refuses.
+    void close() { m_tcp.close(); }
+    /// "http://127.0.0.1:<port>".
+    std::string address() const;
+    quint16 port() const { return m_tcp.serverPort(); }
+
+    ModelDialect dialect;
+    /// Ollama's version, or the others' Server field.
+    std::string version;
+    std::vector<std::string> models = {"llama3.2:latest"};
+    /// An OpenAI-compatible server still loading its model answers its list with 503.
+    bool loading = false;
+    /// Answers every request with 404, as a web server that serves no model.
+    bool foreign = false;
+    /// The answer's pieces.
+    std::vector<std::string> pieces = {"Olá", ", ", "mundo."};
+    /// The pieces for the chats whose instructions hold the key, in place of `pieces`.
+    std::vector<std::pair<std::string, std::vector<std::string>>> piecesByInstructions;
+    Answer answer = Answer::whole;
+    std::size_t heldAfter = 1;
+    int status = 500;
+    std::string errorBody;
+    /// Told of every request answered: its path, and for a chat answered by `piecesByInstructions` its key.
+    std::function<void(const std::string&)> onServed;
+
+    const std::vector<Request>& requests() const { return m_requests; }
+    /// The requests to the chat path, in order.
+    std::vector<Request> chats() const;
+    /// Requests to the path, counted.
+    int count(std::string_view path) const;
+    /// Sends the rest of every held answer.
+    void release();
+    /// Connections still open.
+    int open() const;
+
+private:
+    void accept(QIODevice* socket);
+    void readRequest(QIODevice* socket);
+    void respond(QIODevice* socket, const Request& request);
+    void streamChat(QIODevice* socket, const Request& request);
+    std::string line(const std::string& content) const;
+    std::string endMark() const;
+
+    QTcpServer m_tcp;
+    QLocalServer m_local;
+    std::vector<Request> m_requests;
+    std::vector<std::pair<QPointer<QIODevice>, std::vector<std::string>>> m_held;
+    QList<QPointer<QIODevice>> m_open;
+};
+
+}  // namespace skerrow::test
