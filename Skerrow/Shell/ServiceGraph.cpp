@@ -467,6 +467,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .chooseFolder = m_dialogs->folderChooser(),
         .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
     });
+    // A summary made after the list was drawn shows at once, not at the next redraw of the ages.
+    connect(m_insight, &AgentInsightService::summariesChanged, m_sessionsPage.get(), &SessionsPageModel::tick);
     m_island->pages()->setSessions(m_sessionsPage.get());
     makeClipboardPage();
     makeShortcutsPage();
