@@ -4,9 +4,12 @@
 
 text      "Encurtar" on the quick-note card streams the stub's text and "Substituir" writes it into nota.txt.
 remote    the same through an address off this computer the user agreed to.
+absent    a server set but not running, then one without the chosen model: the note card's actions say why
+          they are off, and nothing is asked of the model.
 ask       the ask panel shows the answer while it streams, then whole; "Copiar" copies it.
 approval  a permission request's card explains the command in the stub's words.
 day       the day summary card shows the stub's summary of the day's sessions.
+summary   a session that ran a command and stopped gets the stub's one-line summary in the Agentes tab.
 settings  the General page's "Testar" names the server and its models, the picker lists them.
 
 Each case screenshots what it drew, to be looked at. No text the user or an agent wrote appears in the app's log,
@@ -170,6 +173,31 @@ def text(remote=False):
         unwritten(app, [NOTE, SHORTER], kept={"nota.txt"})
 
 
+def absent():
+    with Stub("--dialect", "ollama") as stub:
+        gone = stub.address
+    with home(None, data_files={"nota.txt": NOTE}, address=gone) as app:
+        moment = app.clock()
+        wait_for(lambda: app.clock() > moment + 2, WAIT, "the server asked")
+        settled(ISLAND)
+        click(*SPARKLE)
+        time.sleep(0.5)
+        settled(ISLAND)
+        shot("off")
+        quiet_views(app)
+    with Stub("--dialect", "ollama", "--model", "llama3.2") as stub, \
+            home(stub, data_files={"nota.txt": NOTE}, extra={"assistantModel": "qwen2.5:0.5b"}) as app:
+        stub.wait_served("/api/tags")
+        time.sleep(1)
+        settled(ISLAND)
+        click(*SPARKLE)
+        time.sleep(0.5)
+        settled(ISLAND)
+        shot("not-ready")
+        check(not any("/api/chat" in line for line in stub.served()), "the model was asked")
+        quiet_views(app)
+
+
 QUESTION = "qual a capital da Italia?"
 ANSWER = "A capital da Itália é Roma, às margens do rio Tibre."
 # The open island spans x 570 to 1350 at its default size; on Tray the strip's right cluster is pin, assistant and
@@ -245,6 +273,38 @@ def day():
         check("list the files" not in "\n".join(app.lines), "the log holds the agent's prompt")
 
 
+SUMMARY = "Listou os arquivos da pasta com o servidor local."
+# The row's second line past where "Pronto" ends, on the large island at 1920 wide: the summary's words reach it.
+SUMMARY_LINE = (760, 126, 200, 11)
+
+
+def drawn(region):
+    """Some text lighter than the card is drawn in the region."""
+    picture = Screenshot()
+    left, top, width, height = region
+    return any(max(picture.rgb(x, y)) > 120 for y in range(top, top + height) for x in range(left, left + width, 2))
+
+
+def summary():
+    with Stub("--dialect", "ollama", "--answer", "Lista os arquivos.",
+              "--answer-for", f"em UMA linha curta={SUMMARY}") as stub, \
+            App(brimlet, ["--abrir", "sessions"], dict(SEEN, assistantServer=stub.address)) as app:
+        app.panel(timeout=90)
+        app.wait_log(r"^expanded=1$", timeout=WAIT)
+        stub.wait_served("/api/tags")
+        for name, fixture in (("SessionStart", "p_list.startup.json"), ("UserPromptSubmit", "p_list.json"),
+                              ("PostToolUse", "p_list.Bash.json"), ("Stop", "p_list.json")):
+            hook_event(app, name, fixture)
+        stub.wait_served("em UMA linha curta")
+        # Drawn once it is made, well before the tab's 30 s redraw of the ages.
+        wait_for(lambda: drawn(SUMMARY_LINE), 15, "the summary in the session's row")
+        settled(ISLAND)
+        shot("row")
+        quiet_views(app)
+        unwritten(app, [SUMMARY])
+        check("list the files" not in "\n".join(app.lines), "the log holds the agent's prompt")
+
+
 # The window's points on the General page scrolled to its model group: "Testar", and the model picker below the
 # test's report.
 TEST = (694, 411)
@@ -287,6 +347,7 @@ def remote():
     text(remote=True)
 
 
-CASES = {"text": text, "remote": remote, "ask": ask, "approval": approval, "day": day, "settings": settings}
+CASES = {"text": text, "remote": remote, "absent": absent, "ask": ask, "approval": approval, "day": day,
+         "summary": summary, "settings": settings}
 os.environ["LC_ALL"] = "C.UTF-8"
 CASES[case]()
