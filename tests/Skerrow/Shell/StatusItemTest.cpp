@@ -74,9 +74,10 @@ protected:
 TEST_F(StatusItemTest, theMenuOffersThePreferencesHidingAndQuitting)
 {
     StatusItem item(actions());
+    // No key hints: the tray's menu takes no keys of its own.
     const std::vector<std::string> expected{
-        "Preferências… [Ctrl+,]",   "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar", "---",
-        "Sair do Brimlet [Ctrl+Q]",
+        "Preferências…", "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar",
+        "---",           "Sair do Brimlet",
     };
     EXPECT_EQ(outline(item.menu()), expected);
     EXPECT_EQ(item.icon().toolTip(), "Brimlet");
@@ -102,8 +103,8 @@ TEST_F(StatusItemTest, theHideEntryTurnsIntoShowWhileTheIslandIsHiddenByHand)
     ASSERT_EQ(hides, (std::vector<std::optional<ManualHide>>{ManualHide::untilShown()}));
 
     item.menuWillOpen();
-    EXPECT_EQ(outline(item.menu()), (std::vector<std::string>{"Preferências… [Ctrl+,]", "Mostrar a ilha", "---",
-                                                              "Sair do Brimlet [Ctrl+Q]"}));
+    EXPECT_EQ(outline(item.menu()),
+              (std::vector<std::string>{"Preferências…", "Mostrar a ilha", "---", "Sair do Brimlet"}));
     entry(item.menu(), "Mostrar a ilha")->trigger();
     EXPECT_EQ(hides.back(), std::nullopt);
 
