@@ -115,7 +115,7 @@ def pages(binary):
         rest(origin)
         shoot(origin, "tray")
 
-        show(app, origin, "sem notch", "closedIsland")
+        show(app, origin, "topo da tela", "closedIsland")
         click(origin, *CLOSED["barsStyle"])
         pick(origin, *CLOSED["bar"], 1)
         written(app, {"noNotchBarStyle": "alwaysVisible", "usageGlanceStyle": "barras"})
@@ -124,7 +124,7 @@ def pages(binary):
 
         show(app, origin, "intensidade", "appearance")
         shoot(origin, "appearance")
-        show(app, origin, "airpods", "now")
+        show(app, origin, "fones", "now")
         shoot(origin, "inicio")
 
         show(app, origin, "espelho", "mirror")

@@ -81,8 +81,8 @@ TEST_F(SettingsViewsTest, typingInTheSearchFieldChoosesThePage)
     QQuickItem* search = find("search");
     ASSERT_TRUE(search);
     search->forceActiveFocus();
-    for (char key : std::string("AIRPODS")) QTest::keyClick(&view, key);
-    EXPECT_EQ(harness.model().query(), "AIRPODS");
+    for (char key : std::string("FONES")) QTest::keyClick(&view, key);
+    EXPECT_EQ(harness.model().query(), "FONES");
     EXPECT_EQ(harness.model().section(), "now");
     ASSERT_TRUE(waitUntil([&] { return find("section-now") != nullptr; }));
     EXPECT_EQ(find("section-general"), nullptr) << "the sidebar lists only what matches";
