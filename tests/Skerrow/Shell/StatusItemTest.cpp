@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QIcon>
-#include <QLocale>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -122,8 +121,8 @@ TEST_F(StatusItemTest, theNextMeetingOffersToHideUntilItWithItsStartTimeOnly)
     meeting = ManualHide::Meeting{event, Date{1'800'000'000 - 120}};
     item.menuWillOpen();
 
-    const QString start = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(1'800'000'000).time(),
-                                                     QLocale::ShortFormat);
+    // Hours and minutes, as every date of the app, whatever the process's locale ("C" adds the seconds).
+    const QString start = QDateTime::fromSecsSinceEpoch(1'800'000'000).toString(QStringLiteral("HH:mm"));
     const QString title = QStringLiteral("Até a próxima reunião (%1)").arg(start);
     EXPECT_EQ(outline(item.menu()).at(5), "  " + title.toStdString());
     entry(item.menu(), title)->trigger();
