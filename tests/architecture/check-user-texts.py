@@ -4,7 +4,9 @@
 or `translated(...)` is given, and every other literal of the C++ and QML sources with a space in it, comments
 and includes aside, since tables of labels reach `L(...)` as variables; single words elsewhere are names of
 symbols, keys and files, unless they hold a modifier glyph. The files installed for the desktop count line by
-line. A text the user never sees (a device name matched against) is allowed by its exact text in ALLOWED.
+line. A text the user never sees (a device name matched against) is allowed by its exact text in ALLOWED. The
+app's own settings window is "Preferências" in every text: a capital "Configurações" names it otherwise (the
+desktop's are "configurações do sistema").
     check-user-texts.py <source root>          scan the tree
     check-user-texts.py --self-test            the scanner itself, on small samples"""
 import os
@@ -17,6 +19,9 @@ WORDS = re.compile(
     r"|\bFinder\b|\bMac\b|macOS|Keychain|Spotlight|Launchpad|\bSiri\b|iCloud|Central de Controle"
     r"|Central de Notificações|Touch ID|Magic Mouse|Mission Control|homebrew|[⌘⌥⌃]",
     re.IGNORECASE)
+
+# Another name of the app's settings window.
+WINDOW_NAME = re.compile(r"\bConfigurações\b")
 
 # Exact texts that are never shown, each with why.
 ALLOWED = {
@@ -55,7 +60,7 @@ def findings(path, text, kind):
     for number, piece in pieces:
         if piece in ALLOWED:
             continue
-        found = WORDS.search(piece)
+        found = WORDS.search(piece) or WINDOW_NAME.search(piece)
         if found:
             out.append(f"{path}:{number}: \"{found.group(0)}\" in «{piece}»")
     return out
@@ -90,6 +95,8 @@ def self_test():
         ('value.contains("notch"); "airpods pro"; {"siri", "Siri"}', 0),
         ('#include "SkerrowKit/Island/NotchGeometry.h"', 0),
         ('L("AirDrop")', 1),
+        ('L("Abrir Configurações")', 1),
+        ('L("Libere nas configurações do sistema.")', 0),
         ("c == '\"' ? \"Dockerfile\" : \"Música\"", 0),
     ]
     failed = 0
