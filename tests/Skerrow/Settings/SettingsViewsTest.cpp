@@ -86,6 +86,14 @@ TEST_F(SettingsViewsTest, typingInTheSearchFieldChoosesThePage)
     EXPECT_EQ(harness.model().section(), "now");
     ASSERT_TRUE(waitUntil([&] { return find("section-now") != nullptr; }));
     EXPECT_EQ(find("section-general"), nullptr) << "the sidebar lists only what matches";
+    EXPECT_FALSE(find("nothingFound")->isVisible());
+
+    // No match: the sidebar says so rather than going blank, and the page stays.
+    for (char key : std::string("XYZ")) QTest::keyClick(&view, key);
+    ASSERT_TRUE(waitUntil([&] { return find("section-now") == nullptr; }));
+    EXPECT_TRUE(find("nothingFound")->isVisible());
+    EXPECT_EQ(find("nothingFound")->property("text").toString(), "Nada encontrado");
+    EXPECT_EQ(harness.model().section(), "now");
 }
 
 TEST_F(SettingsViewsTest, theTabsPageSwitchAndPickerWriteThePreferences)
