@@ -46,9 +46,9 @@ def tray_items(app):
         return None
 
 
-def drag(app, drag_source, files, x, y=120):
+def drag(app, drag_source, files, x, y=120, picture=None):
     """Drags the files from another application over the closed island (which opens on Tray) to (x, y), and
-    drops them there."""
+    drops them there; `picture`, a (folder, name) pair, is a screenshot of the zones taken just before."""
     lines = app.log()
     begun = lines[-1][0] if lines else -1.0
     client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -83,6 +83,8 @@ def drag(app, drag_source, files, x, y=120):
 
         wait_for(over_zone, 30, f"the island to hear the drag over {zone_at(x)}")
         time.sleep(0.3)
+        if picture:
+            shot(*picture)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
         app.wait_log(r"^drop (zone|shortcuts)", timeout=30, after=begun)
@@ -189,7 +191,7 @@ def archive(binary, drag_source, fixtures, screens):
         with Logged(binary) as app:
             app.panel()
             drag(app, drag_source, [os.path.join(files, "a", "nota.txt"), os.path.join(files, "b", "nota.txt")],
-                 zone_x(ZONES.index("archive")))
+                 zone_x(ZONES.index("archive")), picture=(screens, "tray-zones.png"))
             packed = os.path.join(files, "a", "Arquivo.zip")
             wait_for(lambda: any(i["name"] == "Arquivo.zip" for i in (tray_items(app) or [])), 30,
                      "the archive in the tray")
