@@ -181,7 +181,7 @@ std::map<std::string, std::string> GitHubStatusService::environment()
         if (equals == std::string_view::npos || !isPassedOn(text.substr(0, equals))) continue;
         variables.emplace(text.substr(0, equals), text.substr(equals + 1));
     }
-    variables["PATH"] = "/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin";
+    variables["PATH"] = "/home/linuxbrew/.linuxbrew/bin:/usr/local/bin:/usr/bin:/bin";
     variables["GH_PROMPT_DISABLED"] = "1";
     variables["GH_NO_UPDATE_NOTIFIER"] = "1";
     variables["GH_SPINNER_DISABLED"] = "1";

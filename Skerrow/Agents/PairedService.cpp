@@ -41,8 +41,8 @@ bool isCanonicalUUID(const std::string& text)
 }
 
 const char* networkFailed = "Não deu para abrir a rede local.";
-const char* keysUnreadable = "Não deu para ler as chaves do Keychain.";
-const char* keysUnwritable = "Não deu para apagar a chave do Keychain.";
+const char* keysUnreadable = "Não deu para ler as chaves do chaveiro.";
+const char* keysUnwritable = "Não deu para apagar a chave do chaveiro.";
 const char* pairingFailed = "Código errado, expirado ou o outro computador não está mostrando um código.";
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "Skerrow/Island/IslandChrome.h"
 
-#include "Skerrow/Platform/FileSharing.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Island/OpenContent.h"
@@ -270,13 +269,11 @@ QString IslandChrome::trayChipText(bool dropTargeted, int trayEntries) const
     return qtext(StatusFooterPlan::trayChipText(dropTargeted, trayEntries));
 }
 
-bool IslandChrome::airDropAvailable() const { return FileSharing::airDropAvailable(); }
-
-QVariantList IslandChrome::dropZones(bool airDropAvailable, bool busy) const
+QVariantList IslandChrome::dropZones(bool busy) const
 {
     QVariantList tiles;
     for (const DropZone zone : DropZones::allCases) {
-        const auto state = DropZoneState::of(zone, airDropAvailable, busy);
+        const auto state = DropZoneState::of(zone, busy);
         tiles << QVariantMap{
             {QStringLiteral("zone"), qtext(DropZones::rawValue(zone))},
             {QStringLiteral("symbol"), qtext(DropZones::symbol(zone))},

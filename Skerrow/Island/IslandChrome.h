@@ -84,10 +84,8 @@ public:
     Q_INVOKABLE QString trayChipText(bool dropTargeted, int trayEntries) const;
 
     // Drop zones.
-    Q_INVOKABLE bool airDropAvailable() const;
-    /// The four tiles in order: `zone`, `symbol`, `title`, `subtitle` (the reason of a disabled zone) and
-    /// `enabled`.
-    Q_INVOKABLE QVariantList dropZones(bool airDropAvailable, bool busy) const;
+    /// The tiles in order: `zone`, `symbol`, `title`, `subtitle` (the reason of a disabled zone) and `enabled`.
+    Q_INVOKABLE QVariantList dropZones(bool busy) const;
 
     // Motion: the chrome's own springs by name ("lensRest", "lensRestDragged", "lensDrag", "lensPress", "icons",
     // "content"), each run for its settling time.

@@ -423,7 +423,7 @@ QString IslandFace::permissionText() const { return QString::fromStdString(L("Ag
 
 QString IslandFace::dockLabel() const
 {
-    return QString::fromStdString(L("Aba lateral da ilha. Toque duas vezes para voltar ao notch."));
+    return QString::fromStdString(L("Aba lateral da ilha. Toque duas vezes para voltar ao topo da tela."));
 }
 
 QString IslandFace::openActionName() const { return QString::fromStdString(L("Abrir a ilha")); }

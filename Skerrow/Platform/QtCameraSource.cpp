@@ -12,7 +12,7 @@
 namespace skerrow {
 
 namespace {
-Q_LOGGING_CATEGORY(cameraLog, "brimlet.camera")
+Q_LOGGING_CATEGORY(cameraLog, "com.vardel.brimlet.camera")
 }
 
 // Qt Multimedia starts its backends (and its sound server connection) with the first session or device list:

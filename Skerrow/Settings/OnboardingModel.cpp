@@ -123,8 +123,7 @@ bool OnboardingModel::request(OnboardingStep step)
         const bool anyRunning = std::ranges::any_of(MediaSources::allCases,
                                                     [&](MediaSource player) { return m_players.isRunning(player); });
         if (!anyRunning) {
-            m_note = L("Abra o Music, o Spotify ou o VLC e toque de novo; ou toque num player que "
-                       "apareça no barramento da sessão.");
+            m_note = L("Abra o Spotify, o VLC ou outro player da sessão e toque de novo.");
             emit pageChanged();
             return false;
         }

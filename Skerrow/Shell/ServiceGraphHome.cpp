@@ -329,7 +329,7 @@ void ServiceGraph::makeCards()
         {.reminders = *m_reminders,
          .scheduler = *m_scheduler,
          .clock = m_now,
-         .locale = AppLocale::userLocale(),
+         .locale = AppLocale::current(),
          .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
          .close = [island] { island->closeFromPage(); }},
         this);
@@ -337,7 +337,7 @@ void ServiceGraph::makeCards()
     m_weatherCard = new WeatherCardModel(
         {.weather = *m_weather,
          .clock = m_now,
-         .locale = AppLocale::userLocale(),
+         .locale = AppLocale::current(),
          .open =
              [this, island] {
                  if (!island->editingHome())

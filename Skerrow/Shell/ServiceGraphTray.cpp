@@ -5,7 +5,6 @@
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/FileReveal.h"
-#include "Skerrow/Platform/FileSharing.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 
@@ -48,7 +47,6 @@ void ServiceGraph::makeTrayPage()
                 },
             .reveal = [reveal = FileReveal::onDesktop()](const std::string& path) { reveal.reveal(path); },
             .open = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(qtext(path))); },
-            .airDropAvailable = &FileSharing::airDropAvailable,
             .cutoutAvailable = &VisionActions::cutoutAvailable,
         },
         this);

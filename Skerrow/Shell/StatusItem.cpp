@@ -20,12 +20,6 @@ namespace {
 
 constexpr char tagProperty[] = "statusMenuTag";
 
-QKeySequence keyEquivalent(const std::string& key)
-{
-    // Control stands for the original's Command key.
-    return key.empty() ? QKeySequence() : QKeySequence(QStringLiteral("Ctrl+") + qtext(key).toUpper());
-}
-
 QPixmap drawnImage(int scale)
 {
     QPixmap pixmap(18 * scale, 18 * scale);
@@ -98,7 +92,6 @@ QAction* StatusItem::addEntry(QMenu& menu, const StatusMenuItem& item, QAction* 
         action = submenu->menuAction();
     } else {
         action = new QAction(qtext(item.title), &menu);
-        action->setShortcut(keyEquivalent(item.keyEquivalent));
         connect(action, &QAction::triggered, this, [this, item] { choose(item); });
     }
     if (item.tag) action->setProperty(tagProperty, *item.tag);

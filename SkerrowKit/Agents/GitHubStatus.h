@@ -36,8 +36,9 @@ inline constexpr std::size_t maxOutput = 262144;
 /// The folder is the working directory, so the tool reports the pull request of its current branch.
 inline const std::array<std::string, 4> arguments = {"pr", "view", "--json",
                                                      "number,title,reviewDecision,statusCheckRollup"};
-/// Where the tool is looked for, in order. PATH is never searched.
-inline const std::array<std::string, 3> binaryCandidates = {"/opt/homebrew/bin/gh", "/usr/local/bin/gh", "/usr/bin/gh"};
+/// Where the tool is looked for, in order: Homebrew's, then the system's. PATH is never searched.
+inline const std::array<std::string, 3> binaryCandidates = {"/home/linuxbrew/.linuxbrew/bin/gh", "/usr/local/bin/gh",
+                                                            "/usr/bin/gh"};
 
 enum class Review { approved, changesRequested, required, none };
 

@@ -54,12 +54,14 @@ std::string rowSubtitle(const AgentSession& session, const std::optional<Pending
 std::string stateColor(AgentState state, std::optional<SeasonLook> season)
 {
     switch (state) {
+    // The christmas look keeps each colour's meaning of the island: gold waits for you, as the island's approval
+    // does, frost rests, as blue does; red is only for what failed.
     case AgentState::waiting:
-        return season == SeasonLook::vice ? "vicePink" : season == SeasonLook::christmas ? "xmasRed" : "timer";
+        return season == SeasonLook::vice ? "vicePink" : season == SeasonLook::christmas ? "xmasGold" : "timer";
     case AgentState::working:
         return season == SeasonLook::vice ? "viceCyan" : season == SeasonLook::christmas ? "xmasGreen" : "success";
     case AgentState::idle:
-        return season == SeasonLook::vice ? "violet" : season == SeasonLook::christmas ? "xmasGold" : "blue";
+        return season == SeasonLook::vice ? "violet" : season == SeasonLook::christmas ? "xmasFrost" : "blue";
     }
     return "blue";
 }

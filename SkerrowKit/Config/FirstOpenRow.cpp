@@ -44,7 +44,7 @@ FirstOpenRow FirstOpenRow::of(FirstOpenItem item, const FirstOpenFacts& facts, s
                      .symbol = FirstOpenItems::symbol(item),
                      .on = isOn(item, facts)};
     if (denied(item, facts)) {
-        row.caption = L("Negada. Abra os Ajustes do Sistema.");
+        row.caption = L("Negada. Libere nas configurações do sistema.");
         row.warning = true;
     } else if (refused == item) {
         row.caption = L("Não liga daqui: conecte na aba Agentes, onde você vê o que muda.");

@@ -22,7 +22,7 @@ std::optional<std::string> LoginItemStates::note(LoginItemState state)
 {
     switch (state) {
     case LoginItemState::requiresApproval:
-        return L("Bloqueado em Ajustes > Geral > Itens de Início. Permita o Brimlet lá para valer.");
+        return L("Bloqueado pela sessão. Permita o início automático do Brimlet nas configurações do sistema.");
     case LoginItemState::unavailable: return L("O sistema não permitiu configurar o início automático agora.");
     default: return std::nullopt;
     }

@@ -48,7 +48,7 @@ OnboardingPage OnboardingPage::of(OnboardingStep step, PermissionState state)
     if (S::asksPermission(step)) {
         page.badge = PermissionStates::label(state);
         page.tone = toneOf(state);
-        if (state == PermissionState::denied) page.denied = L("Negada antes: libere nos Ajustes do Sistema.");
+        if (state == PermissionState::denied) page.denied = L("Negada antes: libere nas configurações do sistema.");
     }
     page.buttons = buttonsOf(step, state);
     return page;

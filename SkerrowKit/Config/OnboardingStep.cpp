@@ -28,7 +28,7 @@ std::optional<OnboardingStep> fromRawValue(std::string_view raw)
 std::string title(OnboardingStep step)
 {
     switch (step) {
-    case OnboardingStep::welcome: return L("O Brimlet mora no notch");
+    case OnboardingStep::welcome: return L("O Brimlet mora no topo da tela");
     case OnboardingStep::widgets: return L("O que aparece na ilha?");
     case OnboardingStep::calendar: return L("Calendário");
     case OnboardingStep::automation: return L("Música, Spotify e VLC");
@@ -55,8 +55,8 @@ std::string does(OnboardingStep step)
 {
     switch (step) {
     case OnboardingStep::welcome:
-        return L("Passe o mouse no notch para abrir a ilha: música, agenda, bandeja, agentes e uso. A engrenagem "
-                 "dentro da ilha abre as Preferências.");
+        return L("Passe o mouse no topo da tela para abrir a ilha: música, agenda, bandeja, agentes e uso. A "
+                 "engrenagem dentro da ilha abre as Preferências.");
     case OnboardingStep::widgets: return L("Dá para trocar depois segurando o clique na ilha.");
     case OnboardingStep::calendar: return L("Mostra a agenda do dia e avisa da reunião chegando.");
     case OnboardingStep::automation:

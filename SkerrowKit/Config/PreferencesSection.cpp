@@ -49,7 +49,7 @@ std::vector<std::string> fixedKeywords(Section section)
                 "Endereço do servidor",
                 "Enviar os textos para fora deste computador",
                 "Testar",
-                "Toque no trackpad",
+                "Gestos de rolagem",
                 "Sessão",
                 "Iniciar com a sessão",
                 "Mostrar boas-vindas de novo",
@@ -60,12 +60,12 @@ std::vector<std::string> fixedKeywords(Section section)
                 "Atalhos de teclado"};
     case Section::closedIsland:
         return {"Ilha fechada",
-                "Em telas sem notch",
+                "No topo da tela",
                 "Visualizador de áudio",
                 "Uso à vista",
                 "Mostrar o volume na ilha",
-                "Contorno no notch",
-                "Ícone na barra de menus"};
+                "Contorno na ilha",
+                "Ícone na bandeja do painel"};
     case Section::appearance: return {"Fundo", "Fundo da ilha aberta", "Intensidade do vidro", "Escolher imagem\u2026"};
     case Section::modules:
         return {"Módulos", "Abas e cartões", "Recursos da ilha", "Ligar os que não pedem permissão", "Desligar todos"};
@@ -78,7 +78,7 @@ std::vector<std::string> fixedKeywords(Section section)
                 "Clima",
                 "Cidade",
                 "Bluetooth",
-                "AirPods",
+                "Fones e outros aparelhos",
                 "Bateria",
                 "Avisos de bateria",
                 "Bateria baixa em"};
@@ -96,7 +96,7 @@ std::vector<std::string> fixedKeywords(Section section)
                 "Manter a localização (GPS)"};
     case Section::clipboard:
         return {"Clipboard", "Guardar o histórico do clipboard", "Guardar até", "Ignorar outro app\u2026"};
-    case Section::timer: return {"Timer", "Som ao terminar", "Vibração no trackpad", "Cronômetro nas reuniões"};
+    case Section::timer: return {"Timer", "Som ao terminar", "Cronômetro nas reuniões"};
     case Section::agents:
         return {"Claude Code",
                 "Codex",
@@ -124,8 +124,7 @@ std::vector<std::string> fixedKeywords(Section section)
                 "Esconder no compartilhamento de tela e em gravações",
                 "Esconder com app em tela cheia",
                 "Calendário",
-                "Automação do Music",
-                "Automação do Spotify",
+                "Players de música",
                 "Hooks do Claude Code",
                 "Câmera",
                 "Captura de áudio"};

@@ -15,14 +15,12 @@ namespace {
 
 using Action = StatusMenuItem::Action;
 
-StatusMenuItem entry(std::string title, Action action, std::optional<int> tag = std::nullopt,
-                     std::string keyEquivalent = {})
+StatusMenuItem entry(std::string title, Action action, std::optional<int> tag = std::nullopt)
 {
     StatusMenuItem item;
     item.title = std::move(title);
     item.action = action;
     item.tag = tag;
-    item.keyEquivalent = std::move(keyEquivalent);
     return item;
 }
 
@@ -38,11 +36,11 @@ StatusMenuItem hideChoice(std::string title, std::optional<int> tag, ManualHide 
 std::vector<StatusMenuItem> items(bool updaterAvailable, const StatusMenuItem& hideItem)
 {
     std::vector<StatusMenuItem> out;
-    out.push_back(entry("Preferências…", Action::openPreferences, std::nullopt, ","));
+    out.push_back(entry("Preferências…", Action::openPreferences));
     if (updaterAvailable) out.push_back(entry("Procurar atualizações…", Action::checkForUpdates));
     out.push_back(hideItem);
     out.push_back(entry("", Action::separator));
-    out.push_back(entry("Sair do Brimlet", Action::quit, std::nullopt, "q"));
+    out.push_back(entry("Sair do Brimlet", Action::quit));
     return out;
 }
 

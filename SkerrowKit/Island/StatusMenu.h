@@ -29,8 +29,6 @@ struct StatusMenuItem {
     std::string title;
     Action action = Action::none;
     std::optional<int> tag;
-    /// A key pressed with the command modifier; empty for none.
-    std::string keyEquivalent;
     std::vector<StatusMenuItem> submenu;
     /// The choice a `hide` item passes on.
     std::optional<ManualHide> hide;

@@ -63,7 +63,7 @@ ControlLook pin(bool pinned)
     return {"pin", L("Fixar a ilha aberta"), L("Fixar aberta")};
 }
 
-ControlLook backToNotch() { return same("arrow.up.to.line", "Voltar ao notch"); }
+ControlLook backToNotch() { return same("arrow.up.to.line", "Voltar ao topo da tela"); }
 ControlLook homeEdit() { return same("square.grid.2x2", "Editar Início"); }
 ControlLook preferences() { return same("gearshape", "Preferências"); }
 ControlLook overflow() { return same("ellipsis", "Mais abas"); }

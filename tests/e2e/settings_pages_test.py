@@ -115,7 +115,7 @@ def pages(binary):
         rest(origin)
         shoot(origin, "tray")
 
-        show(app, origin, "sem notch", "closedIsland")
+        show(app, origin, "topo da tela", "closedIsland")
         click(origin, *CLOSED["barsStyle"])
         pick(origin, *CLOSED["bar"], 1)
         written(app, {"noNotchBarStyle": "alwaysVisible", "usageGlanceStyle": "barras"})
@@ -124,7 +124,7 @@ def pages(binary):
 
         show(app, origin, "intensidade", "appearance")
         shoot(origin, "appearance")
-        show(app, origin, "airpods", "now")
+        show(app, origin, "fones", "now")
         shoot(origin, "inicio")
 
         show(app, origin, "espelho", "mirror")
@@ -202,12 +202,20 @@ def lists(binary):
         shoot(origin, "appearance-image")
 
         show(app, origin, "adicionar app", "shortcuts")
+        shoot(origin, "shortcuts-empty")
         before = windows(app)
         click(origin, *SHORTCUTS["add"])
         answer_dialog(app, before, document)
         wait_for(lambda: "shortcutItems" in preferences(app), 30, "the shortcut stored")
         rest(origin)
         shoot(origin, "shortcuts")
+
+        # A search that matches nothing says so in the sidebar, and the page stays.
+        click(origin, 100, 24)
+        run("xdotool", "key", "ctrl+a", "BackSpace")
+        run("xdotool", "type", "--delay", "30", "zzzz")
+        rest(origin)
+        shoot(origin, "search-nothing")
 
 
 CASES = {f.__name__: f for f in (pages, lists)}

@@ -17,12 +17,12 @@ sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, check, fake_opener, pointer, run, wait_for  # noqa: E402
 
 # The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
-# points at each side, in four equal slices.
+# points at each side, in three equal slices.
 ISLAND_LEFT = 570
-ZONE_WIDTH = (780 - 56) / 4
+ZONE_WIDTH = (780 - 56) / 3
 
 
-ZONES = ["tray", "airDrop", "archive", "compress"]
+ZONES = ["tray", "archive", "compress"]
 
 # The Tray tab's button in the open island's tab bar, and the first (newest) screenshot of the full strip under
 # the empty tray.
@@ -35,7 +35,7 @@ def zone_x(index):
 
 
 def zone_at(x):
-    return ZONES[min(3, max(0, int((x - ISLAND_LEFT - 28) // ZONE_WIDTH)))]
+    return ZONES[min(len(ZONES) - 1, max(0, int((x - ISLAND_LEFT - 28) // ZONE_WIDTH)))]
 
 
 def tray_items(app):
@@ -46,9 +46,9 @@ def tray_items(app):
         return None
 
 
-def drag(app, drag_source, files, x, y=120):
+def drag(app, drag_source, files, x, y=120, picture=None):
     """Drags the files from another application over the closed island (which opens on Tray) to (x, y), and
-    drops them there."""
+    drops them there; `picture`, a (folder, name) pair, is a screenshot of the zones taken just before."""
     lines = app.log()
     begun = lines[-1][0] if lines else -1.0
     client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -83,6 +83,8 @@ def drag(app, drag_source, files, x, y=120):
 
         wait_for(over_zone, 30, f"the island to hear the drag over {zone_at(x)}")
         time.sleep(0.3)
+        if picture:
+            shot(*picture)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
         app.wait_log(r"^drop (zone|shortcuts)", timeout=30, after=begun)
@@ -189,7 +191,7 @@ def archive(binary, drag_source, fixtures, screens):
         with Logged(binary) as app:
             app.panel()
             drag(app, drag_source, [os.path.join(files, "a", "nota.txt"), os.path.join(files, "b", "nota.txt")],
-                 zone_x(2))
+                 zone_x(ZONES.index("archive")), picture=(screens, "tray-zones.png"))
             packed = os.path.join(files, "a", "Arquivo.zip")
             wait_for(lambda: any(i["name"] == "Arquivo.zip" for i in (tray_items(app) or [])), 30,
                      "the archive in the tray")
@@ -203,7 +205,7 @@ def archive(binary, drag_source, fixtures, screens):
 
             fotos = os.path.join(files, "Fotos.zip")
             shutil.copy(os.path.join(fixtures, "fotos.zip"), fotos)
-            drag(app, drag_source, [fotos], zone_x(2))
+            drag(app, drag_source, [fotos], zone_x(ZONES.index("archive")))
             wait_for(lambda: os.path.isfile(os.path.join(files, "Fotos 2", "Fotos", "praia.txt")), 30,
                      "the archive unpacked beside it")
             check(os.listdir(os.path.join(files, "Fotos")) == [], "the folder that was there is untouched")
@@ -214,7 +216,7 @@ def archive(binary, drag_source, fixtures, screens):
                 before = sorted(os.listdir(files))
                 shutil.copy(os.path.join(fixtures, hostile), os.path.join(files, hostile))
                 asked = app.clock()
-                drag(app, drag_source, [os.path.join(files, hostile)], zone_x(2))
+                drag(app, drag_source, [os.path.join(files, hostile)], zone_x(ZONES.index("archive")))
                 app.wait_log(r"^notice Não deu para extrair\.$", timeout=30, after=asked)
                 check(sorted(os.listdir(files)) == sorted(before + [hostile]), f"{hostile}: a folder left behind")
                 check(not os.path.exists(os.path.join(os.path.dirname(files), "escape.txt")),

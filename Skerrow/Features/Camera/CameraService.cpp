@@ -17,7 +17,7 @@ namespace skerrow {
 
 namespace {
 
-Q_LOGGING_CATEGORY(cameraLog, "brimlet.camera")
+Q_LOGGING_CATEGORY(cameraLog, "com.vardel.brimlet.camera")
 
 bool isFolder(const std::string& path)
 {

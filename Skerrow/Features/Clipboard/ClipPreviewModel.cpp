@@ -1,8 +1,8 @@
 #include "Skerrow/Features/Clipboard/ClipPreviewModel.h"
 
+#include "Skerrow/Features/Clipboard/ClipRowsModel.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Assistant/ModelPlace.h"
-#include "SkerrowKit/Features/Clipboard/HexColor.h"
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
@@ -62,17 +62,9 @@ QString ClipPreviewModel::text() const
     return text + QChar(0x2026);
 }
 
-bool ClipPreviewModel::swatchValid() const
-{
-    return m_item && m_item->kind == ClipItem::Kind::color && HexColor::parse(m_item->text.value_or(""));
-}
+bool ClipPreviewModel::swatchValid() const { return swatch().isValid(); }
 
-QColor ClipPreviewModel::swatch() const
-{
-    if (!swatchValid()) return {};
-    const HexColor colour = *HexColor::parse(m_item->text.value_or(""));
-    return QColor::fromRgbF(float(colour.red), float(colour.green), float(colour.blue), float(colour.opacity));
-}
+QColor ClipPreviewModel::swatch() const { return m_item ? ClipRowsModel::swatchOf(*m_item) : QColor(); }
 
 QUrl ClipPreviewModel::imageSource() const
 {

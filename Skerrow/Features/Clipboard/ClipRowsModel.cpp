@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Clipboard/ClipRowsModel.h"
 
 #include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Features/Clipboard/HexColor.h"
 
 #include <algorithm>
 
@@ -73,14 +74,19 @@ QVariant ClipRowsModel::data(const QModelIndex& at, int role) const
     case subtitle: return qtext(item.subtitle(m_now));
     case favorite: return item.favorite;
     case selected: return item.id == m_selected;
+    // A name, not a colour: QML gets no invalid colour to test, only an empty text.
+    case swatch: {
+        const QColor colour = swatchOf(item);
+        return colour.isValid() ? colour.name(QColor::HexArgb) : QString();
+    }
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ClipRowsModel::roleNames() const
 {
-    return {{itemID, "itemID"},     {kind, "kind"},         {symbol, "symbol"},    {title, "title"},
-            {subtitle, "subtitle"}, {favorite, "favorite"}, {selected, "selected"}};
+    return {{itemID, "itemID"},     {kind, "kind"},         {symbol, "symbol"},     {title, "title"},
+            {subtitle, "subtitle"}, {favorite, "favorite"}, {selected, "selected"}, {swatch, "swatch"}};
 }
 
 QString ClipRowsModel::symbolOf(ClipItem::Kind kind)
@@ -93,6 +99,14 @@ QString ClipRowsModel::symbolOf(ClipItem::Kind kind)
     case ClipItem::Kind::file: return QStringLiteral("doc");
     }
     return {};
+}
+
+QColor ClipRowsModel::swatchOf(const ClipItem& item)
+{
+    if (item.kind != ClipItem::Kind::color) return {};
+    const auto colour = HexColor::parse(item.text.value_or(""));
+    if (!colour) return {};
+    return QColor::fromRgbF(float(colour->red), float(colour->green), float(colour->blue), float(colour->opacity));
 }
 
 }  // namespace skerrow

@@ -3,6 +3,7 @@
 #include "SkerrowKit/Features/Clipboard/ClipItem.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <string>
@@ -10,8 +11,8 @@
 
 namespace skerrow {
 
-/// The rows of the Clipboard tab's list: the shown items, newest first, each with its kind tile, title, age line
-/// and pin, and which one is selected. Additions at the top and single removals arrive as such, so the list
+/// The rows of the Clipboard tab's list: the shown items, newest first, each with its kind tile (a colour's own
+/// colour), title, age line and pin, and which one is selected. Additions at the top and single removals arrive as such, so the list
 /// animates only those.
 class ClipRowsModel : public QAbstractListModel {
     Q_OBJECT
@@ -19,7 +20,7 @@ class ClipRowsModel : public QAbstractListModel {
     QML_UNCREATABLE("made by the clipboard page")
 
 public:
-    enum Role { itemID = Qt::UserRole + 1, kind, symbol, title, subtitle, favorite, selected };
+    enum Role { itemID = Qt::UserRole + 1, kind, symbol, title, subtitle, favorite, selected, swatch };
 
     explicit ClipRowsModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
 
@@ -31,6 +32,8 @@ public:
 
     /// The kind tile's symbol.
     static QString symbolOf(ClipItem::Kind kind);
+    /// The colour a colour item names; invalid for any other item and for a text that does not read as one.
+    static QColor swatchOf(const ClipItem& item);
 
 private:
     std::vector<ClipItem> m_items;

@@ -198,7 +198,8 @@ void ShortcutsService::open(const ShortcutItem& item)
     case ShortcutItem::Kind::action: {
         const auto action = ShortcutActions::fromRaw(item.action.value_or(""));
         if (!action) setLastError(L("Ação não disponível nesta versão"));
-        else if (*action == ShortcutAction::siri) setLastError(L("Não deu para abrir a Siri."));
+        else if (*action == ShortcutAction::siri)
+            setLastError(L("Não há assistente de voz para abrir neste computador."));
         return;
     }
     case ShortcutItem::Kind::app:

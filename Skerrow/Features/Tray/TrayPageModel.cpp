@@ -67,7 +67,6 @@ TrayPageModel::TrayPageModel(Context context, QObject* parent)
       m_drop(std::move(context.drop)),
       m_reveal(std::move(context.reveal)),
       m_open(std::move(context.open)),
-      m_airDropAvailable(std::move(context.airDropAvailable)),
       m_cutoutAvailable(std::move(context.cutoutAvailable))
 {
     connect(&m_service, &TrayService::entriesChanged, this, [this] {
@@ -130,10 +129,7 @@ QString TrayPageModel::noticeKind() const
     return m_service.notice() ? kindName(m_service.notice()->kind) : QString();
 }
 
-TrayCapabilities TrayPageModel::capabilities() const
-{
-    return {.airDrop = m_airDropAvailable(), .cutout = m_cutoutAvailable()};
-}
+TrayCapabilities TrayPageModel::capabilities() const { return {.cutout = m_cutoutAvailable()}; }
 
 QVariantList TrayPageModel::groups() const
 {
@@ -201,7 +197,6 @@ void TrayPageModel::perform(const QString& name)
     const auto action = TrayActionMenu::fromRawValue(name.toStdString());
     if (!action || !TrayActionMenu::state(*action, m_service.entries(), busy(), capabilities()).enabled) return;
     switch (*action) {
-    case TrayAction::airDrop: return run(DropZone::airDrop);
     case TrayAction::archive: return run(DropZone::archive);
     case TrayAction::compress: return run(DropZone::compress);
     case TrayAction::moveTo:

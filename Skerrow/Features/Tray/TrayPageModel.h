@@ -60,7 +60,6 @@ public:
         std::function<void(const std::string&)> reveal;
         /// Opens the file in the desktop's application for it.
         std::function<void(const std::string&)> open = [](const std::string&) {};
-        std::function<bool()> airDropAvailable = [] { return false; };
         std::function<bool()> cutoutAvailable = [] { return false; };
     };
 
@@ -116,7 +115,6 @@ private:
     std::function<void(const std::vector<std::string>&)> m_drop;
     std::function<void(const std::string&)> m_reveal;
     std::function<void(const std::string&)> m_open;
-    std::function<bool()> m_airDropAvailable;
     std::function<bool()> m_cutoutAvailable;
     std::vector<std::string> m_prints;
     bool m_shown = false;

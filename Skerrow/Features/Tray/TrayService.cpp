@@ -331,10 +331,6 @@ void TrayService::perform(DropZone zone, const std::vector<std::string>& files)
     }
     switch (zone) {
     case DropZone::tray: return;
-    case DropZone::airDrop:
-        // No nearby sharing on this desktop: the files stay where they are and the user is told.
-        showNotice({L("O AirDrop não está disponível agora."), TrayNotice::Kind::failure});
-        return;
     case DropZone::archive: {
         showNotice(TrayNotices::working());
         setBusy(true);

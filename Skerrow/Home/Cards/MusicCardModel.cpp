@@ -91,8 +91,8 @@ bool MusicCardModel::asksAudio() const
 QString MusicCardModel::audioHelp() const
 {
     // The sentence on the other system's own name for the permission is left out: nothing here asks for one.
-    return translated("Para as barras seguirem a música, o Brimlet ouve só o Music, o Spotify ou o VLC, nunca o "
-                      "microfone nem outros apps. Nada é gravado nem sai do computador.");
+    return translated("Para as barras seguirem a música, o Brimlet ouve só o Spotify, o VLC ou o player tocando, "
+                      "nunca o microfone nem outros apps. Nada é gravado nem sai do computador.");
 }
 
 void MusicCardModel::answerAudio(bool allowed)

@@ -57,7 +57,7 @@ void UsageCardModel::setHeight(double height)
 bool UsageCardModel::sideBySide() const { return UsageCard::sideBySide(m_width, m_height); }
 QString UsageCardModel::title() const { return QString::fromStdString(L("Uso das IAs")); }
 QString UsageCardModel::emptyText() const { return QString::fromStdString(L("Sem dados de uso ainda")); }
-QString UsageCardModel::settingsTitle() const { return QString::fromStdString(L("Abrir Configurações")); }
+QString UsageCardModel::settingsTitle() const { return QString::fromStdString(L("Abrir Preferências")); }
 
 void UsageCardModel::openPreferences()
 {

@@ -118,7 +118,7 @@ QString WeatherCardModel::emptyText() const
     return qtext(L(enabled() ? "Sem dados do clima ainda" : "Ligue o Clima e escolha a cidade nas Preferências"));
 }
 
-QString WeatherCardModel::openTitle() const { return qtext(L("Abrir Configurações")); }
+QString WeatherCardModel::openTitle() const { return qtext(L("Abrir Preferências")); }
 
 void WeatherCardModel::tick() { emit hoursChanged(); }
 

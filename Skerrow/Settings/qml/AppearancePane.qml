@@ -96,7 +96,7 @@ SettingsForm {
         SettingsRow {
             width: parent.width
             title: qsTr("Fundo da ilha aberta")
-            help: qsTr("A ilha fechada continua preta, junto do notch.")
+            help: qsTr("A ilha fechada continua preta, no topo da tela.")
             SettingsPicker {
                 objectName: "islandBackground"
                 model: page.pane ? page.pane.backgroundTitles : []

@@ -19,8 +19,8 @@ SettingsForm {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.noNotchBarStyle
-            title: qsTr("Em telas sem notch")
-            help: qsTr("A barrinha no topo quando não há notch.")
+            title: qsTr("No topo da tela")
+            help: qsTr("A barrinha da ilha fechada no topo da tela.")
             choices: page.pane ? page.pane.choicesOf(PreferenceKeys.noNotchBarStyle) : []
             titles: page.pane ? page.pane.titlesOf(PreferenceKeys.noNotchBarStyle) : []
             missing: "handle"
@@ -51,7 +51,7 @@ SettingsForm {
             id: visualizer
             width: parent.width
             title: qsTr("Visualizador de áudio")
-            help: qsTr("Barras do som real do Music, do Spotify ou do VLC ao lado da capa. Nada é gravado.")
+            help: qsTr("Barras do som real do Spotify, do VLC ou de outro player ao lado da capa. Nada é gravado.")
             SettingsSwitch {
                 objectName: "switch-audioVisualizer"
                 text: visualizer.title
@@ -185,14 +185,14 @@ SettingsForm {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.notchRing
-            title: qsTr("Contorno no notch")
-            help: qsTr("Fio fino na cor do app em volta do notch, mostrando que o Brimlet está aberto.")
+            title: qsTr("Contorno na ilha")
+            help: qsTr("Fio fino na cor do app em volta da ilha fechada, mostrando que o Brimlet está aberto.")
         }
         PreferenceSwitchRow {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.showMenuBarIcon
-            title: qsTr("Ícone na barra de menus")
+            title: qsTr("Ícone na bandeja do painel")
             help: qsTr("Sem ele, abrir o Brimlet de novo mostra estas Preferências.")
         }
     }

@@ -50,7 +50,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.openOnHover
             title: qsTr("Abrir ao passar o mouse")
-            help: qsTr("A ilha abre quando o cursor chega ao notch. Desligado, abre com um clique.")
+            help: qsTr("A ilha abre quando o cursor chega a ela, no topo da tela. Desligado, abre com um clique.")
         }
         PreferencePickerRow {
             width: parent.width
@@ -58,7 +58,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.openDelay
             title: qsTr("Abrir depois de")
-            help: qsTr("Tempo parado no notch antes de abrir. Passar rápido não abre.")
+            help: qsTr("Tempo parado sobre a ilha antes de abrir. Passar rápido não abre.")
             choices: page.pane ? page.pane.openDelayChoices : []
             titles: page.pane ? page.pane.openDelayTitles : []
         }
@@ -102,7 +102,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.scrollGestures
             title: qsTr("Gestos de rolagem")
-            help: qsTr("Dois dedos no trackpad: rolar para baixo sobre a ilha abre, para cima fecha, e deslizar para os lados troca de aba ou, sobre a música, de faixa.")
+            help: qsTr("Dois dedos no touchpad: rolar para baixo sobre a ilha abre, para cima fecha, e deslizar para os lados troca de aba ou, sobre a música, de faixa.")
         }
     }
 
@@ -189,7 +189,7 @@ SettingsForm {
             preferences: page.preferences
             key: PreferenceKeys.screenName
             title: qsTr("Monitor")
-            help: qsTr("Onde a ilha aparece. Automático prefere a tela com notch.")
+            help: qsTr("Onde a ilha aparece. Automático prefere a tela principal.")
             choices: page.pane ? page.pane.screenChoices : []
             titles: page.pane ? page.pane.screenTitles : []
         }

@@ -213,7 +213,7 @@ SettingsForm {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.bluetoothEnabled
-            title: qsTr("Avisar quando AirPods e outros conectam")
+            title: qsTr("Avisar quando fones e outros aparelhos conectam")
             help: qsTr("Nome e tipo do dispositivo na ilha fechada por alguns segundos.")
         }
     }
@@ -235,8 +235,8 @@ SettingsForm {
             width: parent.width
             preferences: page.preferences
             key: PreferenceKeys.batteryAlwaysVisible
-            title: qsTr("Mostrar bateria no notch fechado")
-            help: qsTr("Ocupa o lugar do clima no notch fechado.")
+            title: qsTr("Mostrar bateria na ilha fechada")
+            help: qsTr("Ocupa o lugar do clima na ilha fechada.")
         }
         PreferencePickerRow {
             width: parent.width

@@ -104,4 +104,16 @@ Rectangle {
         }
         // qmllint enable unqualified
     }
+    Text {
+        objectName: "nothingFound"
+        anchors.top: list.top
+        x: 20
+        width: sidebar.width - 40
+        visible: list.count === 0 && search.text.length > 0
+        text: qsTr("Nada encontrado")
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: Theme.font.body
+        color: Theme.palette.text3
+    }
 }

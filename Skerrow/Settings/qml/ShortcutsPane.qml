@@ -19,7 +19,7 @@ SettingsForm {
             objectName: "empty"
             width: parent.width
             visible: page.pane !== null && page.pane.rows.length === 0
-            text: qsTr("Nenhum item ainda. Use o botão abaixo ou arraste apps e pastas para a aba Atalhos da ilha.")
+            text: qsTr("Nenhum atalho adicionado. As ferramentas fixas da aba, como Ficar acordado e Espelho, não entram aqui. Use o botão abaixo ou arraste apps e pastas para a aba Atalhos da ilha.")
         }
         Repeater {
             model: page.pane ? page.pane.rows : []

@@ -34,12 +34,12 @@ std::optional<std::string> reason(Availability availability)
     case Availability::needsPermission: return std::nullopt;
     case Availability::unsupportedLanguage: return L("O reconhecimento de voz não existe para o idioma do sistema.");
     case Availability::noOnDeviceRecognition:
-        return L("Este computador não tem reconhecimento de voz local para este idioma. Baixe o ditado em Ajustes do "
-                 "Sistema > Teclado > Ditado. O áudio nunca vai para a rede.");
+        return L("Este computador não tem reconhecimento de voz local para este idioma. O áudio nunca vai para a "
+                 "rede.");
     case Availability::speechDenied:
-        return L("Reconhecimento de fala negado. Libere em Ajustes do Sistema > Privacidade e Segurança.");
+        return L("Reconhecimento de fala negado. Libere nas configurações de privacidade do sistema.");
     case Availability::microphoneDenied:
-        return L("Microfone negado. Libere em Ajustes do Sistema > Privacidade e Segurança.");
+        return L("Microfone negado. Libere nas configurações de privacidade do sistema.");
     case Availability::restricted: return L("Voz bloqueada neste computador (restrição do sistema).");
     case Availability::recognizerBusy: return L("O reconhecimento de voz está indisponível agora. Tente de novo.");
     }

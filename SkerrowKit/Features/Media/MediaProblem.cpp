@@ -44,7 +44,7 @@ std::string MediaProblemNotice::message() const
 {
     switch (failure.kind) {
     case MediaScriptFailure::Kind::automationDenied:
-        return L("Libere em Ajustes do Sistema > Privacidade > Automação.");
+        return L("Libere o acesso ao player nas configurações do sistema.");
     case MediaScriptFailure::Kind::timeout: return L("O player demorou para responder.");
     case MediaScriptFailure::Kind::other: break;
     }

@@ -13,7 +13,7 @@ struct Row {
 };
 
 constexpr std::array<Row, 3> rows = {{
-    {"music", "Music", "Apple Music", "com.apple.Music"},
+    {"music", "Music", "Player de música", "com.apple.Music"},
     {"spotify", "Spotify", "Spotify", "com.spotify.client"},
     {"vlc", "VLC", "VLC", "org.videolan.vlc"},
 }};

@@ -14,7 +14,7 @@ bool AccessNudge::update(bool denied)
 ActivityItem AccessNudge::activity(Date now)
 {
     return ActivityItem(std::string(activityID), ActivityKind::usageAlert, L("Permitir notificações"),
-                        L("Clique para dar o Acesso Total ao Disco ao Brimlet"), "lock.open", ActivityTone::warning,
+                        L("O Brimlet não tem acesso às notificações do sistema"), "lock.open", ActivityTone::warning,
                         now + duration);
 }
 

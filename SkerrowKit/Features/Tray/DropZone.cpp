@@ -15,9 +15,8 @@ struct Row {
     std::string_view subtitle;
 };
 
-constexpr std::array<Row, 4> rows = {{
+constexpr std::array<Row, 3> rows = {{
     {"tray", "tray.and.arrow.down", "Bandeja", "Guarda a referência"},
-    {"airDrop", "airplayaudio", "AirDrop", "Enviar por AirDrop"},
     {"archive", "doc.zipper", "Zipar", "Zip ao lado · .zip extrai"},
     {"compress", "photo", "Comprimir", "Cópia menor da imagem"},
 }};
@@ -26,16 +25,10 @@ const Row& row(DropZone zone) { return rows[static_cast<std::size_t>(zone)]; }
 
 }  // namespace
 
-DropZoneState DropZoneState::of(DropZone zone, bool airDropAvailable)
-{
-    if (zone == DropZone::airDrop && !airDropAvailable) return {false, L("AirDrop indisponível")};
-    return {};
-}
-
-DropZoneState DropZoneState::of(DropZone zone, bool airDropAvailable, bool busy)
+DropZoneState DropZoneState::of(DropZone zone, bool busy)
 {
     if (busy && zone != DropZone::tray) return {false, L("Trabalhando, aguarde")};
-    return of(zone, airDropAvailable);
+    return {};
 }
 
 namespace DropZones {

@@ -9,25 +9,22 @@
 namespace skerrow {
 
 /// A target tile of the open island while files are dragged over it.
-enum class DropZone { tray, airDrop, archive, compress };
+enum class DropZone { tray, archive, compress };
 
 /// Whether a zone takes drops now, and why not.
 struct DropZoneState {
     bool enabled = true;
     std::optional<std::string> reason;
 
-    /// Every zone but AirDrop, which needs the sharing service.
-    static DropZoneState of(DropZone zone, bool airDropAvailable);
     /// While tray work runs, the zones that start an action wait: a drop there goes into the tray.
-    static DropZoneState of(DropZone zone, bool airDropAvailable, bool busy);
+    static DropZoneState of(DropZone zone, bool busy);
 
     bool operator==(const DropZoneState&) const = default;
 };
 
 namespace DropZones {
 
-inline constexpr std::array<DropZone, 4> allCases = {DropZone::tray, DropZone::airDrop, DropZone::archive,
-                                                     DropZone::compress};
+inline constexpr std::array<DropZone, 3> allCases = {DropZone::tray, DropZone::archive, DropZone::compress};
 
 std::string_view rawValue(DropZone zone);
 std::optional<DropZone> fromRawValue(std::string_view raw);

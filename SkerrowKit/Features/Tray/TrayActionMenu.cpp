@@ -17,8 +17,7 @@ struct Row {
     std::string_view symbol;
 };
 
-constexpr std::array<Row, 7> table = {{
-    {"airDrop", "AirDrop", "AirDrop", "paperplane"},
+constexpr std::array<Row, 6> table = {{
     {"moveTo", "Mover para…", "Mover", "folder"},
     {"archive", "Zipar", "Zipar", "archivebox"},
     {"convert", "Converter", "Converter", "arrow.triangle.2.circlepath"},
@@ -28,8 +27,6 @@ constexpr std::array<Row, 7> table = {{
 }};
 
 const Row& row(TrayAction action) { return table[static_cast<std::size_t>(action)]; }
-
-std::string looked(std::string_view text) { return text == "AirDrop" ? std::string(text) : L(text); }
 
 /// The label a note lists an action under.
 std::string noteLabel(TrayAction action)
@@ -54,13 +51,13 @@ std::optional<TrayAction> fromRawValue(std::string_view raw)
     return std::nullopt;
 }
 
-std::string title(TrayAction action) { return looked(row(action).title); }
-std::string shortTitle(TrayAction action) { return looked(row(action).shortTitle); }
+std::string title(TrayAction action) { return L(row(action).title); }
+std::string shortTitle(TrayAction action) { return L(row(action).shortTitle); }
 std::string_view symbol(TrayAction action) { return row(action).symbol; }
 
 std::vector<TrayActionGroup> groups()
 {
-    return {{L("Compartilhar"), {TrayAction::airDrop, TrayAction::moveTo}},
+    return {{L("Compartilhar"), {TrayAction::moveTo}},
             {L("Arquivos"), {TrayAction::archive, TrayAction::convert}},
             {L("Imagem"), {TrayAction::compress, TrayAction::copyText, TrayAction::removeBackground}}};
 }
@@ -88,7 +85,6 @@ TrayActionState state(TrayAction action, const std::vector<std::string>& files, 
                       const TrayCapabilities& capabilities)
 {
     if (busy) return {false, L("Trabalhando, aguarde")};
-    if (action == TrayAction::airDrop && !capabilities.airDrop) return {false, L("AirDrop indisponível")};
     if (action == TrayAction::removeBackground && !capabilities.cutout) {
         return {false, L("Recorte indisponível neste computador")};
     }

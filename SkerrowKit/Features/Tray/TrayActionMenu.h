@@ -11,7 +11,7 @@
 namespace skerrow {
 
 /// An action of the Tray tab's actions card.
-enum class TrayAction { airDrop, moveTo, archive, convert, compress, copyText, removeBackground };
+enum class TrayAction { moveTo, archive, convert, compress, copyText, removeBackground };
 
 struct TrayActionGroup {
     std::string title;
@@ -27,7 +27,6 @@ struct TrayActionState {
 
 /// What the desktop can do now: the actions that need a service it may lack.
 struct TrayCapabilities {
-    bool airDrop = false;
     /// Cutting out a subject needs a segmentation model.
     bool cutout = false;
 };
@@ -36,9 +35,9 @@ struct TrayCapabilities {
 namespace TrayActionMenu {
 
 inline constexpr int columns = 2;
-inline constexpr std::array<TrayAction, 7> allActions = {
-    TrayAction::airDrop,  TrayAction::moveTo,   TrayAction::archive,         TrayAction::convert,
-    TrayAction::compress, TrayAction::copyText, TrayAction::removeBackground};
+inline constexpr std::array<TrayAction, 6> allActions = {TrayAction::moveTo,   TrayAction::archive,
+                                                         TrayAction::convert,  TrayAction::compress,
+                                                         TrayAction::copyText, TrayAction::removeBackground};
 
 std::string_view rawValue(TrayAction action);
 std::optional<TrayAction> fromRawValue(std::string_view raw);

@@ -320,7 +320,7 @@ TEST_F(GitHubStatusServiceTest, theToolGetsACleanEnvironment)
         "GH_FAKE_JSON=" + test::fixturePath("GitHub/pr-view-ci-failed.json"),
         "GH_FAKE_MODE=env",
         "GH_FAKE_GATE=open",
-        "PATH=/opt/homebrew/bin:/usr/local/bin:/usr/bin:/bin",
+        "PATH=/home/linuxbrew/.linuxbrew/bin:/usr/local/bin:/usr/bin:/bin",
         "GH_PROMPT_DISABLED=1",
         "GH_NO_UPDATE_NOTIFIER=1",
         "GH_SPINNER_DISABLED=1",

@@ -194,10 +194,10 @@ TEST(PairedServiceTest, KeyringFailuresShowTheirMessagesAndNeverEmptyTheList)
     ASSERT_EQ(a.service->peers().size(), 1u);
     a.secrets->failure = SecretStore::Status::unavailable;
     EXPECT_FALSE(a.service->loadPeers());
-    EXPECT_EQ(a.service->message(), "Não deu para ler as chaves do Keychain.");
+    EXPECT_EQ(a.service->message(), "Não deu para ler as chaves do chaveiro.");
     EXPECT_EQ(a.service->peers().size(), 1u);
     a.service->unpair(a.service->peers()[0]);
-    EXPECT_EQ(a.service->message(), "Não deu para apagar a chave do Keychain.");
+    EXPECT_EQ(a.service->message(), "Não deu para apagar a chave do chaveiro.");
     EXPECT_EQ(a.service->peers().size(), 1u) << "the row stays";
     a.secrets->failure.reset();
     // A damaged item is a failure too, not an empty list a later save would write over.

@@ -100,7 +100,7 @@ TEST_F(VoiceServiceTest, aRefusedMicrophoneOrNoInputEndsTheAttemptWithItsReason)
     EXPECT_EQ(voice->problem(), std::nullopt) << "only a permission to ask: it starts";
     recognizer->facts_.microphone = P::denied;
     recognizer->answer();
-    EXPECT_EQ(voice->problem(), "Microfone negado. Libere em Ajustes do Sistema > Privacidade e Segurança.");
+    EXPECT_EQ(voice->problem(), "Microfone negado. Libere nas configurações de privacidade do sistema.");
     EXPECT_EQ(voice->session().phase(), VoiceSession::Phase::idle);
 
     recognizer->facts_.microphone = P::granted;

@@ -553,11 +553,10 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     QQuickItem* column = findItem(root, "contentColumn");
     ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 0; }));
     QQuickItem* tray = findItem(root, "zone-tray");
-    QQuickItem* airDrop = findItem(root, "zone-airDrop");
     QQuickItem* compress = findItem(root, "zone-compress");
-    EXPECT_EQ(airDrop->opacity(), 0.4);
-    EXPECT_EQ(findItem(airDrop, "zoneSubtitle")->property("text").toString(), "AirDrop indisponível");
-    EXPECT_NEAR(compress->x() - tray->x(), 3 * (tray->width() + 8), 0.01);
+    EXPECT_EQ(findItem(root, "zone-airDrop"), nullptr) << "no zone that could never take files";
+    EXPECT_EQ(compress->opacity(), 1);
+    EXPECT_NEAR(compress->x() - tray->x(), 2 * (tray->width() + 8), 0.01);
 
     const auto border = [](QQuickItem* tile) {
         return findItem(tile, "zoneBackground")->property("border").value<QObject*>()->property("width").toDouble();
@@ -565,8 +564,10 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     model.set("hoverZone", "compress");
     EXPECT_EQ(border(compress), 2);
     EXPECT_EQ(border(tray), 1);
-    model.set("hoverZone", "airDrop");
-    EXPECT_EQ(border(airDrop), 1) << "a zone that cannot take files is never lit";
+    model.set("trayBusy", true);
+    ASSERT_TRUE(test::waitUntil([&] { return compress->opacity() == 0.4; }));
+    EXPECT_EQ(findItem(compress, "zoneSubtitle")->property("text").toString(), "Trabalhando, aguarde");
+    EXPECT_EQ(border(compress), 1) << "a zone that cannot take files now is never lit";
 
     model.set("tab", "shortcuts");
     ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 1; })) << "Shortcuts keeps its page";

@@ -373,11 +373,11 @@ TEST_F(FeaturePanesTest, thePermissionRowsTellEachStateWithoutASettingsPage)
     };
     PrivacyPaneModel none({.store = store});
     auto shown = statuses(none);
-    EXPECT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown["Calendário"], "Não pedida");
     EXPECT_EQ(shown["Câmera"], "Não pedida");
     EXPECT_EQ(shown["Captura de áudio"], "Não usado");
-    EXPECT_EQ(shown["Automação do VLC"], "—");
+    EXPECT_EQ(shown["Players de música"], "—");
     EXPECT_EQ(shown["Login do Claude Code"], "Não usado");
     EXPECT_EQ(shown["Hooks do Claude Code"], "Desligado");
 
@@ -477,7 +477,7 @@ TEST_F(FeaturePanesTest, theSearchFindsEachPageByTheLabelsOfItsRows)
     SettingsPreferences settings(store);
     PreferencesViewModel model(settings, nullptr);
     const std::pair<const char*, const char*> cases[] = {
-        {"limite de itens", "tray"},     {"guardar ate", "clipboard"}, {"em telas sem notch", "closedIsland"},
+        {"limite de itens", "tray"},     {"guardar ate", "clipboard"}, {"no topo da tela", "closedIsland"},
         {"fundo da ilha", "appearance"}, {"avisos de bateria", "now"}, {"adicionar app", "shortcuts"},
         {"pasta das fotos", "mirror"},   {"tela cheia", "privacy"},    {"LUGAR", "general"},
     };

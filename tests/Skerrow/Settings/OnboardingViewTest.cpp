@@ -83,7 +83,7 @@ TEST_F(OnboardingViewTest, everyPageShowsItsTextsBadgeAndFooter)
         QStringList buttons;
     };
     const Page pages[] = {
-        {"O Brimlet mora no notch", false, {"Pular tudo", "Começar"}},
+        {"O Brimlet mora no topo da tela", false, {"Pular tudo", "Começar"}},
         {"O que aparece na ilha?", false, {"Continuar"}},
         {"Calendário", true, {"Pular", "Permitir"}},
         {"Música, Spotify e VLC", true, {"Pular", "Permitir"}},

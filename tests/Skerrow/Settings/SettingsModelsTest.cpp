@@ -27,7 +27,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -658,7 +657,8 @@ TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToS
     };
     const Case cases[] = {
         {true, std::nullopt, "Fica escondida até você mostrar."},
-        {true, until, "Volta às " + QLocale::system().toString(QTime(15, 30), QLocale::ShortFormat) + "."},
+        // In the app's language whatever the process's: under "C" the time read "15:30:00".
+        {true, until, "Volta às 15:30."},
         {false, std::nullopt, "Fica escondida até você mostrar."},
     };
     for (const Case& c : cases) {

@@ -81,11 +81,19 @@ TEST_F(SettingsViewsTest, typingInTheSearchFieldChoosesThePage)
     QQuickItem* search = find("search");
     ASSERT_TRUE(search);
     search->forceActiveFocus();
-    for (char key : std::string("AIRPODS")) QTest::keyClick(&view, key);
-    EXPECT_EQ(harness.model().query(), "AIRPODS");
+    for (char key : std::string("FONES")) QTest::keyClick(&view, key);
+    EXPECT_EQ(harness.model().query(), "FONES");
     EXPECT_EQ(harness.model().section(), "now");
     ASSERT_TRUE(waitUntil([&] { return find("section-now") != nullptr; }));
     EXPECT_EQ(find("section-general"), nullptr) << "the sidebar lists only what matches";
+    EXPECT_FALSE(find("nothingFound")->isVisible());
+
+    // No match: the sidebar says so rather than going blank, and the page stays.
+    for (char key : std::string("XYZ")) QTest::keyClick(&view, key);
+    ASSERT_TRUE(waitUntil([&] { return find("section-now") == nullptr; }));
+    EXPECT_TRUE(find("nothingFound")->isVisible());
+    EXPECT_EQ(find("nothingFound")->property("text").toString(), "Nada encontrado");
+    EXPECT_EQ(harness.model().section(), "now");
 }
 
 TEST_F(SettingsViewsTest, theTabsPageSwitchAndPickerWriteThePreferences)

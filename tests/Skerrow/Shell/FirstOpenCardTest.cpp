@@ -113,10 +113,10 @@ TEST_F(FirstOpenCardTest, theAgentsSwitchOnlySaysWhereAndGoesToTheSessionsTab)
 TEST_F(FirstOpenCardTest, musicWithNoPlayerRunningAsksNothingAndTheHeaderSaysWhy)
 {
     card().flip("music", true);
-    EXPECT_TRUE(card().note().startsWith("Abra o Music, o Spotify ou o VLC")) << card().note().toStdString();
+    EXPECT_TRUE(card().note().startsWith("Abra o Spotify, o VLC ou outro player")) << card().note().toStdString();
     EXPECT_FALSE(row(card(), "music").value("on").toBool()) << "the switch springs back";
     card().flip("music", false);
-    EXPECT_TRUE(card().note().startsWith("Abra o Music")) << "turning it off does nothing";
+    EXPECT_TRUE(card().note().startsWith("Abra o Spotify")) << "turning it off does nothing";
 }
 
 TEST_F(FirstOpenCardTest, theNotesSwitchChoosesTheHomeWidgetOnceForEachChange)

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QIcon>
-#include <QLocale>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -74,9 +73,10 @@ protected:
 TEST_F(StatusItemTest, theMenuOffersThePreferencesHidingAndQuitting)
 {
     StatusItem item(actions());
+    // No key hints: the tray's menu takes no keys of its own.
     const std::vector<std::string> expected{
-        "Preferências… [Ctrl+,]",   "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar", "---",
-        "Sair do Brimlet [Ctrl+Q]",
+        "Preferências…", "Esconder a ilha", "  Por 1 hora", "  Até amanhã", "  Até eu mostrar",
+        "---",           "Sair do Brimlet",
     };
     EXPECT_EQ(outline(item.menu()), expected);
     EXPECT_EQ(item.icon().toolTip(), "Brimlet");
@@ -102,8 +102,8 @@ TEST_F(StatusItemTest, theHideEntryTurnsIntoShowWhileTheIslandIsHiddenByHand)
     ASSERT_EQ(hides, (std::vector<std::optional<ManualHide>>{ManualHide::untilShown()}));
 
     item.menuWillOpen();
-    EXPECT_EQ(outline(item.menu()), (std::vector<std::string>{"Preferências… [Ctrl+,]", "Mostrar a ilha", "---",
-                                                              "Sair do Brimlet [Ctrl+Q]"}));
+    EXPECT_EQ(outline(item.menu()),
+              (std::vector<std::string>{"Preferências…", "Mostrar a ilha", "---", "Sair do Brimlet"}));
     entry(item.menu(), "Mostrar a ilha")->trigger();
     EXPECT_EQ(hides.back(), std::nullopt);
 
@@ -121,8 +121,8 @@ TEST_F(StatusItemTest, theNextMeetingOffersToHideUntilItWithItsStartTimeOnly)
     meeting = ManualHide::Meeting{event, Date{1'800'000'000 - 120}};
     item.menuWillOpen();
 
-    const QString start = QLocale::system().toString(QDateTime::fromSecsSinceEpoch(1'800'000'000).time(),
-                                                     QLocale::ShortFormat);
+    // Hours and minutes, as every date of the app, whatever the process's locale ("C" adds the seconds).
+    const QString start = QDateTime::fromSecsSinceEpoch(1'800'000'000).toString(QStringLiteral("HH:mm"));
     const QString title = QStringLiteral("Até a próxima reunião (%1)").arg(start);
     EXPECT_EQ(outline(item.menu()).at(5), "  " + title.toStdString());
     entry(item.menu(), title)->trigger();

@@ -31,10 +31,10 @@ TEST(GitHubStatus, findsTheToolOnlyInItsFixedPlaces)
     std::vector<std::string> asked;
     EXPECT_EQ(binary([&](const std::string& path) {
                   asked.push_back(path);
-                  return path != "/opt/homebrew/bin/gh";
+                  return path != "/home/linuxbrew/.linuxbrew/bin/gh";
               }),
               "/usr/local/bin/gh");
-    EXPECT_EQ(asked, (std::vector<std::string>{"/opt/homebrew/bin/gh", "/usr/local/bin/gh"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"/home/linuxbrew/.linuxbrew/bin/gh", "/usr/local/bin/gh"}));
     EXPECT_EQ(binary([](const std::string& path) { return path == "/usr/bin/gh"; }), "/usr/bin/gh");
     EXPECT_FALSE(binary([](const std::string&) { return false; }));
 

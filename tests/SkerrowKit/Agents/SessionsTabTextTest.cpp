@@ -134,7 +134,7 @@ TEST(SessionDisplay, coloursFollowTheStateAndTheSeason)
         {AgentState::waiting,
          "timer",
          "vicePink",
-         "xmasRed",
+         "xmasGold",
          {"viceNeedsDeep", "viceNeedsBright"},
          {"hand.raised.fill", "timer"}},
         {AgentState::working,
@@ -143,7 +143,12 @@ TEST(SessionDisplay, coloursFollowTheStateAndTheSeason)
          "xmasGreen",
          {"viceWorkingDeep", "viceCyan"},
          {"sparkles", "success"}},
-        {AgentState::idle, "blue", "violet", "xmasGold", {"viceIdleDeep", "viceIdleBright"}, {"moon.zzz.fill", "blue"}},
+        {AgentState::idle,
+         "blue",
+         "violet",
+         "xmasFrost",
+         {"viceIdleDeep", "viceIdleBright"},
+         {"moon.zzz.fill", "blue"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(AgentStates::rawValue(c.state));

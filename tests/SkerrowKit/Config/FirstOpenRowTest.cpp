@@ -21,7 +21,7 @@ std::vector<Item> items(const std::vector<FirstOpenRow>& rows)
 
 TEST(FirstOpenRow, aRefusedPermissionOrTheTriedAgentsSwitchSaysWhyElseTheSummary)
 {
-    const std::string refusedLine = "Negada. Abra os Ajustes do Sistema.";
+    const std::string refusedLine = "Negada. Libere nas configurações do sistema.";
     const std::string agentsLine = "Não liga daqui: conecte na aba Agentes, onde você vê o que muda.";
     FirstOpenFacts denied;
     denied.automation = PermissionState::denied;

@@ -101,7 +101,7 @@ TEST(OnboardingStep, namesTextsAndWhichPagesAsk)
         EXPECT_FALSE(OnboardingSteps::reads(step).empty());
     }
     EXPECT_EQ(OnboardingSteps::fromRawValue("claudecode"), std::nullopt);
-    EXPECT_EQ(OnboardingSteps::title(Step::welcome), "O Brimlet mora no notch");
+    EXPECT_EQ(OnboardingSteps::title(Step::welcome), "O Brimlet mora no topo da tela");
     EXPECT_EQ(OnboardingSteps::symbol(Step::widgets), "square.grid.2x2");
     EXPECT_FALSE(OnboardingSteps::asksPermission(Step::welcome));
     EXPECT_FALSE(OnboardingSteps::asksPermission(Step::widgets));
@@ -223,7 +223,7 @@ TEST(OnboardingPage, onlyThePagesThatAskCarryABadgeAndPrefixes)
     EXPECT_EQ(calendar.tone, OnboardingPage::Tone::warning);
     EXPECT_EQ(calendar.does, "O que faz: Mostra a agenda do dia e avisa da reunião chegando.");
     EXPECT_EQ(calendar.reads, "O que lê: Só os eventos, neste computador. Nada sai daqui.");
-    EXPECT_EQ(calendar.denied, "Negada antes: libere nos Ajustes do Sistema.");
+    EXPECT_EQ(calendar.denied, "Negada antes: libere nas configurações do sistema.");
 
     const auto agents = OnboardingPage::of(Step::claudeCode, PermissionState::granted);
     EXPECT_EQ(agents.badge, "Dada");

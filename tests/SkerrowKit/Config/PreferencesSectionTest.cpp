@@ -71,7 +71,7 @@ TEST(PreferencesSection, searchFindsSectionsByTheirLabels)
     const std::vector<std::string> all = found("");
     const Case cases[] = {
         {"cronometro", {"timer"}},
-        {"AIRPODS", {"now"}},
+        {"FONES", {"now"}},
         {"espelho", {"mirror"}},
         {"SESSAO", {"general"}},
         {"claude", {"agents", "privacy"}},

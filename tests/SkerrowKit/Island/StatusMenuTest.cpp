@@ -48,9 +48,7 @@ TEST(StatusMenu, theMenuAndItsHideChoices)
     // Without an updater: three items and the separator.
     const auto menu = StatusMenu::items(false, hide);
     EXPECT_EQ(titles(menu), (std::vector<std::string>{"Preferências…", "Esconder a ilha", "", "Sair do Brimlet"}));
-    EXPECT_EQ(menu[0].keyEquivalent, ",");
     EXPECT_EQ(menu[2].action, Action::separator);
-    EXPECT_EQ(menu[3].keyEquivalent, "q");
     const auto withUpdates = StatusMenu::items(true, hide);
     ASSERT_EQ(withUpdates.size(), 5u);
     EXPECT_EQ(withUpdates[1].title, "Procurar atualizações…");

@@ -11,6 +11,7 @@ T.AbstractButton {
     property string symbol
     property string title
     property string subtitle
+    property string swatch
     property bool favorite: false
     property bool selected: false
     readonly property ThemeAnimation pressAnimation: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.press
@@ -36,6 +37,7 @@ T.AbstractButton {
         symbol: row.symbol
         title: row.title
         subtitle: row.subtitle
+        swatch: row.swatch
         favorite: row.favorite
     }
     TapHandler {

@@ -1,7 +1,8 @@
 import QtQuick
 import Skerrow.Design
 
-// What a row of the Clipboard tab shows: the kind's tile, the title over the age line, and the pin of a favourite.
+// What a row of the Clipboard tab shows: the kind's tile (a colour's is the colour itself), the title over the age
+// line, and the pin of a favourite.
 Item {
     id: face
 
@@ -9,6 +10,8 @@ Item {
     property string symbol
     property string title
     property string subtitle
+    // The colour a colour item names ("#AARRGGBB"), empty for any other.
+    property string swatch
     property bool favorite: false
 
     function tileColor(kind) {
@@ -27,10 +30,14 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 32
         height: 32
+        objectName: "clipRowTile"
         radius: 10
-        color: face.tileColor(face.kind)
+        color: face.swatch.length > 0 ? face.swatch : face.tileColor(face.kind)
+        border.width: face.swatch.length > 0 ? 1 : 0
+        border.color: Theme.palette.border
         SymbolIcon {
             anchors.centerIn: parent
+            visible: face.swatch.length === 0
             name: face.symbol
             color: Theme.palette.onTile
             pointSize: Theme.font.iconM.pixelSize

@@ -207,6 +207,7 @@ Item {
                     symbol: rowDelegate.model.symbol
                     title: rowDelegate.model.title
                     subtitle: rowDelegate.model.subtitle
+                    swatch: rowDelegate.model.swatch
                     favorite: rowDelegate.model.favorite
                     selected: rowDelegate.model.selected
                     width: ListView.view.width

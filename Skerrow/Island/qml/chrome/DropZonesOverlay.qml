@@ -2,15 +2,13 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Island
 
-// The four drop targets that replace the page while files are dragged over the open island; the one under the
+// The drop targets that replace the page while files are dragged over the open island; the one under the
 // pointer (as the model tells) lights up. A zone that cannot take files now is dimmed and says why.
 Row {
     id: overlay
 
     property IslandSurface model: null
-    // Asked again each time the zones show.
-    readonly property bool airDropAvailable: IslandChrome.airDropAvailable()
-    readonly property var tiles: IslandChrome.dropZones(airDropAvailable, model ? model.trayBusy : false)
+    readonly property var tiles: IslandChrome.dropZones(model ? model.trayBusy : false)
     readonly property string hoverZone: model ? model.hoverZone : ""
 
     spacing: 8

@@ -178,6 +178,11 @@ TEST_F(ClipboardViewsTest, rowsFiltersAndTheSelectionFollowTheRules)
     EXPECT_EQ(swatch.red(), 0x1A);
     EXPECT_EQ(swatch.alpha(), 128);
     EXPECT_FALSE(shows("previewOpen"));
+    // The row's tile is the colour itself, not the tile of its kind.
+    QList<QQuickItem*> tiles;
+    collect(item("clipRow_00000000-0000-4000-8000-000000000002"), "clipRowTile", tiles);
+    ASSERT_EQ(tiles.size(), 1);
+    EXPECT_EQ(tiles[0]->property("color").value<QColor>().rgba(), swatch.rgba());
 
     // Filtered out, the choice gives way to the first shown item, and comes back with its filter.
     click("chip_text");

@@ -248,7 +248,7 @@ TEST(ShortcutsService, opensWhatHasNoFormHereWithItsMessage)
     EXPECT_EQ(open({.kind = ShortcutItem::Kind::action, .name = "x", .action = "teleport"}),
               "Ação não disponível nesta versão");
     EXPECT_EQ(open({.kind = ShortcutItem::Kind::action, .name = "Siri", .action = "siri"}),
-              "Não deu para abrir a Siri.");
+              "Não há assistente de voz para abrir neste computador.");
     EXPECT_EQ(open({.kind = ShortcutItem::Kind::action, .name = "x", .action = "keepAwakeHour"}), "");
     EXPECT_EQ(open({.kind = ShortcutItem::Kind::macShortcut, .name = "Foco", .shortcutName = "Foco"}),
               "Não deu para rodar o atalho \"Foco\".");

@@ -256,8 +256,6 @@ TEST_F(TrayServiceTest, readTextGoesToTheClipboardAndEmptyActionsSaySo)
     EXPECT_EQ(service->notice()->text, "Não há imagem nem PDF para ler.");
     service->convert({put("d/n.txt").string()}, TrayConvert::Format::png);
     EXPECT_EQ(service->notice()->text, "Não há nada para converter nesse formato.");
-    service->perform(DropZone::airDrop, {put("d/a.txt").string()});
-    EXPECT_EQ(service->notice()->text, "O AirDrop não está disponível agora.");
 
     // A blank picture: nothing read, and the clipboard is left alone.
     QImage blank(200, 100, QImage::Format_RGB32);

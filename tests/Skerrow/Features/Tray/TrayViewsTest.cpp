@@ -207,9 +207,9 @@ TEST_F(TrayViewsTest, theActionsCardGreysWhatCannotRunAndSaysWhy)
     ASSERT_TRUE(show());
     QStringList notes;
     for (auto* note : all("actionNote")) notes << note->property("text").toString();
-    EXPECT_EQ(notes, (QStringList{"AirDrop: AirDrop indisponível", "Converter: Nada a converter nestes arquivos",
-                                  "Comprimir: Nenhuma imagem na bandeja", "Texto: Nenhuma imagem ou PDF na bandeja",
-                                  "Fundo: Recorte indisponível neste computador"}));
+    EXPECT_EQ(notes,
+              (QStringList{"Converter: Nada a converter nestes arquivos", "Comprimir: Nenhuma imagem na bandeja",
+                           "Texto: Nenhuma imagem ou PDF na bandeja", "Fundo: Recorte indisponível neste computador"}));
     EXPECT_FALSE(item("action-convert")->property("enabledRow").toBool());
     EXPECT_TRUE(item("action-archive")->property("enabledRow").toBool());
 
@@ -233,8 +233,7 @@ TEST_F(TrayViewsTest, theActionsCardGreysWhatCannotRunAndSaysWhy)
     page.perform("archive");
     EXPECT_TRUE(page.busy());
     EXPECT_EQ(page.noticeKind(), "working");
-    EXPECT_EQ(page.notes(),
-              QStringList{"AirDrop, Mover, Zipar, Converter, Comprimir, Texto, Fundo: Trabalhando, aguarde"});
+    EXPECT_EQ(page.notes(), QStringList{"Mover, Zipar, Converter, Comprimir, Texto, Fundo: Trabalhando, aguarde"});
     settle();
     EXPECT_FALSE(page.busy());
 }

@@ -28,7 +28,7 @@ TEST(MediaSource, namesAndRawValues)
         EXPECT_EQ(MediaSources::fromRawValue(MediaSources::rawValue(source)), source);
     EXPECT_EQ(MediaSources::fromRawValue("Spotify"), std::nullopt);
     EXPECT_EQ(MediaSources::bundleID(MediaSource::music), "com.apple.Music");
-    EXPECT_EQ(MediaSources::displayName(MediaSource::music), "Apple Music");
+    EXPECT_EQ(MediaSources::displayName(MediaSource::music), "Player de música");
     EXPECT_EQ(MediaSources::shortName(MediaSource::vlc), "VLC");
 }
 

@@ -40,7 +40,7 @@ TEST(AccessNudge, showsOncePerDenial)
     EXPECT_EQ(item.id, "access.fullDisk");
     EXPECT_EQ(item.kind, ActivityKind::usageAlert);
     EXPECT_EQ(item.title, "Permitir notificações");
-    EXPECT_EQ(item.detail, "Clique para dar o Acesso Total ao Disco ao Brimlet");
+    EXPECT_EQ(item.detail, "O Brimlet não tem acesso às notificações do sistema");
     EXPECT_EQ(item.symbol, "lock.open");
     EXPECT_EQ(item.tone, ActivityTone::warning);
     EXPECT_EQ(item.expires, t + 12);

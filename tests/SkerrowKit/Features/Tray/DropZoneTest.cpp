@@ -15,9 +15,10 @@ TEST(DropZone, zoneUnderThePointerOfASixHundredPointIsland)
         double x;
         Z zone;
     };
+    // Three slices of 181.33 points from x 28.
     const Case cases[] = {
-        {28, Z::tray},     {0, Z::tray},       {163, Z::tray},     {164, Z::airDrop},
-        {300, Z::archive}, {571, Z::compress}, {600, Z::compress}, {NAN, Z::tray},
+        {28, Z::tray},     {0, Z::tray},       {209, Z::tray},     {210, Z::archive},
+        {390, Z::archive}, {391, Z::compress}, {600, Z::compress}, {NAN, Z::tray},
     };
     for (const auto& c : cases) EXPECT_EQ(DropZones::underPointer(c.x, 600), c.zone) << "x " << c.x;
     EXPECT_EQ(DropZones::underPointer(30, 56), std::nullopt) << "no room for the tiles";
@@ -35,7 +36,6 @@ TEST(DropZone, tiles)
     };
     const Case cases[] = {
         {Z::tray, "tray", "tray.and.arrow.down", "Bandeja", "Guarda a referência"},
-        {Z::airDrop, "airDrop", "airplayaudio", "AirDrop", "Enviar por AirDrop"},
         {Z::archive, "archive", "doc.zipper", "Zipar", "Zip ao lado · .zip extrai"},
         {Z::compress, "compress", "photo", "Comprimir", "Cópia menor da imagem"},
     };
@@ -47,17 +47,16 @@ TEST(DropZone, tiles)
         EXPECT_EQ(DropZones::subtitle(c.zone), c.subtitle);
     }
     EXPECT_EQ(DropZones::fromRawValue("Tray"), std::nullopt);
+    // Nothing here sends files to nearby devices: no zone offers to.
+    EXPECT_EQ(DropZones::fromRawValue("airDrop"), std::nullopt);
 }
 
-TEST(DropZone, onlyAirDropDependsOnTheSharingService)
+TEST(DropZone, whileTrayWorkRunsOnlyTheTrayTakesDrops)
 {
-    EXPECT_EQ(DropZoneState::of(Z::airDrop, false), (DropZoneState{false, "AirDrop indisponível"}));
-    EXPECT_EQ(DropZoneState::of(Z::airDrop, true), DropZoneState{});
-    for (const Z zone : {Z::tray, Z::archive, Z::compress}) EXPECT_EQ(DropZoneState::of(zone, false), DropZoneState{});
-    // While tray work runs only the tray takes drops.
-    EXPECT_EQ(DropZoneState::of(Z::tray, true, true), DropZoneState{});
-    for (const Z zone : {Z::airDrop, Z::archive, Z::compress}) {
-        EXPECT_EQ(DropZoneState::of(zone, true, true), (DropZoneState{false, "Trabalhando, aguarde"}));
+    for (const Z zone : DropZones::allCases) EXPECT_EQ(DropZoneState::of(zone, false), DropZoneState{});
+    EXPECT_EQ(DropZoneState::of(Z::tray, true), DropZoneState{});
+    for (const Z zone : {Z::archive, Z::compress}) {
+        EXPECT_EQ(DropZoneState::of(zone, true), (DropZoneState{false, "Trabalhando, aguarde"}));
     }
 }
 

@@ -14,7 +14,7 @@ using A = TrayAction;
 
 namespace {
 const auto nothing = [](const std::string&) { return false; };
-const TrayCapabilities all{.airDrop = true, .cutout = true};
+const TrayCapabilities all{.cutout = true};
 }  // namespace
 
 TEST(TrayConvert, optionsFollowTheFiles)
@@ -138,8 +138,7 @@ TEST(TrayActionMenu, statesAndNotes)
     };
     const Case cases[] = {
         {"empty", {}, false, all, {}},
-        {"empty without AirDrop", {}, false, {.airDrop = false, .cutout = true}, {"AirDrop: AirDrop indisponível"}},
-        {"busy", {}, true, all, {"AirDrop, Mover, Zipar, Converter, Comprimir, Texto, Fundo: Trabalhando, aguarde"}},
+        {"busy", {}, true, all, {"Mover, Zipar, Converter, Comprimir, Texto, Fundo: Trabalhando, aguarde"}},
         {"one JPEG", {"/a.jpg"}, false, all, {}},
         {"a text file",
          {"/notes.txt"},
@@ -147,11 +146,7 @@ TEST(TrayActionMenu, statesAndNotes)
          all,
          {"Converter: Nada a converter nestes arquivos", "Comprimir, Fundo: Nenhuma imagem na bandeja",
           "Texto: Nenhuma imagem ou PDF na bandeja"}},
-        {"no cut-outs here",
-         {"/a.jpg"},
-         false,
-         {.airDrop = false, .cutout = false},
-         {"AirDrop: AirDrop indisponível", "Fundo: Recorte indisponível neste computador"}},
+        {"no cut-outs here", {"/a.jpg"}, false, {.cutout = false}, {"Fundo: Recorte indisponível neste computador"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TrayActionMenu::disabledNotes(c.files, c.busy, c.capabilities), c.notes) << c.what;
