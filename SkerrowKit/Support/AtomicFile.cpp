@@ -190,6 +190,24 @@ FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_vi
     return replaceFile(path, bytes, mode, &asRead, written);
 }
 
+FileError appendToFileIfUnchanged(const std::string& path, std::string_view tail, const FileStamp& asRead)
+{
+    if (!asRead.exists) return changedSinceRead(path);
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT ? changedSinceRead(path) : failure("cannot open", path, errno);
+    if (readOpened(fd).stamp != asRead) {
+        ::close(fd);
+        return changedSinceRead(path);
+    }
+    if (!writeAll(fd, tail) || ::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return failure("cannot append to", path, error);
+    }
+    if (::close(fd) != 0) return failure("cannot close", path, errno);
+    return {};
+}
+
 FileError createTemporaryBeside(const std::string& target, std::string_view bytes, mode_t mode, std::string& temporary)
 {
     const std::string folder = folderOf(target);

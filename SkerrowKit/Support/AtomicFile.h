@@ -49,6 +49,11 @@ inline constexpr int fileChangedSinceRead = ESTALE;
 FileError writeFileAtomicallyIfUnchanged(const std::string& path, std::string_view bytes, mode_t mode,
                                          const FileStamp& asRead, FileStamp* written = nullptr);
 
+/// Adds `tail` at the end of the file, only while it is still the version `asRead` (else the code
+/// `fileChangedSinceRead`), and never rewrites a byte already there: a line another program writes into the file
+/// at any moment stays, which a replacement cannot promise against a writer that rewrites the file in place.
+FileError appendToFileIfUnchanged(const std::string& path, std::string_view tail, const FileStamp& asRead);
+
 /// Removes what `writeFileAtomically` leaves behind when its process dies mid-write: the temporary files in
 /// `folder` (only those for the file named `target`, when given) that are regular files of this user, last written
 /// `minimumAge` or more before `now`. Follows no link, the folder's own included, and leaves a folder of another

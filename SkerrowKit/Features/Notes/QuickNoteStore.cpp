@@ -111,6 +111,13 @@ QuickNoteStore::Outcome QuickNoteStore::saveIfUnchanged(const std::string& text,
     return error.code == fileChangedSinceRead ? Outcome::changedOutside : Outcome::failed;
 }
 
+QuickNoteStore::Outcome QuickNoteStore::appendIfUnchanged(std::string_view tail, const FileStamp& asRead) const
+{
+    const FileError error = appendToFileIfUnchanged(m_path, tail, asRead);
+    if (!error) return Outcome::saved;
+    return error.code == fileChangedSinceRead ? Outcome::changedOutside : Outcome::failed;
+}
+
 QuickNoteStore::Outcome QuickNoteStore::update(const std::function<std::string(const std::string& text)>& change) const
 {
     for (int attempt = 0; attempt < maxUpdateAttempts; ++attempt) {
@@ -118,7 +125,9 @@ QuickNoteStore::Outcome QuickNoteStore::update(const std::function<std::string(c
         if (!read) return Outcome::failed;
         const std::string changed = change(read->text);
         if (read->stamp.exists && changed == read->text) return Outcome::saved;
-        const Outcome outcome = saveIfUnchanged(changed, read->stamp, nullptr);
+        const Outcome outcome = read->stamp.exists && changed.starts_with(read->text)
+                                    ? appendIfUnchanged(std::string_view(changed).substr(read->text.size()), read->stamp)
+                                    : saveIfUnchanged(changed, read->stamp, nullptr);
         if (outcome != Outcome::changedOutside) return outcome;
     }
     return Outcome::changedOutside;

@@ -54,9 +54,12 @@ public:
     /// the read and the write, the file is read again and `change` made of the new text, so nothing the other
     /// program wrote is lost. `changedOutside` after `maxUpdateAttempts` such races, `failed` for a file that is
     /// not UTF-8 text (never written) or a write that fails; a change that leaves the text as it is writes nothing.
+    /// A change that only adds at the end is appended, so a program rewriting the file meanwhile loses nothing.
     Outcome update(const std::function<std::string(const std::string& text)>& change) const;
 
 private:
+    Outcome appendIfUnchanged(std::string_view tail, const FileStamp& asRead) const;
+
     std::string m_path;
 };
 

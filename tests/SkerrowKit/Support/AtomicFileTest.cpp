@@ -118,7 +118,8 @@ TEST(AtomicFile, exclusiveCreationNeverTouchesWhatIsThere)
     EXPECT_EQ(test::modeOf(home.path() / "fresh"), 0644u);
 }
 
-// Another writer's version of the file, in place or by rename, stops the replacement just before its rename.
+// Another writer's version of the file, in place or by rename, stops the replacement just before its rename, and
+// an append before its write.
 TEST(AtomicFile, aFileChangedSinceItWasReadIsNotReplaced)
 {
     test::TempHome home;
@@ -149,18 +150,27 @@ TEST(AtomicFile, aFileChangedSinceItWasReadIsNotReplaced)
          "thei"},
         {"removed", [&] { fs::remove(file); }, ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        test::writeFile(file, "mine");
-        const FileRead read = readWholeFile(file);
-        EXPECT_EQ(read.stamp, fileStamp(file));
-        c.meanwhile();
-        const FileError error = writeFileAtomicallyIfUnchanged(file, "ours", 0600, read.stamp);
-        EXPECT_EQ(error.code, c.expected == "ours" ? 0 : fileChangedSinceRead);
-        EXPECT_EQ(fs::exists(file) ? test::readFile(file) : "", c.expected);
-        EXPECT_EQ(namesBeside(), fs::exists(file) ? (std::vector<std::string>{"run", "settings.json"})
-                                                  : std::vector<std::string>{"run"})
-            << "no temporary file is left";
+    // Our write is "ours" when it replaces the file, " and ours" added to "mine" when it appends.
+    const std::vector<std::pair<const char*, std::function<FileError(const FileStamp&)>>> writers = {
+        {"replacing", [&](const FileStamp& read) { return writeFileAtomicallyIfUnchanged(file, "ours", 0600, read); }},
+        {"appending", [&](const FileStamp& read) { return appendToFileIfUnchanged(file, " and ours", read); }},
+    };
+    for (const auto& [how, write] : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(how) + ", " + c.name);
+            test::writeFile(file, "mine");
+            const FileRead read = readWholeFile(file);
+            EXPECT_EQ(read.stamp, fileStamp(file));
+            c.meanwhile();
+            const FileError error = write(read.stamp);
+            const bool ours = c.expected == "ours";
+            EXPECT_EQ(error.code, ours ? 0 : fileChangedSinceRead);
+            const std::string expected = ours && std::string_view(how) == "appending" ? "mine and ours" : c.expected;
+            EXPECT_EQ(fs::exists(file) ? test::readFile(file) : "", expected);
+            EXPECT_EQ(namesBeside(), fs::exists(file) ? (std::vector<std::string>{"run", "settings.json"})
+                                                      : std::vector<std::string>{"run"})
+                << "no temporary file is left";
+        }
     }
 
     // A file that was absent when read may be created only while it still is.
