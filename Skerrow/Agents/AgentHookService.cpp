@@ -45,7 +45,9 @@ AgentHookService::AgentHookService(AgentHookContext context, QObject* parent)
 // A read under way ends before the object its answer is posted to goes away.
 AgentHookService::~AgentHookService() { m_reads.waitForDone(); }
 
-bool AgentHookService::canInstall() const { return isExecutableFile(m_context.helperPath) && isFolder(agentFolder()); }
+bool AgentHookService::canInstall() const { return isExecutableFile(m_context.helperPath) && hasSetupFolder(); }
+
+bool AgentHookService::hasSetupFolder() const { return isFolder(agentFolder()); }
 
 void AgentHookService::takeNamedHelper(std::optional<std::string> named)
 {

@@ -47,6 +47,9 @@ public:
     QString lastError() const { return m_lastError; }
     /// The helper is an executable file and the agent's folder is there.
     Q_INVOKABLE bool canInstall() const;
+    /// The folder whose existence says the agent is set up here, and whether it is there now.
+    std::string setupFolder() const { return agentFolder(); }
+    bool hasSetupFolder() const;
     /// The helper that our hooks in the agent's file run, as the last look found them; nothing when none is ours.
     const std::optional<std::string>& namedHelper() const { return m_namedHelper; }
 

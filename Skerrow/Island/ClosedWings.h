@@ -21,6 +21,7 @@ struct ClosedWings {
     Q_PROPERTY(QString starsLabel MEMBER starsLabel CONSTANT)
     Q_PROPERTY(bool hidesBars MEMBER hidesBars CONSTANT)
     Q_PROPERTY(bool cup MEMBER cup CONSTANT)
+    Q_PROPERTY(bool cupRefused MEMBER cupRefused CONSTANT)
     Q_PROPERTY(QString cupLabel MEMBER cupLabel CONSTANT)
     Q_PROPERTY(bool nowPlaying MEMBER nowPlaying CONSTANT)
     Q_PROPERTY(bool isPlaying MEMBER isPlaying CONSTANT)
@@ -37,6 +38,8 @@ public:
     QString starsLabel;
     bool hidesBars = false;
     bool cup = false;
+    /// The hold was asked for and refused: the cup warns.
+    bool cupRefused = false;
     QString cupLabel;
     bool nowPlaying = false;
     bool isPlaying = false;

@@ -239,9 +239,10 @@ void IslandFace::setPendingCount(int count)
     if (assign(m_pendingCount, count)) updateWings();
 }
 
-void IslandFace::setStayAwake(bool holding)
+void IslandFace::setStayAwake(bool holding, std::optional<IdleLockRefusal> refusal)
 {
-    if (assign(m_stayAwake, holding)) updateWings();
+    const bool held = assign(m_stayAwake, holding);
+    if (assign(m_awakeRefusal, refusal) || held) updateWings();
 }
 
 void IslandFace::setNowPlaying(const std::optional<NowPlaying>& nowPlaying)
@@ -364,8 +365,10 @@ void IslandFace::updateWings()
     wings.sideRoom = side;
     wings.stars = m_layout.stars;
     wings.hidesBars = m_layout.hidesBars;
-    wings.cup = m_stayAwake;
-    wings.cupLabel = text(L("Computador acordado"));
+    wings.cup = m_stayAwake || m_awakeRefusal;
+    wings.cupRefused = m_awakeRefusal.has_value();
+    wings.cupLabel = text(m_awakeRefusal ? L("Ficar acordado: %@", IdleLockRefusals::status(*m_awakeRefusal))
+                                         : L("Computador acordado"));
     wings.nowPlaying = m_nowPlaying.has_value();
     wings.isPlaying = m_nowPlaying && m_nowPlaying->isPlaying;
     if (m_layout.left && m_layout.left->kind == ActivityKind::media && m_nowPlaying) {
@@ -376,7 +379,7 @@ void IslandFace::updateWings()
     }
     if (m_layout.face) wings.face = wingItem(*m_layout.face, side);
     if (m_layout.right) {
-        wings.right = wingItem(*m_layout.right, WingForms::rightRoom(side, m_stayAwake, m_layout.face.has_value()));
+        wings.right = wingItem(*m_layout.right, WingForms::rightRoom(side, wings.cup, m_layout.face.has_value()));
     }
     if (m_layout.stars > 0) {
         wings.starsLabel = text(L("%ld de %ld estrelas de procurado", static_cast<long>(m_layout.stars), 5L));

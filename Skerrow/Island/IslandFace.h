@@ -13,6 +13,7 @@
 #include "Skerrow/Island/ClosedWings.h"
 #include "Skerrow/Island/TimerEdgeBar.h"
 #include "Skerrow/Island/WingItem.h"
+#include "SkerrowKit/Features/Shortcuts/IdleLockRefusal.h"
 
 #include "SkerrowKit/Features/Media/NowPlaying.h"
 #include "SkerrowKit/Features/Timer/CountdownTimer.h"
@@ -125,7 +126,8 @@ public:
     void setLayout(const ActivityLayout& layout);
     /// Waiting approval requests, for the attention badge.
     void setPendingCount(int count);
-    void setStayAwake(bool holding);
+    /// The cup: held, or asked for and refused (a warning, with the reason in its label).
+    void setStayAwake(bool holding, std::optional<IdleLockRefusal> refusal = std::nullopt);
     void setNowPlaying(const std::optional<NowPlaying>& nowPlaying);
     /// The audio bars' levels, 0...1 each; empty without a signal.
     void setLevels(const std::vector<float>& levels);
@@ -233,6 +235,7 @@ private:
     ActivityLayout m_layout;
     int m_pendingCount = 0;
     bool m_stayAwake = false;
+    std::optional<IdleLockRefusal> m_awakeRefusal;
     std::optional<NowPlaying> m_nowPlaying;
     std::optional<UsageGlance> m_glance;
     ClosedWings m_wings;

@@ -26,7 +26,7 @@ bool LogindIdleInhibitor::hold()
     if (m_lock) return true;
     if (!m_bus.isConnected()) {
         qCInfo(inhibitLog, "no system bus: the machine is not kept awake");
-        return false;
+        return refuse(IdleLockRefusal::noSystemBus);
     }
     auto call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -35,18 +35,25 @@ bool LogindIdleInhibitor::hold()
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, callTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 1) {
         qCInfo(inhibitLog, "logind refused the idle lock: %s", qPrintable(reply.errorMessage()));
-        return false;
+        return refuse(IdleLockRefusals::fromBusError(reply.errorName().toStdString()));
     }
     const auto descriptor = qdbus_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
     // The message's descriptor closes with it: keep a copy of our own.
     const int fd = descriptor.isValid() ? ::fcntl(descriptor.fileDescriptor(), F_DUPFD_CLOEXEC, 0) : -1;
     if (fd < 0) {
         qCInfo(inhibitLog, "logind's answer carried no descriptor");
-        return false;
+        return refuse(IdleLockRefusal::denied);
     }
     m_lock.reset(fd);
+    m_refusal.reset();
     qCDebug(inhibitLog, "holding the idle lock");
     return true;
+}
+
+bool LogindIdleInhibitor::refuse(IdleLockRefusal refusal)
+{
+    m_refusal = refusal;
+    return false;
 }
 
 }  // namespace skerrow

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "Skerrow/Platform/Descriptor.h"
+#include "SkerrowKit/Features/Shortcuts/IdleLockRefusal.h"
 
 #include <QDBusConnection>
 #include <QString>
+
+#include <optional>
 
 namespace skerrow {
 
@@ -16,6 +19,10 @@ public:
     virtual bool hold() = 0;
     /// Gives it back; nothing when it is not held.
     virtual void release() = 0;
+    /// Why the last `hold` did not hold; nothing after one that held.
+    virtual std::optional<IdleLockRefusal> refusal() const { return std::nullopt; }
+    /// False where no lock can ever be had, known before any is asked for.
+    virtual bool available() const { return true; }
 };
 
 /// logind's idle lock: `Inhibit("idle", …, "block")` on the system bus gives a descriptor that holds the lock
@@ -27,11 +34,16 @@ public:
 
     bool hold() override;
     void release() override { m_lock.reset(); }
+    std::optional<IdleLockRefusal> refusal() const override { return m_refusal; }
+    bool available() const override { return m_bus.isConnected(); }
 
 private:
+    bool refuse(IdleLockRefusal refusal);
+
     QDBusConnection m_bus;
     QString m_why;
     Descriptor m_lock;
+    std::optional<IdleLockRefusal> m_refusal;
 };
 
 }  // namespace skerrow

@@ -8,6 +8,7 @@
 #include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Platform/FolderWatch.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/PhonePushSectionModel.h"
 #include "SkerrowKit/Agents/AgentAlert.h"
@@ -21,6 +22,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace skerrow {
 namespace {
@@ -74,6 +80,13 @@ ConnectionState fromOwnFile(OwnHookFileService::State state)
     return ConnectionState::notConnected;
 }
 
+/// The path with the home folder written "~", as the user types it.
+std::string shownPath(const std::string& path, const std::string& home)
+{
+    if (!home.empty() && path.rfind(home + "/", 0) == 0) return "~" + path.substr(home.size());
+    return path;
+}
+
 }  // namespace
 
 AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
@@ -114,9 +127,50 @@ AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
     m_cursor->refreshInBackground();
     m_openCode->refreshInBackground();
     claude.refreshInstalledInBackground();
+    watchSetupFolders();
 }
 
 AgentsPaneModel::~AgentsPaneModel() = default;
+
+std::vector<bool> AgentsPaneModel::presentSetupFolders() const
+{
+    std::vector<bool> present;
+    for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
+        const AgentHookService* hooks = service(agent);
+        present.push_back(hooks && hooks->hasSetupFolder());
+    }
+    return present;
+}
+
+void AgentsPaneModel::watchSetupFolders()
+{
+    m_presentFolders = presentSetupFolders();
+    std::vector<std::string> parents;
+    for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
+        const AgentHookService* hooks = service(agent);
+        if (!hooks || hooks->hasSetupFolder()) continue;
+        const std::string parent = fs::path(hooks->setupFolder()).parent_path().string();
+        if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+    }
+    for (const std::string& parent : parents) {
+        auto watch = std::make_unique<InotifyFolderWatch>(InotifyFolderWatch::Changes::entries);
+        // A parent that is not there either is not followed: the row still says what is missing.
+        if (watch->watch(parent)) continue;
+        connect(watch.get(), &FolderWatch::changed, this, &AgentsPaneModel::setupFoldersChanged);
+        m_folderWatches.push_back(std::move(watch));
+    }
+}
+
+void AgentsPaneModel::setupFoldersChanged()
+{
+    const std::vector<bool> present = presentSetupFolders();
+    if (present == m_presentFolders) return;
+    for (std::size_t i = 0; i < present.size(); ++i) {
+        if (present[i] && !m_presentFolders[i]) service(AgentConnectionRows::allAgents[i])->refreshInBackground();
+    }
+    m_presentFolders = present;
+    emit connectionsChanged();
+}
 
 QObject* AgentsPaneModel::paired() const { return &m_context.sessions.paired(); }
 
@@ -174,6 +228,8 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
     const AgentHookService* hooks = service(agent);
     AgentConnectionRow r = AgentConnectionRows::row(agent, state(agent), hooks->lastError().toStdString(),
                                                     hooks->canInstall(), elsewhere(agent));
+    if (!hooks->hasSetupFolder())
+        AgentConnectionRows::noteAgentFolderMissing(r, shownPath(hooks->setupFolder(), m_context.hooks.folders.home));
     // Connected is not enough for Gemini: it reads its hooks only in the folders the user trusted.
     if (agent == ConnectableAgent::gemini && state(agent) == ConnectionState::connected &&
         hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {

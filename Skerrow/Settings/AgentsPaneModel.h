@@ -11,6 +11,9 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+#include <vector>
+
 namespace skerrow {
 
 class ClaudeHookService;
@@ -27,6 +30,8 @@ class SessionsService;
 /// shown (Claude Code's update of its own older entries aside), and the status line of Claude Code. The five
 /// services of the agents other than Claude Code belong to the page and are made with it; making the page reads
 /// every agent's file and writes none.
+class FolderWatch;
+
 class AgentsPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -120,6 +125,12 @@ private:
     /// The agent's hooks run another program, and connecting would point them at this one.
     bool repointing(ConnectableAgent agent) const;
     ConnectionPreview preview(const QString& agent) const;
+    /// Watches the folders that would hold the missing agents' folders, so a row can connect once its agent has
+    /// made its folder.
+    void watchSetupFolders();
+    void setupFoldersChanged();
+    /// Which agents' folders are there, in `allAgents` order (Claude Code's place stays false).
+    std::vector<bool> presentSetupFolders() const;
 
     Context m_context;
     CodexHookService* m_codex;
@@ -128,6 +139,8 @@ private:
     CursorHookService* m_cursor;
     OpenCodePluginService* m_openCode;
     PhonePushSectionModel* m_phonePush;
+    std::vector<bool> m_presentFolders;
+    std::vector<std::unique_ptr<FolderWatch>> m_folderWatches;
 };
 
 }  // namespace skerrow

@@ -43,7 +43,7 @@ void update(IslandFace& face, ServiceGraph& services)
     face.setWantedMax(layout.stars >= 5);
     face.setLayout(layout);
     face.setPendingCount(static_cast<int>(services.sessions().permissions().pendingPermissions().size()));
-    face.setStayAwake(services.stayAwake().isHolding());
+    face.setStayAwake(services.stayAwake().isHolding(), services.stayAwake().refusal());
     face.setNowPlaying(services.media().nowPlaying());
     face.setTimer(services.timer().timer(), services.timer().stopwatch(), services.timer().now());
     face.setGlance(model.usageGlance());

@@ -384,6 +384,8 @@ private:
     ClipboardPageModel* m_clipboardPage = nullptr;
     UsagePageModel* m_usagePage = nullptr;
     TrayPageModel* m_trayPage = nullptr;
+    /// Holds the open island open while tray work runs and while its result shows.
+    std::shared_ptr<void> m_trayWorkHold;
     CalendarCardModel* m_calendarCard = nullptr;
     SystemCardModel* m_systemCard = nullptr;
     StackCardModel* m_stackCard = nullptr;

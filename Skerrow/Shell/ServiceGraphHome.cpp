@@ -237,10 +237,8 @@ void ServiceGraph::makeCards()
                  island->setEditingHome(true);
                  island->setHomeGallery(true);
              },
-         .openCalendarApp =
-             [island] {
-                 if (!island->editingHome()) CalendarApp::open();
-             },
+         // While the grid is edited a click opens nothing, and there is nothing to say.
+         .openCalendarApp = [island] { return island->editingHome() || CalendarApp::open(); },
          .setBrowseOffset = [calendar = m_calendar](int offset) { calendar->setBrowseOffset(offset); },
          .openLink =
              [island](const std::string& link) {

@@ -62,6 +62,18 @@ void ServiceGraph::makeTrayPage()
     connect(island, &IslandModel::expandedChanged, m_trayPage, follow);
     connect(island, &IslandModel::tabChanged, m_trayPage, follow);
     follow();
+    // An action chosen in a menu that reached past the island leaves the pointer outside it: the island stays
+    // open on the work and its notice, so the result (or its error) is seen.
+    const auto holdWhileWorking = [this, island] {
+        if (!m_tray->busy() && !m_tray->notice()) m_trayWorkHold.reset();
+        else if (!m_trayWorkHold) m_trayWorkHold = island->keepOpen();
+    };
+    connect(m_tray, &TrayService::busyChanged, this, holdWhileWorking);
+    connect(m_tray, &TrayService::noticeChanged, this, holdWhileWorking);
+    // Closed all the same (a key, a click outside): the hold goes with it.
+    connect(island, &IslandModel::expandedChanged, this, [this](bool expanded) {
+        if (!expanded) m_trayWorkHold.reset();
+    });
 }
 
 }  // namespace skerrow

@@ -2,6 +2,8 @@
 
 #include "SkerrowKit/Support/Localization.h"
 
+#include <algorithm>
+
 namespace skerrow::AgentConnectionRows {
 namespace {
 
@@ -190,6 +192,17 @@ void noteTrustedFoldersOnly(AgentConnectionRow& row)
 {
     row.help += " " + L("O Gemini só roda hooks nas pastas que você marcou como confiáveis; as sessões das outras "
                         "não chegam à ilha.");
+}
+
+void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder)
+{
+    const bool writes = std::any_of(row.controls.begin(), row.controls.end(), [](Control control) {
+        return control == Control::connect || control == Control::reconnect || control == Control::repoint;
+    });
+    if (!writes) return;
+    row.help = L("%@ não está instalado ou nunca rodou aqui: falta a pasta %@. \"Conectar\" funciona assim que ela "
+                 "existir.",
+                 row.name, folder);
 }
 
 ConnectionPreview preview(ConnectableAgent agent, bool repointing)

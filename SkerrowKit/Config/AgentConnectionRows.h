@@ -72,6 +72,10 @@ AgentConnectionRow row(ConnectableAgent agent, ConnectionState state, std::strin
 /// not reach the island.
 void noteTrustedFoldersOnly(AgentConnectionRow& row);
 
+/// A row that cannot connect because the agent's folder (`folder`, as the user finds it) is not there: the help
+/// says the agent is not installed or has never run, and that connecting works once the folder is there.
+void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder);
+
 /// The headline, note and button of the agent's preview sheet; `repointing` when the sheet writes our hooks anew
 /// for this program in place of those for another.
 ConnectionPreview preview(ConnectableAgent agent, bool repointing = false);

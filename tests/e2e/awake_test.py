@@ -4,15 +4,19 @@
 
 A link holds the lock for 90 minutes under the name "Brimlet: ficar acordado" and stores the mode; a restart
 holds it again from the stored mode; `minutes=off` gives it back and stores "off"; a link without minutes is no
-command."""
+command. With no logind on the system bus, a link's hold shows as refused: the closed island's cup beside a
+running timer in the warning colour, never as kept."""
 
 import json
 import os
+import signal
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, Screenshot, check, pointer, run, wait_for  # noqa: E402
 from private_logind import PrivateLogind  # noqa: E402
 
 brimlet = sys.argv[1]
@@ -80,4 +84,35 @@ with PrivateLogind() as logind:
         wait_for(lambda: logind.inhibitors() == [], WAIT, "the lock given back by the card")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the card warns: " + "; ".join(warnings[:3]))
+
+
+def warning_pixels():
+    """Pixels of the warning colour (255, 214, 10) in the closed island's band at the top centre."""
+    shot = Screenshot()
+    return sum(1 for x in range(760, 1160) for y in range(0, 40)
+               if (lambda r, g, b: r > 230 and 190 < g < 240 and b < 80)(*shot.rgb(x, y)))
+
+
+# No logind on the system bus: the hold a link asks for is refused, and the closed island says so.
+folder = tempfile.mkdtemp(prefix="nologind-", dir="/tmp")
+address = "unix:path=" + os.path.join(folder, "bus")
+daemon = subprocess.Popen(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", "--address=" + address,
+                           "--nofork"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, preexec_fn=os.setsid)
+try:
+    wait_for(lambda: os.path.exists(os.path.join(folder, "bus")), WAIT, "the bus without logind")
+    os.environ["DBUS_SYSTEM_BUS_ADDRESS"] = address
+    with App(brimlet, preferences=SEEN) as app:
+        app.panel(timeout=90)
+        pointer(960, 700)
+        # The cup stands in the right wing, which a running timer opens.
+        send(app, "brimlet://timer/start?minutes=5")
+        app.wait_log(r"^wings drawn .*right=timer", timeout=WAIT)
+        check(warning_pixels() == 0, "a warning before anything was asked")
+        send(app, "brimlet://awake?minutes=30")
+        wait_for(lambda: warning_pixels() > 10, WAIT, "the refused cup on the closed island")
+        if os.environ.get("SHOT"):
+            run("import", "-window", "root", os.path.join(os.environ["SHOT"], "awake-refused.png"))
+finally:
+    os.killpg(daemon.pid, signal.SIGTERM)
+    daemon.wait(timeout=5)
 print("ok")

@@ -226,6 +226,10 @@ def archive(binary, drag_source, fixtures, screens):
         shutil.rmtree(files, ignore_errors=True)
 
 
+# The convert menu's "Imagem PNG", its second entry.
+PNG_ENTRY = (1208, 179)
+
+
 def click(x, y):
     pointer(x, y)
     time.sleep(0.3)
@@ -262,6 +266,23 @@ def actions(binary, drag_source, fixtures, screens):
             pointer(960, 100)
             time.sleep(1)
             shot(screens, "tray-converted.png")
+
+            # "Imagem PNG" for the JPEG, and the pointer then off the island (as after a menu that reached past
+            # it): the island stays open on the Tray tab while the work runs and while its result shows.
+            wait_for(lambda: len(tray_items(app) or []) == 2, 30, "the JPEG in the tray")
+            started = app.log()[-1][0]
+            click(1270, 124)
+            time.sleep(1)
+            shot(screens, "tray-convert-menu-png.png")
+            click(*PNG_ENTRY)
+            pointer(960, 700)
+            converted, _ = app.wait_log(r"^notice Arquivo convertido$", timeout=90, after=started)
+            check(os.path.isfile(os.path.join(files, "placa 2.png")), "the PNG beside the JPEG")
+            shot(screens, "tray-converted-png.png")
+            # The notice shows five seconds by the app's clock; only then does the island follow the pointer.
+            closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=started)
+            check(closed >= converted + 4.5, f"the island closed at {closed}, before its result had shown "
+                  f"(converted at {converted})")
     finally:
         shutil.rmtree(files, ignore_errors=True)
 

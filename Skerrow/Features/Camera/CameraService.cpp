@@ -195,7 +195,8 @@ void CameraService::shutterTapped()
         cancelCountdown();
         return;
     }
-    if (m_shooting || m_countdownTick) return;
+    // Without a camera no photo can come: no countdown for one either.
+    if (m_shooting || m_countdownTick || !hasCamera()) return;
     m_countdown.start(countdownSeconds());
     if (m_countdown.state.phase == PhotoCountdown::Phase::fire) {
         m_countdown.finish();

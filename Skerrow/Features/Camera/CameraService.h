@@ -79,6 +79,7 @@ public:
     /// written.
     void capture(std::function<void(std::optional<std::string>)> done);
     /// The shutter: starts the countdown (or shoots at once without one); during a countdown it stops it.
+    /// Nothing without a camera.
     Q_INVOKABLE void shutterTapped();
     /// Stops a running countdown; leaving the mirror does this, so no photo fires later.
     Q_INVOKABLE void cancelCountdown();

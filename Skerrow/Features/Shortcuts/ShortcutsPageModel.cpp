@@ -125,7 +125,31 @@ QString ShortcutsPageModel::dropFolderID() const { return text(m_context.shortcu
 
 bool ShortcutsPageModel::awakeOn() const { return m_context.stayAwake.isHolding(); }
 
-QString ShortcutsPageModel::awakeStateName() const { return text(L(awakeOn() ? "Ligado" : "Desligado")); }
+std::optional<IdleLockRefusal> ShortcutsPageModel::awakeRefusal() const
+{
+    const StayAwakeService& service = m_context.stayAwake;
+    if (service.refusal()) return service.refusal();
+    if (!service.available()) return IdleLockRefusal::noSystemBus;
+    return std::nullopt;
+}
+
+QString ShortcutsPageModel::awakeTitle() const
+{
+    const auto refusal = awakeRefusal();
+    return text(refusal ? IdleLockRefusals::title(*refusal) : L("Ficar acordado"));
+}
+
+QString ShortcutsPageModel::awakeHelp() const
+{
+    const auto refusal = awakeRefusal();
+    return text(refusal ? IdleLockRefusals::status(*refusal) : L("Impede o computador de dormir"));
+}
+
+QString ShortcutsPageModel::awakeStateName() const
+{
+    if (const auto refusal = awakeRefusal()) return text(IdleLockRefusals::status(*refusal));
+    return text(L(awakeOn() ? "Ligado" : "Desligado"));
+}
 
 QStringList ShortcutsPageModel::awakeMenu() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Features/Shortcuts/ShortcutTilesModel.h"
+#include "SkerrowKit/Features/Shortcuts/IdleLockRefusal.h"
 #include "SkerrowKit/Features/Shortcuts/ShortcutsTab.h"
 #include "SkerrowKit/Support/Geometry.h"
 #include "SkerrowKit/Support/Scheduling.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -50,6 +52,10 @@ class ShortcutsPageModel : public QObject {
     /// The stay-awake tile: on while the idle lock is held; its menu's entries and which of them are checked (the
     /// entries stay put, so a choice does not remake the menu under the pointer).
     Q_PROPERTY(bool awakeOn READ awakeOn NOTIFY changed)
+    /// The hold asked for was refused, or none can be had here: the tile warns, names it and says why.
+    Q_PROPERTY(bool awakeRefused READ awakeRefused NOTIFY changed)
+    Q_PROPERTY(QString awakeTitle READ awakeTitle NOTIFY changed)
+    Q_PROPERTY(QString awakeHelp READ awakeHelp NOTIFY changed)
     Q_PROPERTY(QString awakeStateName READ awakeStateName NOTIFY changed)
     Q_PROPERTY(QStringList awakeMenu READ awakeMenu CONSTANT)
     Q_PROPERTY(QVariantList awakeChecks READ awakeChecks NOTIFY changed)
@@ -109,6 +115,9 @@ public:
     bool footerWarning() const;
     QString dropFolderID() const;
     bool awakeOn() const;
+    bool awakeRefused() const { return awakeRefusal().has_value(); }
+    QString awakeTitle() const;
+    QString awakeHelp() const;
     QString awakeStateName() const;
     QStringList awakeMenu() const;
     QVariantList awakeChecks() const;
@@ -146,6 +155,8 @@ signals:
 
 private:
     ShortcutsTab::Content contentKind() const;
+    /// The hold's refusal, or the missing system bus while nothing is asked for.
+    std::optional<IdleLockRefusal> awakeRefusal() const;
     /// Away from the grid the folder frames go.
     void contentChanged();
     void refresh();

@@ -54,6 +54,7 @@ void StayAwakeService::release()
     cancelTimers();
     m_context.inhibitor.release();
     m_holding = false;
+    m_refusal.reset();
     emit holdingChanged(false);
 }
 
@@ -65,6 +66,9 @@ void StayAwakeService::setHolding(bool on)
         m_context.inhibitor.release();
         m_holding = false;
     }
+    // A hold asked for and not had is said as refused, never shown as kept.
+    m_refusal = on && !m_holding ? m_context.inhibitor.refusal().value_or(IdleLockRefusal::denied)
+                                 : std::optional<IdleLockRefusal>();
     emit holdingChanged(m_holding);
 }
 

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace skerrow {
@@ -42,6 +43,10 @@ public:
     /// A writer's change: assigns the mode, stores it and evaluates.
     void setMode(const StayAwakeMode& mode);
     bool isHolding() const { return m_holding; }
+    /// Why nothing holds while the mode asks for a hold; nothing while it holds or asks for none.
+    const std::optional<IdleLockRefusal>& refusal() const { return m_refusal; }
+    /// False where no idle lock can be had at all (no system bus).
+    bool available() const { return m_context.inhibitor.available(); }
     Date currentTime() const { return m_context.now(); }
 
     /// The sessions' latest list; evaluates.
@@ -55,7 +60,7 @@ public:
 
 signals:
     void modeChanged(const skerrow::StayAwakeMode& mode);
-    /// After every evaluation, also when the value stayed.
+    /// After every evaluation, also when the value stayed; the refusal is up to date by then.
     void holdingChanged(bool holding);
 
 private:
@@ -66,6 +71,7 @@ private:
     StayAwakeMode m_mode;
     std::vector<AgentSession> m_sessions;
     bool m_holding = false;
+    std::optional<IdleLockRefusal> m_refusal;
     CancelAction m_recheck;
     CancelAction m_expiry;
     Liveness m_alive;

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "SkerrowKit/Features/Shortcuts/AwakeChoice.h"
+#include "SkerrowKit/Features/Shortcuts/IdleLockRefusal.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QVariantMap>
@@ -55,9 +56,14 @@ bool AwakeCardModel::on() const { return m_service.isHolding(); }
 
 bool AwakeCardModel::active() const { return m_service.mode().kind != StayAwakeMode::Kind::off; }
 
+bool AwakeCardModel::refused() const { return m_service.refusal().has_value(); }
+
 QString AwakeCardModel::mainLine() const
 {
     const Date now = m_service.currentTime();
+    if (const auto& refusal = m_service.refusal()) {
+        return text(showsHeader() ? IdleLockRefusals::status(*refusal) : IdleLockRefusals::title(*refusal));
+    }
     if (showsHeader()) return text(AwakeFormat::status(m_service.mode(), now));
     return text(AwakeFormat::lines(m_service.mode(), now).title);
 }
@@ -65,12 +71,17 @@ QString AwakeCardModel::mainLine() const
 QString AwakeCardModel::detail() const
 {
     if (single() || showsHeader()) return {};
+    if (const auto& refusal = m_service.refusal()) return text(IdleLockRefusals::reason(*refusal));
     return text(AwakeFormat::lines(m_service.mode(), m_service.currentTime()).detail.value_or(""));
 }
 
 QString AwakeCardModel::pillTitle() const { return text(L(on() || active() ? "Desligar" : "Ligar")); }
 
-QString AwakeCardModel::stateName() const { return text(L(on() ? "Ligado" : "Desligado")); }
+QString AwakeCardModel::stateName() const
+{
+    if (const auto& refusal = m_service.refusal()) return text(IdleLockRefusals::status(*refusal));
+    return text(L(on() ? "Ligado" : "Desligado"));
+}
 
 QVariantList AwakeCardModel::chips() const
 {

@@ -39,12 +39,14 @@ class AwakeCardModel : public QObject {
     Q_PROPERTY(bool on READ on NOTIFY changed)
     /// The mode is not off (agent mode may be set while nothing holds).
     Q_PROPERTY(bool active READ active NOTIFY changed)
-    /// The state line: the full status in the wide column, else the mode's title.
+    /// The mode asks for a hold the system refused: the state line says so, with the reason.
+    Q_PROPERTY(bool refused READ refused NOTIFY changed)
+    /// The state line: the full status in the wide column, else the mode's title (the refusal's, when refused).
     Q_PROPERTY(QString mainLine READ mainLine NOTIFY changed)
-    /// The time left on a line of its own in the narrow column; empty otherwise.
+    /// The time left (or the refusal's reason) on a line of its own in the narrow column; empty otherwise.
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(QString pillTitle READ pillTitle NOTIFY changed)
-    /// "Ligado" or "Desligado", for assistive technologies.
+    /// "Ligado", "Desligado" or the refusal, for assistive technologies.
     Q_PROPERTY(QString stateName READ stateName NOTIFY changed)
     /// Maps: title, symbol ("infinity" or empty), selected.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
@@ -80,6 +82,7 @@ public:
     bool showsColumnTile() const { return !single() && m_width < 160 && detail().isEmpty(); }
     bool on() const;
     bool active() const;
+    bool refused() const;
     QString mainLine() const;
     QString detail() const;
     QString pillTitle() const;

@@ -51,6 +51,7 @@ void CalendarCardModel::setReminders(std::vector<UpcomingItem> dated)
 void CalendarCardModel::setOpen(bool open)
 {
     if (open) return;
+    m_openFailed = false;
     m_picked.reset();
     if (m_browseOffset != 0) m_actions.setBrowseOffset(0);
     recompute();
@@ -113,7 +114,15 @@ void CalendarCardModel::accessibleAction(int index)
 
 void CalendarCardModel::allow() { m_actions.allow(); }
 void CalendarCardModel::openGallery() { m_actions.openGallery(); }
-void CalendarCardModel::openCalendarApp() { m_actions.openCalendarApp(); }
+void CalendarCardModel::openCalendarApp()
+{
+    const bool failed = !m_actions.openCalendarApp();
+    if (failed == m_openFailed) return;
+    m_openFailed = failed;
+    emit changed();
+}
+
+QString CalendarCardModel::noCalendarApp() { return qs(L("Nenhum app de calendário instalado para abrir.")); }
 
 void CalendarCardModel::browse(int days)
 {

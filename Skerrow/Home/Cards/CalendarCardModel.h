@@ -64,6 +64,8 @@ class CalendarCardModel : public QObject {
     Q_PROPERTY(QString todayHelp READ todayHelp CONSTANT)
     Q_PROPERTY(QString joinTitle READ joinTitle CONSTANT)
     Q_PROPERTY(QString openHelp READ openHelp CONSTANT)
+    /// Said on the card when a click found no calendar application to open; empty otherwise.
+    Q_PROPERTY(QString openFailure READ openFailure NOTIFY changed)
     /// What a screen reader calls the card, and its named actions: open the calendar, the next day, the day
     /// before.
     Q_PROPERTY(QString cardName READ cardName CONSTANT)
@@ -73,7 +75,8 @@ public:
     struct Actions {
         std::function<void()> allow;
         std::function<void()> openGallery;
-        std::function<void()> openCalendarApp;
+        /// False when no calendar application could be started.
+        std::function<bool()> openCalendarApp;
         std::function<void(int offset)> setBrowseOffset;
         std::function<void(const std::string& link)> openLink;
     };
@@ -118,11 +121,13 @@ public:
     QString todayHelp() const;
     QString joinTitle() const;
     QString openHelp() const;
+    QString openFailure() const { return m_openFailed ? noCalendarApp() : QString(); }
     QString cardName() const;
     QStringList accessibleActions() const;
 
     Q_INVOKABLE void allow();
     Q_INVOKABLE void openGallery();
+    /// Opens the desktop's calendar, or says on the card that there is none (until the island closes).
     Q_INVOKABLE void openCalendarApp();
     /// Moves the browsed day, within a year either way; "Hoje" moves it back by the offset.
     Q_INVOKABLE void browse(int days);
@@ -145,6 +150,7 @@ private:
     /// "Dia inteiro" or "Lembrete" by the item's kind, else its time, after the day's word when not today.
     QString subtitle(const UpcomingItem& item, Date now) const;
     QColor colorOf(const std::string& calendarID) const;
+    static QString noCalendarApp();
 
     Actions m_actions;
     std::function<Date()> m_clock;
@@ -158,6 +164,7 @@ private:
     std::optional<Date> m_picked;
     std::optional<Date> m_today;
     double m_width = 0, m_height = 0;
+    bool m_openFailed = false;
 
     QString m_weekday, m_dayNumber, m_agendaHeader, m_nextHeader, m_more, m_detailEmpty;
     QVariantList m_strip, m_rows, m_detailRows;

@@ -91,7 +91,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             name: "cup.and.saucer"
-            color: Theme.palette.timer
+            color: root.wings.cupRefused ? Theme.palette.warning : Theme.palette.timer
             pointSize: Theme.font.caption.pixelSize
             Accessible.role: Accessible.StaticText
             Accessible.name: root.wings.cupLabel

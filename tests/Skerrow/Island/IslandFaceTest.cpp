@@ -390,6 +390,21 @@ TEST_F(IslandFaceTest, theRightWingShrinksForTheCupAndBesideAFaceItem)
     EXPECT_FALSE(wings.left.present) << "no track plays";
 }
 
+TEST_F(IslandFaceTest, aRefusedHoldShowsTheCupAsAWarningWithTheReason)
+{
+    showLayout(ActivityLayout{});
+    face.setStayAwake(true);
+    EXPECT_FALSE(face.wings().cupRefused);
+    EXPECT_EQ(face.wings().cupLabel, "Computador acordado");
+    face.setStayAwake(false, IdleLockRefusal::denied);
+    const ClosedWings wings = face.wings();
+    EXPECT_TRUE(wings.cup);
+    EXPECT_TRUE(wings.cupRefused);
+    EXPECT_EQ(wings.cupLabel, "Ficar acordado: Recusado · o logind recusou o bloqueio, o computador pode dormir");
+    face.setStayAwake(false);
+    EXPECT_FALSE(face.wings().cup) << "nothing asked, nothing shown";
+}
+
 TEST_F(IslandFaceTest, wingsDrawTheirFormsInTheirRoom)
 {
     QQuickItem* root = show(800, 120);

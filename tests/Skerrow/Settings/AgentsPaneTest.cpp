@@ -288,6 +288,38 @@ TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
     EXPECT_FALSE(fs::exists(home() / ".copilot" / "hooks" / "brimlet.json"));
 }
 
+TEST_F(AgentsPaneTest, anAgentWithoutItsFolderSaysWhyItCannotConnectAndConnectsOnceTheFolderIsMade)
+{
+    fs::remove_all(home() / ".codex");
+    fs::remove_all(home() / "config" / "opencode");
+    harness.open("agents");
+    ASSERT_TRUE(pane());
+    const struct {
+        const char* agent;
+        const char* help;
+    } missing[] = {
+        {"codex", "Codex não está instalado ou nunca rodou aqui: falta a pasta ~/.codex. \"Conectar\" funciona "
+                  "assim que ela existir."},
+        {"openCode", "OpenCode não está instalado ou nunca rodou aqui: falta a pasta ~/config/opencode. "
+                     "\"Conectar\" funciona assim que ela existir."},
+    };
+    for (const auto& row : missing) {
+        SCOPED_TRACE(row.agent);
+        EXPECT_EQ(help(row.agent).toStdString(), row.help);
+        EXPECT_FALSE(control(row.agent, "connect")->isEnabled());
+    }
+    EXPECT_TRUE(control("gemini", "connect")->isEnabled());
+
+    // The agent runs for the first time and makes its folder: the row connects without the page being reopened.
+    fs::create_directories(home() / ".codex");
+    EXPECT_TRUE(waitUntil([&] { return control("codex", "connect")->isEnabled(); }));
+    EXPECT_EQ(help("codex"), "Grava o notify em ~/.codex/config.toml (com backup) para avisar na ilha quando o Codex "
+                             "termina. Só a pasta e o id da conversa chegam ao Brimlet.");
+    EXPECT_FALSE(control("openCode", "connect")->isEnabled());
+    fs::create_directories(home() / "config" / "opencode");
+    EXPECT_TRUE(waitUntil([&] { return control("openCode", "connect")->isEnabled(); }));
+}
+
 TEST_F(AgentsPaneTest, theSwitchesWriteTheirKeysAndTheCodexAccountAsksFirst)
 {
     harness.open("agents");

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtQml/qqmlextensionplugin.h>
@@ -72,8 +73,38 @@ TEST_F(DialogsOnScreenTest, theTraysMoveAsksWithoutBlockingAndTheServiceMovesWha
     expectHeldOpen();
 
     chooser->answer({folder.string()});
-    EXPECT_EQ(model().intent().holds(), 0) << "answered: the island follows the pointer again";
     EXPECT_TRUE(test::waitUntil([&] { return fs::exists(folder / "relatorio.pdf") && !fs::exists(file); }));
+    // The dialog's hold is gone; the move's own holds the island until its notice has shown.
+    EXPECT_TRUE(test::waitUntil([&] { return model().intent().holds() == 0; }));
+}
+
+TEST_F(DialogsOnScreenTest, anActionStartedOnTheTrayHoldsTheIslandOpenUntilItsResultHasShown)
+{
+    const fs::path picture = home.path() / "placa.png";
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+    services->tray().add({picture.string()});
+    ASSERT_TRUE(test::waitUntil([&] { return services->tray().entries().size() == 1; }));
+    openOn(IslandTab::tray);
+
+    // Chosen in a menu past the island's edge: the pointer is outside once the menu has gone.
+    services->trayPage().convert("jpeg");
+    ASSERT_TRUE(services->tray().busy());
+    expectHeldOpen();
+    ASSERT_TRUE(test::waitUntil([&] {
+        const auto& notice = services->tray().notice();
+        return notice && notice->text == "Arquivo convertido";
+    }));
+    EXPECT_TRUE(fs::exists(home.path() / "placa.jpg"));
+    model().hoverChanged(false);
+    EXPECT_TRUE(model().expanded()) << "the result shows on the open Tray tab";
+    EXPECT_EQ(model().tab(), IslandTab::tray);
+
+    // Once the notice has gone the island follows the pointer again.
+    EXPECT_TRUE(test::waitUntil([&] { return !services->tray().notice(); }));
+    EXPECT_EQ(model().intent().holds(), 0);
+    EXPECT_TRUE(test::waitUntil([&] { return !model().expanded(); }));
 }
 
 TEST_F(DialogsOnScreenTest, theAddMenusEntriesAskWithoutBlockingAndTheServiceAddsTheAnswers)

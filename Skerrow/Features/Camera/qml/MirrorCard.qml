@@ -11,7 +11,9 @@ IslandButton {
     readonly property string access: camera ? camera.access : "notDetermined"
     readonly property bool wide: width >= 160
     property real capsuleWidth: 0
-    readonly property string hint: access === "granted" ? qsTr("Toque para se ver")
+    // Granted yet without a camera: no promise of a picture.
+    readonly property string hint: access === "granted" ? (camera && !camera.hasCamera ? qsTr("Nenhuma câmera encontrada")
+                                                                                       : qsTr("Toque para se ver"))
                                    : access === "denied" ? qsTr("Sem acesso à câmera") : qsTr("Precisa da câmera")
     readonly property string actionCaption: access === "granted" ? ""
                                      : access === "denied" ? qsTr("Abrir Ajustes") : qsTr("Permitir")

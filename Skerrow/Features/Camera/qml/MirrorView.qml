@@ -14,6 +14,8 @@ Item {
                                              : camera.access === "granted" ? "live"
                                              : camera.access === "denied" ? "denied" : "explain"
     readonly property bool mirrored: camera ? camera.mirrored : true
+    // Without a camera nothing is live and no photo can be taken: only that state and the way out show.
+    readonly property bool hasCamera: camera !== null && camera.hasCamera
     property real flash: 0
 
     signal closeRequested()
@@ -213,7 +215,7 @@ Item {
         // Without a camera the session runs empty: say so rather than show a black frame.
         Text {
             objectName: "mirrorNoCamera"
-            visible: view.camera !== null && !view.camera.hasCamera
+            visible: view.camera !== null && !view.hasCamera
             anchors.centerIn: parent
             width: parent.width - 24
             horizontalAlignment: Text.AlignHCenter
@@ -250,6 +252,8 @@ Item {
             anchors.margins: 12
             height: 28
             Rectangle {
+                objectName: "mirrorLive"
+                visible: view.hasCamera
                 anchors.verticalCenter: parent.verticalCenter
                 width: liveRow.implicitWidth + 16
                 height: liveRow.implicitHeight + 8
@@ -302,6 +306,8 @@ Item {
 
         // The controls row along the bottom edge.
         Item {
+            objectName: "mirrorControls"
+            visible: view.hasCamera
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -365,6 +371,8 @@ Item {
         width: Math.max(0, view.width - x)
         spacing: 8
         Row {
+            objectName: "mirrorOnState"
+            visible: view.hasCamera
             spacing: 8
             Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
@@ -380,6 +388,7 @@ Item {
             }
         }
         Text {
+            visible: view.hasCamera
             width: parent.width
             wrapMode: Text.WordWrap
             text: view.mirrored ? qsTr("Espelhada, como num espelho de verdade.")

@@ -2,8 +2,9 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Shortcuts
 
-// The grid's first tile: the cup, filled and orange while the idle lock is held; a click opens the menu of
-// modes, each of which sets its mode (choosing a checked one starts it afresh).
+// The grid's first tile: the cup, filled and orange while the idle lock is held, a warning with the reason when
+// the lock was refused or cannot be had here; a click opens the menu of modes, each of which sets its mode
+// (choosing a checked one starts it afresh).
 IslandButton {
     id: tile
 
@@ -15,14 +16,15 @@ IslandButton {
     onClicked: menu.openAt(tile, tile.width - 12, 12)
 
     contentItem: TileLabel {
-        title: qsTr("Ficar acordado")
+        title: tile.model ? tile.model.awakeTitle : qsTr("Ficar acordado")
         ShortcutGlyph {
             objectName: "awakeGlyph"
             symbol: tile.model && tile.model.awakeOn ? "cup.and.saucer.fill" : "cup.and.saucer"
             on: tile.model !== null && tile.model.awakeOn
+            warning: tile.model !== null && tile.model.awakeRefused
         }
     }
-    IslandHelp { text: qsTr("Impede o computador de dormir") }
+    IslandHelp { text: tile.model ? tile.model.awakeHelp : "" }
 
     ShortcutsMenu {
         id: menu

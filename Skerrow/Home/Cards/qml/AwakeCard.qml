@@ -13,7 +13,8 @@ IslandCard {
     property Component tile: null
     readonly property bool on: model !== null && model.on
     readonly property bool single: model === null || model.single
-    readonly property color stateColor: on ? Theme.palette.timer : Theme.palette.text2
+    readonly property bool refused: model !== null && model.refused
+    readonly property color stateColor: refused ? Theme.palette.warning : on ? Theme.palette.timer : Theme.palette.text2
 
     objectName: "awakeCard"
     radius: 22
@@ -234,7 +235,9 @@ IslandCard {
                     visible: text !== ""
                     width: parent.width
                     text: card.model ? card.model.detail : ""
-                    color: Theme.palette.timer
+                    color: card.refused ? Theme.palette.warning : Theme.palette.timer
+                    wrapMode: card.refused ? Text.Wrap : Text.NoWrap
+                    maximumLineCount: 2
                 }
             }
         }

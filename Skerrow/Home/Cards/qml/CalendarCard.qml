@@ -406,5 +406,29 @@ IslandCard {
             bg: Theme.palette.today
             onClicked: card.model.backToToday()
         }
+        // A click that found no calendar application to open says so where it was made.
+        Rectangle {
+            objectName: "calendarOpenFailure"
+            visible: card.model !== null && card.model.openFailure !== ""
+            x: 8
+            width: card.width - 16
+            y: card.height - height - 8
+            height: failureText.implicitHeight + 8
+            radius: 8
+            color: Theme.palette.cardStrong
+            Text {
+                id: failureText
+                x: 8
+                y: 4
+                width: parent.width - 16
+                text: card.model ? card.model.openFailure : ""
+                textFormat: Text.PlainText
+                font: Theme.font.secondary
+                color: Theme.palette.warning
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+        }
     }
 }

@@ -136,6 +136,12 @@ TEST_F(CameraServiceTest, withoutACameraOrWhileOffNothingIsSaved)
     EXPECT_EQ(takePhoto(), std::nullopt);
     EXPECT_TRUE(photos.empty());
     EXPECT_FALSE(fs::exists(pictures));
+    // The shutter neither counts down nor sounds for a photo that cannot come.
+    service->shutterTapped();
+    EXPECT_EQ(service->countdown(), 0);
+    scheduler.advance(5);
+    EXPECT_EQ(shutterSounds, 0);
+    EXPECT_TRUE(photos.empty());
 }
 
 TEST_F(CameraServiceTest, twoPhotosInTheSameSecondAreBothKept)

@@ -21,14 +21,15 @@ using namespace skerrow::test;
 
 namespace {
 
-/// A camera with no device, as this machine has.
+/// A camera with no device, as this machine has, unless told there is one (its pictures never come).
 class NoCamera : public CameraSource {
 public:
     void start() override {}
     void stop() override {}
-    bool hasCamera() const override { return false; }
+    bool hasCamera() const override { return present; }
     void capture(std::function<void(std::optional<QImage>)> done) override { done(std::nullopt); }
     void attachPreview(QObject*) override {}
+    bool present = false;
 };
 
 class CameraViewsTest : public ::testing::Test {
@@ -143,26 +144,52 @@ TEST_F(CameraViewsTest, aFinishedScriptRestsOnItsLastLineWithTheEnd)
     EXPECT_EQ(item("prompterPlay")->property("label").toString(), "Continuar");
 }
 
-TEST_F(CameraViewsTest, theMirrorWithoutACameraSaysSoAndItsSwitchesWriteThePreferences)
+TEST_F(CameraViewsTest, theMirrorWithoutACameraShowsOnlyThatNoLiveStateAndNoShutter)
 {
     camera.setMirrorPlace(IslandTab::shortcuts);
     camera.setMirrorOpen(true);
     camera.update(true, IslandTab::shortcuts);
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "full");
+        show(QByteArray("MirrorView { anchors.fill: parent; camera: cameraService; compact: ") +
+                 (compact ? "true" : "false") + " }",
+             680, 220);
+        EXPECT_TRUE(item("mirrorNoCamera")->isVisible());
+        for (const char* name : {"mirrorLive", "mirrorOnState", "mirrorControls", "mirrorShutter"}) {
+            EXPECT_FALSE(item(name)->isVisible()) << name;
+        }
+    }
+    // Nor does the service count down for a photo that cannot come.
+    camera.shutterTapped();
+    EXPECT_EQ(camera.countdown(), 0);
+}
+
+TEST_F(CameraViewsTest, theMirrorsSwitchesWriteThePreferences)
+{
+    source.present = true;
+    camera.setMirrorPlace(IslandTab::shortcuts);
+    camera.setMirrorOpen(true);
+    camera.update(true, IslandTab::shortcuts);
     show("MirrorView { anchors.fill: parent; camera: cameraService }", 680, 220);
-    EXPECT_TRUE(item("mirrorNoCamera")->isVisible());
+    EXPECT_FALSE(item("mirrorNoCamera")->isVisible());
+    EXPECT_TRUE(item("mirrorOnState")->isVisible());
     click("mirrorMirroring");
     EXPECT_EQ(defaults.boolean("mirrorPhotoMirrored"), false);
     click("mirrorCountdownSwitch");
     EXPECT_EQ(defaults.number("mirrorCountdownSeconds"), 0);
+    click("mirrorCountdownSwitch");
     click("mirrorShutter");
-    EXPECT_EQ(camera.countdown(), 0) << "shot at once: nothing to save without a camera";
+    EXPECT_EQ(camera.countdown(), 3);
 }
 
 TEST_F(CameraViewsTest, theMirrorCardOpensTheMirror)
 {
-    show("Item { property bool opened: false; MirrorCard { width: 200; height: 80; camera: cameraService; "
-         "onOpenRequested: parent.opened = true } }",
-         200, 80);
+    const QByteArray card = "Item { property bool opened: false; MirrorCard { width: 200; height: 80; "
+                            "camera: cameraService; onOpenRequested: parent.opened = true } }";
+    show(card, 200, 80);
+    EXPECT_EQ(text("mirrorCardHint"), "Nenhuma câmera encontrada") << "no picture promised without a camera";
+    source.present = true;
+    show(card, 200, 80);
     EXPECT_EQ(text("mirrorCardHint"), "Toque para se ver");
     click("mirrorCard");
     EXPECT_TRUE(root->property("opened").toBool());

@@ -26,8 +26,12 @@ namespace {
 
 class HeldInhibitor : public IdleInhibitor {
 public:
-    bool hold() override { return true; }
+    bool hold() override { return !refused; }
     void release() override {}
+    std::optional<IdleLockRefusal> refusal() const override { return refused; }
+    bool available() const override { return refused != IdleLockRefusal::noSystemBus; }
+    /// Set: every hold is refused for this reason.
+    std::optional<IdleLockRefusal> refused;
 };
 
 /// Every item of that name under `item`, a repeater's delegates included.
@@ -189,6 +193,33 @@ TEST_F(ShortcutsViewsTest, theStayAwakeTilesMenuSetsTheModeAndTheCupFills)
     EXPECT_EQ(stayAwake.mode(), StayAwakeMode::hoursFrom(2, stayAwake.currentTime()));
     EXPECT_TRUE(waitUntil([&] { return item(QStringLiteral("awakeGlyph"))->property("on").toBool(); }));
     EXPECT_EQ(item(QStringLiteral("awakeGlyph"))->property("symbol").toString(), "cup.and.saucer.fill");
+}
+
+TEST_F(ShortcutsViewsTest, theStayAwakeTileWarnsWithTheReasonWhereNoHoldCanBeHadOrTheHoldWasRefused)
+{
+    const auto label = [&] { return findItem(item(QStringLiteral("awakeTile")), "tileTitle")->property("text"); };
+    const auto warns = [&] { return item(QStringLiteral("awakeGlyph"))->property("warning").toBool(); };
+    // No system bus: unavailable before anything is asked.
+    inhibitor.refused = IdleLockRefusal::noSystemBus;
+    ASSERT_TRUE(show());
+    EXPECT_EQ(label().toString(), "Indisponível aqui");
+    EXPECT_TRUE(warns());
+    EXPECT_EQ(page.awakeHelp(), "Indisponível aqui · sem o barramento do sistema, o computador pode dormir");
+
+    // A bus, but logind refuses: the chosen mode shows as refused, never as on.
+    inhibitor.refused = IdleLockRefusal::denied;
+    click(item(QStringLiteral("awakeTile")));
+    click(entry(QStringLiteral("awakeTileMenu_1")));
+    EXPECT_EQ(stayAwake.mode(), StayAwakeMode::hoursFrom(1, stayAwake.currentTime()));
+    EXPECT_TRUE(waitUntil([&] { return label().toString() == "Recusado"; }));
+    EXPECT_TRUE(warns());
+    EXPECT_FALSE(item(QStringLiteral("awakeGlyph"))->property("on").toBool());
+    EXPECT_EQ(page.awakeStateName(), "Recusado · o logind recusou o bloqueio, o computador pode dormir");
+
+    inhibitor.refused.reset();
+    stayAwake.evaluate();
+    EXPECT_TRUE(waitUntil([&] { return label().toString() == "Ficar acordado"; }));
+    EXPECT_FALSE(warns());
 }
 
 TEST_F(ShortcutsViewsTest, aTileOpensOnClickAndTheBadgeRemovesItInTwoClicks)

@@ -27,6 +27,10 @@ public:
         return held;
     }
     void release() override { held = false; }
+    std::optional<IdleLockRefusal> refusal() const override
+    {
+        return held ? std::nullopt : std::optional(IdleLockRefusal::noLogind);
+    }
 
     bool held = false;
     bool refuse = false;
@@ -162,6 +166,33 @@ TEST(StayAwakeService, aRefusedLockIsTriedAgainAtTheNextEvaluation)
     EXPECT_TRUE(service.isHolding());
 }
 
+TEST(StayAwakeService, aHoldAskedForAndRefusedIsSaidAsRefusedUntilItHoldsOrIsNoLongerAsked)
+{
+    Fixture fixture;
+    fixture.inhibitor.refuse = true;
+    auto& service = fixture.make();
+    EXPECT_EQ(service.refusal(), std::nullopt) << "off asks for nothing";
+    QSignalSpy holding(&service, &StayAwakeService::holdingChanged);
+    service.setMode(StayAwakeMode::until(fixture.now() + 1800, 0));
+    EXPECT_FALSE(service.isHolding());
+    EXPECT_EQ(service.refusal(), IdleLockRefusal::noLogind);
+    EXPECT_EQ(holding.count(), 1) << "the views hear of the refusal";
+
+    // Agent mode with no agent at work asks for nothing, so nothing was refused.
+    service.setMode(StayAwakeMode::whileAgent());
+    EXPECT_EQ(service.refusal(), std::nullopt);
+    service.setSessionList({session(AgentState::working, fixture.now())});
+    EXPECT_EQ(service.refusal(), IdleLockRefusal::noLogind);
+
+    fixture.inhibitor.refuse = false;
+    service.evaluate();
+    EXPECT_TRUE(service.isHolding());
+    EXPECT_EQ(service.refusal(), std::nullopt);
+    fixture.inhibitor.refuse = true;
+    service.release();
+    EXPECT_EQ(service.refusal(), std::nullopt) << "given back at quit, not refused";
+}
+
 TEST(StayAwakeService, releaseAtQuitKeepsTheMode)
 {
     Fixture fixture(storedMode("agent"));
@@ -208,5 +239,26 @@ TEST(StayAwakeService, withoutLogindNothingIsHeld)
     ASSERT_FALSE(bus.address().isEmpty());
     QDBusConnection system = QDBusConnection::connectToBus(bus.address(), QStringLiteral("awake-nobody"));
     LogindIdleInhibitor inhibitor(system, QStringLiteral("x"));
+    EXPECT_TRUE(inhibitor.available());
     EXPECT_FALSE(inhibitor.hold());
+    EXPECT_EQ(inhibitor.refusal(), IdleLockRefusal::noLogind);
+}
+
+TEST(StayAwakeService, withoutASystemBusNoLockCanBeHadAndTheRefusalSaysSo)
+{
+    TempHome home;
+    QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=") +
+                                                             QString::fromStdString((home.path() / "no-bus").string()),
+                                                         QStringLiteral("awake-no-bus"));
+    ASSERT_FALSE(none.isConnected());
+    LogindIdleInhibitor inhibitor(none, QStringLiteral("x"));
+    EXPECT_FALSE(inhibitor.available());
+    EXPECT_EQ(inhibitor.refusal(), std::nullopt) << "nothing asked yet";
+    MemoryPreferences defaults(storedMode("forever"));
+    ManualScheduler scheduler;
+    StayAwakeService service(
+        {.defaults = defaults, .scheduler = scheduler, .now = [] { return Date{1700000000}; }, .inhibitor = inhibitor});
+    EXPECT_FALSE(service.isHolding());
+    EXPECT_FALSE(service.available());
+    EXPECT_EQ(service.refusal(), IdleLockRefusal::noSystemBus);
 }

@@ -46,7 +46,11 @@ TEST(AccessibleCard, aScreenReaderStepsTheCalendarsDayThroughItsNamedActions)
     CalendarCardModel card(
         {.allow = [] {},
          .openGallery = [] {},
-         .openCalendarApp = [&opened] { ++opened; },
+         .openCalendarApp =
+             [&opened] {
+                 ++opened;
+                 return true;
+             },
          .setBrowseOffset =
              [&](int offset) {
                  offsets.push_back(offset);

@@ -21,9 +21,12 @@ namespace {
 /// Holds whenever asked, as logind would.
 class HeldInhibitor : public IdleInhibitor {
 public:
-    bool hold() override { return held = true; }
+    bool hold() override { return held = !refused; }
     void release() override { held = false; }
+    std::optional<IdleLockRefusal> refusal() const override { return refused; }
     bool held = false;
+    /// Set: every hold is refused for this reason.
+    std::optional<IdleLockRefusal> refused;
 };
 
 class AwakeCardTest : public testing::Test {
@@ -81,6 +84,41 @@ TEST_F(AwakeCardTest, theCardsSizePicksTheRowOrTheColumnAndWhatItHolds)
     card.setWidth(150);
     EXPECT_TRUE(card.showsColumnTile());
     EXPECT_EQ(card.detail(), "");
+}
+
+TEST_F(AwakeCardTest, aRefusedHoldShowsAsRefusedWithItsReasonNeverAsAwake)
+{
+    inhibitor.refused = IdleLockRefusal::noLogind;
+    card.pick(0);
+    ASSERT_EQ(mode(), StayAwakeMode::until(now() + 1800, 0));
+    const char* const reason = "o logind não está rodando, o computador pode dormir";
+    const struct {
+        double width, height;
+        std::string mainLine, detail;
+    } cases[] = {
+        {170, 80, "Recusado", ""},
+        {150, 200, "Recusado", reason},
+        {200, 200, std::string("Recusado · ") + reason, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        card.setWidth(c.width);
+        card.setHeight(c.height);
+        EXPECT_TRUE(card.refused());
+        EXPECT_FALSE(card.on());
+        EXPECT_EQ(card.mainLine().toStdString(), c.mainLine);
+        EXPECT_EQ(card.detail().toStdString(), c.detail);
+    }
+    EXPECT_EQ(card.stateName().toStdString(), std::string("Recusado · ") + reason);
+    EXPECT_EQ(card.pillTitle(), "Desligar") << "the mode asked for is still there to switch off";
+
+    // No system bus: unavailable here.
+    inhibitor.refused = IdleLockRefusal::noSystemBus;
+    service.evaluate();
+    EXPECT_EQ(card.mainLine(), "Indisponível aqui · sem o barramento do sistema, o computador pode dormir");
+    card.turnOff();
+    EXPECT_FALSE(card.refused());
+    EXPECT_EQ(card.mainLine(), "Desligado");
 }
 
 TEST_F(AwakeCardTest, theToggleSwitchesOffWhateverIsSetElseKeepsAwakeOneHour)

@@ -56,7 +56,7 @@ protected:
     std::vector<std::string> opened;
     CalendarCardModel card{{.allow = [] {},
                             .openGallery = [] {},
-                            .openCalendarApp = [] {},
+                            .openCalendarApp = [] { return true; },
                             .setBrowseOffset =
                                 [this](int to) {
                                     offsets.push_back(to);
@@ -222,7 +222,7 @@ TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
     CalendarCardModel card(
         {.allow = [] {},
          .openGallery = [] {},
-         .openCalendarApp = [] {},
+         .openCalendarApp = [] { return true; },
          .setBrowseOffset = [](int) {},
          .openLink = [](const std::string&) {}},
         [] { return at(16, 9); }, "pt_BR");
@@ -249,7 +249,11 @@ TEST(CalendarCardView, sidewaysScrollOverTheCardStepsTheShownDayAndClicksStillRe
     CalendarCardModel card(
         {.allow = [] {},
          .openGallery = [] {},
-         .openCalendarApp = [&opened] { ++opened; },
+         .openCalendarApp =
+             [&opened] {
+                 ++opened;
+                 return true;
+             },
          .setBrowseOffset = [&shown](int offset) { shown->setCalendar(true, {}, {}, offset, {}); },
          .openLink = [](const std::string&) {}},
         [] { return at(16, 9); }, "pt_BR");
@@ -283,5 +287,38 @@ TEST(CalendarCardView, sidewaysScrollOverTheCardStepsTheShownDayAndClicksStillRe
 
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(6, 165));
     EXPECT_EQ(opened, 1) << "the catcher behind the card takes no click";
+    harness.grab();
+}
+
+TEST(CalendarCardView, aClickWithNoCalendarAppToOpenSaysSoOnTheCardUntilTheIslandCloses)
+{
+    DesignHarness harness;
+    bool installed = false;
+    CalendarCardModel card(
+        {.allow = [] {},
+         .openGallery = [] {},
+         .openCalendarApp = [&installed] { return installed; },
+         .setBrowseOffset = [](int) {},
+         .openLink = [](const std::string&) {}},
+        [] { return at(16, 9); }, "pt_BR");
+    card.setLocalCalendar(newYork);
+    card.setCalendar(true, {}, {}, 0, {});
+    harness.engine().rootContext()->setContextProperty("cardModel", &card);
+    QQuickItem* root = harness.show("import QtQuick\nimport Skerrow.Home.Cards\nCalendarCard { model: cardModel }\n",
+                                    400, 330);
+    ASSERT_TRUE(root);
+    QQuickItem* failure = findItem(root, "calendarOpenFailure");
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isVisible());
+
+    QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, QPoint(6, 165));
+    EXPECT_TRUE(failure->isVisible());
+    EXPECT_EQ(card.openFailure(), "Nenhum app de calendário instalado para abrir.");
+    card.setOpen(false);
+    EXPECT_FALSE(failure->isVisible()) << "the next opening starts afresh";
+
+    installed = true;
+    card.openCalendarApp();
+    EXPECT_EQ(card.openFailure(), "");
     harness.grab();
 }

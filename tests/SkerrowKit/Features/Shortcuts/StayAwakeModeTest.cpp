@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Shortcuts/StayAwakeMode.h"
 #include "SkerrowKit/Features/Shortcuts/AwakeChoice.h"
+#include "SkerrowKit/Features/Shortcuts/IdleLockRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +129,24 @@ TEST(AwakeFormat, describesTheMode)
               (AwakeFormat::Lines{"Desligado", std::nullopt}));
     EXPECT_EQ(AwakeFormat::remaining(StayAwakeMode::until(now + 90, 0), now), 90);
     EXPECT_EQ(AwakeFormat::remaining(StayAwakeMode::forever_(), now), std::nullopt);
+}
+
+TEST(IdleLockRefusals, aBusErrorNamesWhyAndEveryRefusalSaysItInPortuguese)
+{
+    const struct {
+        const char* error;
+        IdleLockRefusal refusal;
+    } rows[] = {
+        {"org.freedesktop.DBus.Error.ServiceUnknown", IdleLockRefusal::noLogind},
+        {"org.freedesktop.DBus.Error.NameHasNoOwner", IdleLockRefusal::noLogind},
+        {"org.freedesktop.DBus.Error.NoReply", IdleLockRefusal::noAnswer},
+        {"org.freedesktop.DBus.Error.Timeout", IdleLockRefusal::noAnswer},
+        {"org.freedesktop.DBus.Error.AccessDenied", IdleLockRefusal::denied},
+        {"org.freedesktop.login1.OperationInProgress", IdleLockRefusal::denied},
+        {"", IdleLockRefusal::denied},
+    };
+    for (const auto& row : rows) EXPECT_EQ(IdleLockRefusals::fromBusError(row.error), row.refusal) << row.error;
+    EXPECT_EQ(IdleLockRefusals::status(IdleLockRefusal::noAnswer),
+              "Recusado · o logind não respondeu, o computador pode dormir");
+    EXPECT_EQ(IdleLockRefusals::title(IdleLockRefusal::noSystemBus), "Indisponível aqui");
 }
