@@ -138,6 +138,22 @@ TEST_F(ChromeTest, underTheSoftwareAdaptationTheWarmUpEndsWithTheFirstFrame)
     EXPECT_FALSE(root->isVisible());
 }
 
+TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
+{
+    // Levels come 30 times a second: a glide from one to the next would keep every frame of the display drawing.
+    QQuickItem* root = harness.show(imports + "AudioBars { levels: [0, 0.5, 1, 0.5, 0] }");
+    ASSERT_TRUE(root);
+    const auto heights = [&] {
+        std::vector<qreal> shown;
+        for (QQuickItem* bar : root->childItems()) shown.push_back(bar->height());
+        return shown;
+    };
+    EXPECT_EQ(heights(), (std::vector<qreal>{4, 11, 18, 11, 4}));
+    QTest::qWait(50);
+    root->setProperty("levels", QVariantList{1, 0.5, 0, 0.5, 1});
+    EXPECT_EQ(heights(), (std::vector<qreal>{18, 11, 4, 11, 18})) << "drawn at once, in the next frame";
+}
+
 TEST_F(ChromeTest, eachLookOfTheWarmUpIsTheRealFaceInThatState)
 {
     // The warm-up readies what the island itself draws later: a look that drew another state (no handle, no
