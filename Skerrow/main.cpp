@@ -105,11 +105,9 @@ std::optional<std::string> environmentValue(const char* name)
     return value.toStdString();
 }
 
-skerrow::RendererChoice::Overrides rendererOverrides(const skerrow::Preferences& preferences)
+skerrow::RendererChoice::Overrides environmentOverrides()
 {
-    return {.preference = preferences.string(skerrow::RendererChoice::key),
-            .quickBackend = environmentValue("QT_QUICK_BACKEND"),
-            .rhiBackend = environmentValue("QSG_RHI_BACKEND")};
+    return {.quickBackend = environmentValue("QT_QUICK_BACKEND"), .rhiBackend = environmentValue("QSG_RHI_BACKEND")};
 }
 
 /// The renderer every window uses, set before the first one. Qt reads the environment's choice itself.
@@ -119,8 +117,9 @@ skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Ov
     using namespace skerrow;
     QElapsedTimer waited;
     waited.start();
-    const RendererChoice::Choice choice = RendererChoice::decide(overrides, probe ? probe->renderer()
-                                                                                  : std::optional<std::string>());
+    const bool asks = probe && RendererChoice::needsProbe(overrides);
+    const RendererChoice::Choice choice = RendererChoice::decide(overrides, asks ? probe->renderer()
+                                                                                 : std::optional<std::string>());
     if (!choice.byEnvironment && choice.renderer == Renderer::software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     qCDebug(startLog, "renderer %s, waited %lld ms for the probe", RendererChoice::describe(choice).c_str(),
@@ -156,6 +155,12 @@ int main(int argc, char* argv[])
         qCWarning(startLog, "Brimlet: já está aberto, mas não respondeu");
         return 1;
     }
+    // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
+    // redraws only what changed. The probe loads the driver on a thread while the rest starts; a preference that
+    // decides makes its answer moot.
+    RendererChoice::Overrides overrides = environmentOverrides();
+    std::optional<OpenGLProbe> probe;
+    if (RendererChoice::needsProbe(overrides)) probe.emplace();
 
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
@@ -165,11 +170,7 @@ int main(int argc, char* argv[])
     removeLeftoverTemporaries(folders);
     PreferencesStore preferences(folders.configFolder() + "/preferences.json");
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
-    // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
-    // redraws only what changed. The probe loads the driver on a thread while the services are made.
-    const RendererChoice::Overrides overrides = rendererOverrides(preferences.preferences());
-    std::optional<OpenGLProbe> probe;
-    if (RendererChoice::needsProbe(overrides)) probe.emplace();
+    overrides.preference = preferences.preferences().string(RendererChoice::key);
 
     AppNotifications notifications;
     LinuxWorkspaceEvents workspace;
@@ -186,10 +187,10 @@ int main(int argc, char* argv[])
         .reduceMotion = [&displayOptions] { return displayOptions.reduceMotion(); },
         .keyGrabs = std::make_shared<X11KeyGrabs>(),
     });
-    const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
-    probe.reset();
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;
+    const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
+    probe.reset();
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions, desktopWindows, pointer, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
