@@ -137,6 +137,12 @@ int main(int argc, char* argv[])
     DescriptorLimit::raise();
     // Before the first bus connection: without a session bus, every connection would otherwise autolaunch one.
     SessionBusAddress::pin();
+    // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
+    // redraws only what changed. The probe is a child forked before any thread, which loads the driver while this
+    // process starts; a preference that decides makes its answer moot.
+    RendererChoice::Overrides overrides = environmentOverrides();
+    std::optional<OpenGLProbe> probe;
+    if (RendererChoice::needsProbe(overrides)) probe.emplace(argc, argv);
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
@@ -155,12 +161,6 @@ int main(int argc, char* argv[])
         qCWarning(startLog, "Brimlet: já está aberto, mas não respondeu");
         return 1;
     }
-    // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
-    // redraws only what changed. The probe loads the driver on a thread while the rest starts; a preference that
-    // decides makes its answer moot.
-    RendererChoice::Overrides overrides = environmentOverrides();
-    std::optional<OpenGLProbe> probe;
-    if (RendererChoice::needsProbe(overrides)) probe.emplace();
 
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
