@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/OpenGLProbe.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QtTranslations.h"
 #include "Skerrow/Platform/QuitSignals.h"
@@ -19,12 +20,14 @@
 #include "SkerrowKit/Config/CommandLine.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
+#include "SkerrowKit/Config/RendererChoice.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Json.h"
 #include "SkerrowKit/Support/UserFolders.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QQuickWindow>
@@ -95,6 +98,35 @@ std::optional<int> answerCommandLine(int argc, char* argv[])
     return std::nullopt;
 }
 
+std::optional<std::string> environmentValue(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty()) return std::nullopt;
+    return value.toStdString();
+}
+
+skerrow::RendererChoice::Overrides environmentOverrides()
+{
+    return {.quickBackend = environmentValue("QT_QUICK_BACKEND"), .rhiBackend = environmentValue("QSG_RHI_BACKEND")};
+}
+
+/// The renderer every window uses, set before the first one. Qt reads the environment's choice itself.
+skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Overrides& overrides,
+                                               std::optional<skerrow::OpenGLProbe>& probe)
+{
+    using namespace skerrow;
+    QElapsedTimer waited;
+    waited.start();
+    const bool asks = probe && RendererChoice::needsProbe(overrides);
+    const RendererChoice::Choice choice = RendererChoice::decide(overrides, asks ? probe->renderer()
+                                                                                 : std::optional<std::string>());
+    if (!choice.byEnvironment && choice.renderer == Renderer::software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    qCDebug(startLog, "renderer %s, waited %lld ms for the probe", RendererChoice::describe(choice).c_str(),
+            waited.elapsed());
+    return choice;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -105,6 +137,12 @@ int main(int argc, char* argv[])
     DescriptorLimit::raise();
     // Before the first bus connection: without a session bus, every connection would otherwise autolaunch one.
     SessionBusAddress::pin();
+    // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
+    // redraws only what changed. The probe is a child forked before any thread, which loads the driver while this
+    // process starts; a preference that decides makes its answer moot.
+    RendererChoice::Overrides overrides = environmentOverrides();
+    std::optional<OpenGLProbe> probe;
+    if (RendererChoice::needsProbe(overrides)) probe.emplace(argc, argv);
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
@@ -132,6 +170,7 @@ int main(int argc, char* argv[])
     removeLeftoverTemporaries(folders);
     PreferencesStore preferences(folders.configFolder() + "/preferences.json");
     migrateLegacyIdentity(folders, launchArguments, preferences.preferences());
+    overrides.preference = preferences.preferences().string(RendererChoice::key);
 
     AppNotifications notifications;
     LinuxWorkspaceEvents workspace;
@@ -150,8 +189,10 @@ int main(int argc, char* argv[])
     });
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;
+    const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
+    probe.reset();
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
-                          displayOptions, desktopWindows, pointer});
+                          displayOptions, desktopWindows, pointer, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
     // Served between two turns of whatever work is queued, not behind all of it.
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [](int signal) {

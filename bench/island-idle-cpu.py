@@ -20,9 +20,10 @@ The animated states, each against the bare bar in the same run, pinned to the sa
 beside the binary holds a captured request of tests/fixtures, and the wing's dot pulses; goal 2 %), with an
 agent thinking (`--carinha thinking`, the wing's spinner; goal 1 %), and open on Home in the christmas look with
 the pointer resting on it (the snow falls; goal 10 %); `--permission`, `--thinking` and `--christmas` measure one
-of them. The baseline then runs three times: the bare closed bar; `--snow`, a bare 780 × 348 window moving 34 dots
-at 24 Hz, what the open snow costs at least; and `--spinner`, the bare bar with the spinner's twelve spokes turning
-at 12 Hz, what the thinking state costs at least.
+of them. Each state is followed by its bare peer, and `--rounds` repeats the pair: `--pulse`, the bare bar with a
+dot swelling in twelve steps a second, for the waiting request; `--spinner`, the bare bar with the spinner's twelve
+spokes turning at 12 Hz, for the thinking state; `--snow`, a bare 780 × 348 window moving 34 dots at 24 Hz, what
+the open snow costs at least. Set QT_QUICK_BACKEND for both to compare one renderer.
 
 `--devices` measures the closed island with the device feeds on and their daemons there: python3-dbusmock's power
 daemon (a battery) and Bluetooth daemon (a connected mouse with a battery) on a private system bus, a private
@@ -67,16 +68,20 @@ def main():
     parser.add_argument("--christmas", action="store_true")
     parser.add_argument("--states", action="store_true", help="--permission, --thinking and --christmas in turn")
     parser.add_argument("--baseline", help="the bare bar, measured idle after the app")
+    parser.add_argument("--rounds", type=int, default=1, help="with --states, the app and its bare peer in turn")
     args, extra = parser.parse_known_args()
     extra = [a for a in extra if a != "--"]
     states = [name for name in ANIMATED if args.states or getattr(args, name)]
     if states:
-        for name in states:
-            report(ANIMATED[name][0], measure_animated(args.binary, name, args.warmup, args.seconds))
-        if args.baseline:
-            report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
-            report("bare snow window", measure(args.baseline, ["--snow"], None, args.warmup, args.seconds))
-            report("bare spinner bar", measure(args.baseline, ["--spinner"], None, args.warmup, args.seconds))
+        for _ in range(args.rounds):
+            for name in states:
+                figures = measure_animated(args.binary, name, args.warmup, args.seconds)
+                report(ANIMATED[name][0], figures)
+                if args.baseline:
+                    peer, peer_args = PEERS[name]
+                    bare = measure(args.baseline, peer_args, None, args.warmup, args.seconds)
+                    report(peer, bare)
+                    print(f"  ratio {share(figures) / share(bare):.2f}, load average {os.getloadavg()[0]:.1f}")
         return
     scenario = ("activity shown" if args.activity else "timer running" if args.timer
                 else "closed and idle, device feeds on" if args.devices else "closed and idle")
@@ -88,6 +93,11 @@ def main():
         report(scenario, measure(args.binary, app_args, link, args.warmup, args.seconds, preferences))
     if args.baseline:
         report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
+
+
+def share(figures):
+    used, elapsed, _ = figures
+    return used / elapsed
 
 
 def report(scenario, figures):
@@ -104,6 +114,12 @@ ANIMATED = {
     "christmas": ("open on Home in the christmas look, pointer resting", [], {"season.choice": "christmas"}),
 }
 PERMISSION_REQUEST = "p_ask_empty.Bash.json"
+# Each animated state's bare peer: the bare bar drawing the same motion.
+PEERS = {
+    "permission": ("bare pulse bar", ["--pulse"]),
+    "thinking": ("bare spinner bar", ["--spinner"]),
+    "christmas": ("bare snow window", ["--snow"]),
+}
 
 
 def measure_animated(binary, name, warmup, seconds):

@@ -7,13 +7,17 @@
 # renderer's and the JavaScript engine's, and the stacks). Both log their first swap on the debug line of
 # "com.vardel.brimlet.start", which the run turns on. Run by hand, pinned as the figures are compared:
 #   taskset -c 6,7 bench/startup.sh [runs]   (default 10 runs of each)
+# BRIMLET_BENCH_BUILD names another build folder, built already (build/ci, say); QT_QUICK_BACKEND, when set,
+# holds both programs to one renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
 
-if [ -z "${BRIMLET_BENCH_INNER:-}" ]; then
+if [ -z "${BRIMLET_BENCH_INNER:-}" ] && [ -z "${BRIMLET_BENCH_BUILD:-}" ]; then
     cmake --preset bench >/dev/null
     cmake --build --preset bench -j 2 --target brimlet brimlet-bare-bar >/dev/null
+fi
+if [ -z "${BRIMLET_BENCH_INNER:-}" ]; then
     BRIMLET_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash "$0" "$runs"
 fi
 
@@ -22,7 +26,8 @@ import datetime, os, re, shutil, statistics, subprocess, sys, tempfile, time
 
 runs = int(sys.argv[1])
 IDLE = 5.0
-PROGRAMS = (("bare bar", "build/bench/bench/brimlet-bare-bar"), ("brimlet", "build/bench/bin/brimlet"))
+BUILD = os.environ.get("BRIMLET_BENCH_BUILD", "build/bench")
+PROGRAMS = (("bare bar", f"{BUILD}/bench/brimlet-bare-bar"), ("brimlet", f"{BUILD}/bin/brimlet"))
 LINE = re.compile(r"^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) (.*)$")
 
 
@@ -127,7 +132,7 @@ columns = (("mapped", "to mapped", "ms"), ("frame", "to 1st frame", "ms"), ("rea
            ("rss", f"RSS at {IDLE:.0f} s", "MiB"), ("pss", f"PSS at {IDLE:.0f} s", "MiB"))
 median = {name: {key: statistics.median(r[key] for r in rows) for key, _, _ in columns}
           for name, rows in results.items()}
-print(f"median of {runs} alternating runs each")
+print(f"median of {runs} alternating runs each, load average {os.getloadavg()[0]:.1f} at the end")
 print(f"{'':10}" + "".join(f"{title:>16}" for _, title, _ in columns))
 for name in results:
     print(f"{name:10}" + "".join(f"{median[name][key]:>12.0f} {unit:<3}" if unit == "ms"

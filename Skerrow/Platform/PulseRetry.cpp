@@ -4,10 +4,10 @@
 
 namespace skerrow {
 
-void PulseRetry::schedule(pa_threaded_mainloop* loop, double seconds)
+void PulseRetry::schedule(pa_threaded_mainloop* loop)
 {
     timeval when{};
-    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(seconds * PA_USEC_PER_SEC));
+    pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(m_backoff.next() * PA_USEC_PER_SEC));
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
     if (m_event) api->time_restart(m_event, &when);
     else m_event = api->time_new(api, &when, &PulseRetry::fired, this);

@@ -76,7 +76,7 @@ struct PulseSinks::Connection {
         retryLater();
     }
 
-    void retryLater() { retry.schedule(loop, retryInterval); }
+    void retryLater() { retry.schedule(loop); }
 
     void query()
     {
@@ -140,6 +140,7 @@ struct PulseSinks::Connection {
         auto* self = static_cast<Connection*>(data);
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY: {
+            self->retry.connected();
             pa_context_set_subscribe_callback(context, &Connection::event, self);
             const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SERVER);
             if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(op);

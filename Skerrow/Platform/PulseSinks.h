@@ -40,13 +40,11 @@ struct SoundSinks {
 
 /// The outputs of the desktop's PulseAudio server (PipeWire's too), followed through its change events on a
 /// thread of its own, as `PulseRecorders` follows the recordings: nothing is polled. Without a server, or once it
-/// goes away, it reports nothing connected and tries again every `retryInterval` seconds until one answers; what
-/// it read before is never reported again.
+/// goes away, it reports nothing connected and tries again after 1 s, 2 s, 4 s, … up to a minute until one answers;
+/// what it read before is never reported again.
 class PulseSinks {
 public:
     using Changed = std::function<void(const SoundSinks&)>;
-
-    static constexpr double retryInterval = 1;
 
     PulseSinks();
     ~PulseSinks();

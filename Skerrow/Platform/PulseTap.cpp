@@ -138,7 +138,7 @@ struct PulseTap::Connection {
         listing = false;
         again = false;
         silent();
-        retry.schedule(loop, retryInterval);
+        retry.schedule(loop);
     }
 
     static void contextState(pa_context* context, void* data)
@@ -146,6 +146,7 @@ struct PulseTap::Connection {
         auto* self = static_cast<Connection*>(data);
         switch (pa_context_get_state(context)) {
         case PA_CONTEXT_READY: {
+            self->retry.connected();
             pa_context_set_subscribe_callback(context, &Connection::event, self);
             if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
                 pa_operation_unref(op);

@@ -16,7 +16,7 @@ namespace skerrow {
 /// as the process's own (players often play from one). Everything runs on a thread of its own, made for the tap.
 ///
 /// Once it has begun, it follows the process: a stream that ends or pauses makes it silent until another of the
-/// process's streams plays, and a server that goes away is tried again every `retryInterval` seconds. Only the
+/// process's streams plays, and a server that goes away is tried again after 1 s, 2 s, 4 s, … up to a minute. Only the
 /// first start can fail.
 class PulseTap {
 public:
@@ -47,8 +47,6 @@ public:
         /// On the creating thread, at most once, when the first start failed; nothing more is heard then.
         std::function<void(Failure)> failed;
     };
-
-    static constexpr double retryInterval = 1;
 
     /// Starts listening to `pid`; the creating thread must run an event loop to hear of a failure.
     PulseTap(std::int64_t pid, Handlers handlers);

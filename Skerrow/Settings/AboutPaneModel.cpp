@@ -74,7 +74,7 @@ bool AboutPaneModel::offersCoffee() const { return Support::coffeeURL().has_valu
 
 void AboutPaneModel::copyDiagnostics()
 {
-    copyDiagnosticsReport(m_context.defaults, m_context.islandState(), m_context.home);
+    copyDiagnosticsReport(m_context.defaults, m_context.islandState(), m_context.renderer, m_context.home);
     if (m_cancelReset) m_cancelReset();
     setCopied(true);
     m_cancelReset = m_context.scheduler.schedule(copiedSeconds, m_alive.guard([this] { setCopied(false); }));

@@ -52,6 +52,8 @@ public:
         std::string appID;
         /// The island's line of the report, read at each copy.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
+        /// How the windows draw and why, for the report.
+        std::string renderer = "unknown";
         /// The path of a document that came with the program ("README.md", "PRIVACY.md"), when it is there.
         std::function<std::optional<std::string>(std::string_view name)> document = [](std::string_view) {
             return std::optional<std::string>();

@@ -267,6 +267,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                    .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
                                    .appID = KeychainScope::service("com.vardel.brimlet"),
                                    .islandState = m_context.islandState,
+                                   .renderer = m_context.renderer,
                                    .document =
                                        [](std::string_view name) {
                                            return InstalledDocuments::path(

@@ -61,6 +61,8 @@ public:
         std::function<void(Theme&)> followTheme;
         /// The island's line of the diagnostics report.
         std::function<std::string()> islandState = [] { return std::string("unavailable"); };
+        /// How the windows draw and why, for the report.
+        std::string renderer = "unknown";
         /// The island's grabs, which the hotkeys section checks; may be null.
         HotkeyService* hotkeys = nullptr;
         /// The configuration file's sync, whose backup the General page can put back; may be null.

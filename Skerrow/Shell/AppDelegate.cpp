@@ -120,6 +120,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_displayOptions(context.displayOptions),
       m_desktopWindows(context.desktopWindows),
       m_pointer(context.pointer),
+      m_renderer(std::move(context.renderer)),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
     m_theme = std::make_unique<Theme>(m_preferences.preferences(), m_displayOptions);
@@ -339,6 +340,7 @@ void AppDelegate::launch()
          .preview = preview,
          .followTheme = [this](Theme& theme) { m_services.follow(theme); },
          .islandState = [this] { return m_model.diagnosticsState(); },
+         .renderer = m_renderer,
          .hotkeys = &m_services.hotkeys(),
          .configSync = &m_services.configSync(),
          .hideState = &m_hideState,

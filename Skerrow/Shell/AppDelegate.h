@@ -69,6 +69,8 @@ public:
         DesktopWindows& desktopWindows;
         /// Presses anywhere on the desktop, for closing the island on a click elsewhere.
         GlobalPointer& pointer;
+        /// How the windows draw and why, for the diagnostics report.
+        std::string renderer;
     };
 
     explicit AppDelegate(Context context, QObject* parent = nullptr);
@@ -142,6 +144,7 @@ private:
     DisplayOptions& m_displayOptions;
     DesktopWindows& m_desktopWindows;
     GlobalPointer& m_pointer;
+    const std::string m_renderer;
     // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<IslandFace> m_face;

@@ -76,10 +76,10 @@ std::string DiagnosticsCollector::operatingSystem()
 }
 
 std::string DiagnosticsCollector::report(const Preferences& defaults, std::string_view islandState,
-                                         std::string_view home)
+                                         std::string_view renderer, std::string_view home)
 {
     return DiagnosticsReport::text(appVersion(), operatingSystem(), machine(), ModuleSet(defaults),
-                                   DiagnosticsReport::defaultCost(defaults), islandState, {}, home);
+                                   DiagnosticsReport::defaultCost(defaults), islandState, renderer, {}, home);
 }
 
 }  // namespace skerrow

@@ -19,8 +19,9 @@ std::string machine();
 std::string operatingSystem();
 
 /// The report of this program: its version, the system, the machine, the module switches of `defaults` with
-/// their default costs, the island's one-line state and no log lines, masked for `home`.
-std::string report(const Preferences& defaults, std::string_view islandState, std::string_view home);
+/// their default costs, the island's one-line state, the renderer and no log lines, masked for `home`.
+std::string report(const Preferences& defaults, std::string_view islandState, std::string_view renderer,
+                   std::string_view home);
 
 }  // namespace DiagnosticsCollector
 }  // namespace skerrow

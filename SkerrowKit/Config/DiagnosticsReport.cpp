@@ -78,7 +78,7 @@ std::string costText(const ModuleCost& cost)
 }
 
 std::string text(std::string_view appVersion, std::string_view system, std::string_view machine,
-                 const ModuleSet& modules, const CostOf& cost, std::string_view islandState,
+                 const ModuleSet& modules, const CostOf& cost, std::string_view islandState, std::string_view renderer,
                  const std::vector<std::string>& logLines, std::string_view home)
 {
     std::vector<std::string> lines = {
@@ -87,6 +87,7 @@ std::string text(std::string_view appVersion, std::string_view system, std::stri
         "System: " + std::string(system),
         "Machine: " + std::string(machine),
         "Island: " + std::string(islandState),
+        "Renderer: " + std::string(renderer),
         "Modules:",
     };
     for (const AppModule module : AppModules::allCases) {

@@ -26,9 +26,9 @@ using CostOf = std::function<ModuleCost(AppModule)>;
 CostOf defaultCost(const Preferences& defaults);
 
 /// The lines joined with line feeds, without one after the last, masked. `cost` is asked only for modules
-/// that are on.
+/// that are on; `renderer` says how the windows draw and why.
 std::string text(std::string_view appVersion, std::string_view system, std::string_view machine,
-                 const ModuleSet& modules, const CostOf& cost, std::string_view islandState,
+                 const ModuleSet& modules, const CostOf& cost, std::string_view islandState, std::string_view renderer,
                  const std::vector<std::string>& logLines, std::string_view home);
 
 /// The text with `home` (one final "/" dropped) and every other user's home shown as "~", and temporary folders

@@ -12,6 +12,7 @@
 #include "SkerrowKit/Config/ModuleCost.h"
 #include "SkerrowKit/Config/OnboardingProgress.h"
 #include "SkerrowKit/Config/PriorUse.h"
+#include "SkerrowKit/Config/RendererChoice.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Design/ViceLook.h"
@@ -98,6 +99,7 @@ constexpr std::array table = {
     PreferenceKey{GlassIntensity::storageKey, T::number},
     PreferenceKey{NoNotchBarStyles::storageKey, T::text},
     PreferenceKey{NotchRing::storageKey, T::boolean, false},
+    PreferenceKey{RendererChoice::key, T::text, std::string_view("automatic")},
     PreferenceKey{TouchMode::key, T::text},
     PreferenceKey{MenuBarIcon::storageKey, T::boolean, MenuBarIcon::defaultVisible},
     // Looks.

@@ -8,6 +8,11 @@ Item {
     // The bar with a spinner of twelve spokes turning a spoke every twelfth of a second, what the closed island's
     // spinner costs at least.
     property bool spinner: false
+    // An 8-point dot and its glow swelling and shrinking in twelve steps a second, what a waiting request costs
+    // at least.
+    property bool pulse: false
+    // Five 3-point bars whose levels change 30 times a second, what the audio bars cost at least.
+    property bool bars: false
 
     Rectangle {
         anchors.fill: parent
@@ -78,6 +83,64 @@ Item {
             step += 1
             for (let i = 0; i < dots.children.length; ++i)
                 dots.children[i].y = (i * 53 + 2 * step) % dots.height
+        }
+    }
+    Item {
+        id: pulsing
+        visible: root.pulse
+        x: 20
+        y: 11
+        width: 8
+        height: 8
+        property int step: 0
+        readonly property real swing: 0.5 - 0.5 * Math.cos(Math.PI * step / 12)
+        Timer {
+            interval: 83
+            repeat: true
+            running: root.pulse
+            onTriggered: pulsing.step = (pulsing.step + 1) % 24
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 4
+            color: "orange"
+            scale: 0.85 + 0.4 * pulsing.swing
+        }
+        Rectangle {
+            anchors.centerIn: parent
+            width: 8 + 2 * (2 + pulsing.swing * 3)
+            height: width
+            radius: width / 2
+            color: "transparent"
+            border.width: (width - 8) / 2
+            border.color: Qt.rgba(1, 0.65, 0, 0.25)
+            z: -1
+        }
+    }
+    Row {
+        id: levels
+        visible: root.bars
+        x: 20
+        y: 6
+        height: 18
+        spacing: 2
+        property int step: 0
+        Timer {
+            interval: 33
+            repeat: true
+            running: root.bars
+            onTriggered: levels.step += 1
+        }
+        Repeater {
+            model: root.bars ? 5 : 0
+            Rectangle {
+                required property int index
+                anchors.verticalCenter: parent.verticalCenter
+                width: 3
+                height: 4 + 14 * (0.5 + 0.5 * Math.sin(levels.step * 0.7 + index * 1.3))
+                radius: 1.5
+                color: "lightgreen"
+            }
         }
     }
 }

@@ -1,10 +1,10 @@
-// The baseline of the start-up benchmark: the program as it was before the application existed, a closed
-// 200 x 28 bar in a tool window and nothing else. With "--snow", the baseline of the open island's snow: a bare
-// 780 x 348 window whose 34 dots move at 24 Hz. With "--spinner", the baseline of the closed island's spinner:
-// the bar with a twelve-spoke spinner turning a spoke every twelfth of a second.
-#include "Skerrow/Platform/X11WindowHints.h"
-
-#include <QApplication>
+// The baseline of the benchmarks: one frameless 356 x 31 Qt Quick bar and nothing else, on QGuiApplication
+// alone. With "--snow", the baseline of the open island's snow: a bare 780 x 348 window whose 34 dots move at
+// 24 Hz. With "--spinner", the closed island's spinner: the bar with a twelve-spoke spinner turning a spoke every
+// twelfth of a second. With "--pulse", a waiting request's dot swelling and shrinking in twelve steps a second.
+// With "--bars", the audio bars: five bars at 30 Hz levels. It draws with the renderer Qt picks, or the one
+// QT_QUICK_BACKEND names.
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainterPath>
 #include <QQuickView>
@@ -19,20 +19,21 @@ Q_LOGGING_CATEGORY(startLog, "com.vardel.brimlet.start")
 int main(int argc, char* argv[])
 {
     QQuickWindow::setDefaultAlphaBuffer(true);
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication app(argc, argv);
 
-    const bool snow = QCoreApplication::arguments().contains(QStringLiteral("--snow"));
-    const bool spinner = QCoreApplication::arguments().contains(QStringLiteral("--spinner"));
-    const int barWidth = snow ? 780 : 200;
-    const int barHeight = snow ? 348 : 28;
+    const QStringList arguments = QCoreApplication::arguments();
+    const bool snow = arguments.contains(QStringLiteral("--snow"));
+    const int barWidth = snow ? 780 : 356;
+    const int barHeight = snow ? 348 : 31;
 
     QQuickView island;
-    island.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
-                    Qt::NoDropShadowWindowHint);
+    island.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     island.setColor(Qt::transparent);
     island.setResizeMode(QQuickView::SizeRootObjectToView);
-    island.setInitialProperties({{QStringLiteral("snow"), snow}, {QStringLiteral("spinner"), spinner}});
+    island.setInitialProperties({{QStringLiteral("snow"), snow},
+                                 {QStringLiteral("spinner"), arguments.contains(QStringLiteral("--spinner"))},
+                                 {QStringLiteral("pulse"), arguments.contains(QStringLiteral("--pulse"))},
+                                 {QStringLiteral("bars"), arguments.contains(QStringLiteral("--bars"))}});
     island.setSource(QUrl(QStringLiteral("qrc:/Bench/BareBar/BareBar/BareBar.qml")));
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -44,6 +45,6 @@ int main(int argc, char* argv[])
     QObject::connect(
         &island, &QQuickWindow::frameSwapped, &island, [] { qCDebug(startLog, "first frame swapped"); },
         Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
-    skerrow::presentPanel(island);
-    return QApplication::exec();
+    island.show();
+    return QGuiApplication::exec();
 }

@@ -5,13 +5,16 @@ import Skerrow.Island
 // The island drawn once in each look it takes, for the renderer's sake: these first frames prepare what the
 // first hover, open and card would otherwise prepare while the main thread waits. It lies under the island and
 // outside the window's shape, so nothing of it shows. After the closed and open looks, the real open island
-// rehearses under the closed one, at full opacity once its entrance has ended (a software renderer builds the
-// opaque and the blended form of each material apart, the first time each is drawn), then half faded.
+// rehearses under the closed one, at full opacity once its entrance has ended (a software OpenGL builds the
+// opaque and the blended form of each material apart, the first time each is drawn), then half faded. Qt Quick's
+// software adaptation has no materials to prepare: there the warm-up ends with the window's first frame.
 IslandBody {
     id: root
 
     // False draws nothing at all.
     property bool wanted: true
+    // The renderer has materials to prepare; the looks are drawn only then.
+    property bool prepares: GraphicsInfo.api !== GraphicsInfo.Software
     property size shellSize: Qt.size(200, 28)
     property size openSize: Qt.size(780, 300)
     // The window's first frame has reached the screen (or nothing was wanted): only then the looks begin, so that
@@ -20,8 +23,9 @@ IslandBody {
     readonly property bool begun: !wanted || started
     // The open island is made and can rehearse; the looks wait for it before the rehearsal.
     property bool rehearsalReady: true
-    // Every look has reached the screen (or none was wanted); from the next frame on nothing of it is drawn.
-    readonly property bool done: !wanted || look >= 7
+    // Every look has reached the screen (or none was wanted or needed); from the next frame on nothing of it is
+    // drawn.
+    readonly property bool done: !wanted || (started && !prepares) || look >= 7
     // The open island's own opacity while it rehearses, 0 when it does not.
     readonly property real rehearsal: !wanted ? 0 : look === 5 ? 1 : look === 6 ? 0.5 : 0
     // The open island's entrance runs on the clock, not per frame: the last card starts its reveal

@@ -119,10 +119,39 @@ TEST_F(ChromeTest, theWarmUpGoesThroughEveryLookWhenNothingElseDraws)
     // Animations held still: no look of the warm-up changes what is drawn once its first frame is out, as when a
     // loaded machine draws fewer frames than the animations last. Each frame still brings the next.
     test::AnimationClock clock;
-    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    QQuickItem* root = harness.show(imports + "IslandWarmUp { prepares: true }", 780, 348);
     ASSERT_TRUE(root);
     EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000))
         << "held at frame " << root->property("frames").toInt();
+}
+
+TEST_F(ChromeTest, underTheSoftwareAdaptationTheWarmUpEndsWithTheFirstFrame)
+{
+    // Nothing to prepare there: the island is ready once it is on the screen, and no look is ever drawn.
+    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
+    EXPECT_FALSE(root->property("prepares").toBool());
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
+    EXPECT_TRUE(root->property("started").toBool()) << "not before the first frame";
+    EXPECT_EQ(root->property("frames").toInt(), 0);
+    EXPECT_FALSE(root->isVisible());
+}
+
+TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
+{
+    // Levels come 30 times a second: a glide from one to the next would keep every frame of the display drawing.
+    QQuickItem* root = harness.show(imports + "AudioBars { levels: [0, 0.5, 1, 0.5, 0] }");
+    ASSERT_TRUE(root);
+    const auto heights = [&] {
+        std::vector<qreal> shown;
+        for (QQuickItem* bar : root->childItems()) shown.push_back(bar->height());
+        return shown;
+    };
+    EXPECT_EQ(heights(), (std::vector<qreal>{4, 11, 18, 11, 4}));
+    QTest::qWait(50);
+    root->setProperty("levels", QVariantList{1, 0.5, 0, 0.5, 1});
+    EXPECT_EQ(heights(), (std::vector<qreal>{18, 11, 4, 11, 18})) << "drawn at once, in the next frame";
 }
 
 TEST_F(ChromeTest, eachLookOfTheWarmUpIsTheRealFaceInThatState)
@@ -173,7 +202,7 @@ TEST_F(ChromeTest, theRehearsalStaysAtFullOpacityUntilTheOpenIslandsEntranceHasE
     // The entrance's fades run on the clock; frames alone would leave its materials half faded, so their opaque
     // forms would first be drawn at the first real open.
     test::AnimationClock clock;
-    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    QQuickItem* root = harness.show(imports + "IslandWarmUp { prepares: true }", 780, 348);
     ASSERT_TRUE(root);
     const int entrance = root->property("entrance").toInt();
     EXPECT_GE(entrance, 500) << "the last card's reveal ends some 0.6 s after the open";

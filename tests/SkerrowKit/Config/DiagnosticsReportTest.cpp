@@ -28,7 +28,8 @@ std::string report(const ModuleSet& modules, const DiagnosticsReport::CostOf& co
                    const std::vector<std::string>& log = {}, std::string_view home = "/Users/user")
 {
     return DiagnosticsReport::text("0.1.0", "Version 14.2 (Build 23C64)", "Mac15,3", modules, cost,
-                                   "tab=home size=normal firstOpenCard=false", log, home);
+                                   "tab=home size=normal firstOpenCard=false", "software (no OpenGL context)", log,
+                                   home);
 }
 
 }  // namespace
@@ -46,17 +47,17 @@ TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
     const std::string text = report(ModuleSet(defaults), cost);
     EXPECT_NE(text.back(), '\n');
     const auto lines = linesOf(text);
-    ASSERT_EQ(lines.size(), 6u + 19u + 1u);
-    EXPECT_EQ(
-        std::vector<std::string>(lines.begin(), lines.begin() + 6),
-        (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "System: Version 14.2 (Build 23C64)",
-                                  "Machine: Mac15,3", "Island: tab=home size=normal firstOpenCard=false", "Modules:"}));
-    EXPECT_EQ(lines[6], "- media: on (polls every 10 s)");
-    EXPECT_EQ(lines[7], "- calendar: on (idle)");
-    EXPECT_EQ(lines[9], "- clipboard: on (polls every 0.5 s)");
-    EXPECT_EQ(lines[10], "- agents: off");
-    EXPECT_EQ(lines[17], "- weather: off");
-    EXPECT_EQ(lines[23], "- github: off");
+    ASSERT_EQ(lines.size(), 7u + 19u + 1u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+              (std::vector<std::string>{"Brimlet diagnostics", "App: 0.1.0", "System: Version 14.2 (Build 23C64)",
+                                        "Machine: Mac15,3", "Island: tab=home size=normal firstOpenCard=false",
+                                        "Renderer: software (no OpenGL context)", "Modules:"}));
+    EXPECT_EQ(lines[7], "- media: on (polls every 10 s)");
+    EXPECT_EQ(lines[8], "- calendar: on (idle)");
+    EXPECT_EQ(lines[10], "- clipboard: on (polls every 0.5 s)");
+    EXPECT_EQ(lines[11], "- agents: off");
+    EXPECT_EQ(lines[18], "- weather: off");
+    EXPECT_EQ(lines[24], "- github: off");
     EXPECT_EQ(lines.back(), "Log: none (the app keeps no log file)");
     EXPECT_FALSE(asked.count(AppModule::github)) << "the cost of a module that is off is not asked";
     EXPECT_FALSE(asked.count(AppModule::agents));
@@ -64,8 +65,8 @@ TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
 
     const MemoryPreferences sharing(json{{"pairedSharingEnabled", true}, {"weatherEnabled", true}});
     const auto shared = linesOf(report(ModuleSet(sharing), DiagnosticsReport::defaultCost(sharing)));
-    EXPECT_EQ(shared[10], "- agents: on (polls every 60 s + local network)");
-    EXPECT_EQ(shared[17], "- weather: on (polls every 1800 s)");
+    EXPECT_EQ(shared[11], "- agents: on (polls every 60 s + local network)");
+    EXPECT_EQ(shared[18], "- weather: on (polls every 1800 s)");
 }
 
 TEST(DiagnosticsReport, keepsTheLastTwentyLogLinesOldestFirst)
@@ -74,13 +75,13 @@ TEST(DiagnosticsReport, keepsTheLastTwentyLogLinesOldestFirst)
     std::vector<std::string> log;
     for (int i = 1; i <= 25; ++i) log.push_back("line " + std::to_string(i));
     auto lines = linesOf(report(ModuleSet(defaults), DiagnosticsReport::defaultCost(defaults), log));
-    ASSERT_EQ(lines.size(), 26u + 20u);
-    EXPECT_EQ(lines[25], "Log (last 20 lines):");
-    EXPECT_EQ(lines[26], "  line 6");
+    ASSERT_EQ(lines.size(), 27u + 20u);
+    EXPECT_EQ(lines[26], "Log (last 20 lines):");
+    EXPECT_EQ(lines[27], "  line 6");
     EXPECT_EQ(lines.back(), "  line 25");
 
     lines = linesOf(report(ModuleSet(defaults), DiagnosticsReport::defaultCost(defaults), {"a", "b", "c"}));
-    EXPECT_EQ(lines[25], "Log (last 3 lines):");
+    EXPECT_EQ(lines[26], "Log (last 3 lines):");
     EXPECT_EQ(lines.back(), "  c");
 }
 
@@ -113,7 +114,7 @@ TEST(DiagnosticsReport, homeFoldersAndTemporaryFoldersAreMasked)
     }
     const MemoryPreferences defaults;
     EXPECT_THAT(DiagnosticsReport::text("1", "sys", "/srv/u/machine", ModuleSet(defaults),
-                                        DiagnosticsReport::defaultCost(defaults), "x", {"/srv/u/log"}, "/srv/u"),
+                                        DiagnosticsReport::defaultCost(defaults), "x", "r", {"/srv/u/log"}, "/srv/u"),
                 AllOf(HasSubstr("Machine: ~/machine"), HasSubstr("  ~/log"), Not(HasSubstr("/srv/u"))));
 }
 
@@ -122,15 +123,17 @@ TEST(DiagnosticsCollector, theReportOfThisProgramNamesItsVersionAndKeepsTheHomeO
     const MemoryPreferences defaults(json{{"module.media", false}});
     const std::string home = "/home/someone";
     const std::string text = DiagnosticsCollector::report(
-        defaults, "tab=home size=normal firstOpenCard=false path=" + home + "/x", home);
+        defaults, "tab=home size=normal firstOpenCard=false path=" + home + "/x", "hardware (QSG_RHI_BACKEND=opengl)",
+        home);
 
     const auto lines = linesOf(text);
-    ASSERT_EQ(lines.size(), 26u);
+    ASSERT_EQ(lines.size(), 27u);
     EXPECT_EQ(lines[1], "App: " + std::string(DiagnosticsCollector::appVersion()));
     EXPECT_EQ(lines[2], "System: " + DiagnosticsCollector::operatingSystem());
     EXPECT_EQ(lines[3], "Machine: " + DiagnosticsCollector::machine());
     EXPECT_EQ(lines[4], "Island: tab=home size=normal firstOpenCard=false path=~/x");
-    EXPECT_EQ(lines[6], "- media: off");
+    EXPECT_EQ(lines[5], "Renderer: hardware (QSG_RHI_BACKEND=opengl)");
+    EXPECT_EQ(lines[7], "- media: off");
     EXPECT_THAT(text, Not(HasSubstr(home)));
     EXPECT_THAT(DiagnosticsCollector::operatingSystem(), HasSubstr(", kernel "));
 }

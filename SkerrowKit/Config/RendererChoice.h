@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skerrow {
+
+/// How the windows are drawn: through the graphics card's OpenGL (Qt Quick's hardware path), or by Qt Quick's
+/// own software adaptation, which repaints only the changed region.
+enum class Renderer { hardware, software };
+
+/// The choice of renderer at start, before the first window. A software OpenGL rasterizes every pixel of every
+/// frame on the processor, where the software adaptation redraws only what changed.
+namespace RendererChoice {
+
+/// "renderer": "automatic" (or absent), "software" or "hardware".
+inline constexpr std::string_view key = "renderer";
+
+/// What decides the choice besides the probe.
+struct Overrides {
+    /// The preference's stored text, if any.
+    std::optional<std::string> preference;
+    /// QT_QUICK_BACKEND, and QSG_RHI_BACKEND, when set and not empty.
+    std::optional<std::string> quickBackend;
+    std::optional<std::string> rhiBackend;
+};
+
+/// The renderer, and the reason the diagnostics report gives for it.
+struct Choice {
+    Renderer renderer = Renderer::hardware;
+    std::string reason;
+    /// The environment chose: the program leaves Qt's own choice alone.
+    bool byEnvironment = false;
+
+    bool operator==(const Choice&) const = default;
+};
+
+/// Whether the choice needs the OpenGL probe at all: not when the environment or the preference decide.
+bool needsProbe(const Overrides& overrides);
+
+/// True for Mesa's and others' processor rasterizers ("llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe",
+/// "Software Rasterizer", swrast).
+bool isSoftwareOpenGL(std::string_view glRenderer);
+
+/// The choice: the environment first, then the preference, then the probe's GL_RENDERER (nullopt: no OpenGL
+/// context could be made). `glRenderer` is read only when `needsProbe`.
+Choice decide(const Overrides& overrides, const std::optional<std::string>& glRenderer);
+
+/// "software (llvmpipe (LLVM 15.0.6, 256 bits) is a software OpenGL)", for the diagnostics report.
+std::string describe(const Choice& choice);
+
+}  // namespace RendererChoice
+}  // namespace skerrow
