@@ -127,7 +127,8 @@ public:
                 const Drawn& a = m_drawn[i];
                 const Drawn& b = m_drawn[j];
                 if ((!a.text && !b.text) || related(a.item, b.item)) continue;
-                if (a.text && b.text ? textsOver(a.rect, b.rect) : over(a.rect, b.rect)) found << describe(a.item) + QStringLiteral(" lies over ") + describe(b.item);
+                if (a.text && b.text ? textsOver(a.rect, b.rect) : over(a.rect, b.rect))
+                    found << describe(a.item) + QStringLiteral(" lies over ") + describe(b.item);
             }
         }
         return found;
