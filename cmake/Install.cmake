@@ -26,7 +26,7 @@ endforeach()
 install(FILES "data/${BRIMLET_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "data/${BRIMLET_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "data/icons/${BRIMLET_APP_ID}.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
-install(FILES "data/icons/${BRIMLET_APP_ID}-symbolic.svg"
+install(FILES "data/icons/${BRIMLET_APP_ID}-symbolic.svg" "data/icons/${BRIMLET_APP_ID}-status-symbolic.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps")
 
 # Manual pages compressed as Debian keeps them (no name or time stamp inside, so the bytes depend on the text only).

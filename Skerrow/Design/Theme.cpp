@@ -70,6 +70,7 @@ Theme::Theme(Preferences& preferences, DisplayOptions& displayOptions, Calendar 
       m_calendar(std::move(calendar)),
       m_clock(std::move(clock)),
       m_palette(new ThemePalette(*this, this)),
+      m_window(new ThemeWindow(*this, this)),
       m_fonts(new ThemeFonts(*this, this)),
       m_wing(new ThemeWing(this)),
       m_motion(new ThemeMotion(this)),
@@ -115,15 +116,19 @@ void Theme::refresh()
     const bool increasedContrast = m_displayOptions.increaseContrast();
     const bool reduceMotion = m_displayOptions.reduceMotion();
     const bool reduceTransparency = m_displayOptions.reduceTransparency();
+    const bool lightWindows = m_displayOptions.preferLight();
 
     const bool lookDiffers = season != m_season || increasedContrast != m_increasedContrast;
+    const bool windowsDiffer = lookDiffers || lightWindows != m_lightWindows;
     const bool motionDiffers = reduceMotion != m_reduceMotion;
     const bool transparencyDiffers = reduceTransparency != m_reduceTransparency;
     m_season = season;
     m_increasedContrast = increasedContrast;
     m_reduceMotion = reduceMotion;
     m_reduceTransparency = reduceTransparency;
+    m_lightWindows = lightWindows;
 
+    if (windowsDiffer) emit m_window->changed();
     if (lookDiffers) {
         emit m_palette->changed();
         emit m_fonts->changed();

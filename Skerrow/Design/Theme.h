@@ -8,6 +8,7 @@
 #include "Skerrow/Design/ThemeFonts.h"
 #include "Skerrow/Design/ThemeMotion.h"
 #include "Skerrow/Design/ThemePalette.h"
+#include "Skerrow/Design/ThemeWindow.h"
 #include "SkerrowKit/Design/SeasonLook.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Date.h"
@@ -57,6 +58,7 @@ class Theme : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY reduceTransparencyChanged)
     Q_PROPERTY(skerrow::ThemePalette* palette READ palette CONSTANT)
+    Q_PROPERTY(skerrow::ThemeWindow* window READ window CONSTANT)
     Q_PROPERTY(skerrow::ThemeFonts* font READ font CONSTANT)
     Q_PROPERTY(skerrow::ThemeWing* wing READ wing CONSTANT)
     Q_PROPERTY(skerrow::ThemeMotion* motion READ motion CONSTANT)
@@ -78,8 +80,11 @@ public:
     bool increasedContrast() const;
     bool reduceMotion() const;
     bool reduceTransparency() const;
+    /// The desktop prefers light windows: the preferences and onboarding windows follow, the island does not.
+    bool lightWindows() const { return m_lightWindows; }
 
     ThemePalette* palette() const { return m_palette; }
+    ThemeWindow* window() const { return m_window; }
     ThemeFonts* font() const { return m_fonts; }
     ThemeWing* wing() const { return m_wing; }
     ThemeMotion* motion() const { return m_motion; }
@@ -107,9 +112,11 @@ private:
     bool m_increasedContrast = false;
     bool m_reduceMotion = false;
     bool m_reduceTransparency = false;
+    bool m_lightWindows = false;
     QTimer m_changeTimer;
 
     ThemePalette* m_palette;
+    ThemeWindow* m_window;
     ThemeFonts* m_fonts;
     ThemeWing* m_wing;
     ThemeMotion* m_motion;

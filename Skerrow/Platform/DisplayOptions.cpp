@@ -29,9 +29,9 @@ struct Setting {
     QString key;
 };
 const Setting watched[] = {
-    {a11yGroup, QStringLiteral("high-contrast")},
-    {interfaceGroup, QStringLiteral("enable-animations")},
-    {appearanceGroup, QStringLiteral("contrast")},
+    {a11yGroup, QStringLiteral("high-contrast")},      {interfaceGroup, QStringLiteral("enable-animations")},
+    {interfaceGroup, QStringLiteral("color-scheme")},  {appearanceGroup, QStringLiteral("contrast")},
+    {appearanceGroup, QStringLiteral("color-scheme")},
 };
 
 /// Older portals wrap the value in a second variant.
@@ -68,6 +68,13 @@ void DisplayOptions::setReduceTransparency(bool on)
     emit changed();
 }
 
+void DisplayOptions::setPreferLight(bool on)
+{
+    if (m_preferLight == on) return;
+    m_preferLight = on;
+    emit changed();
+}
+
 /// The GNOME settings we watch, each with its change handler; GIO delivers the changes on the main thread's
 /// GLib context, which Qt's event loop runs.
 struct DesktopDisplayOptions::GnomeSettings {
@@ -93,7 +100,11 @@ struct DesktopDisplayOptions::GnomeSettings {
         auto* watch = static_cast<Watch*>(data);
         GVariant* value = g_settings_get_value(settings, key);
         if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) {
-            watch->owner->gnomeSettingChanged(watch->group, watch->key, g_variant_get_boolean(value));
+            watch->owner->gnomeSettingChanged(watch->group, watch->key, bool(g_variant_get_boolean(value)));
+        } else if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) {
+            // An enumeration's value, such as the colour scheme's.
+            watch->owner->gnomeSettingChanged(watch->group, watch->key,
+                                              QString::fromUtf8(g_variant_get_string(value, nullptr)));
         }
         g_variant_unref(value);
     }
@@ -142,13 +153,22 @@ void DesktopDisplayOptions::apply(const QString& group, const QString& key, cons
     } else if (group == interfaceGroup && key == QLatin1String("enable-animations")) {
         setReduceMotion(!value.toBool());
         return;
+    } else if (group == interfaceGroup && key == QLatin1String("color-scheme")) {
+        m_gnomeLight = value.toString() == QLatin1String("prefer-light");
+        setPreferLight(m_portalLight.value_or(m_gnomeLight));
+        return;
+    } else if (group == appearanceGroup && key == QLatin1String("color-scheme")) {
+        // 0 no preference, 1 dark, 2 light; the portal's answer stands above GNOME's key, which it reads itself.
+        m_portalLight = value.toUInt() == 2;
+        setPreferLight(*m_portalLight);
+        return;
     } else {
         return;
     }
     setIncreaseContrast(m_gnomeHighContrast || m_portalHighContrast);
 }
 
-void DesktopDisplayOptions::gnomeSettingChanged(const QString& group, const QString& key, bool value)
+void DesktopDisplayOptions::gnomeSettingChanged(const QString& group, const QString& key, const QVariant& value)
 {
     if (m_portalKeys.contains(group + QLatin1Char('/') + key)) return;
     apply(group, key, value);

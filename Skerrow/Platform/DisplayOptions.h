@@ -7,11 +7,12 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace skerrow {
 
-/// The desktop's accessibility display options. Every option is off until someone says otherwise; tests set
-/// them directly.
+/// The desktop's accessibility display options and its light or dark preference. Every option is off until
+/// someone says otherwise; tests set them directly.
 class DisplayOptions : public QObject {
     Q_OBJECT
 public:
@@ -20,10 +21,13 @@ public:
     bool increaseContrast() const { return m_increaseContrast; }
     bool reduceMotion() const { return m_reduceMotion; }
     bool reduceTransparency() const { return m_reduceTransparency; }
+    /// The desktop asks for light windows; without that preference the windows keep their own dark look.
+    bool preferLight() const { return m_preferLight; }
 
     void setIncreaseContrast(bool on);
     void setReduceMotion(bool on);
     void setReduceTransparency(bool on);
+    void setPreferLight(bool on);
 
 signals:
     /// After any option changed.
@@ -33,9 +37,10 @@ private:
     bool m_increaseContrast = false;
     bool m_reduceMotion = false;
     bool m_reduceTransparency = false;
+    bool m_preferLight = false;
 };
 
-/// The options from the desktop settings, read at start without waiting on anything outside the process: the
+/// The options and the colour scheme from the desktop settings, read at start without waiting on anything outside the process: the
 /// GNOME settings through GIO (in-process, with their change signals), then the settings portal on the session
 /// bus when it runs, asked asynchronously; a key the portal answers follows the portal from then on. No desktop
 /// setting stands for reduced transparency, so it stays off.
@@ -58,7 +63,7 @@ private:
     void askPortal();
     void readPortal(const QString& owner);
     /// A GNOME setting read or changed; ignored once the portal speaks for the key.
-    void gnomeSettingChanged(const QString& group, const QString& key, bool value);
+    void gnomeSettingChanged(const QString& group, const QString& key, const QVariant& value);
 
     QDBusConnection m_bus;
     std::unique_ptr<GnomeSettings> m_gnome;
@@ -66,6 +71,9 @@ private:
     QSet<QString> m_portalKeys;
     bool m_gnomeHighContrast = false;
     bool m_portalHighContrast = false;
+    bool m_gnomeLight = false;
+    /// Nothing until the portal tells its colour scheme.
+    std::optional<bool> m_portalLight;
 };
 
 }  // namespace skerrow

@@ -6,11 +6,12 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPalette>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QSystemTrayIcon>
 
 #include <algorithm>
@@ -20,30 +21,65 @@ namespace {
 
 constexpr char tagProperty[] = "statusMenuTag";
 
-QPixmap drawnImage(int scale)
+/// The icon theme's name of the tray's symbolic icon, which a tray that tints its icons looks up.
+const QString themeName = QStringLiteral("com.vardel.brimlet-status-symbolic");
+
+/// The shape of the symbolic icon in one colour.
+QImage inked(const QImage& shape, const QColor& ink)
 {
-    QPixmap pixmap(18 * scale, 18 * scale);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(scale, scale);
-    const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-
-    QPainterPath fin(QPointF(4, 12.4));
-    fin.cubicTo(QPointF(6, 11.9), QPointF(7, 9), QPointF(9, 6));
-    fin.cubicTo(QPointF(10, 4.5), QPointF(11.2, 3.6), QPointF(12.6, 3.2));
-    fin.cubicTo(QPointF(12, 5), QPointF(11.7, 7), QPointF(12.1, 9));
-    fin.cubicTo(QPointF(12.4, 10.6), QPointF(12.9, 11.7), QPointF(13.6, 12.4));
-    fin.closeSubpath();
-    painter.fillPath(fin, ink);
-
-    QPainterPath wave(QPointF(2, 14.6));
-    wave.cubicTo(QPointF(4, 13.5), QPointF(5.5, 13.5), QPointF(7, 14.2));
-    wave.cubicTo(QPointF(8.5, 14.9), QPointF(10, 14.9), QPointF(11.5, 14.2));
-    wave.cubicTo(QPointF(13, 13.5), QPointF(14.5, 13.5), QPointF(16, 14.6));
-    painter.strokePath(wave, QPen(ink, 1.5, Qt::SolidLine, Qt::RoundCap));
-    return pixmap;
+    QImage out = shape;
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(out.rect(), ink);
+    return out;
 }
+
+/// The symbolic icon drawn for a tray that takes the picture as it is: light, with a dark rim, so that it reads
+/// on a dark panel and on a light one alike.
+QPixmap drawnForBoth(int size)
+{
+    QImage shape(size, size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        QSvgRenderer(QStringLiteral(":/icons/status-symbolic.svg")).render(&painter);
+    }
+    QImage out(size, size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    const QImage rim = inked(shape, QColor(0x1c, 0x1c, 0x1e));
+    const int width = std::max(1, size / 16);
+    for (int dx = -width; dx <= width; dx += width) {
+        for (int dy = -width; dy <= width; dy += width) painter.drawImage(dx, dy, rim);
+    }
+    painter.drawImage(0, 0, inked(shape, QColor(0xf2, 0xf2, 0xf7)));
+    return QPixmap::fromImage(out);
+}
+
+/// An icon that carries the theme's name for trays that look it up, and draws itself for the others.
+class NamedIconEngine : public QIconEngine {
+public:
+    NamedIconEngine(QString name, QIcon drawn) : m_name(std::move(name)), m_drawn(std::move(drawn)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        m_drawn.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_drawn.pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_drawn.availableSizes(mode, state);
+    }
+    QString iconName() override { return m_name; }
+    QIconEngine* clone() const override { return new NamedIconEngine(m_name, m_drawn); }
+
+private:
+    QString m_name;
+    QIcon m_drawn;
+};
 
 }  // namespace
 
@@ -72,9 +108,8 @@ QIcon StatusItem::image()
 {
     static const QIcon icon = [] {
         QIcon drawn;
-        drawn.addPixmap(drawnImage(1));
-        drawn.addPixmap(drawnImage(2));
-        return drawn;
+        for (const int size : {16, 22, 24, 32, 48}) drawn.addPixmap(drawnForBoth(size));
+        return QIcon(new NamedIconEngine(themeName, drawn));
     }();
     return icon;
 }

@@ -43,7 +43,8 @@ public:
     /// Adapts the hide entry to the island and the calendar of this moment; runs each time the menu opens.
     void menuWillOpen();
 
-    /// The fin over a small wave, drawn in the text colour of the desktop's palette, as the tray tints nothing.
+    /// The fin over a small wave: the icon theme's symbolic icon, which trays that tint their icons look up by
+    /// name, drawn light with a dark rim for the trays that show the picture as it is.
     static QIcon image();
 
 private:

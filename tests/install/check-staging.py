@@ -42,6 +42,7 @@ def main():
             f"share/metainfo/{APP_ID}.metainfo.xml",
             f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
             f"share/icons/hicolor/symbolic/apps/{APP_ID}-symbolic.svg",
+            f"share/icons/hicolor/symbolic/apps/{APP_ID}-status-symbolic.svg",
             "share/man/man1/brimlet.1.gz", "share/man/man1/brimlet-hook.1.gz",
             "share/doc/brimlet/README.md", "share/doc/brimlet/PRIVACY.md",
         }
@@ -108,7 +109,8 @@ def entry(root):
 
 def icons(root):
     """Each icon is an SVG that renders."""
-    for kind, name in (("scalable", APP_ID), ("symbolic", f"{APP_ID}-symbolic")):
+    for kind, name in (("scalable", APP_ID), ("symbolic", f"{APP_ID}-symbolic"),
+                       ("symbolic", f"{APP_ID}-status-symbolic")):
         path = os.path.join(root, "share", "icons", "hicolor", kind, "apps", f"{name}.svg")
         rendered = subprocess.run(["rsvg-convert", "--width", "64", path], capture_output=True, timeout=60)
         check(rendered.returncode == 0 and rendered.stdout.startswith(b"\x89PNG") and not rendered.stderr,

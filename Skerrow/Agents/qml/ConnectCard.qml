@@ -19,6 +19,7 @@ Item {
     component AccentButton: IslandButton {
         id: button
         property string title
+        Accessible.name: title
         property real sidePadding: 12
         property real buttonHeight: 28
         contentItem: CapsuleLabel {

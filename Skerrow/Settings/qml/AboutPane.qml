@@ -22,7 +22,7 @@ SettingsForm {
                 height: 64
                 radius: 14
                 color: Theme.palette.islandBg
-                border.color: "#3a3a3c"
+                border.color: Theme.window.groupBorder
                 Accessible.ignored: true
                 SymbolIcon {
                     anchors.centerIn: parent
@@ -37,7 +37,7 @@ SettingsForm {
                 text: page.pane ? page.pane.name : ""
                 textFormat: Text.PlainText
                 font: Theme.font.title
-                color: Theme.palette.text
+                color: Theme.window.text
             }
             Text {
                 objectName: "version"
@@ -46,7 +46,7 @@ SettingsForm {
                 text: page.pane ? page.pane.versionLine : ""
                 textFormat: Text.PlainText
                 font: Theme.font.caption
-                color: Theme.palette.text2
+                color: Theme.window.text2
                 maximumLineCount: 1
                 fontSizeMode: Text.HorizontalFit
                 minimumPixelSize: Math.round(Theme.font.caption.pixelSize * 0.8)

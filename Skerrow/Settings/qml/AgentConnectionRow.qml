@@ -63,13 +63,13 @@ SettingsRow {
         text: qsTr("Você já usa outro")
         textFormat: Text.PlainText
         font: Theme.font.body
-        color: Theme.palette.text2
+        color: Theme.window.text2
     }
     Text {
         visible: row.offered.indexOf("manual") >= 0
         text: qsTr("Conecte à mão")
         textFormat: Text.PlainText
         font: Theme.font.body
-        color: Theme.palette.text2
+        color: Theme.window.text2
     }
 }

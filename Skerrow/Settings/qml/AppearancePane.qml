@@ -34,7 +34,7 @@ SettingsForm {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.secondary
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
         PreferenceSwitchRow {
             width: parent.width

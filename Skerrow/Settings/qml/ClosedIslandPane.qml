@@ -151,7 +151,7 @@ SettingsForm {
                     text: qsTr("Prévia (valores de exemplo)")
                     textFormat: Text.PlainText
                     font: Theme.font.caption
-                    color: Theme.palette.text2
+                    color: Theme.window.text2
                 }
                 Rectangle {
                     id: sample

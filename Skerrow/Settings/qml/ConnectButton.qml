@@ -19,12 +19,12 @@ Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.enabled ? Theme.palette.onAccent : Theme.palette.text3
+        color: control.enabled ? Theme.palette.onAccent : Theme.window.text3
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
     background: Rectangle {
         radius: height / 2
-        color: control.enabled ? Theme.palette.accent : Theme.palette.cardStrong
+        color: control.enabled ? Theme.palette.accent : Theme.window.tileOn
     }
 }

@@ -25,8 +25,8 @@ Popup {
 
     background: Rectangle {
         radius: 12
-        color: "#2a2a2c"
-        border.color: "#48484a"
+        color: Theme.window.group
+        border.color: Theme.window.sheetBorder
     }
 
     Column {
@@ -40,7 +40,7 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.headline
-            color: Theme.palette.text
+            color: Theme.window.text
         }
         Text {
             width: parent.width
@@ -48,13 +48,13 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.caption
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
         Rectangle {
             width: parent.width
             height: 260 + 16
             radius: 22
-            color: Theme.palette.cardStrong
+            color: Theme.window.tileOn
             ScrollView {
                 anchors.fill: parent
                 anchors.margins: 8
@@ -69,7 +69,7 @@ Popup {
                     textFormat: TextEdit.PlainText
                     text: sheet.preview
                     font: Theme.font.mono
-                    color: Theme.palette.text
+                    color: Theme.window.text
                     background: null
                 }
             }

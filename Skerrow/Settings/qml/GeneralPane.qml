@@ -209,7 +209,7 @@ SettingsForm {
                 elide: Text.ElideMiddle
                 maximumLineCount: 1
                 font: Theme.font.body
-                color: Theme.palette.text2
+                color: Theme.window.text2
             }
             SettingsButton {
                 objectName: "chooseDownloads"

@@ -15,24 +15,26 @@ SettingsForm {
         width: parent.width
 
         Item {
+            id: tallyRow
+            // Beside the buttons while the count fits there on one line, else above them.
+            readonly property bool stacked: tally.implicitWidth > width - bulk.width - 12
             width: parent.width
-            height: Math.max(44, tally.implicitHeight + 16)
+            height: stacked ? tally.height + bulk.height + 24 : Math.max(44, tally.height + 16)
             Text {
                 id: tally
                 objectName: "tally"
-                anchors.verticalCenter: parent.verticalCenter
-                // Beside the buttons, never under them: a narrow window wraps the count instead.
-                width: parent.width - bulk.width - 12
+                y: tallyRow.stacked ? 8 : (parent.height - height) / 2
+                width: tallyRow.stacked ? parent.width : parent.width - bulk.width - 12
                 text: page.pane ? page.pane.tally : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 font: Theme.font.body
-                color: Theme.palette.text
+                color: Theme.window.text
             }
             Row {
                 id: bulk
                 anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
+                y: tallyRow.stacked ? tally.height + 16 : (parent.height - height) / 2
                 spacing: 8
                 SettingsButton {
                     objectName: "allOn"
@@ -78,7 +80,7 @@ SettingsForm {
                         SymbolIcon {
                             anchors.centerIn: parent
                             name: row.modelData.symbol
-                            color: Theme.palette.text2
+                            color: Theme.window.text2
                             pointSize: 15
                         }
                     }
@@ -95,7 +97,7 @@ SettingsForm {
                             text: row.modelData.title
                             textFormat: Text.PlainText
                             font: Theme.font.body
-                            color: Theme.palette.text
+                            color: Theme.window.text
                         }
                         Text {
                             width: parent.width
@@ -103,7 +105,7 @@ SettingsForm {
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             font: Theme.font.caption
-                            color: Theme.palette.text2
+                            color: Theme.window.text2
                         }
                         Text {
                             objectName: "cost-" + row.modelData.module
@@ -111,7 +113,7 @@ SettingsForm {
                             text: row.modelData.cost
                             textFormat: Text.PlainText
                             font: Theme.font.caption
-                            color: Theme.palette.text2
+                            color: Theme.window.text2
                         }
                     }
                     SettingsSwitch {
@@ -160,7 +162,7 @@ SettingsForm {
                             text: app.modelData.name
                             textFormat: Text.PlainText
                             font: Theme.font.body
-                            color: Theme.palette.text
+                            color: Theme.window.text
                         }
                         SettingsSwitch {
                             objectName: "app-" + app.modelData.app
@@ -198,7 +200,7 @@ SettingsForm {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.caption
-                    color: Theme.palette.text2
+                    color: Theme.window.text2
                 }
                 AppIdentifierRows {
                     objectName: "badgeApps"

@@ -23,7 +23,7 @@ Item {
             return Theme.palette.success
         if (tone === "warning")
             return Theme.palette.warning
-        return Theme.palette.text2
+        return Theme.window.text2
     }
 
     function enter() {
@@ -81,7 +81,7 @@ Item {
                             width: 8
                             height: 8
                             radius: 4
-                            color: dot.current ? Theme.palette.accent : Theme.palette.surfaceHover
+                            color: dot.current ? Theme.palette.accent : Theme.window.tile
                         }
                     }
                     onClicked: content.model.goTo(index)
@@ -102,13 +102,13 @@ Item {
                     width: 48
                     height: 48
                     radius: 12
-                    color: content.welcomePage ? Theme.palette.accent : Theme.palette.surfaceHover
+                    color: content.welcomePage ? Theme.palette.accent : Theme.window.tile
                     Accessible.ignored: true
                     SymbolIcon {
                         anchors.centerIn: parent
                         name: content.page.symbol
                         pointSize: Theme.font.iconL.pixelSize
-                        color: content.welcomePage ? Theme.palette.onAccent : Theme.palette.text
+                        color: content.welcomePage ? Theme.palette.onAccent : Theme.window.text
                     }
                 }
                 Rectangle {
@@ -119,7 +119,7 @@ Item {
                     width: badgeText.implicitWidth + 16
                     height: badgeText.implicitHeight + 8
                     radius: height / 2
-                    color: Theme.palette.surfaceHover
+                    color: Theme.window.tile
                     Accessible.name: content.page.badgeLabel
                     Text {
                         id: badgeText
@@ -145,7 +145,7 @@ Item {
                     text: content.page.title
                     textFormat: Text.PlainText
                     font: Theme.font.largeTitle
-                    color: Theme.palette.text
+                    color: Theme.window.text
                     wrapMode: Text.WordWrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
@@ -156,7 +156,7 @@ Item {
                     text: content.page.does
                     textFormat: Text.PlainText
                     font: Theme.font.secondary
-                    color: Theme.palette.text2
+                    color: Theme.window.text2
                     wrapMode: Text.WordWrap
                 }
                 Text {
@@ -166,7 +166,7 @@ Item {
                     text: content.page.reads
                     textFormat: Text.PlainText
                     font: Theme.font.secondary
-                    color: content.welcomePage ? Theme.palette.text3 : Theme.palette.text2
+                    color: content.welcomePage ? Theme.window.text3 : Theme.window.text2
                     wrapMode: Text.WordWrap
                 }
                 Text {
@@ -224,7 +224,7 @@ Item {
                     Accessible.selected: modelData.on
                     background: Rectangle {
                         radius: 12
-                        color: tile.modelData.on ? Theme.palette.cardStrong : Theme.palette.surfaceHover
+                        color: tile.modelData.on ? Theme.window.tileOn : Theme.window.tile
                         border.width: 1
                         border.color: tile.modelData.on ? Theme.palette.accent : "transparent"
                     }
@@ -240,7 +240,7 @@ Item {
                             text: tile.modelData.title
                             textFormat: Text.PlainText
                             font: Theme.font.rowTitle
-                            color: Theme.palette.text
+                            color: Theme.window.text
                             elide: Text.ElideRight
                         }
                         SymbolIcon {
@@ -249,7 +249,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: tile.modelData.on ? "checkmark.circle" : "circle"
                             pointSize: Theme.font.iconM.pixelSize
-                            color: tile.modelData.on ? Theme.palette.accent : Theme.palette.text3
+                            color: tile.modelData.on ? Theme.palette.accent : Theme.window.text3
                             Accessible.ignored: true
                         }
                     }

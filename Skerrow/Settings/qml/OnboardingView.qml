@@ -12,7 +12,7 @@ Rectangle {
     // The pages are placed once the view is complete, with its model.
     property bool completed: false
 
-    color: Theme.palette.surface
+    color: Theme.window.surface
     implicitWidth: 420
     implicitHeight: 420
 
@@ -92,13 +92,13 @@ Rectangle {
                     height: modelData.primary ? 32 : 28
                     background: Rectangle {
                         radius: height / 2
-                        color: button.modelData.primary ? Theme.palette.accent : Theme.palette.surfaceHover
+                        color: button.modelData.primary ? Theme.palette.accent : Theme.window.tile
                     }
                     contentItem: Text {
                         text: button.text
                         textFormat: Text.PlainText
                         font: button.modelData.primary ? Theme.font.title : Theme.font.headline
-                        color: button.modelData.primary ? Theme.palette.onAccent : Theme.palette.text
+                        color: button.modelData.primary ? Theme.palette.onAccent : Theme.window.text
                     }
                     onClicked: root.model.press(modelData.kind)
                 }

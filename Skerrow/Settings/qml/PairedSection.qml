@@ -54,14 +54,14 @@ SettingsGroup {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font: Theme.font.body
-                    color: Theme.palette.text
+                    color: Theme.window.text
                 }
                 Text {
                     objectName: "peerState"
                     text: peerRow.modelData.connected ? qsTr("Conectado") : qsTr("Não encontrado na rede")
                     textFormat: Text.PlainText
                     font: Theme.font.caption
-                    color: peerRow.modelData.connected ? Theme.palette.success : Theme.palette.text2
+                    color: peerRow.modelData.connected ? Theme.palette.success : Theme.window.text2
                 }
             }
             SettingsButton {
@@ -94,7 +94,7 @@ SettingsGroup {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.caption
-        color: Theme.palette.text2
+        color: Theme.window.text2
     }
 
     Text {

@@ -70,8 +70,8 @@ Popup {
 
     background: Rectangle {
         radius: 12
-        color: "#2a2a2c"
-        border.color: "#48484a"
+        color: Theme.window.group
+        border.color: Theme.window.sheetBorder
     }
 
     FocusScope {
@@ -93,7 +93,7 @@ Popup {
                 text: qsTr("Parear com outro computador")
                 textFormat: Text.PlainText
                 font: Theme.font.headlineL
-                color: Theme.palette.text
+                color: Theme.window.text
             }
 
             SettingsSegmented {
@@ -116,7 +116,7 @@ Popup {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
-                    color: Theme.palette.text2
+                    color: Theme.window.text2
                 }
                 Rectangle {
                     objectName: "codeBox"
@@ -124,7 +124,7 @@ Popup {
                     width: parent.width
                     height: codeText.implicitHeight + 24
                     radius: 22
-                    color: Theme.palette.cardStrong
+                    color: Theme.window.tileOn
                     TextEdit {
                         id: codeText
                         objectName: "code"
@@ -135,7 +135,7 @@ Popup {
                         text: sheet.code
                         // The theme's digits are of one width already.
                         font: Theme.font.eventTitle
-                        color: Theme.palette.text
+                        color: Theme.window.text
                     }
                 }
                 Row {
@@ -154,7 +154,7 @@ Popup {
                         text: qsTr("Esperando o outro computador conectar…")
                         textFormat: Text.PlainText
                         font: Theme.font.secondary
-                        color: Theme.palette.text2
+                        color: Theme.window.text2
                     }
                 }
                 SettingsButton {
@@ -177,7 +177,7 @@ Popup {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
-                    color: Theme.palette.text2
+                    color: Theme.window.text2
                 }
                 Text {
                     objectName: "noMac"
@@ -187,7 +187,7 @@ Popup {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: Theme.font.secondary
-                    color: Theme.palette.text3
+                    color: Theme.window.text3
                 }
                 SettingsRow {
                     visible: sheet.found.length > 0

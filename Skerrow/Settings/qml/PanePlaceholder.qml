@@ -17,7 +17,7 @@ Item {
             text: placeholder.title
             textFormat: Text.PlainText
             font: Theme.font.title
-            color: Theme.palette.text
+            color: Theme.window.text
         }
         Text {
             width: parent.width
@@ -26,7 +26,7 @@ Item {
             text: qsTr("Estes ajustes ainda não estão aqui.")
             textFormat: Text.PlainText
             font: Theme.font.caption
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
     }
 }

@@ -164,7 +164,7 @@ Column {
                 text: section.model && section.model.mark === "saved" ? qsTr("Salvo") : qsTr("Dados inválidos")
                 textFormat: Text.PlainText
                 font: Theme.font.body
-                color: section.model && section.model.mark === "saved" ? Theme.palette.text2 : Theme.palette.danger
+                color: section.model && section.model.mark === "saved" ? Theme.window.text2 : Theme.palette.danger
             }
             Text {
                 objectName: "pushResult"
@@ -174,7 +174,7 @@ Column {
                 text: section.model ? section.model.lastResult : ""
                 textFormat: Text.PlainText
                 font: Theme.font.caption
-                color: Theme.palette.text2
+                color: Theme.window.text2
             }
         }
     }

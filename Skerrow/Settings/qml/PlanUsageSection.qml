@@ -93,7 +93,7 @@ SettingsGroup {
             text: qsTr("Você já usa outra")
             textFormat: Text.PlainText
             font: Theme.font.body
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
     }
 }

@@ -12,25 +12,25 @@ Pane {
     property PreferencesViewModel settings: null
 
     padding: 0
-    palette.window: "#1c1c1e"
-    palette.windowText: Theme.palette.text
-    palette.base: "#2c2c2e"
-    palette.alternateBase: "#323235"
-    palette.text: Theme.palette.text
-    palette.button: "#3a3a3c"
-    palette.buttonText: Theme.palette.text
-    palette.brightText: Theme.palette.text
+    palette.window: Theme.window.background
+    palette.windowText: Theme.window.text
+    palette.base: Theme.window.base
+    palette.alternateBase: Theme.window.alternateBase
+    palette.text: Theme.window.text
+    palette.button: Theme.window.button
+    palette.buttonText: Theme.window.text
+    palette.brightText: Theme.window.text
     palette.highlight: Theme.palette.accent
     palette.highlightedText: Theme.palette.onAccent
-    palette.light: "#48484a"
-    palette.midlight: "#3f3f42"
-    palette.mid: "#2c2c2e"
+    palette.light: Theme.window.lightShade
+    palette.midlight: Theme.window.midlight
+    palette.mid: Theme.window.mid
     palette.dark: "#8e8e93"
     palette.shadow: "#000000"
-    palette.placeholderText: Theme.palette.text3
-    palette.toolTipBase: "#2c2c2e"
-    palette.toolTipText: Theme.palette.text
-    background: Rectangle { color: "#1c1c1e" }
+    palette.placeholderText: Theme.window.text3
+    palette.toolTipBase: Theme.window.base
+    palette.toolTipText: Theme.window.text
+    background: Rectangle { color: Theme.window.background }
 
     SettingsSidebar {
         id: sidebar
@@ -43,7 +43,7 @@ Pane {
         x: sidebar.width
         width: 1
         height: root.height
-        color: "#38383b"
+        color: Theme.window.separator
     }
 
     Item {
@@ -61,7 +61,7 @@ Pane {
             text: root.settings ? root.settings.pageTitle : ""
             textFormat: Text.PlainText
             font: Theme.font.title
-            color: Theme.palette.text
+            color: Theme.window.text
         }
 
         IslandPreview {

@@ -71,7 +71,7 @@ SettingsForm {
                     text: permission.modelData.status
                     textFormat: Text.PlainText
                     font: Theme.font.body
-                    color: permission.modelData.good ? Theme.palette.success : Theme.palette.text2
+                    color: permission.modelData.good ? Theme.palette.success : Theme.window.text2
                 }
             }
         }

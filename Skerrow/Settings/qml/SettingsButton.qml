@@ -14,7 +14,7 @@ Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.enabled ? Theme.palette.text : Theme.palette.text3
+        color: control.enabled ? Theme.window.text : Theme.window.text3
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
@@ -22,8 +22,8 @@ Button {
     background: Rectangle {
         implicitHeight: 26
         radius: 6
-        color: control.down ? "#5a5a5e" : "#3f3f42"
-        border.color: control.visualFocus ? Theme.palette.accent : "#505054"
+        color: control.down ? Theme.window.controlDown : Theme.window.control
+        border.color: control.visualFocus ? Theme.palette.accent : Theme.window.controlBorder
         opacity: control.enabled ? 1 : 0.5
     }
 }

@@ -22,8 +22,8 @@ Popup {
 
     background: Rectangle {
         radius: 12
-        color: "#2a2a2c"
-        border.color: "#48484a"
+        color: Theme.window.group
+        border.color: Theme.window.sheetBorder
     }
 
     Column {
@@ -36,7 +36,7 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.headline
-            color: Theme.palette.text
+            color: Theme.window.text
         }
         Text {
             width: parent.width
@@ -44,7 +44,7 @@ Popup {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.caption
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
         // qmllint disable unqualified
         Repeater {

@@ -26,7 +26,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.body
-        color: Theme.palette.text
+        color: Theme.window.text
     }
     Item {
         width: field.width
@@ -41,15 +41,15 @@ Column {
             echoMode: field.secret ? TextInput.Password : TextInput.Normal
             selectByMouse: true
             font: Theme.font.body
-            color: Theme.palette.text
+            color: Theme.window.text
             Accessible.name: field.label
             onTextEdited: field.edited(text)
             onAccepted: field.accepted()
             background: Rectangle {
                 implicitHeight: 26
                 radius: 6
-                color: "#38383b"
-                border.color: input.activeFocus ? Theme.palette.accent : "#4a4a4e"
+                color: Theme.window.field
+                border.color: input.activeFocus ? Theme.palette.accent : Theme.window.fieldBorder
             }
         }
         Row {

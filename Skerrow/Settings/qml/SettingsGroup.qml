@@ -21,7 +21,7 @@ Column {
             text: group.header
             textFormat: Text.PlainText
             font: Theme.font.headline
-            color: Theme.palette.text
+            color: Theme.window.text
         }
         Text {
             width: group.width - 8
@@ -30,15 +30,15 @@ Column {
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: Theme.font.caption
-            color: Theme.palette.text2
+            color: Theme.window.text2
         }
     }
     Rectangle {
         width: group.width
         height: card.implicitHeight + 8
         radius: 10
-        color: "#2a2a2c"
-        border.color: "#3a3a3c"
+        color: Theme.window.group
+        border.color: Theme.window.groupBorder
         Column {
             id: card
             x: 14
@@ -54,6 +54,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.caption
-        color: Theme.palette.text2
+        color: Theme.window.text2
     }
 }

@@ -16,7 +16,7 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.body
-        color: Theme.palette.text
+        color: Theme.window.text
     }
     Text {
         width: label.width
@@ -25,6 +25,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.caption
-        color: Theme.palette.text2
+        color: Theme.window.text2
     }
 }

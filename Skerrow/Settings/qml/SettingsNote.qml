@@ -8,5 +8,5 @@ Text {
     textFormat: Text.PlainText
     wrapMode: Text.Wrap
     font: Theme.font.caption
-    color: Theme.palette.text2
+    color: Theme.window.text2
 }

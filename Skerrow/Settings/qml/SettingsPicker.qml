@@ -2,11 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Skerrow.Design
 
-// A drop-down choice; a stored value that is none of the choices shows no selection (index -1).
+// A drop-down choice, at least as wide as its longest title; a stored value that is none of the choices shows no
+// selection (index -1).
 ComboBox {
     id: control
 
-    implicitWidth: 200
+    implicitContentWidthPolicy: ComboBox.WidestText
+    implicitWidth: Math.max(200, implicitContentWidth + leftPadding + rightPadding)
     font: Theme.font.body
     displayText: currentIndex < 0 ? "" : currentText
     Accessible.name: displayText

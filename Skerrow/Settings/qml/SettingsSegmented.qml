@@ -37,7 +37,7 @@ Row {
                 text: segment.modelData
                 textFormat: Text.PlainText
                 font: segment.font
-                color: segment.chosen ? Theme.palette.onAccent : Theme.palette.text
+                color: segment.chosen ? Theme.palette.onAccent : Theme.window.text
                 opacity: segment.enabled ? 1 : 0.5
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -45,8 +45,8 @@ Row {
             background: Rectangle {
                 implicitHeight: 24
                 radius: 6
-                color: segment.chosen ? Theme.palette.accent : (segment.down ? "#5a5a5e" : "#3f3f42")
-                border.color: segment.visualFocus ? Theme.palette.accent : "#505054"
+                color: segment.chosen ? Theme.palette.accent : (segment.down ? Theme.window.controlDown : Theme.window.control)
+                border.color: segment.visualFocus ? Theme.palette.accent : Theme.window.controlBorder
             }
             onClicked: control.activated(segment.index)
         }

@@ -9,7 +9,7 @@ Rectangle {
 
     property PreferencesViewModel settings: null
 
-    color: "#232325"
+    color: Theme.window.sidebar
 
     TextField {
         id: search
@@ -20,14 +20,14 @@ Rectangle {
         placeholderText: qsTr("Buscar")
         text: sidebar.settings ? sidebar.settings.query : ""
         font: Theme.font.body
-        color: Theme.palette.text
-        placeholderTextColor: Theme.palette.text3
+        color: Theme.window.text
+        placeholderTextColor: Theme.window.text3
         selectByMouse: true
         onTextEdited: { if (sidebar.settings) sidebar.settings.query = text }
         background: Rectangle {
             implicitHeight: 28
             radius: 7
-            color: "#38383b"
+            color: Theme.window.separator
             border.color: search.activeFocus ? Theme.palette.accent : "transparent"
         }
     }
@@ -60,7 +60,7 @@ Rectangle {
                 text: group.modelData.heading
                 textFormat: Text.PlainText
                 font: Theme.font.captionBold
-                color: Theme.palette.text3
+                color: Theme.window.text3
             }
             Repeater {
                 model: group.modelData.sections
@@ -92,12 +92,12 @@ Rectangle {
                             text: row.modelData.title
                             textFormat: Text.PlainText
                             font: Theme.font.body
-                            color: Theme.palette.text
+                            color: Theme.window.text
                         }
                     }
                     background: Rectangle {
                         radius: 6
-                        color: row.selected ? "#3a3a3e" : (row.hovered ? "#2e2e31" : "transparent")
+                        color: row.selected ? Theme.window.selection : (row.hovered ? Theme.window.hover : "transparent")
                     }
                 }
             }

@@ -17,7 +17,7 @@ Switch {
         implicitWidth: 38
         implicitHeight: 22
         radius: height / 2
-        color: control.checked ? Theme.palette.accent : "#4a4a4e"
+        color: control.checked ? Theme.palette.accent : Theme.window.switchOff
         opacity: control.enabled ? 1 : 0.45
         Rectangle {
             x: control.checked ? parent.width - width - 2 : 2

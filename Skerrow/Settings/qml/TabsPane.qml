@@ -49,7 +49,7 @@ SettingsForm {
                     anchors.fill: parent
                     radius: 6
                     visible: grip.pressed
-                    color: "#3a3a3e"
+                    color: Theme.window.selection
                 }
 
                 Row {
@@ -65,7 +65,7 @@ SettingsForm {
                         SymbolIcon {
                             anchors.centerIn: parent
                             name: row.modelData.symbol
-                            color: Theme.palette.text2
+                            color: Theme.window.text2
                             pointSize: 15
                         }
                     }
@@ -89,7 +89,7 @@ SettingsForm {
                         anchors.verticalCenter: parent.verticalCenter
                         text: "\u2261"
                         font.pixelSize: 18
-                        color: Theme.palette.text3
+                        color: Theme.window.text3
                         Accessible.ignored: true
                     }
                 }
@@ -123,7 +123,7 @@ SettingsForm {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 1
-                    color: "#38383b"
+                    color: Theme.window.separator
                     visible: row.index < row.ListView.view.count - 1
                 }
             }

@@ -139,4 +139,62 @@ TEST(DesktopDisplayOptions, followsTheSettingsPortalAndOnlyIt)
     portalThread.wait();
 }
 
+TEST(DesktopDisplayOptions, takesTheLightOrDarkPreferenceFromGnomeThenFromThePortal)
+{
+    TempHome home;
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    const fs::path keyfile = home.path() / "config" / "glib-2.0" / "settings" / "keyfile";
+    const auto scheme = [&](const char* value) {
+        writeFile(keyfile, std::string("[org/gnome/desktop/interface]\ncolor-scheme='") + value + "'\n");
+    };
+    scheme("prefer-light");
+    const QDBusConnection noBus(QStringLiteral("no bus"));
+    {
+        DesktopDisplayOptions gnome(noBus);
+        EXPECT_TRUE(gnome.preferLight()) << "at once";
+        for (const auto& [value, light] :
+             {std::pair{"prefer-dark", false}, {"prefer-light", true}, {"default", false}}) {
+            scheme(value);
+            const bool want = light;
+            EXPECT_TRUE(waitUntil([&] { return gnome.preferLight() == want; })) << value;
+        }
+    }
+
+    PrivateBus bus(home.path());
+    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    QThread portalThread;
+    portalThread.start();
+    auto* portal = new FakePortal;
+    portal->values.insert(QStringLiteral("org.freedesktop.appearance/color-scheme"), 2u);
+    portal->moveToThread(&portalThread);
+    QDBusConnection portalBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"));
+    ASSERT_TRUE(portalBus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    ASSERT_TRUE(portalBus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), portal,
+                                         QDBusConnection::ExportAllSlots));
+    QDBusConnection clientBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("client"));
+    DesktopDisplayOptions options(clientBus);
+    EXPECT_FALSE(options.preferLight()) << "GNOME's key at once";
+    EXPECT_TRUE(waitUntil([&] { return options.preferLight(); })) << "then the portal's";
+
+    // While the windows are open, each change of the portal's is taken; GNOME's key no longer counts.
+    const QString appearance = QStringLiteral("org.freedesktop.appearance");
+    const QString colorScheme = QStringLiteral("color-scheme");
+    for (const auto& [value, light] : {std::pair{1u, false}, {2u, true}, {0u, false}}) {
+        ASSERT_TRUE(portalBus.send(settingChanged(appearance, colorScheme, value)));
+        const bool want = light;
+        EXPECT_TRUE(waitUntil([&] { return options.preferLight() == want; })) << value;
+    }
+    scheme("prefer-light");
+    QTest::qWait(300);
+    EXPECT_FALSE(options.preferLight());
+    qunsetenv("GSETTINGS_BACKEND");
+
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    portalBus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    QMetaObject::invokeMethod(portal, &QObject::deleteLater);
+    portalThread.quit();
+    portalThread.wait();
+}
+
 #include "DisplayOptionsTest.moc"

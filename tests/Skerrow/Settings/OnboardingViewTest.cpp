@@ -4,6 +4,7 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -147,4 +148,42 @@ TEST_F(OnboardingViewTest, aNewPageMovesInFromTheTrailingEdgeAsTheOldOneLeavesFo
         settle();
         EXPECT_EQ(shown->x(), 0);
     }
+}
+
+// The welcome window follows the desktop's light or dark preference while it is open, texts with it.
+TEST_F(OnboardingViewTest, followsTheDesktopsLightOrDarkPreferenceWhileOpen)
+{
+    const auto fill = [&] { return view.rootObject()->property("color").value<QColor>().lightnessF(); };
+    const auto title = [&] { return find("title")->property("color").value<QColor>().lightnessF(); };
+    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    const auto keep = [&](const QString& scheme) {
+        if (shots.isEmpty()) return;
+        for (const char* dot : {"dot0", "dot1", "dot2"}) {
+            click(find(dot));
+            settle();
+            view.grabWindow().save(shots + "/onboarding-" + dot + "-" + scheme + ".png");
+        }
+    };
+    EXPECT_LT(fill(), 0.2);
+    EXPECT_GT(title(), 0.8);
+    keep("dark");
+    harness.displayOptions().setPreferLight(true);
+    EXPECT_GT(fill(), 0.85);
+    EXPECT_LT(title(), 0.2);
+    keep("light");
+    harness.displayOptions().setPreferLight(false);
+    EXPECT_LT(fill(), 0.2);
+}
+
+// Each page's texts fit the window: none wider than its box, cut short, broken inside a word or over another.
+TEST_F(OnboardingViewTest, everyPagesTextsFitTheWindow)
+{
+    QStringList faults;
+    for (int index = 0; index < 6; ++index) {
+        click(find("dot" + QString::number(index)));
+        ASSERT_TRUE(waitUntil([&] { return model.property("stepIndex").toInt() == index; }));
+        settle();
+        for (const QString& fault : layoutFaults(view.contentItem())) faults << QString::number(index) + ": " + fault;
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }

@@ -1,4 +1,5 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/ModelServerStub.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -51,6 +52,66 @@ TEST_F(SettingsViewsTest, everyPageLoadsWithoutAWarning)
         EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
     }
     ASSERT_TRUE(waitUntil([&] { return find("pageHost")->childItems().size() == 1; })) << "pages that left are gone";
+}
+
+// The window follows the desktop's light or dark preference while it is open; the island's preview in it stays
+// black. Where BRIMLET_TEST_SHOTS names a folder, every page is kept in both schemes.
+TEST_F(SettingsViewsTest, theWindowFollowsTheDesktopsLightOrDarkPreferenceWhileOpen)
+{
+    QQuickView& view = harness.open("tabs");
+    const auto lightness = [&](const char* name, double fx, double fy) {
+        QQuickItem* item = find(name);
+        const QPointF point = item->mapToScene(QPointF(item->width() * fx, item->height() * fy));
+        return view.grabWindow().pixelColor(point.toPoint()).lightnessF();
+    };
+    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    const auto keepEveryPage = [&](const QString& scheme) {
+        if (shots.isEmpty()) return;
+        for (Section section : PreferencesView::allCases) {
+            harness.model().pick(section);
+            ASSERT_TRUE(waitUntil([&] { return harness.page() != nullptr; }));
+            view.grabWindow().save(shots + "/settings-" +
+                                   QString::fromStdString(std::string(PreferencesView::rawValue(section))) + "-" +
+                                   scheme + ".png");
+        }
+        harness.model().pick(Section::tabs);
+        ASSERT_TRUE(waitUntil([&] { return harness.page() != nullptr; }));
+    };
+    EXPECT_LT(lightness("sidebar", 0.5, 0.95), 0.2);
+    EXPECT_LT(lightness("detail", 0.5, 0.98), 0.2);
+    keepEveryPage("dark");
+
+    harness.displayOptions().setPreferLight(true);
+    EXPECT_TRUE(waitUntil([&] { return lightness("detail", 0.5, 0.98) > 0.85; }));
+    EXPECT_GT(lightness("sidebar", 0.5, 0.95), 0.8);
+    EXPECT_LT(find("pageTitle")->property("color").value<QColor>().lightnessF(), 0.2) << "dark text on it";
+    ASSERT_TRUE(find("preview")->isVisible());
+    EXPECT_LT(lightness("preview", 0.5, 0.6), 0.2) << "the island keeps its black";
+    keepEveryPage("light");
+
+    harness.displayOptions().setPreferLight(false);
+    EXPECT_TRUE(waitUntil([&] { return lightness("detail", 0.5, 0.98) < 0.2; }));
+}
+
+// Each page's texts fit the window at its first size, and at its smallest: none wider than its box, cut short,
+// broken inside a word or drawn over another text or a control.
+TEST_F(SettingsViewsTest, everyPagesTextsFitTheWindow)
+{
+    QQuickView& view = harness.open();
+    QStringList faults;
+    for (const QSize size : {QSize(760, 520), QSize(720, 500)}) {
+        view.resize(size);
+        for (Section section : PreferencesView::allCases) {
+            const QString where = QString::fromStdString(std::string(PreferencesView::rawValue(section))) +
+                                  QStringLiteral(" at %1: ").arg(size.width());
+            harness.model().pick(section);
+            ASSERT_TRUE(
+                waitUntil([&] { return harness.page() != nullptr && view.rootObject()->width() == size.width(); }));
+            for (const QString& fault : layoutFaults(view.contentItem())) faults << where + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }
 
 TEST_F(SettingsViewsTest, theWindowIsOnlyHiddenAndKeepsItsSectionAndSearch)

@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QDateTime>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace skerrow;
 
@@ -132,4 +136,33 @@ TEST_F(StatusItemTest, theNextMeetingOffersToHideUntilItWithItsStartTimeOnly)
     hidden = false;
     item.menuWillOpen();
     EXPECT_EQ(outline(item.menu()).size(), 7u) << "no meeting, no meeting entry";
+}
+
+// A tray that tints its icons finds ours by name in the icon theme; one that shows the picture as it is must show
+// it on a dark panel and a light one alike.
+TEST(StatusItemImage, isTheThemesSymbolicIconAndReadsOnADarkPanelAndALightOne)
+{
+    const QIcon icon = StatusItem::image();
+    EXPECT_EQ(icon.name(), "com.vardel.brimlet-status-symbolic");
+    for (const int size : {16, 22, 48}) {
+        const QImage drawn = icon.pixmap(size).toImage();
+        ASSERT_EQ(drawn.width(), size);
+        for (const QColor panel : {QColor(0x20, 0x20, 0x22), QColor(0xf6, 0xf6, 0xf6)}) {
+            SCOPED_TRACE(size);
+            QImage onPanel(drawn.size(), QImage::Format_RGB32);
+            onPanel.fill(panel);
+            QPainter(&onPanel).drawImage(0, 0, drawn);
+            // Pixels of the icon that stand out from the panel by most of the scale of grey.
+            int standing = 0;
+            for (int y = 0; y < size; ++y) {
+                for (int x = 0; x < size; ++x) {
+                    if (std::abs(qGray(onPanel.pixel(x, y)) - qGray(panel.rgb())) > 150) ++standing;
+                }
+            }
+            EXPECT_GT(standing, size * size / 10) << "on " << panel.name().toStdString();
+            if (const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS"); !shots.isEmpty())
+                onPanel.scaled(size * 4, size * 4)
+                    .save(shots + QStringLiteral("/tray-%1-%2.png").arg(size).arg(panel.name()));
+        }
+    }
 }

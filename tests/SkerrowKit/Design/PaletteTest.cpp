@@ -2,6 +2,7 @@
 #include "SkerrowKit/Design/ContrastBoost.h"
 #include "SkerrowKit/Design/ContrastRatio.h"
 #include "SkerrowKit/Design/PaletteHex.h"
+#include "SkerrowKit/Design/WindowPalette.h"
 
 #include <gtest/gtest.h>
 
@@ -150,4 +151,31 @@ TEST(Palette, everyFixedColourIsNamedOnce)
     EXPECT_EQ(names.size(), Palette::fixedColors().size());
     EXPECT_EQ(names.size(), 62u);
     EXPECT_EQ(Palette::fixedColors().back().color, Palette::black(0.35));
+}
+
+// The windows' texts read on every fill they are drawn on, in both schemes, with and without Increase Contrast.
+TEST(WindowPalette, textsReadOnTheirFillsInTheDarkAndTheLightScheme)
+{
+    using Color = Palette::Color;
+    const auto over = [](Color top, Color under) {
+        const auto mix = [&](double a, double b) { return a * top.alpha + b * (1 - top.alpha); };
+        return ContrastRatio::luminance(mix(top.red, under.red), mix(top.green, under.green),
+                                        mix(top.blue, under.blue));
+    };
+    const auto ratio = [&](Color text, Color fill) {
+        return ContrastRatio::ratio(over(text, fill), ContrastRatio::luminance(fill.red, fill.green, fill.blue));
+    };
+    for (const bool light : {false, true}) {
+        for (const bool contrast : {false, true}) {
+            SCOPED_TRACE(std::string(light ? "light" : "dark") + (contrast ? ", more contrast" : ""));
+            const WindowPalette window = WindowPalette::of(light, none, contrast);
+            EXPECT_EQ(light, ContrastRatio::luminance(window.background.red, window.background.green,
+                                                      window.background.blue) > 0.5);
+            for (const Color fill : {window.background, window.surface, window.sidebar, window.group, window.field,
+                                     window.control, window.selection, window.tile}) {
+                EXPECT_GE(ratio(window.text, fill), ContrastRatio::minimumText);
+                EXPECT_GE(ratio(window.text2, fill), ContrastRatio::minimumText);
+            }
+        }
+    }
 }

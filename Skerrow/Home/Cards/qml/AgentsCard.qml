@@ -87,6 +87,7 @@ IslandCard {
     IslandButton {
         objectName: "agentsCardButton"
         anchors.fill: parent
+        Accessible.name: card.model ? card.model.help : ""
         onClicked: if (card.model) card.model.open()
         contentItem: Item {}
         IslandHelp { text: card.model ? card.model.help : "" }

@@ -65,6 +65,7 @@ IslandCard {
         Item {
             id: invitation
             readonly property bool both: full.implicitHeight <= card.height - 16 - y - 16
+                                         && settingsButton.implicitWidth <= width
             visible: card.empty
             width: parent.width
             height: both ? full.implicitHeight : fallback.implicitHeight
@@ -84,7 +85,9 @@ IslandCard {
                     textFormat: Text.PlainText
                 }
                 IslandButton {
+                    id: settingsButton
                     objectName: "usageSettings"
+                    Accessible.name: card.model ? card.model.settingsTitle : ""
                     onClicked: if (card.model) card.model.openPreferences()
                     contentItem: Text {
                         leftPadding: 8
@@ -108,6 +111,7 @@ IslandCard {
             IslandButton {
                 id: fallback
                 objectName: "usageEmptyButton"
+                Accessible.name: card.model ? card.model.emptyText : ""
                 visible: !invitation.both
                 width: parent.width
                 onClicked: if (card.model) card.model.openPreferences()
