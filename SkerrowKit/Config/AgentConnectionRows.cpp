@@ -192,6 +192,18 @@ void noteTrustedFoldersOnly(AgentConnectionRow& row)
                         "não chegam à ilha.");
 }
 
+void noteComments(AgentConnectionRow& row, ConnectionState state)
+{
+    if (state == State::connected || state == State::disabledInAgent) {
+        std::erase(row.controls, Control::disconnect);
+        row.help += " " + L("O settings.json tem comentários, que gravar o arquivo apagaria: para desconectar, tire "
+                            "os hooks do Brimlet à mão.");
+        return;
+    }
+    row.help = L("O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria: tire os comentários "
+                 "para conectar por aqui, ou adicione os hooks à mão.");
+}
+
 ConnectionPreview preview(ConnectableAgent agent, bool repointing)
 {
     const std::string button = L(repointing ? "Apontar para este" : "Conectar");

@@ -531,12 +531,23 @@ TEST(GeminiHookService, aSettingsFileWithCommentsIsLeftAsItIsAndSaysWhy)
               "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria. Nada foi alterado: tire os "
               "comentários ou adicione o hook à mão.");
     EXPECT_EQ(service.state(), GeminiHookService::State::unsupported);
+    EXPECT_TRUE(service.hasComments());
+
+    // Our hooks put in by hand beside the comments: connected, and still never written.
+    const std::string plain = GeminiHookSettings::install(std::nullopt, GeminiHookSettings::command(h.helper));
+    const std::string byHand = "// mine\n" + plain;
+    test::writeFile(file, byHand);
+    service.refresh();
+    EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+    EXPECT_TRUE(service.hasComments());
+    EXPECT_EQ(test::readFile(file), byHand);
 
     // Without them it connects as any other file.
     test::writeFile(file, "{\"theme\": \"Dracula\"}\n");
     service.install();
     EXPECT_TRUE(service.lastError().isEmpty());
     EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+    EXPECT_FALSE(service.hasComments());
 }
 
 TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
