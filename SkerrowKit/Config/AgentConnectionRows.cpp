@@ -226,7 +226,7 @@ ConnectionPreview preview(ConnectableAgent agent, bool repointing)
     case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote), button};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
-                L("Arquivo novo, só do Brimlet. Numa pasta do OpenCode ainda sem pacotes, também uma pasta "
+                L("Arquivo novo, só do Brimlet. Onde a pasta do OpenCode ainda não os tiver, também uma pasta "
                   "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
                   "plugins a cada início. Desconectar apaga o que o Brimlet criou."),
                 button};
