@@ -35,30 +35,35 @@ GeminiHookService::Reading GeminiHookService::readingOf(const AgentHookContext& 
     const std::string command = GeminiHookSettings::command(context.helperPath);
     const bool trusted = GeminiHookSettings::runsOnlyInTrustedFolders(
         file.outcome == AgentSettingsFile::Outcome::contents ? bytes : std::nullopt);
-    const auto reading =
-        [trusted, named = GeminiHookSettings::namedHelper(
-                      file.outcome == AgentSettingsFile::Outcome::contents ? bytes : std::nullopt)](State state) {
-            return Reading{state, trusted, named};
-        };
+    const bool commented = file.outcome == AgentSettingsFile::Outcome::contents && isJSONObjectWithComments(file.bytes);
+    const auto reading = [trusted, commented,
+                          named = GeminiHookSettings::namedHelper(file.outcome == AgentSettingsFile::Outcome::contents
+                                                                      ? bytes
+                                                                      : std::nullopt)](State state) {
+        return Reading{state, trusted, commented, named};
+    };
     if (file.outcome == AgentSettingsFile::Outcome::unreadable) return reading(State::unsupported);
     if (file.outcome == AgentSettingsFile::Outcome::missing) return reading(State::notConnected);
-    if (!file.bytes.empty() && !parseJSONObject(file.bytes)) return reading(State::unsupported);
+    if (!file.bytes.empty() && !parseJSONObject(file.bytes) && !commented) return reading(State::unsupported);
     // A current hook that Gemini switched off reads as off.
     if (GeminiHookSettings::isInstalled(bytes) && GeminiHookSettings::isDisabledInGemini(bytes)) {
         return reading(State::disabledInGemini);
     }
     if (GeminiHookSettings::isUpToDate(bytes, command)) return reading(State::connected);
+    // Hooks the user put in by hand count; anything else is for the user to write too.
+    if (commented) return reading(State::unsupported);
     if (GeminiHookSettings::isInstalled(bytes)) return reading(State::outdated);
     return reading(State::notConnected);
 }
 
 void GeminiHookService::take(Reading reading)
 {
-    // The trust alone changing is news to the page too.
-    const bool trustChanged = reading.trustedFoldersOnly != m_trustedFoldersOnly;
+    // The trust or the comments alone changing are news to the page too.
+    const bool noteChanged = reading.trustedFoldersOnly != m_trustedFoldersOnly || reading.commented != m_commented;
     m_trustedFoldersOnly = reading.trustedFoldersOnly;
+    m_commented = reading.commented;
     takeNamedHelper(std::move(reading.namedHelper));
-    if (trustChanged && reading.state == m_state) emit stateChanged(m_state);
+    if (noteChanged && reading.state == m_state) emit stateChanged(m_state);
     updateState(this, m_state, reading.state, &GeminiHookService::stateChanged);
 }
 

@@ -24,6 +24,9 @@ public:
     QString installPreview() const;
     /// Gemini's own folder trust is on: it runs our hooks only in the folders the user trusted. As last read.
     bool runsOnlyInTrustedFolders() const { return m_trustedFoldersOnly; }
+    /// The file holds comments, which a rewrite would drop: it is read as Gemini reads it and never written. As
+    /// last read.
+    bool hasComments() const { return m_commented; }
 
     void refresh() override;
     void refreshInBackground() override;
@@ -40,6 +43,7 @@ private:
     struct Reading {
         State state = State::notConnected;
         bool trustedFoldersOnly = false;
+        bool commented = false;
         std::optional<std::string> namedHelper;
     };
     static Reading readingOf(const AgentHookContext& context);
@@ -47,6 +51,7 @@ private:
 
     State m_state = State::notConnected;
     bool m_trustedFoldersOnly = false;
+    bool m_commented = false;
 };
 
 }  // namespace skerrow

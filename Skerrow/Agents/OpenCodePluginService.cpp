@@ -42,15 +42,17 @@ void OpenCodePluginService::install()
 {
     OwnHookFileService::install();
     if (state() != State::connected) return;
-    // OpenCode's check: a node_modules folder and a lock that lists its package. A folder with any of those, or
-    // with a package.json, has packages of its own and is left to OpenCode.
+    // OpenCode's check: a node_modules folder and a lock that lists its package. Whatever else the folder holds (a
+    // package.json of the user's included), either missing has OpenCode install at every start with our plugin
+    // there, so each missing one is made; what is there already is left as it is.
     struct stat info {};
-    for (const std::string& own : {modulesFolder(), lockFile(), agentFolder() + "/package.json"}) {
-        if (::lstat(own.c_str(), &info) == 0) return;
+    if (::lstat(modulesFolder().c_str(), &info) != 0) {
+        if (createFolder(modulesFolder(), 0700)) return;
+        noteMadeFolder(modulesFolder());
     }
-    if (createFolder(modulesFolder(), 0700)) return;
-    noteMadeFolder(modulesFolder());
-    (void)writeFileAtomically(lockFile(), OpenCodePlugin::packageLock, 0600);
+    if (::lstat(lockFile().c_str(), &info) != 0) {
+        (void)writeFileAtomically(lockFile(), OpenCodePlugin::packageLock, 0600);
+    }
 }
 
 void OpenCodePluginService::uninstall()

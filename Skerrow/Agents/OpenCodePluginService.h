@@ -7,7 +7,7 @@ namespace skerrow {
 /// Connects OpenCode: our plugin "brimlet.js" in the "opencode/plugins" folder of the user's configuration folder
 /// ("XDG_CONFIG_HOME" when that is an absolute path, else "~/.config"). Before it loads any plugin, OpenCode
 /// installs its plugin package into that folder unless the folder already has one (offline that holds up its
-/// start for about 70 s); ours needs no package, so a folder that never had one gets what OpenCode looks for.
+/// start for about 70 s); ours needs no package, so the folder gets what OpenCode looks for where it lacks it.
 class OpenCodePluginService : public OwnHookFileService {
     Q_OBJECT
 

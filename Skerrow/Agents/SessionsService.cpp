@@ -62,6 +62,7 @@ SessionsService::~SessionsService()
     m_server.reset();
     m_work.waitForDone();
     cancel(m_pruneTimer);
+    cancel(m_compactionTimer);
 }
 
 void SessionsService::start()
@@ -167,6 +168,7 @@ void SessionsService::takeTurn()
     publishSessions(changes);
     publishFlags();
     m_desk.announce();
+    if (!changes.empty()) scheduleCompactionEnd();
     // The next turn comes after whatever else waits on this thread.
     if (inbox->turnEnds()) wake(this, inbox);
 }
@@ -215,6 +217,29 @@ void SessionsService::schedulePrune()
     }));
 }
 
+void SessionsService::scheduleCompactionEnd()
+{
+    cancel(m_compactionTimer);
+    const std::optional<Date> end = m_board.nextCompactionEnd();
+    if (!end) return;
+    m_compactionTimer = m_scheduler.schedule(std::max(0.0, *end - m_clock()), m_alive.guard([this] {
+        m_compactionTimer = {};
+        endCompactions();
+    }));
+}
+
+void SessionsService::endCompactions()
+{
+    Changes changes;
+    for (const std::string& id : m_board.endCompactions(m_clock())) {
+        // A compacting session works, and its last event stays its last.
+        changes.try_emplace(id, Standing{AgentState::working, m_board.session(id)->updatedAt});
+    }
+    publishSessions(changes);
+    publishFlags();
+    scheduleCompactionEnd();
+}
+
 void SessionsService::pruneBoards()
 {
     m_board.prune(m_clock());
@@ -241,6 +266,7 @@ void SessionsService::suspend()
     m_started = false;
     m_desk.releaseAll();
     cancel(m_pruneTimer);
+    cancel(m_compactionTimer);
     m_feeds.discovery.suspend();
     m_server.reset();
     // What the server handed over and no turn took is not applied: its connections get the empty reply.

@@ -178,6 +178,10 @@ private:
 
     void schedulePrune();
     void pruneBoards();
+    /// Plans the end of the earliest compaction still showing, if any.
+    void scheduleCompactionEnd();
+    /// Ends the compactions that reached their bound and publishes their sessions.
+    void endCompactions();
 
     Preferences& m_preferences;
     const UserFolders m_folders;
@@ -199,6 +203,7 @@ private:
     SessionBoard m_board;
     AgentAlertTracker m_alerts;
     CancelAction m_pruneTimer;
+    CancelAction m_compactionTimer;
     /// What the server handed over and the main thread has not taken yet; one for each start.
     std::shared_ptr<HookInbox> m_inbox;
     std::unique_ptr<HookServer> m_server;

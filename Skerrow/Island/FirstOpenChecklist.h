@@ -17,12 +17,15 @@ class FirstOpenChecklist : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     /// The walkthrough's warning, shown in the header; empty for none.
     Q_PROPERTY(QString note READ note NOTIFY changed)
+    /// A hotkey another program holds, and where to choose another; empty for none.
+    Q_PROPERTY(QString keysNote READ keysNote NOTIFY changed)
 
 public:
     using QObject::QObject;
 
     virtual QVariantList rows() const = 0;
     virtual QString note() const = 0;
+    virtual QString keysNote() const = 0;
 
     /// The card came on screen: it forgets the switch it refused and brings the permission states up to date.
     Q_INVOKABLE virtual void appeared() = 0;
@@ -32,6 +35,8 @@ public:
     Q_INVOKABLE virtual void finish(bool completed) = 0;
     /// "Mais em Preferências".
     Q_INVOKABLE virtual void showModules() = 0;
+    /// "Escolher outro atalho": the preferences where the hotkeys are chosen.
+    Q_INVOKABLE virtual void pickKeys() = 0;
 
 signals:
     void changed();

@@ -126,6 +126,13 @@ void IslandFace::setEditing(bool editing)
     if (assign(m_editing, editing)) emit changed();
 }
 
+void IslandFace::setKeysHelp(const QString& help)
+{
+    if (help == m_keysHelp) return;
+    m_keysHelp = help;
+    emit keysHelpChanged();
+}
+
 void IslandFace::setAwaitingPermission(bool awaiting)
 {
     if (assign(m_awaitingPermission, awaiting)) emit changed();

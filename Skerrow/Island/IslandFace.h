@@ -87,6 +87,8 @@ class IslandFace : public QObject {
     Q_PROPERTY(QString permissionText READ permissionText CONSTANT)
     Q_PROPERTY(QString dockLabel READ dockLabel CONSTANT)
     Q_PROPERTY(QString openActionName READ openActionName CONSTANT)
+    /// The closed island's help: a hotkey another program holds, and where to choose another; empty for none.
+    Q_PROPERTY(QString keysHelp READ keysHelp NOTIFY keysHelpChanged)
     // The closed island's wings.
     Q_PROPERTY(skerrow::ClosedWings wings READ wings NOTIFY wingsChanged)
     Q_PROPERTY(skerrow::CardFace card READ card NOTIFY wingsChanged)
@@ -119,6 +121,7 @@ public:
     void setDockEdge(std::optional<DockEdge> edge);
     void setEditing(bool editing);
     void setAwaitingPermission(bool awaiting);
+    void setKeysHelp(const QString& help);
     void setWantedMax(bool wantedMax);
     /// The background service's style in force, its picture (already decoded) and the dim laid over it.
     void setBackground(IslandBackground kind, const QImage& picture, double dim);
@@ -176,6 +179,7 @@ public:
     QString permissionText() const;
     QString dockLabel() const;
     QString openActionName() const;
+    QString keysHelp() const { return m_keysHelp; }
 
     ClosedWings wings() const { return m_wings; }
     /// The notification card under the notch; absent without one.
@@ -204,6 +208,7 @@ signals:
     void wingsChanged();
     void levelsChanged();
     void timerChanged();
+    void keysHelpChanged();
 
 private:
     /// The frame's input with the look's and the preferences' parts.
@@ -221,6 +226,7 @@ private:
     std::optional<DockEdge> m_dockEdge;
     bool m_editing = false;
     bool m_awaitingPermission = false;
+    QString m_keysHelp;
     bool m_wantedMax = false;
     IslandBackground m_background = IslandBackground::black;
     QImage m_picture;

@@ -1,6 +1,7 @@
 #include "Skerrow/Keys/HotkeyService.h"
 
 #include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Island/HotkeyValidation.h"
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QLoggingCategory>
@@ -25,6 +26,13 @@ HotkeyService::~HotkeyService()
 }
 
 std::string HotkeyService::heldElsewhereMessage() { return L("Já usado em \"%@\".", L("outro programa")); }
+
+std::string HotkeyService::heldElsewhereNote() const
+{
+    if (m_heldElsewhere.empty()) return {};
+    const auto& [action, combo] = *m_heldElsewhere.begin();
+    return HotkeyValidation::heldElsewhereNote(action, combo);
+}
 
 void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const std::set<HotkeyAction>& active)
 {

@@ -36,6 +36,9 @@ public:
     const std::map<HotkeyAction, KeyCombo>& heldElsewhere() const { return m_heldElsewhere; }
     /// What the user is told about an action whose combination another program holds.
     static std::string heldElsewhereMessage();
+    /// Where the user looks first (the first-open checklist, the closed island): the first action, in the
+    /// actions' order, whose combination another program holds, and where to choose another; empty for none.
+    std::string heldElsewhereNote() const;
 
 signals:
     void heldElsewhereChanged();

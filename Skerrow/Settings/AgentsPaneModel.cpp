@@ -235,6 +235,10 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
         hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {
         AgentConnectionRows::noteTrustedFoldersOnly(r);
     }
+    // A file with comments is never written: the row says so before anything is pressed.
+    if (agent == ConnectableAgent::gemini && m_gemini->hasComments()) {
+        AgentConnectionRows::noteComments(r, state(agent));
+    }
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/OnDeviceModel.h"
 #include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/OnboardingModel.h"
@@ -22,12 +23,15 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
       m_preferences(context.defaults),
       m_model(context.model),
       m_openModules(std::move(context.openModules)),
+      m_hotkeys(context.hotkeys),
+      m_openKeys(std::move(context.openKeys)),
       m_calendarAccess(m_calendar.access())
 {
     connect(&m_onboarding, &OnboardingModel::pageChanged, this, &FirstOpenCardModel::changed);
     connect(&m_claudeHooks, &ClaudeHookService::hooksInstalledChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
+    connect(&m_hotkeys, &HotkeyService::heldElsewhereChanged, this, &FirstOpenCardModel::changed);
     if (m_model) connect(m_model, &OnDeviceModel::stateChanged, this, &FirstOpenCardModel::changed);
     // The agenda's switch shows the calendar's access, which changes when a folder is chosen from anywhere.
     connect(&m_calendar, &CalendarService::changed, this, [this] {
@@ -66,6 +70,8 @@ QVariantList FirstOpenCardModel::rows() const
 }
 
 QString FirstOpenCardModel::note() const { return QString::fromStdString(m_onboarding.noteText().value_or("")); }
+
+QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.heldElsewhereNote()); }
 
 void FirstOpenCardModel::appeared()
 {
@@ -107,6 +113,11 @@ void FirstOpenCardModel::finish(bool completed) { m_island.finishFirstOpen(compl
 void FirstOpenCardModel::showModules()
 {
     if (m_openModules) m_openModules();
+}
+
+void FirstOpenCardModel::pickKeys()
+{
+    if (m_openKeys) m_openKeys();
 }
 
 }  // namespace skerrow

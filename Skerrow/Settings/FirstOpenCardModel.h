@@ -19,6 +19,7 @@ class OnboardingModel;
 class OnDeviceModel;
 class Preferences;
 class ClaudeHookService;
+class HotkeyService;
 
 /// The first-open checklist on Home: its rows and their switches, acting through the island, the walkthrough's
 /// model and the preferences.
@@ -36,18 +37,24 @@ public:
         OnDeviceModel* model = nullptr;
         /// Opens the settings window on its modules.
         std::function<void()> openModules;
+        /// The hotkeys, for those another program holds.
+        HotkeyService& hotkeys;
+        /// Opens the settings window where the hotkeys are chosen.
+        std::function<void()> openKeys;
     };
 
     explicit FirstOpenCardModel(Context context, QObject* parent = nullptr);
 
     QVariantList rows() const override;
     QString note() const override;
+    QString keysNote() const override;
     FirstOpenFacts facts() const;
 
     void appeared() override;
     void flip(const QString& item, bool on) override;
     void finish(bool completed) override;
     void showModules() override;
+    void pickKeys() override;
 
 private:
     void carryOut(const FirstOpenEffect::Any& effect);
@@ -59,6 +66,8 @@ private:
     Preferences& m_preferences;
     OnDeviceModel* const m_model;
     const std::function<void()> m_openModules;
+    HotkeyService& m_hotkeys;
+    const std::function<void()> m_openKeys;
     std::optional<FirstOpenItem> m_refused;
     /// The access the rows last showed.
     EventAccess m_calendarAccess;

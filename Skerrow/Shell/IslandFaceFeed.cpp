@@ -9,6 +9,7 @@
 #include "Skerrow/Island/BackgroundService.h"
 #include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
+#include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 
 namespace skerrow {
@@ -74,6 +75,12 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&model, &IslandModel::tabChanged, &face, refresh);
     QObject::connect(&model, &IslandModel::usageGlanceChanged, &face, refresh);
     QObject::connect(&services.sessions().permissions(), &PermissionDesk::pendingPermissionsChanged, &face, refresh);
+    // A keyboard user who cannot open the island hears why on the closed island itself.
+    const auto keys = [&face, &hotkeys = services.hotkeys()] {
+        face.setKeysHelp(QString::fromStdString(hotkeys.heldElsewhereNote()));
+    };
+    QObject::connect(&services.hotkeys(), &HotkeyService::heldElsewhereChanged, &face, keys);
+    keys();
     QObject::connect(&services.stayAwake(), &StayAwakeService::holdingChanged, &face, refresh);
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);
     QObject::connect(&services.audio(), &AudioTapService::levelsChanged, &face,

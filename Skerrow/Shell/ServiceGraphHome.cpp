@@ -441,6 +441,9 @@ FirstOpenCardModel& ServiceGraph::firstOpenCard(std::function<void()> openModule
         .defaults = m_preferences,
         .model = m_onDeviceModel.get(),
         .openModules = std::move(openModules),
+        .hotkeys = *m_hotkeys,
+        // The hotkeys are chosen on Geral.
+        .openKeys = [this] { openPreferencesSection(QStringLiteral("general")); },
     });
     return *m_firstOpenCard;
 }

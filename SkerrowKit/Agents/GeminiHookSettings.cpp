@@ -32,6 +32,14 @@ bool holdsHook(const json& groups, Test test)
     });
 }
 
+/// The settings as Gemini reads them, comments and all: a file the user edited by hand is read, though never
+/// written.
+std::optional<json> object(const Bytes& bytes)
+{
+    if (auto root = ClaudeHookSettings::object(bytes)) return root;
+    return bytes ? parseJSONObjectAllowingComments(*bytes) : std::nullopt;
+}
+
 const json* hooksObject(const std::optional<json>& root)
 {
     if (!root) return nullptr;
@@ -48,7 +56,7 @@ std::string command(std::string_view binaryPath)
 
 bool isInstalled(const Bytes& bytes)
 {
-    const auto root = ClaudeHookSettings::object(bytes);
+    const auto root = object(bytes);
     const json* hooks = hooksObject(root);
     return hooks && std::any_of(hooks->begin(), hooks->end(),
                                 [](const json& groups) { return holdsHook(groups, ClaudeHookSettings::isOurs); });
@@ -59,7 +67,7 @@ std::optional<std::string> namedHelper(const Bytes& bytes) { return ClaudeHookSe
 
 bool isDisabledInGemini(const Bytes& bytes)
 {
-    const auto root = ClaudeHookSettings::object(bytes);
+    const auto root = object(bytes);
     if (!root) return false;
     const auto config = root->find("hooksConfig");
     if (config == root->end() || !config->is_object()) return false;
@@ -74,7 +82,7 @@ bool isDisabledInGemini(const Bytes& bytes)
 
 bool runsOnlyInTrustedFolders(const Bytes& bytes)
 {
-    const auto root = ClaudeHookSettings::object(bytes);
+    const auto root = object(bytes);
     if (!root) return true;
     const auto security = root->find("security");
     if (security == root->end() || !security->is_object()) return true;
@@ -86,7 +94,7 @@ bool runsOnlyInTrustedFolders(const Bytes& bytes)
 
 bool isUpToDate(const Bytes& bytes, std::string_view command)
 {
-    const auto root = ClaudeHookSettings::object(bytes);
+    const auto root = object(bytes);
     const json* hooks = hooksObject(root);
     if (!hooks) return false;
     return std::all_of(GeminiHooks::events.begin(), GeminiHooks::events.end(), [&](std::string_view event) {

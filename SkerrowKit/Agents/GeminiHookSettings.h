@@ -9,7 +9,7 @@ namespace skerrow {
 /// Our hooks in Gemini CLI's settings file ("~/.gemini/settings.json"), edited on its bytes in memory (absent: no
 /// file): one group of ours first under each hook of `GeminiHooks::events`. A hook is ours when its command runs
 /// the helper by name, whatever its flag; every other member of the file stays, and "hooksConfig" is only read.
-/// Pure; any thread.
+/// The tests read a file with comments as Gemini does; `install` and `uninstall` refuse one. Pure; any thread.
 namespace GeminiHookSettings {
 
 using Bytes = std::optional<std::string>;

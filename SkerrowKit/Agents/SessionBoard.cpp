@@ -109,12 +109,16 @@ const std::string& SessionBoard::readyStep()
     return step;
 }
 
-SessionBoard::SessionBoard(const SessionBoard& other) : m_sessions(other.m_sessions) { reindex(); }
+SessionBoard::SessionBoard(const SessionBoard& other) : m_sessions(other.m_sessions), m_compactions(other.m_compactions)
+{
+    reindex();
+}
 
 SessionBoard& SessionBoard::operator=(const SessionBoard& other)
 {
     if (this != &other) {
         m_sessions = other.m_sessions;
+        m_compactions = other.m_compactions;
         reindex();
     }
     return *this;
@@ -170,6 +174,14 @@ void SessionBoard::apply(const AgentHookEvent& event, Date now)
         session.state = AgentState::idle;
         session.startedAt = now;
         session.updatedAt = now;
+    }
+    // Any other event of the session ends its compaction; a second one runs from now, and what showed before the
+    // first comes back at its end.
+    if (event.kind != Kind::preCompact) {
+        m_compactions.erase(event.sessionID);
+    } else {
+        m_compactions.try_emplace(event.sessionID, Compaction{now, session.state, session.step, session.waitReason})
+            .first->second.since = now;
     }
     if (!event.cwd.empty()) session.cwd = event.cwd;
     if (event.terminalAppID) session.terminalAppID = event.terminalAppID;
@@ -267,6 +279,7 @@ void SessionBoard::remove(std::string_view id)
     const auto found = m_sessions.find(std::string(id));
     if (found == m_sessions.end()) return;
     unlist(found->second);
+    m_compactions.erase(found->first);
     m_sessions.erase(found);
 }
 
@@ -278,8 +291,40 @@ void SessionBoard::prune(Date now)
             continue;
         }
         unlist(entry->second);
+        m_compactions.erase(entry->first);
         entry = m_sessions.erase(entry);
     }
+}
+
+std::vector<std::string> SessionBoard::endCompactions(Date now)
+{
+    std::vector<std::string> ended;
+    for (auto entry = m_compactions.begin(); entry != m_compactions.end();) {
+        const auto& [id, compaction] = *entry;
+        if (now < compaction.since + compactionBound) {
+            ++entry;
+            continue;
+        }
+        AgentSession& session = m_sessions.at(id);
+        unlist(session);
+        session.state = compaction.state;
+        session.step = compaction.step;
+        session.waitReason = compaction.waitReason;
+        list(session);
+        ended.push_back(id);
+        entry = m_compactions.erase(entry);
+    }
+    return ended;
+}
+
+std::optional<Date> SessionBoard::nextCompactionEnd() const
+{
+    std::optional<Date> next;
+    for (const auto& [id, compaction] : m_compactions) {
+        const Date end = compaction.since + compactionBound;
+        if (!next || end < *next) next = end;
+    }
+    return next;
 }
 
 std::vector<AgentSession> SessionBoard::ordered() const

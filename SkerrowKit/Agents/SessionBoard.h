@@ -19,6 +19,9 @@ class SessionBoard {
 public:
     /// Seconds of silence after which a session is pruned and its running subagents count as stale.
     static constexpr TimeInterval staleAfter = 1800;
+    /// Seconds a compaction shows at most: Gemini and Copilot send nothing once theirs is over, so the session
+    /// goes back to what it was then, unless an event of its own came first.
+    static constexpr TimeInterval compactionBound = 30;
     /// The step of a finished turn, "Pronto".
     static const std::string& readyStep();
 
@@ -40,6 +43,11 @@ public:
     void resume(const std::string& id, Date now);
     /// Keeps the sessions heard from less than `staleAfter` ago.
     void prune(Date now);
+    /// Every compaction that began `compactionBound` or more ago ends: its session gets back the state, step and
+    /// reason it had before. Gives the ids of those sessions.
+    std::vector<std::string> endCompactions(Date now);
+    /// When the earliest compaction still showing reaches its bound; nothing when none shows.
+    std::optional<Date> nextCompactionEnd() const;
 
     /// Waiting, then working, then idle; the latest update first within each, then by id.
     std::vector<AgentSession> ordered() const;
@@ -57,6 +65,13 @@ public:
     bool operator==(const SessionBoard& other) const { return m_sessions == other.m_sessions; }
 
 private:
+    /// A session compacting, and what it showed before.
+    struct Compaction {
+        Date since;
+        AgentState state = AgentState::idle;
+        std::string step;
+        std::optional<WaitReason> waitReason;
+    };
     struct Before {
         bool operator()(const AgentSession* a, const AgentSession* b) const { return before(*a, *b); }
     };
@@ -66,6 +81,8 @@ private:
     void reindex();
 
     std::map<std::string, AgentSession> m_sessions;
+    /// By session id, only while the step is the compaction's.
+    std::map<std::string, Compaction> m_compactions;
     /// The sessions of the map in attention order; each entry points into the map, whose nodes never move.
     std::set<const AgentSession*, Before> m_order;
     std::size_t m_waiting = 0;

@@ -205,6 +205,18 @@ void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder)
                  row.name, folder);
 }
 
+void noteComments(AgentConnectionRow& row, ConnectionState state)
+{
+    if (state == State::connected || state == State::disabledInAgent) {
+        std::erase(row.controls, Control::disconnect);
+        row.help += " " + L("O settings.json tem comentários, que gravar o arquivo apagaria: para desconectar, tire "
+                            "os hooks do Brimlet à mão.");
+        return;
+    }
+    row.help = L("O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria: tire os comentários "
+                 "para conectar por aqui, ou adicione os hooks à mão.");
+}
+
 ConnectionPreview preview(ConnectableAgent agent, bool repointing)
 {
     const std::string button = L(repointing ? "Apontar para este" : "Conectar");
@@ -227,7 +239,7 @@ ConnectionPreview preview(ConnectableAgent agent, bool repointing)
     case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote), button};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
-                L("Arquivo novo, só do Brimlet. Numa pasta do OpenCode ainda sem pacotes, também uma pasta "
+                L("Arquivo novo, só do Brimlet. Onde a pasta do OpenCode ainda não os tiver, também uma pasta "
                   "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
                   "plugins a cada início. Desconectar apaga o que o Brimlet criou."),
                 button};

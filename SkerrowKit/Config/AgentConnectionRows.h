@@ -76,6 +76,10 @@ void noteTrustedFoldersOnly(AgentConnectionRow& row);
 /// says the agent is not installed or has never run, and that connecting works once the folder is there.
 void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder);
 
+/// A Gemini row whose settings file holds comments, which a rewrite would drop, so the page writes nothing to it:
+/// hooks put in by hand are taken out by hand too, and any other state says why there is nothing to press.
+void noteComments(AgentConnectionRow& row, ConnectionState state);
+
 /// The headline, note and button of the agent's preview sheet; `repointing` when the sheet writes our hooks anew
 /// for this program in place of those for another.
 ConnectionPreview preview(ConnectableAgent agent, bool repointing = false);

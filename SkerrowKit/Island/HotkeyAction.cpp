@@ -53,7 +53,8 @@ KeyCombo defaultCombo(HotkeyAction action)
 {
     using M = KeyCombo::Modifier;
     switch (action) {
-    case HotkeyAction::toggleIsland: return {KeyCombo::space, {M::option}};
+    // Alt+Space is the window menu of most Linux desktops; Ctrl+Alt+Space they leave free.
+    case HotkeyAction::toggleIsland: return {KeyCombo::space, {M::control, M::option}};
     case HotkeyAction::approve: return {16, {M::option}};
     case HotkeyAction::deny: return {45, {M::option}};
     case HotkeyAction::dictate: return {9, {M::option}};

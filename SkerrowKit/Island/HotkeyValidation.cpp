@@ -56,6 +56,12 @@ std::string message(const Problem& problem)
     return L("Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita).");
 }
 
+std::string heldElsewhereNote(HotkeyAction action, const KeyCombo& combo)
+{
+    return L("O atalho %@ (%@) já é de outro programa. Escolha outro em Preferências › Geral.", combo.display(),
+             HotkeyActions::title(action));
+}
+
 std::map<HotkeyAction, KeyCombo> effective(const std::map<HotkeyAction, std::optional<std::string>>& stored)
 {
     std::map<HotkeyAction, KeyCombo> result;

@@ -40,6 +40,10 @@ std::optional<Problem> problem(const KeyCombo& combo, HotkeyAction action,
 
 std::string message(const Problem& problem);
 
+/// What the user is told, where they look first, about an action whose combination another program holds, and
+/// where to choose another.
+std::string heldElsewhereNote(HotkeyAction action, const KeyCombo& combo);
+
 /// The combination each action has, from the stored texts (an absent key or nothing means nothing stored).
 /// Walks the actions in `allCases` order: the earlier keeps a shared combination, and a combination with a
 /// problem never enters.

@@ -128,9 +128,15 @@ std::optional<nlohmann::json> parseJSONObject(std::string_view text)
 
 bool isJSONObjectWithComments(std::string_view text)
 {
-    if (nestsTooDeeply(text) || parseJSON(text)) return false;
-    const auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, /*ignore_comments=*/true);
-    return value.is_object();
+    return !parseJSON(text) && parseJSONObjectAllowingComments(text);
+}
+
+std::optional<nlohmann::json> parseJSONObjectAllowingComments(std::string_view text)
+{
+    if (nestsTooDeeply(text)) return std::nullopt;
+    auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, /*ignore_comments=*/true);
+    if (!value.is_object()) return std::nullopt;
+    return value;
 }
 
 std::optional<double> numberOrBoolean(const nlohmann::json& object, const char* key)

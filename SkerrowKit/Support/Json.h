@@ -31,6 +31,9 @@ std::optional<nlohmann::json> parseJSONObject(std::string_view text);
 /// left out, as some agents read their own settings.
 bool isJSONObjectWithComments(std::string_view text);
 
+/// The object that text holds, with or without comments, as such an agent reads it; nothing for anything else.
+std::optional<nlohmann::json> parseJSONObjectAllowingComments(std::string_view text);
+
 /// An object's member read as a number the way the usage servers' and logs' own decoders read one: a Boolean
 /// counts 1 or 0. Nothing when the value is no object, or the member is missing or of another type.
 std::optional<double> numberOrBoolean(const nlohmann::json& object, const char* key);

@@ -107,7 +107,7 @@ def unattended():
         closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=opened)
 
         # Opened by the toggle key.
-        run("xdotool", "key", "alt+space")
+        run("xdotool", "key", "ctrl+alt+space")
         opened, _ = app.wait_log(r"^expanded=1$", timeout=30, after=closed)
         answered_unattended(app, "alt+n", DENY, opened)
     # Opened on Home from the command line.

@@ -52,14 +52,16 @@ def answer(process, timeout=10):
 def hotkeys():
     with start() as app:
         # By default only the toggle is ours while nothing waits; the others reach whoever has the keyboard.
-        check(grabs("space", "y", "n", "v") == {"space"}, "grabs at rest: " + repr(grabs("space", "y", "n", "v")))
+        # The toggle is Ctrl+Alt+Space: Alt+Space stays the desktop's window menu.
+        at_rest = grabs("ctrl+space", "space", "y", "n", "v")
+        check(at_rest == {"ctrl+space"}, "grabs at rest: " + repr(at_rest))
         t = -1
-        key("alt+space")
+        key("ctrl+alt+space")
         t = expanded(app, 1, after=t)
-        key("alt+space")
+        key("ctrl+alt+space")
         t = expanded(app, 0, after=t)
         # Opened by its hotkey the island has the keyboard: Escape, typed as into any window, closes it.
-        key("alt+space")
+        key("ctrl+alt+space")
         t = expanded(app, 1, after=t)
         key("Escape")
         t = expanded(app, 0, after=t)
@@ -71,26 +73,27 @@ def hotkeys():
         wait_for(lambda: not grabs("y", "n"), 30, "approve and deny let go once the request is gone")
 
     with start(preferences={"hotkey.dictate": "option+9"}) as app:
-        check(grabs("space", "v") == {"space", "v"}, "the dictate key set by the user is grabbed")
+        check(grabs("ctrl+space", "v") == {"ctrl+space", "v"}, "the dictate key set by the user is grabbed")
     with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
         request = app.ask("p_ask_empty.Bash.json")
         time.sleep(1.0)
-        check(grabs("space", "y", "n", "v") == {"space"}, "the agents module off grabs no agent key")
+        check(grabs("ctrl+space", "y", "n", "v") == {"ctrl+space"}, "the agents module off grabs no agent key")
         request.kill()
 
     # A toggle moved onto Alt+Y takes it from approve, which comes later.
     with start(preferences={"hotkey.toggleIsland": "option+16"}) as app:
-        check(grabs("space", "y") == {"y"}, "the stored combination is grabbed instead of the default")
+        check(grabs("ctrl+space", "y") == {"y"}, "the stored combination is grabbed instead of the default")
         key("alt+y")
         expanded(app, 1, after=-1)
 
 
 def conflict():
-    holder = subprocess.Popen([probe, "hold", "space"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    holder = subprocess.Popen([probe, "hold", "ctrl+space"], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     try:
-        check(holder.stdout.readline().strip() == "holding", "the other client could not hold Alt+Space")
+        check(holder.stdout.readline().strip() == "holding", "the other client could not hold Ctrl+Alt+Space")
         with start() as app:
-            app.wait_log(r'Brimlet: atalho Alt\+Espaço \(toggleIsland\) não registrado: Já usado em "outro programa"\.')
+            app.wait_log(r'Brimlet: atalho Ctrl\+Alt\+Espaço \(toggleIsland\) não registrado: Já usado em "outro '
+                         r'programa"\.')
     finally:
         holder.stdin.close()
         holder.wait(timeout=5)

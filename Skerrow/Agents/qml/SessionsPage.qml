@@ -132,11 +132,29 @@ Item {
                     }
                 }
 
+                // The message field, which tells why a jump or a connection failed, is not under the strip.
+                Text {
+                    id: stripError
+                    objectName: "stripError"
+                    visible: root.state_ === "connectStrip" && text.length > 0
+                    width: parent.width
+                    leftPadding: 16
+                    rightPadding: 16
+                    text: root.page ? root.page.lastError : ""
+                    font: Theme.font.caption
+                    color: Theme.palette.danger
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                }
+
                 Item {
                     id: list
                     objectName: "sessionList"
                     width: parent.width
-                    height: parent.height - (strip.visible ? strip.height + 8 : 0) - (field.visible ? field.height + 8 : 0)
+                    height: parent.height - (strip.visible ? strip.height + 8 : 0)
+                            - (stripError.visible ? stripError.height + 8 : 0) - (field.visible ? field.height + 8 : 0)
 
                     IslandCard {
                         objectName: "rowsCard"

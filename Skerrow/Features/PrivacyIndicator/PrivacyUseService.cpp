@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +29,7 @@ PrivacyUseService::~PrivacyUseService()
 {
     cancel(m_settle);
     cancel(m_nextLook);
+    m_looks.waitForDone();
 }
 
 void PrivacyUseService::start()
@@ -98,7 +98,7 @@ void PrivacyUseService::cameraChanged()
     cancel(m_nextLook);
     m_looking = true;
     const int generation = m_generation;
-    QThreadPool::globalInstance()->start([held = m_context.cameraHeld, service = QPointer(this), generation] {
+    m_looks.start([held = m_context.cameraHeld, service = QPointer(this), generation] {
         const bool found = held && held();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [service, generation, found] {
             if (!service || service->m_generation != generation) return;

@@ -7,6 +7,7 @@
 #include "SkerrowKit/Support/Service.h"
 
 #include <QObject>
+#include <QThreadPool>
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,8 @@ private:
     bool m_cameraHeld = false;
     CancelAction m_settle;
     CancelAction m_nextLook;
+    /// The looks at the cameras; waited for before the service goes, so that none outlives what it calls.
+    QThreadPool m_looks;
     Liveness m_alive;
 };
 

@@ -255,6 +255,7 @@ Item {
         }
         Accessible.role: Accessible.Grouping
         Accessible.name: root.face ? root.face.openActionName : ""
+        Accessible.description: root.face ? root.face.keysHelp : ""
         Accessible.onPressAction: if (!root.expanded) root.clicked()
     }
 }

@@ -531,12 +531,23 @@ TEST(GeminiHookService, aSettingsFileWithCommentsIsLeftAsItIsAndSaysWhy)
               "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria. Nada foi alterado: tire os "
               "comentários ou adicione o hook à mão.");
     EXPECT_EQ(service.state(), GeminiHookService::State::unsupported);
+    EXPECT_TRUE(service.hasComments());
+
+    // Our hooks put in by hand beside the comments: connected, and still never written.
+    const std::string plain = GeminiHookSettings::install(std::nullopt, GeminiHookSettings::command(h.helper));
+    const std::string byHand = "// mine\n" + plain;
+    test::writeFile(file, byHand);
+    service.refresh();
+    EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+    EXPECT_TRUE(service.hasComments());
+    EXPECT_EQ(test::readFile(file), byHand);
 
     // Without them it connects as any other file.
     test::writeFile(file, "{\"theme\": \"Dracula\"}\n");
     service.install();
     EXPECT_TRUE(service.lastError().isEmpty());
     EXPECT_EQ(service.state(), GeminiHookService::State::connected);
+    EXPECT_FALSE(service.hasComments());
 }
 
 TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
@@ -635,13 +646,57 @@ TEST(OpenCodePluginService, aFolderWithoutPackagesGetsWhatOpenCodeChecksAndLoses
     test::writeFile(folder / "package-lock.json", "{\"lockfileVersion\":3}");
     service.uninstall();
     EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"node_modules", "package-lock.json"}));
+}
 
-    // A folder with packages of its own is left to OpenCode.
-    fs::remove_all(folder / "node_modules");
-    fs::remove(folder / "package-lock.json");
-    test::writeFile(folder / "package.json", "{\"dependencies\":{\"left-pad\":\"1\"}}");
-    service.install();
-    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"package.json", "plugins"}));
+// Whatever the folder holds, our plugin there must not set OpenCode installing: a package.json alone did (the
+// first model request came after 72.5 s offline). What is there stays as it is; only what is missing is made.
+TEST(OpenCodePluginService, whateverTheFolderHoldsOpenCodeFindsItsPackageInstalled)
+{
+    const std::string userPackage = "{\"dependencies\":{\"left-pad\":\"1\"}}";
+    const std::string userLock = "{\"lockfileVersion\":3,\"packages\":{\"\":{\"dependencies\":"
+                                 "{\"@opencode-ai/plugin\":\"1.19.5\"}}}}";
+    const struct {
+        const char* name;
+        bool package, modules, lock;
+    } cases[] = {
+        {"a package.json", true, false, false},
+        {"a package.json and its packages", true, true, false},
+        {"packages without a lock", false, true, false},
+        {"everything OpenCode installed", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Home h;
+        const fs::path folder = h.root / "config" / "opencode";
+        fs::create_directories(folder);
+        if (c.package) test::writeFile(folder / "package.json", userPackage);
+        if (c.modules) test::writeFile(folder / "node_modules" / "left-pad" / "index.js", "");
+        if (c.lock) test::writeFile(folder / "package-lock.json", userLock);
+        OpenCodePluginService service(h.context());
+        service.install();
+        ASSERT_EQ(service.state(), OwnHookFileService::State::connected);
+
+        // OpenCode's check: a node_modules folder, and a lock that lists its package.
+        EXPECT_TRUE(fs::is_directory(folder / "node_modules"));
+        const json lock = json::parse(test::readFile(folder / "package-lock.json"));
+        EXPECT_TRUE(lock["packages"][""]["dependencies"].contains("@opencode-ai/plugin"));
+        if (c.package) {
+            EXPECT_EQ(test::readFile(folder / "package.json"), userPackage);
+        }
+        if (c.modules) {
+            EXPECT_TRUE(fs::exists(folder / "node_modules" / "left-pad" / "index.js"));
+        }
+        if (c.lock) {
+            EXPECT_EQ(test::readFile(folder / "package-lock.json"), userLock);
+        }
+
+        // Disconnecting takes back only what was made.
+        service.uninstall();
+        EXPECT_EQ(fs::exists(folder / "node_modules"), c.modules);
+        EXPECT_EQ(fs::exists(folder / "package-lock.json"), c.lock);
+        EXPECT_EQ(fs::exists(folder / "package.json"), c.package);
+        EXPECT_FALSE(fs::exists(folder / "plugins"));
+    }
 }
 
 TEST(AgentHookServices, aFileOfOurNameThatIsNotOursIsNeverTouched)

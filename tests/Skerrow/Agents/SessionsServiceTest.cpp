@@ -12,6 +12,8 @@
 #include "tests/support/ServedExchange.h"
 #include "tests/support/TestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -725,4 +727,42 @@ TEST_F(SessionsServiceTest, demonstrationDataStandsInUntilTheNextPublish)
     EXPECT_TRUE(desk.pendingPermissions().empty());
     EXPECT_FALSE(service.needsAttention());
     EXPECT_FALSE(service.isWorking());
+}
+
+// Neither Gemini nor Copilot says when a compaction the user asked for is over: the session's next event ends
+// it, and so does its bound.
+TEST_F(SessionsServiceTest, aCompactionEndsWithTheSessionsNextEventOrItsBound)
+{
+    service.start();
+    const auto gemini = [&](const std::string& name, const char* trigger = nullptr) {
+        nlohmann::json payload = nlohmann::json::parse(test::readFixture("other-agents/gemini/events/" + name));
+        if (trigger) payload["trigger"] = trigger;
+        auto child = runHelper(payload.dump(), {"--gemini"});
+        finish(*child);
+    };
+    const std::string id = "gemini-00164548-27a5-4b96-a0b2-0b26abb5c449";
+    gemini("SessionStart.tui.json");
+    gemini("BeforeAgent.tui.json");
+    gemini("AfterAgent.tui.json");
+    ASSERT_TRUE(test::waitUntil([&] { return session(id) && session(id)->step == "Pronto"; }));
+
+    // "/compress", even when Gemini finds nothing worth compressing.
+    gemini("PreCompress.tui.json", "manual");
+    ASSERT_TRUE(test::waitUntil([&] { return session(id)->step == "Compactando o contexto"; }));
+    EXPECT_TRUE(service.isWorking());
+    scheduler.advance(SessionBoard::compactionBound - 1);
+    EXPECT_EQ(session(id)->step, "Compactando o contexto");
+    scheduler.advance(1);
+    EXPECT_EQ(session(id)->step, "Pronto");
+    EXPECT_EQ(session(id)->state, AgentState::idle);
+    EXPECT_FALSE(service.isWorking());
+
+    // A prompt right after it: the bound leaves the new turn alone.
+    gemini("PreCompress.tui.json", "manual");
+    ASSERT_TRUE(test::waitUntil([&] { return session(id)->step == "Compactando o contexto"; }));
+    gemini("BeforeAgent.tui.json");
+    ASSERT_TRUE(test::waitUntil([&] { return session(id)->step == "Pensando…"; }));
+    scheduler.advance(SessionBoard::compactionBound);
+    EXPECT_EQ(session(id)->step, "Pensando…");
+    EXPECT_TRUE(service.isWorking());
 }

@@ -102,6 +102,29 @@ TEST_F(SessionsViewsTest, eachPageShowsItsOwnPartsWithoutWarnings)
     expectNoWarnings();
 }
 
+// Under the connect strip there is no message field: a jump that cannot happen says why all the same.
+TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
+{
+    service.focus = [this](const TerminalJump::Target&) {
+        ++jumps;
+        return false;
+    };
+    addSession("s1", "/tmp/loja");
+    ASSERT_TRUE(show());
+    settle();
+    ASSERT_TRUE(shown(item("connectStripCard")));
+    EXPECT_FALSE(shown(item("stripError")));
+    page.jump("s1");
+    ASSERT_TRUE(test::waitUntil([&] { return shown(item("stripError")); }));
+    EXPECT_EQ(item("stripError")->property("text").toString(), "Nenhum terminal conhecido para esta sessão.");
+
+    page.installHooks();
+    settle();
+    EXPECT_FALSE(shown(item("stripError"))) << "the field shows it once it is there";
+    EXPECT_TRUE(shown(item("messageField")));
+    expectNoWarnings();
+}
+
 TEST_F(SessionsViewsTest, theWaitingPageAndItsTexts)
 {
     page.installHooks();

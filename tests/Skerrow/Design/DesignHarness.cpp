@@ -3,7 +3,9 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,10 @@ void DesignHarness::shot(const QString& name)
 
 QPoint sceneAt(const QQuickItem* item, double fx, double fy)
 {
+    // Positioners move their items at a shown window's next polish: the point is read once that has run.
+    if (QQuickWindow* window = item->window(); window && window->isExposed()) {
+        EXPECT_TRUE(waitUntil([window] { return !QQuickTest::qIsPolishScheduled(window); }));
+    }
     return item->mapToScene(QPointF(item->width() * fx, item->height() * fy)).toPoint();
 }
 

@@ -91,17 +91,17 @@ TEST_F(IslandKeysTest, approveAndDenyAreGrabbedOnlyWhileARequestWaitsAndTheAgent
     const auto model = makeModel();
     PendingPermission request;
     request.id = "r1";
-    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
+    EXPECT_EQ(grabs->held, (Held{"control+option+49", "option+9"}));
 
     emit model.services().sessions().permissions().pendingPermissionsChanged({request});
-    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9", "option+16", "option+45"}));
+    EXPECT_EQ(grabs->held, (Held{"control+option+49", "option+9", "option+16", "option+45"}));
     emit model.services().sessions().permissions().pendingPermissionsChanged({});
-    EXPECT_EQ(grabs->held, (Held{"option+49", "option+9"}));
+    EXPECT_EQ(grabs->held, (Held{"control+option+49", "option+9"}));
 
     preferences.set("module.agents", false);
     model.services().applyPreferences();
     emit model.services().sessions().permissions().pendingPermissionsChanged({request});
-    EXPECT_EQ(grabs->held, Held{"option+49"});
+    EXPECT_EQ(grabs->held, Held{"control+option+49"});
 }
 
 TEST_F(IslandKeysTest, theStoredCombinationsDecideAndTheEarlierActionKeepsAClash)
@@ -128,7 +128,7 @@ TEST_F(IslandKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOnes)
     EXPECT_TRUE(grabs->held.empty());
     grabs->takeCalls();
 
-    preferences.set("hotkey.toggleIsland", "control+option+49");
+    preferences.set("hotkey.toggleIsland", "option+49");
     model.services().applyPreferences();
     PendingPermission request;
     request.id = "r1";
@@ -136,7 +136,7 @@ TEST_F(IslandKeysTest, aRecordingReleasesEveryHotkeyAndItsEndTakesTheNewOnes)
     EXPECT_TRUE(grabs->takeCalls().empty()) << "nothing is grabbed while a combination is recorded";
 
     emit notifications.hotkeyRecording(false);
-    EXPECT_EQ(grabs->held, Held{"control+option+49"}) << "the end looks at the requests that really wait";
+    EXPECT_EQ(grabs->held, Held{"option+49"}) << "the end looks at the requests that really wait";
 }
 
 TEST_F(IslandKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
@@ -149,11 +149,11 @@ TEST_F(IslandKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
     int manualHides = 0;
     model->onToggleManualHide = [&] { ++manualHides; };
 
-    grabs->press("option+49");
+    grabs->press("control+option+49");
     EXPECT_TRUE(model->intent().expanded());
     EXPECT_EQ(keyboard, std::vector<bool>{true});
     model->setPinned(true);
-    grabs->press("option+49");
+    grabs->press("control+option+49");
     EXPECT_FALSE(model->intent().expanded());
     EXPECT_FALSE(model->pinned());
 
@@ -166,7 +166,7 @@ TEST_F(IslandKeysTest, islandHotkeysOpenCloseAndHideItUnlessItIsConcealed)
     model->intent().close();
 
     model->setConcealed(true);
-    grabs->press("option+49");
+    grabs->press("control+option+49");
     grabs->press("option+command+22");
     EXPECT_FALSE(model->intent().expanded());
     grabs->press("control+option+4");

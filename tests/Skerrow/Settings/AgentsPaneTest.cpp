@@ -264,6 +264,30 @@ TEST_F(AgentsPaneTest, aConnectedGeminiSaysItsHooksRunOnlyInTrustedFolders)
     EXPECT_EQ(readFile(file), off);
 }
 
+TEST_F(AgentsPaneTest, aGeminiFileWithCommentsSaysWhyBeforeAnythingIsPressed)
+{
+    const fs::path file = home() / ".gemini" / "settings.json";
+    writeFile(file, "// mine\n{\"theme\": \"Default\"}\n");
+    harness.open("agents");
+    const QString why = "O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria: tire os "
+                        "comentários para conectar por aqui, ou adicione os hooks à mão.";
+    ASSERT_TRUE(waitUntil([&] { return help("gemini") == why; })) << help("gemini").toStdString();
+    EXPECT_FALSE(control("gemini", "connect")->isVisible());
+
+    // Our hooks added by hand, comments and all, read as connected; taking them out is left to the hand too.
+    const std::string byHand = "// mine\n" + GeminiHookSettings::install(
+                                                 std::nullopt, GeminiHookSettings::command(BRIMLET_HOOK_PATH));
+    writeFile(file, byHand);
+    harness.open("general");
+    harness.open("agents");
+    ASSERT_TRUE(waitUntil([&] { return help("gemini").startsWith("Conectado: hooks em ~/.gemini/settings.json."); }))
+        << help("gemini").toStdString();
+    EXPECT_TRUE(help("gemini").endsWith("para desconectar, tire os hooks do Brimlet à mão."));
+    EXPECT_FALSE(control("gemini", "disconnect")->isVisible());
+    EXPECT_FALSE(control("gemini", "connect")->isVisible());
+    EXPECT_EQ(readFile(file), byHand);
+}
+
 TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
 {
     harness.open("agents");

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <filesystem>
 
@@ -92,6 +93,21 @@ TEST_F(FeaturePagesViewTest, theClosedIslandRowsFollowTheBarStyleAndTheGlanceSwi
     EXPECT_EQ(prefs.object("audioVisualizer"), "allowed");
     click(item("switch-audioVisualizer"));
     EXPECT_EQ(prefs.object("audioVisualizer"), "declined");
+}
+
+// A column moves its rows at the window's next polish: a click right after rows above hide still lands on its
+// target, however late that polish comes.
+TEST_F(FeaturePagesViewTest, aClickRightAfterTheRowsAboveHideLandsOnItsTarget)
+{
+    harness.open("closedIsland");
+    // Two rows above go, as a choice of the bar's style takes them away (each row holds its picker in the row of
+    // its controls); the rows below move only later.
+    for (const char* picker : {"picker-miniNotchSize", "picker-miniNotchBorder"}) {
+        item(picker)->parentItem()->parentItem()->setVisible(false);
+    }
+    ASSERT_TRUE(QQuickTest::qIsPolishScheduled(harness.window().window())) << "the rows below have not moved yet";
+    click(findItem(item("segments-usageGlanceStyle"), "segment-2"));
+    EXPECT_EQ(prefs.object("usageGlanceStyle"), "barras");
 }
 
 TEST_F(FeaturePagesViewTest, theAppearancePageShowsThePictureRowOnlyForAPicture)

@@ -478,9 +478,9 @@ TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
 {
     HotkeysFixture keys(store);
     const QStringList fresh = keys.labels();
-    EXPECT_EQ(fresh.mid(0, 3), (QStringList{"Alt+Espaço", "Alt+Y", "Alt+N"}));
+    EXPECT_EQ(fresh.mid(0, 3), (QStringList{"Ctrl+Alt+Espaço", "Alt+Y", "Alt+N"}));
     EXPECT_EQ(fresh.mid(3).count("Desligado"), 9);
-    EXPECT_EQ(keys.section.rows()[0].toMap().value("menuTitle"), "Voltar ao padrão (Alt+Espaço)");
+    EXPECT_EQ(keys.section.rows()[0].toMap().value("menuTitle"), "Voltar ao padrão (Ctrl+Alt+Espaço)");
     EXPECT_EQ(keys.section.rows()[3].toMap().value("menuTitle"), "Ligar (Alt+V)");
 
     keys.section.start("approve");
@@ -495,7 +495,7 @@ TEST_F(SettingsModelsTest, theHotkeysSectionRecordsChecksAndStoresACombination)
         {16, {}, "Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita)."},
         {16, {Mod::shift}, "Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita)."},
         {49, {Mod::command}, "Esse atalho já é do sistema (busca do sistema)."},
-        {49, {Mod::option}, "Já usado em \"Abrir e fechar a ilha\"."},
+        {49, {Mod::control, Mod::option}, "Já usado em \"Abrir e fechar a ilha\"."},
     };
     for (const Press& press : refused) {
         SCOPED_TRACE(press.problem);
@@ -537,7 +537,7 @@ TEST_F(SettingsModelsTest, theHotkeysMenuTurnsActionsOnAndOffAndAHeldCombination
     EXPECT_EQ(keys.labels()[0], "Desligado");
     keys.section.useDefault("toggleIsland");
     EXPECT_FALSE(prefs.object("hotkey.toggleIsland")) << "the factory combination is the missing key";
-    EXPECT_EQ(keys.labels()[0], "Alt+Espaço");
+    EXPECT_EQ(keys.labels()[0], "Ctrl+Alt+Espaço");
 
     prefs.set("hotkey.tabHome", "option+9");
     keys.section.useDefault("dictate");
@@ -554,7 +554,7 @@ TEST_F(SettingsModelsTest, theHotkeysMenuTurnsActionsOnAndOffAndAHeldCombination
     EXPECT_FALSE(prefs.object("hotkey.toggleIsland"));
     EXPECT_EQ(keys.section.problem(), "Já usado em \"outro programa\".");
     EXPECT_EQ(keys.section.recording(), "");
-    EXPECT_EQ(keys.labels()[0], "Alt+Espaço");
+    EXPECT_EQ(keys.labels()[0], "Ctrl+Alt+Espaço");
     EXPECT_EQ(test::takeWarnings().size(), 1) << "the refused grab is logged";
 }
 

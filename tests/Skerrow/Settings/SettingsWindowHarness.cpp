@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 
@@ -117,9 +118,11 @@ void click(QQuickItem* item)
     ASSERT_TRUE(item);
     const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)); };
     // A page still laying out has a short content height that holds the scroll back: ask again until the item
-    // is in the window.
+    // is in the window. A column moves its rows only at the window's next polish, not when one of them shows or
+    // hides, so the point is taken once nothing waits to be laid out.
     ASSERT_TRUE(waitUntil([&] {
         reveal(item);
+        if (QQuickTest::qIsPolishScheduled(item->window())) return false;
         const QPointF at = centre();
         return at.x() >= 0 && at.y() >= 0 && at.x() < item->window()->width() && at.y() < item->window()->height();
     })) << item->objectName().toStdString()

@@ -1,14 +1,17 @@
 #include "Skerrow/Agents/ClaudeHookService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
+#include "Skerrow/Island/IslandFace.h"
 #include "Skerrow/Island/IslandModel.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
+#include "Skerrow/Shell/IslandFaceFeed.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/Skerrow/Island/TestIsland.h"
 #include "tests/Skerrow/Shell/LaunchedApp.h"
+#include "tests/support/FakeKeyGrabs.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/TestSupport.h"
 
@@ -242,4 +245,40 @@ TEST_F(FirstOpenCardBroughtBackTest, theSettingsShowItAgainOnAnOpenHome)
     click(item("firstOpenNotNow"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "dismissed"; }));
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "dismissed");
+}
+
+// The island's key held by another program leaves a keyboard user no way in: the checklist and the closed island
+// say which key and where to choose another, before anyone looks on stderr or on Geral.
+class FirstOpenKeysTest : public test::IslandGraphTest {};
+
+TEST_F(FirstOpenKeysTest, aHotkeyAnotherProgramHoldsIsToldWhereTheUserLooksFirst)
+{
+    auto grabs = std::make_shared<test::FakeKeyGrabs>();
+    grabs->heldByOthers = {"control+option+49"};
+    ServiceGraph::Context context = test::graphContext(preferences, notifications, scheduler);
+    context.keyGrabs = grabs;
+    test::TestIsland island{std::make_unique<ServiceGraph>(std::move(context))};
+    island.graph->startServices();
+    island->decideFirstOpen(true);
+    QStringList opened;
+    island.services().openPreferencesSection = [&opened](const QString& section) { opened << section; };
+    FirstOpenCardModel& card = island.services().firstOpenCard([] {});
+    IslandFace face(preferences, nullptr);
+    feedFace(face, island.services());
+
+    const QString note = "O atalho Ctrl+Alt+Espaço (Abrir e fechar a ilha) já é de outro programa. Escolha outro em "
+                         "Preferências › Geral.";
+    EXPECT_EQ(card.keysNote(), note);
+    EXPECT_EQ(face.keysHelp(), note);
+    EXPECT_EQ(test::takeWarnings().size(), 1) << "stderr has it too";
+    card.pickKeys();
+    EXPECT_EQ(opened, QStringList{"general"});
+
+    // Another one chosen and taken: both say nothing more.
+    QSignalSpy changed(&card, &FirstOpenChecklist::changed);
+    preferences.set("hotkey.toggleIsland", "option+16");
+    island.services().applyPreferences();
+    EXPECT_TRUE(card.keysNote().isEmpty());
+    EXPECT_TRUE(face.keysHelp().isEmpty());
+    EXPECT_GE(changed.count(), 1);
 }

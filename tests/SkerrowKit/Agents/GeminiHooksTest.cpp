@@ -242,3 +242,24 @@ TEST(GeminiHookSettings, folderTrustIsOnUnlessGeminisSettingsTurnItOff)
             << c.settings.value_or("none");
     }
 }
+
+// Gemini reads its settings with comments: what they say counts, though the file is never written.
+TEST(GeminiHookSettings, aFileWithCommentsIsReadAsGeminiReadsIt)
+{
+    const std::string plain = GeminiHookSettings::install(std::nullopt, command);
+    const std::string byHand = "// mine\n" + plain.substr(0, plain.size() - 2) + "  /* ours too */\n}\n";
+    ASSERT_FALSE(json::accept(byHand));
+    EXPECT_TRUE(GeminiHookSettings::isInstalled(byHand));
+    EXPECT_TRUE(GeminiHookSettings::isUpToDate(byHand, command));
+    EXPECT_FALSE(GeminiHookSettings::isUpToDate(byHand, GeminiHookSettings::command("/elsewhere/brimlet-hook")));
+
+    const std::string off = "{\n  // no hooks for now\n  \"hooksConfig\": {\"disabled\": [\"brimlet\"]},\n" +
+                            plain.substr(plain.find('"'));
+    EXPECT_TRUE(GeminiHookSettings::isDisabledInGemini(off));
+    EXPECT_FALSE(GeminiHookSettings::runsOnlyInTrustedFolders(
+        "{\"security\": {\"folderTrust\": {\"enabled\": false /* mine */}}}"));
+
+    EXPECT_FALSE(GeminiHookSettings::isInstalled("// mine\n{\"theme\": \"Dracula\"}"));
+    EXPECT_ANY_THROW(GeminiHookSettings::install(byHand, command)) << "comments are never written over";
+    EXPECT_ANY_THROW(GeminiHookSettings::uninstall(byHand));
+}

@@ -440,3 +440,45 @@ TEST(SessionBoard, aSubagentTheAgentBackgroundedRunsPastTheTurnUntilItsOwnStop)
     EXPECT_EQ(states, (std::vector<State>{State::running, State::running, State::running, State::done}));
     EXPECT_EQ(only(board).subagents[0].endedAt, t0 + 3);
 }
+
+// No agent but Claude Code says when a compaction is over: the session's next event ends it, or the bound
+// brings back what it showed before.
+TEST(SessionBoard, aCompactionEndsWithTheNextEventOrItsBound)
+{
+    const TimeInterval bound = SessionBoard::compactionBound;
+    SessionBoard board;
+    board.apply(hookEvent(Kind::stop, "asked"), t0);
+    board.apply(hookEvent(Kind::preCompact, "asked"), t0 + 5);
+    board.apply(hookEvent(Kind::userPromptSubmit, "turn"), t0);
+    board.apply(hookEvent(Kind::preCompact, "turn"), t0 + 10);
+    board.apply(hookEvent(Kind::preCompact, "ended"), t0);
+    board.apply(hookEvent(Kind::sessionEnd, "ended"), t0 + 1);
+    EXPECT_EQ(board.nextCompactionEnd(), t0 + 5 + bound);
+    EXPECT_TRUE(board.endCompactions(t0 + 4 + bound).empty());
+    EXPECT_EQ(board.session("asked")->step, "Compactando o contexto");
+
+    // A copy carries the compactions with it.
+    SessionBoard copy = board;
+    EXPECT_EQ(copy.endCompactions(t0 + 5 + bound), std::vector<std::string>{"asked"});
+    EXPECT_EQ(copy.session("asked")->state, AgentState::idle);
+    EXPECT_EQ(copy.session("asked")->step, "Pronto");
+    EXPECT_EQ(copy.session("asked")->updatedAt, t0 + 5) << "nothing was heard";
+    EXPECT_EQ(copy.nextCompactionEnd(), t0 + 10 + bound);
+    EXPECT_TRUE(copy.isWorking());
+
+    // The next event ends one at once; a second compaction restarts the bound and keeps what showed first.
+    board.apply(hookEvent(Kind::preToolUse, "asked", "Read"), t0 + 6);
+    board.apply(hookEvent(Kind::preCompact, "turn"), t0 + 20);
+    EXPECT_EQ(board.nextCompactionEnd(), t0 + 20 + bound);
+    EXPECT_EQ(board.endCompactions(t0 + 20 + bound), std::vector<std::string>{"turn"});
+    EXPECT_EQ(board.session("turn")->state, AgentState::working);
+    EXPECT_EQ(board.session("turn")->step, "Pensando…");
+    EXPECT_EQ(board.session("asked")->step, "Lendo um arquivo");
+    EXPECT_FALSE(board.nextCompactionEnd());
+
+    // A session pruned or removed while compacting leaves nothing to end.
+    board.apply(hookEvent(Kind::preCompact, "asked"), t0 + 30);
+    board.remove("asked");
+    EXPECT_FALSE(board.nextCompactionEnd());
+    EXPECT_TRUE(board.endCompactions(t0 + 1000).empty());
+}

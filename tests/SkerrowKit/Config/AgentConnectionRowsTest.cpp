@@ -152,3 +152,25 @@ TEST(AgentConnectionRows, hooksThatRunAnotherProgramOfferToPointAtThisOne)
     EXPECT_EQ(describe(withoutHelper.controls), "disconnect") << "no helper here to point at";
     EXPECT_NE(withoutHelper.help.find(moved.named), std::string::npos);
 }
+
+// A Gemini file with comments is never written: its row offers nothing that writes, and says why.
+TEST(AgentConnectionRows, aGeminiFileWithCommentsOffersNothingThatWrites)
+{
+    const struct {
+        State state;
+        const char* controls;
+        bool connectedHelp;
+    } cases[] = {
+        {State::manual, "manual", false},
+        {State::connected, "", true},
+        {State::disabledInAgent, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.controls);
+        AgentConnectionRow row = AgentConnectionRows::row(Agent::gemini, c.state, "", true);
+        AgentConnectionRows::noteComments(row, c.state);
+        EXPECT_EQ(describe(row.controls), c.controls);
+        EXPECT_NE(row.help.find("comentários"), std::string::npos) << row.help;
+        EXPECT_EQ(row.help.starts_with("Conectado:"), c.connectedHelp) << row.help;
+    }
+}

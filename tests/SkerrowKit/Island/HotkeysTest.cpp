@@ -36,7 +36,7 @@ TEST(HotkeyAction, tableOfActions)
         bool pending;
     };
     const Row rows[] = {
-        {A::toggleIsland, "toggleIsland", "Abrir e fechar a ilha", std::nullopt, "Alt+Espaço", false, false},
+        {A::toggleIsland, "toggleIsland", "Abrir e fechar a ilha", std::nullopt, "Ctrl+Alt+Espaço", false, false},
         {A::approve, "approve", "Permitir o pedido do agente", std::nullopt, "Alt+Y", false, true},
         {A::deny, "deny", "Negar o pedido do agente", std::nullopt, "Alt+N", false, true},
         {A::dictate, "dictate", "Falar uma tarefa para um agente", std::nullopt, "Alt+V", true, false},
@@ -187,24 +187,31 @@ TEST(HotkeyValidation, effectiveCombinations)
         std::map<A, std::string> expected;
     };
     const std::map<A, std::string> defaults = {
-        {A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}};
+        {A::toggleIsland, "Ctrl+Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}};
     const Row rows[] = {
         {"nothing stored", {}, defaults},
         {"stored nothing counts as missing", {{A::toggleIsland, std::nullopt}}, defaults},
         {"empty text switches off", {{A::toggleIsland, ""}}, {{A::approve, "Alt+Y"}, {A::deny, "Alt+N"}}},
         {"unparsable text gives the default, also when off by default",
          {{A::tabHome, "garbage"}},
-         {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}, {A::tabHome, "Alt+Super+1"}}},
+         {{A::toggleIsland, "Ctrl+Alt+Espaço"},
+          {A::approve, "Alt+Y"},
+          {A::deny, "Alt+N"},
+          {A::tabHome, "Alt+Super+1"}}},
+        // Alt+Space, the default once, is the window menu of most desktops: one stored stays the user's choice.
+        {"a stored combination stays, the former default too",
+         {{A::toggleIsland, "option+49"}},
+         {{A::toggleIsland, "Alt+Espaço"}, {A::approve, "Alt+Y"}, {A::deny, "Alt+N"}}},
         {"a reassigned combination leaves the later action without one",
          {{A::toggleIsland, "option+16"}},
          {{A::toggleIsland, "Alt+Y"}, {A::deny, "Alt+N"}}},
-        {"the earlier action keeps a shared combination", {{A::dictate, "option+49"}}, defaults},
+        {"the earlier action keeps a shared combination", {{A::dictate, "control+option+49"}}, defaults},
         {"reserved and modifier-less combinations never enter",
          {{A::toggleIsland, "command+49"}, {A::approve, "shift+49"}, {A::deny, "49"}},
          {}},
         {"switched on by the user",
          {{A::hideIsland, "control+option+4"}, {A::tabShortcuts, "option+command+26"}},
-         {{A::toggleIsland, "Alt+Espaço"},
+         {{A::toggleIsland, "Ctrl+Alt+Espaço"},
           {A::approve, "Alt+Y"},
           {A::deny, "Alt+N"},
           {A::hideIsland, "Ctrl+Alt+H"},

@@ -11,6 +11,8 @@ Item {
     readonly property var checklist: model && model.pages ? model.pages.firstOpen : null
     readonly property var rows: checklist ? checklist.rows : []
     readonly property string note: checklist ? checklist.note : ""
+    // A hotkey another program holds: told here, where the user looks first; a click leads to choosing another.
+    readonly property string keysNote: checklist ? checklist.keysNote : ""
     readonly property real columnWidth: (width - 32 - 12) / 2
 
     // The permission states are read afresh each time the card comes on screen.
@@ -52,15 +54,23 @@ Item {
                 anchors.right: buttons.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                visible: card.note !== ""
-                text: card.note
+                visible: text !== ""
+                text: card.note !== "" && card.keysNote !== "" ? card.note + " " + card.keysNote
+                                                               : card.note + card.keysNote
                 textFormat: Text.PlainText
                 font: Theme.font.caption
                 color: Theme.palette.warning
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.WordWrap
-                maximumLineCount: 2
+                maximumLineCount: 3
                 elide: Text.ElideRight
+                Accessible.role: card.keysNote !== "" ? Accessible.Button : Accessible.StaticText
+                Accessible.name: text
+                Accessible.onPressAction: if (card.keysNote !== "") card.checklist.pickKeys()
+                TapHandler {
+                    enabled: card.keysNote !== ""
+                    onTapped: card.checklist.pickKeys()
+                }
             }
             Row {
                 id: buttons

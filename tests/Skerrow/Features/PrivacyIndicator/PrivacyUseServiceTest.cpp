@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -210,4 +212,29 @@ TEST(PrivacyUseService, looksAtTheCamerasOnlyWhileStarted)
     EXPECT_EQ(f.scheduler.pending(), 0u);
     f.scheduler.advance(10);
     EXPECT_EQ(f.looks, 3u);
+}
+
+// A look still running when the service goes would call into what its owner has already let go (another test's
+// counter, under load): the service waits for it.
+TEST(PrivacyUseService, aLookAtTheCamerasEndsBeforeTheServiceGoes)
+{
+    TempHome home;
+    ManualScheduler scheduler;
+    std::atomic<bool> looking = false;
+    std::atomic<bool> ended = false;
+    auto service = std::make_unique<PrivacyUseService>(PrivacyUseService::Context{
+        .scheduler = scheduler,
+        .cameraHeld =
+            [&] {
+                looking = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ended = true;
+                return false;
+            },
+        .ownPID = getpid(),
+    });
+    service->start();
+    ASSERT_TRUE(waitUntil([&] { return looking.load(); }));
+    service.reset();
+    EXPECT_TRUE(ended);
 }
