@@ -11,6 +11,7 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalHttpsServer.h"
+#include "tests/support/MemorySecretStore.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/QtTestSupport.h"
@@ -412,6 +413,57 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
         EXPECT_FALSE(warning.contains(QString::fromStdString(topic))) << "a secret was logged";
         ADD_FAILURE() << warning.toStdString();
     }
+}
+
+// Without a keyring to keep them, a generated topic is no wrong input: the mark says what is missing and that
+// nothing was kept.
+TEST(PhonePushSection, aKeyringOutOfReachIsNeverTheUsersInput)
+{
+    MemorySecretStore secrets;
+    SettingsWindowHarness harness(&secrets);
+    ASSERT_TRUE(waitUntil([&] { return harness.phonePush().credentialsLoaded(); }));
+    harness.open("agents");
+    auto* pane = qobject_cast<AgentsPaneModel*>(harness.model().pane());
+    ASSERT_TRUE(pane);
+    PhonePushSectionModel& push = *pane->phonePush();
+    QQuickItem* page = harness.page();
+    click(findItem(page, "switch-phonePushEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "phonePushFields")->isVisible(); }));
+    click(findItem(page, "generateTopic"));
+    ASSERT_TRUE(PhonePush::isValidTopic(push.topic().toStdString()));
+
+    const struct {
+        SecretStore::Status trouble;
+        const char* mark;
+        QString text;
+    } cases[] = {
+        {SecretStore::Status::unavailable, "unavailable",
+         "O chaveiro do sistema não está rodando ou está trancado. Nada foi salvo."},
+        {SecretStore::Status::failed, "failed", "O chaveiro do sistema recusou a mudança. Nada foi salvo."},
+    };
+    QQuickItem* mark = findItem(page, "pushMark");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        secrets.failure = c.trouble;
+        click(findItem(page, "savePush"));
+        EXPECT_EQ(push.mark(), c.mark);
+        ASSERT_TRUE(waitUntil([&] { return mark->isVisible() && mark->property("text").toString() == c.text; }))
+            << mark->property("text").toString().toStdString();
+        EXPECT_FALSE(push.hasCredentials());
+    }
+
+    // Once the keyring answers, the same topic is kept; Delete without it keeps it and says so.
+    secrets.failure.reset();
+    click(findItem(page, "savePush"));
+    ASSERT_TRUE(waitUntil([&] { return mark->property("text").toString() == "Salvo"; }));
+    EXPECT_TRUE(push.hasCredentials());
+    secrets.failure = SecretStore::Status::unavailable;
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "deletePush")->isEnabled(); }));
+    click(findItem(page, "deletePush"));
+    EXPECT_EQ(mark->property("text").toString(),
+              "O chaveiro do sistema não está rodando ou está trancado. Nada foi apagado.");
+    EXPECT_TRUE(push.hasCredentials());
+    for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
 }
 
 TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
