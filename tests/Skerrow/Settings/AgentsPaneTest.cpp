@@ -7,6 +7,7 @@
 #include "SkerrowKit/Agents/GeminiHookSettings.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
+#include "SkerrowKit/Island/AppModule.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
@@ -464,6 +465,25 @@ TEST(PhonePushSection, aKeyringOutOfReachIsNeverTheUsersInput)
               "O chaveiro do sistema não está rodando ou está trancado. Nada foi apagado.");
     EXPECT_TRUE(push.hasCredentials());
     for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+}
+
+// With the Agentes module off no bridge socket is opened: the page says so beside the switch, not silently.
+TEST_F(AgentsPaneTest, theBridgeSaysItNeedsTheAgentsModule)
+{
+    harness.open("agents");
+    Preferences& preferences = harness.preferences();
+    QQuickItem* page = harness.page();
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "bridgeDetails")->isVisible(); }));
+    QQuickItem* note = findItem(page, "bridgeNeedsAgents");
+    EXPECT_FALSE(note->isVisible()) << "the module is on by default";
+    const std::string module = AppModules::storageKey(AppModule::agents);
+    preferences.set(module, false);
+    ASSERT_TRUE(waitUntil([&] { return note->isVisible(); }));
+    EXPECT_EQ(note->property("text").toString(),
+              "A ponte só abre com o módulo Agentes ligado, e ele está desligado: ligue-o em Módulos.");
+    preferences.set(module, true);
+    ASSERT_TRUE(waitUntil([&] { return !note->isVisible(); }));
 }
 
 TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)
