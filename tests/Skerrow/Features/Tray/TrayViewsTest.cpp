@@ -288,6 +288,33 @@ TEST_F(TrayViewsTest, cellsDrawTheIconOfTheirFilesKind)
     EXPECT_TRUE(waitUntil([this] { return iconsAsked.size() == 3; })) << iconsAsked.join(' ').toStdString();
 }
 
+// A folder (one an unzip just made, say) or a link is told by the file system, never by a name that looks like
+// a file's.
+TEST_F(TrayViewsTest, aFolderOrALinkIsWhatTheFileSystemSaysWhateverItsName)
+{
+    const fs::path target = put("relatorio.pdf");
+    const fs::path link = home.path() / "d" / "atalho.pdf";
+    fs::create_symlink(target, link);
+    const fs::path unpacked = home.path() / "d" / "Fotos";
+    const fs::path dotted = home.path() / "d" / "capa.png";
+    fs::create_directories(unpacked);
+    fs::create_directories(dotted);
+    service.add({link.string(), unpacked.string(), dotted.string()});
+    settle();
+    ASSERT_TRUE(show());
+    const auto cells = all("trayCell");
+    ASSERT_EQ(cells.size(), 3);
+    QStringList badges, icons, helps;
+    for (auto* badge : all("badge")) badges << badge->childItems().first()->property("text").toString();
+    for (auto* icon : all("fileIcon")) icons << icon->property("source").toString().section(',', 0, 0);
+    for (auto* cell : cells) helps << cell->property("entry").toMap()["help"].toString();
+    EXPECT_EQ(badges, (QStringList{"PASTA", "PASTA", "LINK"}));
+    EXPECT_EQ(icons, (QStringList{"image://fileicon/inode-directory", "image://fileicon/inode-directory",
+                                  "image://fileicon/inode-symlink"}));
+    EXPECT_EQ(helps[0], QString::fromStdString(dotted.string()));
+    EXPECT_EQ(helps[2], QString::fromStdString(link.string() + "\nLink para " + target.string()));
+}
+
 TEST_F(TrayViewsTest, theRecentScreenshotsFollowTheWatchUnderTheEmptyTrayAndOpenOnClick)
 {
     ASSERT_TRUE(show());
