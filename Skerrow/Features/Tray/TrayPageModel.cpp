@@ -4,7 +4,6 @@
 #include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Home/TrayBadge.h"
-#include "SkerrowKit/Features/Tray/DisplayFileName.h"
 #include "SkerrowKit/Features/Tray/TrayConvert.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -22,7 +21,6 @@ namespace {
 Q_LOGGING_CATEGORY(trayPageLog, "com.vardel.brimlet.tray", QtInfoMsg)
 
 constexpr double refreshInterval = 2;
-constexpr int shortNameLimit = 14;
 // The strip's frames, in points, in its compact and full sizes.
 constexpr int compactPrintHeight = 28;
 constexpr int fullPrintHeight = 40;
@@ -123,7 +121,6 @@ QVariantList TrayPageModel::entries() const
         out.push_back(QVariantMap{
             {QStringLiteral("id"), qtext(entry.id())},
             {QStringLiteral("name"), qtext(name)},
-            {QStringLiteral("shortName"), qtext(DisplayFileName::shortened(name, shortNameLimit))},
             {QStringLiteral("path"), entry.url ? qtext(*entry.url) : QString()},
             {QStringLiteral("missing"), entry.isMissing()},
             {QStringLiteral("badge"), qtext(badge.text)},

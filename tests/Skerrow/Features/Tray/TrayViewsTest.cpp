@@ -174,7 +174,8 @@ TEST_F(TrayViewsTest, anEmptyTrayInvitesFilesAndItsClickAsksForThem)
 TEST_F(TrayViewsTest, cellsShowNewestFirstWithTheirBadgesAndTheMissingMark)
 {
     const auto gone = put("perdido.txt");
-    service.add({put("relatorio-final-do-projeto.pdf").string(), put("foto.png").string(), gone.string()});
+    service.add({put("relatorio-final-do-projeto-de-pesquisa-sobre-ilhas-2026.pdf").string(), put("foto.png").string(),
+                 gone.string()});
     settle();
     fs::remove(gone);
     page.setShown(true);
@@ -188,9 +189,14 @@ TEST_F(TrayViewsTest, cellsShowNewestFirstWithTheirBadgesAndTheMissingMark)
     QStringList badges;
     for (auto* badge : all("badge")) badges << badge->childItems().first()->property("text").toString();
     EXPECT_EQ(badges, (QStringList{"IMG", "PDF"}));
-    QStringList shortNames;
-    for (auto* name : all("cellName")) shortNames << name->property("text").toString();
-    EXPECT_EQ(shortNames, (QStringList{"perdido.txt", "foto.png", "relatori…o.pdf"}));
+    QStringList shown;
+    for (auto* name : all("cellName")) shown << name->property("text").toString();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{"perdido.txt", "foto.png"}));
+    // A name too long for its two lines is cut in the middle, its extension kept, and nothing more is lost.
+    EXPECT_TRUE(shown[2].startsWith("relatorio") && shown[2].contains("…") && shown[2].endsWith("2026.pdf"))
+        << shown[2].toStdString();
+    EXPECT_FALSE(all("cellName")[2]->property("truncated").toBool());
     EXPECT_EQ(item("countText")->property("text").toString(), "3 itens · máx. 30");
 
     click("clearTray");
