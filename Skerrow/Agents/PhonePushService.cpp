@@ -83,20 +83,25 @@ void PhonePushService::setLastResult(std::string text)
     emit lastResultChanged(lastResult());
 }
 
-bool PhonePushService::save(const std::optional<PhonePush::Credentials>& credentials)
+PhonePushService::Saved PhonePushService::save(const std::optional<PhonePush::Credentials>& credentials)
 {
     SecretStore::Status status;
     if (!credentials) {
         status = m_secrets.remove(secretName());
         if (status == SecretStore::Status::notFound) status = SecretStore::Status::ok;
     } else {
-        if (!PhonePush::request(*credentials)) return false;
+        if (!PhonePush::request(*credentials)) return Saved::invalid;
         status = m_secrets.write(secretName(), credentials->encoded());
     }
-    if (status != SecretStore::Status::ok) return false;
+    switch (status) {
+    case SecretStore::Status::ok: break;
+    case SecretStore::Status::unavailable: return Saved::storeUnavailable;
+    case SecretStore::Status::notFound:
+    case SecretStore::Status::failed: return Saved::storeFailed;
+    }
     ++m_generation;
     setCredentials(credentials);
-    return true;
+    return Saved::saved;
 }
 
 void PhonePushService::tick(const std::vector<PendingPermission>& pending)

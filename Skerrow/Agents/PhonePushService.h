@@ -56,9 +56,20 @@ public:
     bool sending() const { return m_sending; }
     const PhonePush::Gate& gate() const { return m_gate; }
 
-    /// Stores the credentials, or forgets them with none; true on success, and then `credentials` is the new
-    /// value. Credentials that give no request are refused and nothing is stored.
-    bool save(const std::optional<PhonePush::Credentials>& credentials);
+    /// What became of a save.
+    enum class Saved {
+        saved,
+        /// Credentials that give no request: refused, nothing stored.
+        invalid,
+        /// No secret service runs, or the keyring is locked: nothing stored or forgotten.
+        storeUnavailable,
+        /// The secret service refused the change: nothing stored or forgotten.
+        storeFailed,
+    };
+
+    /// Stores the credentials, or forgets them with none; on `saved` `credentials` is the new value, on anything
+    /// else it is as it was.
+    Saved save(const std::optional<PhonePush::Credentials>& credentials);
     /// The periodic entry point with the requests still waiting: sends one notice when one is due.
     void tick(const std::vector<PendingPermission>& pending);
     /// Sends a test notice now, or tells in `lastResult` why not. Ignores the switch, the delay and the gate.

@@ -1,6 +1,7 @@
 #include "Skerrow/Settings/PhonePushSectionModel.h"
 
-#include "Skerrow/Agents/PhonePushService.h"
+#include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Support/Localization.h"
 
 namespace skerrow {
 
@@ -30,11 +31,32 @@ void PhonePushSectionModel::setField(std::string& field, const QString& text)
     emit fieldsChanged();
 }
 
-void PhonePushSectionModel::setMark(const QString& mark)
+void PhonePushSectionModel::setMark(const QString& mark, const QString& text)
 {
-    if (m_mark == mark) return;
+    if (m_mark == mark && m_markText == text) return;
     m_mark = mark;
+    m_markText = text;
     emit markChanged();
+}
+
+void PhonePushSectionModel::setMark(PhonePushService::Saved outcome, bool removing)
+{
+    using Saved = PhonePushService::Saved;
+    // The keyring's trouble is never the user's input: it says that nothing changed, and why.
+    const std::string unchanged = L(removing ? "Nada foi apagado." : "Nada foi salvo.");
+    switch (outcome) {
+    case Saved::saved:
+        setMark(removing ? QString() : QStringLiteral("saved"), removing ? QString() : qtext(L("Salvo")));
+        return;
+    case Saved::invalid: setMark(QStringLiteral("invalid"), qtext(L("Dados inválidos"))); return;
+    case Saved::storeUnavailable:
+        setMark(QStringLiteral("unavailable"),
+                qtext(L("O chaveiro do sistema não está rodando ou está trancado.") + " " + unchanged));
+        return;
+    case Saved::storeFailed:
+        setMark(QStringLiteral("failed"), qtext(L("O chaveiro do sistema recusou a mudança.") + " " + unchanged));
+        return;
+    }
 }
 
 bool PhonePushSectionModel::hasCredentials() const { return m_service.credentials().has_value(); }
@@ -50,12 +72,12 @@ void PhonePushSectionModel::load()
 void PhonePushSectionModel::save()
 {
     const auto credentials = m_fields.current();
-    setMark(credentials && m_service.save(credentials) ? QStringLiteral("saved") : QStringLiteral("invalid"));
+    setMark(credentials ? m_service.save(credentials) : PhonePushService::Saved::invalid, false);
 }
 
 void PhonePushSectionModel::remove()
 {
-    setMark(m_service.save(std::nullopt) ? QString() : QStringLiteral("invalid"));
+    setMark(m_service.save(std::nullopt), true);
     load();
 }
 

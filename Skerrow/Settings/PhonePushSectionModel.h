@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/PhonePushService.h"
 #include "SkerrowKit/Config/PhonePushFields.h"
 
 #include <QObject>
@@ -7,8 +8,6 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace skerrow {
-
-class PhonePushService;
 
 /// The phone push section of the Agents page. What is typed stays here, filled from the stored credentials when
 /// the section appears and gone with it; only Save and Delete reach the secret store, through the service.
@@ -24,8 +23,10 @@ class PhonePushSectionModel : public QObject {
     Q_PROPERTY(QString pushoverToken READ pushoverToken WRITE setPushoverToken NOTIFY fieldsChanged)
     Q_PROPERTY(QString botToken READ botToken WRITE setBotToken NOTIFY fieldsChanged)
     Q_PROPERTY(QString chat READ chat WRITE setChat NOTIFY fieldsChanged)
-    /// The mark of the last Save or Delete: "" none, "saved" or "invalid".
+    /// The mark of the last Save or Delete: "" none, "saved", "invalid" (what was typed), "unavailable" (no
+    /// keyring to keep it) or "failed" (the keyring refused); `markText` says it to the user.
     Q_PROPERTY(QString mark READ mark NOTIFY markChanged)
+    Q_PROPERTY(QString markText READ markText NOTIFY markChanged)
     Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY storedChanged)
     Q_PROPERTY(QString lastResult READ lastResult NOTIFY storedChanged)
 
@@ -50,6 +51,7 @@ public:
     QString chat() const { return QString::fromStdString(m_fields.chat); }
     void setChat(const QString& text) { setField(m_fields.chat, text); }
     QString mark() const { return m_mark; }
+    QString markText() const { return m_markText; }
     bool hasCredentials() const;
     QString lastResult() const;
 
@@ -71,11 +73,14 @@ signals:
 
 private:
     void setField(std::string& field, const QString& text);
-    void setMark(const QString& mark);
+    /// The mark of an outcome of the service's save; `removing` for Delete.
+    void setMark(PhonePushService::Saved outcome, bool removing);
+    void setMark(const QString& mark, const QString& text);
 
     PhonePushService& m_service;
     PhonePushFields m_fields;
     QString m_mark;
+    QString m_markText;
 };
 
 }  // namespace skerrow

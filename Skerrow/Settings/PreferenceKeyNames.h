@@ -59,6 +59,7 @@ class PreferenceKeyNames : public QObject {
     Q_PROPERTY(QString alertNeedsYou READ alertNeedsYou CONSTANT)
     Q_PROPERTY(QString alertMinimumTurn READ alertMinimumTurn CONSTANT)
     Q_PROPERTY(QString vpsBridgeEnabled READ vpsBridgeEnabled CONSTANT)
+    Q_PROPERTY(QString agentsEnabled READ agentsEnabled CONSTANT)
     Q_PROPERTY(QString vpsBridgeHost READ vpsBridgeHost CONSTANT)
     Q_PROPERTY(QString vpsBridgeHome READ vpsBridgeHome CONSTANT)
     Q_PROPERTY(QString openOnHover READ openOnHover CONSTANT)
@@ -135,6 +136,7 @@ public:
     QString alertNeedsYou() const { return name(AgentAlertSettings::needsYouKey); }
     QString alertMinimumTurn() const { return name(AgentAlertSettings::minimumTurnKey); }
     QString vpsBridgeEnabled() const { return name(VPSBridge::enabledKey); }
+    QString agentsEnabled() const { return module(AppModule::agents); }
     QString vpsBridgeHost() const { return name(VPSBridge::hostKey); }
     QString vpsBridgeHome() const { return name(VPSBridge::homeKey); }
     QString openOnHover() const { return name(IslandBehavior::openOnHoverKey); }

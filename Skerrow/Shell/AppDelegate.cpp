@@ -62,6 +62,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -439,11 +440,27 @@ void AppDelegate::firstRunDecision()
         OnboardingModel& onboarding = m_services.onboarding();
         const bool newUser = onboarding.shouldOpenOnLaunch();
         m_model.decideFirstOpen(newUser);
-        if (newUser) onboarding.markSeen();
+        if (newUser) {
+            onboarding.markSeen();
+            welcomeNewUser();
+        }
         isNewInstall = newUser;
     }
     m_model.decideWhatsNew(DiagnosticsCollector::appVersion(), isNewInstall);
     if (LaunchArguments::parse(m_arguments).welcome) showOnboarding(false);
+}
+
+void AppDelegate::welcomeNewUser()
+{
+    // Closed, the island is a small dark handle that a new user would not know for anything: it opens once on
+    // its checklist and closes as it always does, and the terminal that started the program says where it is.
+    m_model.reopenFirstOpen();
+    const QScreen* screen = panelScreen();
+    const std::string line = L(
+        "Brimlet: a ilha fica no alto da tela %@, no centro. Passe o ponteiro sobre ela ou clique nela para abri-la.",
+        screen ? screen->name().toStdString() : std::string());
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
 }
 
 // MARK: windows

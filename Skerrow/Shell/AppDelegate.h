@@ -114,6 +114,8 @@ private:
     void connectSessionsPage(SessionsPageModel& page);
     void preferencesChanged(const QStringList& keys);
     void firstRunDecision();
+    /// Shows a new user the island, open on its checklist, and says on standard output where it is.
+    void welcomeNewUser();
     void installMainMenu(QWindow& window);
 
     void relayout();

@@ -1,6 +1,7 @@
 """The first launches of the real brimlet on a private X server, each in a fresh temporary home: a new user gets the
 first-open checklist on Home a second after launch, a profile with a sign of earlier use does not, and both store
-what they decided.
+what they decided. Started with nothing at all, the island opens by itself on the checklist, says on standard output
+where it is, and closes as it always does.
     first_run_test.py <brimlet> <case> <screenshots>"""
 
 import json
@@ -50,6 +51,33 @@ def fresh():
         check(not any("qrc:/" in m or "QML" in m for _, m in app.log()), "the views warn")
 
 
+def unasked():
+    # No argument and no preferences: the program as a new user starts it.
+    with App(brimlet, []) as app:
+        app.panel()
+        opened, _ = app.wait_log(r"^contentVisible=1$", timeout=30)
+        check(decided(app)["firstOpenStatus"] == "pending", "the checklist is not pending")
+        said = wait_for(lambda: app.output() or None, 15, "a line on standard output")
+        check(said.count("\n") == 1 and "no alto da tela" in said and "Passe o ponteiro" in said,
+              f"standard output: {said!r}")
+        time.sleep(0.8)  # only looked at: the pages' entry animation
+        screenshot("first-run-unasked")
+        # It closes as usual: the pointer comes over it and leaves again.
+        pointer(960, 10)
+        pointer(960, 700)
+        app.wait_log(r"^contentVisible=0$", timeout=30, after=opened)
+        check(app.output() == said, "more was printed")
+        check(not any("qrc:/" in m or "QML" in m for _, m in app.log()), "the views warn")
+        kept = stored(app)
+    # Once decided, a second start opens nothing and prints nothing.
+    with App(brimlet, [], kept) as again:
+        again.panel()
+        decided(again)
+        time.sleep(2)
+        check(not any(m == "contentVisible=1" for _, m in again.log()), "the island opened on a second start")
+        check(again.output() == "", f"a second start printed {again.output()!r}")
+
+
 def returning():
     # A sign of earlier use, even a switch turned off, or the tray's file.
     for preferences, files in (({"openOnHover": False, **LEGACY}, {}), (LEGACY, {"tray.json": "[]"})):
@@ -61,4 +89,4 @@ def returning():
             check(not set(LEGACY) & set(kept), f"legacy keys left: {kept}")
 
 
-{"fresh": fresh, "returning": returning}[case]()
+{"fresh": fresh, "unasked": unasked, "returning": returning}[case]()

@@ -58,7 +58,8 @@ def click_outside(binary, drag_source):
 def file_drag(binary, drag_source):
     """A file dragged from another application opens the closed island on Tray as it reaches it, and dropped on
     the left quarter of the open island it goes into the tray."""
-    with App(binary) as app:
+    # A returning user's: a new user's first start opens the island on its own.
+    with App(binary, preferences={"firstOpenStatus": "dismissed"}) as app:
         app.panel()
         dropped = os.path.join(app.home, "relatorio.txt")
         with open(dropped, "w") as f:

@@ -126,8 +126,11 @@ class App:
                 resource.setrlimit(resource.RLIMIT_NOFILE, (descriptor_limit, descriptor_limit))
 
         # `wrapper` runs the app as its last argument (a namespace of its own, say); the pid stays the app's.
-        self.process = subprocess.Popen([*wrapper, binary, *args], env=env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.PIPE, text=True, preexec_fn=limits)
+        # What the app prints on its standard output, for `output()`.
+        self.stdout_path = os.path.join(self.home, "stdout.txt")
+        with open(self.stdout_path, "w") as stdout:
+            self.process = subprocess.Popen([*wrapper, binary, *args], env=env, stdout=stdout,
+                                            stderr=subprocess.PIPE, text=True, preexec_fn=limits)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -140,6 +143,11 @@ class App:
                 if m:
                     lag = seen - float(m.group(1))
                     self.clock_lag = lag if self.clock_lag is None else min(self.clock_lag, lag)
+
+    def output(self):
+        """What the app has printed on its standard output so far."""
+        with open(self.stdout_path) as f:
+            return f.read()
 
     def ask(self, fixture, entrypoint=None):
         """The real helper beside the app with a captured request on its input, as the agent runs it (started

@@ -38,7 +38,9 @@ def expanded(app, value, after):
 
 
 def start(args=(), preferences=None):
-    app = App(brimlet, args, preferences, logging=["com.vardel.brimlet.hotkeys.debug=true"])
+    # A returning user's at the least: a new user's first start opens the island on its own.
+    app = App(brimlet, args, preferences or {"firstOpenStatus": "dismissed"},
+              logging=["com.vardel.brimlet.hotkeys.debug=true"])
     app.panel()
     return app
 

@@ -104,7 +104,9 @@ def preferences(app):
 def tabs(binary):
     """Hiding Início on the Abas page stores both texts and moves the live island to the next tab; dragging
     Bandeja to the top rewrites the order."""
-    with App(binary, logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+    # A returning user's: a new user's first start opens the island on its own, over the window.
+    with App(binary, preferences={"firstOpenStatus": "dismissed"},
+             logging=["com.vardel.brimlet.settings.debug=true"]) as app:
         origin = open_preferences(app)
         search(app, origin, "ordem", "tabs")
         started = app.log()[-1][0] if app.log() else 0

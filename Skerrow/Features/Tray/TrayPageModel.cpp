@@ -4,7 +4,6 @@
 #include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Home/TrayBadge.h"
-#include "SkerrowKit/Features/Tray/DisplayFileName.h"
 #include "SkerrowKit/Features/Tray/TrayConvert.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -22,7 +21,6 @@ namespace {
 Q_LOGGING_CATEGORY(trayPageLog, "com.vardel.brimlet.tray", QtInfoMsg)
 
 constexpr double refreshInterval = 2;
-constexpr int shortNameLimit = 14;
 // The strip's frames, in points, in its compact and full sizes.
 constexpr int compactPrintHeight = 28;
 constexpr int fullPrintHeight = 40;
@@ -47,14 +45,31 @@ QString kindName(TrayNotice::Kind kind)
     return QStringLiteral("failure");
 }
 
-/// The desktop's icons for the kind of file, by its name alone (the file is not read every 2 seconds): the
-/// kind's own, then its family's; without a file, those of plain data.
-QString iconFor(const std::optional<std::string>& path)
+/// The desktop's icons for the entry: a folder's or a link's, as the file system told the look-up; a file's by
+/// its name (its contents are not read every 2 seconds). The type's own, then its family's; without a file,
+/// those of plain data.
+QString iconFor(const TrayEntry& entry)
 {
     static const QMimeDatabase database;
-    const QMimeType type = path ? database.mimeTypeForFile(qtext(*path), QMimeDatabase::MatchExtension)
-                                : database.mimeTypeForName(QStringLiteral("application/octet-stream"));
+    QMimeType type;
+    if (!entry.url) {
+        type = database.mimeTypeForName(QStringLiteral("application/octet-stream"));
+    } else {
+        switch (entry.kind) {
+        case FileKind::folder: type = database.mimeTypeForName(QStringLiteral("inode/directory")); break;
+        case FileKind::link: type = database.mimeTypeForName(QStringLiteral("inode/symlink")); break;
+        case FileKind::file: type = database.mimeTypeForFile(qtext(*entry.url), QMimeDatabase::MatchExtension); break;
+        }
+    }
     return type.iconName() + QLatin1Char(',') + type.genericIconName();
+}
+
+/// The help bubble: where the file is, and for a link where it points.
+QString helpFor(const TrayEntry& entry)
+{
+    if (!entry.url) return qtext(L("Arquivo não encontrado"));
+    if (entry.kind != FileKind::link) return qtext(*entry.url);
+    return qtext(L("%@\nLink para %@", *entry.url, entry.linkTarget));
 }
 
 }  // namespace
@@ -101,16 +116,16 @@ QVariantList TrayPageModel::entries() const
     QVariantList out;
     for (const auto& entry : m_service.entries()) {
         const std::string name = entry.displayName();
-        const auto badge = TrayBadge::badge(name);
+        const auto badge = TrayBadge::badge(name, entry.kind);
         out.push_back(QVariantMap{
             {QStringLiteral("id"), qtext(entry.id())},
             {QStringLiteral("name"), qtext(name)},
-            {QStringLiteral("shortName"), qtext(DisplayFileName::shortened(name, shortNameLimit))},
             {QStringLiteral("path"), entry.url ? qtext(*entry.url) : QString()},
             {QStringLiteral("missing"), entry.isMissing()},
             {QStringLiteral("badge"), qtext(badge.text)},
             {QStringLiteral("tone"), toneName(badge.tone)},
-            {QStringLiteral("icon"), iconFor(entry.url)},
+            {QStringLiteral("icon"), iconFor(entry)},
+            {QStringLiteral("help"), helpFor(entry)},
         });
     }
     return out;

@@ -23,7 +23,7 @@ class TrayPageModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the composition root")
-    // {id, name, shortName, path, missing, badge, tone ("red", "blue", "gray"), icon}, newest first; `icon` is
+    // {id, name, path, missing, badge, tone ("red", "blue", "gray"), icon, help}, newest first; `icon` is
     // the desktop theme's names for the file's kind, most fitting first, comma-separated.
     Q_PROPERTY(QVariantList entries READ entries NOTIFY entriesChanged)
     Q_PROPERTY(int count READ count NOTIFY entriesChanged)

@@ -1,6 +1,8 @@
 #include "Skerrow/Home/Cards/TextCap.h"
 
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -26,6 +28,35 @@ QVariantMap TextCap::fit(const QString& before, const QString& after, int limit)
     }
     const QString text = after.left(prefix) + inserted.left(room) + after.right(suffix);
     return {{"text", text}, {"cursor", static_cast<int>(prefix + room)}};
+}
+
+int TextCap::capLastEdit(QQuickTextDocument* document, const QString& before, int limit)
+{
+    QTextDocument* text = document ? document->textDocument() : nullptr;
+    if (!text) return -1;
+    const QVariantMap fitted = fit(before, text->toPlainText(), limit);
+    const QString kept = fitted.value("text").toString();
+    if (text->isUndoAvailable()) text->undo();
+    QTextCursor cursor(text);
+    // An edit block of its own, so that the step never merges with the typing before it.
+    cursor.beginEditBlock();
+    if (text->toPlainText() == before) {
+        const qsizetype shortest = std::min(before.size(), kept.size());
+        qsizetype prefix = 0;
+        while (prefix < shortest && before[prefix] == kept[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shortest - prefix && before[before.size() - 1 - suffix] == kept[kept.size() - 1 - suffix])
+            ++suffix;
+        cursor.setPosition(int(prefix));
+        cursor.setPosition(int(before.size() - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(kept.mid(prefix, kept.size() - suffix - prefix));
+    } else {
+        // No step of the edit to take back: the whole text.
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(kept);
+    }
+    cursor.endEditBlock();
+    return fitted.value("cursor").toInt();
 }
 
 }  // namespace skerrow

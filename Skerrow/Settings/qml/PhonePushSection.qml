@@ -159,9 +159,11 @@ Column {
             Text {
                 objectName: "pushMark"
                 visible: section.model !== null && section.model.mark.length > 0
-                height: 26
+                height: Math.max(26, implicitHeight)
                 verticalAlignment: Text.AlignVCenter
-                text: section.model && section.model.mark === "saved" ? qsTr("Salvo") : qsTr("Dados inválidos")
+                width: Math.min(implicitWidth, fields.fieldWidth)
+                wrapMode: Text.Wrap
+                text: section.model ? section.model.markText : ""
                 textFormat: Text.PlainText
                 font: Theme.font.body
                 color: section.model && section.model.mark === "saved" ? Theme.window.text2 : Theme.palette.danger

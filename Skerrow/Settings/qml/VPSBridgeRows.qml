@@ -1,4 +1,5 @@
 import QtQuick
+import Skerrow.Design
 import Skerrow.Settings
 
 // The bridge to a remote Linux machine: its switch, the server and its home folder, and the three texts the
@@ -13,6 +14,12 @@ Column {
         id: bridge
         store: rows.preferences
         key: PreferenceKeys.vpsBridgeEnabled
+    }
+    // The bridge's socket belongs to the sessions, which run only with the Agentes module.
+    PreferenceValue {
+        id: agents
+        store: rows.preferences
+        key: PreferenceKeys.agentsEnabled
     }
     PreferenceValue {
         id: host
@@ -46,6 +53,14 @@ Column {
 
         readonly property real rowWidth: width - leftPadding
         readonly property string tunnel: rows.pane ? rows.pane.tunnelCommand(host.value, home.value) : ""
+
+        SettingsNote {
+            objectName: "bridgeNeedsAgents"
+            visible: agents.value !== true
+            width: details.rowWidth
+            color: Theme.palette.warning
+            text: qsTr("A ponte só abre com o módulo Agentes ligado, e ele está desligado: ligue-o em Módulos.")
+        }
 
         SettingsField {
             objectName: "field-vpsHost"

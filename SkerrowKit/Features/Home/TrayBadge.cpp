@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Home/TrayBadge.h"
 
+#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
@@ -23,8 +24,13 @@ std::string extensionOf(std::string_view fileName)
 
 }  // namespace
 
-Badge badge(std::string_view fileName)
+Badge badge(std::string_view fileName, FileKind kind)
 {
+    switch (kind) {
+    case FileKind::folder: return {L("PASTA"), Tone::gray};
+    case FileKind::link: return {L("LINK"), Tone::gray};
+    case FileKind::file: break;
+    }
     const std::string extension = TextUnits::lowercased(extensionOf(fileName));
     if (extension.empty()) return {"ARQ", Tone::gray};
     if (extension == "pdf") return {"PDF", Tone::red};

@@ -3,32 +3,53 @@
 #include "SkerrowKit/Features/Tray/FileNaming.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace skerrow::DisplayFileName {
+namespace {
 
-std::string shortened(std::string_view name, int limit)
+/// The first `kept` characters of `characters`, half at its start and half at its end, around "…".
+std::string cut(const std::vector<std::string>& characters, std::size_t kept)
 {
-    const auto characters = TextUnits::characters(name);
-    const auto count = static_cast<int>(characters.size());
-    if (limit <= 4 || count <= limit) return std::string(name);
-    for (const char32_t scalar : TextUnits::scalars(name)) {
-        if (TextUnits::isWhitespaceOrNewline(scalar)) return std::string(name);
+    const std::size_t head = (kept + 1) / 2;
+    std::string out;
+    for (std::size_t i = 0; i < head; ++i) out += characters[i];
+    out += "…";
+    for (std::size_t i = characters.size() - (kept - head); i < characters.size(); ++i) out += characters[i];
+    return out;
+}
+
+/// The longest middle cut of `stem` that fits with `suffix` after it, keeping at least `least` characters.
+std::optional<std::string> longestCut(std::string_view stem, const std::string& suffix, std::size_t least,
+                                      const Fits& fits)
+{
+    const auto characters = TextUnits::characters(stem);
+    if (characters.size() <= least) return std::nullopt;
+    const auto candidate = [&](std::size_t kept) { return cut(characters, kept) + suffix; };
+    if (!fits(candidate(least))) return std::nullopt;
+    // The most characters that fit, fewer than the whole stem; more characters never fit where fewer do not.
+    std::size_t low = least, high = characters.size() - 1;
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        if (fits(candidate(middle))) low = middle;
+        else high = middle - 1;
     }
+    return candidate(low);
+}
+
+}  // namespace
+
+std::string elided(std::string_view name, const Fits& fits)
+{
+    if (fits(name)) return std::string(name);
     const std::string extension = FileNaming::extension(name);
-    const auto extensionLength = static_cast<int>(TextUnits::characterCount(extension));
-    const bool keepsSuffix = !extension.empty() && extensionLength <= limit / 2;
-    const int suffixLength = keepsSuffix ? extensionLength + 1 : 0;
-    const int tail = keepsSuffix ? 1 : 3;
-    const int keep = limit - 1 - suffixLength - tail;
-    const auto join = [&](int from, int to) {
-        std::string out;
-        for (int i = from; i < to; ++i) out += characters[static_cast<std::size_t>(i)];
-        return out;
-    };
-    if (keep < 1) return join(0, limit - 1) + "…";
-    const int stemLength = count - suffixLength;
-    return join(0, keep) + "…" + join(stemLength - tail, stemLength) + join(stemLength, count);
+    if (!extension.empty()) {
+        const std::string suffix = "." + extension;
+        const std::string_view stem = name.substr(0, name.size() - suffix.size());
+        if (auto kept = longestCut(stem, suffix, 1, fits)) return *kept;
+    }
+    return longestCut(name, "", 0, fits).value_or("…");
 }
 
 }  // namespace skerrow::DisplayFileName

@@ -154,7 +154,7 @@ std::vector<TrayEntry> TrayStore::entries()
             item.name = name;
             changed = true;
         }
-        out.push_back({item, resolved->path});
+        out.push_back({item, resolved->path, resolved->kind, resolved->linkTarget});
     }
     if (changed && onChange) onChange();
     return out;

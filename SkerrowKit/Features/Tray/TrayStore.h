@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkerrowKit/Support/Date.h"
+#include "SkerrowKit/Support/FileKind.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,10 @@ struct TrayItem {
 struct ResolvedFile {
     std::string path;
     bool isStale = false;
+    /// What the path is, as the file system says: a name never tells a folder or a link.
+    FileKind kind = FileKind::file;
+    /// Where a link points, as the link reads; empty for anything else.
+    std::string linkTarget;
 };
 
 /// Makes and resolves file bookmarks.
@@ -47,6 +52,9 @@ public:
 struct TrayEntry {
     TrayItem item;
     std::optional<std::string> url;
+    FileKind kind = FileKind::file;
+    /// Where a link points; empty for anything else.
+    std::string linkTarget;
 
     const std::string& id() const { return item.id; }
     bool isMissing() const { return !url.has_value(); }

@@ -27,6 +27,7 @@ using namespace skerrow;
 using namespace skerrow::test;
 using Behaviour = LocalHttpsServer::Behaviour;
 using PhonePush::Credentials;
+using Saved = PhonePushService::Saved;
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(PhonePushServiceTest, readsTheStoredCredentialsOffTheMainThread)
     held.MemorySecretStore::write(PhonePushService::secretName(), ntfy.encoded());
     PhonePushService service(preferences, held, *web, [this] { return now; });
     const Credentials telegram{Credentials::Telegram{botToken, "-100200"}};
-    ASSERT_TRUE(service.save(telegram));
+    ASSERT_EQ(service.save(telegram), Saved::saved);
     EXPECT_FALSE(service.credentialsLoaded());
     held.release();
     ASSERT_TRUE(waitUntil([&] { return service.credentialsLoaded(); }));
@@ -161,30 +162,35 @@ TEST_F(PhonePushServiceTest, savesOnlyCredentialsThatGiveARequest)
     const auto service = launch();
     EXPECT_FALSE(service->credentials());
 
-    EXPECT_TRUE(service->save(ntfy));
+    EXPECT_EQ(service->save(ntfy), Saved::saved);
     EXPECT_EQ(service->credentials(), ntfy);
     EXPECT_THAT(secrets.item(PhonePushService::secretName()).value_or(""), EqualsJSON(ntfy.encoded()));
 
     // Refused: nothing stored, the credentials as they were.
-    EXPECT_FALSE(service->save(Credentials{Credentials::Ntfy{"https://localhost", topic, std::nullopt}}));
-    EXPECT_FALSE(service->save(Credentials{Credentials::Pushover{"short", pushoverToken}}));
+    EXPECT_EQ(service->save(Credentials{Credentials::Ntfy{"https://localhost", topic, std::nullopt}}), Saved::invalid);
+    EXPECT_EQ(service->save(Credentials{Credentials::Pushover{"short", pushoverToken}}), Saved::invalid);
     EXPECT_EQ(service->credentials(), ntfy);
     EXPECT_THAT(secrets.item(PhonePushService::secretName()).value_or(""), EqualsJSON(ntfy.encoded()));
 
-    // The keyring out of reach: the save fails and changes nothing.
-    secrets.failure = SecretStore::Status::unavailable;
+    // The keyring out of reach or refusing: the save says so (never that the credentials are wrong) and changes
+    // nothing.
     const Credentials pushover{Credentials::Pushover{pushoverUser, pushoverToken}};
-    EXPECT_FALSE(service->save(pushover));
-    EXPECT_FALSE(service->save(std::nullopt));
-    EXPECT_EQ(service->credentials(), ntfy);
+    const std::pair<SecretStore::Status, Saved> troubles[] = {
+        {SecretStore::Status::unavailable, Saved::storeUnavailable}, {SecretStore::Status::failed, Saved::storeFailed}};
+    for (const auto& [status, saved] : troubles) {
+        secrets.failure = status;
+        EXPECT_EQ(service->save(pushover), saved);
+        EXPECT_EQ(service->save(std::nullopt), saved);
+        EXPECT_EQ(service->credentials(), ntfy);
+    }
     secrets.failure.reset();
 
-    EXPECT_TRUE(service->save(pushover));
+    EXPECT_EQ(service->save(pushover), Saved::saved);
     EXPECT_EQ(service->credentials(), pushover);
-    EXPECT_TRUE(service->save(std::nullopt));
+    EXPECT_EQ(service->save(std::nullopt), Saved::saved);
     EXPECT_FALSE(service->credentials());
     EXPECT_EQ(secrets.size(), 0u);
-    EXPECT_TRUE(service->save(std::nullopt));  // nothing to forget
+    EXPECT_EQ(service->save(std::nullopt), Saved::saved);  // nothing to forget
     EXPECT_TRUE(server->requests().empty());
 }
 
@@ -262,7 +268,7 @@ TEST_F(PhonePushServiceTest, theSwitchTheDelayAndTheCredentialsGateEveryTick)
     settle(*service);
 
     // Without credentials nothing goes out.
-    ASSERT_TRUE(service->save(std::nullopt));
+    ASSERT_EQ(service->save(std::nullopt), Saved::saved);
     now = now + 120;
     service->tick({waiting("d", now - 40)});
     EXPECT_FALSE(service->sending());
@@ -422,13 +428,13 @@ TEST_F(PhonePushServiceTest, theTestButtonSaysWhyItSendsNothing)
     service->test();
     EXPECT_EQ(service->lastResult(), "Preencha os dados primeiro.");
 
-    ASSERT_TRUE(service->save(Credentials{Credentials::Ntfy{"https://push.example.com", "short", std::nullopt}}) ==
-                false);
+    ASSERT_EQ(service->save(Credentials{Credentials::Ntfy{"https://push.example.com", "short", std::nullopt}}),
+              Saved::invalid);
     service->test();
     EXPECT_EQ(outcome(2), "Preencha os dados primeiro.");
 
     // Ignores the switch, and leaves the gate and its stored history as they were.
-    ASSERT_TRUE(service->save(ntfy));
+    ASSERT_EQ(service->save(ntfy), Saved::saved);
     preferences.set(PhonePush::enabledKey, false);
     service->test();
     EXPECT_EQ(outcome(3), "Aviso enviado.");
@@ -474,7 +480,7 @@ TEST_F(PhonePushServiceTest, secretsNeverReachLogsPreferencesOrTexts)
     {
         auto service = launch(stored, secrets);
         EXPECT_FALSE(service->credentials());
-        ASSERT_TRUE(service->save(ntfy));
+        ASSERT_EQ(service->save(ntfy), Saved::saved);
         for (int status : {200, 429, 301}) {
             server->status = status;
             now = now + 120;
@@ -484,9 +490,9 @@ TEST_F(PhonePushServiceTest, secretsNeverReachLogsPreferencesOrTexts)
         server->status = 200;
         service->test();
         texts.push_back(outcome(results.size() + 1));
-        EXPECT_FALSE(service->save(Credentials{Credentials::Pushover{pushoverUser, "bad"}}));
-        ASSERT_TRUE(service->save(Credentials{Credentials::Pushover{pushoverUser, pushoverToken}}));
-        ASSERT_TRUE(service->save(Credentials{Credentials::Telegram{botToken, "-1"}}));
+        EXPECT_EQ(service->save(Credentials{Credentials::Pushover{pushoverUser, "bad"}}), Saved::invalid);
+        ASSERT_EQ(service->save(Credentials{Credentials::Pushover{pushoverUser, pushoverToken}}), Saved::saved);
+        ASSERT_EQ(service->save(Credentials{Credentials::Telegram{botToken, "-1"}}), Saved::saved);
         now = now + 120;
         service->tick({waiting("t", now - 30)});
         texts.push_back(settle(*service));
@@ -515,7 +521,7 @@ TEST_F(PhonePushServiceTest, credentialsLiveInTheRealSecretServiceUnderTheDevNam
     {
         const auto service = launch(preferences, store);
         EXPECT_FALSE(service->credentials());
-        ASSERT_TRUE(service->save(ntfy));
+        ASSERT_EQ(service->save(ntfy), Saved::saved);
     }
     // The next launch reads them back; a distribution build's item is another one, never seen here.
     EXPECT_EQ(store.read({"com.vardel.brimlet.phonepush", "credentials"}).status, SecretStore::Status::notFound);
@@ -529,7 +535,7 @@ TEST_F(PhonePushServiceTest, credentialsLiveInTheRealSecretServiceUnderTheDevNam
     ASSERT_TRUE(keyring.lock());
     const auto locked = launch(preferences, store);
     EXPECT_FALSE(locked->credentials());
-    EXPECT_FALSE(locked->save(Credentials{Credentials::Telegram{botToken, "-1"}}));
-    EXPECT_FALSE(locked->save(std::nullopt));
+    EXPECT_EQ(locked->save(Credentials{Credentials::Telegram{botToken, "-1"}}), Saved::storeUnavailable);
+    EXPECT_EQ(locked->save(std::nullopt), Saved::storeUnavailable);
     EXPECT_FALSE(locked->credentials());
 }

@@ -294,3 +294,49 @@ TEST_F(NowViewMusicTest, theControlRowWorksAtEveryWidthTheGridGivesTheCard)
         }
     }
 }
+
+// The card at every size a Home grid gives it, in each island size: the face its size calls for, the lyrics on the
+// full face only. The pictures are kept where BRIMLET_TEST_SHOTS names.
+TEST_F(NowViewMusicTest, everySizeTheGridGivesShowsTheFaceItsSizeCallsFor)
+{
+    FileLyricsStore(lyricsFolder)
+        .save({.lrc = "[00:00.00]primeira linha\n[01:04.00]agora\n[01:10.00]depois", .savedAt = Date{1.7e9}},
+              LyricsCacheKey::make("Artista", "Teste", 240));
+    lyricsDefaults.set(LyricsPreference::enabledKey, true);
+    music.setLyrics(&lyricsModel);
+    home.setCards({.music = &music});
+    FakeMprisPlayer spotify(bus.address(), "spotify");
+    media.start();
+    ASSERT_TRUE(read([&] { return music.hasTrack(); }));
+    home.setMedia(true, false);
+
+    for (const HomePage& island : homePages()) {
+        const int columns = island.columns(), rows = island.rows();
+        for (int span = 1; span <= columns; ++span) {
+            for (int high = 1; high <= rows; ++high) {
+                const std::string where = std::string(island.name) + "-" + std::to_string(span) + "x" +
+                                          std::to_string(high);
+                SCOPED_TRACE(where);
+                std::vector<std::string> cards{"music " + std::to_string(span) + "x" + std::to_string(high) + "@0,0"};
+                if (span < columns)
+                    cards.push_back("agents " + std::to_string(columns - span) + "x" + std::to_string(rows) + "@" +
+                                    std::to_string(span) + ",0");
+                ASSERT_TRUE(show(island.size, island.page, cards));
+                const Size size = island.card(span, high);
+                ASSERT_TRUE(waitUntil([&] {
+                    QQuickItem* slot = findDrawn(root, "homeCard_music");
+                    return slot && std::abs(slot->width() - size.width) < 0.5 &&
+                           std::abs(slot->height() - size.height) < 0.5 && gridMusic();
+                }));
+                const char* face = size.width < 160 ? "tiny" : size.height < 130 ? "compact" : "full";
+                EXPECT_EQ(gridMusic()->property("face"), face);
+                if (std::string(face) == "full") {
+                    scheduler.advance(LyricsService::settle);
+                    EXPECT_TRUE(waitUntil([&] { return findDrawn(gridMusic(), "lyricsView")->isVisible(); }));
+                }
+                harness.grab();
+                shot("music-card-" + where);
+            }
+        }
+    }
+}

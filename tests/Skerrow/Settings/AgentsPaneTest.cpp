@@ -7,10 +7,12 @@
 #include "SkerrowKit/Agents/GeminiHookSettings.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Agents/VPSBridge.h"
+#include "SkerrowKit/Island/AppModule.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalHttpsServer.h"
+#include "tests/support/MemorySecretStore.h"
 #include "tests/support/PrivateBus.h"
 #include "tests/support/PrivateKeyring.h"
 #include "tests/support/QtTestSupport.h"
@@ -468,6 +470,76 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
         EXPECT_FALSE(warning.contains(QString::fromStdString(topic))) << "a secret was logged";
         ADD_FAILURE() << warning.toStdString();
     }
+}
+
+// Without a keyring to keep them, a generated topic is no wrong input: the mark says what is missing and that
+// nothing was kept.
+TEST(PhonePushSection, aKeyringOutOfReachIsNeverTheUsersInput)
+{
+    MemorySecretStore secrets;
+    SettingsWindowHarness harness(&secrets);
+    ASSERT_TRUE(waitUntil([&] { return harness.phonePush().credentialsLoaded(); }));
+    harness.open("agents");
+    auto* pane = qobject_cast<AgentsPaneModel*>(harness.model().pane());
+    ASSERT_TRUE(pane);
+    PhonePushSectionModel& push = *pane->phonePush();
+    QQuickItem* page = harness.page();
+    click(findItem(page, "switch-phonePushEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "phonePushFields")->isVisible(); }));
+    click(findItem(page, "generateTopic"));
+    ASSERT_TRUE(PhonePush::isValidTopic(push.topic().toStdString()));
+
+    const struct {
+        SecretStore::Status trouble;
+        const char* mark;
+        QString text;
+    } cases[] = {
+        {SecretStore::Status::unavailable, "unavailable",
+         "O chaveiro do sistema não está rodando ou está trancado. Nada foi salvo."},
+        {SecretStore::Status::failed, "failed", "O chaveiro do sistema recusou a mudança. Nada foi salvo."},
+    };
+    QQuickItem* mark = findItem(page, "pushMark");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mark);
+        secrets.failure = c.trouble;
+        click(findItem(page, "savePush"));
+        EXPECT_EQ(push.mark(), c.mark);
+        ASSERT_TRUE(waitUntil([&] { return mark->isVisible() && mark->property("text").toString() == c.text; }))
+            << mark->property("text").toString().toStdString();
+        EXPECT_FALSE(push.hasCredentials());
+    }
+
+    // Once the keyring answers, the same topic is kept; Delete without it keeps it and says so.
+    secrets.failure.reset();
+    click(findItem(page, "savePush"));
+    ASSERT_TRUE(waitUntil([&] { return mark->property("text").toString() == "Salvo"; }));
+    EXPECT_TRUE(push.hasCredentials());
+    secrets.failure = SecretStore::Status::unavailable;
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "deletePush")->isEnabled(); }));
+    click(findItem(page, "deletePush"));
+    EXPECT_EQ(mark->property("text").toString(),
+              "O chaveiro do sistema não está rodando ou está trancado. Nada foi apagado.");
+    EXPECT_TRUE(push.hasCredentials());
+    for (const QString& warning : SettingsWindowHarness::viewWarnings()) ADD_FAILURE() << warning.toStdString();
+}
+
+// With the Agentes module off no bridge socket is opened: the page says so beside the switch, not silently.
+TEST_F(AgentsPaneTest, theBridgeSaysItNeedsTheAgentsModule)
+{
+    harness.open("agents");
+    Preferences& preferences = harness.preferences();
+    QQuickItem* page = harness.page();
+    click(findItem(page, "switch-vpsBridgeEnabled"));
+    ASSERT_TRUE(waitUntil([&] { return findItem(page, "bridgeDetails")->isVisible(); }));
+    QQuickItem* note = findItem(page, "bridgeNeedsAgents");
+    EXPECT_FALSE(note->isVisible()) << "the module is on by default";
+    const std::string module = AppModules::storageKey(AppModule::agents);
+    preferences.set(module, false);
+    ASSERT_TRUE(waitUntil([&] { return note->isVisible(); }));
+    EXPECT_EQ(note->property("text").toString(),
+              "A ponte só abre com o módulo Agentes ligado, e ele está desligado: ligue-o em Módulos.");
+    preferences.set(module, true);
+    ASSERT_TRUE(waitUntil([&] { return !note->isVisible(); }));
 }
 
 TEST_F(AgentsPaneTest, bridgeFieldsKeepWhatIsTypedAndRunNothing)

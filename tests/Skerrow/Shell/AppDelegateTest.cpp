@@ -194,6 +194,17 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     EXPECT_EQ(store->preferences().boolean("onboardingSeen"), false);
     EXPECT_EQ(later->onboardingWindow(), nullptr);
+    EXPECT_FALSE(later->model().expanded());
+}
+
+// Closed, the island is a small dark handle a new user would not know for anything.
+TEST_F(AppDelegateTest, aNewUsersFirstStartOpensTheIslandOnItsChecklist)
+{
+    auto delegate = launch();
+    ASSERT_TRUE(test::waitUntil([&] { return store->preferences().string("firstOpenStatus").has_value(); }, 3000));
+    EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->model().expanded(); }));
+    EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=true");
 }
 
 TEST_F(AppDelegateTest, aUserWithOurHooksInClaudeCodeIsNoNewUserThoughTheFileIsReadLate)

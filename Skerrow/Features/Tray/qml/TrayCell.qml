@@ -7,7 +7,7 @@ import Skerrow.Design
 Item {
     id: cell
 
-    // {id, name, shortName, path, missing, badge, tone, icon}.
+    // {id, name, path, missing, badge, tone, icon, help}.
     property var entry: ({})
     readonly property bool missing: entry.missing === true
     readonly property color badgeColor: entry.tone === "red" ? Theme.palette.danger
@@ -82,22 +82,19 @@ Item {
                 }
             }
         }
-        Text {
+        FileNameText {
             objectName: "cellName"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: cell.entry.shortName || ""
-            textFormat: Text.PlainText
+            name: cell.entry.name || ""
             font: Theme.font.secondary
             color: Theme.palette.text2
             maximumLineCount: 2
-            wrapMode: Text.WrapAnywhere
-            elide: Text.ElideMiddle
         }
     }
 
     IslandHoverRow { anchors.fill: parent }
-    IslandHelp { text: cell.missing ? qsTr("Arquivo não encontrado") : (cell.entry.path || "") }
+    IslandHelp { text: cell.entry.help || "" }
 
     // What a drag hands over: the file where it lies, to be copied or linked, never moved away from the tray.
     Item {

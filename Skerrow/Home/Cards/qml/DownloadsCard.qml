@@ -3,8 +3,7 @@ import Skerrow.Design
 import Skerrow.Home.Cards
 
 // The Downloads card: the most recent running download with its bar and progress line, and the newest arrival
-// as a button that shows it in the file manager and can be dragged out. Names come from outside: plain text,
-// cut in the middle.
+// as a button that shows it in the file manager and can be dragged out. Names are cut as every file name is.
 IslandCard {
     id: card
 
@@ -24,13 +23,9 @@ IslandCard {
     // Showing the card starts the watch; the Home grid hands the model over once the card is loaded.
     onModelChanged: if (model) model.appeared()
 
-    component Name: Text {
+    component Name: FileNameText {
         font: Theme.font.secondary
         color: Theme.palette.text
-        elide: Text.ElideMiddle
-        maximumLineCount: 1
-        wrapMode: Text.NoWrap
-        textFormat: Text.PlainText
     }
 
     Column {
@@ -71,7 +66,7 @@ IslandCard {
             Name {
                 objectName: "downloadsActiveName"
                 width: parent.width
-                text: card.model ? card.model.activeName : ""
+                name: card.model ? card.model.activeName : ""
             }
             // The bar: a full dim fill while the size to come is unknown.
             Item {
@@ -139,7 +134,7 @@ IslandCard {
                     Name {
                         objectName: "downloadsReadyName"
                         width: parent.width
-                        text: card.model ? card.model.readyName : ""
+                        name: card.model ? card.model.readyName : ""
                     }
                     Text {
                         objectName: "downloadsReadySubline"

@@ -4,7 +4,8 @@ import Skerrow.Home.Cards
 
 // The island's multi-line plain-text editor. The island takes the keyboard only when asked, so a click asks
 // (`keyboardRequested`) before the editor takes the focus, and still places the caret. Escape goes to the owner.
-// With `maxLength`, an edit that would pass it keeps only what fits of the inserted text, whole characters only.
+// With `maxLength`, an edit that would pass it keeps only what fits of the inserted text, whole characters only,
+// and stays one step of the undo history.
 Flickable {
     id: view
 
@@ -51,9 +52,7 @@ Flickable {
         onCursorRectangleChanged: view.ensureVisible(cursorRectangle)
         onTextChanged: {
             if (view.maxLength > 0 && text.length > view.maxLength) {
-                const fitted = TextCap.fit(last, text, view.maxLength)
-                text = fitted.text
-                cursorPosition = fitted.cursor
+                cursorPosition = TextCap.capLastEdit(textDocument, last, view.maxLength)
                 return
             }
             last = text

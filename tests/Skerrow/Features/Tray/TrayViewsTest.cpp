@@ -174,7 +174,8 @@ TEST_F(TrayViewsTest, anEmptyTrayInvitesFilesAndItsClickAsksForThem)
 TEST_F(TrayViewsTest, cellsShowNewestFirstWithTheirBadgesAndTheMissingMark)
 {
     const auto gone = put("perdido.txt");
-    service.add({put("relatorio-final-do-projeto.pdf").string(), put("foto.png").string(), gone.string()});
+    service.add({put("relatorio-final-do-projeto-de-pesquisa-sobre-ilhas-2026.pdf").string(), put("foto.png").string(),
+                 gone.string()});
     settle();
     fs::remove(gone);
     page.setShown(true);
@@ -188,9 +189,14 @@ TEST_F(TrayViewsTest, cellsShowNewestFirstWithTheirBadgesAndTheMissingMark)
     QStringList badges;
     for (auto* badge : all("badge")) badges << badge->childItems().first()->property("text").toString();
     EXPECT_EQ(badges, (QStringList{"IMG", "PDF"}));
-    QStringList shortNames;
-    for (auto* name : all("cellName")) shortNames << name->property("text").toString();
-    EXPECT_EQ(shortNames, (QStringList{"perdido.txt", "foto.png", "relatori…o.pdf"}));
+    QStringList shown;
+    for (auto* name : all("cellName")) shown << name->property("text").toString();
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.mid(0, 2), (QStringList{"perdido.txt", "foto.png"}));
+    // A name too long for its two lines is cut in the middle, its extension kept, and nothing more is lost.
+    EXPECT_TRUE(shown[2].startsWith("relatorio") && shown[2].contains("…") && shown[2].endsWith("2026.pdf"))
+        << shown[2].toStdString();
+    EXPECT_FALSE(all("cellName")[2]->property("truncated").toBool());
     EXPECT_EQ(item("countText")->property("text").toString(), "3 itens · máx. 30");
 
     click("clearTray");
@@ -285,6 +291,33 @@ TEST_F(TrayViewsTest, cellsDrawTheIconOfTheirFilesKind)
                                     "image://fileicon/application-pdf,x-office-document",
                                     "image://fileicon/image-png,image-x-generic"}));
     EXPECT_TRUE(waitUntil([this] { return iconsAsked.size() == 3; })) << iconsAsked.join(' ').toStdString();
+}
+
+// A folder (one an unzip just made, say) or a link is told by the file system, never by a name that looks like
+// a file's.
+TEST_F(TrayViewsTest, aFolderOrALinkIsWhatTheFileSystemSaysWhateverItsName)
+{
+    const fs::path target = put("relatorio.pdf");
+    const fs::path link = home.path() / "d" / "atalho.pdf";
+    fs::create_symlink(target, link);
+    const fs::path unpacked = home.path() / "d" / "Fotos";
+    const fs::path dotted = home.path() / "d" / "capa.png";
+    fs::create_directories(unpacked);
+    fs::create_directories(dotted);
+    service.add({link.string(), unpacked.string(), dotted.string()});
+    settle();
+    ASSERT_TRUE(show());
+    const auto cells = all("trayCell");
+    ASSERT_EQ(cells.size(), 3);
+    QStringList badges, icons, helps;
+    for (auto* badge : all("badge")) badges << badge->childItems().first()->property("text").toString();
+    for (auto* icon : all("fileIcon")) icons << icon->property("source").toString().section(',', 0, 0);
+    for (auto* cell : cells) helps << cell->property("entry").toMap()["help"].toString();
+    EXPECT_EQ(badges, (QStringList{"PASTA", "PASTA", "LINK"}));
+    EXPECT_EQ(icons, (QStringList{"image://fileicon/inode-directory", "image://fileicon/inode-directory",
+                                  "image://fileicon/inode-symlink"}));
+    EXPECT_EQ(helps[0], QString::fromStdString(dotted.string()));
+    EXPECT_EQ(helps[2], QString::fromStdString(link.string() + "\nLink para " + target.string()));
 }
 
 TEST_F(TrayViewsTest, theRecentScreenshotsFollowTheWatchUnderTheEmptyTrayAndOpenOnClick)

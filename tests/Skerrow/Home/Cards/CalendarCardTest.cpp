@@ -1,4 +1,5 @@
 #include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "SkerrowKit/IslandSize/IslandSize.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -6,6 +7,8 @@
 #include <QTest>
 #include <QVariantMap>
 #include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +240,85 @@ TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
             QQuickItem* root = harness.show(source, w, h);
             ASSERT_TRUE(root);
             harness.grab();
+        }
+    }
+}
+
+// The card at every size a Home grid gives it, in each island size, with an all-day event and an all-day
+// reminder: no text of it leaves the card. The pictures are kept where BRIMLET_TEST_SHOTS names.
+TEST(CalendarCardView, everySizeTheGridGivesKeepsItsTextsInside)
+{
+    DesignHarness harness;
+    CalendarCardModel card(
+        {.allow = [] {},
+         .openGallery = [] {},
+         .openCalendarApp = [] {},
+         .setBrowseOffset = [](int) {},
+         .openLink = [](const std::string&) {}},
+        [] { return at(16, 9); }, "pt_BR");
+    card.setLocalCalendar(newYork);
+    card.setReminders({UpcomingItem{.id = "pagar",
+                                    .title = "Pagar o aluguel do apartamento",
+                                    .start = at(16, 0),
+                                    .end = at(16, 0),
+                                    .isAllDay = true,
+                                    .calendarID = "casa",
+                                    .kind = UpcomingItem::Kind::reminder}});
+    card.setCalendar(true,
+                     {event("feriado", at(16, 0), at(17, 0), true), event("reuniao", at(16, 10), at(16, 11)),
+                      event("almoço com a equipe de produto", at(16, 12.5), at(16, 13.5)),
+                      event("amanha", at(17, 9), at(17, 10))},
+                     {}, 0, {{"trabalho", 0x34C759}, {"casa", 0x0A84FF}});
+    harness.engine().rootContext()->setContextProperty("cardModel", &card);
+    const QByteArray source = "import QtQuick\nimport Skerrow.Home.Cards\nCalendarCard { model: cardModel }\n";
+    // Each island size's Home page, as the grid divides it with gaps of 8.
+    const struct {
+        const char* name;
+        IslandSize size;
+        double width, height;
+    } pages[] = {{"normal", IslandSize::normal, 740, 220},
+                 {"large", IslandSize::large, 960, 340},
+                 {"half-1080", IslandSize::half, 960, 460},
+                 {"half-1440", IslandSize::half, 1240, 640}};
+    for (const auto& page : pages) {
+        const int columns = IslandSizes::columns(page.size), rows = IslandSizes::rows(page.size);
+        const double cellWidth = (page.width - (columns - 1) * 8) / columns;
+        const double cellHeight = (page.height - (rows - 1) * 8) / rows;
+        for (int w = 1; w <= columns; ++w) {
+            for (int h = 1; h <= rows; ++h) {
+                const int width = int(w * cellWidth + (w - 1) * 8), height = int(h * cellHeight + (h - 1) * 8);
+                const std::string where = std::string(page.name) + "-" + std::to_string(w) + "x" + std::to_string(h);
+                SCOPED_TRACE(where);
+                card.setWidth(width);
+                card.setHeight(height);
+                QQuickItem* root = harness.show(source, width, height);
+                ASSERT_TRUE(root);
+                harness.grab();
+                const std::function<void(QQuickItem*)> inside = [&](QQuickItem* item) {
+                    for (QQuickItem* child : item->childItems()) {
+                        if (!child->isVisible() || child->opacity() == 0) continue;
+                        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()) {
+                            // The drawn text, placed in its box as its alignment puts it.
+                            const double cw = child->property("contentWidth").toDouble();
+                            const double ch = child->property("contentHeight").toDouble();
+                            const int across = child->property("effectiveHorizontalAlignment").toInt();
+                            const int down = child->property("verticalAlignment").toInt();
+                            const double x = across == Qt::AlignRight     ? child->width() - cw
+                                             : across == Qt::AlignHCenter ? (child->width() - cw) / 2
+                                                                          : 0;
+                            const double y = down == Qt::AlignBottom    ? child->height() - ch
+                                             : down == Qt::AlignVCenter ? (child->height() - ch) / 2
+                                                                        : 0;
+                            const QRectF frame = child->mapRectToItem(root, QRectF(x, y, cw, ch));
+                            EXPECT_TRUE(QRectF(0, 0, width, height).adjusted(-0.5, -0.5, 0.5, 0.5).contains(frame))
+                                << child->property("text").toString().toStdString() << " leaves the card";
+                        }
+                        if (!child->clip()) inside(child);
+                    }
+                };
+                inside(root);
+                harness.shot(QString::fromStdString("calendar-card-" + where));
+            }
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "Skerrow/Design/FileNameFit.h"
 #include "Skerrow/Features/Downloads/DownloadsService.h"
 #include "Skerrow/Home/Cards/DownloadsCardModel.h"
 #include "Skerrow/Home/Cards/FileIcons.h"
@@ -174,6 +175,24 @@ TEST_F(DownloadsCardTest, whileHomeIsEditedTheArrivalDoesNothing)
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
                       button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     EXPECT_TRUE(revealed.empty());
+}
+
+// The card cuts a long name as the tray does, by the one rule for file names: in the middle, the extension kept.
+TEST_F(DownloadsCardTest, aLongNameIsCutInTheMiddleAndKeepsItsExtension)
+{
+    ASSERT_TRUE(show());
+    const std::string name = "relatorio-anual-de-atividades-do-laboratorio-de-ilhas-versao-final-revisada.pdf";
+    writeFile(downloads / name, "x");
+    ASSERT_TRUE(shows([&] { return card.hasReady(); }));
+    harness.grab();
+    QQuickItem* shown = findItem(root, "downloadsReadyName");
+    const QString cut = shown->property("text").toString();
+    EXPECT_TRUE(cut.startsWith("relatorio") && cut.contains("…") && cut.endsWith("revisada.pdf")) << cut.toStdString();
+    EXPECT_EQ(
+        cut, FileNameFit::fit(QString::fromStdString(name), shown->property("font").value<QFont>(), shown->width(), 1));
+    EXPECT_EQ(shown->property("lineCount").toInt(), 1);
+    EXPECT_FALSE(shown->property("truncated").toBool());
+    saveShot("downloads-card-long-name.png");
 }
 
 TEST_F(DownloadsCardTest, namesFromOutsideAreOneLineOfPlainText)

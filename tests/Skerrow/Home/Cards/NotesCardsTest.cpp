@@ -504,6 +504,39 @@ TEST_F(NotesCardViewTest, APastePastTheEditorsBoundKeepsWholeCharactersOnly)
     }
 }
 
+// The cap used to replace the whole text, which emptied the editor's undo history.
+TEST_F(NotesCardViewTest, ACappedPasteIsOneStepOfTheUndoHistory)
+{
+    model->loadIfNeeded();
+    model->setNote(QString(19998, 'a'));
+    QQuickItem* root = show("NotesBoardCard", model.get(), 220);
+    ASSERT_TRUE(root);
+    click(findDrawn(root, "noteEditor"));
+    QTest::keyClick(&harness.window(), Qt::Key_End, Qt::ControlModifier);
+    type("z");
+    const QString typed = QString(19998, 'a') + "z";
+    ASSERT_EQ(model->note(), typed);
+    QGuiApplication::clipboard()->setText("bcd");
+    QTest::keyClick(&harness.window(), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(model->note(), typed + "b");
+
+    // One undo takes back the paste, kept part and all; the next one the typing before it.
+    QTest::keyClick(&harness.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model->note(), typed);
+    QTest::keyClick(&harness.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model->note(), QString(19998, 'a'));
+    QTest::keyClick(&harness.window(), Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(model->note(), typed);
+
+    // A paste over a selection, capped, comes back whole too.
+    QMetaObject::invokeMethod(findDrawn(root, "islandTextEdit"), "select", Q_ARG(int, 19998), Q_ARG(int, 19999));
+    QGuiApplication::clipboard()->setText("xyq");
+    QTest::keyClick(&harness.window(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(model->note().right(3).toStdString(), "axy");
+    QTest::keyClick(&harness.window(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model->note(), typed);
+}
+
 TEST_F(NotesCardViewTest, TheNoteCardLaysOutOnlyTheStartOfALongNoteAndTakesNoTyping)
 {
     CalendarFolder calendar{Date{1797000000}};

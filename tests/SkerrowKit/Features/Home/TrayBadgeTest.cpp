@@ -35,6 +35,16 @@ TEST(TrayBadge, theLabelComesFromTheLastExtensionInLowerCase)
     }
 }
 
+TEST(TrayBadge, aFolderOrALinkIsToldByItsKindNotItsName)
+{
+    for (const char* name : {"fotos.zip", "Makefile", "relatorio.pdf"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TrayBadge::badge(name, FileKind::folder), (TrayBadge::Badge{"PASTA", Tone::gray}));
+        EXPECT_EQ(TrayBadge::badge(name, FileKind::link), (TrayBadge::Badge{"LINK", Tone::gray}));
+        EXPECT_EQ(TrayBadge::badge(name, FileKind::file), TrayBadge::badge(name));
+    }
+}
+
 TEST(PercentLabel, roundsHalvesAwayFromZeroAndSaysNothingForNoNumber)
 {
     EXPECT_EQ(PercentLabel::text(42.5), "43%");

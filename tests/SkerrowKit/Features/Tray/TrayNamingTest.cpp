@@ -2,6 +2,7 @@
 #include "SkerrowKit/Features/Tray/DisplayFileName.h"
 #include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Features/Tray/FileNaming.h"
+#include "SkerrowKit/Support/TextUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -59,23 +60,31 @@ TEST(ArchivePlan, zipOrUnpack)
     EXPECT_EQ(DropZones::archiveTitle({"/a/a.zip", "/b/b.pdf"}), "Zipar");
 }
 
-TEST(DisplayFileName, shortenedToTheLimit)
+TEST(DisplayFileName, aNameIsCutInTheMiddleAndKeepsItsExtension)
 {
     struct Case {
         std::string name;
-        int limit;
+        std::size_t room;
         std::string expected;
     };
     const std::string longExtension = "a." + std::string(60, 'x');
     const Case cases[] = {
-        {"IMG_20240101_123456.heic", 10, "IMG…6.heic"},
-        {"abcdefghijklmnopqrstuvwxyz", 10, "abcdef…xyz"},
-        {"abcdefgh.pdf", 6, "abcde…"},
-        {"nome com espaço muito longo.txt", 10, "nome com espaço muito longo.txt"},
+        {"IMG_20240101_123456.heic", 10, "IM…56.heic"},
+        {"relatorio-final-do-projeto.pdf", 20, "relatori…projeto.pdf"},
+        {"abcdefghijklmnopqrstuvwxyz", 10, "abcde…wxyz"},
         {"curto.txt", 14, "curto.txt"},
-        {"abcdefgh", 4, "abcdefgh"},
-        {longExtension, 10, "a.xxxx…xxx"},
-        {"çãõéíóúâêôàüçã.png", 10, "çãõé…ã.png"},
+        {"nome com espaço muito longo.txt", 16, "nome c…longo.txt"},
+        // No room for a character before the extension: the whole name is cut instead.
+        {"abcdefgh.pdf", 5, "ab…df"},
+        {longExtension, 10, "a.xxx…xxxx"},
+        {".bashrc_muito_longo", 8, ".bas…ngo"},
+        {"çãõéíóúâêôàüçã.png", 10, "çãõ…çã.png"},
+        {"x.pdf", 0, "…"},
     };
-    for (const auto& c : cases) EXPECT_EQ(DisplayFileName::shortened(c.name, c.limit), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const auto fits = [&](std::string_view text) { return TextUnits::characterCount(text) <= c.room; };
+        const std::string shown = DisplayFileName::elided(c.name, fits);
+        EXPECT_EQ(shown, c.expected) << c.name;
+        EXPECT_TRUE(c.room == 0 || fits(shown)) << c.name;
+    }
 }
