@@ -1,8 +1,16 @@
 #include "bench/Verdict.h"
 
-namespace skerrow::bench {
+#include <string_view>
 
-bool givesVerdicts() { return sizeof(BRIMLET_UNMEASURED_BUILD) == 1; }
+namespace skerrow::bench {
+namespace {
+
+/// What the build is when its figures mean nothing for a goal ("sanitizer build"), else empty.
+constexpr std::string_view unmeasured = BRIMLET_UNMEASURED_BUILD;
+
+}  // namespace
+
+bool givesVerdicts() { return unmeasured.empty(); }
 
 const char* verdict(bool met)
 {
