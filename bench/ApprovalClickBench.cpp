@@ -11,6 +11,7 @@
 #include "SkerrowKit/Support/Preferences.h"
 #include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
+#include "bench/Verdict.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     const Summary summary = summarise(times);
     std::printf("answer on the card to the helper's allow document, %d requests (ms):\n", runs);
     std::printf("  median %7.3f  p95 %7.3f\n", summary.median, summary.p95);
-    std::printf("  goal: median below 50 ms: %s\n", summary.median < 50 ? "met" : "NOT met");
+    std::printf("  goal: median below 50 ms: %s\n", verdict(summary.median < 50));
     std::printf("  documents byte for byte: %s\n", wrong == 0 ? "yes" : "NO");
     return wrong == 0 ? 0 : 1;
 }

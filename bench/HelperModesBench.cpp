@@ -1,7 +1,7 @@
 // Every agent mode of the hook helper against a running sessions service, run by hand
-// (build/bench/bench/HelperModesBench): the whole-process wall time of one event as each agent starts the helper,
-// median and p95 over 300 runs, beside /bin/true and one in-process exchange in the same run; the goal is a
-// median within 1.5 x /bin/true, exchange included, as for Claude Code's mode.
+// (build/bench/bench/HelperModesBench [--runs N]): the whole-process wall time of one event as each agent starts
+// the helper, median and p95 over 300 runs (or N), beside /bin/true and one in-process exchange in the same run;
+// the goal is a median within 1.5 x /bin/true, exchange included, as for Claude Code's mode.
 #include "HookHelper/HookClient.h"
 #include "Skerrow/Agents/DiscoveryFeed.h"
 #include "Skerrow/Agents/GitPlaceCache.h"
@@ -12,12 +12,15 @@
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
+#include "bench/Verdict.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,7 +29,12 @@ using namespace skerrow::bench;
 
 namespace {
 
-constexpr int runs = 300;
+/// The runs of each mode: 300, or the number after --runs.
+int runsAsked(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--runs") return std::max(1, std::atoi(argv[2]));
+    return 300;
+}
 
 struct Mode {
     const char* name;
@@ -55,6 +63,7 @@ std::vector<Mode> modes()
 int main(int argc, char** argv)
 {
     const BenchHome home;
+    const int runs = runsAsked(argc, argv);
     QCoreApplication app(argc, argv);
     MemoryPreferences preferences;
     MainScheduler scheduler;
@@ -108,7 +117,7 @@ int main(int argc, char** argv)
         met = met && helperRuns[i].median <= goal;
         std::printf("  %-9s median %7.3f  p95 %7.3f   /bin/true %7.3f  exchange %7.3f  goal <= %.3f: %s\n", all[i].name,
                     helperRuns[i].median, helperRuns[i].p95, trueRuns[i].median, exchanges[i].median, goal,
-                    helperRuns[i].median <= goal ? "met" : "NOT met");
+                    verdict(helperRuns[i].median <= goal));
     }
-    return allArrived && met ? 0 : 1;
+    return allArrived && (met || !givesVerdicts()) ? 0 : 1;
 }

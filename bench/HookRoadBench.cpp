@@ -15,6 +15,7 @@
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "bench/BenchHome.h"
 #include "bench/ProcessTiming.h"
+#include "bench/Verdict.h"
 
 #include <QCoreApplication>
 
@@ -149,13 +150,12 @@ int main(int argc, char** argv)
     const double toolRatio = toolRun.median / trueRun.median;
     const double stopRatio = stopRun.median / trueRun.median;
     const bool helperMet = toolRatio <= 1.5 && stopRatio <= 1.5;
-    std::printf("  goal: median <= 1.5 x /bin/true: %.2f x and %.2f x, %s\n", toolRatio, stopRatio,
-                helperMet ? "met" : "NOT met");
+    std::printf("  goal: median <= 1.5 x /bin/true: %.2f x and %.2f x, %s\n", toolRatio, stopRatio, verdict(helperMet));
     const int events = clients * eventsPerClient;
     for (std::size_t i = 0; i < throughputSeconds.size(); ++i) {
         std::printf("throughput at %5d sessions: %d events from %d clients in %.3f s (%.0f events/s)\n", boardSizes[i],
                     events, clients, throughputSeconds[i], events / throughputSeconds[i]);
     }
     std::printf("every event applied: %s\n", allApplied ? "yes" : "NO, EVENTS LOST");
-    return allApplied && helperMet ? 0 : 1;
+    return allApplied && (helperMet || !givesVerdicts()) ? 0 : 1;
 }

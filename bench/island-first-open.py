@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from harness import App, pointer  # noqa: E402
+from verdict import fails, verdict  # noqa: E402
 
 GOAL = 0.020
 FRAME_MS = 1000 / 60
@@ -83,8 +84,8 @@ def main():
     frame_summary("later opens", later_frames)
     difference = first_ms - later_ms
     met = abs(difference) <= 1000 * GOAL
-    print(f"  goal: first within {1000 * GOAL:.0f} ms of the later: {difference:+.1f} ms, {'met' if met else 'NOT met'}")
-    return 0 if met else 1
+    print(f"  goal: first within {1000 * GOAL:.0f} ms of the later: {difference:+.1f} ms, {verdict(met, args.binary)}")
+    return 1 if fails(met, args.binary) else 0
 
 
 if __name__ == "__main__":

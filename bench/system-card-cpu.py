@@ -19,6 +19,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from harness import App  # noqa: E402
+from verdict import verdict  # noqa: E402
 
 GOAL = 1.0
 
@@ -62,7 +63,7 @@ def main():
     cost = with_card - without
     print(f"open with the system card: {with_card:.3f} % of one core")
     print(f"open with the agents card: {without:.3f} % of one core")
-    print(f"sampling the system card:  {cost:.3f} % (goal below {GOAL:.0f} %): {'ok' if cost < GOAL else 'OVER'}")
+    print(f"sampling the system card:  {cost:.3f} % (goal below {GOAL:.0f} %): {verdict(cost < GOAL, args.binary, 'ok', 'OVER')}")
     print(f"closed with the card:      {closed:.3f} % of one core")
 
 

@@ -22,7 +22,8 @@ namespace UsageLines {
 
 inline constexpr std::string_view marker = "\"usage\"";
 inline constexpr std::string_view assistant = "\"type\":\"assistant\"";
-inline constexpr std::size_t chunkSize = 4 * 1024 * 1024;
+/// What one read takes from a file; each of the scanner's reading threads holds one.
+inline constexpr std::size_t chunkSize = 1024 * 1024;
 
 /// The records of every whole line, in line order; bytes after the last line feed are left unexamined.
 UsageLinesRead scan(std::string_view buffer);

@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 namespace skerrow {
 namespace {
@@ -29,13 +32,62 @@ bool followsALine(int fd, std::uint64_t offset)
 
 struct Descriptor {
     int fd = -1;
+    explicit Descriptor(int fd) : fd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
     ~Descriptor()
     {
         if (fd >= 0) ::close(fd);
     }
 };
 
+/// Runs `work(i, buffer)` for every i below `count` on up to `threads` threads, the calling one among them, each
+/// with a chunk buffer of its own; returns once all are done.
+template <typename Work>
+void inParallel(std::size_t count, unsigned threads, const Work& work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto drain = [&] {
+        std::string buffer(UsageLines::chunkSize, '\0');
+        for (std::size_t i = next++; i < count; i = next++) work(i, buffer);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < std::min<std::size_t>(count, threads); ++k) helpers.emplace_back(drain);
+    drain();
+    for (auto& helper : helpers) helper.join();
+}
+
 }  // namespace
+
+/// One file opened in the walk, to be read on a reading thread: what it gave stays here until it is joined.
+struct UsageScanner::Reading {
+    Descriptor file;
+    FileState* state;
+    std::vector<UsageRecord> records;
+    std::uint64_t bytesRead = 0;
+
+    /// Reads from the state's offset to the end; touches nothing but this reading and its file's state.
+    void read(std::string& buffer)
+    {
+        UsageLineReader reader;
+        // The offset counts only finished bytes; the reader holds the unfinished line, so reading goes on from
+        // what it was fed.
+        std::uint64_t position = state->offset;
+        for (;;) {
+            const ssize_t got = ::pread(file.fd, buffer.data(), buffer.size(), static_cast<off_t>(position));
+            if (got <= 0) break;
+            position += static_cast<std::uint64_t>(got);
+            state->readTo = position;
+            bytesRead += static_cast<std::uint64_t>(got);
+            const auto read = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            records.insert(records.end(), read.records.begin(), read.records.end());
+            state->offset += read.consumed;
+        }
+        state->insideDroppedLine = reader.isSkipping();
+    }
+};
 
 /// One scan's walk of the folder tree: descriptors relative to their parent, never through a link.
 struct UsageScanner::Walk {
@@ -44,7 +96,8 @@ struct UsageScanner::Walk {
     /// The owners of the files seen in this walk.
     std::unordered_set<std::uint32_t> live;
     bool filesDropped = false;
-    std::string buffer;
+    /// The files opened and not yet read, in the order of the walk.
+    std::vector<Reading> pending;
 
     void folder(int fd, const std::string& path)
     {
@@ -83,7 +136,7 @@ struct UsageScanner::Walk {
         if (replaced || size < state.offset) readAfresh(state);
         state.device = static_cast<std::uint64_t>(status.st_dev);
         state.inode = static_cast<std::uint64_t>(status.st_ino);
-        if (state.offset < size && size != state.readTo) read(folderFd, name, state);
+        if (state.offset < size && size != state.readTo) open(folderFd, name, state);
         live.insert(state.owner);
     }
 
@@ -94,7 +147,7 @@ struct UsageScanner::Walk {
         filesDropped = true;
     }
 
-    void read(int folderFd, const char* name, FileState& state)
+    void open(int folderFd, const char* name, FileState& state)
     {
         // Not blocking: a file swapped for a pipe since the listing must not hang the scan.
         Descriptor file{::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
@@ -106,23 +159,22 @@ struct UsageScanner::Walk {
             // Rewritten in place since the last scan: what was read no longer stands.
             readAfresh(state);
         }
-        if (buffer.size() != UsageLines::chunkSize) buffer.resize(UsageLines::chunkSize);
-        UsageLineReader reader;
-        // The offset counts only finished bytes; the reader holds the unfinished line, so reading goes on from
-        // what it was fed.
-        std::uint64_t position = state.offset;
-        for (;;) {
-            const ssize_t got = ::pread(file.fd, buffer.data(), buffer.size(), static_cast<off_t>(position));
-            if (got <= 0) break;
-            position += static_cast<std::uint64_t>(got);
-            state.readTo = position;
-            scanner.m_counters.bytesRead += static_cast<std::uint64_t>(got);
-            const auto read = reader.feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-            scanner.m_records.insert(scanner.m_records.end(), read.records.begin(), read.records.end());
-            scanner.m_owners.insert(scanner.m_owners.end(), read.records.size(), state.owner);
-            state.offset += read.consumed;
+        pending.reserve(batch);
+        pending.push_back({std::move(file), &state, {}, 0});
+        if (pending.size() == batch) readPending();
+    }
+
+    /// Reads the pending files at once and joins their records in the order they were opened.
+    void readPending()
+    {
+        if (pending.empty()) return;
+        inParallel(pending.size(), readers, [this](std::size_t i, std::string& buffer) { pending[i].read(buffer); });
+        for (const Reading& reading : pending) {
+            scanner.m_records.insert(scanner.m_records.end(), reading.records.begin(), reading.records.end());
+            scanner.m_owners.insert(scanner.m_owners.end(), reading.records.size(), reading.state->owner);
+            scanner.m_counters.bytesRead += reading.bytesRead;
         }
-        state.insideDroppedLine = reader.isSkipping();
+        pending.clear();
     }
 };
 
@@ -134,6 +186,7 @@ const std::vector<UsageRecord>& UsageScanner::scan(Date now)
     // The root itself may be a link (a home kept elsewhere); nothing below it is followed.
     const int rootFd = ::open(m_root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootFd >= 0) walk.folder(rootFd, m_root);
+    walk.readPending();
     walk.filesDropped |= std::erase_if(m_files,
                                        [&](const auto& entry) { return !walk.live.contains(entry.second.owner); }) > 0;
     prune(walk.cutOff, walk.filesDropped ? &walk.live : nullptr);

@@ -15,10 +15,17 @@ namespace skerrow {
 /// Reads the Claude Code transcripts incrementally: it remembers, for every file, how many bytes it has consumed,
 /// and the records they gave in one list, so each scan reads only what was appended since and a scan of unchanged
 /// files copies nothing. Links are never followed, so a loop of folders ends and nothing outside the folder is read.
+/// The files a scan reads are read on a few threads at once and their records joined in the order of the walk, so
+/// the list is the same whichever thread read what.
 class UsageScanner {
 public:
     /// Files and records older than this are left out.
     static constexpr TimeInterval horizon = 691'200;
+    /// The threads reading at once, the scanning one included: each holds a chunk and an unfinished line.
+    static constexpr unsigned readers = 4;
+    /// The files opened before they are read: they are read and joined a batch at a time, which bounds the
+    /// descriptors open and the records held outside the list.
+    static constexpr std::size_t batch = 64;
 
     /// What the last scan did, for the benchmark and the tests.
     struct Counters {
@@ -54,6 +61,7 @@ private:
         bool insideDroppedLine = false;
     };
     struct Walk;
+    struct Reading;
 
     /// Leaves out the records older than `cutOff` and, given the owners still read, those of any other owner.
     void prune(Date cutOff, const std::unordered_set<std::uint32_t>* liveOwners);

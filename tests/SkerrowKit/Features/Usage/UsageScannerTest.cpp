@@ -211,3 +211,32 @@ TEST_F(UsageScannerTest, aFileRewrittenUnderTheSamePathIsReadFromItsStart)
     fs::rename(fresh, transcript());
     EXPECT_EQ(outputOf(scanner.scan(now)), 56);
 }
+
+TEST_F(UsageScannerTest, filesReadOnSeveralThreadsJoinInTheOrderOfTheWalk)
+{
+    // More files than a batch, over several folders; file i holds 1 to 7 records whose output is i * 1000 + line.
+    const int files = 2 * static_cast<int>(UsageScanner::batch) + 5;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < files; ++i) {
+        std::string text;
+        for (int j = 0; j <= i % 7; ++j) text += line("f" + std::to_string(i) + "-" + std::to_string(j), i * 1000 + j);
+        bytes += text.size();
+        write(projects / ("-home-dev-p" + std::to_string(i % 3)) / ("s" + std::to_string(i) + ".jsonl"), text);
+    }
+    const std::vector<UsageRecord> first = scanner.scan(now);
+    EXPECT_EQ(scanner.lastCounters(), (UsageScanner::Counters{std::uint64_t(files), std::uint64_t(files), bytes}));
+    // The walk's order is the folders' listing order, depth first, as the directory iterator lists them too:
+    // each file's records in one run, in line order, the files in that order.
+    std::vector<std::int64_t> walked, outputs;
+    for (const auto& entry : fs::recursive_directory_iterator(projects)) {
+        if (!entry.is_regular_file()) continue;
+        const int i = std::stoi(entry.path().stem().string().substr(1));
+        for (int j = 0; j <= i % 7; ++j) walked.push_back(i * 1000 + j);
+    }
+    for (const auto& record : first) outputs.push_back(record.output);
+    EXPECT_EQ(outputs, walked);
+    for (int round = 0; round < 3; ++round) {
+        UsageScanner fresh(UsageScanner::projectsFolder(home.path().string()));
+        EXPECT_EQ(fresh.scan(now), first);
+    }
+}
