@@ -252,7 +252,7 @@ TEST(CalendarCardView, everySizeTheGridGivesKeepsItsTextsInside)
     CalendarCardModel card(
         {.allow = [] {},
          .openGallery = [] {},
-         .openCalendarApp = [] {},
+         .openCalendarApp = [] { return true; },
          .setBrowseOffset = [](int) {},
          .openLink = [](const std::string&) {}},
         [] { return at(16, 9); }, "pt_BR");
