@@ -36,7 +36,7 @@ def screenshot(name):
 
 
 def fresh():
-    with App(brimlet, ["--abrir", "home"], LEGACY) as app:
+    with App(brimlet, ["--abrir", "home"], LEGACY, fresh=True) as app:
         app.panel()
         preferences = decided(app)
         check(preferences["firstOpenStatus"] == "pending", f"stored: {preferences}")
@@ -53,7 +53,7 @@ def fresh():
 
 def unasked():
     # No argument and no preferences: the program as a new user starts it.
-    with App(brimlet, []) as app:
+    with App(brimlet, [], fresh=True) as app:
         app.panel()
         opened, _ = app.wait_log(r"^contentVisible=1$", timeout=30)
         check(decided(app)["firstOpenStatus"] == "pending", "the checklist is not pending")
@@ -81,7 +81,7 @@ def unasked():
 def returning():
     # A sign of earlier use, even a switch turned off, or the tray's file.
     for preferences, files in (({"openOnHover": False, **LEGACY}, {}), (LEGACY, {"tray.json": "[]"})):
-        with App(brimlet, [], preferences, data_files=files) as app:
+        with App(brimlet, [], preferences, data_files=files, fresh=True) as app:
             app.panel()
             kept = decided(app)
             check(kept["firstOpenStatus"] == "dismissed", f"stored: {kept}")

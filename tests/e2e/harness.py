@@ -79,14 +79,20 @@ class App:
 
     LOG_LINE = re.compile(r"^\s*(\d+\.\d+) (.*)$")
 
+    # Under every test's own preferences unless it asks for a `fresh` start: a new user's first start opens the
+    # island by itself.
+    RETURNING = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
+
     def __init__(self, binary, args=(), preferences=None, descriptor_limit=None, logging=(), data_files=None,
-                 prepare=None, wrapper=()):
+                 prepare=None, wrapper=(), fresh=False):
         self.home = tempfile.mkdtemp(prefix="brimlet-e2e-", dir="/tmp")
         # Whatever else the home holds before the app starts: `prepare` is called with the home folder and may
         # return variables for the app's environment (a session bus of its own, say).
         extra_env = prepare(self.home) if prepare else None
         self.config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(self.config, "Brimlet"), mode=0o700)
+        if not fresh:
+            preferences = {**self.RETURNING, **(preferences or {})}
         if preferences is not None:
             with open(os.path.join(self.config, "Brimlet", "preferences.json"), "w") as f:
                 json.dump(preferences, f)
