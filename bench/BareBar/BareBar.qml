@@ -131,16 +131,44 @@ Item {
             running: root.bars
             onTriggered: levels.step += 1
         }
-        Repeater {
-            model: root.bars ? 5 : 0
-            Rectangle {
-                required property int index
-                anchors.verticalCenter: parent.verticalCenter
-                width: 3
-                height: 4 + 14 * (0.5 + 0.5 * Math.sin(levels.step * 0.7 + index * 1.3))
-                radius: 1.5
-                color: "lightgreen"
-            }
+        // Five bars written out, not a delegate: a delegate cannot name the row's step in Qt 6.4's lint.
+        function barHeight(index: int): real {
+            return 4 + 14 * (0.5 + 0.5 * Math.sin(levels.step * 0.7 + index * 1.3))
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 3
+            height: levels.barHeight(0)
+            radius: 1.5
+            color: "lightgreen"
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 3
+            height: levels.barHeight(1)
+            radius: 1.5
+            color: "lightgreen"
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 3
+            height: levels.barHeight(2)
+            radius: 1.5
+            color: "lightgreen"
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 3
+            height: levels.barHeight(3)
+            radius: 1.5
+            color: "lightgreen"
+        }
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 3
+            height: levels.barHeight(4)
+            radius: 1.5
+            color: "lightgreen"
         }
     }
 }

@@ -135,7 +135,7 @@ TEST_F(SessionsPageTest, theStateColourFollowsTheSeasonTheViewsWear)
     page.installHooks();
     addSession("s1", "/tmp/loja");
     const std::pair<QString, QString> cases[] = {
-        {"", "blue"}, {"vice", "violet"}, {"christmas", "xmasGold"}, {"x", "blue"}};
+        {"", "blue"}, {"vice", "violet"}, {"christmas", "xmasFrost"}, {"x", "blue"}};
     for (const auto& [season, color] : cases) {
         page.setSeason(season);
         EXPECT_EQ(row(0).value("stateColor"), color) << season.toStdString();
