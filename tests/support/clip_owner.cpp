@@ -96,17 +96,8 @@ int main(int argc, char** argv)
 
     std::vector<xcb_selection_request_event_t> held;
     for (;;) {
-        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {holding ? 0 : -1, POLLIN, 0}};
-        const int ready = ::poll(fds, 2, retake);
-        if (ready == 0 && retake >= 0) {
-            xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
-            xcb_flush(c);
-        }
-        if (holding && (fds[1].revents & (POLLIN | POLLHUP))) {
-            holding = false;
-            for (const auto& request : held) answer(c, &request, targets, formats);
-            held.clear();
-        }
+        // Drain what xcb already holds before waiting on the socket: a request that came in with the owner reply
+        // above is in xcb's queue, not on the socket, and poll would wait for it for ever.
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
             const uint8_t type = event->response_type & 0x7F;
             if (type == XCB_SELECTION_CLEAR) {
@@ -124,6 +115,17 @@ int main(int argc, char** argv)
         if (xcb_connection_has_error(c)) {
             xcb_disconnect(c);
             return 0;
+        }
+        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {holding ? 0 : -1, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, retake);
+        if (ready == 0 && retake >= 0) {
+            xcb_set_selection_owner(c, window, selection, XCB_CURRENT_TIME);
+            xcb_flush(c);
+        }
+        if (holding && (fds[1].revents & (POLLIN | POLLHUP))) {
+            holding = false;
+            for (const auto& request : held) answer(c, &request, targets, formats);
+            held.clear();
         }
     }
 }

@@ -28,8 +28,8 @@ using test::FakeIslandModel;
 
 namespace {
 
-/// The item of that name anywhere under `root` in the item tree (delegates included); fails the test when none is.
-QQuickItem* findItem(QQuickItem* root, const char* name)
+/// The item of that name anywhere under `root` in the item tree (delegates included), or null.
+QQuickItem* itemNamed(QQuickItem* root, const char* name)
 {
     const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
         if (item->objectName() == QString::fromUtf8(name)) return item;
@@ -38,7 +38,13 @@ QQuickItem* findItem(QQuickItem* root, const char* name)
         }
         return nullptr;
     };
-    QQuickItem* found = root ? search(root) : nullptr;
+    return root ? search(root) : nullptr;
+}
+
+/// The same; fails the test when none is.
+QQuickItem* findItem(QQuickItem* root, const char* name)
+{
+    QQuickItem* found = itemNamed(root, name);
     if (!found) ADD_FAILURE() << "no item named " << name;
     return found;
 }
@@ -583,7 +589,7 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 0; }));
     QQuickItem* tray = findItem(root, "zone-tray");
     QQuickItem* compress = findItem(root, "zone-compress");
-    EXPECT_EQ(findItem(root, "zone-airDrop"), nullptr) << "no zone that could never take files";
+    EXPECT_EQ(itemNamed(root, "zone-airDrop"), nullptr) << "no zone that could never take files";
     EXPECT_EQ(compress->opacity(), 1);
     EXPECT_NEAR(compress->x() - tray->x(), 2 * (tray->width() + 8), 0.01);
 
@@ -594,7 +600,11 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     EXPECT_EQ(border(compress), 2);
     EXPECT_EQ(border(tray), 1);
     model.set("trayBusy", true);
-    ASSERT_TRUE(test::waitUntil([&] { return compress->opacity() == 0.4; }));
+    // The zones are made anew for the new state.
+    ASSERT_TRUE(test::waitUntil([&] {
+        compress = itemNamed(root, "zone-compress");
+        return compress && compress->opacity() == 0.4;
+    }));
     EXPECT_EQ(findItem(compress, "zoneSubtitle")->property("text").toString(), "Trabalhando, aguarde");
     EXPECT_EQ(border(compress), 1) << "a zone that cannot take files now is never lit";
 

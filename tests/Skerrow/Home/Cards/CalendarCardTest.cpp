@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,20 @@ protected:
                            [this] { return now; },
                            "pt_BR"};
 };
+
+// A card in New York at 9:00 on the 16th whose actions do nothing.
+std::unique_ptr<CalendarCardModel> quietCard()
+{
+    auto card = std::make_unique<CalendarCardModel>(
+        CalendarCardModel::Actions{.allow = [] {},
+                                   .openGallery = [] {},
+                                   .openCalendarApp = [] { return true; },
+                                   .setBrowseOffset = [](int) {},
+                                   .openLink = [](const std::string&) {}},
+        [] { return at(16, 9); }, "pt_BR");
+    card->setLocalCalendar(newYork);
+    return card;
+}
 
 }  // namespace
 
@@ -222,14 +237,8 @@ TEST_F(CalendarCardTest, browsingStepsThroughDaysAndComesBackToToday)
 TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
 {
     DesignHarness harness;
-    CalendarCardModel card(
-        {.allow = [] {},
-         .openGallery = [] {},
-         .openCalendarApp = [] { return true; },
-         .setBrowseOffset = [](int) {},
-         .openLink = [](const std::string&) {}},
-        [] { return at(16, 9); }, "pt_BR");
-    card.setLocalCalendar(newYork);
+    const auto owned = quietCard();
+    CalendarCardModel& card = *owned;
     harness.engine().rootContext()->setContextProperty("cardModel", &card);
     const QByteArray source = "import QtQuick\nimport Skerrow.Home.Cards\nCalendarCard { model: cardModel }\n";
     for (bool granted : {false, true}) {
@@ -249,14 +258,8 @@ TEST(CalendarCardView, drawsEveryLayoutWithoutAWarning)
 TEST(CalendarCardView, everySizeTheGridGivesKeepsItsTextsInside)
 {
     DesignHarness harness;
-    CalendarCardModel card(
-        {.allow = [] {},
-         .openGallery = [] {},
-         .openCalendarApp = [] { return true; },
-         .setBrowseOffset = [](int) {},
-         .openLink = [](const std::string&) {}},
-        [] { return at(16, 9); }, "pt_BR");
-    card.setLocalCalendar(newYork);
+    const auto owned = quietCard();
+    CalendarCardModel& card = *owned;
     card.setReminders({UpcomingItem{.id = "pagar",
                                     .title = "Pagar o aluguel do apartamento",
                                     .start = at(16, 0),
