@@ -39,6 +39,12 @@ wait_for() {
     done
 }
 
+# A returning user's preferences: a new user's first start opens the island on its checklist.
+returning_user() {
+    mkdir -p "$(dirname "$prefs")"
+    echo '{"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}' >"$prefs"
+}
+
 start() {
     "$brimlet" "$@" >>"$log" 2>&1 &
     pid=$!
@@ -133,6 +139,7 @@ PY
     stop
     ;;
 window)
+    returning_user
     start
     window=$(island_window)
     [ "$(own_processes)" -eq 1 ] || fail "more than one process"

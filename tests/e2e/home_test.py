@@ -16,7 +16,9 @@ SEEN = {"firstOpenStatus": "dismissed"}
 
 
 def start(preferences=SEEN, args=()):
-    app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"])
+    # Its own preferences only: a stored seen version would hide the release's card these cases lay out under.
+    app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"],
+              fresh=True)
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=30)
     return app

@@ -54,7 +54,7 @@ def written(app, expected):
 # Window points, read off the pages' screenshots.
 TRAY = {"clear": (697, 104), "clearPad": (673, 104), "keepPad": (616, 104), "limit": (625, 156),
         "age": (625, 212), "prints": (707, 316)}
-CLOSED = {"bar": (625, 107), "barsStyle": (628, 470)}
+CLOSED = {"bar": (625, 107), "barsStyle": (628, 490)}
 MIRROR = {"shown": (707, 110), "off": (651, 235), "offPad": (621, 235)}
 PRIVACY = {"fullscreen": (707, 180), "allow": (372, 268)}
 

@@ -402,25 +402,25 @@ def modules(binary, probe):
         rest(origin)
         click(origin, 75, 186)
         app.wait_log(r"^section=modules$", timeout=30)
-        wait_for(lambda: drawn(origin, [(352, 81, BUTTON), (612, 81, BUTTON)]), 30, "the bulk buttons")
+        wait_for(lambda: drawn(origin, [(352, 103, BUTTON), (612, 103, BUTTON)]), 30, "the bulk buttons")
         rest(origin)
-        click(origin, 474, 79)  # Ligar os que não pedem permissão
+        click(origin, 474, 103)  # Ligar os que não pedem permissão, under the tally
         stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 30, "the 19 module keys")
         check(sorted(k for k, on in stored.items() if not on) == sorted(OFF_BY_DEFAULT), f"{stored}")
 
         socket = os.path.join(app.data, "Brimlet", "hook.sock")
         wait_for(lambda: os.path.exists(socket), 30, "the hook socket")
-        click(origin, 707, 452)  # Agentes
+        click(origin, 707, 472)  # Agentes
         wait_for(lambda: not os.path.exists(socket), 30, "the hook socket gone")
         check(preferences(app).get("module.agents") is False, f"{preferences(app)}")
         rest(origin)
-        click(origin, 707, 452)
+        click(origin, 707, 472)
         wait_for(lambda: os.path.exists(socket), 30, "the hook socket back")
 
         check(app.launch_again("brimlet://open?tab=clipboard").returncode == 0, "the link failed")
         app.wait_log(r"^tab=clipboard$", timeout=30)
         started = app.log()[-1][0]
-        click(origin, 707, 386)  # Clipboard
+        click(origin, 707, 406)  # Clipboard
         app.wait_log(r"^tab=(?!clipboard)", timeout=30, after=started)
         check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
 

@@ -126,7 +126,8 @@ QuickNoteStore::Outcome QuickNoteStore::update(const std::function<std::string(c
         const std::string changed = change(read->text);
         if (read->stamp.exists && changed == read->text) return Outcome::saved;
         const Outcome outcome = read->stamp.exists && changed.starts_with(read->text)
-                                    ? appendIfUnchanged(std::string_view(changed).substr(read->text.size()), read->stamp)
+                                    ? appendIfUnchanged(std::string_view(changed).substr(read->text.size()),
+                                                        read->stamp)
                                     : saveIfUnchanged(changed, read->stamp, nullptr);
         if (outcome != Outcome::changedOutside) return outcome;
     }

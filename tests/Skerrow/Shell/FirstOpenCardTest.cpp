@@ -149,6 +149,7 @@ TEST_F(FirstOpenCardTest, theButtonsEndTheCardWithTheirOwnStatus)
 /// The card in the running application's open island.
 class FirstOpenCardOnScreenTest : public test::LaunchedApp {
 protected:
+    bool newUser() const override { return true; }
     QQuickItem* item(const QString& name)
     {
         const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {

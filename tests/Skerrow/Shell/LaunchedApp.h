@@ -28,6 +28,11 @@ class LaunchedApp : public testing::Test {
 protected:
     void SetUp() override
     {
+        // A new user's first start opens the island on its checklist; the other cases start as a returning user.
+        if (!newUser()) {
+            preferences.preferences().set("firstOpenStatus", std::string("dismissed"));
+            preferences.preferences().set("whatsNewSeenVersion", std::string("0.1.0"));
+        }
         const auto scheduler = std::make_shared<MainScheduler>();
         services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
                                                                         .folders = folders,
@@ -56,6 +61,8 @@ protected:
             if (!warning.startsWith("This plugin does not support")) ADD_FAILURE() << warning.toStdString();
         }
     }
+
+    virtual bool newUser() const { return false; }
 
     IslandModel& model() { return delegate->model(); }
     IslandPanel& panel() { return *delegate->panel(); }
