@@ -11,9 +11,9 @@ one renderer. The goal: at most half the bare bars' figure.
 """
 
 import argparse
-import importlib.util
 import math
 import os
+import runpy
 import shutil
 import struct
 import sys
@@ -28,9 +28,8 @@ from harness import App, pointer, wait_for  # noqa: E402
 from music_test import SEEN, mpv_on_private_bus, stop  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
-spec = importlib.util.spec_from_file_location("idle", os.path.join(HERE, "island-idle-cpu.py"))
-idle = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(idle)
+# The idle bench's measuring functions; its name has dashes, so it is run as a file rather than imported.
+idle = argparse.Namespace(**runpy.run_path(os.path.join(HERE, "island-idle-cpu.py")))
 
 
 def song(path, seconds=90, rate=48000):
