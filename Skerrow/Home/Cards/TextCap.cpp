@@ -7,17 +7,32 @@
 #include <algorithm>
 
 namespace skerrow {
+namespace {
+
+/// How many characters two texts share at their start, and then at their end: an edit replaced
+/// before[prefix, before.size() - suffix) by after[prefix, after.size() - suffix).
+struct SharedEnds {
+    qsizetype prefix = 0;
+    qsizetype suffix = 0;
+};
+
+SharedEnds sharedEnds(const QString& before, const QString& after)
+{
+    const qsizetype shortest = std::min(before.size(), after.size());
+    SharedEnds ends;
+    while (ends.prefix < shortest && before[ends.prefix] == after[ends.prefix]) ++ends.prefix;
+    while (ends.suffix < shortest - ends.prefix &&
+           before[before.size() - 1 - ends.suffix] == after[after.size() - 1 - ends.suffix])
+        ++ends.suffix;
+    return ends;
+}
+
+}  // namespace
 
 QVariantMap TextCap::fit(const QString& before, const QString& after, int limit)
 {
     if (after.size() <= limit) return {{"text", after}, {"cursor", -1}};
-    // The edit replaced before[prefix, before.size() - suffix) by after[prefix, after.size() - suffix).
-    const qsizetype shortest = std::min(before.size(), after.size());
-    qsizetype prefix = 0;
-    while (prefix < shortest && before[prefix] == after[prefix]) ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shortest - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
+    const auto [prefix, suffix] = sharedEnds(before, after);
     const QString inserted = after.mid(prefix, after.size() - suffix - prefix);
     const qsizetype kept = prefix + suffix;
     qsizetype room = std::max<qsizetype>(0, limit - kept);
@@ -41,12 +56,7 @@ int TextCap::capLastEdit(QQuickTextDocument* document, const QString& before, in
     // An edit block of its own, so that the step never merges with the typing before it.
     cursor.beginEditBlock();
     if (text->toPlainText() == before) {
-        const qsizetype shortest = std::min(before.size(), kept.size());
-        qsizetype prefix = 0;
-        while (prefix < shortest && before[prefix] == kept[prefix]) ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < shortest - prefix && before[before.size() - 1 - suffix] == kept[kept.size() - 1 - suffix])
-            ++suffix;
+        const auto [prefix, suffix] = sharedEnds(before, kept);
         cursor.setPosition(int(prefix));
         cursor.setPosition(int(before.size() - suffix), QTextCursor::KeepAnchor);
         cursor.insertText(kept.mid(prefix, kept.size() - suffix - prefix));
