@@ -35,17 +35,17 @@ Debian's own interpreter, which has the D-Bus bindings:
 
 import argparse
 import contextlib
-import json
 import os
 import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_home import bench_home  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -193,14 +193,8 @@ def devices():
 
 def measure(binary, app_args, link, warmup, seconds, preferences=None):
     """CPU seconds the process used over `seconds`, after `warmup` and the link, if any; and the seconds."""
-    home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
-               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    if preferences:
-        os.makedirs(f"{home}/config/Brimlet", mode=0o700)
-        with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
-            json.dump(preferences, f)
+    home, env = bench_home(preferences=preferences)
+    env["QT_QPA_PLATFORM"] = "xcb"
     process = subprocess.Popen([binary, *app_args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(warmup)

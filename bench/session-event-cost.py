@@ -24,8 +24,11 @@ import shutil
 import signal
 import socket
 import subprocess
-import tempfile
+import sys
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_home import bench_home  # noqa: E402
 
 
 def main_thread_cpu(pid):
@@ -63,10 +66,8 @@ def settle(pid, quiet=1.0):
 
 def launch(binary):
     """The app in a home of its own, once its hook socket listens: (process, socket path, home)."""
-    home = tempfile.mkdtemp(prefix="brimlet-bench-", dir="/tmp")
-    env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
-               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    home, env = bench_home()
+    env["QT_QPA_PLATFORM"] = "xcb"
     process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = f"{home}/data/Brimlet/hook.sock"
     while not os.path.exists(path):

@@ -22,7 +22,10 @@ if [ -z "${BRIMLET_BENCH_INNER:-}" ]; then
 fi
 
 exec python3 - "$runs" <<'PY'
-import datetime, os, re, shutil, statistics, subprocess, sys, tempfile, time
+import datetime, os, re, shutil, statistics, subprocess, sys, time
+
+sys.path.insert(0, "bench")
+from bench_home import bench_home
 
 runs = int(sys.argv[1])
 IDLE = 5.0
@@ -90,13 +93,10 @@ def breakdown(pid, program):
 
 
 def measure(program):
-    home = tempfile.mkdtemp(prefix="brimlet-bench.", dir="/tmp")
+    home, env = bench_home("brimlet-bench.")
     log = os.path.join(home, "log")
-    env = dict(os.environ, HOME=home, XDG_DATA_HOME=f"{home}/data", XDG_CONFIG_HOME=f"{home}/config",
-               XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", TZ="UTC",
-               QT_LOGGING_RULES="com.vardel.brimlet.start.debug=true",
+    env.update(TZ="UTC", QT_LOGGING_RULES="com.vardel.brimlet.start.debug=true",
                QT_MESSAGE_PATTERN="%{time yyyy-MM-ddTHH:mm:ss.zzz} %{message}")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     with open(log, "w") as err:
         start = time.time()
         process = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=err)
