@@ -271,23 +271,28 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
 }
 
 // The battery's notices in the closed island: their words fit the wing, none cut short.
-// Off until the notices reach the closed island here: the battery's module does not show them in this app.
-TEST_F(LayoutFitTest, DISABLED_theBatteryNoticesFitTheClosedIsland)
+TEST_F(LayoutFitTest, theBatteryNoticesFitTheClosedIsland)
 {
     using Kind = BatteryTracker::Event::Kind;
     QStringList faults;
     for (const BatteryTracker::Event event :
-         {BatteryTracker::Event{Kind::plugged, 80}, BatteryTracker::Event{Kind::unplugged, 100},
-          BatteryTracker::Event{Kind::low, 9}}) {
+         {BatteryTracker::Event{Kind::plugged, 100}, BatteryTracker::Event{Kind::unplugged, 100},
+          BatteryTracker::Event{Kind::low, 30}}) {
         services->battery().onEvent(event);
-        QQuickItem* title = nullptr;
+        const auto notice = BatteryTracker::activity(event, Date());
+        ASSERT_TRUE(notice && notice->detail);
+        // The island itself, not the copy drawn once under it for the renderer's sake.
+        QQuickItem* closed = nullptr;
         ASSERT_TRUE(test::waitUntil([&] {
-            title = item(QStringLiteral("wingTitle"));
-            QQuickItem* shown = item(QStringLiteral("closedActivities"));
-            return title && title->isVisible() && !title->property("text").toString().isEmpty() && shown &&
-                   shown->opacity() == 1;
-        }));
-        for (const QString& fault : test::layoutFaults(item(QStringLiteral("closedActivities"))))
+            QQuickItem* body = item(QStringLiteral("islandBody"));
+            closed = body ? item(body, QStringLiteral("closedActivities")) : nullptr;
+            QQuickItem* wing = closed ? item(closed, QStringLiteral("rightWing")) : nullptr;
+            QQuickItem* title = wing ? item(wing, QStringLiteral("wingTitle")) : nullptr;
+            return title && title->isVisible() && title->property("text") == QString::fromStdString(notice->title) &&
+                   wing->property("detail") == QString::fromStdString(*notice->detail) && closed->opacity() == 1 &&
+                   wing->opacity() == 1 && std::abs(closed->width() - (200 + 2 * model().activityWing())) < 0.5;
+        })) << int(event.kind);
+        for (const QString& fault : test::layoutFaults(closed))
             faults << QString::number(int(event.kind)) + ": " + fault;
     }
     faults.removeDuplicates();
