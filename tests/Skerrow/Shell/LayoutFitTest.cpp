@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Home/HomeModel.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Island/IslandTab.h"
@@ -11,13 +12,16 @@
 #include "tests/support/LayoutFaults.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace skerrow;
@@ -297,4 +301,76 @@ TEST_F(LayoutFitTest, theBatteryNoticesFitTheClosedIsland)
     }
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// The window as drawn, kept in the folder BRIMLET_TEST_SHOTS names, to be looked at.
+void keepShot(QQuickWindow& window, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    if (!shots.isEmpty()) window.grabWindow().save(shots + "/" + name + ".png");
+}
+
+/// Drawn whole: it and every item above it visible and opaque.
+bool opaque(QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (!item->isVisible() || item->opacity() < 1) return false;
+    }
+    return true;
+}
+
+/// A new user's app, whose island opens on the first-open checklist: no cards arranged, no folders chosen.
+class NewUserLayoutFitTest : public LayoutFitTest {
+protected:
+    void SetUp() override
+    {
+        displayOptions.setReduceMotion(true);
+        LaunchedApp::SetUp();
+    }
+    bool newUser() const override { return true; }
+};
+
+}  // namespace
+
+// The checklist in each island size, alone and while a permission is asked from it: its texts fit, and the
+// waiting pill lies over none of its switches.
+TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
+    std::function<void()> answered;
+    QStringList faults;
+    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+        const std::string sizeName(IslandSizes::rawValue(size));
+        preferences.preferences().set(IslandSizes::key, sizeName);
+        for (const bool asking : {false, true}) {
+            open();
+            if (asking) {
+                static_cast<PermissionGate&>(model()).awaitPermission(
+                    [&](std::function<void()> finished) { answered = std::move(finished); });
+            }
+            QQuickItem* island = nullptr;
+            ASSERT_TRUE(test::waitUntil([&] {
+                island = item(QStringLiteral("drawnIsland"));
+                QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+                QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
+                QQuickItem* body = item(QStringLiteral("islandBody"));
+                QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
+                return model().expanded() && model().contentVisible() && (!asking || answered) && card &&
+                       opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
+                       std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
+                       pill->opacity() == (asking ? 1 : 0);
+            })) << sizeName;
+            const QString where = QString::fromStdString(sizeName + (asking ? " asking: " : ": "));
+            keepShot(panel(), QString::fromStdString("checklist-" + sizeName + (asking ? "-asking" : "")));
+            for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
+            if (asking) {
+                std::exchange(answered, nullptr)();
+                ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+            }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }
