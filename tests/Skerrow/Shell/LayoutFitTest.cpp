@@ -1,5 +1,6 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
@@ -369,6 +370,62 @@ TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
                 std::exchange(answered, nullptr)();
                 ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
             }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+// The Tray tab with five files, in each island size: the tiles that show show whole, the others lie beyond the
+// card's edge, to be scrolled to.
+TEST_F(LayoutFitTest, theTrayTabShowsFiveFilesAsWholeTilesInEveryIslandSize)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"contrato.pdf", "foto.png", "notas.txt", "planilha.csv", "video.mp4"}) {
+        files.push_back((home.path() / name).string());
+        test::writeFile(files.back(), "x");
+    }
+    services->tray().add(files);
+    ASSERT_TRUE(test::waitUntil([&] { return services->tray().entries().size() == files.size(); }));
+    open();
+    model().setTab(IslandTab::tray);
+    QStringList faults;
+    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+        const std::string sizeName(IslandSizes::rawValue(size));
+        preferences.preferences().set(IslandSizes::key, sizeName);
+        QQuickItem* card = nullptr;
+        QQuickItem* cells = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            QQuickItem* island = item(QStringLiteral("drawnIsland"));
+            QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+            card = open ? item(open, QStringLiteral("filesCard")) : nullptr;
+            cells = card ? item(card, QStringLiteral("trayCells")) : nullptr;
+            return card && cells && opaque(cells) && cells->property("count").toInt() == int(files.size()) &&
+                   std::abs(open->width() - model().openSize().width()) < 0.5 && !cells->property("moving").toBool();
+        })) << sizeName;
+        keepShot(panel(), QString::fromStdString("tray-" + sizeName));
+        const QString where = QString::fromStdString(sizeName + ": ");
+        for (const QString& fault : test::layoutFaults(card)) faults << where + fault;
+        // At the start and scrolled to the end, where the add tile shows.
+        for (const char* end : {"start", "end"}) {
+            if (end == std::string("end")) {
+                QMetaObject::invokeMethod(cells, "positionViewAtEnd");
+                keepShot(panel(), QString::fromStdString("tray-" + sizeName + "-end"));
+            }
+            const QRectF shown(0, 0, cells->width(), cells->height());
+            QStringList drawnWhole;
+            for (QQuickItem* tile : cells->property("contentItem").value<QQuickItem*>()->childItems()) {
+                QQuickItem* shape = tile->objectName() == "trayCell" ? tile : item(tile, QStringLiteral("addTile"));
+                if (!shape || !tile->isVisible()) continue;
+                const QRectF drawn = shape->mapRectToItem(cells, QRectF(0, 0, shape->width(), shape->height()));
+                const QString name = shape == tile ? tile->property("entry").toMap().value("name").toString()
+                                                   : shape->objectName();
+                if (drawn.intersects(shown) && !shown.contains(drawn))
+                    faults << where + end + ": " + name + " is cut at the edge";
+                else if (drawn.intersects(shown)) drawnWhole << name;
+            }
+            if (end == std::string("end") && !drawnWhole.contains("addTile"))
+                faults << where + "the add tile does not show at the end";
         }
     }
     faults.removeDuplicates();
