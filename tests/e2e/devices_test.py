@@ -41,11 +41,12 @@ def shot(name):
     run("import", "-window", "root", os.path.join(shots, name + ".png"))
 
 
-def shown(app, pattern, name):
-    """Waits for the feed's line, then for the island to lay the item out and grow its wings (the notices last a
-    few seconds only, so no longer), and takes a screenshot."""
+def shown(app, pattern, name, right=""):
+    """Waits for the feed's line, then for the island to lay the item out (with `right`, that id in the right wing)
+    and grow its wings (the notices last a few seconds only, so no longer), and takes a screenshot."""
     at, _ = app.wait_log(pattern, timeout=WAIT, after=app.clock() - WAIT)
-    drawn, _ = app.wait_log(r"^wings drawn [1-9]", timeout=WAIT, after=at - 1)
+    drawn, _ = app.wait_log(r"^wings drawn [1-9]" + (r".* right=" + right + "$" if right else ""), timeout=WAIT,
+                            after=at - 1)
     wait_for(lambda: app.clock() > drawn + 0.6, WAIT, "the wings to open")
     shot(name)
     return at
@@ -66,15 +67,13 @@ def battery():
             app.panel(timeout=90)
             app.wait_log(r"^battery watched$", timeout=WAIT)
             properties.Set(UPOWER, "OnBattery", True)
-            shown(app, r"^battery unplugged 57%$", "battery-unplugged")
+            shown(app, r"^battery unplugged 57%$", "battery-unplugged", "power")
             power.SetDeviceProperties("/org/freedesktop/UPower/devices/BAT0", {"Percentage": dbus.Double(18.0)})
-            shown(app, r"^battery low 18%$", "battery-low")
+            shown(app, r"^battery low 18%$", "battery-low", "battery-low")
             properties.Set(UPOWER, "OnBattery", False)
-            app.wait_log(r"^battery plugged 18%$", timeout=WAIT, after=app.clock() - WAIT)
-            app.wait_log(r"^battery lowCleared", timeout=WAIT, after=app.clock() - WAIT)
-            drawn, _ = app.wait_log(r"^wings drawn [1-9]", timeout=WAIT, after=app.clock() - 2)
-            wait_for(lambda: app.clock() > drawn + 0.6, WAIT, "the wings to open")
-            shot("battery-plugged")
+            # The plugged notice in the wing, the low one gone from it.
+            at = shown(app, r"^battery plugged 18%$", "battery-plugged", "power")
+            app.wait_log(r"^battery lowCleared", timeout=WAIT, after=at - 1)
             no_warnings(app)
 
 

@@ -237,6 +237,8 @@ Item {
             objectName: "permissionPill"
             anchors.fill: parent
             text: root.face ? root.face.permissionText : ""
+            rowHeight: root.face ? root.face.shellSize.height : 28
+            room: root.face ? root.face.shellSize.width : 200
             opacity: root.face && root.face.permissionPill ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {

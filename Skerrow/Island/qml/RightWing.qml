@@ -186,7 +186,13 @@ Item {
             width: Math.min(implicitWidth, Math.max(root.room - x, 0))
             text: root.detail
             color: root.form === "alert" && narrow.active ? Theme.palette.text : Theme.palette.text2
+            // Each part named: setting one part of the font alone would drop the caption's size.
+            font.family: Theme.font.caption.family
+            font.pixelSize: Theme.font.caption.pixelSize
             font.weight: root.form === "alert" && narrow.active ? Font.DemiBold : Font.Normal
+            // A notice's word a little wider than the wing, in a wide desktop font, shrinks rather than being cut.
+            fontSizeMode: root.form === "generic" ? Text.HorizontalFit : Text.FixedSize
+            minimumPixelSize: Math.round(Theme.font.caption.pixelSize * 0.85)
         }
     }
 

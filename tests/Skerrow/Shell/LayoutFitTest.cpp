@@ -1,6 +1,8 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Home/HomeModel.h"
+#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Island/IslandTab.h"
@@ -11,13 +13,16 @@
 #include "tests/support/LayoutFaults.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace skerrow;
@@ -271,25 +276,158 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
 }
 
 // The battery's notices in the closed island: their words fit the wing, none cut short.
-// Off until the notices reach the closed island here: the battery's module does not show them in this app.
-TEST_F(LayoutFitTest, DISABLED_theBatteryNoticesFitTheClosedIsland)
+TEST_F(LayoutFitTest, theBatteryNoticesFitTheClosedIsland)
 {
     using Kind = BatteryTracker::Event::Kind;
     QStringList faults;
     for (const BatteryTracker::Event event :
-         {BatteryTracker::Event{Kind::plugged, 80}, BatteryTracker::Event{Kind::unplugged, 100},
-          BatteryTracker::Event{Kind::low, 9}}) {
+         {BatteryTracker::Event{Kind::plugged, 100}, BatteryTracker::Event{Kind::unplugged, 100},
+          BatteryTracker::Event{Kind::low, 30}}) {
         services->battery().onEvent(event);
-        QQuickItem* title = nullptr;
+        const auto notice = BatteryTracker::activity(event, Date());
+        ASSERT_TRUE(notice && notice->detail);
+        // The island itself, not the copy drawn once under it for the renderer's sake.
+        QQuickItem* closed = nullptr;
         ASSERT_TRUE(test::waitUntil([&] {
-            title = item(QStringLiteral("wingTitle"));
-            QQuickItem* shown = item(QStringLiteral("closedActivities"));
-            return title && title->isVisible() && !title->property("text").toString().isEmpty() && shown &&
-                   shown->opacity() == 1;
-        }));
-        for (const QString& fault : test::layoutFaults(item(QStringLiteral("closedActivities"))))
+            QQuickItem* body = item(QStringLiteral("islandBody"));
+            closed = body ? item(body, QStringLiteral("closedActivities")) : nullptr;
+            QQuickItem* wing = closed ? item(closed, QStringLiteral("rightWing")) : nullptr;
+            QQuickItem* title = wing ? item(wing, QStringLiteral("wingTitle")) : nullptr;
+            return title && title->isVisible() && title->property("text") == QString::fromStdString(notice->title) &&
+                   wing->property("detail") == QString::fromStdString(*notice->detail) && closed->opacity() == 1 &&
+                   wing->opacity() == 1 && std::abs(closed->width() - (200 + 2 * model().activityWing())) < 0.5;
+        })) << int(event.kind);
+        for (const QString& fault : test::layoutFaults(closed))
             faults << QString::number(int(event.kind)) + ": " + fault;
     }
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// The window as drawn, kept in the folder BRIMLET_TEST_SHOTS names, to be looked at.
+void keepShot(QQuickWindow& window, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    if (!shots.isEmpty()) window.grabWindow().save(shots + "/" + name + ".png");
+}
+
+/// Drawn whole: it and every item above it visible and opaque.
+bool opaque(QQuickItem* item)
+{
+    for (; item; item = item->parentItem()) {
+        if (!item->isVisible() || item->opacity() < 1) return false;
+    }
+    return true;
+}
+
+/// A new user's app, whose island opens on the first-open checklist: no cards arranged, no folders chosen.
+class NewUserLayoutFitTest : public LayoutFitTest {
+protected:
+    void SetUp() override
+    {
+        displayOptions.setReduceMotion(true);
+        LaunchedApp::SetUp();
+    }
+    bool newUser() const override { return true; }
+};
+
+}  // namespace
+
+// The checklist in each island size, alone and while a permission is asked from it: its texts fit, and the
+// waiting pill lies over none of its switches.
+TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
+    std::function<void()> answered;
+    QStringList faults;
+    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+        const std::string sizeName(IslandSizes::rawValue(size));
+        preferences.preferences().set(IslandSizes::key, sizeName);
+        for (const bool asking : {false, true}) {
+            open();
+            if (asking) {
+                static_cast<PermissionGate&>(model()).awaitPermission(
+                    [&](std::function<void()> finished) { answered = std::move(finished); });
+            }
+            QQuickItem* island = nullptr;
+            ASSERT_TRUE(test::waitUntil([&] {
+                island = item(QStringLiteral("drawnIsland"));
+                QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+                QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
+                QQuickItem* body = item(QStringLiteral("islandBody"));
+                QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
+                return model().expanded() && model().contentVisible() && (!asking || answered) && card &&
+                       opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
+                       std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
+                       pill->opacity() == (asking ? 1 : 0);
+            })) << sizeName;
+            const QString where = QString::fromStdString(sizeName + (asking ? " asking: " : ": "));
+            keepShot(panel(), QString::fromStdString("checklist-" + sizeName + (asking ? "-asking" : "")));
+            for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
+            if (asking) {
+                std::exchange(answered, nullptr)();
+                ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+            }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+// The Tray tab with five files, in each island size: the tiles that show show whole, the others lie beyond the
+// card's edge, to be scrolled to.
+TEST_F(LayoutFitTest, theTrayTabShowsFiveFilesAsWholeTilesInEveryIslandSize)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"contrato.pdf", "foto.png", "notas.txt", "planilha.csv", "video.mp4"}) {
+        files.push_back((home.path() / name).string());
+        test::writeFile(files.back(), "x");
+    }
+    services->tray().add(files);
+    ASSERT_TRUE(test::waitUntil([&] { return services->tray().entries().size() == files.size(); }));
+    open();
+    model().setTab(IslandTab::tray);
+    QStringList faults;
+    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+        const std::string sizeName(IslandSizes::rawValue(size));
+        preferences.preferences().set(IslandSizes::key, sizeName);
+        QQuickItem* card = nullptr;
+        QQuickItem* cells = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            QQuickItem* island = item(QStringLiteral("drawnIsland"));
+            QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+            card = open ? item(open, QStringLiteral("filesCard")) : nullptr;
+            cells = card ? item(card, QStringLiteral("trayCells")) : nullptr;
+            return card && cells && opaque(cells) && cells->property("count").toInt() == int(files.size()) &&
+                   std::abs(open->width() - model().openSize().width()) < 0.5 && !cells->property("moving").toBool();
+        })) << sizeName;
+        keepShot(panel(), QString::fromStdString("tray-" + sizeName));
+        const QString where = QString::fromStdString(sizeName + ": ");
+        for (const QString& fault : test::layoutFaults(card)) faults << where + fault;
+        // At the start and scrolled to the end, where the add tile shows.
+        for (const char* end : {"start", "end"}) {
+            if (end == std::string("end")) {
+                QMetaObject::invokeMethod(cells, "positionViewAtEnd");
+                keepShot(panel(), QString::fromStdString("tray-" + sizeName + "-end"));
+            }
+            const QRectF shown(0, 0, cells->width(), cells->height());
+            QStringList drawnWhole;
+            for (QQuickItem* tile : cells->property("contentItem").value<QQuickItem*>()->childItems()) {
+                QQuickItem* shape = tile->objectName() == "trayCell" ? tile : item(tile, QStringLiteral("addTile"));
+                if (!shape || !tile->isVisible()) continue;
+                const QRectF drawn = shape->mapRectToItem(cells, QRectF(0, 0, shape->width(), shape->height()));
+                const QString name = shape == tile ? tile->property("entry").toMap().value("name").toString()
+                                                   : shape->objectName();
+                if (drawn.intersects(shown) && !shown.contains(drawn))
+                    faults << where + end + ": " + name + " is cut at the edge";
+                else if (drawn.intersects(shown)) drawnWhole << name;
+            }
+            if (end == std::string("end") && !drawnWhole.contains("addTile"))
+                faults << where + "the add tile does not show at the end";
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }

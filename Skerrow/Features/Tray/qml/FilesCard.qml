@@ -119,16 +119,21 @@ IslandCard {
             onDragRequested: (path) => { if (card.model) card.model.dragPrint(path) }
         }
 
+        // Whole tiles only: the strip is as wide as the tiles it holds whole, its scrolling comes to rest at a
+        // tile's start, and the add tile's place ends on a tile's step, so at rest no tile is cut at the edge.
         ListView {
             id: cells
             objectName: "trayCells"
+            // A tile (TrayCell's width) and the gap after it.
+            readonly property real step: 96 + spacing
             visible: !card.empty
-            width: parent.width
+            x: 8
+            width: Math.max(Math.floor((parent.width - x + spacing) / step), 1) * step - spacing
             height: parent.height - header.height - parent.spacing
             orientation: ListView.Horizontal
             spacing: 24
-            leftMargin: 8
-            rightMargin: 32
+            rightMargin: footerItem ? Math.max(step - footerItem.width, 0) : 0
+            snapMode: ListView.SnapToItem
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: card.model ? card.model.entries : []
