@@ -35,7 +35,10 @@ Item {
     Timer {
         id: removal
         interval: slot.motion.duration
-        onTriggered: slot.gone()
+        onTriggered: {
+            slot.visible = false
+            slot.gone()
+        }
     }
 
     Loader {
