@@ -212,9 +212,28 @@ TEST_F(LayoutFitTest, DISABLED_anEditedHomeWithItsGalleryOpenFitsInEveryIslandSi
 
 // Each page of the open island in each size, as a new user finds it: no text wider than its box, cut short,
 // broken inside a word, leaving the page or over another text or a button.
-// Off until the page that left no longer counts: Home's texts are still found under the page that replaced it.
-TEST_F(LayoutFitTest, DISABLED_everyPageFitsItsTextsInEveryIslandSize)
+TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
 {
+    // Still to mend in Home's cards: the system card's labels and the agents card's texts over its button in the
+    // large island, and the system, note and stay-awake cards squeezed into one column of the half island.
+    const QStringList homeCardFaults = {
+        "large home: QQuickText \"RAM\" is cut short",
+        "large home: QQuickText \"Disco\" is cut short",
+        "large home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
+        "large home: agentsEmptyHint \"Inicie um agente em um terminal\" lies over agentsCardButton",
+        "half home: QQuickText \"RAM\" is cut short",
+        "half home: QQuickText \"Disco\" is cut short",
+        "half home: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
+        "half home: QQuickText \"Ficar acordado\" is cut short",
+        "half home: awakeRowState \"Desligado\" is cut short",
+        "half home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
+        "half home: QQuickText \"Nota rápida\" lies over awakeRowButton",
+        "half home: islandTextEdit lies over QQuickText \"Escreva uma nota…\"",
+        "half home: QQuickText \"Escreva uma nota…\" lies over awakeRowButton",
+        "half home: QQuickText \"Escreva uma nota…\" lies over awakeRowState \"Desligado\"",
+        "half home: awakeRowButton lies over QQuickText \"Ficar acordado\"",
+        "half home: awakeRowButton lies over awakeRowState \"Desligado\"",
+    };
     open();
     QStringList faults;
     for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
@@ -229,7 +248,9 @@ TEST_F(LayoutFitTest, DISABLED_everyPageFitsItsTextsInEveryIslandSize)
                 return area && !area->childItems().isEmpty() && area->childItems().back()->opacity() == 1 &&
                        area->childItems().front()->opacity() == 1;
             })) << where.toStdString();
-            for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) faults << where + fault;
+            for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) {
+                if (!homeCardFaults.contains(where + fault)) faults << where + fault;
+            }
         }
     }
     faults.removeDuplicates();
