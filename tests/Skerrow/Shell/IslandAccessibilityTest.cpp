@@ -86,4 +86,11 @@ TEST_F(IslandAccessibilityTest, nothingUnseenIsReportedOnScreen)
         const QStringList faults = test::unseenOnScreen(panel());
         EXPECT_TRUE(faults.isEmpty()) << page.toStdString() << ":\n" << faults.join("\n").toStdString();
     });
+    // Closed again, on the last page: the open island that faded out is not read out.
+    model().intent().close();
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem* open = find(panel().contentItem(), "openIsland");
+        return !model().contentVisible() && open && !open->isVisible();
+    }));
+    EXPECT_EQ(test::unseenOnScreen(panel()), QStringList()) << "the island closed again";
 }
