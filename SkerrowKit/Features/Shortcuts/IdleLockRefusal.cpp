@@ -19,7 +19,7 @@ IdleLockRefusal fromBusError(std::string_view errorName)
 
 std::string title(IdleLockRefusal refusal)
 {
-    return L(refusal == IdleLockRefusal::noSystemBus ? "Indisponível aqui" : "Recusado");
+    return L(refusal == IdleLockRefusal::noSystemBus ? "Indisponível" : "Recusado");
 }
 
 std::string reason(IdleLockRefusal refusal)

@@ -21,7 +21,7 @@ namespace IdleLockRefusals {
 
 /// The refusal a failed `Inhibit` call stands for, by the bus error's name.
 IdleLockRefusal fromBusError(std::string_view errorName);
-/// "Indisponível aqui" without a system bus, else "Recusado".
+/// "Indisponível" without a system bus, else "Recusado".
 std::string title(IdleLockRefusal refusal);
 /// The reason in a few words, to follow the title.
 std::string reason(IdleLockRefusal refusal);

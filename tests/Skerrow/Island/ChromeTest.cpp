@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
+#include <QPointer>
 #include <QQmlContext>
 #include <QRegularExpression>
 #include <QTest>
@@ -391,6 +392,8 @@ TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
     ASSERT_TRUE(root);
     QQuickItem* area = findItem(root, "pageArea");
     ASSERT_TRUE(findItem(root, "page-home"));
+    ASSERT_EQ(area->childItems().size(), 1) << "one page made";
+    const QPointer<QQuickItem> home = area->childItems().front();
 
     model.selectTab("usage");
     QQuickItem* usage = findItem(root, "page-usage");
@@ -399,6 +402,7 @@ TEST_F(ChromeTest, aNewTabBuildsItsPageWhichSlidesInFromTheSideOfTheMove)
     EXPECT_GT(slot->property("dx").toDouble(), 0) << "from the right, moving right";
     EXPECT_LT(slot->opacity(), 1);
     ASSERT_TRUE(test::waitUntil([&] { return slot->property("dx").toDouble() == 0 && slot->opacity() == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return !home || !home->isVisible(); })) << "the page that left is not drawn";
     ASSERT_TRUE(test::waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return area->childItems().size() == 1;

@@ -43,7 +43,8 @@ protected:
         return nullptr;
     }
 
-    /// Opens the island on each page in turn, once the page stands in full.
+    /// Opens the island on each page in turn, once the page stands in full: the open island's content (the
+    /// closed island's placeholder has the same name) and the page shown, with the page that left gone.
     void eachPage(const std::function<void(const QString&)>& look)
     {
         model().intent().open();
@@ -52,9 +53,10 @@ protected:
             model().setTab(tab);
             const QString name = QString::fromStdString(std::string(IslandTabs::rawValue(tab)));
             ASSERT_TRUE(test::waitUntil([&] {
-                QQuickItem* area = find(panel().contentItem(), "pageArea");
                 QQuickItem* open = find(panel().contentItem(), "openIsland");
-                return area && open && open->opacity() == 1 && !area->childItems().isEmpty() &&
+                QQuickItem* content = open ? find(open, "openContent") : nullptr;
+                QQuickItem* area = content ? find(content, "pageArea") : nullptr;
+                return area && content->opacity() == 1 && !area->childItems().isEmpty() &&
                        area->childItems().back()->opacity() == 1 && area->childItems().front()->opacity() == 1;
             })) << name.toStdString();
             look(name);
@@ -77,13 +79,18 @@ TEST_F(IslandAccessibilityTest, everyControlOnScreenHasAName)
 }
 
 // What is not drawn (a closed panel, the page that left, the warm-up island) is not reported as on screen.
-// Off until the closed panels hide themselves: the tab strip and Home's cards are still reported on the other
-// pages, and the Tray's file actions on Clipboard.
-TEST_F(IslandAccessibilityTest, DISABLED_nothingUnseenIsReportedOnScreen)
+TEST_F(IslandAccessibilityTest, nothingUnseenIsReportedOnScreen)
 {
     EXPECT_EQ(test::unseenOnScreen(panel()), QStringList()) << "the closed island";
     eachPage([&](const QString& page) {
         const QStringList faults = test::unseenOnScreen(panel());
         EXPECT_TRUE(faults.isEmpty()) << page.toStdString() << ":\n" << faults.join("\n").toStdString();
     });
+    // Closed again, on the last page: the open island that faded out is not read out.
+    model().intent().close();
+    ASSERT_TRUE(test::waitUntil([&] {
+        QQuickItem* open = find(panel().contentItem(), "openIsland");
+        return !model().contentVisible() && open && !open->isVisible();
+    }));
+    EXPECT_EQ(test::unseenOnScreen(panel()), QStringList()) << "the island closed again";
 }

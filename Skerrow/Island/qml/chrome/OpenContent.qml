@@ -84,6 +84,8 @@ Item {
                                 old.gone.connect(() => old.destroy())
                                 old.leave(direction)
                             } else {
+                                // Hidden at once: outside an event loop its deletion waits for one.
+                                old.visible = false
                                 old.destroy()
                             }
                         }
@@ -99,8 +101,9 @@ Item {
                         if (animated) current.enter()
                     }
 
+                    // The model, set while the area is made, may have placed the page already.
                     onShowsChanged: place(false)
-                    Component.onCompleted: place(false)
+                    Component.onCompleted: if (!current) place(false)
                     Connections {
                         target: content.model
                         function onTabChanged() { pageArea.place(true) }

@@ -15,6 +15,7 @@ Item {
     // Where it comes from: 16 points to the side of the move, 0 under Reduce Motion.
     property real dx: 0
     readonly property ThemeAnimation motion: Theme.reduceMotion ? Theme.motion.fast : Theme.motion.settle
+    property bool leaving: false
 
     signal gone()
 
@@ -25,9 +26,12 @@ Item {
     function leave(direction) {
         dx = Theme.reduceMotion ? 0 : -IslandChrome.entryOffset(direction)
         opacity = 0
+        leaving = true
         removal.start()
     }
 
+    // Once it has faded out on leaving, it is neither drawn nor read out while it waits to go.
+    visible: !leaving || opacity > 0
     transform: Translate { x: slot.dx }
     Behavior on dx { NumberAnimation { duration: slot.motion.duration; easing: slot.motion.easing } }
     Behavior on opacity { NumberAnimation { duration: slot.motion.duration; easing: slot.motion.easing } }

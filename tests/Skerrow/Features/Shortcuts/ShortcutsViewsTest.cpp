@@ -202,9 +202,9 @@ TEST_F(ShortcutsViewsTest, theStayAwakeTileWarnsWithTheReasonWhereNoHoldCanBeHad
     // No system bus: unavailable before anything is asked.
     inhibitor.refused = IdleLockRefusal::noSystemBus;
     ASSERT_TRUE(show());
-    EXPECT_EQ(label().toString(), "Indisponível aqui");
+    EXPECT_EQ(label().toString(), "Indisponível");
     EXPECT_TRUE(warns());
-    EXPECT_EQ(page.awakeHelp(), "Indisponível aqui · sem o barramento do sistema, o computador pode dormir");
+    EXPECT_EQ(page.awakeHelp(), "Indisponível · sem o barramento do sistema, o computador pode dormir");
 
     // A bus, but logind refuses: the chosen mode shows as refused, never as on.
     inhibitor.refused = IdleLockRefusal::denied;

@@ -115,7 +115,7 @@ TEST_F(AwakeCardTest, aRefusedHoldShowsAsRefusedWithItsReasonNeverAsAwake)
     // No system bus: unavailable here.
     inhibitor.refused = IdleLockRefusal::noSystemBus;
     service.evaluate();
-    EXPECT_EQ(card.mainLine(), "Indisponível aqui · sem o barramento do sistema, o computador pode dormir");
+    EXPECT_EQ(card.mainLine(), "Indisponível · sem o barramento do sistema, o computador pode dormir");
     card.turnOff();
     EXPECT_FALSE(card.refused());
     EXPECT_EQ(card.mainLine(), "Desligado");

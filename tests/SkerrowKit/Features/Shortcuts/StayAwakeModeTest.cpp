@@ -148,5 +148,5 @@ TEST(IdleLockRefusals, aBusErrorNamesWhyAndEveryRefusalSaysItInPortuguese)
     for (const auto& row : rows) EXPECT_EQ(IdleLockRefusals::fromBusError(row.error), row.refusal) << row.error;
     EXPECT_EQ(IdleLockRefusals::status(IdleLockRefusal::noAnswer),
               "Recusado · o logind não respondeu, o computador pode dormir");
-    EXPECT_EQ(IdleLockRefusals::title(IdleLockRefusal::noSystemBus), "Indisponível aqui");
+    EXPECT_EQ(IdleLockRefusals::title(IdleLockRefusal::noSystemBus), "Indisponível");
 }
