@@ -36,16 +36,16 @@ void BrightenedPicture::setBrightness(qreal brightness)
 void BrightenedPicture::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange) followFrames();
+    if (change == ItemSceneChange) followFrames(value.window);
 }
 
 // Whatever changed the label drew a frame: the picture is taken again after each one, except the frame that
 // takes it, which draws the label as it stands.
-void BrightenedPicture::followFrames()
+void BrightenedPicture::followFrames(QQuickWindow* window)
 {
     disconnect(m_frames);
-    if (!window()) return;
-    m_frames = connect(window(), &QQuickWindow::frameSwapped, this, [this] {
+    if (!window) return;
+    m_frames = connect(window, &QQuickWindow::frameSwapped, this, [this] {
         if (!m_grab) takePicture();
     });
     takePicture();

@@ -39,7 +39,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    void followFrames();
+    void followFrames(QQuickWindow* window);
     void takePicture();
     void pictureTaken();
     void brighten();
