@@ -27,6 +27,18 @@ OPEN_PANEL = (570, 0, 780, 348)
 HANDLE = (320, 0, 140, 18)
 
 
+# The private display's OpenGL is Mesa's software rasterizer: there the app draws with Qt Quick's software
+# adaptation unless QT_QUICK_BACKEND keeps the OpenGL path on, as the opengl cases do. Each case that runs both
+# ways checks it drew the way it is named for.
+RENDERER = "hardware" if os.environ.get("QT_QUICK_BACKEND") == "rhi" else "software"
+START_LOG = "com.vardel.brimlet.start.debug=true"
+
+
+def check_renderer(app):
+    _, line = app.wait_log(r"^renderer \w+ ")
+    check(line.split()[1] == RENDERER, f"drawn by the {RENDERER} renderer: {line}")
+
+
 def near(measured, wanted, what):
     check(abs(measured - wanted) <= SLACK, f"{what}: {measured:.3f} s, wanted {wanted:.3f} s")
 
@@ -48,8 +60,9 @@ def wait_drawn(condition, what, timeout=20):
 def placement(binary):
     """Closed and idle: the panel hangs from the top centre and only what the island draws shows: the handle by
     default, the bar when it is always visible, a hairline when only activities show."""
-    with App(binary) as app:
+    with App(binary, logging=[START_LOG]) as app:
         window = app.panel()
+        check_renderer(app)
         wait_geometry(window, CLOSED_PANEL, "closed panel")
         wait_shape(window, HANDLE, "the handle")
         # Black inside its grey hairline border.
@@ -260,17 +273,27 @@ def screens(binary):
 
 
 def chrome(binary):
-    """The open island's strip works with the pointer: a tab icon selects its tab, the pin keeps the island open
-    after the pointer leaves, the gear shows the preferences window. Nothing the island's views draw warns."""
+    """The open island's strip works with the pointer: the gear brightens under it, a tab icon selects its tab, the
+    pin keeps the island open after the pointer leaves, the gear shows the preferences window. Nothing the island's
+    views draw warns."""
     # The open island fills the panel at (570, 0); the row is 28 high with 16 points of padding on each side.
     row = 14
     tray_icon = 570 + 16 + 51
     gear, pin = 570 + 780 - 16 - 14, 570 + 780 - 16 - 14 - 2 * 40
-    with App(binary, ["--abrir", "home"]) as app:
+    with App(binary, ["--abrir", "home"], logging=[START_LOG]) as app:
         app.panel()
+        check_renderer(app)
         app.wait_log(r"^contentVisible=1$")
         pointer(960, 10)
         app.wait_log(r"^hover in$")
+        # Under the pointer the gear brightens, by a shader or, under the software adaptation, as a picture.
+        def gear_light(shot):
+            return max(max(shot.rgb(x, y)) for x in range(gear - 10, gear + 10) for y in range(row - 10, row + 10))
+        wait_drawn(lambda shot: gear_light(shot) > 100, "the gear drawn")
+        plain = gear_light(Screenshot())
+        pointer(gear, row)
+        wait_drawn(lambda shot: gear_light(shot) >= min(255, plain + 20),
+                   f"the gear brighter than {plain} under the pointer")
         run("xdotool", "mousemove", str(tray_icon), str(row), "click", "1")
         app.wait_log(r"^tab=tray$")
 

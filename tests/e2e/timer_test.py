@@ -146,9 +146,12 @@ def tab():
         app.wait_log(r"^draft=17$", timeout=WAIT, after=mark)
         shot("tab-dial-and-ruler")
 
-        # The pomodoro's set-up with its title field; Return in the field starts the titled focus.
+        # The pomodoro's set-up with its title field in the ruler's place; Return in the field starts the titled
+        # focus.
+        card = Screenshot().rgb(*TITLE_FIELD)
         click(CHIP_POMODORO)
-        screen_shows("the title field", lambda screen: screen.rgb(*TITLE_FIELD) != screen.rgb(*RULER_NEEDLE))
+        screen_shows("the title field", lambda screen: screen.rgb(*TITLE_FIELD) != card
+                     and max(screen.rgb(*RULER_NEEDLE)) < 128)
         shot("tab-pomodoro-setup")
         click(TITLE_FIELD)
         time.sleep(0.5)

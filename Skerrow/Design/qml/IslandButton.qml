@@ -14,6 +14,8 @@ T.AbstractButton {
     property real shownBrightness: brightness
     property real labelOpacity: Theme.feedback.buttonOpacity(pressed, enabled)
     property real labelScale: Theme.feedback.buttonScale(pressed, Theme.reduceMotion)
+    // The brightened label where it is a picture; null elsewhere.
+    readonly property BrightenedPicture picture: brightening.item as BrightenedPicture
 
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
@@ -38,7 +40,8 @@ T.AbstractButton {
     Binding {
         target: control.contentItem
         property: "opacity"
-        value: control.labelOpacity
+        // A brightened picture stands in its place.
+        value: control.picture && control.picture.covering ? 0 : control.labelOpacity
     }
     Binding {
         target: control.contentItem
@@ -64,11 +67,39 @@ T.AbstractButton {
         fragmentShader: "qrc:/Skerrow/Design/shaders/brightness.frag.qsb"
     }
 
-    // The software renderer has no shaders: there the label shows without the brightening.
+    // Qt Quick's software adaptation draws no shaders: there a brightened picture of the label stands in.
+    component Pictured: BrightenedPicture {
+        x: label ? label.x : 0
+        y: label ? label.y : 0
+        width: label ? label.width : 0
+        height: label ? label.height : 0
+    }
+
     Loader {
         id: brightening
-        active: GraphicsInfo.api !== GraphicsInfo.Software && control.shownBrightness > 0 && control.contentItem !== null
-        sourceComponent: Brightened {}
+        active: control.shownBrightness > 0 && control.contentItem !== null
+        sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? pictured : shaded
+    }
+    Component {
+        id: shaded
+        Brightened {}
+    }
+    Component {
+        id: pictured
+        Pictured {}
+    }
+    // The label's own opacity hides it under the picture, which takes what the label would show.
+    Binding {
+        target: control.picture
+        property: "opacity"
+        value: control.labelOpacity
+        when: control.picture !== null
+    }
+    Binding {
+        target: control.picture
+        property: "scale"
+        value: control.labelScale
+        when: control.picture !== null
     }
     Binding {
         target: brightening.item

@@ -305,6 +305,7 @@ EmptyState {
     EXPECT_TRUE(full->isVisible());
 }
 
+// With shaders, and as a picture under the software adaptation (this test's offscreen run); the same on both.
 TEST(IslandButton, brightensItsLabelUnderThePointer)
 {
     DesignHarness harness;
@@ -315,21 +316,31 @@ Item {
     IslandButton {
         objectName: "button"
         x: 20; y: 20
-        contentItem: Rectangle { implicitWidth: 40; implicitHeight: 40; color: Qt.rgba(0.5, 0.5, 0.5, 1) }
+        contentItem: Rectangle {
+            objectName: "label"
+            implicitWidth: 40; implicitHeight: 40
+            color: Qt.rgba(0.5, 0.5, 0.5, 1)
+            Rectangle { x: 20; width: 20; height: 40; color: "white" }
+        }
     }
 }
 )",
                               100, 100);
     ASSERT_TRUE(root);
-    if (harness.window().rendererInterface()->graphicsApi() == QSGRendererInterface::Software) {
-        GTEST_SKIP() << "the software renderer draws no shaders; run under a real display to check this";
-    }
     auto* button = findItem(root, "button");
-    EXPECT_NEAR(harness.grab().pixelColor(40, 40).red(), 128, 1);
+    const auto red = [&](int x) { return harness.grab().pixelColor(x, 40).red(); };
+    EXPECT_NEAR(red(30), 128, 1);
     QTest::mouseMove(&harness.window(), centre(button));
     EXPECT_TRUE(waitUntil([&] { return number(button, "shownBrightness") == 0.12; }));
-    // 0.5 + 0.12 of each component.
-    EXPECT_TRUE(waitUntil([&] { return std::abs(harness.grab().pixelColor(40, 40).red() - 158) <= 2; }));
+    // 0.5 + 0.12 of each component; white stays white, the screen beside the label is untouched.
+    EXPECT_TRUE(waitUntil([&] { return std::abs(red(30) - 158) <= 2; }));
+    EXPECT_EQ(red(50), 255);
+    EXPECT_EQ(harness.grab().pixelColor(10, 40), harness.window().color());
+    // A label that changes under the pointer is brightened as it is now.
+    findItem(root, "label")->setProperty("color", QColor::fromRgbF(0.25, 0.25, 0.25));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(red(30) - 95) <= 2; }));
+    QTest::mouseMove(&harness.window(), QPoint(95, 95));
+    EXPECT_TRUE(waitUntil([&] { return red(30) == 64; }));
 }
 
 TEST(IslandEnvironment, valuesPassDownToEverythingInside)

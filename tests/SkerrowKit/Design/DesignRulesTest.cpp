@@ -37,6 +37,16 @@ TEST(ButtonFeedback, onlyEnabledButtonsReact)
     EXPECT_EQ(ButtonFeedback::brightness(true, false), 0.0);
 }
 
+TEST(ButtonFeedback, brightenedComponentsStayWithinTheirCoverage)
+{
+    // Opaque grey rises by 0.12 of full; a half-covered edge by half that; near-white and empty pixels stop.
+    EXPECT_EQ(ButtonFeedback::brightened(128, 255, 0.12), 159);
+    EXPECT_EQ(ButtonFeedback::brightened(64, 128, 0.12), 79);
+    EXPECT_EQ(ButtonFeedback::brightened(250, 255, 0.12), 255);
+    EXPECT_EQ(ButtonFeedback::brightened(0, 0, 0.12), 0);
+    EXPECT_EQ(ButtonFeedback::brightened(128, 255, 0.0), 128);
+}
+
 TEST(Concentric, radii)
 {
     EXPECT_EQ(Concentric::outer(10, 6), 16);

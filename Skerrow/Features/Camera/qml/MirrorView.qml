@@ -202,15 +202,24 @@ Item {
         color: "black"
         clip: true
 
-        VideoOutput {
+        // Qt Quick's software adaptation cannot draw a VideoOutput: there each frame is painted.
+        Loader {
             id: video
             anchors.fill: parent
-            fillMode: VideoOutput.PreserveAspectCrop
+            sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? paintedVideo : videoOutput
             transform: Scale {
                 origin.x: video.width / 2
                 xScale: view.mirrored ? -1 : 1
             }
-            Component.onCompleted: if (view.camera) view.camera.attachPreview(video)
+            onLoaded: if (view.camera) view.camera.attachPreview(item)
+        }
+        Component {
+            id: videoOutput
+            VideoOutput { fillMode: VideoOutput.PreserveAspectCrop }
+        }
+        Component {
+            id: paintedVideo
+            VideoPicture {}
         }
         // Without a camera the session runs empty: say so rather than show a black frame.
         Text {

@@ -10,6 +10,9 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QTest>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QtEndian>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -28,8 +31,9 @@ public:
     void stop() override {}
     bool hasCamera() const override { return present; }
     void capture(std::function<void(std::optional<QImage>)> done) override { done(std::nullopt); }
-    void attachPreview(QObject*) override {}
+    void attachPreview(QObject* output) override { preview = output; }
     bool present = false;
+    QObject* preview = nullptr;
 };
 
 class CameraViewsTest : public ::testing::Test {
@@ -162,6 +166,49 @@ TEST_F(CameraViewsTest, theMirrorWithoutACameraShowsOnlyThatNoLiveStateAndNoShut
     // Nor does the service count down for a photo that cannot come.
     camera.shutterTapped();
     EXPECT_EQ(camera.countdown(), 0);
+}
+
+namespace {
+
+/// A 160 × 90 camera frame, red on its left half and blue on its right.
+QVideoFrame halvedFrame()
+{
+    QVideoFrame frame(QVideoFrameFormat(QSize(160, 90), QVideoFrameFormat::Format_RGBA8888));
+    frame.map(QVideoFrame::WriteOnly);
+    for (int y = 0; y < 90; ++y) {
+        auto* pixel = reinterpret_cast<quint32*>(frame.bits(0) + y * frame.bytesPerLine(0));
+        for (int x = 0; x < 160; ++x) pixel[x] = qToLittleEndian(x < 80 ? 0xff0000ffu : 0xffff0000u);
+    }
+    frame.unmap();
+    return frame;
+}
+
+}  // namespace
+
+// These tests draw with Qt Quick's software adaptation, which cannot draw a VideoOutput: there the mirror paints
+// the camera's frames itself, filling its picture and turned as the mirroring switch says.
+TEST_F(CameraViewsTest, theMirrorPaintsTheCamerasFramesWhereNoVideoOutputDraws)
+{
+    source.present = true;
+    camera.setMirrorPlace(IslandTab::shortcuts);
+    camera.setMirrorOpen(true);
+    camera.update(true, IslandTab::shortcuts);
+    show("MirrorView { anchors.fill: parent; camera: cameraService }", 680, 220);
+    ASSERT_TRUE(source.preview);
+    QVideoSink* sink = nullptr;
+    QMetaObject::invokeMethod(source.preview, "videoSink", Q_RETURN_ARG(QVideoSink*, sink));
+    ASSERT_TRUE(sink);
+    sink->setVideoFrame(halvedFrame());
+    auto* preview = item("mirrorPreview");
+    const auto colour = [&](double fx) { return harness.grab().pixelColor(sceneAt(preview, fx, 0.5)); };
+    EXPECT_TRUE(waitUntil([&] { return colour(0.15) == QColor(Qt::blue); })) << "mirrored, the right half on the left";
+    EXPECT_EQ(colour(0.85), QColor(Qt::red));
+    click("mirrorMirroring");
+    EXPECT_TRUE(waitUntil([&] { return colour(0.15) == QColor(Qt::red); }));
+    EXPECT_EQ(colour(0.85), QColor(Qt::blue));
+    // Without a graphics device, Qt converts the frames on the processor and says so once.
+    for (const QString& warning : takeWarnings())
+        EXPECT_TRUE(warning.contains("CPU conversion")) << warning.toStdString();
 }
 
 TEST_F(CameraViewsTest, theMirrorsSwitchesWriteThePreferences)
