@@ -1,29 +1,26 @@
 import QtQuick
-import QtQuick.Shapes
 import Skerrow.Design
 
 // A rounded outline, 1 point wide: solid in the accent colour while it invites a drop, else dashed 6 on, 4 off.
-Shape {
+// Painted on a canvas: Qt Quick's software renderer draws a Shape even where a clipping list view has scrolled
+// it out of sight.
+Canvas {
     id: frame
 
     property real radius: 18
     property bool solid: false
+    readonly property color stroke: solid ? Theme.palette.accent : Theme.palette.cardStrong
 
-    ShapePath {
-        strokeWidth: 1
-        strokeColor: frame.solid ? Theme.palette.accent : Theme.palette.cardStrong
-        strokeStyle: frame.solid ? ShapePath.SolidLine : ShapePath.DashLine
-        dashPattern: [6, 4]
-        fillColor: "transparent"
-        startX: frame.radius
-        startY: 0.5
-        PathLine { x: frame.width - frame.radius; y: 0.5 }
-        PathArc { x: frame.width - 0.5; y: frame.radius; radiusX: frame.radius - 0.5; radiusY: frame.radius - 0.5 }
-        PathLine { x: frame.width - 0.5; y: frame.height - frame.radius }
-        PathArc { x: frame.width - frame.radius; y: frame.height - 0.5; radiusX: frame.radius - 0.5; radiusY: frame.radius - 0.5 }
-        PathLine { x: frame.radius; y: frame.height - 0.5 }
-        PathArc { x: 0.5; y: frame.height - frame.radius; radiusX: frame.radius - 0.5; radiusY: frame.radius - 0.5 }
-        PathLine { x: 0.5; y: frame.radius }
-        PathArc { x: frame.radius; y: 0.5; radiusX: frame.radius - 0.5; radiusY: frame.radius - 0.5 }
+    onStrokeChanged: requestPaint()
+    onRadiusChanged: requestPaint()
+    onPaint: {
+        const context = getContext("2d")
+        context.reset()
+        context.strokeStyle = frame.stroke
+        context.lineWidth = 1
+        context.setLineDash(frame.solid ? [] : [6, 4])
+        context.beginPath()
+        context.roundedRect(0.5, 0.5, width - 1, height - 1, radius - 0.5, radius - 0.5)
+        context.stroke()
     }
 }
