@@ -33,6 +33,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -118,10 +119,15 @@ skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Ov
     QElapsedTimer waited;
     waited.start();
     const bool asks = probe && RendererChoice::needsProbe(overrides);
-    const RendererChoice::Choice choice = RendererChoice::decide(overrides, asks ? probe->renderer()
-                                                                                 : std::optional<std::string>());
+    const RendererChoice::ProbeAnswer answer = asks ? probe->answer(
+                                                          std::chrono::milliseconds(RendererChoice::probeLimitMs))
+                                                    : RendererChoice::ProbeAnswer();
+    probe.reset();
+    const RendererChoice::Choice choice = RendererChoice::decide(overrides, answer);
     if (!choice.byEnvironment && choice.renderer == Renderer::software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (answer.timedOut)
+        qCWarning(startLog, "Brimlet: o teste do OpenGL não respondeu a tempo; as janelas desenham por software");
     qCDebug(startLog, "renderer %s, waited %lld ms for the probe", RendererChoice::describe(choice).c_str(),
             waited.elapsed());
     return choice;
@@ -190,7 +196,6 @@ int main(int argc, char* argv[])
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;
     const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
-    probe.reset();
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions, desktopWindows, pointer, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
