@@ -1,3 +1,4 @@
+#include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DescriptorLimit.h"
 #include "Skerrow/Platform/DesktopWindows.h"
@@ -30,9 +31,12 @@
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -118,13 +122,27 @@ skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Ov
     QElapsedTimer waited;
     waited.start();
     const bool asks = probe && RendererChoice::needsProbe(overrides);
-    const RendererChoice::Choice choice = RendererChoice::decide(overrides, asks ? probe->renderer()
-                                                                                 : std::optional<std::string>());
+    const RendererChoice::ProbeAnswer answer = asks ? probe->answer(
+                                                          std::chrono::milliseconds(RendererChoice::probeLimitMs))
+                                                    : RendererChoice::ProbeAnswer();
+    probe.reset();
+    const RendererChoice::Choice choice = RendererChoice::decide(overrides, answer);
     if (!choice.byEnvironment && choice.renderer == Renderer::software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (answer.timedOut)
+        qCWarning(startLog, "Brimlet: o teste do OpenGL não respondeu a tempo; as janelas desenham por software");
     qCDebug(startLog, "renderer %s, waited %lld ms for the probe", RendererChoice::describe(choice).c_str(),
             waited.elapsed());
     return choice;
+}
+
+/// Compiles the island's view in its engine, which needs no renderer yet: done while the probe works.
+void compileIslandView(QQmlEngine& engine, std::optional<QQmlComponent>& view)
+{
+    QElapsedTimer took;
+    took.start();
+    view.emplace(&engine, skerrow::IslandPanel::viewSource(), QQmlComponent::PreferSynchronous);
+    qCDebug(startLog, "island view compiled in %lld ms", took.elapsed());
 }
 
 }  // namespace
@@ -139,7 +157,7 @@ int main(int argc, char* argv[])
     SessionBusAddress::pin();
     // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
     // redraws only what changed. The probe is a child forked before any thread, which loads the driver while this
-    // process starts; a preference that decides makes its answer moot.
+    // process builds its services and compiles the island's view; a preference that decides makes its answer moot.
     RendererChoice::Overrides overrides = environmentOverrides();
     std::optional<OpenGLProbe> probe;
     if (RendererChoice::needsProbe(overrides)) probe.emplace(argc, argv);
@@ -189,10 +207,14 @@ int main(int argc, char* argv[])
     });
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;
+    // Kept for the run: the engine's cache may drop compiled types that no component holds, and the panel loads
+    // the view only after the wait.
+    QQmlEngine islandEngine;
+    std::optional<QQmlComponent> islandView;
+    compileIslandView(islandEngine, islandView);
     const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
-    probe.reset();
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
-                          displayOptions, desktopWindows, pointer, RendererChoice::describe(renderer)});
+                          displayOptions, desktopWindows, pointer, islandEngine, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
     // Served between two turns of whatever work is queued, not behind all of it.
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [](int signal) {

@@ -17,7 +17,7 @@ constexpr Qt::WindowFlags panelFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::
                                        Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
 }  // namespace
 
-IslandPanel::IslandPanel()
+IslandPanel::IslandPanel(QQmlEngine& engine) : QQuickView(&engine, nullptr)
 {
     setFlags(panelFlags);
     setColor(Qt::transparent);
@@ -39,6 +39,11 @@ IslandPanel::IslandPanel()
                 this, [this, size = m_syncedSize] { frameDrawn(size); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
+}
+
+QUrl IslandPanel::viewSource()
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml"));
 }
 
 // The render thread stops drawing the window before the members its signals reach go.

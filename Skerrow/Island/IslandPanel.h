@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QUrl>
 
 #include <functional>
 
@@ -17,8 +18,12 @@ class IslandPanel : public QQuickView {
     Q_OBJECT
 
 public:
-    IslandPanel();
+    /// The view's components come from `engine`, which outlives the panel.
+    explicit IslandPanel(QQmlEngine& engine);
     ~IslandPanel() override;
+
+    /// The island's view, for `setSource` and for compiling it ahead in the panel's engine.
+    static QUrl viewSource();
 
     /// A key press; answers whether it was handled.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey;

@@ -5,11 +5,13 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +19,7 @@ namespace skerrow {
 namespace {
 
 /// In the child: the renderer's name on `fd`, nothing when there is no context; never returns.
-[[noreturn]] void answer(int fd, int argc, char* argv[])
+[[noreturn]] void tellRenderer(int fd, int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     QOffscreenSurface surface;
@@ -28,20 +30,34 @@ namespace {
             [[maybe_unused]]
             const auto written = ::write(fd, name, std::strlen(name));
     }
-    // Nothing of the parent's is torn down here.
+    // Neither the context nor the application is torn down: the process ends as it is.
     ::_exit(0);
+}
+
+/// Milliseconds left until `deadline`, for poll; 0 once it has passed.
+int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 }  // namespace
 
-OpenGLProbe::OpenGLProbe(int argc, char* argv[])
+OpenGLProbe::OpenGLProbe(int argc, char* argv[]) : OpenGLProbe([argc, argv](int fd) { tellRenderer(fd, argc, argv); })
+{
+}
+
+OpenGLProbe::OpenGLProbe(const std::function<void(int fd)>& child)
 {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    m_forked = std::chrono::steady_clock::now();
     m_child = ::fork();
     if (m_child == 0) {
         ::close(pipe[0]);
-        answer(pipe[1], argc, argv);
+        child(pipe[1]);
+        // Nothing of the parent's is torn down here.
+        ::_exit(0);
     }
     ::close(pipe[1]);
     if (m_child < 0) {
@@ -51,30 +67,41 @@ OpenGLProbe::OpenGLProbe(int argc, char* argv[])
     m_answer = pipe[0];
 }
 
-OpenGLProbe::~OpenGLProbe()
+OpenGLProbe::~OpenGLProbe() { endChild(false); }
+
+void OpenGLProbe::endChild(bool answered)
 {
     if (m_answer >= 0) ::close(m_answer);
+    m_answer = -1;
     if (m_child <= 0) return;
-    ::kill(m_child, SIGKILL);
-    ::waitpid(m_child, nullptr, 0);
+    if (!answered) ::kill(m_child, SIGKILL);
+    // A child that answered has ended or is ending; one stuck in its driver may not die at once, and start-up
+    // does not wait for it: it stays a zombie until the program ends.
+    ::waitpid(m_child, nullptr, answered ? 0 : WNOHANG);
+    m_child = -1;
 }
 
-std::optional<std::string> OpenGLProbe::renderer()
+RendererChoice::ProbeAnswer OpenGLProbe::answer(std::chrono::milliseconds limit)
 {
-    if (m_answer < 0) return std::nullopt;
+    if (m_answer < 0) return {};
+    const auto deadline = m_forked + limit;
     std::string name;
-    char buffer[256];
-    for (ssize_t got; (got = ::read(m_answer, buffer, sizeof buffer)) != 0;) {
+    bool ended = false;
+    while (!ended) {
+        pollfd readable{.fd = m_answer, .events = POLLIN, .revents = 0};
+        const int ready = ::poll(&readable, 1, millisecondsUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[256];
+        const ssize_t got = ::read(m_answer, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        name.append(buffer, std::size_t(got));
+        ended = got <= 0;
+        if (got > 0) name.append(buffer, std::size_t(got));
     }
-    ::close(m_answer);
-    m_answer = -1;
-    ::waitpid(m_child, nullptr, 0);
-    m_child = -1;
-    if (name.empty()) return std::nullopt;
-    return name;
+    endChild(ended);
+    if (!ended) return {.glRenderer = std::nullopt, .timedOut = true};
+    if (name.empty()) return {};
+    return {.glRenderer = name};
 }
 
 }  // namespace skerrow

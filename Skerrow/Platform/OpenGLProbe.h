@@ -1,7 +1,9 @@
 #pragma once
 
-#include <optional>
-#include <string>
+#include "SkerrowKit/Config/RendererChoice.h"
+
+#include <chrono>
+#include <functional>
 
 #include <sys/types.h>
 
@@ -13,17 +15,22 @@ class OpenGLProbe {
 public:
     /// Forks the child; before the application and any thread, with the program's arguments.
     OpenGLProbe(int argc, char* argv[]);
+    /// Forks a child that runs `child` with the answer's end of the pipe, then exits.
+    explicit OpenGLProbe(const std::function<void(int fd)>& child);
     OpenGLProbe(const OpenGLProbe&) = delete;
     OpenGLProbe& operator=(const OpenGLProbe&) = delete;
-    /// Ends a child that was never asked.
+    /// Ends a child that was never asked, or did not answer.
     ~OpenGLProbe();
 
-    /// Waits for the answer; nullopt when no context could be made or made current.
-    std::optional<std::string> renderer();
+    /// Waits for the answer until `limit` after the fork; a child still silent then is ended.
+    RendererChoice::ProbeAnswer answer(std::chrono::milliseconds limit);
 
 private:
+    void endChild(bool answered);
+
     pid_t m_child = -1;
     int m_answer = -1;
+    std::chrono::steady_clock::time_point m_forked;
 };
 
 }  // namespace skerrow

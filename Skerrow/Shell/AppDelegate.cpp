@@ -121,6 +121,7 @@ AppDelegate::AppDelegate(Context context, QObject* parent)
       m_displayOptions(context.displayOptions),
       m_desktopWindows(context.desktopWindows),
       m_pointer(context.pointer),
+      m_islandEngine(context.islandEngine),
       m_renderer(std::move(context.renderer)),
       m_lastScreen(ShellPreferences::Screen::read(m_preferences.preferences()))
 {
@@ -158,7 +159,7 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
 
 void AppDelegate::launch()
 {
-    m_panel = std::make_unique<IslandPanel>();
+    m_panel = std::make_unique<IslandPanel>(m_islandEngine);
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
     m_placer->dockStore = DockStore::fromStored(m_preferences.preferences().string(DockStore::key));
@@ -248,7 +249,7 @@ void AppDelegate::launch()
     };
     m_panel->engine()->addImageProvider(QString::fromLatin1(ShortcutIcons::providerName), new ShortcutIconProvider);
     m_panel->engine()->addImageProvider(QString::fromLatin1(ThumbnailProvider::providerName), new ThumbnailProvider);
-    m_panel->setSource(QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml")));
+    m_panel->setSource(IslandPanel::viewSource());
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickView>
 #include <QStringList>
 
@@ -69,6 +70,9 @@ public:
         DesktopWindows& desktopWindows;
         /// Presses anywhere on the desktop, for closing the island on a click elsewhere.
         GlobalPointer& pointer;
+        /// The island panel's engine, which may have compiled its view before the renderer was chosen. Its
+        /// singletons come to be the delegate's own (the theme): one engine for one delegate, outliving it.
+        QQmlEngine& islandEngine;
         /// How the windows draw and why, for the diagnostics report.
         std::string renderer;
     };
@@ -146,6 +150,7 @@ private:
     DisplayOptions& m_displayOptions;
     DesktopWindows& m_desktopWindows;
     GlobalPointer& m_pointer;
+    QQmlEngine& m_islandEngine;
     const std::string m_renderer;
     // The island's views draw with it: it outlives the panel.
     std::unique_ptr<Theme> m_theme;

@@ -38,7 +38,7 @@ bool isSoftwareOpenGL(std::string_view glRenderer)
                                [&](std::string_view name) { return lower.find(name) != std::string::npos; });
 }
 
-Choice decide(const Overrides& overrides, const std::optional<std::string>& glRenderer)
+Choice decide(const Overrides& overrides, const ProbeAnswer& probe)
 {
     if (overrides.quickBackend) {
         const bool software = lowercase(*overrides.quickBackend) == "software";
@@ -48,6 +48,9 @@ Choice decide(const Overrides& overrides, const std::optional<std::string>& glRe
     if (overrides.rhiBackend) return {Renderer::hardware, "QSG_RHI_BACKEND=" + *overrides.rhiBackend, true};
     if (const auto renderer = preferred(overrides.preference))
         return {*renderer, "preference " + std::string(key) + "=" + *overrides.preference};
+    if (probe.timedOut)
+        return {Renderer::software, "no answer from the OpenGL probe within " + std::to_string(probeLimitMs) + " ms"};
+    const auto& glRenderer = probe.glRenderer;
     if (!glRenderer) return {Renderer::software, "no OpenGL context"};
     if (isSoftwareOpenGL(*glRenderer)) return {Renderer::software, *glRenderer + " is a software OpenGL"};
     return {Renderer::hardware, *glRenderer};

@@ -36,6 +36,19 @@ struct Choice {
     bool operator==(const Choice&) const = default;
 };
 
+/// What the OpenGL probe told.
+struct ProbeAnswer {
+    /// GL_RENDERER; nullopt when no context could be made, or no answer came.
+    std::optional<std::string> glRenderer;
+    /// No answer within `probeLimitMs`: a driver that hangs must not hold the first frame.
+    bool timedOut = false;
+
+    bool operator==(const ProbeAnswer&) const = default;
+};
+
+/// How long after its start the probe is waited for, at most.
+inline constexpr int probeLimitMs = 3000;
+
 /// Whether the choice needs the OpenGL probe at all: not when the environment or the preference decide.
 bool needsProbe(const Overrides& overrides);
 
@@ -43,9 +56,9 @@ bool needsProbe(const Overrides& overrides);
 /// "Software Rasterizer", swrast).
 bool isSoftwareOpenGL(std::string_view glRenderer);
 
-/// The choice: the environment first, then the preference, then the probe's GL_RENDERER (nullopt: no OpenGL
-/// context could be made). `glRenderer` is read only when `needsProbe`.
-Choice decide(const Overrides& overrides, const std::optional<std::string>& glRenderer);
+/// The choice: the environment first, then the preference, then the probe's answer (no renderer: software).
+/// `probe` is read only when `needsProbe`.
+Choice decide(const Overrides& overrides, const ProbeAnswer& probe);
 
 /// "software (llvmpipe (LLVM 15.0.6, 256 bits) is a software OpenGL)", for the diagnostics report.
 std::string describe(const Choice& choice);

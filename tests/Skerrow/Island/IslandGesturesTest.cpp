@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QPointingDevice>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QWheelEvent>
 #include <QtQml/qqmlextensionplugin.h>
@@ -89,7 +90,8 @@ protected:
     int wheelsSeen() const { return panel.rootObject()->property("wheels").toInt(); }
 
     test::TestIsland island;
-    IslandPanel panel;
+    QQmlEngine engine;
+    IslandPanel panel{engine};
     GlobalPointer pointer;
     bool reduceMotion = false;
     std::unique_ptr<IslandGestures> gestures;

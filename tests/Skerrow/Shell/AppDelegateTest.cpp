@@ -87,11 +87,14 @@ protected:
                                            .scheduler = scheduler,
                                            .arguments = arguments,
                                            .now = wallClock});
+        // The engine holds the delegate's theme as its singleton: one engine for each delegate, as in a run.
+        auto* engine = new QQmlEngine;
         auto delegate = std::make_unique<AppDelegate>(
             AppDelegate::Context{*services, *store, UserFolders::fromEnvironment(), notifications, std::move(arguments),
-                                 workspace, std::move(scheduler), displayOptions, desktop, pointer});
-        // The services go with the delegate, after its panel, as they do at the end of a run.
+                                 workspace, std::move(scheduler), displayOptions, desktop, pointer, *engine});
+        // The services and the engine go with the delegate, after its panel, as they do at the end of a run.
         services->setParent(delegate.get());
+        engine->setParent(delegate.get());
         return delegate;
     }
 

@@ -50,7 +50,8 @@ protected:
                                                                       scheduler,
                                                                       displayOptions,
                                                                       desktopWindows,
-                                                                      pointer});
+                                                                      pointer,
+                                                                      engine});
         delegate->launch();
         ASSERT_TRUE(waitUntil([&] { return panel().islandRect().width() == 212; }));
     }
@@ -75,6 +76,7 @@ protected:
     DisplayOptions displayOptions;
     DesktopWindows desktopWindows{"Brimlet"};
     GlobalPointer pointer;
+    QQmlEngine engine;
     /// Every file dialog of the app, answered by the test.
     std::shared_ptr<FakeFileChooser> chooser = std::make_shared<FakeFileChooser>();
     std::unique_ptr<ServiceGraph> services;

@@ -5,13 +5,14 @@
 using namespace skerrow;
 using RendererChoice::Choice;
 using RendererChoice::Overrides;
+using RendererChoice::ProbeAnswer;
 
 namespace {
 
 struct Case {
     const char* name;
     Overrides overrides;
-    std::optional<std::string> glRenderer;
+    ProbeAnswer probe;
     bool probes;
     Choice choice;
 };
@@ -23,48 +24,62 @@ TEST(RendererChoice, environmentThenPreferenceThenTheProbe)
     const std::string llvmpipe = "llvmpipe (LLVM 15.0.6, 256 bits)";
     const std::string card = "AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)";
     const Case cases[] = {
-        {"llvmpipe", {}, llvmpipe, true, {Renderer::software, llvmpipe + " is a software OpenGL"}},
-        {"softpipe", {}, "softpipe", true, {Renderer::software, "softpipe is a software OpenGL"}},
-        {"swrast", {}, "Mesa DRI swrast", true, {Renderer::software, "Mesa DRI swrast is a software OpenGL"}},
-        {"classic", {}, "Software Rasterizer", true, {Renderer::software, "Software Rasterizer is a software OpenGL"}},
-        {"no context", {}, std::nullopt, true, {Renderer::software, "no OpenGL context"}},
-        {"a card", {}, card, true, {Renderer::hardware, card}},
-        {"automatic", {.preference = "automatic"}, card, true, {Renderer::hardware, card}},
+        {"llvmpipe", {}, {llvmpipe}, true, {Renderer::software, llvmpipe + " is a software OpenGL"}},
+        {"softpipe", {}, {"softpipe"}, true, {Renderer::software, "softpipe is a software OpenGL"}},
+        {"swrast", {}, {"Mesa DRI swrast"}, true, {Renderer::software, "Mesa DRI swrast is a software OpenGL"}},
+        {"classic",
+         {},
+         {"Software Rasterizer"},
+         true,
+         {Renderer::software, "Software Rasterizer is a software OpenGL"}},
+        {"no context", {}, {}, true, {Renderer::software, "no OpenGL context"}},
+        {"no answer in time",
+         {},
+         {.timedOut = true},
+         true,
+         {Renderer::software, "no answer from the OpenGL probe within 3000 ms"}},
+        {"no answer, preferred hardware",
+         {.preference = "hardware"},
+         {.timedOut = true},
+         false,
+         {Renderer::hardware, "preference renderer=hardware"}},
+        {"a card", {}, {card}, true, {Renderer::hardware, card}},
+        {"automatic", {.preference = "automatic"}, {card}, true, {Renderer::hardware, card}},
         {"unknown preference",
          {.preference = "fast"},
-         llvmpipe,
+         {llvmpipe},
          true,
          {Renderer::software, llvmpipe + " is a software OpenGL"}},
         {"preferred software",
          {.preference = "software"},
-         card,
+         {card},
          false,
          {Renderer::software, "preference renderer=software"}},
         {"preferred hardware",
          {.preference = "hardware"},
-         llvmpipe,
+         {llvmpipe},
          false,
          {Renderer::hardware, "preference renderer=hardware"}},
         {"backend software",
          {.preference = "hardware", .quickBackend = "software"},
-         card,
+         {card},
          false,
          {Renderer::software, "QT_QUICK_BACKEND=software", true}},
         {"backend rhi",
          {.preference = "software", .quickBackend = "rhi"},
-         llvmpipe,
+         {llvmpipe},
          false,
          {Renderer::hardware, "QT_QUICK_BACKEND=rhi", true}},
         {"rhi backend",
          {.preference = "software", .rhiBackend = "vulkan"},
-         llvmpipe,
+         {llvmpipe},
          false,
          {Renderer::hardware, "QSG_RHI_BACKEND=vulkan", true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RendererChoice::needsProbe(c.overrides), c.probes);
-        EXPECT_EQ(RendererChoice::decide(c.overrides, c.glRenderer), c.choice);
+        EXPECT_EQ(RendererChoice::decide(c.overrides, c.probe), c.choice);
     }
 }
 
