@@ -60,6 +60,7 @@
 #include "Skerrow/Island/IslandSwipes.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
+#include "Skerrow/Platform/CameraUseWatch.h"
 #include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/ConcealedClipboard.h"
 #include "Skerrow/Platform/CoverDownload.h"
@@ -251,6 +252,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .cameraHeld =
               [] { return VideoDevices::heldByOthers("/proc", VideoDevices::defaultPrefix, getuid(), getpid()); },
           .ownPID = getpid(),
+          .cameraWatch = make<CameraUseWatch>("/dev", "video"),
       })),
       m_notificationBus(make<NotificationBusMonitor>(QString())),
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
