@@ -197,10 +197,11 @@ def measure(binary, app_args, link, warmup, seconds, preferences=None):
     env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=f"{home}/config", XDG_DATA_HOME=f"{home}/data",
                XDG_CACHE_HOME=f"{home}/cache", XDG_RUNTIME_DIR=f"{home}/run", QT_QPA_PLATFORM="xcb")
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-    if preferences:
-        os.makedirs(f"{home}/config/Brimlet", mode=0o700)
-        with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
-            json.dump(preferences, f)
+    # A returning user's: a new user's first start opens the island by itself.
+    from harness import App
+    os.makedirs(f"{home}/config/Brimlet", mode=0o700)
+    with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
+        json.dump({**App.RETURNING, **(preferences or {})}, f)
     process = subprocess.Popen([binary, *app_args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(warmup)
