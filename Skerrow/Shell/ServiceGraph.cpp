@@ -69,6 +69,7 @@
 #include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/HeapTrim.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/LocalModelServer.h"
@@ -452,6 +453,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .scheduler = m_scheduler,
         .now = m_now,
     });
+    m_heapTrim = std::make_unique<HeapTrim>(*m_scheduler);
+    connect(m_island.get(), &IslandModel::expandedChanged, this,
+            [trim = m_heapTrim.get()](bool open) { trim->setOpen(open); });
     m_island->pages()->setWatch(m_watch);
     makeCards();
     makeTrayPage();
