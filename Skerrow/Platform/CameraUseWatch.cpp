@@ -27,7 +27,8 @@ bool CameraUseWatch::start()
     if (m_fd >= 0) return true;
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) return false;
-    m_folderWatch = ::inotify_add_watch(m_fd, m_folder.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_ONLYDIR);
+    m_folderWatch = ::inotify_add_watch(m_fd, m_folder.c_str(),
+                                        IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_ATTRIB | IN_ONLYDIR);
     bool all = m_folderWatch >= 0;
     std::error_code error;
     for (std::filesystem::directory_iterator it(m_folder, error), end; all && !error && it != end; it.increment(error))
@@ -69,8 +70,9 @@ void CameraUseWatch::drain()
             const std::string entry = ownFolder && event->len ? std::string(event->name) : std::string();
             if (!ownFolder) any = true;
             else if (entry.starts_with(m_name)) {
-                // A camera plugged in is watched from now on; one that went takes its watch with it.
-                if (event->mask & (IN_CREATE | IN_MOVED_TO)) add(entry);
+                // A camera plugged in is watched from now on, tried again as the device manager grants the
+                // user access to it; one that went takes its watch with it.
+                if (event->mask & (IN_CREATE | IN_MOVED_TO | IN_ATTRIB)) add(entry);
                 any = true;
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
