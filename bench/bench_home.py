@@ -3,9 +3,11 @@ island on its checklist, which is no state a measurement means."""
 
 import json
 import os
+import sys
 import tempfile
 
-RETURNING = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from harness import App  # noqa: E402
 
 
 def bench_home(prefix="brimlet-bench-", preferences=None):
@@ -16,5 +18,5 @@ def bench_home(prefix="brimlet-bench-", preferences=None):
     os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
     os.makedirs(f"{home}/config/Brimlet", mode=0o700)
     with open(f"{home}/config/Brimlet/preferences.json", "w") as f:
-        json.dump({**RETURNING, **(preferences or {})}, f)
+        json.dump({**App.RETURNING, **(preferences or {})}, f)
     return home, env

@@ -299,6 +299,7 @@ public slots:
     {
         if (owner.isEmpty()) m_players.remove(name);
         else m_players.insert(name, owner);
+        if (changed) changed();
     }
 
 private:

@@ -49,7 +49,7 @@ public:
     /// the slot's own name when it gave none.
     virtual std::string name(MediaSource player) const { return std::string(MediaSources::displayName(player)); }
 
-    /// Runs on the main thread when a running player says its state changed.
+    /// Runs on the main thread when a running player says its state changed, and when a player starts or quits.
     std::function<void()> onChanged;
 };
 

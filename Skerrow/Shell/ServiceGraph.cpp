@@ -60,6 +60,7 @@
 #include "Skerrow/Island/IslandSwipes.h"
 #include "Skerrow/Keys/HotkeyService.h"
 #include "Skerrow/Platform/CalendarApp.h"
+#include "Skerrow/Platform/CameraUseWatch.h"
 #include "Skerrow/Platform/Chime.h"
 #include "Skerrow/Platform/ConcealedClipboard.h"
 #include "Skerrow/Platform/CoverDownload.h"
@@ -68,6 +69,7 @@
 #include "Skerrow/Platform/FileDialogs.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/HeapTrim.h"
 #include "Skerrow/Platform/IdleInhibitor.h"
 #include "Skerrow/Platform/LibsecretStore.h"
 #include "Skerrow/Platform/LocalModelServer.h"
@@ -251,6 +253,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
           .cameraHeld =
               [] { return VideoDevices::heldByOthers("/proc", VideoDevices::defaultPrefix, getuid(), getpid()); },
           .ownPID = getpid(),
+          .cameraWatch = make<CameraUseWatch>("/dev", "video"),
       })),
       m_notificationBus(make<NotificationBusMonitor>(QString())),
       m_appBadge(make<AppBadgeService>(AppBadgeService::Context{
@@ -450,6 +453,9 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .scheduler = m_scheduler,
         .now = m_now,
     });
+    m_heapTrim = std::make_unique<HeapTrim>(*m_scheduler);
+    connect(m_island.get(), &IslandModel::expandedChanged, this,
+            [trim = m_heapTrim.get()](bool open) { trim->setOpen(open); });
     m_island->pages()->setWatch(m_watch);
     makeCards();
     makeTrayPage();

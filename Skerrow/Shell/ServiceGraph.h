@@ -55,6 +55,7 @@ class PulseSoundPlayer;
 class CoverDownload;
 class DownloadsService;
 class GitHubStatusService;
+class HeapTrim;
 class HomeModel;
 class HotkeyService;
 class IslandActivities;
@@ -366,6 +367,7 @@ private:
     std::unique_ptr<IslandModel> m_island;
     /// Goes before the island it steers.
     std::unique_ptr<IslandKeys> m_islandKeys;
+    std::unique_ptr<HeapTrim> m_heapTrim;
     std::unique_ptr<IslandSwipes> m_islandSwipes;
     /// Goes before the island and the services it shows.
     std::unique_ptr<SessionsPageModel> m_sessionsPage;

@@ -133,8 +133,10 @@ void MediaService::pass()
         if (generation != m_generation) return;
         m_passInFlight = false;
         if (std::exchange(m_wakePending, false)) return sleep(0);
+        // With no player there is nothing to read until one starts, and the players tell of that.
+        if (m_running.empty()) return sleep(stoppedSleep);
         PollingPolicy policy = m_policy;
-        policy.playerRunning = !m_running.empty();
+        policy.playerRunning = true;
         sleep(policy.interval(PollingPolicy::Reading::media).seconds.value_or(stoppedSleep));
     });
 }

@@ -24,8 +24,9 @@ namespace skerrow {
 class CoverDownload;
 class PlayerScripting;
 
-/// The playing track of the music players: reads them at the pace of the polling policy, early when a player
-/// says it changed, chooses the one to show, and sends it the user's commands. Everything here runs on the main
+/// The playing track of the music players: reads them at the pace of the polling policy while one runs, at once
+/// when a player says it changed or a player starts or quits, chooses the one to show, and sends it the user's
+/// commands. Everything here runs on the main
 /// thread; the players are reached through `PlayerScripting`, which never makes it wait.
 class MediaService : public QObject, public Service {
     Q_OBJECT
@@ -78,7 +79,7 @@ public:
 
     /// Seconds a player's change notices are kept apart, so a chatty player cannot drive the reads.
     static constexpr double changeGap = 0.25;
-    /// Seconds the loop sleeps while the policy says stopped.
+    /// Seconds the loop sleeps while the policy says stopped or no player runs.
     static constexpr double stoppedSleep = 3600;
     /// Largest side of a cover kept; bigger covers are scaled down as they are decoded.
     static constexpr int artworkSide = 512;

@@ -1,5 +1,6 @@
 #include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
 
+#include "Skerrow/Platform/CameraUseWatch.h"
 #include "SkerrowKit/Support/DisplayLine.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,8 @@ void cancel(CancelAction& action)
 
 PrivacyUseService::PrivacyUseService(Context context, QObject* parent) : QObject(parent), m_context(std::move(context))
 {
+    if (m_context.cameraWatch)
+        connect(m_context.cameraWatch, &CameraUseWatch::changed, this, &PrivacyUseService::cameraChanged);
 }
 
 PrivacyUseService::~PrivacyUseService()
@@ -40,6 +43,7 @@ void PrivacyUseService::start()
         if (changed) audioChanged(inputs);
         else applyAudio(inputs);
     });
+    m_watching = m_context.cameraWatch && m_context.cameraWatch->start();
     cameraChanged();
 }
 
@@ -52,6 +56,8 @@ void PrivacyUseService::stop()
     m_cameraHeld = false;
     cancel(m_settle);
     cancel(m_nextLook);
+    if (m_watching) m_context.cameraWatch->stop();
+    m_watching = false;
     m_recorders.stop();
     m_state = PrivacyUseState();
     if (onActivity) onActivity(std::nullopt);
@@ -105,7 +111,7 @@ void PrivacyUseService::cameraChanged()
             service->m_looking = false;
             service->applyCamera(found);
             if (std::exchange(service->m_lookAgain, false)) service->cameraChanged();
-            else service->scheduleCameraLook();
+            else if (!service->m_watching) service->scheduleCameraLook();
         });
     });
 }

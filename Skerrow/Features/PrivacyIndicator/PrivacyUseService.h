@@ -16,9 +16,11 @@
 
 namespace skerrow {
 
+class CameraUseWatch;
+
 /// Whether another program uses the microphone or a camera. The microphone follows the sound server's events;
-/// the cameras are looked for every 2 s in the processes' open files, only while the service runs. This
-/// program's own use of either never counts.
+/// the cameras are looked for in the processes' open files whenever a camera device opens or closes, or every
+/// 2 s where those cannot be watched, only while the service runs. This program's own use of either never counts.
 class PrivacyUseService : public QObject, public Service {
     Q_OBJECT
 
@@ -34,6 +36,8 @@ public:
         /// Whether another process holds a camera open; blocking, so it runs on a worker thread.
         std::function<bool()> cameraHeld;
         std::int32_t ownPID;
+        /// Tells of the devices opening and closing; none, or one that cannot watch: looks every 2 s.
+        CameraUseWatch* cameraWatch = nullptr;
     };
 
     explicit PrivacyUseService(Context context, QObject* parent = nullptr);
@@ -66,6 +70,8 @@ private:
     /// Each stop makes the looks in flight stale.
     int m_generation = 0;
     bool m_cameraHeld = false;
+    /// The devices tell of their use: no periodic looks.
+    bool m_watching = false;
     CancelAction m_settle;
     CancelAction m_nextLook;
     /// The looks at the cameras; waited for before the service goes, so that none outlives what it calls.

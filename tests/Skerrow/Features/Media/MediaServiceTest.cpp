@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace skerrow;
@@ -53,6 +54,15 @@ protected:
         const QString path = QString::fromStdString((folder / "capa.png").string());
         image.save(path);
         return QStringLiteral("file://") + path;
+    }
+
+    /// Runs the wake of a player's notice once it has come; no read's sleep passes meanwhile.
+    bool wokenByNotice()
+    {
+        const bool noticed = waitUntil(
+            [&] { return std::ranges::any_of(sleeps(), [](double left) { return left <= MediaService::changeGap; }); });
+        scheduler.advance(MediaService::changeGap);
+        return noticed;
     }
 
     std::vector<double> sleeps() const
@@ -211,21 +221,21 @@ TEST_F(MediaServiceTest, twoPlayersOfferTheOtherAndAQuitEmptiesTheCard)
     EXPECT_EQ(media.problem(), std::nullopt) << "a player that quit is no failure";
 }
 
-TEST_F(MediaServiceTest, aPlayerThatStartsOrComesBackLaterIsShownAtTheNextRead)
+TEST_F(MediaServiceTest, aPlayerThatStartsOrQuitsIsShownAtOnceAndWithNoPlayerNothingIsRead)
 {
     media.start();
     ASSERT_TRUE(readUntil([&] { return !sleeps().empty(); }));
     EXPECT_FALSE(media.nowPlaying());
+    EXPECT_EQ(sleeps(), std::vector<double>{MediaService::stoppedSleep}) << "the bus tells of the next player";
     for (const char* title : {"Primeira", "De volta"}) {
         FakeMprisPlayer spotify(bus.address(), "spotify", {{"Metadata", track(title)}});
         ASSERT_TRUE(spotify.ready());
-        QTest::qWait(100);
-        scheduler.advance(sleeps().front());
+        ASSERT_TRUE(wokenByNotice());
         ASSERT_TRUE(readUntil([&] { return media.nowPlaying() && media.nowPlaying()->title == title; })) << title;
         spotify.quit();
-        QTest::qWait(100);
-        scheduler.advance(sleeps().front());
+        ASSERT_TRUE(wokenByNotice());
         ASSERT_TRUE(readUntil([&] { return !media.nowPlaying(); })) << title;
+        ASSERT_TRUE(waitUntil([&] { return sleeps() == std::vector<double>{MediaService::stoppedSleep}; })) << title;
     }
 }
 

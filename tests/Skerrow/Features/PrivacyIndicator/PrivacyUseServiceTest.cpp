@@ -1,5 +1,6 @@
 #include "Skerrow/Features/PrivacyIndicator/PrivacyUseService.h"
 
+#include "Skerrow/Platform/CameraUseWatch.h"
 #include "Skerrow/Platform/VideoDevices.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/PrivatePulse.h"
@@ -31,7 +32,7 @@ struct Fixture {
         writeFile(devices + "0", "");
         make(ownPID);
     }
-    void make(std::int32_t ownPID)
+    void make(std::int32_t ownPID, CameraUseWatch* watch = nullptr)
     {
         service = std::make_unique<PrivacyUseService>(PrivacyUseService::Context{
             .scheduler = scheduler,
@@ -42,6 +43,7 @@ struct Fixture {
                     return held;
                 },
             .ownPID = ownPID,
+            .cameraWatch = watch,
         });
         service->onActivity = [this](std::optional<ActivityItem> item) { shown.push_back(std::move(item)); };
         service->ownCameraRunning = [this] { return ownMirror; };
@@ -178,6 +180,44 @@ TEST(PrivacyUseService, findsAnotherProcessHoldingACamera)
     other->waitForFinished();
     EXPECT_TRUE(f.showsWithLooks("none"));
     ::close(ours);
+}
+
+TEST(PrivacyUseService, watchedCamerasAreLookedAtAsTheyOpenAndCloseAndNeverOnATimer)
+{
+    Fixture f;
+    CameraUseWatch watch((f.home.path() / "dev").string(), "video");
+    f.make(getpid(), &watch);
+    f.service->start();
+    ASSERT_TRUE(watch.isWatching());
+    ASSERT_TRUE(waitUntil([&] { return f.looks == 1; }));
+    f.scheduler.advance(10 * PrivacyUseService::cameraInterval);
+    waitUntil([] { return false; }, 200);
+    EXPECT_EQ(f.looks, 1u) << "no look while no device opens or closes";
+
+    auto other = holding(f.devices + "0");
+    ASSERT_TRUE(f.shows("Câmera"));
+    other->kill();
+    other->waitForFinished();
+    ASSERT_TRUE(f.shows("none"));
+
+    // A camera plugged in later is watched as well.
+    writeFile(f.devices + "1", "");
+    waitUntil([] { return false; }, 200);
+    auto second = holding(f.devices + "1");
+    ASSERT_TRUE(f.shows("Câmera"));
+    f.service->stop();
+    EXPECT_FALSE(watch.isWatching());
+
+    // Where the devices cannot be watched, the looks come every 2 s again.
+    CameraUseWatch nowhere((f.home.path() / "absent").string(), "video");
+    f.make(getpid(), &nowhere);
+    f.shown.clear();
+    f.service->start();
+    EXPECT_FALSE(nowhere.isWatching());
+    f.lookAtCameras();
+    EXPECT_TRUE(f.shows("Câmera"));
+    second->kill();
+    second->waitForFinished();
 }
 
 TEST(PrivacyUseService, bothInUseThenOneReleased)

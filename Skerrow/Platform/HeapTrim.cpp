@@ -1,0 +1,30 @@
+#include "Skerrow/Platform/HeapTrim.h"
+
+#include <malloc.h>
+
+#include <utility>
+
+namespace skerrow {
+
+HeapTrim::HeapTrim(Scheduling& scheduler, std::function<void()> trim) : m_scheduler(scheduler), m_trim(std::move(trim))
+{
+}
+
+HeapTrim::~HeapTrim()
+{
+    if (m_pending) m_pending();
+}
+
+void HeapTrim::setOpen(bool open)
+{
+    if (m_pending) std::exchange(m_pending, nullptr)();
+    if (open) return;
+    m_pending = m_scheduler.schedule(delay, m_alive.guard([this] {
+        m_pending = nullptr;
+        m_trim();
+    }));
+}
+
+void HeapTrim::defaultTrim() { ::malloc_trim(0); }
+
+}  // namespace skerrow
