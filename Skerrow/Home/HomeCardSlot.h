@@ -17,6 +17,8 @@ class HomeCardSlot : public QObject {
     /// The file of the view that draws the widget's content.
     Q_PROPERTY(QString content READ content CONSTANT)
     Q_PROPERTY(QString title READ title CONSTANT)
+    /// The widget's symbol, which stands for the card where the grid gives it too little room for its content.
+    Q_PROPERTY(QString symbol READ symbol CONSTANT)
     Q_PROPERTY(bool placed READ placed NOTIFY changed)
     Q_PROPERTY(int col READ col NOTIFY changed)
     Q_PROPERTY(int row READ row NOTIFY changed)
@@ -38,14 +40,19 @@ public:
         bool operator==(const Frame&) const = default;
     };
 
-    HomeCardSlot(QString widget, QString content, QString title, QObject* parent = nullptr)
-        : QObject(parent), m_widget(std::move(widget)), m_content(std::move(content)), m_title(std::move(title))
+    HomeCardSlot(QString widget, QString content, QString title, QString symbol, QObject* parent = nullptr)
+        : QObject(parent),
+          m_widget(std::move(widget)),
+          m_content(std::move(content)),
+          m_title(std::move(title)),
+          m_symbol(std::move(symbol))
     {
     }
 
     QString widget() const { return m_widget; }
     QString content() const { return m_content; }
     QString title() const { return m_title; }
+    QString symbol() const { return m_symbol; }
     bool placed() const { return m_frame.placed; }
     int col() const { return m_frame.col; }
     int row() const { return m_frame.row; }
@@ -78,6 +85,7 @@ private:
     QString m_widget;
     QString m_content;
     QString m_title;
+    QString m_symbol;
     Frame m_frame;
 };
 

@@ -59,7 +59,8 @@ HomeModel::HomeModel(Preferences& preferences, Scheduling& scheduling, Clock clo
 {
     for (HomeWidget widget : HomeWidgetInfo::allCases)
         m_slots.push_back(new HomeCardSlot(text(HomeWidgetInfo::rawValue(widget)), contentName(widget),
-                                           QString::fromStdString(HomeWidgetInfo::title(widget)), this));
+                                           QString::fromStdString(HomeWidgetInfo::title(widget)),
+                                           text(HomeWidgetInfo::symbol(widget)), this));
     readPreferences();
     recompute();
 }

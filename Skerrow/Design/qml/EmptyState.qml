@@ -10,7 +10,8 @@ Item {
     property string title
     property string message
     property string actionTitle
-    readonly property bool compact: full.implicitHeight > height
+    // The tall form's title is one line: a panel narrower than it takes the compact row.
+    readonly property bool compact: full.implicitHeight > height || full.implicitWidth > width
 
     signal actionTriggered()
 
@@ -115,16 +116,27 @@ Item {
             Text {
                 objectName: "compactTitle"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, root.width - smallIcon.width - 8)
+                // Its one line's width, or the panel's where that is narrower: the metrics' width, as a wrapped
+                // text's own follows the width it is given.
+                width: Math.min(Math.ceil(titleMetrics.advanceWidth) + 1, root.width - smallIcon.width - 8)
                 text: root.title
                 font: Theme.font.headline
                 color: Theme.palette.text
+                wrapMode: Text.WordWrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                // One line over the button; alone, as many as the panel's height holds, up to three.
+                maximumLineCount: compactAction.visible ? 1
+                                                        : Math.max(1, Math.min(3, Math.floor(root.height / titleMetrics.height)))
                 textFormat: Text.PlainText
+                TextMetrics {
+                    id: titleMetrics
+                    font: Theme.font.headline
+                    text: root.title
+                }
             }
         }
         ActionButton {
+            id: compactAction
             objectName: "compactAction"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.actionTitle.length > 0

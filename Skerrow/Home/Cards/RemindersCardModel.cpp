@@ -52,7 +52,8 @@ int RemindersCardModel::count() const { return granted() ? m_service.sections().
 int RemindersCardModel::rowLimit() const
 {
     if (narrow()) return 1;
-    return Reminders::rowLimit(m_height, showsHeader() ? 28 : 0, 14, 28, 32);
+    // The "+N pendentes" line: a caption line and its top padding.
+    return Reminders::rowLimit(m_height, showsHeader() ? 28 : 0, 18, 28, 32);
 }
 
 QVariantList RemindersCardModel::rows() const

@@ -119,6 +119,7 @@ QString WeatherCardModel::emptyText() const
 }
 
 QString WeatherCardModel::openTitle() const { return qtext(L("Abrir Preferências")); }
+QString WeatherCardModel::shortOpenTitle() const { return qtext(L("Ajustes")); }
 
 void WeatherCardModel::tick() { emit hoursChanged(); }
 

@@ -46,6 +46,8 @@ class WeatherCardModel : public QObject {
     Q_PROPERTY(QString header READ header CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY changed)
     Q_PROPERTY(QString openTitle READ openTitle CONSTANT)
+    /// The button's title on a card too narrow for `openTitle`.
+    Q_PROPERTY(QString shortOpenTitle READ shortOpenTitle CONSTANT)
 
 public:
     struct Context {
@@ -77,6 +79,7 @@ public:
     QString header() const;
     QString emptyText() const;
     QString openTitle() const;
+    QString shortOpenTitle() const;
 
     /// The hourly row's minute: the hours past now leave it.
     Q_INVOKABLE void tick();

@@ -16,6 +16,18 @@ Item {
     readonly property bool wiggling: editing && !Theme.reduceMotion && !moving
     readonly property ThemeAnimation settle: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
     readonly property bool moving: move.active
+    // Below its least size a card's content is not legible: the card stands for its widget by the symbol,
+    // and by the title where its words fit. The content stays loaded, so it keeps its state for a larger cell.
+    // Some contents need more room than others: a small cell shows their symbol too.
+    readonly property real leastWidth: cardSlot && (cardSlot.widget === "stack" || cardSlot.widget === "board") ? 130
+                                                                                                             : 100
+    readonly property real leastHeight: {
+        switch (cardSlot ? cardSlot.widget : "") {
+        case "calendar": case "mirror": case "reminders": case "downloads": case "awake": case "board": return 80
+        default: return 0
+        }
+    }
+    readonly property bool glyph: width < leastWidth || height < leastHeight
 
     objectName: cardSlot ? "homeCard_" + cardSlot.widget : ""
     visible: cardSlot !== null && cardSlot.placed
@@ -52,6 +64,7 @@ Item {
         id: content
         anchors.fill: parent
         active: card.visible
+        visible: !card.glyph
         // Taps on a card do nothing while Home is edited.
         enabled: !card.editing
         source: card.cardSlot ? Qt.resolvedUrl("content/" + card.cardSlot.content + ".qml") : ""
@@ -59,6 +72,35 @@ Item {
             item.cardSlot = card.cardSlot
             // Cards over a model of their own find it on the Home model.
             if ("home" in item) item.home = Qt.binding(() => card.home)
+        }
+    }
+
+    IslandCard {
+        objectName: "homeCardGlyph"
+        anchors.fill: parent
+        visible: card.glyph
+        Accessible.role: Accessible.StaticText
+        Accessible.name: card.cardSlot ? card.cardSlot.title : ""
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width - 8
+            spacing: 4
+            SymbolIcon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: card.cardSlot ? card.cardSlot.symbol : ""
+                pointSize: Theme.font.iconL.pixelSize
+                color: Theme.palette.text2
+            }
+            WordsText {
+                width: parent.width
+                visible: fits && card.height >= 64
+                horizontalAlignment: Text.AlignHCenter
+                text: card.cardSlot ? card.cardSlot.title : ""
+                font: Theme.font.caption
+                color: Theme.palette.text2
+                maximumLineCount: 2
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Tray/TrayService.h"
+#include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
@@ -14,6 +15,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +30,6 @@
 using namespace skerrow;
 
 namespace {
-
-constexpr double gap = 8;
 
 std::string raw(HomeWidget widget) { return std::string(HomeWidgetInfo::rawValue(widget)); }
 
@@ -123,67 +123,47 @@ protected:
         ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible(); }));
     }
 
-    /// Whether the card stands at its cells.
+    /// Whether the card stands at its cells, where the grid draws them.
     bool placed(const HomeGridItem& card)
     {
-        const HomeModel& home = services->home();
-        QQuickItem* slot = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
-        if (!home.measured() || !slot || !slot->isVisible()) return false;
-        const double cw = home.cellWidth(), ch = home.cellHeight();
-        return std::abs(slot->width() - (card.w * cw + (card.w - 1) * gap)) < 0.5 &&
-               std::abs(slot->height() - (card.h * ch + (card.h - 1) * gap)) < 0.5 &&
-               std::abs(slot->x() - card.col * (cw + gap)) < 0.5 && std::abs(slot->y() - card.row * (ch + gap)) < 0.5;
+        const HomeCardSlot* cells = services->home().slot(card.widget);
+        QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
+        if (!services->home().measured() || !cells || !cells->placed() || !frame || !frame->isVisible()) return false;
+        return cells->col() == card.col && cells->row() == card.row && cells->w() == card.w && cells->h() == card.h &&
+               std::abs(frame->x() - cells->x()) < 0.5 && std::abs(frame->y() - cells->y()) < 0.5 &&
+               std::abs(frame->width() - cells->width()) < 0.5 && std::abs(frame->height() - cells->height()) < 0.5;
+    }
+
+    /// The island drawn at `size`, and Home measured for it.
+    bool atSize(IslandSize size)
+    {
+        const QString name = QString::fromStdString(std::string(IslandSizes::rawValue(size)));
+        return model().islandSize() == size && model().islandSizePanel() == size &&
+               services->home().islandSize() == name;
+    }
+
+    /// The frames of the cards once each stands at its cells in full view and the window has laid out what
+    /// changed (a column moves its items only at the next polish); empty until then.
+    QList<QQuickItem*> settled(const std::vector<HomeGridItem>& cards)
+    {
+        QList<QQuickItem*> frames;
+        for (const HomeGridItem& card : cards) {
+            if (!placed(card)) return {};
+            QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
+            QQuickItem* body = item(frame, QStringLiteral("cardBody"));
+            if (body && body->opacity() < 1) return {};
+            frames << frame;
+        }
+        if (frames.isEmpty() || QQuickTest::qIsPolishScheduled(&panel())) return {};
+        return frames;
     }
 };
 
 }  // namespace
 
-// Every card, at every span a grid allows in each island size, in Portuguese: no text wider than its box, cut
-// short, broken inside a word, leaving its card or over another text or a button, and no card over another.
-// Off until the cards it finds at fault are mended, and until it waits for each layout by the grid's own word
-// rather than by a time limit per layout, which makes it run for minutes.
-TEST_F(LayoutFitTest, DISABLED_everyCardFitsItsTextsAtEverySpanOfEveryIslandSize)
-{
-    open();
-    QStringList faults;
-    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
-        const std::string sizeName(IslandSizes::rawValue(size));
-        preferences.preferences().set(IslandSizes::key, sizeName);
-        for (const Layout& layout : layouts(size)) {
-            const std::vector<HomeGridItem> cards = GridNotation::cards(layout.cards);
-            std::string widgets;
-            for (const HomeGridItem& card : cards) widgets += (widgets.empty() ? "" : ",") + raw(card.widget);
-            preferences.preferences().set("homeWidgets", widgets);
-            preferences.preferences().set(HomeGrid::key, GridNotation::storedText(cards));
-            const bool shown = test::waitUntil([&] {
-                return std::all_of(cards.begin(), cards.end(), [&](const HomeGridItem& card) { return placed(card); });
-            });
-            const QString where = QString::fromStdString(sizeName + " " + GridNotation::text(layout.span) + " ");
-            if (!shown) {
-                faults << where + QString::fromStdString(widgets) + ": the cards did not reach their cells";
-                continue;
-            }
-            QList<QQuickItem*> frames;
-            for (const HomeGridItem& card : cards)
-                frames << item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
-            for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), frames))
-                faults << where + fault;
-            for (HomeWidget widget : layout.looked) {
-                QQuickItem* slot = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(widget)));
-                for (const QString& fault : test::layoutFaults(slot))
-                    faults << where + QString::fromStdString(raw(widget)) + ": " + fault;
-            }
-        }
-    }
-    faults.removeDuplicates();
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
-}
-
-// Home being edited with the widget gallery beside the grid, in each island size with the standard cards: the
-// cards stand apart and their texts, the edit badges and the strip under the tabs fit.
-// Off until mended: with the gallery open the agents card's "Nenhuma sessão" is wider than its 45 points, the
-// calendar's day and its "Permitir" lie over each other, and the usage card's text over its button.
-TEST_F(LayoutFitTest, DISABLED_anEditedHomeWithItsGalleryOpenFitsInEveryIslandSize)
+// Home being edited, with and without the widget gallery beside the grid, in each island size with the standard
+// cards: the cards stand apart and their texts, the edit badges and the strip under the tabs fit.
+TEST_F(LayoutFitTest, anEditedHomeFitsWithAndWithoutItsGalleryInEveryIslandSize)
 {
     open();
     std::string widgets;
@@ -191,32 +171,35 @@ TEST_F(LayoutFitTest, DISABLED_anEditedHomeWithItsGalleryOpenFitsInEveryIslandSi
     preferences.preferences().set("homeWidgets", widgets);
     preferences.preferences().set("homeCustomized", false);
     QStringList faults;
-    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+    for (const IslandSize size : IslandSizes::allCases) {
         const std::string sizeName(IslandSizes::rawValue(size));
         preferences.preferences().set(IslandSizes::key, sizeName);
         model().setEditingHome(true);
-        model().setHomeGallery(true);
-        const auto placedCards = [&] {
+        for (const bool gallery : {false, true}) {
+            model().setHomeGallery(gallery);
             QList<QQuickItem*> frames;
-            for (const HomeGridItem& card : services->home().cards()) {
-                if (!placed(card)) return QList<QQuickItem*>();
-                frames << item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
+            ASSERT_TRUE(test::waitUntil([&] {
+                // The gallery stands in full beside the grid, or has faded away.
+                const QQuickItem* shown = item("homeGallery");
+                const double opacity = shown && shown->isVisible() ? shown->opacity() : 0;
+                frames = atSize(size) && services->home().galleryShown() == gallery && opacity == (gallery ? 1 : 0)
+                             ? settled(services->home().cards())
+                             : QList<QQuickItem*>();
+                return !frames.isEmpty();
+            })) << sizeName;
+            const QString where = QString::fromStdString(sizeName + (gallery ? " gallery " : " "));
+            for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), frames))
+                faults << where + fault;
+            for (QQuickItem* frame : frames) {
+                for (const QString& fault : test::layoutFaults(frame)) {
+                    // The remove badges overhang the cards' corners on purpose; over a text they are a fault.
+                    if (!(fault.startsWith("removeBadge_") && fault.endsWith(" leaves the frame")))
+                        faults << where + frame->objectName() + ": " + fault;
+                }
             }
-            return frames;
-        };
-        ASSERT_TRUE(test::waitUntil([&] { return item("homeGallery") && !placedCards().isEmpty(); })) << sizeName;
-        const QString where = QString::fromStdString(sizeName + " ");
-        for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), placedCards()))
-            faults << where + fault;
-        for (QQuickItem* frame : placedCards()) {
-            for (const QString& fault : test::layoutFaults(frame)) {
-                // The remove badges overhang the cards' corners on purpose; over a text they are a fault.
-                if (!(fault.startsWith("removeBadge_") && fault.endsWith(" leaves the frame")))
-                    faults << where + frame->objectName() + ": " + fault;
-            }
+            for (const QString& fault : test::layoutFaults(item(QStringLiteral("homeEditFooter"))))
+                faults << where + "footer: " + fault;
         }
-        for (const QString& fault : test::layoutFaults(item(QStringLiteral("homeEditFooter"))))
-            faults << where + "footer: " + fault;
         model().setHomeGallery(false);
         model().setEditingHome(false);
     }
@@ -473,3 +456,52 @@ TEST_F(LayoutFitTest, theTrayTabShowsFiveFilesAsWholeTilesInEveryIslandSize)
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }
+
+namespace {
+
+/// Every card at every span the grid of one island size allows.
+class EveryCardFitTest : public LayoutFitTest, public testing::WithParamInterface<IslandSize> {};
+
+}  // namespace
+
+// Every card, at every span the grid allows in an island size, in Portuguese: no text wider than its box, cut
+// short, broken inside a word, leaving its card or over another text or a button, and no card over another.
+TEST_P(EveryCardFitTest, fitsItsTextsAtEverySpan)
+{
+    const IslandSize size = GetParam();
+    const std::string sizeName(IslandSizes::rawValue(size));
+    preferences.preferences().set(IslandSizes::key, sizeName);
+    open();
+    QStringList faults;
+    for (const Layout& layout : layouts(size)) {
+        const std::vector<HomeGridItem> cards = GridNotation::cards(layout.cards);
+        std::string widgets;
+        for (const HomeGridItem& card : cards) widgets += (widgets.empty() ? "" : ",") + raw(card.widget);
+        const std::string stored = GridNotation::storedText(cards);
+        preferences.preferences().set("homeWidgets", widgets);
+        preferences.preferences().set(HomeGrid::key, stored);
+        const QString where = QString::fromStdString(GridNotation::text(layout.span) + " ");
+        // The grid reads the layout and draws it, its gaps filled by the cards beside them and the calendar
+        // without access left out: what it draws is looked at.
+        ASSERT_TRUE(test::waitUntil([&] { return atSize(size) && services->home().layout().storedGrid == stored; }))
+            << where.toStdString();
+        const std::vector<HomeGridItem> drawn = services->home().cards();
+        if (drawn.empty()) continue;
+        QList<QQuickItem*> frames;
+        ASSERT_TRUE(test::waitUntil([&] { return !(frames = settled(drawn)).isEmpty(); })) << where.toStdString();
+        for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), frames)) faults << where + fault;
+        for (const HomeGridItem& card : drawn) {
+            if (std::find(layout.looked.begin(), layout.looked.end(), card.widget) == layout.looked.end()) continue;
+            const QString name = QString::fromStdString(GridNotation::text(card));
+            QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
+            for (const QString& fault : test::layoutFaults(frame)) faults << where + name + ": " + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutFitTest, EveryCardFitTest, testing::ValuesIn(IslandSizes::allCases),
+                         [](const testing::TestParamInfo<IslandSize>& size) {
+                             return std::string(IslandSizes::rawValue(size.param));
+                         });

@@ -11,9 +11,10 @@ IslandButton {
     readonly property string access: camera ? camera.access : "notDetermined"
     readonly property bool wide: width >= 160
     property real capsuleWidth: 0
-    // Granted yet without a camera: no promise of a picture.
-    readonly property string hint: access === "granted" ? (camera && !camera.hasCamera ? qsTr("Nenhuma câmera encontrada")
-                                                                                       : qsTr("Toque para se ver"))
+    // Granted yet without a camera: no promise of a picture; a narrow card says it in fewer words.
+    readonly property string hint: access === "granted" ? (camera && !camera.hasCamera
+                                                           ? (wide ? qsTr("Nenhuma câmera encontrada") : qsTr("Sem câmera"))
+                                                           : qsTr("Toque para se ver"))
                                    : access === "denied" ? qsTr("Sem acesso à câmera") : qsTr("Precisa da câmera")
     readonly property string actionCaption: access === "granted" ? ""
                                      : access === "denied" ? qsTr("Abrir Ajustes") : qsTr("Permitir")
@@ -129,6 +130,8 @@ IslandButton {
                     text: card.hint
                     font: Theme.font.caption
                     color: Theme.palette.text2
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
             }

@@ -13,7 +13,9 @@ IslandCard {
     readonly property bool paused: state === "paused"
     readonly property bool finished: state === "finished"
     readonly property color tint: paused ? Theme.palette.text3 : Theme.palette.timer
-    readonly property real ringSide: model ? model.homeRingSide(width, height, !idle) : 44
+    // A short card keeps the ring and the pill inside it: the ring gives way, and the space between them.
+    readonly property bool low: height < 90
+    readonly property real ringSide: Math.min(model ? model.homeRingSide(width, height, !idle) : 44, height - 40)
 
     objectName: "timerHomeCard"
     radius: 22
@@ -28,7 +30,7 @@ IslandCard {
 
         Column {
             anchors.centerIn: parent
-            spacing: 8
+            spacing: card.low ? 2 : 8
 
             Item {
                 objectName: "homeRing"

@@ -14,76 +14,7 @@ IslandCard {
     Binding { target: card.model; property: "width"; value: card.width; when: card.model !== null }
     Binding { target: card.model; property: "height"; value: card.height; when: card.model !== null }
 
-    Item {
-        anchors.fill: parent
-
-        // No session of this machine.
-        Column {
-            objectName: "agentsEmpty"
-            visible: card.model !== null && card.model.empty
-            anchors.centerIn: parent
-            width: parent.width - 32
-            spacing: 4
-            SymbolIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "terminal"
-                pointSize: card.model ? card.model.emptySymbolSize : 26
-                color: Theme.palette.text3
-            }
-            Text {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: card.model ? card.model.emptyTitle : ""
-                font: Theme.font.headlineL
-                color: Theme.palette.text2
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                textFormat: Text.PlainText
-            }
-            Text {
-                objectName: "agentsEmptyHint"
-                width: parent.width
-                visible: text !== ""
-                horizontalAlignment: Text.AlignHCenter
-                text: card.model ? card.model.emptyHint : ""
-                font: CardText.tracked(Theme.font.secondary)
-                color: Theme.palette.text3
-                wrapMode: Text.WordWrap
-                maximumLineCount: 2
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: Math.round(Theme.font.secondary.pixelSize * 0.85)
-                textFormat: Text.PlainText
-            }
-        }
-
-        Column {
-            objectName: "agentsRows"
-            visible: card.model !== null && !card.model.empty
-            x: 16
-            y: 16
-            width: parent.width - 32
-            spacing: 8
-
-            Repeater {
-                model: card.model ? card.model.rows : []
-                delegate: AgentRow {}
-            }
-
-            Text {
-                objectName: "agentsOverflow"
-                visible: text !== ""
-                width: parent.width
-                text: card.model ? card.model.overflow : ""
-                font: CardText.tracked(Theme.font.caption)
-                color: Theme.palette.text3
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                textFormat: Text.PlainText
-            }
-        }
-    }
-
-    // The whole card is the button; its look is the card's own.
+    // The whole card is the button; its look is the card's own, drawn by its children.
     IslandButton {
         objectName: "agentsCardButton"
         anchors.fill: parent
@@ -91,5 +22,69 @@ IslandCard {
         onClicked: if (card.model) card.model.open()
         contentItem: Item {}
         IslandHelp { text: card.model ? card.model.help : "" }
+
+        Item {
+            anchors.fill: parent
+
+            // No session of this machine.
+            Column {
+                objectName: "agentsEmpty"
+                visible: card.model !== null && card.model.empty
+                anchors.centerIn: parent
+                // A narrow card gives its words the room of its margins.
+                width: parent.width - (card.width < 120 ? 16 : 32)
+                spacing: 4
+                SymbolIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "terminal"
+                    pointSize: card.model ? card.model.emptySymbolSize : 26
+                    color: Theme.palette.text3
+                }
+                WordsText {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: card.model ? card.model.emptyTitle : ""
+                    font: Theme.font.headlineL
+                    color: Theme.palette.text2
+                    maximumLineCount: 2
+                }
+                WordsText {
+                    objectName: "agentsEmptyHint"
+                    width: parent.width
+                    visible: fits && text !== ""
+                    horizontalAlignment: Text.AlignHCenter
+                    text: card.model ? card.model.emptyHint : ""
+                    font: CardText.tracked(Theme.font.secondary)
+                    color: Theme.palette.text3
+                    maximumLineCount: 2
+                }
+            }
+
+            Column {
+                objectName: "agentsRows"
+                visible: card.model !== null && !card.model.empty
+                x: 16
+                y: 16
+                width: parent.width - 32
+                spacing: 8
+
+                Repeater {
+                    model: card.model ? card.model.rows : []
+                    delegate: AgentRow {}
+                }
+
+                Text {
+                    objectName: "agentsOverflow"
+                    visible: text !== ""
+                    width: parent.width
+                    text: card.model ? card.model.overflow : ""
+                    font: CardText.tracked(Theme.font.caption)
+                    color: Theme.palette.text3
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    textFormat: Text.PlainText
+                }
+            }
+        }
     }
 }

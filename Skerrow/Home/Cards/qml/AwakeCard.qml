@@ -14,6 +14,8 @@ IslandCard {
     readonly property bool on: model !== null && model.on
     readonly property bool single: model === null || model.single
     readonly property bool refused: model !== null && model.refused
+    // A low card leaves out the header, for the state and the pill under it.
+    readonly property bool header: model !== null && model.showsHeader && height >= 110
     readonly property color stateColor: refused ? Theme.palette.warning : on ? Theme.palette.timer : Theme.palette.text2
 
     objectName: "awakeCard"
@@ -162,12 +164,14 @@ IslandCard {
         anchors.margins: 16
 
         Column {
+            // On a low card the state stands midway above the pill, clear of the card's corners.
+            y: card.height < 110 ? Math.max(0, (parent.height - 34 - height) / 2) : 0
             width: parent.width
             spacing: 8
 
             Item {
                 objectName: "awakeHeader"
-                visible: card.model !== null && card.model.showsHeader
+                visible: card.header
                 width: parent.width
                 height: 24
                 Tile {
@@ -208,20 +212,28 @@ IslandCard {
             Column {
                 width: parent.width
                 spacing: 2
+                // A low card keeps the state and the pill: the tile goes, and the name unless one line holds it.
                 Tile {
-                    visible: card.model !== null && card.model.showsColumnTile
+                    visible: card.model !== null && card.model.showsColumnTile && card.height >= 110
                     height: visible ? 22 : 0
                 }
-                Text {
-                    visible: card.model !== null && !card.model.showsHeader
+                WordsText {
+                    id: columnTitle
+                    readonly property bool tall: card.height >= 140
+                    visible: card.model !== null && !card.header && fits
+                             && (tall || titleMetrics.advanceWidth <= width)
                     width: parent.width
                     text: card.model ? card.model.title : ""
                     font.family: Theme.font.caption.family
                     font.pixelSize: Theme.font.caption.pixelSize
                     font.weight: Font.DemiBold
                     color: Theme.palette.text
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
+                    maximumLineCount: tall ? 2 : 1
+                    TextMetrics {
+                        id: titleMetrics
+                        font: columnTitle.font
+                        text: columnTitle.text
+                    }
                 }
                 StateLine {
                     objectName: "awakeState"

@@ -67,6 +67,7 @@ IslandCard {
     component DateColumn: Column {
         id: dateColumn
         property CalendarCardModel cardModel: null
+        property bool dayShown: true
         spacing: -4
         width: Math.max(48, implicitWidth)
         Text {
@@ -78,6 +79,7 @@ IslandCard {
         }
         Text {
             objectName: "calendarDayNumber"
+            visible: dateColumn.dayShown
             text: dateColumn.cardModel ? dateColumn.cardModel.dayNumber : ""
             font: Theme.font.clockThin
             color: Theme.palette.text
@@ -187,12 +189,19 @@ IslandCard {
             width: card.width - 32
             height: card.height - 32
 
-            // No access: the invitation.
+            // No access: the invitation, in the middle of the card, clear of its corners; a low card leaves out
+            // the day of the month.
             Column {
                 visible: !card.granted && card.model !== null && card.model.compactInvitation
+                anchors.centerIn: parent
                 spacing: 8
-                DateColumn { cardModel: card.model }
+                DateColumn {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    cardModel: card.model
+                    dayShown: body.height >= 110
+                }
                 Capsule {
+                    anchors.horizontalCenter: parent.horizontalCenter
                     objectName: "calendarAllow"
                     text: card.model ? card.model.allowTitle : ""
                     onClicked: card.model.allow()

@@ -14,6 +14,8 @@ Flickable {
     property bool inputEnabled: true
     // Shown, selectable and scrolled, but not edited.
     property bool readOnly: false
+    // Shown in the editor while it is empty.
+    property string placeholder
     readonly property alias editor: editor
 
     signal textEdited(string text)
@@ -57,6 +59,16 @@ Flickable {
             }
             last = text
             if (text !== view.text) view.textEdited(text)
+        }
+
+        Text {
+            visible: editor.length === 0
+            width: parent.width
+            text: view.placeholder
+            font: editor.font
+            color: Theme.palette.text3
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
         }
     }
 

@@ -133,17 +133,11 @@ IslandCard {
                     inputEnabled: card.interactive
                     readOnly: card.model !== null && card.model.partial
                     text: card.model ? card.model.text : ""
+                    placeholder: qsTr("Escreva uma nota…")
                     Accessible.name: qsTr("Nota rápida, campo de texto")
                     onTextEdited: text => { if (card.model) card.model.text = text }
                     onKeyboardRequested: if (card.model) card.model.requestKeyboard(true)
                     onEscaped: if (card.model) card.model.close()
-                }
-                Text {
-                    visible: !card.model || card.model.text.length === 0
-                    text: qsTr("Escreva uma nota…")
-                    font: Theme.font.body
-                    color: Theme.palette.text3
-                    textFormat: Text.PlainText
                 }
             }
             TextAssist {

@@ -213,17 +213,11 @@ IslandCard {
                 maxLength: 20000
                 inputEnabled: card.interactive
                 text: card.model ? card.model.note : ""
+                placeholder: qsTr("Escreva uma nota…")
                 Accessible.name: qsTr("Nota rápida, campo de texto")
                 onTextEdited: text => { if (card.model) card.model.note = text }
                 onKeyboardRequested: if (card.model) card.model.requestKeyboard(true)
                 onEscaped: if (card.model) card.model.close()
-            }
-            Text {
-                visible: !card.todoMode && card.model !== null && card.model.note.length === 0
-                text: qsTr("Escreva uma nota…")
-                font: Theme.font.body
-                color: Theme.palette.text3
-                textFormat: Text.PlainText
             }
 
             Column {

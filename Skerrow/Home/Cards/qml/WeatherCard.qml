@@ -148,15 +148,19 @@ IslandCard {
         }
     }
 
-    // No report to show: the header and what to do.
+    // No report to show: the header and what to do. A low card keeps the button, then the header, and the text
+    // on as many lines as are left.
     Column {
+        id: empty
         objectName: "weatherEmpty"
+        readonly property real room: card.height - 32 - (openSettings.visible ? openSettings.height + 8 : 0)
         visible: card.model !== null && !card.showsReport
         anchors.fill: parent
         anchors.margins: 16
         spacing: 8
 
         Item {
+            visible: empty.room >= 20
             width: parent.width
             height: 20
             Loader {
@@ -187,19 +191,33 @@ IslandCard {
             text: card.model ? card.model.emptyText : ""
             font: Theme.font.secondary
             color: Theme.palette.text2
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
+            readonly property int lines: Math.min(2, Math.floor((empty.room - 28) / emptyMetrics.lineSpacing))
+            visible: lines > 0
+            wrapMode: Text.WordWrap
+            maximumLineCount: Math.max(1, lines)
             elide: Text.ElideRight
             textFormat: Text.PlainText
+            FontMetrics {
+                id: emptyMetrics
+                font: Theme.font.secondary
+            }
         }
         IslandButton {
+            id: openSettings
             objectName: "weatherOpenSettings"
             visible: card.model !== null && !card.model.enabled
             Accessible.name: card.model ? card.model.openTitle : ""
             onClicked: if (card.model) card.model.openSettings()
             contentItem: CardPillLabel {
-                title: card.model ? card.model.openTitle : ""
+                // The capsule's 32 points round the title, within the card's margins.
+                readonly property bool fitsLong: openMetrics.advanceWidth + 32 <= empty.width
+                title: card.model ? (fitsLong ? card.model.openTitle : card.model.shortOpenTitle) : ""
             }
+        }
+        TextMetrics {
+            id: openMetrics
+            font: Theme.font.caption
+            text: card.model ? card.model.openTitle : ""
         }
     }
 }
