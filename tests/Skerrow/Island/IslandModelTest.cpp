@@ -248,7 +248,8 @@ TEST_F(IslandModelTest, openAndCloseCyclesShowTheIslandClosedThenOpen)
     std::vector<std::pair<double, bool>> changes;
     QObject::connect(model, &IslandModel::expandedChanged,
                      [&](bool open) { changes.emplace_back(scheduler->now(), open); });
-    scheduler->advance(5);
+    // Past the heap's trim, 5 s after the last close.
+    scheduler->advance(10);
     ASSERT_EQ(changes.size(), 4u);
     const double times[] = {0.35, 0.8, 1.15, 1.6};
     for (std::size_t i = 0; i < 4; ++i) {
