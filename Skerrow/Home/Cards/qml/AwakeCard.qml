@@ -14,6 +14,8 @@ IslandCard {
     readonly property bool on: model !== null && model.on
     readonly property bool single: model === null || model.single
     readonly property bool refused: model !== null && model.refused
+    // One column of a crowded grid: tighter margins, the name smaller on two lines, the state shrinking to fit.
+    readonly property bool narrow: width < 100
     readonly property color stateColor: refused ? Theme.palette.warning : on ? Theme.palette.timer : Theme.palette.text2
 
     objectName: "awakeCard"
@@ -37,8 +39,22 @@ IslandCard {
 
     component StateLine: Text {
         font: Theme.font.secondary
+        fontSizeMode: card.narrow ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: Math.round(Theme.font.secondary.pixelSize * 0.7)
         color: card.stateColor
         elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    component NameLine: Text {
+        text: card.model ? card.model.title : ""
+        font.family: Theme.font.caption.family
+        font.pixelSize: card.narrow ? Theme.font.micro.pixelSize : Theme.font.caption.pixelSize
+        font.weight: Font.DemiBold
+        color: Theme.palette.text
+        elide: Text.ElideRight
+        wrapMode: card.narrow ? Text.WordWrap : Text.NoWrap
+        maximumLineCount: card.narrow ? 2 : 1
         textFormat: Text.PlainText
     }
 
@@ -105,11 +121,12 @@ IslandCard {
         objectName: "awakeRow"
         visible: card.single
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
+        anchors.leftMargin: card.narrow ? 8 : 12
+        anchors.rightMargin: card.narrow ? 8 : 12
         readonly property bool whole: card.model !== null && card.model.rowIsButton
 
         IslandButton {
+            id: rowButton
             objectName: "awakeRowButton"
             visible: row.whole
             anchors.fill: parent
@@ -118,31 +135,32 @@ IslandCard {
             onClicked: if (card.model) card.model.flip()
             IslandHelp { text: card.model ? card.model.help : "" }
         }
-        Tile {
-            id: rowTile
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Column {
-            anchors.left: rowTile.right
-            anchors.leftMargin: 8
-            anchors.right: rowPill.visible ? rowPill.left : parent.right
-            anchors.rightMargin: rowPill.visible ? 8 : 0
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 1
-            Text {
-                width: parent.width
-                text: card.model ? card.model.title : ""
-                font.family: Theme.font.caption.family
-                font.pixelSize: Theme.font.caption.pixelSize
-                font.weight: Font.DemiBold
-                color: Theme.palette.text
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
+        Item {
+            // The whole row's button carries the row as its label. The linter of this Qt takes the button for no
+            // item.
+            // qmllint disable
+            parent: row.whole ? rowButton : row
+            // qmllint enable
+            anchors.fill: parent
+            Tile {
+                id: rowTile
+                visible: !card.narrow
+                width: visible ? 20 : 0
+                anchors.verticalCenter: parent.verticalCenter
             }
-            StateLine {
-                objectName: "awakeRowState"
-                width: parent.width
-                text: card.model ? card.model.mainLine : ""
+            Column {
+                anchors.left: rowTile.right
+                anchors.leftMargin: rowTile.visible ? 8 : 0
+                anchors.right: parent.right
+                anchors.rightMargin: rowPill.visible ? rowPill.width + 8 : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                NameLine { width: parent.width }
+                StateLine {
+                    objectName: "awakeRowState"
+                    width: parent.width
+                    text: card.model ? card.model.mainLine : ""
+                }
             }
         }
         Pill {
@@ -159,7 +177,7 @@ IslandCard {
         objectName: "awakeColumn"
         visible: !card.single
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: card.narrow ? 8 : 16
 
         Column {
             width: parent.width
@@ -212,22 +230,15 @@ IslandCard {
                     visible: card.model !== null && card.model.showsColumnTile
                     height: visible ? 22 : 0
                 }
-                Text {
+                NameLine {
                     visible: card.model !== null && !card.model.showsHeader
                     width: parent.width
-                    text: card.model ? card.model.title : ""
-                    font.family: Theme.font.caption.family
-                    font.pixelSize: Theme.font.caption.pixelSize
-                    font.weight: Font.DemiBold
-                    color: Theme.palette.text
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
                 }
                 StateLine {
                     objectName: "awakeState"
                     width: parent.width
                     text: card.model ? card.model.mainLine : ""
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     maximumLineCount: 2
                 }
                 StateLine {
