@@ -43,7 +43,22 @@ IslandSize HomeLayout::savedIsland() const
 
 HomeGrid HomeLayout::gridOf(const HomeWidgets& list) const
 {
+    if (!HomeGrid::fromStored(storedGrid, IslandSizes::columns(savedIsland()))) return defaultGrid(list);
     return HomeGrid::resolve(storedGrid, list, islandSize, savedIsland());
+}
+
+HomeGrid HomeLayout::defaultGrid(const HomeWidgets& list) const
+{
+    if (HomeGrid::standardItems(islandSize, list)) return HomeGrid::defaultLayout(islandSize, list);
+    // Cards hidden for now leave their places in the standard layout empty, for the cards beside them to widen
+    // into; laid out first-fit, the cards left would crowd into the top rows at their smallest.
+    HomeWidgets whole = widgets();
+    // Without its music card, Home has a standard layout of its own.
+    if (!list.isOn(HomeWidget::music)) whole.set(HomeWidget::music, false);
+    auto standard = HomeGrid::standardItems(islandSize, whole);
+    if (!standard) return HomeGrid::defaultLayout(islandSize, list);
+    std::erase_if(*standard, [&](const HomeGridItem& card) { return !list.isOn(card.widget); });
+    return HomeGrid(*standard);
 }
 
 HomeGrid HomeLayout::grid() const { return gridOf(activeWidgets()); }

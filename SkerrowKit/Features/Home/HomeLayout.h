@@ -67,6 +67,9 @@ struct HomeLayout {
 
 private:
     HomeGrid gridOf(const HomeWidgets& widgets) const;
+    /// The layout of `widgets` when no grid is stored: the standard layout of the enabled list, when it has one,
+    /// less the cards hidden for now.
+    HomeGrid defaultGrid(const HomeWidgets& widgets) const;
     /// Writes that mark Home as changed by the user; stores the resolved list the first time.
     void markCustomized(PreferenceBatch& batch, const HomeWidgets& widgets) const;
 };

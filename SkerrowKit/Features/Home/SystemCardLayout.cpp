@@ -13,7 +13,8 @@ SystemCardLayout SystemCardLayout::of(double width, double height, bool hasAcces
     layout.accessories = height > 150 && hasAccessories;
     layout.graph = height > width * 0.45 && height > 120;
     layout.spacing = layout.compact ? 3 : 8;
-    layout.padding = layout.compact ? 12 : 16;
+    // A one-column card keeps what it can of its width for the rows' titles and values.
+    layout.padding = width < narrowWidth ? 8 : layout.compact ? 12 : 16;
     return layout;
 }
 

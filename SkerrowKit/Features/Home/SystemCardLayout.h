@@ -20,6 +20,8 @@ struct SystemCardLayout {
     double padding = 16;
 
     static constexpr int accessoryLimit = 3;
+    /// Below this width the padding is 8 points.
+    static constexpr double narrowWidth = 100;
 
     static SystemCardLayout of(double width, double height, bool hasAccessories);
     /// A row's value: "43%", or an en dash for none.

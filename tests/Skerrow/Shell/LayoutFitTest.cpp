@@ -6,6 +6,7 @@
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
+#include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 
@@ -30,6 +31,13 @@
 using namespace skerrow;
 
 namespace {
+
+/// The window as drawn, kept in the folder BRIMLET_TEST_SHOTS names, to be looked at.
+void keepShot(QQuickWindow& window, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
+    if (!shots.isEmpty()) window.grabWindow().save(shots + "/" + name + ".png");
+}
 
 std::string raw(HomeWidget widget) { return std::string(HomeWidgetInfo::rawValue(widget)); }
 
@@ -115,6 +123,17 @@ protected:
         QQuickItem* open = item(QStringLiteral("openIsland"));
         QQuickItem* content = open ? item(open, QStringLiteral("openContent")) : nullptr;
         return content && content->opacity() == 1;
+    }
+
+    /// Whether the island and its Home grid have taken the size.
+    bool sized(IslandSize size)
+    {
+        QQuickItem* island = item(QStringLiteral("drawnIsland"));
+        QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+        return open && model().islandSize() == size &&
+               services->home().islandSize() == QString::fromStdString(std::string(IslandSizes::rawValue(size))) &&
+               std::abs(open->width() - model().openSize().width()) < 0.5 &&
+               std::abs(open->height() - model().openSize().height()) < 0.5;
     }
 
     void open()
@@ -211,26 +230,15 @@ TEST_F(LayoutFitTest, anEditedHomeFitsWithAndWithoutItsGalleryInEveryIslandSize)
 // broken inside a word, leaving the page or over another text or a button.
 TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
 {
-    // Still to mend in Home's cards: the agents card's texts over its button, the system card's labels in the
-    // large island, and the system, note and stay-awake cards squeezed into one column of the half island.
+    // Still to mend in Home's cards: the agents card's texts over its button, and the note card's placeholder in
+    // its low two columns of the half island.
     const QStringList homeCardFaults = {
         "normal home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
-        "large home: QQuickText \"RAM\" is cut short",
-        "large home: QQuickText \"Disco\" is cut short",
         "large home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
         "large home: agentsEmptyHint \"Inicie um agente em um terminal\" lies over agentsCardButton",
-        "half home: QQuickText \"RAM\" is cut short",
-        "half home: QQuickText \"Disco\" is cut short",
-        "half home: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
-        "half home: QQuickText \"Ficar acordado\" is cut short",
-        "half home: awakeRowState \"Desligado\" is cut short",
         "half home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
-        "half home: QQuickText \"Nota rápida\" lies over awakeRowButton",
+        "half home: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
         "half home: islandTextEdit lies over QQuickText \"Escreva uma nota…\"",
-        "half home: QQuickText \"Escreva uma nota…\" lies over awakeRowButton",
-        "half home: QQuickText \"Escreva uma nota…\" lies over awakeRowState \"Desligado\"",
-        "half home: awakeRowButton lies over QQuickText \"Ficar acordado\"",
-        "half home: awakeRowButton lies over awakeRowState \"Desligado\"",
     };
     open();
     QStringList faults;
@@ -243,9 +251,10 @@ TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
                                                          ": ");
             ASSERT_TRUE(test::waitUntil([&] {
                 QQuickItem* area = item(QStringLiteral("pageArea"));
-                return contentShown() && area && !area->childItems().isEmpty() &&
+                return contentShown() && sized(size) && area && !area->childItems().isEmpty() &&
                        area->childItems().back()->opacity() == 1 && area->childItems().front()->opacity() == 1;
             })) << where.toStdString();
+            if (tab == IslandTab::home) keepShot(panel(), QString::fromStdString(sizeName + "-home"));
             for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) {
                 if (!homeCardFaults.contains(where + fault)) faults << where + fault;
             }
@@ -260,14 +269,17 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
 {
     preferences.preferences().set("homeCustomized", false);
     preferences.preferences().set(WhatsNew::seenKey, "0.0.1");
-    model().decideWhatsNew(WhatsNew::releases().front().version, false);
-    ASSERT_TRUE(model().whatsNewShown());
-    // Still to mend in Home's cards, in each size: the timer card's start button below its shortened frame, and
-    // the agents card's texts over its button.
-    QStringList homeCardFaults;
+    // The app decides once, a moment after launch; a banner shown before would be taken away then.
+    ASSERT_TRUE(test::waitUntil([&] { return model().whatsNewShown(); }));
+    // Still to mend in Home's cards: the agents card's texts over its button, and the note card's placeholder in
+    // its low two columns of the half island.
+    QStringList homeCardFaults = {
+        "half homeCard_agents: agentsEmptyHint \"Inicie um agente em um terminal\" lies over agentsCardButton",
+        "half homeCard_notes: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
+        "half homeCard_notes: islandTextEdit lies over QQuickText \"Escreva uma nota…\"",
+    };
     for (const char* size : {"normal", "large", "half"}) {
-        homeCardFaults << QString::fromLatin1(size) + " homeCard_timer: homeStart leaves the frame"
-                       << QString::fromLatin1(size) +
+        homeCardFaults << QString::fromLatin1(size) +
                               " homeCard_agents: QQuickText \"Nenhuma sessão\" lies over agentsCardButton";
     }
     open();
@@ -283,8 +295,9 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
                 frames << item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
             }
             QQuickItem* banner = item(QStringLiteral("whatsNewCard"));
-            return !frames.isEmpty() && banner && banner->isVisible() && contentShown();
+            return !frames.isEmpty() && banner && banner->isVisible() && contentShown() && sized(size);
         })) << sizeName;
+        keepShot(panel(), QString::fromStdString(sizeName + "-home-whatsnew"));
         const QString where = QString::fromStdString(sizeName + " ");
         for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), frames)) faults << where + fault;
         for (QQuickItem* frame : frames) {
@@ -330,13 +343,6 @@ TEST_F(LayoutFitTest, theBatteryNoticesFitTheClosedIsland)
 }
 
 namespace {
-
-/// The window as drawn, kept in the folder BRIMLET_TEST_SHOTS names, to be looked at.
-void keepShot(QQuickWindow& window, const QString& name)
-{
-    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-    if (!shots.isEmpty()) window.grabWindow().save(shots + "/" + name + ".png");
-}
 
 /// Drawn whole: it and every item above it visible and opaque.
 bool opaque(QQuickItem* item)

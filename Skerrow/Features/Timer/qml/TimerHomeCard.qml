@@ -13,9 +13,15 @@ IslandCard {
     readonly property bool paused: state === "paused"
     readonly property bool finished: state === "finished"
     readonly property color tint: paused ? Theme.palette.text3 : Theme.palette.timer
-    // A short card keeps the ring and the pill inside it: the ring gives way, and the space between them.
+    // A short card, as under the what's-new banner, puts its ring beside the pill when wide enough, else shrinks
+    // the ring to leave the pill its room below.
     readonly property bool low: height < 90
-    readonly property real ringSide: Math.min(model ? model.homeRingSide(width, height, !idle) : 44, height - 40)
+    readonly property bool beside: low && width >= 2 * height
+    readonly property real pillHeight: idle ? startButton.height : pill.height
+    readonly property real fullRing: model ? model.homeRingSide(width, height, !idle) : 44
+    readonly property real ringSide: Math.max(0, beside ? Math.min(44, height - 16)
+                                                        : low ? Math.min(fullRing, height - 8 - stack.spacing - pillHeight)
+                                                                : fullRing)
 
     objectName: "timerHomeCard"
     radius: 22
@@ -28,15 +34,19 @@ IslandCard {
 
         TapHandler { onTapped: if (card.model) card.model.open() }
 
-        Column {
+        Grid {
+            id: stack
             anchors.centerIn: parent
-            spacing: card.low ? 2 : 8
+            columns: card.beside ? 2 : 1
+            spacing: card.low ? 4 : 8
+            columnSpacing: 8
+            horizontalItemAlignment: Grid.AlignHCenter
+            verticalItemAlignment: Grid.AlignVCenter
 
             Item {
                 objectName: "homeRing"
                 width: card.ringSide
                 height: card.ringSide
-                anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.role: Accessible.StaticText
                 Accessible.name: card.finished ? qsTr("Terminou") : homeTime.text
                 TickRing {
@@ -67,7 +77,6 @@ IslandCard {
             Text {
                 objectName: "homeTitle"
                 visible: !card.idle && card.height >= 130
-                anchors.horizontalCenter: parent.horizontalCenter
                 text: card.model ? card.model.headline : ""
                 font: Theme.font.caption
                 color: Theme.palette.text2
@@ -79,7 +88,6 @@ IslandCard {
                 readonly property string title: card.width < 160 ? qsTr("Iniciar") : qsTr("Iniciar foco")
                 objectName: "homeStart"
                 visible: card.idle
-                anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.name: title
                 contentItem: CardPillLabel { title: startButton.title }
                 onClicked: card.model.startPomodoro("")
@@ -89,7 +97,6 @@ IslandCard {
                 readonly property string label: card.finished ? qsTr("Dispensar") : card.paused ? qsTr("Retomar") : qsTr("Pausar")
                 objectName: "homePill"
                 visible: !card.idle
-                anchors.horizontalCenter: parent.horizontalCenter
                 Accessible.name: label
                 contentItem: Capsule {
                     symbol: card.finished ? "checkmark" : card.paused ? "play.fill" : "pause.fill"

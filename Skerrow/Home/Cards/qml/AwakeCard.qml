@@ -16,6 +16,8 @@ IslandCard {
     readonly property bool refused: model !== null && model.refused
     // A low card leaves out the header, for the state and the pill under it.
     readonly property bool header: model !== null && model.showsHeader && height >= 110
+    // One column of a crowded grid: tighter margins, the name smaller on two lines, the state shrinking to fit.
+    readonly property bool narrow: width < 100
     readonly property color stateColor: refused ? Theme.palette.warning : on ? Theme.palette.timer : Theme.palette.text2
 
     objectName: "awakeCard"
@@ -39,8 +41,22 @@ IslandCard {
 
     component StateLine: Text {
         font: Theme.font.secondary
+        fontSizeMode: card.narrow ? Text.HorizontalFit : Text.FixedSize
+        minimumPixelSize: Math.round(Theme.font.secondary.pixelSize * 0.7)
         color: card.stateColor
         elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    component NameLine: Text {
+        text: card.model ? card.model.title : ""
+        font.family: Theme.font.caption.family
+        font.pixelSize: card.narrow ? Theme.font.micro.pixelSize : Theme.font.caption.pixelSize
+        font.weight: Font.DemiBold
+        color: Theme.palette.text
+        elide: Text.ElideRight
+        wrapMode: card.narrow ? Text.WordWrap : Text.NoWrap
+        maximumLineCount: card.narrow ? 2 : 1
         textFormat: Text.PlainText
     }
 
@@ -107,11 +123,12 @@ IslandCard {
         objectName: "awakeRow"
         visible: card.single
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
+        anchors.leftMargin: card.narrow ? 8 : 12
+        anchors.rightMargin: card.narrow ? 8 : 12
         readonly property bool whole: card.model !== null && card.model.rowIsButton
 
         IslandButton {
+            id: rowButton
             objectName: "awakeRowButton"
             visible: row.whole
             anchors.fill: parent
@@ -120,31 +137,32 @@ IslandCard {
             onClicked: if (card.model) card.model.flip()
             IslandHelp { text: card.model ? card.model.help : "" }
         }
-        Tile {
-            id: rowTile
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        Column {
-            anchors.left: rowTile.right
-            anchors.leftMargin: 8
-            anchors.right: rowPill.visible ? rowPill.left : parent.right
-            anchors.rightMargin: rowPill.visible ? 8 : 0
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 1
-            Text {
-                width: parent.width
-                text: card.model ? card.model.title : ""
-                font.family: Theme.font.caption.family
-                font.pixelSize: Theme.font.caption.pixelSize
-                font.weight: Font.DemiBold
-                color: Theme.palette.text
-                elide: Text.ElideRight
-                textFormat: Text.PlainText
+        Item {
+            // The whole row's button carries the row as its label. The linter of this Qt takes the button for no
+            // item.
+            // qmllint disable
+            parent: row.whole ? rowButton : row
+            // qmllint enable
+            anchors.fill: parent
+            Tile {
+                id: rowTile
+                visible: !card.narrow
+                width: visible ? 20 : 0
+                anchors.verticalCenter: parent.verticalCenter
             }
-            StateLine {
-                objectName: "awakeRowState"
-                width: parent.width
-                text: card.model ? card.model.mainLine : ""
+            Column {
+                anchors.left: rowTile.right
+                anchors.leftMargin: rowTile.visible ? 8 : 0
+                anchors.right: parent.right
+                anchors.rightMargin: rowPill.visible ? rowPill.width + 8 : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 1
+                NameLine { width: parent.width }
+                StateLine {
+                    objectName: "awakeRowState"
+                    width: parent.width
+                    text: card.model ? card.model.mainLine : ""
+                }
             }
         }
         Pill {
@@ -161,7 +179,7 @@ IslandCard {
         objectName: "awakeColumn"
         visible: !card.single
         anchors.fill: parent
-        anchors.margins: 16
+        anchors.margins: card.narrow ? 8 : 16
 
         Column {
             // On a low card the state stands midway above the pill, clear of the card's corners.
@@ -225,7 +243,7 @@ IslandCard {
                     width: parent.width
                     text: card.model ? card.model.title : ""
                     font.family: Theme.font.caption.family
-                    font.pixelSize: Theme.font.caption.pixelSize
+                    font.pixelSize: card.narrow ? Theme.font.micro.pixelSize : Theme.font.caption.pixelSize
                     font.weight: Font.DemiBold
                     color: Theme.palette.text
                     maximumLineCount: tall ? 2 : 1
@@ -239,7 +257,7 @@ IslandCard {
                     objectName: "awakeState"
                     width: parent.width
                     text: card.model ? card.model.mainLine : ""
-                    wrapMode: Text.Wrap
+                    wrapMode: Text.WordWrap
                     maximumLineCount: 2
                 }
                 StateLine {

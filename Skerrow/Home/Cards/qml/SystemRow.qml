@@ -22,6 +22,9 @@ Item {
         width: Math.max(0, row.width - valueText.implicitWidth - 4 - (row.bar ? 32 : 0))
         text: row.title
         font: Theme.font.secondary
+        // In a one-column card the title gives way to the value by shrinking a little.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.round(Theme.font.secondary.pixelSize * 0.7)
         color: Theme.palette.text2
         elide: Text.ElideRight
         maximumLineCount: 1

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace skerrow;
 using W = HomeWidget;
 
@@ -171,5 +173,46 @@ TEST(HomeLayout, aStoredGridThatNoLongerFitsIsLaidOutAgain)
         EXPECT_TRUE(a.inside(6, 2)) << GridNotation::text(a);
         for (const auto& b : items)
             if (&a != &b) EXPECT_FALSE(a.overlaps(b)) << GridNotation::text(a) << " / " << GridNotation::text(b);
+    }
+}
+
+TEST(HomeLayout, cardsHiddenFromAStandardHomeLeaveTheirPlacesToTheCardsBeside)
+{
+    struct Case {
+        const char* name;
+        IslandSize size;
+        bool customized;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"half, music shown",
+         IslandSize::half,
+         true,
+         {"music 10x2@0,0", "agents 2x1@0,2", "timer 2x1@2,2", "daySummary 2x1@4,2", "notes 2x1@6,2", "system 1x1@8,2",
+          "awake 1x1@9,2", "usage 10x1@0,3 full"}},
+        {"half, idle music",
+         IslandSize::half,
+         false,
+         {"agents 10x2@0,0", "timer 2x1@0,2", "system 2x1@2,2", "daySummary 2x1@4,2", "awake 2x1@6,2", "notes 2x1@8,2",
+          "usage 10x1@0,3 full"}},
+        {"large, music shown",
+         IslandSize::large,
+         true,
+         {"music 4x2@0,0", "agents 4x1@4,0", "timer 2x1@4,1", "system 1x1@6,1", "awake 1x1@7,1", "usage 8x1@0,2 full"}},
+        {"large, idle music",
+         IslandSize::large,
+         false,
+         {"agents 6x1@0,0", "timer 2x1@6,0", "system 6x1@0,1", "awake 2x1@6,1", "usage 8x1@0,2 full"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HomeLayout layout;
+        layout.islandSize = c.size;
+        layout.customized = c.customized;
+        std::vector<std::string> shown = drawn(layout);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = c.drawn;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
     }
 }

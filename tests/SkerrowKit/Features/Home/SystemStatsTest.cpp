@@ -133,7 +133,8 @@ TEST(SystemCardLayout, theSizeDecidesHeaderBarsAccessoriesAndGraph)
         {140, 80, true, true, false, false, false},  {300, 160, true, false, true, true, true},
         {300, 160, false, false, true, false, true}, {400, 150, true, false, true, false, false},
         {149, 89, false, true, false, false, false}, {150, 90, false, false, true, false, false},
-        {200, 121, false, false, true, false, true},
+        {200, 121, false, false, true, false, true}, {99, 114, false, false, false, false, false},
+        {70, 73, false, true, false, false, false},
     };
     for (const auto& c : cases) {
         const auto layout = SystemCardLayout::of(c.width, c.height, c.accessories);
@@ -141,7 +142,7 @@ TEST(SystemCardLayout, theSizeDecidesHeaderBarsAccessoriesAndGraph)
         EXPECT_EQ(layout.bars, c.bars) << c.width << "x" << c.height;
         EXPECT_EQ(layout.accessories, c.accessorySection) << c.width << "x" << c.height;
         EXPECT_EQ(layout.graph, c.graph) << c.width << "x" << c.height;
-        EXPECT_EQ(layout.padding, c.compact ? 12 : 16);
+        EXPECT_EQ(layout.padding, c.width < 100 ? 8 : c.compact ? 12 : 16) << c.width << "x" << c.height;
     }
 }
 
