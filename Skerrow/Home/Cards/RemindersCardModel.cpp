@@ -45,7 +45,11 @@ void RemindersCardModel::setHeight(double height)
 
 bool RemindersCardModel::granted() const { return m_service.access() == EventAccess::granted; }
 
-bool RemindersCardModel::showsHeader() const { return granted() ? m_width >= 160 : m_height >= 150; }
+// With access, a card too low for the header over a row and the "+N pendentes" line leaves the header out.
+bool RemindersCardModel::showsHeader() const
+{
+    return granted() ? m_width >= 160 && m_height >= 32 + 28 + 28 + 18 : m_height >= 150;
+}
 
 int RemindersCardModel::count() const { return granted() ? m_service.sections().count() : 0; }
 

@@ -79,7 +79,8 @@ IslandCard {
                 color: Theme.palette.text
             }
             Text {
-                width: Math.min(implicitWidth, content.width - 40)
+                // The text's own width from metrics: a wrapping text's implicit width follows its width.
+                width: Math.min(Math.ceil(allowMetrics.advanceWidth), content.width - 40)
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.model ? card.model.allowTitle : ""
                 font: Theme.font.caption
@@ -88,6 +89,11 @@ IslandCard {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 textFormat: Text.PlainText
+                TextMetrics {
+                    id: allowMetrics
+                    font: Theme.font.caption
+                    text: card.model ? card.model.allowTitle : ""
+                }
             }
         }
     }

@@ -150,6 +150,7 @@ TEST_F(RemindersCardTest, TheSizeDecidesTheHeaderAndHowManyRowsShow)
         const char* hidden;
     } cases[] = {{300, 150, true, 2, "+5 pendentes"},
                  {150, 150, false, 1, "+6 pendentes"},
+                 {300, 100, false, 1, "+6 pendentes"},
                  {300, 200, true, 4, "+3 pendentes"},
                  {300, 300, true, 6, "+1 pendentes"}};
     for (const auto& c : cases) {
