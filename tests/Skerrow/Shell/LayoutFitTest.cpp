@@ -230,16 +230,6 @@ TEST_F(LayoutFitTest, anEditedHomeFitsWithAndWithoutItsGalleryInEveryIslandSize)
 // broken inside a word, leaving the page or over another text or a button.
 TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
 {
-    // Still to mend in Home's cards: the agents card's texts over its button, and the note card's placeholder in
-    // its low two columns of the half island.
-    const QStringList homeCardFaults = {
-        "normal home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
-        "large home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
-        "large home: agentsEmptyHint \"Inicie um agente em um terminal\" lies over agentsCardButton",
-        "half home: QQuickText \"Nenhuma sessão\" lies over agentsCardButton",
-        "half home: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
-        "half home: islandTextEdit lies over QQuickText \"Escreva uma nota…\"",
-    };
     open();
     QStringList faults;
     for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
@@ -255,9 +245,7 @@ TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
                        area->childItems().back()->opacity() == 1 && area->childItems().front()->opacity() == 1;
             })) << where.toStdString();
             if (tab == IslandTab::home) keepShot(panel(), QString::fromStdString(sizeName + "-home"));
-            for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) {
-                if (!homeCardFaults.contains(where + fault)) faults << where + fault;
-            }
+            for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) faults << where + fault;
         }
     }
     faults.removeDuplicates();
@@ -271,17 +259,6 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
     preferences.preferences().set(WhatsNew::seenKey, "0.0.1");
     // The app decides once, a moment after launch; a banner shown before would be taken away then.
     ASSERT_TRUE(test::waitUntil([&] { return model().whatsNewShown(); }));
-    // Still to mend in Home's cards: the agents card's texts over its button, and the note card's placeholder in
-    // its low two columns of the half island.
-    QStringList homeCardFaults = {
-        "half homeCard_agents: agentsEmptyHint \"Inicie um agente em um terminal\" lies over agentsCardButton",
-        "half homeCard_notes: QQuickText \"Escreva uma nota…\" is cut by QQuickItem",
-        "half homeCard_notes: islandTextEdit lies over QQuickText \"Escreva uma nota…\"",
-    };
-    for (const char* size : {"normal", "large", "half"}) {
-        homeCardFaults << QString::fromLatin1(size) +
-                              " homeCard_agents: QQuickText \"Nenhuma sessão\" lies over agentsCardButton";
-    }
     open();
     QStringList faults;
     for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
@@ -301,10 +278,7 @@ TEST_F(LayoutFitTest, theStandardHomeFitsUnderTheWhatsNewBanner)
         const QString where = QString::fromStdString(sizeName + " ");
         for (const QString& fault : test::overlaps(item(QStringLiteral("pageArea")), frames)) faults << where + fault;
         for (QQuickItem* frame : frames) {
-            for (const QString& fault : test::layoutFaults(frame)) {
-                if (!homeCardFaults.contains(where + frame->objectName() + ": " + fault))
-                    faults << where + frame->objectName() + ": " + fault;
-            }
+            for (const QString& fault : test::layoutFaults(frame)) faults << where + frame->objectName() + ": " + fault;
         }
         for (const QString& fault : test::layoutFaults(item(QStringLiteral("whatsNewCard"))))
             faults << where + "banner: " + fault;
