@@ -10,7 +10,13 @@
 
 namespace skerrow {
 
-BrightenedPicture::BrightenedPicture(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents); }
+BrightenedPicture::BrightenedPicture(QQuickItem* parent) : QQuickItem(parent)
+{
+    setFlag(ItemHasContents);
+    m_retake.setSingleShot(true);
+    m_retake.setInterval(1000);
+    connect(&m_retake, &QTimer::timeout, this, &BrightenedPicture::takePicture);
+}
 
 void BrightenedPicture::setLabel(QQuickItem* label)
 {
@@ -39,14 +45,16 @@ void BrightenedPicture::itemChange(ItemChange change, const ItemChangeData& valu
     if (change == ItemSceneChange) followFrames(value.window);
 }
 
-// Whatever changed the label drew a frame: the picture is taken again after each one, except the frame that
-// takes it, which draws the label as it stands.
+// Whatever changed the label drew a frame: the picture is taken again a second after one, except after the frame
+// that takes it, which draws the label as it stands. Not at every frame: under the snow, a large label such as
+// the empty tray's would be taken and brightened at the snow's rate, each picture a frame of its own.
 void BrightenedPicture::followFrames(QQuickWindow* window)
 {
     disconnect(m_frames);
+    m_retake.stop();
     if (!window) return;
     m_frames = connect(window, &QQuickWindow::frameSwapped, this, [this] {
-        if (!m_grab) takePicture();
+        if (!m_grab && !m_retake.isActive()) m_retake.start();
     });
     takePicture();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSharedPointer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickItemGrabResult;
@@ -12,7 +13,7 @@ namespace skerrow {
 
 /// A label brightened where Qt Quick draws no shaders (its software adaptation): a picture of the label with every
 /// colour component raised by `brightness`, as the brightness shader raises it elsewhere. The picture is taken
-/// again after each frame the window draws while it shows, so a label that changes is followed a frame later;
+/// again a second after the window draws while it shows, so a label that changes is followed within a second;
 /// `covering` says a picture is there, for the caller to hide the label beneath.
 class BrightenedPicture : public QQuickItem {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     QSharedPointer<QQuickItemGrabResult> m_grab;
     QSharedPointer<QQuickItemGrabResult> m_spent;
     QMetaObject::Connection m_frames;
+    QTimer m_retake;
     QImage m_taken;
     QImage m_shown;
     bool m_newTexture = false;
