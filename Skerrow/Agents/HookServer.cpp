@@ -29,6 +29,8 @@ constexpr std::size_t readBufferSize = 16384;
 constexpr std::chrono::milliseconds acceptPause{50};
 /// Near the reserve, how often accepting looks again whether the app has taken the events handed over.
 constexpr std::chrono::milliseconds settlePause{5};
+/// A connection handed over holds its own descriptor and its watch's.
+constexpr std::uint64_t descriptorsPerConnection = 2;
 
 /// The umask is process-wide: our servers change it one at a time.
 std::mutex umaskLock;
@@ -238,7 +240,9 @@ void HookServer::serve()
         // Held requests take their descriptors for good, so at the reserve the newest connection is turned away
         // unread. But while events handed over wait for the app (each frees its descriptors once answered), the
         // helpers behind wait in the backlog instead: turned away, a Stop that ends a held request would be lost.
-        if (!acceptResumes && m_nearReserve && m_unsettled->load() > 0) acceptResumes = now + settlePause;
+        // Only at the line itself: waiting for the app after each one would serve a backlog of helpers one main
+        // thread turn at a time.
+        if (!acceptResumes && m_nextMayCrowd && m_unsettled->load() > 0) acceptResumes = now + settlePause;
         // The owner is far behind: what it was handed waits in its memory, the helpers behind in the backlog.
         if (!acceptResumes && m_ownerFull && m_ownerFull()) acceptResumes = now + settlePause;
 
@@ -315,7 +319,8 @@ bool HookServer::acceptOne(Clock::time_point now)
     const std::uint64_t limit = descriptorLimit();
     const std::uint64_t reserve = HookSocket::descriptorReserve(limit);
     const bool crowded = static_cast<std::uint64_t>(fd) + reserve >= limit;
-    m_nearReserve = static_cast<std::uint64_t>(fd) + 2 * reserve >= limit;
+    // The next connections take the descriptors above, each its own and its watch's.
+    m_nextMayCrowd = static_cast<std::uint64_t>(fd) + reserve + 2 * descriptorsPerConnection >= limit;
     // A peer of another user, or one we cannot tell, is closed before a single byte is read; so is the newest
     // connection beyond the caps: its helper reads the empty reply.
     if (!known || peer.uid != ::getuid() || crowded || m_reading.size() >= HookSocket::maxConnections(limit)) {

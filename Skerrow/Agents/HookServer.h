@@ -163,8 +163,8 @@ private:
     std::vector<Watch> m_watching;
     /// Connections handed over and neither answered nor held.
     std::shared_ptr<std::atomic<std::size_t>> m_unsettled = std::make_shared<std::atomic<std::size_t>>(0);
-    /// The last connection taken left less than a second reserve of descriptors.
-    bool m_nearReserve = false;
+    /// The last connection taken left the next two so few descriptors that they could cross into the reserve.
+    bool m_nextMayCrowd = false;
     std::thread m_thread;
 };
 

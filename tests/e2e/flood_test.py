@@ -4,12 +4,14 @@ raise it: more waiting requests than the app may hold. It must keep running, dra
 with the empty reply (saying so once in its log), still read and apply an ordinary event sent behind them all, stay
 free of sanitizer reports and quit cleanly. Run by ctest on a private display: flood_test.py <brimlet>."""
 
+import fcntl
 import json
 import os
 import resource
 import socket
 import struct
 import sys
+import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -57,6 +59,11 @@ def send_event(path, payload):
         connection.close()
 
 
+def unread(connection):
+    """The bytes of the request still waiting for the app to read them: in the backlog, nobody has."""
+    return struct.unpack("i", fcntl.ioctl(connection, termios.TIOCOUTQ, b"\0\0\0\0"))[0]
+
+
 def answered(connection):
     """Whether the app has ended the connection (the empty reply) rather than holding it."""
     connection.settimeout(0)
@@ -87,12 +94,14 @@ def main(binary):
             waiting = len(held) - sum(answered(c) for c in held)
             check(waiting > 0, "no request was held at all")
             check(refused > 0, f"all {waiting} requests were held with a limit of {LIMIT} descriptors")
-            # Still serving: a new agent's request past the cap is ended at once, not left hanging.
+            # Still serving: a new agent's request is read, not left in the backlog. Past the cap it gets the
+            # empty reply; but descriptors the app held while it started may be free again by now, and then it
+            # is rightly held with the others.
             outcome, late = ask(path)
             check(outcome != "unreached", "the socket took no new connection")
             if late:
-                wait_for(lambda: answered(late), 30, "the empty reply past the cap")
-                late.close()
+                wait_for(lambda: answered(late) or unread(late) == 0, 30, "the new request read")
+                held.append(late)
             # An ordinary event behind them all is read and applied while the held requests wait.
             start = json.dumps({"hook_event_name": "SessionStart", "session_id": "late-start",
                                 "cwd": "/tmp/flood"}).encode()

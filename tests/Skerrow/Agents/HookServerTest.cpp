@@ -443,6 +443,33 @@ TEST_F(HookServerTest, nearTheReserveAnEventWaitsForTheAppRatherThanBeingTurnedA
     EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
 }
 
+// Short of the line, the helpers behind are read while the app is still behind with the first: waiting for it
+// after each one would serve a backlog one turn of the app's main thread at a time.
+TEST_F(HookServerTest, nearTheReserveEventsAreStillReadSideBySideUntilTheLine)
+{
+    inbox.keep = true;
+    inbox.holding = false;
+    startServer();
+    const int probe = ::dup(0);
+    ::close(probe);
+    const auto lowest = static_cast<rlim_t>(probe);
+    ASSERT_EQ(HookSocket::descriptorReserve(lowest + 28), 16u) << "the arithmetic below takes the smallest reserve";
+    // Both connections leave less than two reserves free (so once each was served alone), the second's
+    // descriptors still short of the reserve's line.
+    const LowerDescriptorLimit lowered(lowest + 28);
+    RawSocket first(socketPath());
+    first.send("first");
+    first.halfClose();
+    ASSERT_TRUE(inbox.waitFor(1));
+    RawSocket second(socketPath());
+    second.send("second");
+    second.halfClose();
+    ASSERT_TRUE(inbox.waitFor(2)) << "the second waited for the app to answer the first";
+    EXPECT_EQ(inbox.messages, (std::vector<std::string>{"first", "second"}));
+    std::lock_guard guard(inbox.lock);
+    inbox.kept.clear();
+}
+
 // While its owner is full of what it was handed, the server takes no new connection: the helpers wait in the
 // backlog, unread rather than turned away, until the owner has taken some.
 TEST_F(HookServerTest, whileTheOwnerIsFullHelpersWaitInTheBacklog)
