@@ -142,7 +142,7 @@ def type_and_enter(text):
     run("xdotool", "key", "Return")
 
 
-# The app of the running case, whose log is shown when the case fails.
+# The apps the running case launched; a failure shows the log of the last, the one it was in.
 LAUNCHED = []
 
 
@@ -412,7 +412,7 @@ if __name__ == "__main__":
     try:
         CASES[case]()
     except Exception:
-        for line in (LAUNCHED[0].lines if LAUNCHED else [])[-80:]:
+        for line in (LAUNCHED[-1].lines if LAUNCHED else [])[-80:]:
             print(line, file=sys.stderr)
         raise
     print(f"{case}: passed")

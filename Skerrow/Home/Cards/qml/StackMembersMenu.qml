@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Skerrow.Home.Cards
 
 // The choice and order of the stack's members: a switch per widget, members first, and each member's moves.

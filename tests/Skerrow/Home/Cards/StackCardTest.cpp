@@ -4,6 +4,7 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace skerrow;
 using namespace skerrow::test;
@@ -197,4 +200,34 @@ TEST_F(StackCardViewTest, aTouchpadGestureStepsOnceHoweverFarItGoes)
     wheel(root, {0, 0}, {0, 0}, Qt::ScrollEnd);
     wheel(root, {0, -400}, {0, -50}, Qt::ScrollMomentum);
     EXPECT_EQ(model.shown(), "calendar");
+}
+
+// The plain Controls import takes whichever style the engine met first, which the island's order of loading
+// decides: under load the menu came up with another style's row heights, and a click meant for one row landed
+// on the next.
+TEST_F(StackCardViewTest, theMembersMenuIsOfTheIslandsOwnStyleWhateverLoadedFirst)
+{
+    QQuickItem* root = show();
+    ASSERT_TRUE(root);
+    QObject* menu = root->findChild<QObject*>("stackMembersMenu");
+    ASSERT_TRUE(menu);
+    QObject* toggle = nullptr;
+    for (int i = 0; i < menu->property("count").toInt() && !toggle; ++i) {
+        QQuickItem* item = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, i));
+        if (item && item->objectName() == "stackToggle_music") toggle = item;
+    }
+    ASSERT_TRUE(toggle);
+
+    QQmlComponent basic(&harness.engine());
+    basic.setData("import QtQuick.Controls.Basic\nMenuItem {}\n", QUrl());
+    std::unique_ptr<QObject> reference(basic.create());
+    ASSERT_TRUE(reference) << basic.errorString().toStdString();
+    const QByteArray style = reference->metaObject()->className();
+    bool ofStyle = false;
+    for (const QMetaObject* type = toggle->metaObject(); type && !ofStyle; type = type->superClass()) {
+        ofStyle = style == type->className();
+    }
+    EXPECT_TRUE(ofStyle) << "the rows are " << toggle->metaObject()->superClass()->className() << ", not "
+                         << style.constData();
 }
