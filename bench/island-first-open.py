@@ -3,14 +3,17 @@
 
     cmake --preset bench && cmake --build --preset bench
     python3 tests/support/on-private-display.py --screen 1920x1080x24 -- \\
-        python3 bench/island-first-open.py build/bench/bin/brimlet [--launches 10] [--opens 5]
+        python3 bench/island-first-open.py build/bench/bin/brimlet [--launches 10] [--opens 5] [--season off]
 
 Each launch waits for the island's first frame, then opens it by hover and closes it again several times. An open
 is timed from the app's own log: from "hover in" to the pages showing ("contentVisible=1"), the open delay and
 the shell's step together. The goal: the first open of a launch within 20 ms of the later ones.
 
 The render loop's own timing lines give the frames of each open, from "hover in" until it has closed again: the
-slowest frame drawn on the render thread and the frames dropped at 60 Hz, first open against the later.
+slowest frame drawn on the render thread and the frames dropped at 60 Hz, first open against the later. The
+island's start-up is the time from the process start to "island ready" (its warm-up drawn), and a frame drawn after
+it and before the first hover is reported too. `--season` holds the season look (the date's by default: the
+christmas look draws snow over the open island); QT_QUICK_BACKEND, when set, holds the renderer.
 """
 
 import argparse
@@ -36,12 +39,17 @@ def frames_between(app, start, end):
     return [float(m.group(1)) for t, message in app.log() if start < t <= end and (m := RENDERED.search(message))]
 
 
-def open_times(binary, opens):
-    """Seconds from hover to the pages showing, and the frames drawn until it closed, for each open of one launch."""
+def open_times(binary, opens, season):
+    """Seconds from hover to the pages showing, and the frames drawn until it closed, for each open of one launch;
+    seconds from the start to the island ready, and the frames drawn after it before the first hover."""
     times, frames = [], []
     pointer(960, 540)
-    with App(binary, logging=("qt.scenegraph.time.renderloop=true",)) as app:
+    preferences = {"season.choice": season} if season else None
+    with App(binary, preferences=preferences, logging=("qt.scenegraph.time.renderloop=true",)) as app:
         app.panel()
+        ready = app.first_frame
+        time.sleep(0.5)
+        idle = frames_between(app, ready, app.log()[-1][0])
         for _ in range(opens):
             after = app.log()[-1][0]
             pointer(960, 10)
@@ -52,7 +60,7 @@ def open_times(binary, opens):
             closed, _ = app.wait_log(r"^panelOpen=0$", after=shown)
             time.sleep(0.2)
             frames.append(frames_between(app, entered, closed + 0.2))
-    return times, frames
+    return times, frames, ready, idle
 
 
 def frame_summary(name, frames):
@@ -65,21 +73,29 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--launches", type=int, default=10)
     parser.add_argument("--opens", type=int, default=5)
+    parser.add_argument("--season", choices=("automatic", "christmas", "vice", "off"))
     args = parser.parse_args()
 
     first, later = [], []
     first_frames, later_frames = [], []
+    readies, idle_frames = [], []
     for _ in range(args.launches):
-        times, frames = open_times(args.binary, args.opens)
+        times, frames, ready, idle = open_times(args.binary, args.opens, args.season)
+        readies.append(ready)
+        idle_frames.extend(idle)
         first.append(times[0])
         later.extend(times[1:])
         first_frames.extend(frames[0])
         later_frames.extend(f for each in frames[1:] for f in each)
     first_ms, later_ms = 1000 * statistics.median(first), 1000 * statistics.median(later)
+    renderer = os.environ.get("QT_QUICK_BACKEND", "the machine's")
+    print(f"renderer {renderer}, season {args.season or 'of the date'}, load average {os.getloadavg()[0]:.1f}")
+    print(f"start to island ready  median {1000 * statistics.median(readies):7.1f} ms  max {1000 * max(readies):7.1f}")
     print(f"hover to pages shown over {args.launches} launches (ms):")
     print(f"  first open   median {first_ms:7.1f}  max {1000 * max(first):7.1f}")
     print(f"  later opens  median {later_ms:7.1f}  max {1000 * max(later):7.1f}")
     print("frames drawn on the render thread while opening and closing:")
+    frame_summary("after ready", idle_frames)
     frame_summary("first open ", first_frames)
     frame_summary("later opens", later_frames)
     difference = first_ms - later_ms

@@ -2,8 +2,9 @@ import QtQuick
 import Skerrow.Design
 import Skerrow.Island
 
-// The island drawn once in each look it takes, for the renderer's sake: these first frames prepare what the
-// first hover, open and card would otherwise prepare while the main thread waits. It lies under the island and
+// The island drawn once in each look it takes, the open looks under the open island's snow, for the renderer's
+// sake: these first frames prepare what the first hover, open and card would otherwise prepare while the main
+// thread waits. It lies under the island and
 // outside the window's shape, so nothing of it shows. After the closed and open looks, the real open island
 // rehearses under the closed one, at full opacity once its entrance has ended (a software OpenGL builds the
 // opaque and the blended form of each material apart, the first time each is drawn), then half faded. Qt Quick's
@@ -53,6 +54,27 @@ IslandBody {
         look: root.look
         shell: root.shellSize
         open: root.openSize
+    }
+
+    // The snow the island's view lays over the open island, over the open looks: its flakes' first frame would
+    // otherwise be the first open's. Made only where materials are prepared, and still: drawn once.
+    Loader {
+        objectName: "warmUpSnow"
+        active: root.prepares && root.face !== null && root.face.seasonLayer === 1
+        x: root.frame.x
+        y: root.frame.y
+        width: root.frame.width
+        height: root.frame.height
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: SeasonOverlay {
+            active: false
+            place: "front"
+            paintSize: root.face.openSize
+            radius: root.face.radius
+            topRadius: root.face.topRadius
+        }
+        // qmllint enable unqualified
     }
 
     // Each frame asks for the next: a look whose animations have ended (or never ran) changes nothing on its own,

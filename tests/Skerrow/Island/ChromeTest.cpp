@@ -145,6 +145,46 @@ TEST_F(ChromeTest, underTheSoftwareAdaptationTheWarmUpEndsWithTheFirstFrame)
     EXPECT_FALSE(root->isVisible());
 }
 
+TEST_F(ChromeTest, theWarmUpsOpenLooksDrawTheOpenSnowOnlyInTheChristmasLookWhereMaterialsArePrepared)
+{
+    // The open island's snow is laid over it by the island's view, outside the body the warm-up draws: left out,
+    // its flakes are first drawn at the first open. Under the software adaptation nothing of it is even made.
+    struct Row {
+        const char* choice;
+        bool prepares, snows;
+    };
+    const Row rows[] = {{"christmas", true, true}, {"off", true, false}, {"christmas", false, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.choice) + (row.prepares ? " prepared" : " software"));
+        harness.preferences().set("season.choice", std::string(row.choice));
+        const QString season = std::string(row.choice) == "off" ? QString() : QString(row.choice);
+        ASSERT_TRUE(test::waitUntil([&] { return harness.theme().seasonName() == season; }));
+        test::AnimationClock clock;
+        QQuickItem* root = harness.show(
+            imports + "IslandWarmUp { prepares: " + (row.prepares ? "true" : "false") + " }", 780, 348);
+        ASSERT_TRUE(root);
+        auto* snow = findItem(root, "warmUpSnow");
+        ASSERT_TRUE(snow);
+        const auto snowfall = [&] {
+            auto* layer = snow->property("item").value<QQuickItem*>();
+            return layer ? itemNamed(layer, "snowfall") : nullptr;
+        };
+        bool drawn = false;
+        const auto look = [&] { return root->property("look").toInt(); };
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                if (QQuickItem* flakes = snowfall(); flakes && flakes->isVisible()) {
+                    drawn = true;
+                    EXPECT_TRUE(look() == 2 || look() == 3) << "only over the open looks, at " << look();
+                }
+                return root->property("done").toBool();
+            },
+            10000));
+        EXPECT_EQ(drawn, row.snows);
+        EXPECT_EQ(snowfall(), nullptr) << "nothing of it once the warm-up is done";
+    }
+}
+
 TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
 {
     // Levels come 30 times a second: a glide from one to the next would keep every frame of the display drawing.
