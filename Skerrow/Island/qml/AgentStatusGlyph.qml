@@ -1,5 +1,6 @@
 import QtQuick
 import Skerrow.Design
+import Skerrow.Island
 
 // The agents' mood: a small spinner while one works, a warning dot while one waits, a check mark when done,
 // nothing when idle.
@@ -15,42 +16,22 @@ Item {
     Accessible.ignored: true
 
     // The desktop's small busy spinner as a dark control draws it: twelve light spokes round a 10-point circle,
-    // fading behind the brightest, the whole turning on a twelfth of a turn at a time.
-    Item {
+    // fading behind the brightest, the whole turning a twelfth of a turn at a time.
+    BusySpinner {
         id: spinner
         objectName: "spinner"
         visible: root.mood === "thinking"
         anchors.centerIn: parent
         width: 10
         height: 10
-        property int step: 0
-        rotation: step * 30
-        // A step a twelfth of a second, only while it shows: each step redraws the window.
+        color: "#f2f2f2"
+        // A step a twelfth of a second, only while it shows: each step redraws the spinner's picture.
         Timer {
             objectName: "spinnerTimer"
             interval: 83
             repeat: true
             running: spinner.visible && !Theme.reduceMotion
-            onTriggered: spinner.step = (spinner.step + 1) % 12
-        }
-        Repeater {
-            model: 12
-            Rectangle {
-                id: spoke
-                required property int index
-                x: 4.25
-                width: 1.5
-                height: 3
-                radius: 0.75
-                color: "#f2f2f2"
-                antialiasing: true
-                opacity: 1 - 0.72 * (11 - spoke.index) / 11
-                transform: Rotation {
-                    origin.x: 0.75
-                    origin.y: 5
-                    angle: spoke.index * 30
-                }
-            }
+            onTriggered: spinner.step = (spinner.step + 1) % spinner.frameCount
         }
     }
     Rectangle {

@@ -18,9 +18,11 @@
 #include <QQuickItem>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtMath>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 using namespace skerrow;
@@ -104,6 +106,36 @@ ActivityItem activity(ActivityKind kind, std::string title, std::optional<std::s
 ActivityLayout rightOnly(ActivityItem item)
 {
     return ActivityLayout(std::nullopt, std::nullopt, std::move(item), std::nullopt);
+}
+
+/// The direction, in degrees clockwise from the top, of the light a grab holds within `radius` of `centre`, each
+/// pixel weighing its brightness over the background's, which shows at the centre.
+double lightDirection(const QImage& grab, QPointF centre, double radius)
+{
+    const int background = qGray(grab.pixel(centre.toPoint()));
+    QPointF sum;
+    for (int y = qFloor(centre.y() - radius); y <= qCeil(centre.y() + radius); ++y) {
+        for (int x = qFloor(centre.x() - radius); x <= qCeil(centre.x() + radius); ++x) {
+            const QPointF d = QPointF(x + 0.5, y + 0.5) - centre;
+            if (QPointF::dotProduct(d, d) <= radius * radius) sum += d * qMax(qGray(grab.pixel(x, y)) - background, 0);
+        }
+    }
+    return qRadiansToDegrees(std::atan2(sum.x(), -sum.y()));
+}
+
+/// The pixels of a grab within `radius` of `centre` drawn in `colour` at full strength.
+int solidPixels(const QImage& grab, QPointF centre, double radius, QColor colour)
+{
+    int count = 0;
+    for (int y = qFloor(centre.y() - radius); y <= qCeil(centre.y() + radius); ++y) {
+        for (int x = qFloor(centre.x() - radius); x <= qCeil(centre.x() + radius); ++x) {
+            const QColor c = grab.pixelColor(x, y);
+            const int off = qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) +
+                            qAbs(c.blue() - colour.blue());
+            count += off < 24;
+        }
+    }
+    return count;
 }
 
 /// Sends a press, moves and a release at fractional points, as a pointer does.
@@ -506,6 +538,52 @@ TEST_F(IslandFaceTest, theWingsPulseAndSpinnerStepOnlyWhileShownAndMotionIsNotRe
             EXPECT_FALSE(copy->property("running").toBool()) << "the faded copy does not step either";
         }
     }
+}
+
+TEST_F(IslandFaceTest, theSpinnerAndThePulseShowThePictureOfTheirStep)
+{
+    QQuickItem* root = show(800, 120);
+    ASSERT_TRUE(root);
+    face.setPendingCount(1);
+    // Held still, so that the case sets each step itself; the wing's slide and fade run to their end on the clock.
+    harness.options().setReduceMotion(true);
+    test::AnimationClock clock;
+    const auto shownAlone = [&](const ActivityItem& item, const char* name) -> QQuickItem* {
+        showLayout(rightOnly(item));
+        clock.advance(5000);
+        QQuickItem* shown = findItem(findItem(root, "rightWing"), name);
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+
+    // The light turns clockwise a twelfth of a turn a step, and a whole turn brings it back.
+    QQuickItem* spinner = shownAlone(LaunchArguments::moodActivity(AgentMood::thinking), "spinner");
+    ASSERT_TRUE(spinner);
+    EXPECT_EQ(spinner->property("frameCount").toInt(), 12);
+    const auto direction = [&](int step) {
+        spinner->setProperty("step", step);
+        return lightDirection(harness.grab(), spinner->mapToScene(QPointF(5, 5)), 5.5);
+    };
+    const double start = direction(0);
+    for (const int step : {1, 3, 6, 11}) {
+        SCOPED_TRACE(step);
+        EXPECT_NEAR(std::remainder(direction(step) - start - 30 * step, 360), 0, 4);
+    }
+
+    // The dot swells from rest to its fullest half way through its steps and back, the glow round it faint.
+    QQuickItem* dot = shownAlone(activity(ActivityKind::permission, ""), "attentionDot");
+    ASSERT_TRUE(dot);
+    const int steps = dot->property("frameCount").toInt();
+    EXPECT_EQ(steps, 2 * qMax(qRound(harness.theme().motion()->pulse()->duration() / 83.0), 1));
+    const QColor warning = harness.theme().palette()->warning();
+    const auto solid = [&](int step) {
+        dot->setProperty("step", step);
+        return solidPixels(harness.grab(), dot->mapToScene(QPointF(9, 9)), 9, warning);
+    };
+    const int rest = solid(0);
+    const int fullest = solid(steps / 2);
+    EXPECT_EQ(solid(steps / 4), solid(steps - steps / 4)) << "it shrinks back the way it swelled";
+    EXPECT_LT(rest, solid(steps / 4));
+    EXPECT_LT(solid(steps / 4), fullest);
 }
 
 TEST_F(IslandFaceTest, aScreenshotShowsItsThumbnailWhileItIsTheKeptOne)
