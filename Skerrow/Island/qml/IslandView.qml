@@ -36,12 +36,22 @@ Item {
     }
 
     // The island as drawn under the open island's snow. While the snow falls over the settled open island, all
-    // of it is one picture: each frame of the snow then draws that picture and moves the flakes.
+    // of it is one picture: each frame of the snow then draws that picture where the flakes moved. The picture
+    // is kept while the look lasts and drawn again only when the island changes.
+    ShaderEffectSource {
+        id: drawnSource
+        sourceItem: Theme.season === "christmas" ? drawn : null
+        live: snowSettled.settled
+        hideSource: snowSettled.settled
+        visible: false
+        // Drawn as an image, upright: the software renderer's layer is upright unmirrored, OpenGL's mirrored.
+        textureMirroring: GraphicsInfo.api === GraphicsInfo.Software ? ShaderEffectSource.NoMirroring
+                                                                     : ShaderEffectSource.MirrorVertically
+    }
     Item {
         id: drawn
         objectName: "drawnIsland"
         anchors.fill: parent
-        layer.enabled: snowSettled.settled
 
         // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
         IslandWarmUp {
@@ -113,6 +123,13 @@ Item {
             }
             // qmllint enable unqualified
         }
+    }
+
+    LayerPicture {
+        objectName: "drawnPicture"
+        anchors.fill: drawn
+        source: drawnSource
+        visible: snowSettled.settled
     }
 
     // The snow over the open island, framed to the island's current size and cut to its shape.
