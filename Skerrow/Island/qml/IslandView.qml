@@ -36,22 +36,24 @@ Item {
     }
 
     // The island as drawn under the open island's snow. While the snow falls over the settled open island, all
-    // of it is one picture: each frame of the snow then draws that picture where the flakes moved. The picture
-    // is kept while the look lasts and drawn again only when the island changes.
+    // of it is one picture: each frame of the snow then draws that picture and moves the flakes. OpenGL draws it
+    // as the island's layer. The software renderer repaints a layer's whole area at every frame, so there it is
+    // a picture of its own, kept while the look lasts, repainted only where a flake moved and drawn again only
+    // when the island changes.
+    readonly property bool softwareRenderer: GraphicsInfo.api === GraphicsInfo.Software
     ShaderEffectSource {
         id: drawnSource
-        sourceItem: Theme.season === "christmas" ? drawn : null
+        sourceItem: root.softwareRenderer && Theme.season === "christmas" ? drawn : null
         live: snowSettled.settled
         hideSource: snowSettled.settled
         visible: false
-        // Drawn as an image, upright: the software renderer's layer is upright unmirrored, OpenGL's mirrored.
-        textureMirroring: GraphicsInfo.api === GraphicsInfo.Software ? ShaderEffectSource.NoMirroring
-                                                                     : ShaderEffectSource.MirrorVertically
+        textureMirroring: ShaderEffectSource.NoMirroring
     }
     Item {
         id: drawn
         objectName: "drawnIsland"
         anchors.fill: parent
+        layer.enabled: snowSettled.settled && !root.softwareRenderer
 
         // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
         IslandWarmUp {
@@ -129,7 +131,7 @@ Item {
         objectName: "drawnPicture"
         anchors.fill: drawn
         source: drawnSource
-        visible: snowSettled.settled
+        visible: snowSettled.settled && root.softwareRenderer
     }
 
     // The snow over the open island, framed to the island's current size and cut to its shape.

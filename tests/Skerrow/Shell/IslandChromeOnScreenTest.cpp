@@ -141,7 +141,10 @@ TEST_F(IslandChromeOnScreenTest, theOpenIslandsSnowFallsOverItsPagesWhichSettleI
 
     QQuickItem* picture = item("drawnPicture");
     ASSERT_TRUE(picture);
-    const auto layered = [&] { return picture->isVisible(); };
+    // A picture of its own in the software renderer, the island's layer in OpenGL.
+    const auto layered = [&] {
+        return picture->isVisible() || drawn->property("layer").value<QObject*>()->property("enabled").toBool();
+    };
     EXPECT_TRUE(test::waitUntil(layered)) << "the settled island under the snow is one picture";
     EXPECT_LT(order.indexOf(picture), order.indexOf(snow)) << "the snow over the picture";
     EXPECT_EQ(picture->size(), drawn->size());
