@@ -33,13 +33,20 @@ int sizeIndex(double size)
     return static_cast<int>(at - Snowfall::sizes.begin());
 }
 
-/// One flake of a size, centred in a square of whole pixels with a clear pixel all round, for smooth edges at
-/// any position.
+/// The side in device pixels of the square a flake of a size is drawn in: the flake, or its glow, with a clear
+/// pixel all round.
+int textureSide(int index, qreal scale, qreal ratio)
+{
+    const double diameter = scale * Snowfall::sizes[index] * ratio;
+    return static_cast<int>(std::ceil((glows(index) ? glowExtent : 1.0) * diameter)) + 2;
+}
+
+/// One flake of a size, centred in a square of whole pixels with a clear pixel all round, for smooth edges.
 QImage flakeImage(int index, qreal scale, const QColor& color, qreal ratio)
 {
     const double size = Snowfall::sizes[index];
     const double diameter = scale * size * ratio;
-    const int side = static_cast<int>(std::ceil((glows(index) ? glowExtent : 1.0) * diameter)) + 2;
+    const int side = textureSide(index, scale, ratio);
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -104,11 +111,13 @@ public:
         }
     }
 
-    /// Moves flake `index`, of size `size` in the table of sizes, to `centre`; or out of sight.
-    void place(int index, int size, QPointF centre, bool shown)
+    /// Moves flake `index` to `at`, a corner in device pixels, or out of sight; a flake that stays is left
+    /// alone, so that the renderer repaints nothing for it.
+    void place(int index, QPoint at, bool shown)
     {
-        const double side = m_sides[size];
-        m_flakes[index]->setRect(shown ? QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side) : QRectF());
+        const double side = m_sides[sizeOf(index)];
+        const QRectF rect = shown ? QRectF(at.x() / m_look.ratio, at.y() / m_look.ratio, side, side) : QRectF();
+        if (m_flakes[index]->rect() != rect) m_flakes[index]->setRect(rect);
     }
 
 private:
@@ -124,15 +133,54 @@ private:
 
 }  // namespace
 
-SnowfallLayer::SnowfallLayer(QQuickItem* parent) : QQuickItem(parent), m_timer(1000 / 24, [this] { update(); })
+SnowfallLayer::SnowfallLayer(QQuickItem* parent) : QQuickItem(parent), m_timer(1000 / 24, [this] { tick(); })
 {
     setFlag(ItemHasContents);
     setClip(true);
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &SnowfallLayer::changed, this, [this] {
         m_timer.follow(*this, m_active, m_reduceMotion);
+        layOut();
         update();
     });
+}
+
+void SnowfallLayer::setClock(std::function<double()> clock)
+{
+    m_clock = std::move(clock);
+    layOut();
+    update();
+}
+
+void SnowfallLayer::tick()
+{
+    if (layOut()) update();
+}
+
+bool SnowfallLayer::layOut()
+{
+    const double w = width();
+    const double h = height();
+    const int count = w > 8 && h > 8 ? m_count : 0;
+    m_ratio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const double t = m_reduceMotion ? 0 : m_clock ? m_clock() : AmbientTimer::time(false);
+    const auto shape = IslandOutline::body({0, 0, w, h}, m_radius, m_topRadius);
+    m_next.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const double size = Snowfall::size(i);
+        const int index = sizeIndex(size);
+        const auto at = Snowfall::position(i, t, size);
+        const double x = w * at.x;
+        const double y = h * at.y;
+        const double reach = m_flakeScale * size * (glows(index) ? glowExtent : 1.0) / 2;
+        const double half = textureSide(index, m_flakeScale, m_ratio) / 2.0;
+        m_next[i] = {static_cast<int>(std::lround(x * m_ratio - half)),
+                     static_cast<int>(std::lround(y * m_ratio - half)),
+                     IslandOutline::clearOfCorners(shape, {x, y}, reach)};
+    }
+    if (m_next == m_layout) return false;
+    m_layout.swap(m_next);
+    return true;
 }
 
 void SnowfallLayer::setActive(bool active)
@@ -174,13 +222,22 @@ void SnowfallLayer::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) m_timer.follow(*this, m_active, m_reduceMotion);
-    if (change == ItemVisibleHasChanged && value.boolValue && m_stale) update();
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        layOut();
+        update();
+    }
+    if (change == ItemVisibleHasChanged && value.boolValue && m_stale) {
+        layOut();
+        update();
+    }
 }
 
 void SnowfallLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size()) update();
+    if (newGeometry.size() == oldGeometry.size()) return;
+    layOut();
+    update();
 }
 
 QSGNode* SnowfallLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
@@ -192,22 +249,11 @@ QSGNode* SnowfallLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
     }
     m_stale = false;
     auto* node = old ? static_cast<SnowNode*>(old) : new SnowNode;
-    const double w = width();
-    const double h = height();
-    const int count = w > 8 && h > 8 ? m_count : 0;
-    node->setLook({m_color, m_flakeScale, window()->effectiveDevicePixelRatio()}, *window());
+    const int count = static_cast<int>(m_layout.size());
+    node->setLook({m_color, m_flakeScale, m_ratio}, *window());
     node->setCount(count, *window());
     ++m_frames;
-    const double t = AmbientTimer::time(m_reduceMotion);
-    const auto shape = IslandOutline::body({0, 0, w, h}, m_radius, m_topRadius);
-    for (int i = 0; i < count; ++i) {
-        const double size = Snowfall::size(i);
-        const int index = sizeIndex(size);
-        const auto at = Snowfall::position(i, t, size);
-        const QPointF centre(w * at.x, h * at.y);
-        const double reach = m_flakeScale * size * (glows(index) ? glowExtent : 1.0) / 2;
-        node->place(i, index, centre, IslandOutline::clearOfCorners(shape, {centre.x(), centre.y()}, reach));
-    }
+    for (int i = 0; i < count; ++i) node->place(i, {m_layout[i].x, m_layout[i].y}, m_layout[i].shown);
     return node;
 }
 

@@ -7,12 +7,15 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace skerrow {
 
 /// The christmas look's falling snow: `count` flakes at `flakeScale`, moved at most 24 times a second, only on
-/// a layer larger than 8 × 8 points, kept within the island's corners. Each flake is a small texture drawn once,
-/// so a frame only moves them: the render thread paints nothing while the main thread waits on it.
+/// a layer larger than 8 × 8 points, kept within the island's corners. Each flake is a small texture drawn once
+/// and placed on whole device pixels, so a frame only moves the flakes that moved a pixel, and no frame is asked
+/// for while none did.
 class SnowfallLayer : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +46,8 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor& color);
     int frames() const { return m_frames.load(); }
+    /// The seconds since 2001-01-01 UTC the flakes are laid out at; the system clock unless a test sets one.
+    void setClock(std::function<double()> clock);
 
 signals:
     void changed();
@@ -53,7 +58,20 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    /// Where a flake's texture goes, in device pixels of the layer; not shown when `shown` is false.
+    struct Placed {
+        int x = 0;
+        int y = 0;
+        bool shown = false;
+        bool operator==(const Placed&) const = default;
+    };
+
+    void tick();
+    /// Lays the flakes out for the time now into `m_next`; true when that moved any of them.
+    bool layOut();
+
     AmbientTimer m_timer;
+    std::function<double()> m_clock;
     bool m_active = false;
     bool m_reduceMotion = false;
     qreal m_radius = 0;
@@ -62,6 +80,11 @@ private:
     qreal m_flakeScale = 1;
     QColor m_color = Qt::white;
     bool m_stale = false;
+    /// The layout the next frame shows, and the one being worked out; read by the render thread while this
+    /// thread waits.
+    std::vector<Placed> m_layout;
+    std::vector<Placed> m_next;
+    qreal m_ratio = 1;
     /// Laid out on the render thread.
     std::atomic<int> m_frames = 0;
 };

@@ -36,12 +36,24 @@ Item {
     }
 
     // The island as drawn under the open island's snow. While the snow falls over the settled open island, all
-    // of it is one picture: each frame of the snow then draws that picture and moves the flakes.
+    // of it is one picture: each frame of the snow then draws that picture and moves the flakes. OpenGL draws it
+    // as the island's layer. The software renderer repaints a layer's whole area at every frame, so there it is
+    // a picture of its own, kept while the look lasts, repainted only where a flake moved and drawn again only
+    // when the island changes.
+    readonly property bool softwareRenderer: GraphicsInfo.api === GraphicsInfo.Software
+    ShaderEffectSource {
+        id: drawnSource
+        sourceItem: root.softwareRenderer && Theme.season === "christmas" ? drawn : null
+        live: snowSettled.settled
+        hideSource: snowSettled.settled
+        visible: false
+        textureMirroring: ShaderEffectSource.NoMirroring
+    }
     Item {
         id: drawn
         objectName: "drawnIsland"
         anchors.fill: parent
-        layer.enabled: snowSettled.settled
+        layer.enabled: snowSettled.settled && !root.softwareRenderer
 
         // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
         IslandWarmUp {
@@ -113,6 +125,13 @@ Item {
             }
             // qmllint enable unqualified
         }
+    }
+
+    LayerPicture {
+        objectName: "drawnPicture"
+        anchors.fill: drawn
+        source: drawnSource
+        visible: snowSettled.settled && root.softwareRenderer
     }
 
     // The snow over the open island, framed to the island's current size and cut to its shape.

@@ -1,5 +1,6 @@
 #include "Skerrow/Island/SeasonDecorations.h"
 #include "Skerrow/Island/IslandFace.h"
+#include "Skerrow/Island/SnowfallLayer.h"
 
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
@@ -98,6 +99,39 @@ TEST_F(SeasonDecorationsTest, underReducedMotionTheSnowAndTheSunStandStill)
     QQuickItem* moving = show("SnowfallLayer { active: true; count: 34; color: \"white\" }", 300, 200);
     ASSERT_TRUE(moving);
     EXPECT_TRUE(test::waitUntil([&] { return moving->property("frames").toInt() >= 4; }));
+}
+
+TEST_F(SeasonDecorationsTest, theSnowAsksForAFrameOnlyWhenAFlakeMovedAPixel)
+{
+    auto* snow = qobject_cast<SnowfallLayer*>(
+        show("SnowfallLayer { active: true; count: 34; color: \"white\" }", 300, 200));
+    ASSERT_TRUE(snow);
+    // 2026-12-19 12:00 UTC, read at each of the layer's ticks.
+    double now = 851'256'000;
+    int reads = 0;
+    snow->setClock([&] {
+        ++reads;
+        return now;
+    });
+    harness.grab();
+    const int still = snow->frames();
+    const int readsBefore = reads;
+    ASSERT_TRUE(test::waitUntil([&] { return reads >= readsBefore + 5; })) << "the layer keeps ticking";
+    EXPECT_EQ(snow->frames(), still) << "no flake moved: no frame";
+
+    // A hundredth of a millisecond moves no flake by a thousandth of a point: still on the same pixels.
+    now += 0.00001;
+    const int nudged = reads;
+    ASSERT_TRUE(test::waitUntil([&] { return reads >= nudged + 3; }));
+    EXPECT_EQ(snow->frames(), still);
+
+    // In a second every flake falls 14 points or more.
+    now += 1;
+    EXPECT_TRUE(test::waitUntil([&] { return snow->frames() > still; }));
+    const int moved = snow->frames();
+    const int afterMove = reads;
+    ASSERT_TRUE(test::waitUntil([&] { return reads >= afterMove + 3; }));
+    EXPECT_EQ(snow->frames(), moved) << "one frame for the move";
 }
 
 TEST_F(SeasonDecorationsTest, theSunShowsTheSkyThroughItsBands)

@@ -139,8 +139,15 @@ TEST_F(IslandChromeOnScreenTest, theOpenIslandsSnowFallsOverItsPagesWhichSettleI
     EXPECT_LT(order.indexOf(holder), order.indexOf(snow)) << "the snow over the pages";
     EXPECT_TRUE(test::waitUntil([&] { return snow->size() == QSizeF(780, 300); })) << "framed to the open island";
 
-    const auto layered = [&] { return drawn->property("layer").value<QObject*>()->property("enabled").toBool(); };
+    QQuickItem* picture = item("drawnPicture");
+    ASSERT_TRUE(picture);
+    // A picture of its own in the software renderer, the island's layer in OpenGL.
+    const auto layered = [&] {
+        return picture->isVisible() || drawn->property("layer").value<QObject*>()->property("enabled").toBool();
+    };
     EXPECT_TRUE(test::waitUntil(layered)) << "the settled island under the snow is one picture";
+    EXPECT_LT(order.indexOf(picture), order.indexOf(snow)) << "the snow over the picture";
+    EXPECT_EQ(picture->size(), drawn->size());
     model().intent().close();
     ASSERT_TRUE(test::waitUntil([&] { return !model().expanded(); }));
     EXPECT_FALSE(layered()) << "a closing island is drawn as it moves";
