@@ -3,6 +3,8 @@
 #include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/QtText.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -36,6 +38,15 @@ protected:
     {
         if (m_takesFolders && !selectedFiles().isEmpty()) QDialog::accept();
         else QFileDialog::accept();
+    }
+    // The name field's completion list is a pop-up that holds the pointer: left to go with the dialog, it stays
+    // up until the dialog is deleted, and a click on the island meanwhile only closes it.
+    void done(int result) override
+    {
+        for (QCompleter* completer : findChildren<QCompleter*>()) {
+            if (QAbstractItemView* list = completer->popup()) list->hide();
+        }
+        QFileDialog::done(result);
     }
 
 private:

@@ -10,12 +10,16 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <QWindow>
 
@@ -44,11 +48,13 @@ QFileDialog* shownDialog()
     return found;
 }
 
-/// The offscreen platform's words on every top-level widget it shows and raises are all a dialog may say.
+/// The offscreen platform's words on every top-level widget it shows and raises, and on the grab of a pop-up,
+/// are all a dialog may say.
 void expectNoWarnings()
 {
     for (const QString& warning : takeWarnings())
-        EXPECT_TRUE(warning.contains("propagateSizeHints") || warning.contains("does not support raise"))
+        EXPECT_TRUE(warning.contains("propagateSizeHints") || warning.contains("does not support raise") ||
+                    warning.contains("does not support grabbing"))
             << warning.toStdString();
 }
 
@@ -128,6 +134,32 @@ TEST(QtFileChooser, answersLaterAndTakesAFolderAsItIsAmongFiles)
     dialog->reject();
     ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_TRUE(answer->empty()) << "cancelled";
+    expectNoWarnings();
+}
+
+TEST(QtFileChooser, takesItsNameCompletionDownWithItWhenAnswered)
+{
+    TempHome home;
+    const QString folder = QString::fromStdString((home.path() / "Projetos").string());
+    fs::create_directories(folder.toStdString());
+    QtFileChooser chooser;
+    std::optional<std::vector<std::string>> answer;
+    chooser.choose({.kind = FileRequest::Kind::filesAndFolders, .multiple = true, .folder = home.path().string()}, {},
+                   [&](std::vector<std::string> paths) { answer = std::move(paths); });
+    QFileDialog* dialog = shownDialog();
+    ASSERT_TRUE(dialog);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name && name->completer());
+    // Typed as a user does, the folder's name offered in the completion list once the folder has been read.
+    QTest::keyClicks(name, folder.left(folder.size() - 2));
+    ASSERT_TRUE(waitUntil([&] { return name->completer()->popup()->isVisible(); }));
+    QTest::keyClicks(name, folder.right(2));
+    ASSERT_TRUE(QApplication::activePopupWidget());
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    EXPECT_TRUE(answer.has_value());
+    // Before the deferred delete of the dialog: the pop-up, which holds the pointer, is down with it.
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_FALSE(name->completer()->popup()->isVisible());
     expectNoWarnings();
 }
 
