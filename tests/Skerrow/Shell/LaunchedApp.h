@@ -17,6 +17,9 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,6 +36,9 @@ protected:
             preferences.preferences().set("firstOpenStatus", std::string("dismissed"));
             preferences.preferences().set("whatsNewSeenVersion", std::string("0.1.0"));
         }
+        // The offscreen pointer stays where the last case left it, or wherever the platform starts it: away from
+        // the island, so that no hover opens or closes it under a case.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomLeft());
         const auto scheduler = std::make_shared<MainScheduler>();
         services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
                                                                         .folders = folders,

@@ -327,6 +327,19 @@ bool opaque(QQuickItem* item)
     return true;
 }
 
+/// Every tile of the strip has come in and stands on its step: the ones added fade in, the ones beside slide
+/// over, for a moment even with motion reduced.
+bool tilesSettled(QQuickItem* cells)
+{
+    const qreal step = cells->property("step").toReal();
+    for (QQuickItem* tile : cells->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (tile->objectName() != "trayCell" || !tile->isVisible()) continue;
+        const qreal steps = tile->x() / step;
+        if (tile->opacity() < 1 || tile->scale() != 1 || std::abs(steps - std::round(steps)) > 0.01) return false;
+    }
+    return true;
+}
+
 /// A new user's app, whose island opens on the first-open checklist: no cards arranged, no folders chosen.
 class NewUserLayoutFitTest : public LayoutFitTest {
 protected:
@@ -406,8 +419,11 @@ TEST_F(LayoutFitTest, theTrayTabShowsFiveFilesAsWholeTilesInEveryIslandSize)
             card = open ? item(open, QStringLiteral("filesCard")) : nullptr;
             cells = card ? item(card, QStringLiteral("trayCells")) : nullptr;
             return card && cells && opaque(cells) && cells->property("count").toInt() == int(files.size()) &&
-                   std::abs(open->width() - model().openSize().width()) < 0.5 && !cells->property("moving").toBool();
+                   std::abs(open->width() - model().openSize().width()) < 0.5 && !cells->property("moving").toBool() &&
+                   tilesSettled(cells);
         })) << sizeName;
+        // A drawn window: a tile made since the last frame is laid out only as it is drawn.
+        panel().grabWindow();
         keepShot(panel(), QString::fromStdString("tray-" + sizeName));
         const QString where = QString::fromStdString(sizeName + ": ");
         for (const QString& fault : test::layoutFaults(card)) faults << where + fault;
@@ -415,6 +431,7 @@ TEST_F(LayoutFitTest, theTrayTabShowsFiveFilesAsWholeTilesInEveryIslandSize)
         for (const char* end : {"start", "end"}) {
             if (end == std::string("end")) {
                 QMetaObject::invokeMethod(cells, "positionViewAtEnd");
+                panel().grabWindow();
                 keepShot(panel(), QString::fromStdString("tray-" + sizeName + "-end"));
             }
             const QRectF shown(0, 0, cells->width(), cells->height());
