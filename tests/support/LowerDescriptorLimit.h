@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace skerrow::test {
 
@@ -17,6 +18,14 @@ public:
     ~LowerDescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
     LowerDescriptorLimit(const LowerDescriptorLimit&) = delete;
     LowerDescriptorLimit& operator=(const LowerDescriptorLimit&) = delete;
+
+    /// The descriptor the process would open next: the lowest one free.
+    static rlim_t lowestFree()
+    {
+        const int probe = ::dup(0);
+        ::close(probe);
+        return static_cast<rlim_t>(probe);
+    }
 
 private:
     rlimit m_saved{};

@@ -387,11 +387,7 @@ TEST_F(HookServerTest, theDescriptorLimitOfTheMomentKeepsAReserveFree)
 {
     inbox.keep = true;
     startServer();
-    const auto lowestFree = [] {
-        const int probe = ::dup(0);
-        ::close(probe);
-        return static_cast<rlim_t>(probe);
-    };
+    const auto lowestFree = LowerDescriptorLimit::lowestFree;
     {
         // Lowered while serving: a connection that would leave the app fewer than the reserve is refused.
         // The client's own socket takes the lowest descriptor, the server's end the next one.
@@ -415,9 +411,7 @@ TEST_F(HookServerTest, nearTheReserveAnEventWaitsForTheAppRatherThanBeingTurnedA
     inbox.keep = true;
     inbox.holding = false;
     startServer();
-    const int probe = ::dup(0);
-    ::close(probe);
-    const auto lowest = static_cast<rlim_t>(probe);
+    const rlim_t lowest = LowerDescriptorLimit::lowestFree();
     ASSERT_EQ(HookSocket::descriptorReserve(lowest + 19), 16u) << "the arithmetic below takes the smallest reserve";
     std::optional<RawSocket> second;
     {
@@ -450,9 +444,7 @@ TEST_F(HookServerTest, nearTheReserveEventsAreStillReadSideBySideUntilTheLine)
     inbox.keep = true;
     inbox.holding = false;
     startServer();
-    const int probe = ::dup(0);
-    ::close(probe);
-    const auto lowest = static_cast<rlim_t>(probe);
+    const rlim_t lowest = LowerDescriptorLimit::lowestFree();
     ASSERT_EQ(HookSocket::descriptorReserve(lowest + 28), 16u) << "the arithmetic below takes the smallest reserve";
     // Both connections leave less than two reserves free (so once each was served alone), the second's
     // descriptors still short of the reserve's line.
@@ -503,9 +495,7 @@ TEST_F(HookServerTest, helpersWaitInTheBacklogWhileTheServerCannotAccept)
     int refused = 0;
     {
         // No descriptor left to accept with: the app stands still as if stopped, and the helpers queue.
-        const int probe = ::dup(0);
-        ::close(probe);
-        const LowerDescriptorLimit none(static_cast<rlim_t>(probe));
+        const LowerDescriptorLimit none(LowerDescriptorLimit::lowestFree());
         for (const int fd : sockets) {
             if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
                 ++refused;
