@@ -140,21 +140,25 @@ SnowfallLayer::SnowfallLayer(QQuickItem* parent) : QQuickItem(parent), m_timer(1
     setAcceptedMouseButtons(Qt::NoButton);
     connect(this, &SnowfallLayer::changed, this, [this] {
         m_timer.follow(*this, m_active, m_reduceMotion);
-        layOut();
-        update();
+        redraw();
     });
 }
 
 void SnowfallLayer::setClock(std::function<double()> clock)
 {
     m_clock = std::move(clock);
-    layOut();
-    update();
+    redraw();
 }
 
 void SnowfallLayer::tick()
 {
     if (layOut()) update();
+}
+
+void SnowfallLayer::redraw()
+{
+    layOut();
+    update();
 }
 
 bool SnowfallLayer::layOut()
@@ -222,22 +226,15 @@ void SnowfallLayer::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) m_timer.follow(*this, m_active, m_reduceMotion);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
-        layOut();
-        update();
-    }
-    if (change == ItemVisibleHasChanged && value.boolValue && m_stale) {
-        layOut();
-        update();
-    }
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged ||
+        (change == ItemVisibleHasChanged && value.boolValue && m_stale))
+        redraw();
 }
 
 void SnowfallLayer::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() == oldGeometry.size()) return;
-    layOut();
-    update();
+    if (newGeometry.size() != oldGeometry.size()) redraw();
 }
 
 QSGNode* SnowfallLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)

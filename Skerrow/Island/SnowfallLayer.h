@@ -67,8 +67,10 @@ private:
     };
 
     void tick();
-    /// Lays the flakes out for the time now into `m_next`; true when that moved any of them.
+    /// Lays the flakes out for the time now; true when that moved any of them.
     bool layOut();
+    /// Lays the flakes out and asks for a frame whatever moved: what they are drawn with changed.
+    void redraw();
 
     AmbientTimer m_timer;
     std::function<double()> m_clock;

@@ -4,11 +4,11 @@ import Skerrow.Island
 
 // The island drawn once in each look it takes, the open looks under the open island's snow, for the renderer's
 // sake: these first frames prepare what the first hover, open and card would otherwise prepare while the main
-// thread waits. It lies under the island and
-// outside the window's shape, so nothing of it shows. After the closed and open looks, the real open island
-// rehearses under the closed one, at full opacity once its entrance has ended (a software OpenGL builds the
-// opaque and the blended form of each material apart, the first time each is drawn), then half faded. Qt Quick's
-// software adaptation has no materials to prepare: there the warm-up ends with the window's first frame.
+// thread waits. It lies under the island and outside the window's shape, so nothing of it shows. After the closed
+// and open looks, the real open island rehearses under the closed one, at full opacity once its entrance has ended
+// (a software OpenGL builds the opaque and the blended form of each material apart, the first time each is drawn),
+// then half faded. Qt Quick's software adaptation has no materials to prepare: there the warm-up ends with the
+// window's first frame.
 IslandBody {
     id: root
 
