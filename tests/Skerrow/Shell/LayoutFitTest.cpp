@@ -14,6 +14,8 @@
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
 #include "tests/support/LayoutFaults.h"
 
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
@@ -331,6 +333,10 @@ bool opaque(QQuickItem* item)
 /// over, for a moment even with motion reduced.
 bool tilesSettled(QQuickItem* cells)
 {
+    // A tile made ahead of the strip's end is made a piece at a time; until it is whole it waits undrawn at the
+    // strip's start, over the first tile.
+    const QQmlIncubationController* making = qmlEngine(cells)->incubationController();
+    if (making && making->incubatingObjectCount() > 0) return false;
     const qreal step = cells->property("step").toReal();
     for (QQuickItem* tile : cells->property("contentItem").value<QQuickItem*>()->childItems()) {
         if (tile->objectName() != "trayCell" || !tile->isVisible()) continue;
