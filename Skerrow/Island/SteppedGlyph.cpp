@@ -94,13 +94,16 @@ QSGNode* SteppedGlyph::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
     }
     if (m_pictures.empty()) {
         m_ratio = ratio;
-        for (int frame = 0; frame < m_frameCount; ++frame) m_pictures.push_back(picture(frame, ratio));
+        m_pictures.resize(m_frameCount);
         node->textures.clear();
     }
-    if (node->textures.empty()) {
-        for (const QImage& image : m_pictures) node->textures.emplace_back(window()->createTextureFromImage(image));
-    }
-    node->image->setTexture(node->textures[qBound(0, m_step, m_frameCount - 1)].get());
+    if (node->textures.empty()) node->textures.resize(m_frameCount);
+    // A step is drawn the first time it shows: a glyph made while hidden costs one picture, not all of them.
+    const int frame = qBound(0, m_step, m_frameCount - 1);
+    if (m_pictures[frame].isNull()) m_pictures[frame] = picture(frame, ratio);
+    auto& texture = node->textures[frame];
+    if (!texture) texture.reset(window()->createTextureFromImage(m_pictures[frame]));
+    node->image->setTexture(texture.get());
     node->image->setRect(boundingRect().adjusted(-margin, -margin, margin, margin));
     return node;
 }

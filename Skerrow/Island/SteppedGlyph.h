@@ -11,7 +11,7 @@ class QPainter;
 namespace skerrow {
 
 /// A small glyph that moves in steps, such as a busy spinner: each of its `frameCount` pictures is drawn once at
-/// the window's pixel ratio and `step` picks the one shown. A step then redraws the glyph's few pixels from a
+/// the window's pixel ratio, the first time it shows, and `step` picks the one shown. A step then redraws the glyph's few pixels from a
 /// picture, where shapes of its own would each be rasterised again (under Qt Quick's software adaptation, an
 /// antialiased rotated rectangle is painted into a pixmap of its own at every frame).
 class SteppedGlyph : public QQuickItem {
