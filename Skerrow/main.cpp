@@ -1,3 +1,4 @@
+#include "Skerrow/Design/SymbolIcon.h"
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DescriptorLimit.h"
@@ -179,6 +180,8 @@ int main(int argc, char* argv[])
         qCWarning(startLog, "Brimlet: já está aberto, mas não respondeu");
         return 1;
     }
+    // The icon themes' folders are read while the services start and the island's view compiles.
+    Symbols::startFinding();
 
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());

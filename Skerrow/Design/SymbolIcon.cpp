@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
+#include <future>
 #include <optional>
 
 namespace skerrow {
@@ -200,23 +201,35 @@ const QHash<QString, QString>& table()
     return names;
 }
 
-/// Every SVG of the installed icon themes by file name, the user's theme first.
-QHash<QString, QString> themeFiles()
-{
+/// The icon themes to search, the user's first, and the folders they may be in. Asks the application, so it is
+/// read on the main thread.
+struct ThemeSearch {
     QStringList themes;
+    QStringList bases;
+};
+
+ThemeSearch themeSearch()
+{
+    ThemeSearch search;
     for (const QString& theme :
          {QIcon::themeName(), QIcon::fallbackThemeName(), QStringLiteral("Adwaita"), QStringLiteral("hicolor")}) {
-        if (!theme.isEmpty() && !themes.contains(theme)) themes << theme;
+        if (!theme.isEmpty() && !search.themes.contains(theme)) search.themes << theme;
     }
     // The platform's own search paths, and the XDG ones: some platforms (offscreen, bare X) give none.
-    QStringList bases = QIcon::themeSearchPaths();
+    search.bases = QIcon::themeSearchPaths();
     for (const QString& base : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
                                                          QStandardPaths::LocateDirectory)) {
-        if (!bases.contains(base)) bases << base;
+        if (!search.bases.contains(base)) search.bases << base;
     }
+    return search;
+}
+
+/// Every SVG of the themes searched by file name, the user's theme first.
+QHash<QString, QString> themeFiles(const ThemeSearch& search)
+{
     QHash<QString, QString> files;
-    for (const QString& theme : themes) {
-        for (const QString& base : bases) {
+    for (const QString& theme : search.themes) {
+        for (const QString& base : search.bases) {
             QDirIterator it(base + QLatin1Char('/') + theme, {QStringLiteral("*.svg")}, QDir::Files,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
@@ -226,6 +239,19 @@ QHash<QString, QString> themeFiles()
         }
     }
     return files;
+}
+
+/// The themes' files, once found, and the search begun ahead of the first symbol.
+struct Found {
+    QMutex lock;
+    std::optional<QHash<QString, QString>> files;
+    std::future<QHash<QString, QString>> searching;
+};
+
+Found& found()
+{
+    static Found found;
+    return found;
 }
 
 }  // namespace
@@ -242,12 +268,19 @@ QString file(const QString& symbol)
     const QString icon = themeIconName(symbol);
     if (icon.isEmpty()) return {};
 
-    static QMutex lock;
-    static std::optional<QHash<QString, QString>> files;
-    QMutexLocker locker(&lock);
-    if (!files) files = themeFiles();
+    Found& themes = found();
+    QMutexLocker locker(&themes.lock);
+    if (!themes.files) themes.files = themes.searching.valid() ? themes.searching.get() : themeFiles(themeSearch());
     // One-colour drawings first: they take the symbol's colour.
-    return files->value(icon + QStringLiteral("-symbolic"), files->value(icon));
+    return themes.files->value(icon + QStringLiteral("-symbolic"), themes.files->value(icon));
+}
+
+void startFinding()
+{
+    Found& themes = found();
+    QMutexLocker locker(&themes.lock);
+    if (!themes.files && !themes.searching.valid())
+        themes.searching = std::async(std::launch::async, themeFiles, themeSearch());
 }
 
 }  // namespace Symbols

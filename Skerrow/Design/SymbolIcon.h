@@ -18,6 +18,9 @@ QString themeIconName(const QString& symbol);
 QString file(const QString& symbol);
 /// Every symbol name the table maps.
 QStringList mappedNames();
+/// Begins reading the icon themes' folders on a thread of its own, so the first symbol drawn does not wait for
+/// it on the main thread. Called once the application exists.
+void startFinding();
 
 }  // namespace Symbols
 

@@ -10,6 +10,8 @@ using namespace skerrow::test;
 
 TEST(Symbols, everyMappedNameHasADrawingHere)
 {
+    // As the app does at start: the themes are read on a thread of their own, and the first name waits for them.
+    Symbols::startFinding();
     QStringList missing;
     for (const QString& name : Symbols::mappedNames()) {
         const QString file = Symbols::file(name);
