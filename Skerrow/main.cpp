@@ -137,13 +137,15 @@ skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Ov
     return choice;
 }
 
-/// Compiles the island's view in its engine, which needs no renderer yet: done while the probe works.
-void compileIslandView(QQmlEngine& engine, std::optional<QQmlComponent>& view)
+/// Compiles the island's view in its engine, which needs no renderer yet: done while the probe works. The open
+/// island, which the view loads after its first frame, is compiled on the engine's loading thread meanwhile.
+void compileIslandView(QQmlEngine& engine, std::optional<QQmlComponent>& view, std::optional<QQmlComponent>& open)
 {
     QElapsedTimer took;
     took.start();
     view.emplace(&engine, skerrow::IslandPanel::viewSource(), QQmlComponent::PreferSynchronous);
     qCDebug(startLog, "island view compiled in %lld ms", took.elapsed());
+    open.emplace(&engine, skerrow::IslandPanel::openViewSource(), QQmlComponent::Asynchronous);
 }
 
 }  // namespace
@@ -214,7 +216,8 @@ int main(int argc, char* argv[])
     // the view only after the wait.
     QQmlEngine islandEngine;
     std::optional<QQmlComponent> islandView;
-    compileIslandView(islandEngine, islandView);
+    std::optional<QQmlComponent> openIslandView;
+    compileIslandView(islandEngine, islandView, openIslandView);
     const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions, desktopWindows, pointer, islandEngine, RendererChoice::describe(renderer)});

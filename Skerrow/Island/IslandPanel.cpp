@@ -46,6 +46,11 @@ QUrl IslandPanel::viewSource()
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/IslandView.qml"));
 }
 
+QUrl IslandPanel::openViewSource()
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Skerrow/Island/qml/OpenIslandLoaded.qml"));
+}
+
 // The render thread stops drawing the window before the members its signals reach go.
 IslandPanel::~IslandPanel() { destroy(); }
 

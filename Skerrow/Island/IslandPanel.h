@@ -24,6 +24,8 @@ public:
 
     /// The island's view, for `setSource` and for compiling it ahead in the panel's engine.
     static QUrl viewSource();
+    /// The open island the view loads once its first frame is drawn, for compiling it ahead.
+    static QUrl openViewSource();
 
     /// A key press; answers whether it was handled.
     std::function<bool(int key, Qt::KeyboardModifiers modifiers)> onKey;

@@ -95,35 +95,9 @@ Item {
             property bool hovered: false
             active: warmUp.begun || (root.model !== null && root.model.panelOpen) || expanded
             z: rehearsing ? -1 : 0
-            // The linter of this Qt cannot follow ids into a component.
-            // qmllint disable unqualified
-            sourceComponent: OpenIsland {
-                id: open
-                objectName: "openIsland"
-                property bool drawnOnce: false
-                rehearsing: openIsland.rehearsing
-                visible: root.model !== null && (openIsland.expanded || !drawnOnce || rehearsing)
-                opacity: openIsland.expanded ? 1 : rehearsing ? warmUp.rehearsal : 0
-                x: root.islandRect.x + (root.islandRect.width - width) / 2
-                y: root.islandRect.y
-                width: root.model ? root.model.openSize.width : 0
-                height: root.model ? root.model.openSize.height : 0
-                model: root.model
-                enabled: root.interactive
-                onHoveredChanged: openIsland.hovered = hovered
-                // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
-                // over the open island moves its flakes over that one picture instead of drawing every page again.
-                // The layer stays while the look does, closed too: made at each open, it held the main thread in the
-                // open's first frames. The rehearsal draws it first.
-                layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
-
-                Connections {
-                    target: open.Window.window
-                    enabled: !open.drawnOnce
-                    function onFrameSwapped() { open.drawnOnce = true }
-                }
-            }
-            // qmllint enable unqualified
+            // By its address, so that its types are compiled apart from the closed island's (at start, beside the
+            // first frame) rather than ahead of it.
+            source: "OpenIslandLoaded.qml"
         }
     }
 

@@ -77,14 +77,29 @@ IslandBody {
         // qmllint enable unqualified
     }
 
+    // Begun once the window's own work on its first swap is done: QML's handlers of a signal run before C++'s, and
+    // what begins with the warm-up (the open island is made then) would otherwise stand between the swap and
+    // the window's note of it.
+    Timer {
+        id: startAfterSwap
+        interval: 0
+        onTriggered: {
+            root.started = true
+            root.Window.window.update()
+        }
+    }
+
     // Each frame asks for the next: a look whose animations have ended (or never ran) changes nothing on its own,
     // and on a loaded machine they end within fewer frames than a look stays, which would hold the warm-up there.
     Connections {
         target: root.Window.window
         enabled: !root.done
         function onFrameSwapped() {
-            if (!root.started || (root.look === 5 && !root.rehearsalReady)) {
-                root.started = true
+            if (!root.started) {
+                startAfterSwap.start()
+                return
+            }
+            if (root.look === 5 && !root.rehearsalReady) {
                 root.Window.window.update()
                 return
             }

@@ -145,6 +145,25 @@ TEST_F(ChromeTest, underTheSoftwareAdaptationTheWarmUpEndsWithTheFirstFrame)
     EXPECT_FALSE(root->isVisible());
 }
 
+TEST_F(ChromeTest, theWarmUpBeginsAfterEverythingElseTheFirstSwapCalls)
+{
+    // A signal's QML handlers run before its C++ connections: begun in its own handler, the warm-up (and the open
+    // island made with it) would stand between the first swap and the window's note of it.
+    std::vector<bool> startedAtSwaps;
+    const QMetaObject::Connection swaps = QObject::connect(
+        &harness.window(), &QQuickWindow::frameSwapped, &harness.window(), [&] {
+            for (QQuickItem* item : harness.window().contentItem()->childItems()) {
+                if (item->property("wanted").isValid()) startedAtSwaps.push_back(item->property("started").toBool());
+            }
+        });
+    QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
+    QObject::disconnect(swaps);
+    ASSERT_FALSE(startedAtSwaps.empty());
+    EXPECT_FALSE(startedAtSwaps.front()) << "begun before the first swap's other handlers ran";
+}
+
 TEST_F(ChromeTest, theWarmUpsOpenLooksDrawTheOpenSnowOnlyInTheChristmasLookWhereMaterialsArePrepared)
 {
     // The open island's snow is laid over it by the island's view, outside the body the warm-up draws: left out,
