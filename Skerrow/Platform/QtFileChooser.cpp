@@ -8,6 +8,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -27,6 +30,19 @@ public:
         }
     }
 
+    /// Qt's name field drops from the list what it named before only while it has the focus: an edit without it
+    /// (a drop from another window) would leave every earlier match chosen too.
+    void followTheNameField()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!m_takesFolders || !name || !list) return;
+        // An edit is told before the text's change, on which Qt selects what the field names.
+        connect(name, &QLineEdit::textEdited, this, [name, list] {
+            if (!name->hasFocus()) list->selectionModel()->clear();
+        });
+    }
+
 protected:
     // The dialog makes its buttons as it first shows, with their own texts.
     void showEvent(QShowEvent* event) override
@@ -36,8 +52,12 @@ protected:
     }
     void accept() override
     {
-        if (m_takesFolders && !selectedFiles().isEmpty()) QDialog::accept();
-        else QFileDialog::accept();
+        const QStringList chosen = selectedFiles();
+        if (!m_takesFolders || chosen.isEmpty()) return QFileDialog::accept();
+        for (const QString& path : chosen) {
+            if (!QFileInfo::exists(path)) return refuse(path);
+        }
+        QDialog::accept();
     }
     // The name field's completion list is a pop-up that holds the pointer: left to go with the dialog, it stays
     // up until the dialog is deleted, and a click on the island meanwhile only closes it.
@@ -50,6 +70,15 @@ protected:
     }
 
 private:
+    /// Qt's own words for a name that is not there, without waiting on them.
+    void refuse(const QString& path)
+    {
+        const QString text = QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.");
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text.arg(QFileInfo(path).fileName()),
+                                    QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
     void nameTheButton()
     {
         if (m_acceptLabel.isEmpty()) return;
@@ -100,6 +129,7 @@ void QtFileChooser::choose(const FileRequest& request, const DialogStage& stage,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Qt's own, not a platform theme's: the portal already stands for the desktop's.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->followTheNameField();
     // Where the request names none, the home folder, not wherever the app was started from.
     dialog->setDirectory(request.folder.empty() ? QDir::homePath() : qtext(request.folder));
     if (!request.filters.empty()) dialog->setNameFilters(nameFilters(request.filters));

@@ -15,9 +15,14 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -26,6 +31,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 using namespace skerrow;
@@ -160,6 +167,159 @@ TEST(QtFileChooser, takesItsNameCompletionDownWithItWhenAnswered)
     // Before the deferred delete of the dialog: the pop-up, which holds the pointer, is down with it.
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_FALSE(name->completer()->popup()->isVisible());
+    expectNoWarnings();
+}
+
+namespace {
+
+/// The toolkit's dialog for files and folders as a user works it, over Projetos/{Brimlet/docs/, notas.md}.
+struct FilesAndFolders {
+    TempHome home;
+    QString projects = QString::fromStdString((home.path() / "Projetos").string());
+    QtFileChooser chooser;
+    std::optional<std::vector<std::string>> answer;
+    QFileDialog* dialog = nullptr;
+    QLineEdit* name = nullptr;
+    QPushButton* open = nullptr;
+
+    FilesAndFolders()
+    {
+        fs::create_directories(home.path() / "Projetos" / "Brimlet" / "docs");
+        std::ofstream(home.path() / "Projetos" / "notas.md") << "# Notas\n";
+    }
+
+    bool show()
+    {
+        chooser.choose({.kind = FileRequest::Kind::filesAndFolders, .multiple = true, .folder = projects.toStdString()},
+                       {}, [&](std::vector<std::string> paths) { answer = std::move(paths); });
+        if (!(dialog = shownDialog())) return false;
+        name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        open = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+        return name && open;
+    }
+    std::string path(const char* relative) const { return (projects + QLatin1Char('/') + relative).toStdString(); }
+
+    // Keys reach the name field once it has the focus.
+    void type(const QString& text)
+    {
+        ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+        QTest::keyClicks(name, text);
+    }
+    // Dropped from another window, the field never has the focus.
+    void drop(const QString& text)
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return elsewhere.isActiveWindow(); }));
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(name->width() - 2, name->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &move);
+        QDropEvent dropped(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &dropped);
+    }
+    void click(const char* relative, Qt::KeyboardModifiers keys = {})
+    {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_TRUE(list);
+        auto* files = qobject_cast<QFileSystemModel*>(list->model());
+        ASSERT_TRUE(files);
+        QRect item;
+        ASSERT_TRUE(waitUntil([&] {
+            item = list->visualRect(files->index(QString::fromStdString(path(relative))));
+            return item.isValid();
+        })) << relative;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, item.center());
+    }
+    QMessageBox* message() const
+    {
+        for (auto* box : dialog->findChildren<QMessageBox*>())
+            if (box->isVisible()) return box;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(QtFileChooser, answersExactlyWhatWasChosenAmongFilesAndFolders)
+{
+    enum class Confirm { openClicked, enterPressed };
+    struct Case {
+        const char* name;
+        std::function<void(FilesAndFolders&)> choose;
+        Confirm confirm;
+        /// Relative to Projetos; none where the dialog refuses.
+        std::optional<std::vector<const char*>> chosen;
+    };
+    const auto typed = [](const char* relative) {
+        return [relative](FilesAndFolders& f) { f.type(QString::fromStdString(f.path(relative))); };
+    };
+    const Case cases[] = {
+        {"a folder's path typed", typed("Brimlet/docs"), Confirm::openClicked, {{"Brimlet/docs"}}},
+        {"a folder's path typed, Enter", typed("Brimlet/docs"), Confirm::enterPressed, {{"Brimlet/docs"}}},
+        {"a file's path typed", typed("notas.md"), Confirm::openClicked, {{"notas.md"}}},
+        {"a name in the open folder typed",
+         [](FilesAndFolders& f) { f.type("Brimlet"); },
+         Confirm::enterPressed,
+         {{"Brimlet"}}},
+        {"a path that does not exist", typed("Brimlet/outra/nada"), Confirm::openClicked, std::nullopt},
+        {"a path that does not exist, Enter", typed("Brimlet/outra/nada"), Confirm::enterPressed, std::nullopt},
+        {"the rest of a path dropped from another window",
+         [](FilesAndFolders& f) {
+             f.type("Brimlet");
+             f.drop("/docs");
+         },
+         Confirm::openClicked,
+         {{"Brimlet/docs"}}},
+        {"a name that does not exist made by a drop",
+         [](FilesAndFolders& f) {
+             f.type("Brimlet");
+             f.drop("/nada");
+         },
+         Confirm::openClicked, std::nullopt},
+        {"a folder clicked", [](FilesAndFolders& f) { f.click("Brimlet"); }, Confirm::openClicked, {{"Brimlet"}}},
+        {"a file and a folder clicked",
+         [](FilesAndFolders& f) {
+             f.click("notas.md");
+             f.click("Brimlet", Qt::ControlModifier);
+         },
+         Confirm::openClicked,
+         {{"notas.md", "Brimlet"}}},
+        {"a name typed, then a folder clicked",
+         [](FilesAndFolders& f) {
+             f.type("notas.md");
+             f.click("Brimlet");
+         },
+         Confirm::openClicked,
+         {{"Brimlet"}}},
+    };
+    for (const Case& c : cases) {
+        FilesAndFolders f;
+        ASSERT_TRUE(f.show()) << c.name;
+        c.choose(f);
+        if (c.confirm == Confirm::openClicked) QTest::mouseClick(f.open, Qt::LeftButton);
+        else QTest::keyClick(f.dialog->focusWidget(), Qt::Key_Return);
+        if (c.chosen) {
+            std::vector<std::string> expected;
+            for (const char* relative : *c.chosen) expected.push_back(f.path(relative));
+            EXPECT_EQ(f.answer, expected) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(f.answer) << c.name;
+        EXPECT_TRUE(f.dialog->isVisible()) << c.name;
+        // Told so: by the toolkit's word naming what is not there, or by an Open button greyed out before the click.
+        QMessageBox* message = f.message();
+        const bool greyed = c.confirm == Confirm::openClicked && !f.open->isEnabled();
+        EXPECT_TRUE(greyed || (message && message->text().contains("nada")))
+            << c.name << (message ? ": " + message->text().toStdString() : "");
+        if (message) message->reject();
+        f.dialog->reject();
+        EXPECT_EQ(f.answer, std::vector<std::string>()) << c.name;
+    }
     expectNoWarnings();
 }
 
