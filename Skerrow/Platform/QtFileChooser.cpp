@@ -18,12 +18,14 @@ namespace skerrow {
 namespace {
 
 /// Qt's dialog, which for files and folders in one selection takes a chosen folder as it is: Qt's own would
-/// open it instead.
+/// open it instead. It says what it will not take, and asks before replacing a file, in boxes that do not wait:
+/// Qt's own would wait on them.
 class FilesDialog : public QFileDialog {
 public:
     FilesDialog(bool takesFolders, const QString& acceptLabel)
         : m_takesFolders(takesFolders), m_acceptLabel(acceptLabel)
     {
+        setOption(QFileDialog::DontConfirmOverwrite);
         // The dialog names its button "Open" again whenever a folder is picked; it takes it all the same.
         if (m_takesFolders) {
             connect(this, &QFileDialog::currentChanged, this, &FilesDialog::nameTheButton, Qt::QueuedConnection);
@@ -53,11 +55,10 @@ protected:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (!m_takesFolders || chosen.isEmpty()) return QFileDialog::accept();
-        for (const QString& path : chosen) {
-            if (!QFileInfo::exists(path)) return refuse(path);
-        }
-        QDialog::accept();
+        if (chosen.isEmpty()) return QFileDialog::accept();
+        if (acceptMode() == AcceptSave) return askToReplace(chosen.first());
+        if (fileMode() == Directory) return acceptFolder(chosen.first());
+        acceptFiles(chosen);
     }
     // The name field's completion list is a pop-up that holds the pointer: left to go with the dialog, it stays
     // up until the dialog is deleted, and a click on the island meanwhile only closes it.
@@ -70,14 +71,46 @@ protected:
     }
 
 private:
-    /// Qt's own words for a name that is not there, without waiting on them.
-    void refuse(const QString& path)
+    void acceptFiles(const QStringList& chosen)
     {
-        const QString text = QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.");
-        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), text.arg(QFileInfo(path).fileName()),
-                                    QMessageBox::Ok, this);
+        for (const QString& path : chosen) {
+            const QFileInfo file(path);
+            if (!file.exists()) {
+                say(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given."), path);
+                return;
+            }
+            // Qt opens a folder named among files.
+            if (file.isDir() && !m_takesFolders) return QFileDialog::accept();
+        }
+        if (m_takesFolders) QDialog::accept();
+        else QFileDialog::accept();
+    }
+    void acceptFolder(const QString& path)
+    {
+        if (QFileInfo(path).isDir()) return QFileDialog::accept();
+        // Also a file's name, on which Qt would do nothing at all.
+        say(QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given."), path);
+    }
+    void askToReplace(const QString& path)
+    {
+        const QFileInfo file(path);
+        // Qt opens a folder named here, and takes a new name at once.
+        if (!file.exists() || file.isDir()) return QFileDialog::accept();
+        QMessageBox* box = say(QFileDialog::tr("%1 already exists.\nDo you want to replace it?"), path,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // Told not to ask, Qt's own takes the name then.
+        connect(box->button(QMessageBox::Yes), &QAbstractButton::clicked, this, [this] { QFileDialog::accept(); });
+    }
+    /// Qt's own words about `path`, in a box that does not wait on them.
+    QMessageBox* say(const QString& words, const QString& path, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                     QMessageBox::StandardButton preferred = QMessageBox::NoButton)
+    {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), words.arg(QFileInfo(path).fileName()), buttons,
+                                    this);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setDefaultButton(preferred);
         box->open();
+        return box;
     }
     void nameTheButton()
     {
