@@ -8,6 +8,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -15,16 +18,31 @@ namespace skerrow {
 namespace {
 
 /// Qt's dialog, which for files and folders in one selection takes a chosen folder as it is: Qt's own would
-/// open it instead.
+/// open it instead. It says what it will not take, and asks before replacing a file, in boxes that do not wait:
+/// Qt's own would wait on them.
 class FilesDialog : public QFileDialog {
 public:
     FilesDialog(bool takesFolders, const QString& acceptLabel)
         : m_takesFolders(takesFolders), m_acceptLabel(acceptLabel)
     {
+        setOption(QFileDialog::DontConfirmOverwrite);
         // The dialog names its button "Open" again whenever a folder is picked; it takes it all the same.
         if (m_takesFolders) {
             connect(this, &QFileDialog::currentChanged, this, &FilesDialog::nameTheButton, Qt::QueuedConnection);
         }
+    }
+
+    /// Qt's name field drops from the list what it named before only while it has the focus: an edit without it
+    /// (a drop from another window) would leave every earlier match chosen too.
+    void followTheNameField()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!m_takesFolders || !name || !list) return;
+        // An edit is told before the text's change, on which Qt selects what the field names.
+        connect(name, &QLineEdit::textEdited, this, [name, list] {
+            if (!name->hasFocus()) list->selectionModel()->clear();
+        });
     }
 
 protected:
@@ -36,8 +54,11 @@ protected:
     }
     void accept() override
     {
-        if (m_takesFolders && !selectedFiles().isEmpty()) QDialog::accept();
-        else QFileDialog::accept();
+        const QStringList chosen = selectedFiles();
+        if (chosen.isEmpty()) return QFileDialog::accept();
+        if (acceptMode() == AcceptSave) return askToReplace(chosen.first());
+        if (fileMode() == Directory) return acceptFolder(chosen.first());
+        acceptFiles(chosen);
     }
     // The name field's completion list is a pop-up that holds the pointer: left to go with the dialog, it stays
     // up until the dialog is deleted, and a click on the island meanwhile only closes it.
@@ -50,6 +71,47 @@ protected:
     }
 
 private:
+    void acceptFiles(const QStringList& chosen)
+    {
+        for (const QString& path : chosen) {
+            const QFileInfo file(path);
+            if (!file.exists()) {
+                say(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given."), path);
+                return;
+            }
+            // Qt opens a folder named among files.
+            if (file.isDir() && !m_takesFolders) return QFileDialog::accept();
+        }
+        if (m_takesFolders) QDialog::accept();
+        else QFileDialog::accept();
+    }
+    void acceptFolder(const QString& path)
+    {
+        if (QFileInfo(path).isDir()) return QFileDialog::accept();
+        // Also a file's name, on which Qt would do nothing at all.
+        say(QFileDialog::tr("%1\nDirectory not found.\nPlease verify the correct directory name was given."), path);
+    }
+    void askToReplace(const QString& path)
+    {
+        const QFileInfo file(path);
+        // Qt opens a folder named here, and takes a new name at once.
+        if (!file.exists() || file.isDir()) return QFileDialog::accept();
+        QMessageBox* box = say(QFileDialog::tr("%1 already exists.\nDo you want to replace it?"), path,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        // Told not to ask, Qt's own takes the name then.
+        connect(box->button(QMessageBox::Yes), &QAbstractButton::clicked, this, [this] { QFileDialog::accept(); });
+    }
+    /// Qt's own words about `path`, in a box that does not wait on them.
+    QMessageBox* say(const QString& words, const QString& path, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                     QMessageBox::StandardButton preferred = QMessageBox::NoButton)
+    {
+        auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(), words.arg(QFileInfo(path).fileName()), buttons,
+                                    this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setDefaultButton(preferred);
+        box->open();
+        return box;
+    }
     void nameTheButton()
     {
         if (m_acceptLabel.isEmpty()) return;
@@ -100,6 +162,7 @@ void QtFileChooser::choose(const FileRequest& request, const DialogStage& stage,
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Qt's own, not a platform theme's: the portal already stands for the desktop's.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->followTheNameField();
     // Where the request names none, the home folder, not wherever the app was started from.
     dialog->setDirectory(request.folder.empty() ? QDir::homePath() : qtext(request.folder));
     if (!request.filters.empty()) dialog->setNameFilters(nameFilters(request.filters));

@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/PortalFileChooser.h"
 #include "Skerrow/Platform/QtFileChooser.h"
+#include "Skerrow/Platform/QtTranslations.h"
 #include "tests/support/FakeFileChooser.h"
 #include "tests/support/MockFileChooserPortal.h"
 #include "tests/support/PrivateBus.h"
@@ -15,17 +16,26 @@
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 
 using namespace skerrow;
@@ -160,6 +170,273 @@ TEST(QtFileChooser, takesItsNameCompletionDownWithItWhenAnswered)
     // Before the deferred delete of the dialog: the pop-up, which holds the pointer, is down with it.
     EXPECT_FALSE(QApplication::activePopupWidget());
     EXPECT_FALSE(name->completer()->popup()->isVisible());
+    expectNoWarnings();
+}
+
+namespace {
+
+/// The toolkit's dialog as a user works it, over Projetos/{Brimlet/docs/, notas.md}.
+struct WorkedDialog {
+    FileRequest::Kind kind;
+    bool multiple;
+    TempHome home;
+    QString projects = QString::fromStdString((home.path() / "Projetos").string());
+    QtFileChooser chooser;
+    std::optional<std::vector<std::string>> answer;
+    QFileDialog* dialog = nullptr;
+    QLineEdit* name = nullptr;
+    QPushButton* open = nullptr;
+
+    explicit WorkedDialog(FileRequest::Kind kind = FileRequest::Kind::filesAndFolders, bool multiple = true)
+        : kind(kind), multiple(multiple)
+    {
+        fs::create_directories(home.path() / "Projetos" / "Brimlet" / "docs");
+        std::ofstream(home.path() / "Projetos" / "notas.md") << "# Notas\n";
+    }
+
+    bool show()
+    {
+        chooser.choose({.kind = kind, .multiple = multiple, .folder = projects.toStdString()}, {},
+                       [&](std::vector<std::string> paths) { answer = std::move(paths); });
+        if (!(dialog = shownDialog())) return false;
+        name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        open = buttons->button(kind == FileRequest::Kind::save ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+        return name && open;
+    }
+    std::string path(const char* relative) const { return (projects + QLatin1Char('/') + relative).toStdString(); }
+
+    // Keys reach the name field once it has the focus.
+    void type(const QString& text)
+    {
+        ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+        QTest::keyClicks(name, text);
+    }
+    // Dropped from another window, the field never has the focus.
+    void drop(const QString& text)
+    {
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return elsewhere.isActiveWindow(); }));
+        QMimeData data;
+        data.setText(text);
+        const QPoint end(name->width() - 2, name->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &move);
+        QDropEvent dropped(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(name, &dropped);
+    }
+    void click(const char* relative, Qt::KeyboardModifiers keys = {})
+    {
+        auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_TRUE(list);
+        auto* files = qobject_cast<QFileSystemModel*>(list->model());
+        ASSERT_TRUE(files);
+        QRect item;
+        ASSERT_TRUE(waitUntil([&] {
+            item = list->visualRect(files->index(QString::fromStdString(path(relative))));
+            return item.isValid();
+        })) << relative;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, keys, item.center());
+    }
+    QMessageBox* message() const
+    {
+        for (auto* box : dialog->findChildren<QMessageBox*>())
+            if (box->isVisible()) return box;
+        return nullptr;
+    }
+    /// Whether `confirm` came back without the dialog waiting on a box of its own: one that waits is answered
+    /// with `reply` from inside its wait, for the test to go on.
+    bool confirmsWithoutWaiting(const std::function<void()>& confirm, QMessageBox::StandardButton reply)
+    {
+        bool confirming = true;
+        bool waited = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QMessageBox* box = message();
+            if (!confirming || !box) return;
+            waited = true;
+            if (QAbstractButton* button = box->button(reply)) button->click();
+            else box->reject();
+        });
+        watch.start(0);
+        confirm();
+        confirming = false;
+        return !waited;
+    }
+};
+
+/// Qt's catalogue for the app's language, in for one test.
+struct QtsPortuguese {
+    QtsPortuguese() { QtTranslations::install(*qApp, {QStringLiteral("pt-BR")}); }
+    ~QtsPortuguese()
+    {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+};
+
+}  // namespace
+
+TEST(QtFileChooser, answersExactlyWhatWasChosenAmongFilesAndFolders)
+{
+    enum class Confirm { openClicked, enterPressed };
+    struct Case {
+        const char* name;
+        std::function<void(WorkedDialog&)> choose;
+        Confirm confirm;
+        /// Relative to Projetos; none where the dialog refuses.
+        std::optional<std::vector<const char*>> chosen;
+    };
+    const auto typed = [](const char* relative) {
+        return [relative](WorkedDialog& f) { f.type(QString::fromStdString(f.path(relative))); };
+    };
+    const Case cases[] = {
+        {"a folder's path typed", typed("Brimlet/docs"), Confirm::openClicked, {{"Brimlet/docs"}}},
+        {"a folder's path typed, Enter", typed("Brimlet/docs"), Confirm::enterPressed, {{"Brimlet/docs"}}},
+        {"a file's path typed", typed("notas.md"), Confirm::openClicked, {{"notas.md"}}},
+        {"a name in the open folder typed",
+         [](WorkedDialog& f) { f.type("Brimlet"); },
+         Confirm::enterPressed,
+         {{"Brimlet"}}},
+        {"a path that does not exist", typed("Brimlet/outra/nada"), Confirm::openClicked, std::nullopt},
+        {"a path that does not exist, Enter", typed("Brimlet/outra/nada"), Confirm::enterPressed, std::nullopt},
+        {"the rest of a path dropped from another window",
+         [](WorkedDialog& f) {
+             f.type("Brimlet");
+             f.drop("/docs");
+         },
+         Confirm::openClicked,
+         {{"Brimlet/docs"}}},
+        {"a name that does not exist made by a drop",
+         [](WorkedDialog& f) {
+             f.type("Brimlet");
+             f.drop("/nada");
+         },
+         Confirm::openClicked, std::nullopt},
+        {"a folder clicked", [](WorkedDialog& f) { f.click("Brimlet"); }, Confirm::openClicked, {{"Brimlet"}}},
+        {"a file and a folder clicked",
+         [](WorkedDialog& f) {
+             f.click("notas.md");
+             f.click("Brimlet", Qt::ControlModifier);
+         },
+         Confirm::openClicked,
+         {{"notas.md", "Brimlet"}}},
+        {"a name typed, then a folder clicked",
+         [](WorkedDialog& f) {
+             f.type("notas.md");
+             f.click("Brimlet");
+         },
+         Confirm::openClicked,
+         {{"Brimlet"}}},
+    };
+    for (const Case& c : cases) {
+        WorkedDialog f;
+        ASSERT_TRUE(f.show()) << c.name;
+        c.choose(f);
+        EXPECT_TRUE(f.confirmsWithoutWaiting(
+            [&] {
+                if (c.confirm == Confirm::openClicked) QTest::mouseClick(f.open, Qt::LeftButton);
+                else QTest::keyClick(f.dialog->focusWidget(), Qt::Key_Return);
+            },
+            QMessageBox::Ok))
+            << c.name;
+        if (c.chosen) {
+            std::vector<std::string> expected;
+            for (const char* relative : *c.chosen) expected.push_back(f.path(relative));
+            EXPECT_EQ(f.answer, expected) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(f.answer) << c.name;
+        EXPECT_TRUE(f.dialog->isVisible()) << c.name;
+        // Told so: by the toolkit's word naming what is not there, or by an Open button greyed out before the click.
+        QMessageBox* message = f.message();
+        const bool greyed = c.confirm == Confirm::openClicked && !f.open->isEnabled();
+        EXPECT_TRUE(greyed || (message && message->text().contains("nada")))
+            << c.name << (message ? ": " + message->text().toStdString() : "");
+        if (message) message->reject();
+        f.dialog->reject();
+        EXPECT_EQ(f.answer, std::vector<std::string>()) << c.name;
+    }
+    expectNoWarnings();
+}
+
+TEST(QtFileChooser, refusesWhatIsNotThereAndAsksBeforeReplacingWithoutWaitingOnTheAnswer)
+{
+    QtsPortuguese portuguese;
+    using Kind = FileRequest::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        bool multiple;
+        /// In the name field, over Projetos.
+        const char* typed;
+        /// The start of what the dialog's box says, in Qt's own Portuguese; none where no box comes up.
+        const char* said;
+        QMessageBox::StandardButton reply;
+        /// Relative to Projetos; none where the dialog stays up, in the folder typed where it says nothing.
+        std::optional<std::vector<const char*>> chosen;
+    };
+    const char* const notFound = "nada.md\nArquivo não encontrado.";
+    const char* const replace = "notas.md já existe.\nDeseja substituí-la?";
+    const Case cases[] = {
+        {"a file: a name not there", Kind::files, false, "nada.md", notFound, QMessageBox::Ok, std::nullopt},
+        {"a file: a name there", Kind::files, false, "notas.md", nullptr, QMessageBox::Ok, {{"notas.md"}}},
+        {"a file: a folder's name opens the folder", Kind::files, false, "Brimlet", nullptr, QMessageBox::Ok,
+         std::nullopt},
+        {"files: a name not there", Kind::files, true, "nada.md", notFound, QMessageBox::Ok, std::nullopt},
+        {"a folder: a name not there", Kind::folder, false, "Brimlet/nada", "nada\nPasta não encontrada.",
+         QMessageBox::Ok, std::nullopt},
+        {"a folder: a file's name", Kind::folder, false, "notas.md", "notas.md\nPasta não encontrada.", QMessageBox::Ok,
+         std::nullopt},
+        {"a folder: a folder's name", Kind::folder, false, "Brimlet", nullptr, QMessageBox::Ok, {{"Brimlet"}}},
+        {"saved over a file there, not replaced", Kind::save, false, "notas.md", replace, QMessageBox::No,
+         std::nullopt},
+        {"saved over a file there, replaced", Kind::save, false, "notas.md", replace, QMessageBox::Yes, {{"notas.md"}}},
+        {"saved under a new name", Kind::save, false, "novas.md", nullptr, QMessageBox::Ok, {{"novas.md"}}},
+        {"saved: a folder's name opens the folder", Kind::save, false, "Brimlet", nullptr, QMessageBox::Ok,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WorkedDialog f(c.kind, c.multiple);
+        ASSERT_TRUE(f.show()) << c.name;
+        f.type(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(f.confirmsWithoutWaiting([&] { QTest::keyClick(f.name, Qt::Key_Return); }, c.reply))
+            << c.name << ": the dialog waited on its box";
+        QMessageBox* box = f.message();
+        const std::string said = box ? box->text().toStdString() : "no box";
+        EXPECT_TRUE(c.said ? box && box->text().startsWith(QString::fromUtf8(c.said)) : !box) << c.name << ": " << said;
+        if (box) {
+            EXPECT_FALSE(f.answer) << c.name << ": nothing is answered while the box is up";
+            if (c.kind == Kind::save) {
+                EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No)) << c.name;
+            }
+            ASSERT_TRUE(box->button(c.reply)) << c.name;
+            box->button(c.reply)->click();
+        }
+        if (c.chosen) {
+            std::vector<std::string> expected;
+            for (const char* relative : *c.chosen) expected.push_back(f.path(relative));
+            EXPECT_EQ(f.answer, expected) << c.name;
+            continue;
+        }
+        if (f.answer) {
+            ADD_FAILURE() << c.name << ": answered";
+            continue;
+        }
+        EXPECT_TRUE(f.dialog->isVisible()) << c.name;
+        EXPECT_FALSE(f.message()) << c.name << ": the box is answered";
+        if (!c.said) {
+            EXPECT_EQ(f.dialog->directory().absolutePath().toStdString(), f.path(c.typed)) << c.name;
+        }
+        f.dialog->reject();
+        EXPECT_EQ(f.answer, std::vector<std::string>()) << c.name;
+    }
     expectNoWarnings();
 }
 
