@@ -202,6 +202,8 @@ public:
     std::function<void()> onPermissionArrived;
     /// The season banner came on show with its sound allowed.
     std::function<void()> onBannerSound;
+    /// Whether the pointer is over the island now, read where no hover report tells it: as a drag ends.
+    std::function<bool()> pointerOnIsland = [] { return false; };
 
     /// Re-reads the preferences the model applies; runs at construction and on every preference change.
     void applyPreferences();

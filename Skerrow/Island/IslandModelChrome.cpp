@@ -107,7 +107,9 @@ void IslandModel::dragTargetChanged(bool targeted)
     } else if (!shortcuts && (m_openOnDrag || m_expanded)) {
         setTab(IslandTab::tray);
     }
-    if (m_openOnDrag || m_expanded) m_intent->hoverChanged(targeted);
+    // A drop lands under the pointer, whose hover may have been heard during the drag already: the drag's end
+    // leaves the island only when the pointer has left it too.
+    if (m_openOnDrag || m_expanded) m_intent->hoverChanged(targeted || pointerOnIsland());
 }
 
 void IslandModel::dragMoved(double x, double y, double islandWidth)

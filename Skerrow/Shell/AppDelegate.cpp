@@ -285,6 +285,11 @@ void AppDelegate::launch()
     m_hideState.onShow = [delegate] {
         if (delegate) delegate->setManualHide(std::nullopt);
     };
+    m_model.pointerOnIsland = [delegate] {
+        if (!delegate || !delegate->m_panel) return false;
+        const IslandPanel& panel = *delegate->m_panel;
+        return panel.islandRect().translated(panel.position()).contains(QCursor::pos());
+    };
     m_model.onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
     };

@@ -173,6 +173,58 @@ TEST_F(IslandModelChromeTest, onlyExistingLocalFilesAreDropped)
     }
 }
 
+TEST_F(IslandModelChromeTest, aDropLeavesTheIslandOpenWhileThePointerRestsOnIt)
+{
+    // The view's hover is heard in whenever it comes: during the drag, well after its end (a loaded machine),
+    // or not at all; only where the pointer is when the drag ends decides.
+    const auto model = startedIsland();
+    bool pointerThere = true;
+    model->pointerOnIsland = [&] { return pointerThere; };
+    bool closed = false;
+    QObject::connect(&*model, &IslandModel::expandedChanged, [&](bool open) { closed = closed || !open; });
+    struct Case {
+        const char* what;
+        bool hoverDuringDrag;
+        bool hoverAfterDrop;
+        bool dropped;
+        bool pointerThere;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"hover heard during the drag", true, false, true, true, true},
+        {"hover heard after the drop", false, true, true, true, true},
+        {"no hover heard", false, false, true, true, true},
+        {"hover heard during the drag, pointer gone at the drop", true, false, true, false, false},
+        {"no hover heard, pointer gone at the drop", false, false, true, false, false},
+        {"the drag left the island", true, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->dragTargetChanged(true);
+        model->dragMoved(100, 100, 780);
+        scheduler->advance(1);
+        ASSERT_TRUE(model->expanded());
+        closed = false;
+        if (c.hoverDuringDrag) model->hoverChanged(true);
+        pointerThere = c.pointerThere;
+        if (c.dropped) model->drop({file("foto.png")});
+        model->dragTargetChanged(false);
+        scheduler->advance(0.5);
+        if (c.hoverAfterDrop) model->hoverChanged(true);
+        scheduler->advance(2);
+        EXPECT_EQ(closed, !c.staysOpen);
+        EXPECT_EQ(model->expanded(), c.staysOpen);
+        if (c.staysOpen) {
+            if (!model->hovering()) model->hoverChanged(true);
+            model->hoverChanged(false);
+            scheduler->advance(2);
+            EXPECT_FALSE(model->expanded()) << "leaving afterwards closes it";
+        }
+        model->hoverChanged(false);
+        scheduler->advance(5);
+    }
+}
+
 TEST_F(IslandModelChromeTest, theAssistantAndTheTrayFollowTheirModules)
 {
     const auto model = startedIsland();
