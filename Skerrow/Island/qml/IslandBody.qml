@@ -80,8 +80,10 @@ Item {
             picture: root.face ? root.face.picture : undefined
             pictureDim: root.face ? root.face.pictureDim : 0.35
             // In the christmas look the fill's sky, frost and picture are one layer under the snow, so that a
-            // frame of the snow draws one picture there rather than each of them; kept while the look lasts.
+            // frame of the snow draws one picture there rather than each of them; kept while the look lasts. Not
+            // under the software renderer, which repaints a layer's whole picture at every frame.
             layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
+                           && GraphicsInfo.api !== GraphicsInfo.Software
             opacity: root.face && root.face.barVisible ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {

@@ -23,8 +23,9 @@ OpenIsland {
     // In the christmas look the pages are drawn into a layer of their own, so that each frame of the snow
     // over the open island moves its flakes over that one picture instead of drawing every page again.
     // The layer stays while the look does, closed too: made at each open, it held the main thread in the
-    // open's first frames. The rehearsal draws it first.
-    layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion
+    // open's first frames. The rehearsal draws it first. The software renderer repaints only where a flake moved,
+    // but a layer's whole picture at every frame: there the pages are drawn as they are.
+    layer.enabled: Theme.season === "christmas" && !Theme.reduceMotion && !root.softwareRenderer
 
     Connections {
         target: open.Window.window
