@@ -73,17 +73,34 @@ protected:
 private:
     void acceptFiles(const QStringList& chosen)
     {
+        for (const QString& path : typedList()) {
+            if (!QFileInfo::exists(path)) return refuseFile(path);
+        }
         for (const QString& path : chosen) {
             const QFileInfo file(path);
-            if (!file.exists()) {
-                say(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given."), path);
-                return;
-            }
+            if (!file.exists()) return refuseFile(path);
             // Qt opens a folder named among files.
             if (file.isDir() && !m_takesFolders) return QFileDialog::accept();
         }
         if (m_takesFolders) QDialog::accept();
         else QFileDialog::accept();
+    }
+    void refuseFile(const QString& path)
+    {
+        say(QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given."), path);
+    }
+    /// The names of a quoted list in the name field: Qt chooses, and answers, only those that are there.
+    QStringList typedList() const
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) return {};
+        const QStringList parts = name->text().split(QLatin1Char('"'));
+        QStringList paths;
+        // Names sit between the quotes, every other part.
+        for (qsizetype i = 1; i < parts.size(); i += 2) {
+            if (!parts[i].isEmpty()) paths << directory().absoluteFilePath(parts[i]);
+        }
+        return paths;
     }
     void acceptFolder(const QString& path)
     {

@@ -175,7 +175,7 @@ TEST(QtFileChooser, takesItsNameCompletionDownWithItWhenAnswered)
 
 namespace {
 
-/// The toolkit's dialog as a user works it, over Projetos/{Brimlet/docs/, notas.md}.
+/// The toolkit's dialog as a user works it, over Projetos/{Brimlet/docs/, notas.md, ideias.md}.
 struct WorkedDialog {
     FileRequest::Kind kind;
     bool multiple;
@@ -192,6 +192,7 @@ struct WorkedDialog {
     {
         fs::create_directories(home.path() / "Projetos" / "Brimlet" / "docs");
         std::ofstream(home.path() / "Projetos" / "notas.md") << "# Notas\n";
+        std::ofstream(home.path() / "Projetos" / "ideias.md") << "# Ideias\n";
     }
 
     bool show()
@@ -390,6 +391,26 @@ TEST(QtFileChooser, refusesWhatIsNotThereAndAsksBeforeReplacingWithoutWaitingOnT
         {"a file: a folder's name opens the folder", Kind::files, false, "Brimlet", nullptr, QMessageBox::Ok,
          std::nullopt},
         {"files: a name not there", Kind::files, true, "nada.md", notFound, QMessageBox::Ok, std::nullopt},
+        {"files: a list of names there",
+         Kind::files,
+         true,
+         "\"notas.md\" \"ideias.md\"",
+         nullptr,
+         QMessageBox::Ok,
+         {{"notas.md", "ideias.md"}}},
+        {"files: a list with a name not there", Kind::files, true, "\"notas.md\" \"nada.md\"", notFound,
+         QMessageBox::Ok, std::nullopt},
+        {"files and folders: a list of names there",
+         Kind::filesAndFolders,
+         true,
+         "\"notas.md\" \"Brimlet\"",
+         nullptr,
+         QMessageBox::Ok,
+         {{"notas.md", "Brimlet"}}},
+        {"files and folders: a list with a name not there", Kind::filesAndFolders, true,
+         "\"notas.md\" \"Brimlet\" \"nada.md\"", notFound, QMessageBox::Ok, std::nullopt},
+        {"files and folders: the name not there first", Kind::filesAndFolders, true, "\"nada.md\" \"notas.md\"",
+         notFound, QMessageBox::Ok, std::nullopt},
         {"a folder: a name not there", Kind::folder, false, "Brimlet/nada", "nada\nPasta não encontrada.",
          QMessageBox::Ok, std::nullopt},
         {"a folder: a file's name", Kind::folder, false, "notas.md", "notas.md\nPasta não encontrada.", QMessageBox::Ok,
