@@ -257,7 +257,7 @@ void IslandGestures::pointerMoved(QPoint global)
     // The panel's input shape keeps clicks outside the island going through, and the press of a drag holds the
     // pointer for the panel until its release: what is left to watch is an island opened from another screen.
     if (!m_presenceOpened) return;
-    const QRect island = m_panel.islandRect().translated(m_panel.position());
+    const QRect island = m_panel.islandOnScreen();
     if (island.adjusted(-presenceMargin, -presenceMargin, presenceMargin, presenceMargin).contains(global)) return;
     setPresenceOpened(false);
     m_model.hoverChanged(false);

@@ -37,6 +37,8 @@ public:
     /// The island's rectangle inside the window, handed to the view.
     void setIslandRect(const QRect& islandRect);
     QRect islandRect() const { return m_islandRect; }
+    /// The same rectangle on the desktop.
+    QRect islandOnScreen() const { return m_islandRect.translated(position()); }
 
     /// The part of the window, outside its shape, that takes the pointer all the same; empty for none.
     void setPointerFrame(const QRegion& region) { m_pointerFrame.setRegion(region); }

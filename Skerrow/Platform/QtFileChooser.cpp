@@ -36,7 +36,7 @@ public:
     /// (a drop from another window) would leave every earlier match chosen too.
     void followTheNameField()
     {
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = nameField();
         auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
         if (!m_takesFolders || !name || !list) return;
         // An edit is told before the text's change, on which Qt selects what the field names.
@@ -92,7 +92,7 @@ private:
     /// The names of a quoted list in the name field: Qt chooses, and answers, only those that are there.
     QStringList typedList() const
     {
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QLineEdit* name = nameField();
         if (!name) return {};
         const QStringList parts = name->text().split(QLatin1Char('"'));
         QStringList paths;
@@ -129,6 +129,8 @@ private:
         box->open();
         return box;
     }
+    /// Qt's field where a name is typed; null should a Qt lack it.
+    QLineEdit* nameField() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
     void nameTheButton()
     {
         if (m_acceptLabel.isEmpty()) return;

@@ -286,9 +286,7 @@ void AppDelegate::launch()
         if (delegate) delegate->setManualHide(std::nullopt);
     };
     m_model.pointerOnIsland = [delegate] {
-        if (!delegate || !delegate->m_panel) return false;
-        const IslandPanel& panel = *delegate->m_panel;
-        return panel.islandRect().translated(panel.position()).contains(QCursor::pos());
+        return delegate && delegate->m_panel && delegate->m_panel->islandOnScreen().contains(QCursor::pos());
     };
     m_model.onKeyboardFocus = [delegate](bool allowed) {
         if (delegate && delegate->m_panel) delegate->m_panel->setKeyboardAllowed(allowed);
