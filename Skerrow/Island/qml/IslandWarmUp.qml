@@ -77,6 +77,37 @@ IslandBody {
         // qmllint enable unqualified
     }
 
+    // A card's text as the open content's reveal and hide draw it, clipped to its page, grown from 96 % and half
+    // faded: scaled, text is drawn apart from its batch, in a form the rehearsal's settled cards never take, and
+    // would otherwise first be drawn at the first close. Made only where materials are prepared, and only while
+    // the warm-up lasts; it lies under the closed face.
+    Loader {
+        objectName: "warmUpCard"
+        active: root.prepares && !root.done
+        x: root.frame.x + (root.frame.width - width) / 2
+        y: root.frame.y + (root.frame.height - height) / 2
+        width: 48
+        height: 16
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: Item {
+            clip: true
+            Item {
+                objectName: "warmUpCardBody"
+                anchors.fill: parent
+                scale: Theme.feedback.cardScale(false, false)
+                opacity: 0.5
+                Text {
+                    anchors.centerIn: parent
+                    text: root.pageTitle
+                    color: Theme.palette.text
+                    font: Theme.font.caption
+                }
+            }
+        }
+        // qmllint enable unqualified
+    }
+
     // Begun once the window's own work on its first swap is done: QML's handlers of a signal run before C++'s, and
     // what begins with the warm-up (the open island is made then) would otherwise stand between the swap and
     // the window's note of it.

@@ -204,6 +204,37 @@ TEST_F(ChromeTest, theWarmUpsOpenLooksDrawTheOpenSnowOnlyInTheChristmasLookWhere
     }
 }
 
+TEST_F(ChromeTest, theWarmUpDrawsACardMidRevealOnlyWhereMaterialsArePrepared)
+{
+    // The open content's cards grow and fade as they come and go; scaled, a software OpenGL draws their text in a
+    // form of its own, and the rehearsal's settled cards never take it: left out, the first close waits for it.
+    for (const bool prepares : {true, false}) {
+        SCOPED_TRACE(prepares ? "prepared" : "software");
+        test::AnimationClock clock;
+        QQuickItem* root = harness.show(imports + "IslandWarmUp { prepares: " + (prepares ? "true" : "false") + " }",
+                                        780, 348);
+        ASSERT_TRUE(root);
+        auto* loader = findItem(root, "warmUpCard");
+        ASSERT_TRUE(loader);
+        const auto card = [&] { return loader->property("item").value<QQuickItem*>(); };
+        bool drawn = false;
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                if (QQuickItem* shown = card(); shown && root->isVisible()) {
+                    drawn = true;
+                    QQuickItem* body = findItem(shown, "warmUpCardBody");
+                    EXPECT_TRUE(shown->clip()) << "clipped, as a page is";
+                    EXPECT_TRUE(body && body->scale() < 1 && body->opacity() > 0 && body->opacity() < 1)
+                        << "as a card mid-reveal";
+                }
+                return root->property("done").toBool();
+            },
+            10000));
+        EXPECT_EQ(drawn, prepares);
+        EXPECT_EQ(card(), nullptr) << "nothing of it once the warm-up is done";
+    }
+}
+
 TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
 {
     // Levels come 30 times a second: a glide from one to the next would keep every frame of the display drawing.
