@@ -55,10 +55,6 @@ using Value = std::unique_ptr<SecretValue, ValueRelease>;
 /// service cannot be reached.
 Object<SecretService> openService()
 {
-    if (!libsecret().error.empty()) {
-        qCWarning(secretLog, "%s", libsecret().error.c_str());
-        return nullptr;
-    }
     GError* error = nullptr;
     // The process's one session-bus connection, which libsecret uses too: the app must not quit when the bus
     // goes, as GLib would do by default.
@@ -71,6 +67,11 @@ Object<SecretService> openService()
     const bool closed = g_dbus_connection_is_closed(bus);
     g_object_unref(bus);
     if (closed) return nullptr;
+    // Only a reachable bus is worth the library.
+    if (!libsecret().error.empty()) {
+        qCWarning(secretLog, "%s", libsecret().error.c_str());
+        return nullptr;
+    }
     SecretService* service = libsecret().service_open_sync(libsecret().service_get_type(), nullptr,
                                                            SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (!service) {
