@@ -44,8 +44,8 @@ add_custom_target(brimlet-manual-pages ALL DEPENDS ${manual_pages})
 install(FILES ${manual_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 
 # The Debian package: its library dependencies come from the programs themselves (dpkg-shlibdeps); what they load
-# by name at run time, which no linker sees, is listed: the QML modules the views import, and the programs the
-# features start.
+# by name at run time, which no linker sees, is listed: the QML modules the views import, the libraries the
+# features open at first use (each `soname` of a `*Library` table), and the programs the features start.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brimlet)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -63,7 +63,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
-  qml6-module-qtquick-window qml6-module-qtmultimedia)
+  qml6-module-qtquick-window qml6-module-qtmultimedia
+  libsqlite3-0 libplist3 libssl3 libarchive13 libavahi-client3 libcanberra0 libical3 libsecret-1-0 libexttextcat-2.0-0)
 # Shortcuts and folders (gio, xdg-open, xdg-user-dir), pictures, the chime, Qt's own dialogs in the user's
 # language, the camera, and the tray's conversions and text recognition.
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -3,19 +3,22 @@
 #include "SkerrowKit/Paired/PairedWire.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
-#include <avahi-client/client.h>
-#include <avahi-client/lookup.h>
-#include <avahi-client/publish.h>
-#include <avahi-common/error.h>
-#include <avahi-common/malloc.h>
-#include <avahi-common/strlst.h>
-#include <avahi-common/thread-watch.h>
+#include "Skerrow/Platform/AvahiLibrary.h"
+
+#include <QLoggingCategory>
 
 #include <map>
 #include <optional>
 #include <tuple>
 
 namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(avahiLog, "com.vardel.brimlet.paired")
+
+const AvahiLibrary& avahi() { return AvahiLibrary::get(); }
+
+}  // namespace
 
 using Key = std::tuple<AvahiIfIndex, AvahiProtocol, std::string, std::string>;
 
@@ -32,23 +35,27 @@ struct AvahiDiscovery::State {
 
     void lock()
     {
-        if (poll) avahi_threaded_poll_lock(poll);
+        if (poll) avahi().threaded_poll_lock(poll);
     }
     void unlock()
     {
-        if (poll) avahi_threaded_poll_unlock(poll);
+        if (poll) avahi().threaded_poll_unlock(poll);
     }
 
     bool ensureClient()
     {
         if (client) return true;
-        if (!poll) poll = avahi_threaded_poll_new();
+        if (!avahi().error.empty()) {
+            qCWarning(avahiLog, "%s", avahi().error.c_str());
+            return false;
+        }
+        if (!poll) poll = avahi().threaded_poll_new();
         if (!poll) return false;
         int error = 0;
         // Without the daemon the client waits for it rather than failing.
-        client = avahi_client_new(avahi_threaded_poll_get(poll), AVAHI_CLIENT_NO_FAIL, clientChanged, this, &error);
+        client = avahi().client_new(avahi().threaded_poll_get(poll), AVAHI_CLIENT_NO_FAIL, clientChanged, this, &error);
         if (!client) return false;
-        avahi_threaded_poll_start(poll);
+        avahi().threaded_poll_start(poll);
         return true;
     }
 
@@ -64,35 +71,35 @@ struct AvahiDiscovery::State {
     {
         if (!running || !published) return;
         if (!group)
-            group = avahi_entry_group_new(
+            group = avahi().entry_group_new(
                 client, [](AvahiEntryGroup*, AvahiEntryGroupState, void*) {}, this);
         if (!group) return;
-        avahi_entry_group_reset(group);
+        avahi().entry_group_reset(group);
         const auto& [identity, port] = *published;
         const std::string id = "id=" + identity.id;
         const std::string n = "n=" + advertisedName(identity.name);
-        AvahiStringList* txt = avahi_string_list_new(id.c_str(), n.c_str(), nullptr);
-        const int added = avahi_entry_group_add_service_strlst(
+        AvahiStringList* txt = avahi().string_list_new(id.c_str(), n.c_str(), nullptr);
+        const int added = avahi().entry_group_add_service_strlst(
             group, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0), identity.id.c_str(),
             std::string(PairedWire::serviceType).c_str(), nullptr, nullptr, port, txt);
-        avahi_string_list_free(txt);
-        if (added >= 0) avahi_entry_group_commit(group);
+        avahi().string_list_free(txt);
+        if (added >= 0) avahi().entry_group_commit(group);
     }
 
     void browseNow()
     {
         if (!running || !onChange || browser) return;
-        browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                            std::string(PairedWire::serviceType).c_str(), nullptr, AvahiLookupFlags(0),
-                                            browsed, this);
+        browser = avahi().service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
+                                              std::string(PairedWire::serviceType).c_str(), nullptr,
+                                              AvahiLookupFlags(0), browsed, this);
     }
 
     void dropBrowsing()
     {
-        for (auto& [key, resolver] : resolvers) avahi_service_resolver_free(resolver);
+        for (auto& [key, resolver] : resolvers) avahi().service_resolver_free(resolver);
         resolvers.clear();
         records.clear();
-        if (browser) avahi_service_browser_free(browser);
+        if (browser) avahi().service_browser_free(browser);
         browser = nullptr;
     }
 
@@ -105,7 +112,7 @@ struct AvahiDiscovery::State {
             self->publishNow();
             self->browseNow();
         } else if (state == AVAHI_CLIENT_S_COLLISION || state == AVAHI_CLIENT_S_REGISTERING) {
-            if (self->group) avahi_entry_group_reset(self->group);
+            if (self->group) avahi().entry_group_reset(self->group);
         } else if (state == AVAHI_CLIENT_FAILURE || state == AVAHI_CLIENT_CONNECTING) {
             // The daemon went away: what it told us no longer holds. The client object lives on and reconnects
             // when it was made with NO_FAIL; a lost connection also ends in failure, and then it is made again.
@@ -116,12 +123,12 @@ struct AvahiDiscovery::State {
             const bool had = !self->records.empty();
             self->records.clear();
             if (had) self->report();
-            if (state == AVAHI_CLIENT_FAILURE && avahi_client_errno(c) == AVAHI_ERR_DISCONNECTED) {
-                avahi_client_free(c);
+            if (state == AVAHI_CLIENT_FAILURE && avahi().client_errno(c) == AVAHI_ERR_DISCONNECTED) {
+                avahi().client_free(c);
                 self->client = nullptr;
                 int error = 0;
-                self->client = avahi_client_new(avahi_threaded_poll_get(self->poll), AVAHI_CLIENT_NO_FAIL,
-                                                clientChanged, self, &error);
+                self->client = avahi().client_new(avahi().threaded_poll_get(self->poll), AVAHI_CLIENT_NO_FAIL,
+                                                  clientChanged, self, &error);
             }
         }
     }
@@ -134,12 +141,12 @@ struct AvahiDiscovery::State {
         const Key key{interface, protocol, name, domain};
         if (event == AVAHI_BROWSER_NEW) {
             if (self->resolvers.contains(key)) return;
-            auto* resolver = avahi_service_resolver_new(self->client, interface, protocol, name, type, domain,
-                                                        AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), resolved, self);
+            auto* resolver = avahi().service_resolver_new(self->client, interface, protocol, name, type, domain,
+                                                          AVAHI_PROTO_UNSPEC, AvahiLookupFlags(0), resolved, self);
             if (resolver) self->resolvers[key] = resolver;
         } else if (event == AVAHI_BROWSER_REMOVE) {
             if (const auto it = self->resolvers.find(key); it != self->resolvers.end()) {
-                avahi_service_resolver_free(it->second);
+                avahi().service_resolver_free(it->second);
                 self->resolvers.erase(it);
             }
             if (self->records.erase(key)) self->report();
@@ -157,23 +164,23 @@ struct AvahiDiscovery::State {
         // One resolution is enough; a changed record comes again through the browser.
         if (const auto it = self->resolvers.find(key); it != self->resolvers.end() && it->second == resolver) {
             self->resolvers.erase(it);
-            avahi_service_resolver_free(resolver);
+            avahi().service_resolver_free(resolver);
         }
         if (event != AVAHI_RESOLVER_FOUND || !address) return;
         char text[AVAHI_ADDRESS_STR_MAX] = {};
-        avahi_address_snprint(text, sizeof text, address);
+        avahi().address_snprint(text, sizeof text, address);
         PairedServiceRecord record;
         record.endpoint = {text, port, interface > 0 ? static_cast<std::uint32_t>(interface) : 0u};
         if (txt) {
             std::map<std::string, std::string> values;
-            for (AvahiStringList* item = txt; item; item = avahi_string_list_get_next(item)) {
+            for (AvahiStringList* item = txt; item; item = avahi().string_list_get_next(item)) {
                 char* k = nullptr;
                 char* v = nullptr;
                 size_t size = 0;
-                if (avahi_string_list_get_pair(item, &k, &v, &size) == 0) {
+                if (avahi().string_list_get_pair(item, &k, &v, &size) == 0) {
                     if (k) values.emplace(k, v ? std::string(v, size) : std::string());
-                    avahi_free(k);
-                    avahi_free(v);
+                    avahi().free(k);
+                    avahi().free(v);
                 }
             }
             record.txt = std::move(values);
@@ -187,9 +194,9 @@ AvahiDiscovery::AvahiDiscovery() : m_state(std::make_unique<State>()) {}
 
 AvahiDiscovery::~AvahiDiscovery()
 {
-    if (m_state->poll) avahi_threaded_poll_stop(m_state->poll);
-    if (m_state->client) avahi_client_free(m_state->client);
-    if (m_state->poll) avahi_threaded_poll_free(m_state->poll);
+    if (m_state->poll) avahi().threaded_poll_stop(m_state->poll);
+    if (m_state->client) avahi().client_free(m_state->client);
+    if (m_state->poll) avahi().threaded_poll_free(m_state->poll);
 }
 
 bool AvahiDiscovery::available() const
@@ -227,7 +234,7 @@ void AvahiDiscovery::withdraw()
     if (!s.poll) return;
     s.lock();
     s.published.reset();
-    if (s.group) avahi_entry_group_free(s.group);
+    if (s.group) avahi().entry_group_free(s.group);
     s.group = nullptr;
     s.unlock();
 }

@@ -1,11 +1,18 @@
 #include "Skerrow/Platform/Chime.h"
 
-#include <canberra.h>
+#include "Skerrow/Platform/CanberraLibrary.h"
+
+#include <QLoggingCategory>
 
 namespace skerrow {
 
+namespace {
+Q_LOGGING_CATEGORY(chimeLog, "com.vardel.brimlet.chime")
+}  // namespace
+
 struct Chime::Context {
     ca_context* context = nullptr;
+    bool tried = false;
     std::string eventID;
     std::string description;
 };
@@ -14,21 +21,27 @@ Chime::Chime(std::string eventID, std::string description) : m_context(std::make
 {
     m_context->eventID = std::move(eventID);
     m_context->description = std::move(description);
-    if (ca_context_create(&m_context->context) != CA_SUCCESS) m_context->context = nullptr;
 }
 
 Chime::~Chime()
 {
-    if (m_context->context) ca_context_destroy(m_context->context);
+    if (m_context->context) CanberraLibrary::get().context_destroy(m_context->context);
 }
 
 void Chime::play()
 {
+    const CanberraLibrary& canberra = CanberraLibrary::get();
+    if (!m_context->tried) {
+        // The sound server is asked for at the first chime, not when the app starts.
+        m_context->tried = true;
+        if (!canberra.error.empty()) qCWarning(chimeLog) << canberra.error.c_str();
+        else if (canberra.context_create(&m_context->context) != CA_SUCCESS) m_context->context = nullptr;
+    }
     if (!m_context->context) return;
     // Each play replaces the one before; a failure plays nothing.
-    ca_context_cancel(m_context->context, 1);
-    ca_context_play(m_context->context, 1, CA_PROP_EVENT_ID, m_context->eventID.c_str(), CA_PROP_EVENT_DESCRIPTION,
-                    m_context->description.c_str(), nullptr);
+    canberra.context_cancel(m_context->context, 1);
+    canberra.context_play(m_context->context, 1, CA_PROP_EVENT_ID, m_context->eventID.c_str(),
+                          CA_PROP_EVENT_DESCRIPTION, m_context->description.c_str(), nullptr);
 }
 
 }  // namespace skerrow

@@ -1,6 +1,6 @@
 #include "Skerrow/Platform/ICalendarFiles.h"
 
-#include <libical/ical.h>
+#include "Skerrow/Platform/IcalLibrary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +10,8 @@
 
 namespace skerrow {
 namespace {
+
+const IcalLibrary& libical() { return IcalLibrary::get(); }
 
 /// The bytes of a regular file no larger than the limit, never through a link.
 std::optional<std::string> contents(const std::string& path)
@@ -36,11 +38,7 @@ std::optional<std::string> contents(const std::string& path)
 
 }  // namespace
 
-ICalendarFiles::ICalendarFiles()
-{
-    // A malformed file is an error of that file, never a reason to abort.
-    icalerror_set_errors_are_fatal(0);
-}
+ICalendarFiles::ICalendarFiles() = default;
 
 ICalendarFiles::~ICalendarFiles() = default;
 
@@ -58,12 +56,16 @@ bool ICalendarFiles::update(const std::vector<VdirCollection>& collections, cons
             }
             if (stop && stop()) return false;
             Parsed parsed{file, nullptr, std::nullopt};
+            if (!libical().error.empty()) {
+                m_problems.push_back(file.path + ": " + libical().error);
+                continue;
+            }
             const auto text = contents(file.path);
-            icalcomponent* root = text ? icalparser_parse_string(text->c_str()) : nullptr;
-            icalerror_clear_errno();
-            if (root) parsed.root.reset(root, icalcomponent_free);
+            icalcomponent* root = text ? libical().parser_parse_string(text->c_str()) : nullptr;
+            libical().error_clear_errno();
+            if (root) parsed.root.reset(root, libical().component_free);
             if (!root) parsed.problem = file.path + ": " + (text ? "não é iCalendar" : "ilegível");
-            else if (icalcomponent_count_errors(root) > 0) parsed.problem = file.path + ": lido com erros";
+            else if (libical().component_count_errors(root) > 0) parsed.problem = file.path + ": lido com erros";
             if (parsed.problem) m_problems.push_back(*parsed.problem);
             m_parsed.insert_or_assign(file.path, std::move(parsed));
         }

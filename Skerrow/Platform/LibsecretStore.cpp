@@ -1,12 +1,16 @@
 #include "Skerrow/Platform/LibsecretStore.h"
 
-#include <libsecret/secret.h>
+#include "Skerrow/Platform/SecretLibrary.h"
+
+#include <QLoggingCategory>
 
 #include <memory>
 #include <vector>
 
 namespace skerrow {
 namespace {
+
+Q_LOGGING_CATEGORY(secretLog, "com.vardel.brimlet.keyring")
 
 const SecretSchema schema = {
     "com.vardel.brimlet.Secret",
@@ -22,6 +26,8 @@ const SecretSchema schema = {
     nullptr,
     nullptr,
 };
+
+const SecretLibrary& libsecret() { return SecretLibrary::get(); }
 
 template <typename T>
 struct ObjectRelease {
@@ -41,7 +47,7 @@ struct TableRelease {
 };
 
 struct ValueRelease {
-    void operator()(SecretValue* value) const { secret_value_unref(value); }
+    void operator()(SecretValue* value) const { libsecret().value_unref(value); }
 };
 using Value = std::unique_ptr<SecretValue, ValueRelease>;
 
@@ -61,8 +67,13 @@ Object<SecretService> openService()
     const bool closed = g_dbus_connection_is_closed(bus);
     g_object_unref(bus);
     if (closed) return nullptr;
-    SecretService* service = secret_service_open_sync(SECRET_TYPE_SERVICE, nullptr, SECRET_SERVICE_OPEN_SESSION,
-                                                      nullptr, &error);
+    // Only a reachable bus is worth the library.
+    if (!libsecret().error.empty()) {
+        qCWarning(secretLog, "%s", libsecret().error.c_str());
+        return nullptr;
+    }
+    SecretService* service = libsecret().service_open_sync(libsecret().service_get_type(), nullptr,
+                                                           SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (!service) {
         discard(error);
         return nullptr;
@@ -72,8 +83,8 @@ Object<SecretService> openService()
 
 std::unique_ptr<GHashTable, TableRelease> attributes(const SecretName& name)
 {
-    return std::unique_ptr<GHashTable, TableRelease>(
-        secret_attributes_build(&schema, "service", name.service.c_str(), "account", name.account.c_str(), nullptr));
+    return std::unique_ptr<GHashTable, TableRelease>(libsecret().attributes_build(
+        &schema, "service", name.service.c_str(), "account", name.account.c_str(), nullptr));
 }
 
 struct Search {
@@ -88,7 +99,7 @@ Search search(SecretService* service, const SecretName& name, bool loadSecrets)
     GError* error = nullptr;
     const auto flags = static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL |
                                                       (loadSecrets ? SECRET_SEARCH_LOAD_SECRETS : 0));
-    GList* items = secret_service_search_sync(service, &schema, attributes(name).get(), flags, nullptr, &error);
+    GList* items = libsecret().service_search_sync(service, &schema, attributes(name).get(), flags, nullptr, &error);
     Search result;
     if (error) {
         discard(error);
@@ -98,7 +109,7 @@ Search search(SecretService* service, const SecretName& name, bool loadSecrets)
     result.succeeded = true;
     for (GList* item = items; item; item = item->next) {
         auto* secretItem = static_cast<SecretItem*>(item->data);
-        if (secret_item_get_locked(secretItem)) {
+        if (libsecret().item_get_locked(secretItem)) {
             result.anyLocked = true;
             g_object_unref(secretItem);
         } else {
@@ -111,7 +122,7 @@ Search search(SecretService* service, const SecretName& name, bool loadSecrets)
 
 Value textValue(std::string_view secret)
 {
-    return Value(secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
+    return Value(libsecret().value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain"));
 }
 
 }  // namespace
@@ -124,10 +135,10 @@ SecretStore::Lookup LibsecretStore::read(const SecretName& name)
     const auto found = search(service.get(), name, true);
     if (!found.succeeded) return {Status::failed, {}};
     if (found.unlocked.empty()) return {found.anyLocked ? Status::unavailable : Status::notFound, {}};
-    const Value value(secret_item_get_secret(found.unlocked.front().get()));
+    const Value value(libsecret().item_get_secret(found.unlocked.front().get()));
     if (!value) return {Status::failed, {}};
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value.get(), &length);
+    const gchar* bytes = libsecret().value_get(value.get(), &length);
     return {Status::ok, std::string(bytes, length)};
 }
 
@@ -143,7 +154,7 @@ SecretStore::Status LibsecretStore::write(const SecretName& name, std::string_vi
     GError* error = nullptr;
     if (!found.unlocked.empty()) {
         for (const auto& item : found.unlocked) {
-            if (!secret_item_set_secret_sync(item.get(), value.get(), nullptr, &error)) {
+            if (!libsecret().item_set_secret_sync(item.get(), value.get(), nullptr, &error)) {
                 discard(error);
                 return Status::failed;
             }
@@ -151,14 +162,14 @@ SecretStore::Status LibsecretStore::write(const SecretName& name, std::string_vi
         return Status::ok;
     }
     // A new item goes into the default keyring, which must be there and open: making or opening one would ask.
-    const Object<SecretCollection> collection(secret_collection_for_alias_sync(
+    const Object<SecretCollection> collection(libsecret().collection_for_alias_sync(
         service.get(), SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error));
     discard(error);
-    if (!collection || secret_collection_get_locked(collection.get())) return Status::unavailable;
+    if (!collection || libsecret().collection_get_locked(collection.get())) return Status::unavailable;
     const std::string label = "Brimlet: " + name.service;
     error = nullptr;
-    SecretItem* item = secret_item_create_sync(collection.get(), &schema, attributes(name).get(), label.c_str(),
-                                               value.get(), SECRET_ITEM_CREATE_NONE, nullptr, &error);
+    SecretItem* item = libsecret().item_create_sync(collection.get(), &schema, attributes(name).get(), label.c_str(),
+                                                    value.get(), SECRET_ITEM_CREATE_NONE, nullptr, &error);
     if (!item) {
         discard(error);
         return Status::failed;
@@ -178,7 +189,7 @@ SecretStore::Status LibsecretStore::remove(const SecretName& name)
     if (found.unlocked.empty()) return Status::notFound;
     for (const auto& item : found.unlocked) {
         GError* error = nullptr;
-        if (!secret_item_delete_sync(item.get(), nullptr, &error)) {
+        if (!libsecret().item_delete_sync(item.get(), nullptr, &error)) {
             discard(error);
             return Status::failed;
         }

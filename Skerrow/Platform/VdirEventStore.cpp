@@ -3,7 +3,7 @@
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
-#include <libical/ical.h>
+#include "Skerrow/Platform/IcalLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,14 @@
 namespace skerrow {
 namespace {
 
+const IcalLibrary& libical() { return IcalLibrary::get(); }
+
 /// Steps of one recurrence rule in one query: bounds a rule that cannot skip ahead (one with COUNT).
 constexpr int maxSteps = 50000;
 
 /// A date or date-time as written, with the zone it is read in; no zone for a date or a floating time.
 struct Stamp {
-    icaltimetype time = icaltime_null_time();
+    icaltimetype time = libical().time_null_time();
     icaltimezone* zone = nullptr;
 };
 
@@ -27,36 +29,36 @@ struct Stamp {
 /// the time floating (read in the user's zone).
 icaltimezone* zoneOf(icalproperty* property, icalcomponent* root, const icaltimetype& time)
 {
-    if (icaltime_is_utc(time)) return icaltimezone_get_utc_timezone();
-    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    const char* tzid = parameter ? icalparameter_get_tzid(parameter) : nullptr;
+    if (libical().time_is_utc(time)) return libical().timezone_get_utc_timezone();
+    icalparameter* parameter = libical().property_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char* tzid = parameter ? libical().parameter_get_tzid(parameter) : nullptr;
     if (!tzid || !*tzid) return nullptr;
-    if (icaltimezone* own = root ? icalcomponent_get_timezone(root, tzid) : nullptr) return own;
-    return icaltimezone_get_builtin_timezone(tzid);
+    if (icaltimezone* own = root ? libical().component_get_timezone(root, tzid) : nullptr) return own;
+    return libical().timezone_get_builtin_timezone(tzid);
 }
 
 std::optional<Stamp> stampOf(icalproperty* property, icalcomponent* root)
 {
     if (!property) return std::nullopt;
-    icalvalue* value = icalproperty_get_value(property);
+    icalvalue* value = libical().property_get_value(property);
     if (!value) return std::nullopt;
-    icaltimetype time = icaltime_null_time();
-    if (icalvalue_isa(value) == ICAL_DATETIMEPERIOD_VALUE) {
-        const icaldatetimeperiodtype both = icalvalue_get_datetimeperiod(value);
-        time = icaltime_is_null_time(both.time) ? both.period.start : both.time;
-    } else if (icalvalue_isa(value) == ICAL_DATE_VALUE || icalvalue_isa(value) == ICAL_DATETIME_VALUE) {
-        time = icalvalue_get_datetime(value);
+    icaltimetype time = libical().time_null_time();
+    if (libical().value_isa(value) == ICAL_DATETIMEPERIOD_VALUE) {
+        const icaldatetimeperiodtype both = libical().value_get_datetimeperiod(value);
+        time = libical().time_is_null_time(both.time) ? both.period.start : both.time;
+    } else if (libical().value_isa(value) == ICAL_DATE_VALUE || libical().value_isa(value) == ICAL_DATETIME_VALUE) {
+        time = libical().value_get_datetime(value);
     } else {
         return std::nullopt;
     }
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) return std::nullopt;
+    if (libical().time_is_null_time(time) || !libical().time_is_valid_time(time)) return std::nullopt;
     return Stamp{time, time.is_date ? nullptr : zoneOf(property, root, time)};
 }
 
 std::optional<Date> instantOf(const icaltimetype& time, icaltimezone* zone, const Calendar& local)
 {
     if (time.is_date) return local.date(time.year, time.month, time.day);
-    if (zone) return Date{double(icaltime_as_timet_with_zone(time, zone))};
+    if (zone) return Date{double(libical().time_as_timet_with_zone(time, zone))};
     return local.date(Calendar::Components{time.year, time.month, time.day, time.hour, time.minute, time.second});
 }
 
@@ -64,9 +66,9 @@ std::optional<Date> instantOf(const icaltimetype& time, icaltimezone* zone, cons
 icaltimetype wallTime(Date date, const Stamp& frame, const Calendar& local)
 {
     const auto seconds = time_t(std::floor(date.secondsSince1970));
-    if (frame.zone) return icaltime_from_timet_with_zone(seconds, frame.time.is_date, frame.zone);
+    if (frame.zone) return libical().time_from_timet_with_zone(seconds, frame.time.is_date, frame.zone);
     const auto parts = local.components(date);
-    icaltimetype wall = icaltime_null_time();
+    icaltimetype wall = libical().time_null_time();
     if (!parts) return wall;
     wall.year = parts->year;
     wall.month = parts->month;
@@ -99,27 +101,28 @@ struct Series {
 
 std::optional<Series> seriesOf(icalcomponent* event, icalcomponent* root, const Calendar& local)
 {
-    const auto start = stampOf(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), root);
+    const auto start = stampOf(libical().component_get_first_property(event, ICAL_DTSTART_PROPERTY), root);
     if (!start) return std::nullopt;
     const auto first = instantOf(start->time, start->zone, local);
     if (!first) return std::nullopt;
     Series series{event, *start, *first};
-    const auto end = stampOf(icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY), root);
-    icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    const auto end = stampOf(libical().component_get_first_property(event, ICAL_DTEND_PROPERTY), root);
+    icalproperty* duration = libical().component_get_first_property(event, ICAL_DURATION_PROPERTY);
     if (start->time.is_date) {
         series.days = 1;
         if (end && end->time.is_date) {
             const auto last = instantOf(end->time, nullptr, local);
             series.days = last ? std::max(0, int(std::lround((*last - *first) / 86400.0))) : 1;
         } else if (duration) {
-            series.days = std::max(0, icaldurationtype_as_int(icalproperty_get_duration(duration)) / 86400);
+            series.days = std::max(0, libical().durationtype_as_int(libical().property_get_duration(duration)) / 86400);
         }
     } else if (end) {
         if (const auto last = instantOf(end->time, end->zone, local)) series.length = std::max(0.0, *last - *first);
     } else if (duration) {
-        series.length = std::max(0, icaldurationtype_as_int(icalproperty_get_duration(duration)));
+        series.length = std::max(0, libical().durationtype_as_int(libical().property_get_duration(duration)));
     }
-    if (const auto recurrence = stampOf(icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY), root))
+    if (const auto recurrence = stampOf(libical().component_get_first_property(event, ICAL_RECURRENCEID_PROPERTY),
+                                        root))
         series.recurrenceID = instantOf(recurrence->time, recurrence->zone, local);
     return series;
 }
@@ -161,16 +164,16 @@ public:
             if (series->recurrenceID) overrides[uid(event)].push_back(std::move(*series));
             else masters.push_back(std::move(*series));
         };
-        if (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT) read(root);
-        for (icalcomponent* event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
-             event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        if (libical().component_isa(root) == ICAL_VEVENT_COMPONENT) read(root);
+        for (icalcomponent* event = libical().component_get_first_component(root, ICAL_VEVENT_COMPONENT); event;
+             event = libical().component_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
             read(event);
         }
         for (const Series& master : masters) {
             if (m_outcome != Outcome::read) return m_outcome;
             auto own = overrides.extract(uid(master.component));
             const std::vector<Series> replaced = own.empty() ? std::vector<Series>{} : std::move(own.mapped());
-            if (icalcomponent_get_status(master.component) == ICAL_STATUS_CANCELLED) continue;
+            if (libical().component_get_status(master.component) == ICAL_STATUS_CANCELLED) continue;
             occurrences(master, root, replaced);
             for (const Series& one : replaced) place(one, one.firstStart, m_every, nullptr);
         }
@@ -185,7 +188,7 @@ public:
     std::size_t bytes() const { return m_bytes; }
 
 private:
-    static std::string uid(icalcomponent* event) { return text(icalcomponent_get_uid(event)).value_or(""); }
+    static std::string uid(icalcomponent* event) { return text(libical().component_get_uid(event)).value_or(""); }
 
     Date endOf(const Series& series, Date start) const
     {
@@ -202,13 +205,13 @@ private:
     bool declined(icalcomponent* event) const
     {
         if (m_owners.empty()) return false;
-        for (icalproperty* attendee = icalcomponent_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee;
-             attendee = icalcomponent_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
-            std::string address = TextUnits::lowercased(text(icalproperty_get_attendee(attendee)).value_or(""));
+        for (icalproperty* attendee = libical().component_get_first_property(event, ICAL_ATTENDEE_PROPERTY); attendee;
+             attendee = libical().component_get_next_property(event, ICAL_ATTENDEE_PROPERTY)) {
+            std::string address = TextUnits::lowercased(text(libical().property_get_attendee(attendee)).value_or(""));
             if (address.starts_with("mailto:")) address.erase(0, 7);
             if (!m_owners.contains(address)) continue;
-            icalparameter* status = icalproperty_get_first_parameter(attendee, ICAL_PARTSTAT_PARAMETER);
-            return status && icalparameter_get_partstat(status) == ICAL_PARTSTAT_DECLINED;
+            icalparameter* status = libical().property_get_first_parameter(attendee, ICAL_PARTSTAT_PARAMETER);
+            return status && libical().parameter_get_partstat(status) == ICAL_PARTSTAT_DECLINED;
         }
         return false;
     }
@@ -217,16 +220,16 @@ private:
     {
         icalcomponent* event = series.component;
         CalendarEvent made;
-        const auto summary = text(icalcomponent_get_summary(event));
-        made.id = text(icalcomponent_get_uid(event)).value_or(m_calendarID + "/" + summary.value_or(""));
+        const auto summary = text(libical().component_get_summary(event));
+        made.id = text(libical().component_get_uid(event)).value_or(m_calendarID + "/" + summary.value_or(""));
         made.title = summary && !summary->empty() ? *summary : L("Sem título");
         made.start = start;
         made.end = end;
         made.isAllDay = series.start.time.is_date;
-        made.location = text(icalcomponent_get_location(event));
-        made.notes = text(icalcomponent_get_description(event));
-        if (icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY))
-            made.url = text(icalproperty_get_url(url));
+        made.location = text(libical().component_get_location(event));
+        made.notes = text(libical().component_get_description(event));
+        if (icalproperty* url = libical().component_get_first_property(event, ICAL_URL_PROPERTY))
+            made.url = text(libical().property_get_url(url));
         made.calendarID = m_calendarID;
         return made;
     }
@@ -243,7 +246,7 @@ private:
                 continue;
             if (!event) {
                 icalcomponent* component = series.component;
-                if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED || declined(component)) return;
+                if (libical().component_get_status(component) == ICAL_STATUS_CANCELLED || declined(component)) return;
                 event = made(series, start, end);
             }
             m_bytes += bytesOf(*event);
@@ -258,8 +261,8 @@ private:
     std::vector<Date> stamps(icalcomponent* event, icalcomponent* root, icalproperty_kind kind) const
     {
         std::vector<Date> found;
-        for (icalproperty* p = icalcomponent_get_first_property(event, kind); p;
-             p = icalcomponent_get_next_property(event, kind)) {
+        for (icalproperty* p = libical().component_get_first_property(event, kind); p;
+             p = libical().component_get_next_property(event, kind)) {
             const auto stamp = stampOf(p, root);
             if (!stamp) continue;
             if (const auto at = instantOf(stamp->time, stamp->zone, m_local)) found.push_back(*at);
@@ -272,10 +275,10 @@ private:
         std::vector<Date> skipped = stamps(master.component, root, ICAL_EXDATE_PROPERTY);
         for (const Series& one : replaced) skipped.push_back(*one.recurrenceID);
         const auto kept = [&](Date start) { return std::find(skipped.begin(), skipped.end(), start) == skipped.end(); };
-        icalproperty* rule = icalcomponent_get_first_property(master.component, ICAL_RRULE_PROPERTY);
+        icalproperty* rule = libical().component_get_first_property(master.component, ICAL_RRULE_PROPERTY);
         if (!rule) {
             if (kept(master.firstStart)) place(master, master.firstStart, m_every, nullptr);
-        } else if (const icalrecurrencetype recurrence = icalproperty_get_rrule(rule); recurrence.count != 0) {
+        } else if (const icalrecurrencetype recurrence = libical().property_get_rrule(rule); recurrence.count != 0) {
             // A rule with COUNT walks from its first start whatever the window: once, for them all.
             walk(master, recurrence, m_every, kept);
         } else {
@@ -304,25 +307,25 @@ private:
             from = std::min(from, m_windows[w].start);
             to = std::max(to, m_windows[w].end);
         }
-        icalrecur_iterator* steps = icalrecur_iterator_new(rule, master.start.time);
+        icalrecur_iterator* steps = libical().recur_iterator_new(rule, master.start.time);
         if (!steps) return;
         const double span = master.start.time.is_date ? master.days * 86400.0 + 86400 : master.length + 1;
         // A rule without COUNT can start its walk just before the window instead of at its first start.
         if (rule.count == 0 && from - span > master.firstStart)
-            icalrecur_iterator_set_start(steps, wallTime(from - span, master.start, m_local));
+            libical().recur_iterator_set_start(steps, wallTime(from - span, master.start, m_local));
         std::vector<int> counts(m_windows.size());
         const auto full = [&] {
             return std::all_of(windows.begin(), windows.end(),
                                [&](std::size_t w) { return counts[w] >= VdirEventStore::maxOccurrences; });
         };
         for (int n = 0; n < maxSteps && !full() && step(); ++n) {
-            const icaltimetype next = icalrecur_iterator_next(steps);
-            if (icaltime_is_null_time(next)) break;
+            const icaltimetype next = libical().recur_iterator_next(steps);
+            if (libical().time_is_null_time(next)) break;
             const auto start = instantOf(next, master.start.zone, m_local);
             if (!start || *start >= to) break;
             if (kept(*start)) place(master, *start, windows, &counts);
         }
-        icalrecur_iterator_free(steps);
+        libical().recur_iterator_free(steps);
     }
 
     const std::vector<VdirEventStore::Window>& m_windows;
@@ -386,8 +389,8 @@ std::optional<VdirCollection> VdirEventStore::collectionForNewEvents(const std::
     const auto holdsEvent = [this](const VdirCollection& collection) {
         return std::any_of(collection.files.begin(), collection.files.end(), [this](const VdirFile& file) {
             icalcomponent* root = m_files.root(file.path);
-            return root && (icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT ||
-                            icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT));
+            return root && (libical().component_isa(root) == ICAL_VEVENT_COMPONENT ||
+                            libical().component_get_first_component(root, ICAL_VEVENT_COMPONENT));
         });
     };
     const auto named = std::find_if(m_collections.begin(), m_collections.end(),

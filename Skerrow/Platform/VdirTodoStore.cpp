@@ -4,7 +4,7 @@
 #include "SkerrowKit/Features/Calendar/TodoCompletion.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
-#include <libical/ical.h>
+#include "Skerrow/Platform/IcalLibrary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,22 +19,24 @@
 namespace skerrow {
 namespace {
 
+const IcalLibrary& libical() { return IcalLibrary::get(); }
+
 /// A to-do is open while it has no COMPLETED time and its status is neither completed nor cancelled.
 bool isOpen(icalcomponent* todo)
 {
-    if (icalcomponent_get_first_property(todo, ICAL_COMPLETED_PROPERTY)) return false;
-    const icalproperty_status status = icalcomponent_get_status(todo);
+    if (libical().component_get_first_property(todo, ICAL_COMPLETED_PROPERTY)) return false;
+    const icalproperty_status status = libical().component_get_status(todo);
     return status != ICAL_STATUS_COMPLETED && status != ICAL_STATUS_CANCELLED;
 }
 
 /// The to-do a file stands for: the one without RECURRENCE-ID, else the first.
 icalcomponent* mainTodo(icalcomponent* root)
 {
-    if (icalcomponent_isa(root) == ICAL_VTODO_COMPONENT) return root;
+    if (libical().component_isa(root) == ICAL_VTODO_COMPONENT) return root;
     icalcomponent* first = nullptr;
-    for (icalcomponent* todo = icalcomponent_get_first_component(root, ICAL_VTODO_COMPONENT); todo;
-         todo = icalcomponent_get_next_component(root, ICAL_VTODO_COMPONENT)) {
-        if (!icalcomponent_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)) return todo;
+    for (icalcomponent* todo = libical().component_get_first_component(root, ICAL_VTODO_COMPONENT); todo;
+         todo = libical().component_get_next_component(root, ICAL_VTODO_COMPONENT)) {
+        if (!libical().component_get_first_property(todo, ICAL_RECURRENCEID_PROPERTY)) return todo;
         if (!first) first = todo;
     }
     return first;
@@ -44,24 +46,24 @@ icalcomponent* mainTodo(icalcomponent* root)
 /// at that wall time in the calendar's zone, a time in UTC or in a named zone at that instant.
 std::optional<std::pair<Date, bool>> dueOf(icalcomponent* todo, icalcomponent* root, const Calendar& calendar)
 {
-    icalproperty* property = icalcomponent_get_first_property(todo, ICAL_DUE_PROPERTY);
+    icalproperty* property = libical().component_get_first_property(todo, ICAL_DUE_PROPERTY);
     if (!property) return std::nullopt;
-    const icaltimetype time = icalproperty_get_due(property);
-    if (icaltime_is_null_time(time) || !icaltime_is_valid_time(time)) return std::nullopt;
+    const icaltimetype time = libical().property_get_due(property);
+    if (libical().time_is_null_time(time) || !libical().time_is_valid_time(time)) return std::nullopt;
     if (time.is_date) {
         const auto day = calendar.date(time.year, time.month, time.day);
         return day ? std::optional(std::pair{*day, false}) : std::nullopt;
     }
-    icaltimezone* zone = icaltime_is_utc(time) ? icaltimezone_get_utc_timezone() : nullptr;
+    icaltimezone* zone = libical().time_is_utc(time) ? libical().timezone_get_utc_timezone() : nullptr;
     if (!zone) {
-        icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-        const char* name = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+        icalparameter* tzid = libical().property_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* name = tzid ? libical().parameter_get_tzid(tzid) : nullptr;
         if (name && *name) {
-            zone = icalcomponent_get_timezone(root, name);
-            if (!zone) zone = icaltimezone_get_builtin_timezone(name);
+            zone = libical().component_get_timezone(root, name);
+            if (!zone) zone = libical().timezone_get_builtin_timezone(name);
         }
     }
-    if (zone) return std::pair{Date{double(icaltime_as_timet_with_zone(time, zone))}, true};
+    if (zone) return std::pair{Date{double(libical().time_as_timet_with_zone(time, zone))}, true};
     const auto wall = calendar.date(
         Calendar::Components{time.year, time.month, time.day, time.hour, time.minute, time.second});
     return wall ? std::optional(std::pair{*wall, true}) : std::nullopt;
@@ -95,7 +97,7 @@ std::vector<ReminderItem> VdirTodoStore::incomplete(const Calendar& calendar)
             if (!todo || !isOpen(todo)) continue;
             ReminderItem item;
             item.id = collection.id + "/" + fileName(file.path);
-            const char* summary = icalcomponent_get_summary(todo);
+            const char* summary = libical().component_get_summary(todo);
             item.title = summary ? summary : "";
             if (const auto due = dueOf(todo, root, calendar)) {
                 item.due = due->first;

@@ -3,8 +3,7 @@
 #include "SkerrowKit/Features/Tray/FileNaming.h"
 #include "SkerrowKit/Support/PathComponents.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "Skerrow/Platform/ArchiveLibrary.h"
 
 #include <QLoggingCategory>
 
@@ -28,6 +27,16 @@ namespace {
 Q_LOGGING_CATEGORY(zipLog, "com.vardel.brimlet.tray", QtInfoMsg)
 
 using Reader = std::unique_ptr<archive, int (*)(archive*)>;
+
+const ArchiveLibrary& libarchive() { return ArchiveLibrary::get(); }
+
+/// False, and the reason logged, when libarchive is not there.
+bool usable()
+{
+    if (libarchive().error.empty()) return true;
+    qCWarning(zipLog, "bandeja: %s", libarchive().error.c_str());
+    return false;
+}
 
 /// One file of the archive to be: where it is on disk and its name inside.
 struct Member {
@@ -54,35 +63,36 @@ bool writeMember(archive* zip, const Member& member, std::uint64_t& written, std
 {
     struct stat info {};
     if (::lstat(member.path.c_str(), &info) != 0) return false;
-    std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
-    archive_entry_set_pathname(entry.get(), member.name.c_str());
-    archive_entry_set_mtime(entry.get(), info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
-    archive_entry_set_perm(entry.get(), info.st_mode & 07777);
+    std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(libarchive().entry_new(), libarchive().entry_free);
+    libarchive().entry_set_pathname(entry.get(), member.name.c_str());
+    libarchive().entry_set_mtime(entry.get(), info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
+    libarchive().entry_set_perm(entry.get(), info.st_mode & 07777);
     if (S_ISDIR(info.st_mode)) {
-        archive_entry_set_filetype(entry.get(), AE_IFDIR);
-        return archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+        libarchive().entry_set_filetype(entry.get(), AE_IFDIR);
+        return libarchive().write_header(zip, entry.get()) == ARCHIVE_OK;
     }
     if (S_ISLNK(info.st_mode)) {
         std::array<char, 4096> target{};
         const auto length = ::readlink(member.path.c_str(), target.data(), target.size() - 1);
         if (length < 0) return false;
-        archive_entry_set_filetype(entry.get(), AE_IFLNK);
-        archive_entry_set_symlink(entry.get(), std::string(target.data(), static_cast<std::size_t>(length)).c_str());
-        return archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+        libarchive().entry_set_filetype(entry.get(), AE_IFLNK);
+        libarchive().entry_set_symlink(entry.get(),
+                                       std::string(target.data(), static_cast<std::size_t>(length)).c_str());
+        return libarchive().write_header(zip, entry.get()) == ARCHIVE_OK;
     }
     // Sockets, pipes and devices have nothing to pack.
     if (!S_ISREG(info.st_mode)) return true;
     const int fd = ::open(member.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return false;
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_size(entry.get(), info.st_size);
-    bool ok = archive_write_header(zip, entry.get()) == ARCHIVE_OK;
+    libarchive().entry_set_filetype(entry.get(), AE_IFREG);
+    libarchive().entry_set_size(entry.get(), info.st_size);
+    bool ok = libarchive().write_header(zip, entry.get()) == ARCHIVE_OK;
     std::array<char, 65536> buffer{};
     while (ok) {
         const auto read = ::read(fd, buffer.data(), buffer.size());
         if (read < 0) ok = false;
         if (read <= 0) break;
-        ok = archive_write_data(zip, buffer.data(), static_cast<std::size_t>(read)) == read;
+        ok = libarchive().write_data(zip, buffer.data(), static_cast<std::size_t>(read)) == read;
         written += static_cast<std::uint64_t>(read);
         if (ok && progress && total > 0) ok = progress(static_cast<double>(written) / static_cast<double>(total));
     }
@@ -169,20 +179,20 @@ std::optional<std::string> survey(archive* reader, Links& links, std::set<std::s
     archive_entry* entry = nullptr;
     std::uint64_t entries = 0;
     while (true) {
-        const int status = archive_read_next_header(reader, &entry);
+        const int status = libarchive().read_next_header(reader, &entry);
         if (status == ARCHIVE_EOF) break;
         if (status != ARCHIVE_OK) return "não é um zip legível";
         if (++entries > maxEntries) return "tem mais de " + std::to_string(maxEntries) + " itens";
-        const char* rawName = archive_entry_pathname(entry);
+        const char* rawName = libarchive().entry_pathname(entry);
         const std::string name = rawName ? rawName : "";
-        const auto type = archive_entry_filetype(entry);
+        const auto type = libarchive().entry_filetype(entry);
         if (!staysInside(name)) return "o nome \"" + name + "\" sai da pasta";
-        if (archive_entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK))
+        if (libarchive().entry_hardlink(entry) || (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK))
             return "\"" + name + "\" não é arquivo, pasta nem link simbólico";
         const std::string place = joined(partsOf(name));
         if (!names.insert(place).second) return "\"" + name + "\" aparece duas vezes";
         if (type == AE_IFLNK) {
-            const char* target = archive_entry_symlink(entry);
+            const char* target = libarchive().entry_symlink(entry);
             links[place] = target ? target : "";
         }
     }
@@ -209,45 +219,45 @@ std::uint64_t freeBytes(const std::string& folder)
 std::optional<std::string> unpack(archive* reader, const std::string& destination, std::uint64_t archiveSize,
                                   const Links& links, const std::set<std::string>& names, const Progress& progress)
 {
-    std::unique_ptr<archive, int (*)(archive*)> disk(archive_write_disk_new(), archive_write_free);
+    std::unique_ptr<archive, int (*)(archive*)> disk(libarchive().write_disk_new(), libarchive().write_free);
     // The names were checked to stay inside; the folder's own path is absolute, so absolute paths are allowed.
-    archive_write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                                                   ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
+    libarchive().write_disk_set_options(disk.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                        ARCHIVE_EXTRACT_NO_OVERWRITE | ARCHIVE_EXTRACT_TIME);
     const std::uint64_t allowed = allowedBytes(archiveSize);
     std::uint64_t unpacked = 0;
     archive_entry* entry = nullptr;
     const auto failedWrite = [&disk] {
-        const char* why = archive_error_string(disk.get());
+        const char* why = libarchive().error_string(disk.get());
         return std::string("não deu para gravar: ") + (why ? why : "erro desconhecido");
     };
     while (true) {
-        const int status = archive_read_next_header(reader, &entry);
+        const int status = libarchive().read_next_header(reader, &entry);
         if (status == ARCHIVE_EOF) return std::nullopt;
         if (status != ARCHIVE_OK) return "não é um zip legível";
-        const char* rawName = archive_entry_pathname(entry);
+        const char* rawName = libarchive().entry_pathname(entry);
         const std::string name = rawName ? rawName : "";
         const std::string place = joined(partsOf(name));
-        const auto type = archive_entry_filetype(entry);
+        const auto type = libarchive().entry_filetype(entry);
         // The second reading must be the archive the first one checked, entry by entry.
-        const char* target = type == AE_IFLNK ? archive_entry_symlink(entry) : nullptr;
+        const char* target = type == AE_IFLNK ? libarchive().entry_symlink(entry) : nullptr;
         const auto link = links.find(place);
         if (!staysInside(name) || !names.contains(place) || (type == AE_IFLNK) != (link != links.end()) ||
-            (link != links.end() && link->second != (target ? target : "")) || archive_entry_hardlink(entry) ||
+            (link != links.end() && link->second != (target ? target : "")) || libarchive().entry_hardlink(entry) ||
             (type != AE_IFREG && type != AE_IFDIR && type != AE_IFLNK)) {
             return "o zip mudou enquanto era lido";
         }
         const std::string placed = destination + "/" + name;
-        archive_entry_set_pathname(entry, placed.c_str());
-        archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0600));
-        archive_entry_set_uid(entry, ::getuid());
-        archive_entry_set_gid(entry, ::getgid());
-        if (archive_write_header(disk.get(), entry) != ARCHIVE_OK) return failedWrite();
+        libarchive().entry_set_pathname(entry, placed.c_str());
+        libarchive().entry_set_perm(entry, (libarchive().entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0600));
+        libarchive().entry_set_uid(entry, ::getuid());
+        libarchive().entry_set_gid(entry, ::getgid());
+        if (libarchive().write_header(disk.get(), entry) != ARCHIVE_OK) return failedWrite();
         if (type == AE_IFREG) {
             const void* block = nullptr;
             std::size_t size = 0;
             la_int64_t offset = 0;
             while (true) {
-                const int read = archive_read_data_block(reader, &block, &size, &offset);
+                const int read = libarchive().read_data_block(reader, &block, &size, &offset);
                 if (read == ARCHIVE_EOF) break;
                 if (read != ARCHIVE_OK) return "não é um zip legível";
                 unpacked += size;
@@ -258,23 +268,23 @@ std::optional<std::string> unpack(archive* reader, const std::string& destinatio
                 if (freeBytes(destination) < size + freeSpaceReserve) {
                     return "o disco ficaria com menos de " + std::to_string(freeSpaceReserve >> 20) + " MiB livres";
                 }
-                if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK) return failedWrite();
+                if (libarchive().write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK) return failedWrite();
             }
             if (progress &&
-                !progress(std::min(1.0, static_cast<double>(archive_filter_bytes(reader, -1)) /
+                !progress(std::min(1.0, static_cast<double>(libarchive().filter_bytes(reader, -1)) /
                                             static_cast<double>(std::max<std::uint64_t>(archiveSize, 1))))) {
                 return "interrompido";
             }
         }
-        if (archive_write_finish_entry(disk.get()) != ARCHIVE_OK) return failedWrite();
+        if (libarchive().write_finish_entry(disk.get()) != ARCHIVE_OK) return failedWrite();
     }
 }
 
 Reader openArchive(const std::string& path)
 {
-    Reader reader(archive_read_new(), archive_read_free);
-    archive_read_support_format_zip(reader.get());
-    if (archive_read_open_filename(reader.get(), path.c_str(), 65536) != ARCHIVE_OK) reader.reset();
+    Reader reader(libarchive().read_new(), libarchive().read_free);
+    libarchive().read_support_format_zip(reader.get());
+    if (libarchive().read_open_filename(reader.get(), path.c_str(), 65536) != ARCHIVE_OK) reader.reset();
     return reader;
 }
 
@@ -298,6 +308,7 @@ std::optional<std::string> surveyAndUnpack(const std::string& archivePath, const
 bool pack(const std::vector<std::string>& sources, const std::string& destination, const std::string& topFolder,
           const Progress& progress)
 {
+    if (!usable()) return false;
     std::vector<Member> members;
     if (sources.size() == 1) {
         collect(sources.front(), lastPathComponent(sources.front()), members);
@@ -320,23 +331,24 @@ bool pack(const std::vector<std::string>& sources, const std::string& destinatio
     }
     const int fd = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::unique_ptr<archive, int (*)(archive*)> zip(archive_write_new(), archive_write_free);
-    archive_write_set_format_zip(zip.get());
-    bool ok = archive_write_open_fd(zip.get(), fd) == ARCHIVE_OK;
+    std::unique_ptr<archive, int (*)(archive*)> zip(libarchive().write_new(), libarchive().write_free);
+    libarchive().write_set_format_zip(zip.get());
+    bool ok = libarchive().write_open_fd(zip.get(), fd) == ARCHIVE_OK;
     std::uint64_t written = 0;
     for (const auto& member : members) {
         if (!ok) break;
         if (member.path.empty()) {
-            std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
-            archive_entry_set_pathname(entry.get(), member.name.c_str());
-            archive_entry_set_filetype(entry.get(), AE_IFDIR);
-            archive_entry_set_perm(entry.get(), 0755);
-            ok = archive_write_header(zip.get(), entry.get()) == ARCHIVE_OK;
+            std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(libarchive().entry_new(),
+                                                                           libarchive().entry_free);
+            libarchive().entry_set_pathname(entry.get(), member.name.c_str());
+            libarchive().entry_set_filetype(entry.get(), AE_IFDIR);
+            libarchive().entry_set_perm(entry.get(), 0755);
+            ok = libarchive().write_header(zip.get(), entry.get()) == ARCHIVE_OK;
         } else {
             ok = writeMember(zip.get(), member, written, total, progress);
         }
     }
-    if (archive_write_close(zip.get()) != ARCHIVE_OK) ok = false;
+    if (libarchive().write_close(zip.get()) != ARCHIVE_OK) ok = false;
     if (::fsync(fd) != 0) ok = false;
     ::close(fd);
     if (!ok) ::unlink(destination.c_str());
@@ -350,6 +362,7 @@ std::uint64_t allowedBytes(std::uint64_t archiveSize)
 
 bool extract(const std::string& archivePath, const std::string& destination, const Progress& progress)
 {
+    if (!usable()) return false;
     struct stat info {};
     if (::stat(archivePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (::mkdir(destination.c_str(), 0755) != 0) return false;

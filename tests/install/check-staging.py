@@ -61,6 +61,7 @@ def main():
         manuals(root, options)
         documents(root, source, options)
         qml_packages(build, source)
+        loaded_library_packages(build, source)
     finally:
         shutil.rmtree(stage, ignore_errors=True)
 
@@ -161,14 +162,21 @@ def documents(root, source, options):
                 check(f"`{option}" in text, f"the README does not list {option}")
 
 
-def qml_packages(build, source):
-    """Every Qt QML module a view imports comes with a package that the Debian package depends on: a module
-    missing there leaves the installed app without its views."""
+def package_depends(build):
+    """The package names in the Debian package's Depends, or nothing when the build names none."""
     config = open(os.path.join(build, "CPackConfig.cmake"), encoding="utf-8").read()
     listed = re.search(r'set\(CPACK_DEBIAN_PACKAGE_DEPENDS "([^"]*)"\)', config)
     if not check(listed is not None, "CPackConfig.cmake names no dependencies"):
+        return None
+    return {item.split()[0] for item in listed.group(1).split(", ") if item}
+
+
+def qml_packages(build, source):
+    """Every Qt QML module a view imports comes with a package that the Debian package depends on: a module
+    missing there leaves the installed app without its views."""
+    depends = package_depends(build)
+    if depends is None:
         return
-    depends = {item.split()[0] for item in listed.group(1).split(", ") if item}
     modules = set()
     for folder, _, files in os.walk(os.path.join(source, "Skerrow")):
         for name in files:
@@ -181,6 +189,26 @@ def qml_packages(build, source):
         owner = run("dpkg", "-S", os.path.join(qml, *module.split("."), "qmldir"))
         package = owner.stdout.split(":")[0] if owner.returncode == 0 else None
         check(package in depends, f"{module} comes with {package}, which the package does not depend on")
+
+
+def loaded_library_packages(build, source):
+    """Every library the app opens by name at first use comes with a package that the Debian package depends on:
+    the package tools see only the libraries linked, and a feature would find its library missing."""
+    depends = package_depends(build)
+    if depends is None:
+        return
+    sonames = set()
+    for tree in ("SkerrowKit", "Skerrow"):
+        for folder, _, files in os.walk(os.path.join(source, tree)):
+            for name in files:
+                if name.endswith(".h"):
+                    text = open(os.path.join(folder, name), encoding="utf-8").read()
+                    sonames.update(re.findall(r'soname = "([^"]+)"', text))
+    check(bool(sonames), "no library is opened by name")
+    for soname in sorted(sonames):
+        owner = run("dpkg", "-S", f"*/{soname}")
+        packages = {line.split(":")[0] for line in owner.stdout.splitlines() if line.endswith(f"/{soname}")}
+        check(bool(packages & depends), f"{soname} comes with {sorted(packages)}, which the package does not depend on")
 
 
 if __name__ == "__main__":

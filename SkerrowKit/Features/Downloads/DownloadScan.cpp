@@ -2,8 +2,7 @@
 
 #include "SkerrowKit/Support/FolderEntries.h"
 #include "SkerrowKit/Support/Localization.h"
-
-#include <plist/plist.h>
+#include "SkerrowKit/Support/PlistLibrary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -39,18 +38,19 @@ struct Descriptor {
 
 std::optional<std::int64_t> integerIn(plist_t dictionary, const char* key)
 {
-    plist_t node = plist_dict_get_item(dictionary, key);
+    const PlistLibrary& plist = PlistLibrary::get();
+    plist_t node = plist.dict_get_item(dictionary, key);
     if (!node) return std::nullopt;
-    switch (plist_get_node_type(node)) {
+    switch (plist.get_node_type(node)) {
     case PLIST_UINT: {
         std::uint64_t value = 0;
-        plist_get_uint_val(node, &value);
+        plist.get_uint_val(node, &value);
         // The node keeps the integer's 64 bits whatever its sign.
         return static_cast<std::int64_t>(value);
     }
     case PLIST_REAL: {
         double value = 0;
-        plist_get_real_val(node, &value);
+        plist.get_real_val(node, &value);
         if (!(value > -9.2e18 && value < 9.2e18)) return std::nullopt;
         return static_cast<std::int64_t>(value);
     }
@@ -114,11 +114,13 @@ std::string displayName(std::string_view temporaryName)
 std::optional<BundleProgress> safariProgress(std::span<const std::uint8_t> plist)
 {
     if (plist.empty() || plist.size() > bundleInfoLimit) return std::nullopt;
+    const PlistLibrary& library = PlistLibrary::get();
+    if (!library.error.empty()) return std::nullopt;
     plist_t root = nullptr;
-    plist_from_memory(reinterpret_cast<const char*>(plist.data()), static_cast<std::uint32_t>(plist.size()), &root);
+    library.from_memory(reinterpret_cast<const char*>(plist.data()), static_cast<std::uint32_t>(plist.size()), &root);
     if (!root) return std::nullopt;
-    const std::unique_ptr<void, void (*)(plist_t)> owned(root, plist_free);
-    if (plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
+    const std::unique_ptr<void, void (*)(plist_t)> owned(root, library.free);
+    if (library.get_node_type(root) != PLIST_DICT) return std::nullopt;
     BundleProgress progress;
     if (const auto total = integerIn(root, "DownloadEntryProgressTotalToLoad"); total && *total > 0) {
         progress.expected = total;

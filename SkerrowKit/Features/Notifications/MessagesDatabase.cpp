@@ -1,8 +1,8 @@
 #include "SkerrowKit/Features/Notifications/MessagesDatabase.h"
 
 #include "SkerrowKit/Features/Notifications/OneTimeCode.h"
+#include "SkerrowKit/Features/Notifications/SqliteLibrary.h"
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -27,7 +27,7 @@ std::optional<Date> modified(const std::string& path)
 }
 
 struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    void operator()(sqlite3_stmt* statement) const { SqliteLibrary::get().finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
@@ -45,6 +45,7 @@ MessagesDatabase::Outcome MessagesDatabase::checkAccess() const
     case SystemDatabase::FileState::readable: break;
     }
     const SystemDatabase::Opened opened = SystemDatabase::open(path, false);
+    if (!opened.unusable.empty()) return {.kind = Kind::unavailable};
     return {.kind = opened.resultCode == SQLITE_OK ? Kind::read : Kind::noAccess};
 }
 
@@ -62,13 +63,14 @@ MessagesDatabase::Outcome MessagesDatabase::recentCodes(Date now) const
                                                                                               : Kind::unavailable};
     }
     sqlite3* db = opened.connection.get();
+    const SqliteLibrary& sqlite = SqliteLibrary::get();
     const auto bound = static_cast<std::int64_t>(std::round((now - OneTimeCode::lifetime).sinceReference() * 1e9));
 
-    const auto prepare = [db](const char* sql, int& code) {
+    const auto prepare = [db, &sqlite](const char* sql, int& code) {
         sqlite3_stmt* statement = nullptr;
-        code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        code = sqlite.prepare_v2(db, sql, -1, &statement, nullptr);
         if (code != SQLITE_OK) {
-            sqlite3_finalize(statement);
+            sqlite.finalize(statement);
             return Statement();
         }
         return Statement(statement);
@@ -85,25 +87,25 @@ MessagesDatabase::Outcome MessagesDatabase::recentCodes(Date now) const
                         code);
         if (!query) return {.kind = code == SQLITE_OK ? Kind::unavailable : failureOf(code)};
     }
-    sqlite3_bind_int64(query.get(), 1, bound);
+    sqlite.bind_int64(query.get(), 1, bound);
 
     Outcome outcome{.kind = Kind::read};
     int step = SQLITE_OK;
-    while ((step = sqlite3_step(query.get())) == SQLITE_ROW) {
+    while ((step = sqlite.step(query.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = query.get();
-        const std::int64_t stored = sqlite3_column_int64(row, 2);
+        const std::int64_t stored = sqlite.column_int64(row, 2);
         const double seconds = stored < secondsLimit
                                    ? static_cast<double>(stored)
                                    : static_cast<double>(static_cast<std::uint64_t>(stored) / 1000000000ULL) +
                                          static_cast<double>(static_cast<std::uint64_t>(stored) % 1000000000ULL) / 1e9;
         std::optional<std::string> text;
-        if (sqlite3_column_type(row, 0) != SQLITE_NULL) {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        if (sqlite.column_type(row, 0) != SQLITE_NULL) {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite.column_text(row, 0));
             text = bytes ? std::string(bytes) : std::string();
         }
         std::optional<std::span<const std::uint8_t>> body;
-        const int bodyBytes = sqlite3_column_bytes(row, 1);
-        const void* bodyData = sqlite3_column_blob(row, 1);
+        const int bodyBytes = sqlite.column_bytes(row, 1);
+        const void* bodyData = sqlite.column_blob(row, 1);
         if (bodyData && bodyBytes >= 1 && bodyBytes <= bodyLimit) {
             body = std::span(static_cast<const std::uint8_t*>(bodyData), static_cast<std::size_t>(bodyBytes));
         }

@@ -1,8 +1,7 @@
 #include "SkerrowKit/Features/Notifications/NotificationDatabase.h"
 
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
-
-#include <sqlite3.h>
+#include "SkerrowKit/Features/Notifications/SqliteLibrary.h"
 
 #include <memory>
 #include <variant>
@@ -14,15 +13,16 @@ namespace {
 using Kind = NotificationDatabase::Outcome::Kind;
 
 struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+    void operator()(sqlite3_stmt* statement) const { SqliteLibrary::get().finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, Finalizer>;
 
 Statement prepare(sqlite3* db, const std::string& sql)
 {
+    const SqliteLibrary& sqlite = SqliteLibrary::get();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
+    if (sqlite.prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite.finalize(statement);
         return nullptr;
     }
     return Statement(statement);
@@ -49,6 +49,7 @@ std::variant<SystemDatabase::Connection, Kind> openStore(const NotificationDatab
     }
     SystemDatabase::Opened opened = SystemDatabase::open(database.path, true);
     if (opened.resultCode == SQLITE_OK) return std::move(opened.connection);
+    if (!opened.unusable.empty()) return Kind::unavailable;
     const int code = opened.resultCode;
     return code == SQLITE_PERM || code == SQLITE_CANTOPEN || code == SQLITE_AUTH ? Kind::noAccess : Kind::unavailable;
 }
@@ -73,13 +74,14 @@ NotificationDatabase::Outcome NotificationDatabase::read(std::optional<std::int6
         return {.kind = *failure};
     }
     sqlite3* db = std::get<SystemDatabase::Connection>(opened).get();
+    const SqliteLibrary& sqlite = SqliteLibrary::get();
 
     std::optional<std::int64_t> latest;
     {
         Statement max = prepare(db, "SELECT MAX(rec_id) FROM record");
         if (!max) return {.kind = Kind::unavailable};
-        if (sqlite3_step(max.get()) == SQLITE_ROW && sqlite3_column_type(max.get(), 0) != SQLITE_NULL) {
-            latest = sqlite3_column_int64(max.get(), 0);
+        if (sqlite.step(max.get()) == SQLITE_ROW && sqlite.column_type(max.get(), 0) != SQLITE_NULL) {
+            latest = sqlite.column_int64(max.get(), 0);
         }
     }
     if (!after) {
@@ -98,22 +100,22 @@ NotificationDatabase::Outcome NotificationDatabase::read(std::optional<std::int6
                                   std::to_string(limit));
     }
     if (!records) return {.kind = Kind::unavailable};
-    sqlite3_bind_int64(records.get(), 1, *after);
+    sqlite.bind_int64(records.get(), 1, *after);
 
     Outcome outcome{.kind = Kind::read, .latest = latest};
-    while (sqlite3_step(records.get()) == SQLITE_ROW) {
+    while (sqlite.step(records.get()) == SQLITE_ROW) {
         sqlite3_stmt* row = records.get();
-        const std::int64_t recID = sqlite3_column_int64(row, 0);
+        const std::int64_t recID = sqlite.column_int64(row, 0);
         outcome.steppedOver = recID;
-        if (sqlite3_column_type(row, 1) != SQLITE_BLOB) continue;
-        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, 1));
+        if (sqlite.column_type(row, 1) != SQLITE_BLOB) continue;
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite.column_blob(row, 1));
         if (!bytes) continue;
-        const std::vector<std::uint8_t> blob(bytes, bytes + sqlite3_column_bytes(row, 1));
-        const double delivered = sqlite3_column_type(row, 2) != SQLITE_NULL ? sqlite3_column_double(row, 2)
-                                                                            : (now ? now() : Date{}).sinceReference();
+        const std::vector<std::uint8_t> blob(bytes, bytes + sqlite.column_bytes(row, 1));
+        const double delivered = sqlite.column_type(row, 2) != SQLITE_NULL ? sqlite.column_double(row, 2)
+                                                                           : (now ? now() : Date{}).sinceReference();
         std::optional<std::string> fallback;
-        if (sqlite3_column_type(row, 3) == SQLITE_TEXT) {
-            fallback = reinterpret_cast<const char*>(sqlite3_column_text(row, 3));
+        if (sqlite.column_type(row, 3) == SQLITE_TEXT) {
+            fallback = reinterpret_cast<const char*>(sqlite.column_text(row, 3));
         }
         if (auto notification = NotificationMirror::parse(blob, recID, NotificationMirror::date(delivered), fallback)) {
             outcome.items.push_back(std::move(*notification));

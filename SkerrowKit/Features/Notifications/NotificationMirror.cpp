@@ -1,8 +1,7 @@
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
 
+#include "SkerrowKit/Support/PlistLibrary.h"
 #include "SkerrowKit/Support/TextUnits.h"
-
-#include <plist/plist.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,19 +15,21 @@ using OwnedPlist = std::unique_ptr<void, void (*)(plist_t)>;
 
 OwnedPlist decode(std::span<const std::uint8_t> blob)
 {
+    const PlistLibrary& plist = PlistLibrary::get();
     plist_t root = nullptr;
-    if (!blob.empty() && blob.size() <= UINT32_MAX) {
-        plist_from_memory(reinterpret_cast<const char*>(blob.data()), static_cast<std::uint32_t>(blob.size()), &root);
+    if (plist.error.empty() && !blob.empty() && blob.size() <= UINT32_MAX) {
+        plist.from_memory(reinterpret_cast<const char*>(blob.data()), static_cast<std::uint32_t>(blob.size()), &root);
     }
-    return OwnedPlist(root, plist_free);
+    return OwnedPlist(root, plist.free);
 }
 
 std::optional<std::string> textIn(plist_t dictionary, const char* key)
 {
-    plist_t node = plist_dict_get_item(dictionary, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING) return std::nullopt;
+    const PlistLibrary& plist = PlistLibrary::get();
+    plist_t node = plist.dict_get_item(dictionary, key);
+    if (!node || plist.get_node_type(node) != PLIST_STRING) return std::nullopt;
     char* value = nullptr;
-    plist_get_string_val(node, &value);
+    plist.get_string_val(node, &value);
     if (!value) return std::string();
     std::string text(value);
     std::free(value);
@@ -37,17 +38,18 @@ std::optional<std::string> textIn(plist_t dictionary, const char* key)
 
 std::vector<std::string> keysOf(plist_t dictionary)
 {
+    const PlistLibrary& plist = PlistLibrary::get();
     std::vector<std::string> keys;
     plist_dict_iter it = nullptr;
-    plist_dict_new_iter(dictionary, &it);
+    plist.dict_new_iter(dictionary, &it);
     for (;;) {
         char* key = nullptr;
         plist_t value = nullptr;
-        plist_dict_next_item(dictionary, it, &key, &value);
+        plist.dict_next_item(dictionary, it, &key, &value);
         if (!key) break;
         std::string entry(key);
         std::free(key);
-        if (value && plist_get_node_type(value) == PLIST_DICT) {
+        if (value && plist.get_node_type(value) == PLIST_DICT) {
             std::vector<std::string> inner = keysOf(value);
             std::sort(inner.begin(), inner.end());
             entry += "{";
@@ -109,12 +111,13 @@ std::optional<MirroredNotification> parse(std::span<const std::uint8_t> blob, st
                                           const std::optional<std::string>& fallbackBundleID)
 {
     const OwnedPlist root = decode(blob);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+    const PlistLibrary& plist = PlistLibrary::get();
+    if (!root || plist.get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
     std::string bundle = textIn(root.get(), "app").value_or("");
     if (bundle.empty()) bundle = fallbackBundleID.value_or("");
     if (bundle.empty()) return std::nullopt;
-    plist_t request = plist_dict_get_item(root.get(), "req");
-    const bool hasRequest = request && plist_get_node_type(request) == PLIST_DICT;
+    plist_t request = plist.dict_get_item(root.get(), "req");
+    const bool hasRequest = request && plist.get_node_type(request) == PLIST_DICT;
     MirroredNotification notification{.recID = recID, .bundleID = std::move(bundle), .date = date};
     if (hasRequest) {
         notification.title = textIn(request, "titl").value_or("");
@@ -129,7 +132,8 @@ std::string keys(std::span<const std::uint8_t> blob)
 {
     const OwnedPlist root = decode(blob);
     if (!root) return "não-plist";
-    if (plist_get_node_type(root.get()) != PLIST_DICT) return typeName(plist_get_node_type(root.get()));
+    const PlistLibrary& plist = PlistLibrary::get();
+    if (plist.get_node_type(root.get()) != PLIST_DICT) return typeName(plist.get_node_type(root.get()));
     std::vector<std::string> entries = keysOf(root.get());
     std::sort(entries.begin(), entries.end());
     std::string text;

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Features/Notifications/SystemDatabase.h"
 
-#include <sqlite3.h>
+#include "SkerrowKit/Features/Notifications/SqliteLibrary.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -41,17 +42,19 @@ std::string readOnlyURI(const std::string& path)
 
 bool isDenial(int resultCode) { return resultCode == SQLITE_PERM || resultCode == SQLITE_AUTH; }
 
-void Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Closer::operator()(sqlite3* db) const { SqliteLibrary::get().close_v2(db); }
 
 Opened open(const std::string& path, bool throughURI)
 {
+    const SqliteLibrary& sqlite = SqliteLibrary::get();
+    if (!sqlite.error.empty()) return {nullptr, SQLITE_ERROR, sqlite.error};
     sqlite3* handle = nullptr;
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (throughURI ? SQLITE_OPEN_URI : 0);
-    const int code = sqlite3_open_v2(throughURI ? readOnlyURI(path).c_str() : path.c_str(), &handle, flags, nullptr);
+    const int code = sqlite.open_v2(throughURI ? readOnlyURI(path).c_str() : path.c_str(), &handle, flags, nullptr);
     Connection connection(handle);
     if (code != SQLITE_OK) return {nullptr, code};
     if (!connection) return {nullptr, SQLITE_ERROR};
-    sqlite3_busy_timeout(connection.get(), 500);
+    sqlite.busy_timeout(connection.get(), 500);
     return {std::move(connection), SQLITE_OK};
 }
 

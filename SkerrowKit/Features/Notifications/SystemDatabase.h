@@ -35,6 +35,8 @@ using Connection = std::unique_ptr<sqlite3, Closer>;
 struct Opened {
     Connection connection;
     int resultCode = 0;
+    /// Set when no store can be opened at all, as without the SQLite library: what is missing.
+    std::string unusable{};
 };
 /// Read-only, no mutex, through the URI (else the plain path), with a 500 ms busy time-out.
 Opened open(const std::string& path, bool throughURI);
