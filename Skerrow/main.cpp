@@ -35,6 +35,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <chrono>
@@ -184,6 +185,11 @@ int main(int argc, char* argv[])
     }
     // The icon themes' folders are read while the services start and the island's view compiles.
     Symbols::startFinding();
+    // The island's view begins to compile on its engine's loading thread while this thread builds the services;
+    // the compile below waits only for what is left of it.
+    std::optional<QQmlEngine> islandEngine(std::in_place);
+    std::optional<QQmlComponent> islandViewAhead(std::in_place, &*islandEngine, IslandPanel::viewSource(),
+                                                 QQmlComponent::Asynchronous);
 
     std::vector<std::string> launchArguments;
     for (const QString& argument : arguments) launchArguments.push_back(argument.toStdString());
@@ -212,15 +218,17 @@ int main(int argc, char* argv[])
     });
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;
+    // The engine ends before the services and the desktop's watchers, which its views use.
+    const auto engineFirst = qScopeGuard([&islandEngine] { islandEngine.reset(); });
     // Kept for the run: the engine's cache may drop compiled types that no component holds, and the panel loads
     // the view only after the wait.
-    QQmlEngine islandEngine;
     std::optional<QQmlComponent> islandView;
     std::optional<QQmlComponent> openIslandView;
-    compileIslandView(islandEngine, islandView, openIslandView);
+    compileIslandView(*islandEngine, islandView, openIslandView);
+    islandViewAhead.reset();
     const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
-                          displayOptions, desktopWindows, pointer, islandEngine, RendererChoice::describe(renderer)});
+                          displayOptions, desktopWindows, pointer, *islandEngine, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
     // Served between two turns of whatever work is queued, not behind all of it.
     QObject::connect(&quitSignals, &QuitSignals::received, &app, [](int signal) {

@@ -26,33 +26,42 @@ Item {
         clip: true
 
         // The cover stands in as the music note while the player gives no picture.
-        Rectangle {
-            objectName: "cover"
-            visible: root.wings.left.present
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        MadeWhenWanted {
+            wanted: root.wings.left.present
             anchors.verticalCenter: parent.verticalCenter
-            width: 24
-            height: 24
-            radius: 6
-            color: Theme.palette.surface
-            opacity: root.wings.isPlaying ? 1 : 0.45
-            SymbolIcon {
-                anchors.centerIn: parent
-                name: "music.note"
-                color: Theme.palette.text2
-                pointSize: 11
+            sourceComponent: Rectangle {
+                objectName: "cover"
+                width: 24
+                height: 24
+                radius: 6
+                color: Theme.palette.surface
+                opacity: root.wings.isPlaying ? 1 : 0.45
+                SymbolIcon {
+                    anchors.centerIn: parent
+                    name: "music.note"
+                    color: Theme.palette.text2
+                    pointSize: 11
+                }
             }
         }
+        // qmllint enable unqualified
         AudioBars {
             visible: root.wings.left.present && !root.wings.hidesBars && levels.length > 0
             anchors.verticalCenter: parent.verticalCenter
             levels: root.face ? root.face.levels : []
         }
-        UsageGlanceView {
-            objectName: "usageGlance"
-            visible: root.wings.glance.present
+        // qmllint disable unqualified
+        MadeWhenWanted {
+            wanted: root.wings.glance.present
             anchors.verticalCenter: parent.verticalCenter
-            glance: root.wings.glance
+            sourceComponent: UsageGlanceView {
+                objectName: "usageGlance"
+                glance: root.wings.glance
+            }
         }
+        // qmllint enable unqualified
         WantedStars {
             objectName: "wantedStars"
             visible: count > 0
@@ -85,21 +94,25 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             item: root.wings.face
         }
-        SymbolIcon {
-            objectName: "cup"
-            visible: root.wings.cup
+        // qmllint disable unqualified
+        MadeWhenWanted {
+            wanted: root.wings.cup
             anchors.verticalCenter: parent.verticalCenter
-            width: 20
-            name: "cup.and.saucer"
-            color: root.wings.cupRefused ? Theme.palette.warning : Theme.palette.timer
-            pointSize: Theme.font.caption.pixelSize
-            Accessible.role: Accessible.StaticText
-            Accessible.name: root.wings.cupLabel
-            HoverHandler { id: cupHover }
-            ToolTip.visible: cupHover.hovered
-            ToolTip.text: Accessible.name
-            ToolTip.delay: 600
+            sourceComponent: SymbolIcon {
+                objectName: "cup"
+                width: 20
+                name: "cup.and.saucer"
+                color: root.wings.cupRefused ? Theme.palette.warning : Theme.palette.timer
+                pointSize: Theme.font.caption.pixelSize
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.wings.cupLabel
+                HoverHandler { id: cupHover }
+                ToolTip.visible: cupHover.hovered
+                ToolTip.text: Accessible.name
+                ToolTip.delay: 600
+            }
         }
+        // qmllint enable unqualified
     }
 
     TimerEdge {

@@ -214,13 +214,19 @@ Item {
                 }
             }
 
-            Text {
+            // The linter of this Qt cannot follow ids into a component.
+            // qmllint disable unqualified
+            MadeWhenWanted {
+                wanted: root.pageTitle !== ""
                 anchors.centerIn: parent
-                text: root.pageTitle
-                textFormat: Text.PlainText
-                color: Theme.palette.text
-                font: Theme.font.title
+                sourceComponent: Text {
+                    text: root.pageTitle
+                    textFormat: Text.PlainText
+                    color: Theme.palette.text
+                    font: Theme.font.title
+                }
             }
+            // qmllint enable unqualified
         }
 
         // The season layer over the closed island, with "season.closedSnow"; the island's view lays the open
@@ -235,18 +241,24 @@ Item {
             topRadius: root.face ? root.face.topRadius : 0
         }
 
-        PermissionPill {
+        // Made the first time a permission is awaited.
+        // qmllint disable unqualified
+        MadeWhenWanted {
             objectName: "permissionPill"
+            wanted: root.face ? root.face.permissionPill : false
             anchors.fill: parent
-            text: root.face ? root.face.permissionText : ""
-            rowHeight: root.face ? root.face.shellSize.height : 28
-            room: root.face ? root.face.shellSize.width : 200
-            opacity: root.face && root.face.permissionPill ? 1 : 0
+            opacity: wanted ? 1 : 0
             visible: opacity > 0
             Behavior on opacity {
                 NumberAnimation { duration: frame.fadeDuration; easing: frame.fade.easing }
             }
+            sourceComponent: PermissionPill {
+                text: root.face ? root.face.permissionText : ""
+                rowHeight: root.face ? root.face.shellSize.height : 28
+                room: root.face ? root.face.shellSize.width : 200
+            }
         }
+        // qmllint enable unqualified
 
         // The whole rectangle takes the pointer, its transparent corners too.
         HoverHandler {

@@ -9,7 +9,7 @@ import Skerrow.Island
 // (a software OpenGL builds the opaque and the blended form of each material apart, the first time each is drawn),
 // then half faded. Qt Quick's software adaptation has no materials to prepare: there the warm-up ends with the
 // window's first frame.
-IslandBody {
+Item {
     id: root
 
     // False draws nothing at all.
@@ -44,27 +44,41 @@ IslandBody {
     readonly property int look: Math.floor(frames / framesPerLook)
 
     visible: started && !done
-    interactive: false
-    pageTitle: "Início"
 
-    // The real face, put through each look.
-    face: warmUpFace.face
-    IslandWarmUpFace {
-        id: warmUpFace
-        look: root.look
-        shell: root.shellSize
-        open: root.openSize
+    // The island in the look on show, with the real face put through each look. Made as the looks begin, so
+    // that the first frame waits for none of it; never where nothing is prepared.
+    Loader {
+        id: drawing
+        objectName: "warmUpDrawing"
+        anchors.fill: parent
+        active: root.wanted && root.prepares && root.started
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: IslandBody {
+            interactive: false
+            pageTitle: "Início"
+            face: warmUpFace.face
+            IslandWarmUpFace {
+                id: warmUpFace
+                look: root.look
+                shell: root.shellSize
+                open: root.openSize
+            }
+        }
+        // qmllint enable unqualified
     }
+    readonly property IslandBody body: drawing.item as IslandBody
+    readonly property IslandFace face: body ? body.face : null
 
     // The snow the island's view lays over the open island, over the open looks: its flakes' first frame would
     // otherwise be the first open's. Made only where materials are prepared, and still: drawn once.
     Loader {
         objectName: "warmUpSnow"
-        active: root.prepares && root.face !== null && root.face.seasonLayer === 1
-        x: root.frame.x
-        y: root.frame.y
-        width: root.frame.width
-        height: root.frame.height
+        active: root.face !== null && root.face.seasonLayer === 1
+        x: root.body ? root.body.frame.x : 0
+        y: root.body ? root.body.frame.y : 0
+        width: root.body ? root.body.frame.width : 0
+        height: root.body ? root.body.frame.height : 0
         // The linter of this Qt cannot follow ids into a component.
         // qmllint disable unqualified
         sourceComponent: SeasonOverlay {

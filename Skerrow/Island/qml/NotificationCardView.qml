@@ -80,96 +80,113 @@ Item {
         }
     }
 
-    ViceBannerView {
-        objectName: "viceBanner"
-        visible: root.form === "vice"
+    // Each form is made the first time a card takes it.
+    // The linter of this Qt cannot follow ids into a component.
+    // qmllint disable unqualified
+    MadeWhenWanted {
+        wanted: root.shown.present && root.form === "vice"
         anchors.fill: parent
-        card: root.shown
+        sourceComponent: ViceBannerView {
+            objectName: "viceBanner"
+            card: root.shown
+        }
     }
-    PhoneCardView {
-        objectName: "phoneCard"
-        visible: root.form === "phone"
+    MadeWhenWanted {
+        wanted: root.shown.present && root.form === "phone"
         anchors.fill: parent
-        card: root.shown
+        sourceComponent: PhoneCardView {
+            objectName: "phoneCard"
+            card: root.shown
+        }
+    }
+    MadeWhenWanted {
+        wanted: root.shown.present && root.form === "standard"
+        anchors.fill: parent
+        sourceComponent: standardCard
     }
 
-    Row {
-        objectName: "standardCard"
-        visible: root.form === "standard"
-        anchors.fill: parent
-        anchors.topMargin: 4
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        anchors.bottomMargin: 14
-        spacing: 10
-
-        Rectangle {
-            width: 28
-            height: 28
-            radius: 7
-            color: "transparent"
-            Image {
-                id: cardIcon
+    Component {
+        id: standardCard
+        Item {
+            Row {
+                objectName: "standardCard"
                 anchors.fill: parent
-                visible: status === Image.Ready
-                sourceSize.width: 56
-                sourceSize.height: 56
-                source: root.shown.icon
-            }
-            SymbolIcon {
-                visible: !cardIcon.visible
-                anchors.centerIn: parent
-                name: "bell.badge"
-                color: Theme.palette.accent
-                pointSize: Theme.font.iconM.pixelSize
-            }
-        }
-        Column {
-            width: parent.width - 38
-            spacing: 2
+                anchors.topMargin: 4
+                anchors.leftMargin: 16
+                anchors.rightMargin: 16
+                anchors.bottomMargin: 14
+                spacing: 10
 
-            Item {
-                width: parent.width
-                height: header.implicitHeight
-                Text {
-                    id: header
-                    objectName: "cardHeader"
-                    anchors.left: parent.left
-                    anchors.right: now.left
-                    anchors.rightMargin: 8
-                    text: root.shown.header
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    wrapMode: Text.NoWrap
-                    color: Theme.palette.text
-                    font: Theme.font.headline
+                Rectangle {
+                    width: 28
+                    height: 28
+                    radius: 7
+                    color: "transparent"
+                    Image {
+                        id: cardIcon
+                        anchors.fill: parent
+                        visible: status === Image.Ready
+                        sourceSize.width: 56
+                        sourceSize.height: 56
+                        source: root.shown.icon
+                    }
+                    SymbolIcon {
+                        visible: !cardIcon.visible
+                        anchors.centerIn: parent
+                        name: "bell.badge"
+                        color: Theme.palette.accent
+                        pointSize: Theme.font.iconM.pixelSize
+                    }
                 }
-                Text {
-                    id: now
-                    objectName: "cardNow"
-                    anchors.right: parent.right
-                    anchors.baseline: header.baseline
-                    text: root.shown.nowText
-                    textFormat: Text.PlainText
-                    color: Theme.palette.text3
-                    font: Theme.font.caption
+                Column {
+                    width: parent.width - 38
+                    spacing: 2
+
+                    Item {
+                        width: parent.width
+                        height: header.implicitHeight
+                        Text {
+                            id: header
+                            objectName: "cardHeader"
+                            anchors.left: parent.left
+                            anchors.right: now.left
+                            anchors.rightMargin: 8
+                            text: root.shown.header
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            wrapMode: Text.NoWrap
+                            color: Theme.palette.text
+                            font: Theme.font.headline
+                        }
+                        Text {
+                            id: now
+                            objectName: "cardNow"
+                            anchors.right: parent.right
+                            anchors.baseline: header.baseline
+                            text: root.shown.nowText
+                            textFormat: Text.PlainText
+                            color: Theme.palette.text3
+                            font: Theme.font.caption
+                        }
+                    }
+                    Text {
+                        objectName: "cardBody"
+                        visible: text !== ""
+                        width: parent.width
+                        text: root.shown.body
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: Theme.palette.text2
+                        font: Theme.font.secondary
+                    }
                 }
-            }
-            Text {
-                objectName: "cardBody"
-                visible: text !== ""
-                width: parent.width
-                text: root.shown.body
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                color: Theme.palette.text2
-                font: Theme.font.secondary
             }
         }
     }
+    // qmllint enable unqualified
 
     // A card on its way out takes no more taps.
     CardSwipe {

@@ -798,6 +798,42 @@ TEST_F(IslandFaceTest, aCardLeavesFadingAndTheSeasonBannerShrinksBackAsItGoes)
     }
 }
 
+TEST_F(IslandFaceTest, anActivitysViewIsMadeWhenItFirstComesAndKeptForItsNextComing)
+{
+    // The closed island starts with none of them: the first frame waits for no view it does not show.
+    ActivityItem card = activity(ActivityKind::notification, "Ana", "Oi");
+    card.card = NotificationCard{"Ana", "Oi"};
+    struct Case {
+        const char* name;
+        ActivityLayout layout;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"card", rightOnly(card), "cardHeader"},
+        {"approval", rightOnly(activity(ActivityKind::permission, "")), "attentionDot"},
+        {"privacy", rightOnly(activity(ActivityKind::privacy, "Microfone", std::nullopt, "mic.fill")), "micDot"},
+        {"volume", rightOnly(activity(ActivityKind::hud, "40%", "Volume", "speaker.wave.1.fill")), "volumeSymbol"},
+    };
+    face.setPendingCount(1);
+    QQuickItem* root = show(800, 200);
+    ASSERT_TRUE(root && settled(root));
+    for (const Case& c : cases) EXPECT_EQ(test::findDrawn(root, c.drawn), nullptr) << c.name << " made at start";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showLayout(c.layout);
+        QQuickItem* view = nullptr;
+        ASSERT_TRUE(test::waitUntil([&] {
+            view = test::findDrawn(root, c.drawn);
+            return view && view->isVisible();
+        }));
+        showLayout(ActivityLayout());
+        ASSERT_TRUE(test::waitUntil([&] { return !view->isVisible(); })) << "hidden once it has gone";
+        showLayout(c.layout);
+        EXPECT_EQ(test::findDrawn(root, c.drawn), view) << "the same view again";
+        EXPECT_TRUE(test::waitUntil([&] { return view->isVisible(); }));
+    }
+}
+
 TEST_F(IslandFaceTest, aCardKeepsItsLayoutWhateverItsText)
 {
     const std::string header = "\u202E\u200B" + std::string(10000, 'M');
