@@ -93,13 +93,13 @@ Item {
 
     // A card's text as the open content's reveal and hide draw it, clipped to its page, grown from 96 % and half
     // faded: scaled, text is drawn apart from its batch, in a form the rehearsal's settled cards never take, and
-    // would otherwise first be drawn at the first close. Made only where materials are prepared, and only while
-    // the warm-up lasts; it lies under the closed face.
+    // would otherwise first be drawn at the first close. Made with the drawing, and only while the warm-up lasts;
+    // it lies under the closed face.
     Loader {
         objectName: "warmUpCard"
-        active: root.prepares && !root.done
-        x: root.frame.x + (root.frame.width - width) / 2
-        y: root.frame.y + (root.frame.height - height) / 2
+        active: root.body !== null && !root.done
+        x: root.body ? root.body.frame.x + (root.body.frame.width - width) / 2 : 0
+        y: root.body ? root.body.frame.y + (root.body.frame.height - height) / 2 : 0
         width: 48
         height: 16
         // The linter of this Qt cannot follow ids into a component.
@@ -113,7 +113,7 @@ Item {
                 opacity: 0.5
                 Text {
                     anchors.centerIn: parent
-                    text: root.pageTitle
+                    text: root.body ? root.body.pageTitle : ""
                     color: Theme.palette.text
                     font: Theme.font.caption
                 }
