@@ -62,7 +62,9 @@ with PrivateLogind() as logind:
     # The Home card: a click on its "1 h" chip holds the lock for an hour, a second click gives it back.
     grid = {"items": [{"widget": "awake", "w": 2, "h": 2, "col": 0, "row": 0},
                       {"widget": "agents", "w": 1, "h": 1, "col": 3, "row": 0}]}
-    home = {**SEEN, "homeWidgets": "awake,agents", "homeCustomized": True, "homeGrid": json.dumps(grid)}
+    # Outside any season: the snow's frames make Qt Quick send the hover again, which would hide one lost.
+    home = {**SEEN, "season.choice": "off", "homeWidgets": "awake,agents", "homeCustomized": True,
+            "homeGrid": json.dumps(grid)}
     with App(brimlet, ["--abrir", "home"], home, logging=["com.vardel.brimlet.home.debug=true"]) as app:
         app.panel(timeout=90)
         app.wait_log(r"^cards=.*awake", timeout=WAIT)

@@ -278,12 +278,17 @@ IslandCard {
             anchors.bottom: parent.bottom
             width: parent.width
             spacing: 4
+            // By count: a list would make every chip anew at each change of the card, the one under the pointer
+            // too, and the island would lose the pointer's hover with it.
             Repeater {
-                model: card.model && card.model.showsChips ? card.model.chips : []
+                model: card.model && card.model.showsChips ? card.model.chips.length : 0
                 delegate: IslandButton {
                     id: chip
                     required property int index
-                    required property var modelData
+                    // qmllint disable unqualified
+                    readonly property var modelData: card.model && index < card.model.chips.length
+                                                     ? card.model.chips[index] : ({title: "", symbol: "", selected: false})
+                    // qmllint enable unqualified
                     objectName: "awakeChip_" + index
                     width: (parent.width - 4 * 3) / 4
                     height: 22
