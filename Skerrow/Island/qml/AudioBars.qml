@@ -2,7 +2,8 @@ import QtQuick
 import Skerrow.Design
 
 // The level of the audio that plays, as small capsules beside the cover. Each level is drawn as it comes: a glide
-// between levels that change every thirtieth of a second would draw every frame and show no more.
+// between levels that change every thirtieth of a second would draw every frame and show no more. A bar grows by
+// whole pixels, so a level that moves less than a pixel draws no frame.
 Row {
     id: root
 
@@ -16,7 +17,7 @@ Row {
         property real level: 0
         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
         width: 3
-        height: level * 14 + 4
+        height: Math.round(level * 14) + 4
         radius: 1.5
         color: Theme.palette.accent2
     }

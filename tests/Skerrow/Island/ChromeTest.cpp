@@ -235,7 +235,7 @@ TEST_F(ChromeTest, theWarmUpDrawsACardMidRevealOnlyWhereMaterialsArePrepared)
     }
 }
 
-TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
+TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComesByWholePixels)
 {
     // Levels come 30 times a second: a glide from one to the next would keep every frame of the display drawing.
     QQuickItem* root = harness.show(imports + "AudioBars { levels: [0, 0.5, 1, 0.5, 0] }");
@@ -249,6 +249,8 @@ TEST_F(ChromeTest, theAudioBarsDrawEachLevelAsItComes)
     QTest::qWait(50);
     root->setProperty("levels", QVariantList{1, 0.5, 0, 0.5, 1});
     EXPECT_EQ(heights(), (std::vector<qreal>{18, 11, 4, 11, 18})) << "drawn at once, in the next frame";
+    root->setProperty("levels", QVariantList{0.98, 0.52, 0.03, 0.47, 1});
+    EXPECT_EQ(heights(), (std::vector<qreal>{18, 11, 4, 11, 18})) << "less than a pixel: nothing new to draw";
 }
 
 TEST_F(ChromeTest, eachLookOfTheWarmUpIsTheRealFaceInThatState)
