@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Installs the build into a staging root, as a package would, and checks what a user's desktop reads there: the
-two programs (their --help and --version, with no display), the menu entry, the icons, the AppStream metadata,
-the manual pages and the documents; and that the package depends on every Qt QML module the views import.
+two programs (their --help and --version, with no display; the app naming Qt's libraries first), the menu entry,
+the icons, the AppStream metadata, the manual pages and the documents; and that the package depends on every Qt
+QML module the views import.
 check-staging.py <cmake> <build dir> <installed prefix> <source dir>."""
 
 import configparser
@@ -82,9 +83,20 @@ def programs(root):
         check(re.fullmatch(rf"{program} \d+\.\d+\.\d+\n", version.stdout) is not None and version.returncode == 0,
               f"{program} --version: {version.returncode} {version.stdout!r}")
         if program == "brimlet":
+            check_qt_named_first(path)
             options = set(re.findall(r"^  (--[a-z-]+)", usage.stdout, re.MULTILINE)) - {"--help", "--version"}
             check(len(options) >= 6, f"the app's help lists only {sorted(options)}")
     return options
+
+
+def check_qt_named_first(path):
+    """The loader searches the libraries in the order the program names them: Qt's, where most symbols are, first."""
+    dynamic = run("readelf", "--dynamic", path)
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic.stdout)
+    # A sanitizer's runtime has to come before everything else.
+    needed = [name for name in needed if not re.match(r"lib[a-z]*san\.so", name)]
+    first = ["libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Qml.so.6", "libQt6Quick.so.6"]
+    check(needed[:4] == first, f"brimlet names {needed[:6]} first, not {first}")
 
 
 def entry(root):

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Skerrow.Design
 import Skerrow.Island
 
@@ -107,9 +106,11 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.wings.cupLabel
                 HoverHandler { id: cupHover }
-                ToolTip.visible: cupHover.hovered
-                ToolTip.text: Accessible.name
-                ToolTip.delay: 600
+                HoverTip {
+                    anchors.fill: parent
+                    shown: cupHover.hovered
+                    text: root.wings.cupLabel
+                }
             }
         }
         // qmllint enable unqualified

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Skerrow.Design
 import Skerrow.Island
 
@@ -42,9 +41,11 @@ Item {
     Accessible.ignored: form === "nothing"
 
     HoverHandler { id: hover }
-    ToolTip.visible: hover.hovered && tooltip !== ""
-    ToolTip.text: tooltip
-    ToolTip.delay: 600
+    HoverTip {
+        anchors.fill: parent
+        shown: hover.hovered
+        text: root.tooltip
+    }
 
     component ToneDisc: Rectangle {
         property string symbol: ""

@@ -1,6 +1,7 @@
 #include "tests/Skerrow/Design/DesignHarness.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,20 @@ namespace {
 qreal number(QObject* object, const char* name) { return object->property(name).toReal(); }
 
 QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
+/// The text of the tool tip up in the window's overlay, or a null string when none is.
+QString toolTipShown(QQuickWindow& window)
+{
+    for (QQuickItem* child : window.contentItem()->childItems()) {
+        if (!child->inherits("QQuickOverlay")) continue;
+        for (QQuickItem* item : child->childItems()) {
+            const QObject* popup = item->parent();
+            if (item->isVisible() && popup && popup->inherits("QQuickToolTip"))
+                return popup->property("text").toString();
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -36,10 +51,41 @@ Item {
         StyledRect { width: 20; height: 20; fill: Theme.palette.seasonTab }
         SoftShadow { width: 20; height: 20 }
         TextAssist { text: "Sem modelo, sem botão" }
+        HoverTip { width: 20; height: 20; shown: true; text: "Dica" }
     }
 }
 )");
     ASSERT_TRUE(root);
+}
+
+TEST(HoverTip, makesItsTipAtTheFirstShowAndKeepsIt)
+{
+    DesignHarness harness;
+    auto* root = harness.show(R"(
+import QtQuick
+import Skerrow.Design
+Item {
+    property bool hovered: false
+    property string label: "Intervalo recusado"
+    Item { width: 40; height: 20; HoverTip { objectName: "tip"; anchors.fill: parent; shown: hovered; text: label } }
+}
+)");
+    ASSERT_TRUE(root);
+    auto* tip = findItem(root, "tip");
+    EXPECT_FALSE(tip->property("item").value<QObject*>());
+
+    root->setProperty("hovered", true);
+    ASSERT_TRUE(waitUntil([&] { return toolTipShown(harness.window()) == "Intervalo recusado"; }, 3000));
+    root->setProperty("label", "Intervalo aceito");
+    EXPECT_TRUE(waitUntil([&] { return toolTipShown(harness.window()) == "Intervalo aceito"; }));
+    root->setProperty("hovered", false);
+    EXPECT_TRUE(waitUntil([&] { return toolTipShown(harness.window()).isNull(); }, 3000));
+    EXPECT_TRUE(tip->property("item").value<QObject*>());
+    // An empty text shows no tip, hovered or not.
+    root->setProperty("label", "");
+    root->setProperty("hovered", true);
+    QTest::qWait(800);
+    EXPECT_TRUE(toolTipShown(harness.window()).isNull());
 }
 
 TEST(IslandCard, cardsFurtherRightWaitLongerToAppear)
