@@ -78,6 +78,11 @@ struct FlakeLook {
 /// The flakes, and a texture per flake size that they share. Flake `i` has the size `Snowfall::size(i)` for good.
 class SnowNode : public QSGNode {
 public:
+    explicit SnowNode(std::shared_ptr<std::atomic<QSGNode*>> link) : m_link(std::move(link)) { *m_link = this; }
+    ~SnowNode() override { *m_link = nullptr; }
+    SnowNode(const SnowNode&) = delete;
+    SnowNode& operator=(const SnowNode&) = delete;
+
     void setLook(const FlakeLook& look, QQuickWindow& window)
     {
         if (look == m_look && m_textures[0]) return;
@@ -123,6 +128,7 @@ public:
 private:
     static int sizeOf(int index) { return sizeIndex(Snowfall::size(index)); }
 
+    std::shared_ptr<std::atomic<QSGNode*>> m_link;
     FlakeLook m_look;
     std::array<std::unique_ptr<QSGTexture>, sizeCount> m_textures;
     /// A texture's side in points.
@@ -152,7 +158,27 @@ void SnowfallLayer::setClock(std::function<double()> clock)
 
 void SnowfallLayer::tick()
 {
-    if (layOut()) update();
+    if (!layOut()) return;
+    if (!m_node->load()) {
+        update();
+        return;
+    }
+    m_moved = true;
+    window()->update();
+}
+
+void SnowfallLayer::placeMoved()
+{
+    auto* node = static_cast<SnowNode*>(m_node->load());
+    if (!m_moved.exchange(false) || !node) return;
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
+    const int count = static_cast<int>(m_layout.size());
+    node->setCount(count, *window());
+    ++m_frames;
+    for (int i = 0; i < count; ++i) node->place(i, {m_layout[i].x, m_layout[i].y}, m_layout[i].shown);
 }
 
 void SnowfallLayer::redraw()
@@ -225,6 +251,12 @@ void SnowfallLayer::setColor(const QColor& color)
 void SnowfallLayer::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange) {
+        disconnect(m_beforeSync);
+        if (value.window)
+            m_beforeSync = connect(value.window, &QQuickWindow::beforeSynchronizing, this, &SnowfallLayer::placeMoved,
+                                   Qt::DirectConnection);
+    }
     if (change == ItemVisibleHasChanged || change == ItemSceneChange) m_timer.follow(*this, m_active, m_reduceMotion);
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged ||
         (change == ItemVisibleHasChanged && value.boolValue && m_stale))
@@ -245,7 +277,8 @@ QSGNode* SnowfallLayer::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
         return old;
     }
     m_stale = false;
-    auto* node = old ? static_cast<SnowNode*>(old) : new SnowNode;
+    auto* node = old ? static_cast<SnowNode*>(old) : new SnowNode(m_node);
+    m_moved = false;
     const int count = static_cast<int>(m_layout.size());
     node->setLook({m_color, m_flakeScale, m_ratio}, *window());
     node->setCount(count, *window());

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace skerrow {
@@ -15,7 +16,8 @@ namespace skerrow {
 /// The christmas look's falling snow: `count` flakes at `flakeScale`, moved at most 24 times a second, only on
 /// a layer larger than 8 × 8 points, kept within the island's corners. Each flake is a small texture drawn once
 /// and placed on whole device pixels, so a frame only moves the flakes that moved a pixel, and no frame is asked
-/// for while none did.
+/// for while none did. A frame that only moves flakes leaves the item clean: Qt Quick re-sends the hover to
+/// whatever the pointer rests on after every frame that changed an item.
 class SnowfallLayer : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -71,6 +73,8 @@ private:
     bool layOut();
     /// Lays the flakes out and asks for a frame whatever moved: what they are drawn with changed.
     void redraw();
+    /// Before a frame, on the render thread while this one waits: moves the flakes the last tick moved.
+    void placeMoved();
 
     AmbientTimer m_timer;
     std::function<double()> m_clock;
@@ -87,6 +91,11 @@ private:
     std::vector<Placed> m_layout;
     std::vector<Placed> m_next;
     qreal m_ratio = 1;
+    /// The flakes' node while it is in the scene graph, which clears it when it deletes the node.
+    std::shared_ptr<std::atomic<QSGNode*>> m_node = std::make_shared<std::atomic<QSGNode*>>(nullptr);
+    /// The layout changed since the flakes were last placed.
+    std::atomic<bool> m_moved = false;
+    QMetaObject::Connection m_beforeSync;
     /// Laid out on the render thread.
     std::atomic<int> m_frames = 0;
 };

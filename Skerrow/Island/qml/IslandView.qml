@@ -39,7 +39,8 @@ Item {
     // of it is one picture: each frame of the snow then draws that picture and moves the flakes. OpenGL draws it
     // as the island's layer. The software renderer repaints a layer's whole area at every frame, so there it is
     // a picture of its own, kept while the look lasts, repainted only where a flake moved and drawn again only
-    // when the island changes.
+    // when the island changes. The island itself is then kept out of the window's own drawing, which would
+    // otherwise work out a repaint for each of its parts under every flake that moved.
     readonly property bool softwareRenderer: GraphicsInfo.api === GraphicsInfo.Software
     ShaderEffectSource {
         id: drawnSource
@@ -49,11 +50,12 @@ Item {
         visible: false
         textureMirroring: ShaderEffectSource.NoMirroring
     }
-    Item {
+    PicturedItem {
         id: drawn
         objectName: "drawnIsland"
         anchors.fill: parent
         layer.enabled: snowSettled.settled && !root.softwareRenderer
+        pictured: snowSettled.settled && root.softwareRenderer
 
         // Only the real island readies the renderer; a copy that only shows has no first hover to wait for.
         IslandWarmUp {

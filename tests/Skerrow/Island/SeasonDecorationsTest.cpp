@@ -253,3 +253,50 @@ TEST_F(SeasonDecorationsTest, aStretchedLayerIsDrawnOnceWhileTheIslandChangesSiz
     EXPECT_NEAR(shown.width(), 200, 1e-3) << "over the whole item";
     EXPECT_NEAR(shown.height(), 70, 1e-3);
 }
+
+namespace {
+
+/// Counts the hover moves an item is sent.
+class HoverMoves : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::HoverMove;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(SeasonDecorationsTest, fallingFlakesSendNoHoverToWhatThePointerRestsOn)
+{
+    QQuickItem* root = show("Item { MouseArea { objectName: \"under\"; anchors.fill: parent; hoverEnabled: true }\n"
+                            "SnowfallLayer { objectName: \"snow\"; anchors.fill: parent; active: true; count: 34;"
+                            " color: \"white\" } }",
+                            300, 200);
+    ASSERT_TRUE(root);
+    auto* snow = qobject_cast<SnowfallLayer*>(findItem(root, "snow"));
+    QQuickItem* under = findItem(root, "under");
+    ASSERT_TRUE(snow && under);
+    double now = 851'256'000;
+    snow->setClock([&] { return now; });
+    HoverMoves moves;
+    under->installEventFilter(&moves);
+    QTest::mouseMove(&harness.window(), QPoint(150, 100));
+    ASSERT_TRUE(test::waitUntil([&] { return under->property("containsMouse").toBool(); }));
+    const QImage first = harness.grab();
+    const int before = moves.count;
+
+    // Each tenth of a second moves flakes by a pixel or more: a frame each.
+    for (int step = 1; step <= 5; ++step) {
+        const int frames = snow->frames();
+        now += 0.1;
+        ASSERT_TRUE(test::waitUntil([&] { return snow->frames() > frames; })) << "step " << step;
+    }
+    EXPECT_EQ(moves.count, before) << "a frame that only moved flakes re-sent the hover";
+    EXPECT_TRUE(under->property("containsMouse").toBool());
+    EXPECT_NE(harness.grab(), first) << "the flakes moved on the screen";
+}
