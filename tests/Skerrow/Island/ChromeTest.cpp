@@ -584,11 +584,13 @@ TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
     QQuickItem* root = show("OpenContent", {}, 748, 240);
     ASSERT_TRUE(root);
     QQuickItem* panel = findItem(root, "askPanel");
+    EXPECT_FALSE(itemNamed(panel, "askInput")) << "made only once it is asked for";
     model.set("askOpen", true);
     ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
     model.set("askEnabled", false);
     EXPECT_FALSE(model.askOpen()) << "switching the assistant off closes its panel";
     ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(itemNamed(panel, "askInput")) << "and kept for the next time";
     model.set("askEnabled", true);
     EXPECT_FALSE(model.askOpen()) << "and switching it on opens nothing";
 }

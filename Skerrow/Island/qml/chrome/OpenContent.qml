@@ -28,6 +28,8 @@ Item {
     // Turning the assistant off closes its panel; turning it on opens nothing.
     readonly property bool askEnabled: model ? model.askEnabled : false
     onAskEnabledChanged: if (!askEnabled && model.askOpen) model.askOpen = false
+    // The ask panel, once made, stays.
+    onAskShownChanged: if (askShown) askPanel.active = true
 
     Column {
         id: column
@@ -168,19 +170,26 @@ Item {
         onLoaded: item.model = Qt.binding(() => content.model)
     }
 
-    AskIslandView {
+    // Made the first time it is asked for, then kept: its text fields would otherwise be made, and their documents
+    // laid out, with every open island, most of which never show it.
+    Loader {
+        id: askPanel
         objectName: "askPanel"
         anchors.top: parent.top
         anchors.right: parent.right
-        width: implicitWidth
-        height: implicitHeight
-        model: content.model
+        active: content.askShown
         visible: opacity > 0
         opacity: content.askShown ? 1 : 0
         scale: content.askShown || content.reduceMotion ? 1 : 0.92
         transformOrigin: Item.TopRight
         Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
         Behavior on scale { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
-        onClose: content.model.askOpen = false
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: AskIslandView {
+            model: content.model
+            onClose: content.model.askOpen = false
+        }
+        // qmllint enable unqualified
     }
 }
