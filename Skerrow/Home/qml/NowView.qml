@@ -99,17 +99,23 @@ Item {
             width: parent.width - (view.galleryShown ? gallery.width + 8 : 0)
             height: parent.height - (strip.visible ? strip.height + parent.spacing : 0)
 
-            IslandCard {
+            // Made only while Home has no card.
+            Loader {
                 objectName: "homeEmpty"
-                visible: view.home !== null && view.home.empty
+                active: view.home !== null && view.home.empty
                 width: parent.width
                 height: parent.height
-                EmptyState {
-                    anchors.fill: parent
-                    icon: "moon.stars"
-                    title: view.home ? view.home.emptyTitle : ""
-                    message: view.home ? view.home.emptyMessage : ""
+                // The linter of this Qt cannot follow ids into a component.
+                // qmllint disable unqualified
+                sourceComponent: IslandCard {
+                    EmptyState {
+                        anchors.fill: parent
+                        icon: "moon.stars"
+                        title: view.home ? view.home.emptyTitle : ""
+                        message: view.home ? view.home.emptyMessage : ""
+                    }
                 }
+                // qmllint enable unqualified
             }
 
             // The cards follow the view's model and edit mode; the linter of this Qt cannot follow ids into a
