@@ -602,6 +602,7 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
     QQuickItem* slot = findItem(root, "footerSlot");
     QQuickItem* status = findItem(root, "statusFooter");
     EXPECT_EQ(slot->height(), 0) << "nothing to show";
+    EXPECT_FALSE(itemNamed(status, "miniPlayer")) << "nor made before it shows";
 
     model.set("nowPlaying", QVariantMap{{"title", "Águas de Março"}, {"artist", "Elis"}, {"playing", true}});
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32 && status->opacity() == 1; }));

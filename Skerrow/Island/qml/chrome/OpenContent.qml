@@ -28,8 +28,12 @@ Item {
     // Turning the assistant off closes its panel; turning it on opens nothing.
     readonly property bool askEnabled: model ? model.askEnabled : false
     onAskEnabledChanged: if (!askEnabled && model.askOpen) model.askOpen = false
-    // The ask panel, once made, stays.
+    // The ask panel and the footers, once made, stay.
     onAskShownChanged: if (askShown) askPanel.active = true
+    onFooterChanged: {
+        if (footer === "status") statusFooter.active = true
+        else if (footer === "homeEdit") homeEditFooter.active = true
+    }
 
     Column {
         id: column
@@ -143,22 +147,30 @@ Item {
             height: content.footer === "none" ? 0 : 32
             Behavior on height { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
 
-            StatusFooter {
+            // Each made the first time it shows, then kept. The linter of this Qt cannot follow ids into a
+            // component.
+            // qmllint disable unqualified
+            Loader {
+                id: statusFooter
                 objectName: "statusFooter"
                 anchors.fill: parent
-                model: content.model
+                active: content.footer === "status"
                 visible: opacity > 0
                 opacity: content.footer === "status" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+                sourceComponent: StatusFooter { model: content.model }
             }
-            HomeEditFooter {
+            Loader {
+                id: homeEditFooter
                 objectName: "homeEditFooter"
                 anchors.fill: parent
-                model: content.model
+                active: content.footer === "homeEdit"
                 visible: opacity > 0
                 opacity: content.footer === "homeEdit" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+                sourceComponent: HomeEditFooter { model: content.model }
             }
+            // qmllint enable unqualified
         }
     }
 
