@@ -28,12 +28,6 @@ Item {
     // Turning the assistant off closes its panel; turning it on opens nothing.
     readonly property bool askEnabled: model ? model.askEnabled : false
     onAskEnabledChanged: if (!askEnabled && model.askOpen) model.askOpen = false
-    // The ask panel and the footers, once made, stay.
-    onAskShownChanged: if (askShown) askPanel.active = true
-    onFooterChanged: {
-        if (footer === "status") statusFooter.active = true
-        else if (footer === "homeEdit") homeEditFooter.active = true
-    }
 
     Column {
         id: column
@@ -147,24 +141,22 @@ Item {
             height: content.footer === "none" ? 0 : 32
             Behavior on height { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
 
-            // Each made the first time it shows, then kept. The linter of this Qt cannot follow ids into a
-            // component.
+            // Each made the first time it shows, then kept, and faded out rather than hidden at once. The linter
+            // of this Qt cannot follow ids into a component.
             // qmllint disable unqualified
-            Loader {
-                id: statusFooter
+            MadeWhenWanted {
                 objectName: "statusFooter"
                 anchors.fill: parent
-                active: content.footer === "status"
+                wanted: content.footer === "status"
                 visible: opacity > 0
                 opacity: content.footer === "status" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
                 sourceComponent: StatusFooter { model: content.model }
             }
-            Loader {
-                id: homeEditFooter
+            MadeWhenWanted {
                 objectName: "homeEditFooter"
                 anchors.fill: parent
-                active: content.footer === "homeEdit"
+                wanted: content.footer === "homeEdit"
                 visible: opacity > 0
                 opacity: content.footer === "homeEdit" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
@@ -182,14 +174,13 @@ Item {
         onLoaded: item.model = Qt.binding(() => content.model)
     }
 
-    // Made the first time it is asked for, then kept: its text fields would otherwise be made, and their documents
-    // laid out, with every open island, most of which never show it.
-    Loader {
-        id: askPanel
+    // Made the first time it is asked for, then kept, and faded out rather than hidden at once: its text fields
+    // would otherwise be made, and their documents laid out, with every open island, most of which never show it.
+    MadeWhenWanted {
         objectName: "askPanel"
         anchors.top: parent.top
         anchors.right: parent.right
-        active: content.askShown
+        wanted: content.askShown
         visible: opacity > 0
         opacity: content.askShown ? 1 : 0
         scale: content.askShown || content.reduceMotion ? 1 : 0.92
