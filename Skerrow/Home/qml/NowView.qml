@@ -88,8 +88,11 @@ Item {
 
         HomeTopStrip {
             id: strip
+            // Shown by the model, not by the view's own visibility: the grid keeps its height while the open
+            // island is hidden, and is not laid out again at every open.
+            readonly property bool shown: view.home !== null && view.home.strip !== ""
             width: parent.width
-            visible: view.home !== null && view.home.strip !== ""
+            visible: shown
             home: view.home
         }
 
@@ -97,7 +100,7 @@ Item {
             id: gridArea
             objectName: "homeGrid"
             width: parent.width - (view.galleryShown ? gallery.width + 8 : 0)
-            height: parent.height - (strip.visible ? strip.height + parent.spacing : 0)
+            height: parent.height - (strip.shown ? strip.height + parent.spacing : 0)
 
             // Made only while Home has no card.
             Loader {

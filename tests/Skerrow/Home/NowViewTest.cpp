@@ -456,6 +456,10 @@ TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
     EXPECT_EQ(model.stripTitle(), "Em reunião · Revisão");
     EXPECT_EQ(model.stripDetail(), "acaba 10:30");
     EXPECT_LT(frameOf("homeCard_music").height(), 220 - 34) << "the grid gives the strip its row";
+    const double gridHeight = model.gridHeight();
+    root->setVisible(false);
+    EXPECT_EQ(model.gridHeight(), gridHeight) << "hidden, as the open island is while closed, it keeps its grid";
+    root->setVisible(true);
 
     EXPECT_EQ(model.stripDay(), "") << "the day belongs to the access strip";
 

@@ -80,7 +80,7 @@ Item {
         NowView {
             objectName: "nowView"
             width: parent.width
-            height: parent.height - (whatsNew.visible ? whatsNew.height + parent.spacing : 0)
+            height: parent.height - (whatsNew.height > 0 ? whatsNew.height + parent.spacing : 0)
             model: home.model
         }
     }

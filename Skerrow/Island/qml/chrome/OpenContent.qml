@@ -52,7 +52,7 @@ Item {
             id: pageSpace
             width: parent.width
             height: parent.height - banner.height - footerSlot.height
-                    - (banner.visible ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
+                    - (banner.showing ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
 
             Item {
                 id: pageClip
