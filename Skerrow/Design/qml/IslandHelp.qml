@@ -18,6 +18,8 @@ Item {
     readonly property bool placeBelow: below || nearTop
     // How far the bubble moves from the control's centre to stay inside the island.
     property real shift: 0
+    // The bubble's capsule is made.
+    property bool made: false
 
     anchors.fill: parent
 
@@ -25,8 +27,8 @@ Item {
         const space = IslandEnvironment.spaceItem
         const at = help.mapToItem(space, 0, 0)
         nearTop = at.y < 76
-        const wanted = at.x + (help.width - capsule.width) / 2
-        const room = (space ? space.width : help.Window.width) - capsule.width - 8
+        const wanted = at.x + (help.width - bubble.width) / 2
+        const room = (space ? space.width : help.Window.width) - bubble.width - 8
         shift = Math.max(8, Math.min(wanted, room)) - wanted
     }
 
@@ -45,6 +47,7 @@ Item {
         const active = IslandHelpCenter.active === helpId
         if (active === shown) return
         const animate = !Theme.reduceMotion && !IslandHelpCenter.replacing
+        if (active) made = true
         fade.stop()
         shown = active
         if (animate) {
@@ -73,7 +76,11 @@ Item {
     }
     Timer {
         id: wait
-        onTriggered: IslandHelpCenter.show(help.helpId)
+        onTriggered: {
+            help.made = true
+            help.measure()
+            IslandHelpCenter.show(help.helpId)
+        }
     }
     Connections {
         target: IslandHelpCenter
@@ -107,35 +114,48 @@ Item {
         visible: opacity > 0
         Accessible.ignored: true
         opacity: 0
-        width: capsule.width
-        height: capsule.height
+        width: face.width
+        height: face.height
         x: (help.width - width) / 2 + help.shift
         y: help.placeBelow ? help.height - height + 30 : -30
 
-        SoftShadow {
-            anchors.fill: capsule
-            anchors.margins: -spread
-            radius: capsule.radius
-            blur: 8
-            offsetY: 2
-            color: Qt.rgba(0, 0, 0, 0.4)
-        }
-        Rectangle {
-            id: capsule
-            width: label.implicitWidth + 16
-            height: label.implicitHeight + 8
-            radius: height / 2
-            color: Theme.palette.surfaceHover
-            border.width: 0.5
-            border.color: Theme.palette.border
-            Text {
-                id: label
-                anchors.centerIn: parent
-                text: help.text
-                font: Theme.font.caption
-                color: Theme.palette.text
-                textFormat: Text.PlainText
+        // Made the first time the bubble is to show, then kept: an open island holds dozens of controls with help,
+        // and most bubbles are never shown.
+        Loader {
+            id: face
+            active: help.made
+            // The linter of this Qt cannot follow ids into a component.
+            // qmllint disable unqualified
+            sourceComponent: Item {
+                width: capsule.width
+                height: capsule.height
+                SoftShadow {
+                    anchors.fill: capsule
+                    anchors.margins: -spread
+                    radius: capsule.radius
+                    blur: 8
+                    offsetY: 2
+                    color: Qt.rgba(0, 0, 0, 0.4)
+                }
+                Rectangle {
+                    id: capsule
+                    width: label.implicitWidth + 16
+                    height: label.implicitHeight + 8
+                    radius: height / 2
+                    color: Theme.palette.surfaceHover
+                    border.width: 0.5
+                    border.color: Theme.palette.border
+                    Text {
+                        id: label
+                        anchors.centerIn: parent
+                        text: help.text
+                        font: Theme.font.caption
+                        color: Theme.palette.text
+                        textFormat: Text.PlainText
+                    }
+                }
             }
+            // qmllint enable unqualified
         }
     }
 }

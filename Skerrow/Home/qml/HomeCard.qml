@@ -75,33 +75,42 @@ Item {
         }
     }
 
-    IslandCard {
-        objectName: "homeCardGlyph"
+    // Made only while the card is shown in a cell too small for its content (a cell not laid out yet has no
+    // size): most cards never show it.
+    Loader {
         anchors.fill: parent
-        visible: card.glyph
-        Accessible.role: Accessible.StaticText
-        Accessible.name: card.cardSlot ? card.cardSlot.title : ""
+        // From the sizes themselves: `glyph` may not have followed a size that has just changed.
+        active: card.visible && card.width > 0 && card.height > 0
+                && (card.width < card.leastWidth || card.height < card.leastHeight)
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: IslandCard {
+            objectName: "homeCardGlyph"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: card.cardSlot ? card.cardSlot.title : ""
 
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 8
-            spacing: 4
-            SymbolIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: card.cardSlot ? card.cardSlot.symbol : ""
-                pointSize: Theme.font.iconL.pixelSize
-                color: Theme.palette.text2
-            }
-            WordsText {
-                width: parent.width
-                visible: fits && card.height >= 64
-                horizontalAlignment: Text.AlignHCenter
-                text: card.cardSlot ? card.cardSlot.title : ""
-                font: Theme.font.caption
-                color: Theme.palette.text2
-                maximumLineCount: 2
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 8
+                spacing: 4
+                SymbolIcon {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: card.cardSlot ? card.cardSlot.symbol : ""
+                    pointSize: Theme.font.iconL.pixelSize
+                    color: Theme.palette.text2
+                }
+                WordsText {
+                    width: parent.width
+                    visible: fits && card.height >= 64
+                    horizontalAlignment: Text.AlignHCenter
+                    text: card.cardSlot ? card.cardSlot.title : ""
+                    font: Theme.font.caption
+                    color: Theme.palette.text2
+                    maximumLineCount: 2
+                }
             }
         }
+        // qmllint enable unqualified
     }
 
     DragHandler {

@@ -88,8 +88,11 @@ Item {
 
         HomeTopStrip {
             id: strip
+            // Shown by the model, not by the view's own visibility: the grid keeps its height while the open
+            // island is hidden, and is not laid out again at every open.
+            readonly property bool shown: view.home !== null && view.home.strip !== ""
             width: parent.width
-            visible: view.home !== null && view.home.strip !== ""
+            visible: shown
             home: view.home
         }
 
@@ -97,19 +100,25 @@ Item {
             id: gridArea
             objectName: "homeGrid"
             width: parent.width - (view.galleryShown ? gallery.width + 8 : 0)
-            height: parent.height - (strip.visible ? strip.height + parent.spacing : 0)
+            height: parent.height - (strip.shown ? strip.height + parent.spacing : 0)
 
-            IslandCard {
+            // Made only while Home has no card.
+            Loader {
                 objectName: "homeEmpty"
-                visible: view.home !== null && view.home.empty
+                active: view.home !== null && view.home.empty
                 width: parent.width
                 height: parent.height
-                EmptyState {
-                    anchors.fill: parent
-                    icon: "moon.stars"
-                    title: view.home ? view.home.emptyTitle : ""
-                    message: view.home ? view.home.emptyMessage : ""
+                // The linter of this Qt cannot follow ids into a component.
+                // qmllint disable unqualified
+                sourceComponent: IslandCard {
+                    EmptyState {
+                        anchors.fill: parent
+                        icon: "moon.stars"
+                        title: view.home ? view.home.emptyTitle : ""
+                        message: view.home ? view.home.emptyMessage : ""
+                    }
                 }
+                // qmllint enable unqualified
             }
 
             // The cards follow the view's model and edit mode; the linter of this Qt cannot follow ids into a

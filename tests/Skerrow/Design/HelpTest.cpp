@@ -112,6 +112,8 @@ TEST_F(HelpBubbles, aBubbleShowsAfterThePointerRestsForTheWait)
     EXPECT_EQ(QQmlProperty(lower, QStringLiteral("Accessible.description"), qmlContext(lower)).read().toString(),
               QStringLiteral("Mais abaixo"));
 
+    EXPECT_EQ(bubble->width(), 0) << "nothing of it is made before it is to show";
+
     QElapsedTimer elapsed;
     QTest::mouseMove(&harness.window(), centre(lower));
     elapsed.start();
@@ -138,6 +140,7 @@ TEST_F(HelpBubbles, leavingEarlyShowsNothingAndKeepsNoGrace)
     QTest::mouseMove(&harness.window(), QPoint(390, 290));
     QTest::qWait(1600);
     EXPECT_FALSE(view.bubble("lowerHelp")->isVisible());
+    EXPECT_EQ(view.bubble("lowerHelp")->width(), 0) << "a passing pointer makes no bubble";
     EXPECT_TRUE(center().active().isEmpty());
     EXPECT_EQ(center().delayBeforeShowing(), 1800);
 }

@@ -146,6 +146,19 @@ TEST_F(NowViewTest, drawsEachCardAtItsCellsMeasuredFromTheSpace)
     EXPECT_FALSE(visible("homeTopStrip"));
 }
 
+TEST_F(NowViewTest, aCellTooSmallForItsContentShowsTheWidgetsSymbolAndOnlyThere)
+{
+    // Rows 71 points high: the calendar's list needs 80.
+    ASSERT_TRUE(show(740, 150));
+    ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_calendar").height() == (150.0 - 8) / 2; }));
+    auto glyphOf = [&](const char* card) { return find(item(card), QStringLiteral("homeCardGlyph")); };
+    ASSERT_TRUE(test::waitUntil([&] { return glyphOf("homeCard_calendar"); }));
+    EXPECT_TRUE(glyphOf("homeCard_calendar")->isVisible());
+    EXPECT_FALSE(glyphOf("homeCard_timer")) << "its content fits";
+    EXPECT_FALSE(glyphOf("homeCard_music"));
+    EXPECT_FALSE(glyphOf("homeCard_weather")) << "nor is it made for a card off the grid";
+}
+
 TEST_F(NowViewTest, theAgentsAndUsageCardsDrawTheModelsHomeCarries)
 {
     AgentsCardModel agents{[] {}};
@@ -443,6 +456,10 @@ TEST_F(NowViewTest, aLiveMeetingOrMissingAccessShowsTheStripButNotInEditMode)
     EXPECT_EQ(model.stripTitle(), "Em reunião · Revisão");
     EXPECT_EQ(model.stripDetail(), "acaba 10:30");
     EXPECT_LT(frameOf("homeCard_music").height(), 220 - 34) << "the grid gives the strip its row";
+    const double gridHeight = model.gridHeight();
+    root->setVisible(false);
+    EXPECT_EQ(model.gridHeight(), gridHeight) << "hidden, as the open island is while closed, it keeps its grid";
+    root->setVisible(true);
 
     EXPECT_EQ(model.stripDay(), "") << "the day belongs to the access strip";
 

@@ -586,11 +586,13 @@ TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
     QQuickItem* root = show("OpenContent", {}, 748, 240);
     ASSERT_TRUE(root);
     QQuickItem* panel = findItem(root, "askPanel");
+    EXPECT_FALSE(itemNamed(panel, "askInput")) << "made only once it is asked for";
     model.set("askOpen", true);
     ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
     model.set("askEnabled", false);
     EXPECT_FALSE(model.askOpen()) << "switching the assistant off closes its panel";
     ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
+    EXPECT_TRUE(itemNamed(panel, "askInput")) << "and kept for the next time";
     model.set("askEnabled", true);
     EXPECT_FALSE(model.askOpen()) << "and switching it on opens nothing";
 }
@@ -602,6 +604,7 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
     QQuickItem* slot = findItem(root, "footerSlot");
     QQuickItem* status = findItem(root, "statusFooter");
     EXPECT_EQ(slot->height(), 0) << "nothing to show";
+    EXPECT_FALSE(itemNamed(status, "miniPlayer")) << "nor made before it shows";
 
     model.set("nowPlaying", QVariantMap{{"title", "Águas de Março"}, {"artist", "Elis"}, {"playing", true}});
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32 && status->opacity() == 1; }));

@@ -11,12 +11,19 @@ Item {
     implicitHeight: showing ? content.implicitHeight : 0
     visible: showing
 
-    OneTimeCodeBannerContent {
+    // Made only while a code shows: most open islands have none.
+    Loader {
         id: content
         width: root.width
-        code: root.otp ? root.otp.code : ""
-        copied: root.otp ? root.otp.copied : false
-        onCopy: root.otp.copy()
-        onDismiss: root.otp.dismiss()
+        active: root.showing
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: OneTimeCodeBannerContent {
+            code: root.otp ? root.otp.code : ""
+            copied: root.otp ? root.otp.copied : false
+            onCopy: root.otp.copy()
+            onDismiss: root.otp.dismiss()
+        }
+        // qmllint enable unqualified
     }
 }

@@ -20,11 +20,18 @@ Item {
     // The checklist gives way to Home's content with the settle motion.
     onBranchChanged: if (branch === "now") settle.restart()
 
-    FirstOpenCard {
+    // Made only while it shows: a returning user never sees it.
+    Loader {
         objectName: "firstOpenCard"
-        visible: home.branch === "firstOpen"
+        active: home.branch === "firstOpen"
+        visible: active
         anchors.fill: parent
-        model: home.model
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: FirstOpenCard {
+            model: home.model
+        }
+        // qmllint enable unqualified
     }
     Column {
         visible: home.branch === "now"
@@ -73,7 +80,7 @@ Item {
         NowView {
             objectName: "nowView"
             width: parent.width
-            height: parent.height - (whatsNew.visible ? whatsNew.height + parent.spacing : 0)
+            height: parent.height - (whatsNew.height > 0 ? whatsNew.height + parent.spacing : 0)
             model: home.model
         }
     }

@@ -52,7 +52,7 @@ Item {
             id: pageSpace
             width: parent.width
             height: parent.height - banner.height - footerSlot.height
-                    - (banner.visible ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
+                    - (banner.showing ? column.spacing : 0) - (footerSlot.height > 0 ? column.spacing : 0)
 
             Item {
                 id: pageClip
@@ -141,22 +141,28 @@ Item {
             height: content.footer === "none" ? 0 : 32
             Behavior on height { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
 
-            StatusFooter {
+            // Each made the first time it shows, then kept, and faded out rather than hidden at once. The linter
+            // of this Qt cannot follow ids into a component.
+            // qmllint disable unqualified
+            MadeWhenWanted {
                 objectName: "statusFooter"
                 anchors.fill: parent
-                model: content.model
+                wanted: content.footer === "status"
                 visible: opacity > 0
                 opacity: content.footer === "status" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+                sourceComponent: StatusFooter { model: content.model }
             }
-            HomeEditFooter {
+            MadeWhenWanted {
                 objectName: "homeEditFooter"
                 anchors.fill: parent
-                model: content.model
+                wanted: content.footer === "homeEdit"
                 visible: opacity > 0
                 opacity: content.footer === "homeEdit" ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
+                sourceComponent: HomeEditFooter { model: content.model }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -168,19 +174,25 @@ Item {
         onLoaded: item.model = Qt.binding(() => content.model)
     }
 
-    AskIslandView {
+    // Made the first time it is asked for, then kept, and faded out rather than hidden at once: its text fields
+    // would otherwise be made, and their documents laid out, with every open island, most of which never show it.
+    MadeWhenWanted {
         objectName: "askPanel"
         anchors.top: parent.top
         anchors.right: parent.right
-        width: implicitWidth
-        height: implicitHeight
-        model: content.model
+        wanted: content.askShown
         visible: opacity > 0
         opacity: content.askShown ? 1 : 0
         scale: content.askShown || content.reduceMotion ? 1 : 0.92
         transformOrigin: Item.TopRight
         Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
         Behavior on scale { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
-        onClose: content.model.askOpen = false
+        // The linter of this Qt cannot follow ids into a component.
+        // qmllint disable unqualified
+        sourceComponent: AskIslandView {
+            model: content.model
+            onClose: content.model.askOpen = false
+        }
+        // qmllint enable unqualified
     }
 }

@@ -67,6 +67,7 @@ TEST_F(CodeBannerTest, copiesAndDismissesTheCodeOnShow)
     ASSERT_TRUE(root);
     EXPECT_FALSE(item("banner")->isVisible());
     EXPECT_EQ(item("page")->y(), 0) << "no code, no gap";
+    EXPECT_FALSE(root->findChild<QObject*>(QStringLiteral("codeText"))) << "and nothing of the banner made";
 
     service.start();
     ASSERT_TRUE(waitUntil([&] { return item("banner")->isVisible(); }));
