@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// What a HoverTip makes at its first show: the tip, over the HoverTip's own area.
+// What a HoverTip makes at its first show: the tip, over the HoverTip's own area, up while the HoverTip shows.
 Item {
-    property bool shown: false
     property string text: ""
 
-    ToolTip.visible: shown
+    ToolTip.visible: visible
     ToolTip.text: text
     ToolTip.delay: 600
 }

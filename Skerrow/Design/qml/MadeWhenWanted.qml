@@ -1,7 +1,7 @@
 import QtQuick
 
-// A view of the closed island made the first time it is wanted, then kept: an activity that never comes costs the
-// island's start nothing, and one that comes again shows at once. Shown only while wanted.
+// A view made the first time it is wanted, then kept: one that is never wanted costs the view's start nothing, and
+// one that is wanted again shows at once. Shown only while wanted.
 Loader {
     // The view shows now.
     property bool wanted: false
