@@ -9,8 +9,19 @@ set(BRIMLET_MAINTAINER "Brimlet <brimlet@brimlet.example>" CACHE STRING "The Deb
 # The programs side by side: the app writes the helper's path beside its own into the agents' hooks, so an
 # installed app names the installed helper. The QML and its plugins are inside the app.
 install(TARGETS brimlet brimlet-hook RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# They load no library of their own: the Qt setup's search path beside the program has nothing to find.
+# They link no library of their own: the Qt setup's search path beside the program has nothing to find.
 set_target_properties(brimlet brimlet-hook PROPERTIES INSTALL_RPATH "")
+
+# The app's own modules, opened at first use (ImageMetadata), in a folder of its own under the libraries, found from
+# the program's folder: the build tree keeps them at the same place beside its programs.
+set(BRIMLET_MODULE_DIR "${CMAKE_INSTALL_LIBDIR}/brimlet")
+file(RELATIVE_PATH modules_from_program "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${BRIMLET_MODULE_DIR}")
+set_target_properties(brimlet-exif PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/${BRIMLET_MODULE_DIR}"
+  INSTALL_RPATH "")
+install(TARGETS brimlet-exif LIBRARY DESTINATION "${BRIMLET_MODULE_DIR}")
+set_source_files_properties(Skerrow/Platform/ImageMetadata.cpp TARGET_DIRECTORY SkerrowPlatform PROPERTIES
+  COMPILE_DEFINITIONS "BRIMLET_MODULES_FROM_PROGRAM=\"${modules_from_program}\"")
 
 # The app finds its documents from its own folder: the same relative path holds in the build tree, which keeps
 # copies there, and under every prefix.

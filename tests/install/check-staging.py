@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Installs the build into a staging root, as a package would, and checks what a user's desktop reads there: the
-two programs (their --help and --version, with no display; the app naming Qt's libraries first), the menu entry,
-the icons, the AppStream metadata, the manual pages and the documents; and that the package depends on every Qt
-QML module the views import.
-check-staging.py <cmake> <build dir> <installed prefix> <source dir>."""
+two programs (their --help and --version, with no display; the app naming Qt's libraries first and never
+libexiv2, which only the module it opens at first use loads), the menu entry, the icons, the AppStream metadata,
+the manual pages and the documents; and that the package depends on every Qt QML module the views import.
+check-staging.py <cmake> <build dir> <installed prefix> <source dir> <the build's metadata module>."""
 
 import configparser
 import gzip
@@ -30,14 +30,18 @@ def run(*args, **kwargs):
 
 
 def main():
-    cmake, build, prefix, source = sys.argv[1:5]
+    cmake, build, prefix, source, built_module = sys.argv[1:6]
     stage = tempfile.mkdtemp(prefix="brimlet-stage-", dir="/tmp")
     try:
         installed = run(cmake, "--install", build, env={**os.environ, "DESTDIR": stage})
         if not check(installed.returncode == 0, f"cmake --install failed: {installed.stderr}"):
             return
         root = stage + prefix
+        # The app finds its module from its own folder by the path the build tree keeps.
+        module = os.path.relpath(os.path.join(root, "bin", os.path.relpath(built_module, os.path.join(build, "bin"))),
+                                 root)
         expected = {
+            module,
             "bin/brimlet", "bin/brimlet-hook",
             f"share/applications/{APP_ID}.desktop",
             f"share/metainfo/{APP_ID}.metainfo.xml",
@@ -56,6 +60,7 @@ def main():
         check(found == expected, f"installed files differ: missing {sorted(expected - found)}, "
                                  f"unexpected {sorted(found - expected)}")
         options = programs(root)
+        metadata_module(root, module)
         entry(root)
         icons(root)
         metainfo(root)
@@ -91,12 +96,27 @@ def programs(root):
 
 def check_qt_named_first(path):
     """The loader searches the libraries in the order the program names them: Qt's, where most symbols are, first."""
-    dynamic = run("readelf", "--dynamic", path)
-    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic.stdout)
     # A sanitizer's runtime has to come before everything else.
-    needed = [name for name in needed if not re.match(r"lib[a-z]*san\.so", name)]
+    names = [name for name in needed(path) if not re.match(r"lib[a-z]*san\.so", name)]
     first = ["libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Qml.so.6", "libQt6Quick.so.6"]
-    check(needed[:4] == first, f"brimlet names {needed[:6]} first, not {first}")
+    check(names[:4] == first, f"brimlet names {names[:6]} first, not {first}")
+
+
+def needed(path):
+    """The libraries a binary names in its dynamic section, in order."""
+    dynamic = run("readelf", "--dynamic", path)
+    return re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", dynamic.stdout)
+
+
+def metadata_module(root, module):
+    """libexiv2 is loaded by the metadata module, which the app opens at first use, and by nothing the app links:
+    linked, it costs every start its loading and symbol bindings."""
+    app = run("ldd", os.path.join(root, "bin", "brimlet"))
+    check(app.returncode == 0 and "libexiv2" not in app.stdout, f"brimlet loads libexiv2 at start: {app.stdout}")
+    path = os.path.join(root, module)
+    check(any(name.startswith("libexiv2.so") for name in needed(path)), f"{module} does not link libexiv2")
+    resolved = run("ldd", path)
+    check(resolved.returncode == 0 and "not found" not in resolved.stdout, f"{module}: {resolved.stdout}")
 
 
 def entry(root):

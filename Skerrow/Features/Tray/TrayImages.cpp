@@ -1,15 +1,12 @@
 #include "Skerrow/Features/Tray/TrayImages.h"
 
+#include "Skerrow/Platform/ImageMetadata.h"
 #include "SkerrowKit/Features/Tray/FileNaming.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-
-#include <exiv2/exiv2.hpp>
-
-#include <mutex>
 
 namespace skerrow::TrayImages {
 namespace {
@@ -50,12 +47,6 @@ std::optional<Loaded> loadHeic(const std::string& path, bool upright, int maxSid
     (void)upright;
     if (image.isNull()) return std::nullopt;
     return Loaded{std::move(image), Type::heic};
-}
-
-void initialiseExiv2()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Exiv2::XmpParser::initialize(); });
 }
 
 }  // namespace
@@ -124,54 +115,11 @@ bool write(const QImage& image, const std::string& path, Type type, int quality,
     return result.finishedInLimits() && result.exitCode == 0;
 }
 
-bool hasLocation(const std::string& path)
-{
-    initialiseExiv2();
-    try {
-        auto image = Exiv2::ImageFactory::open(path);
-        image->readMetadata();
-        for (const auto& datum : image->exifData()) {
-            if (datum.groupName() == "GPSInfo") return true;
-        }
-        for (const auto& datum : image->xmpData()) {
-            if (datum.key().rfind("Xmp.exif.GPS", 0) == 0) return true;
-        }
-    } catch (...) {
-    }
-    return false;
-}
+bool hasLocation(const std::string& path) { return ImageMetadata::installed().hasLocation(path); }
 
 void copyMetadata(const std::string& source, const std::string& written, bool keepLocation, bool upright)
 {
-    initialiseExiv2();
-    try {
-        auto from = Exiv2::ImageFactory::open(source);
-        from->readMetadata();
-        Exiv2::ExifData exif = from->exifData();
-        Exiv2::XmpData xmp = from->xmpData();
-        if (!keepLocation) {
-            for (auto it = exif.begin(); it != exif.end();) it = it->groupName() == "GPSInfo" ? exif.erase(it) : ++it;
-            for (auto it = xmp.begin(); it != xmp.end();) {
-                it = it->key().rfind("Xmp.exif.GPS", 0) == 0 ? xmp.erase(it) : ++it;
-            }
-        }
-        if (upright) {
-            if (!exif.empty()) exif["Exif.Image.Orientation"] = static_cast<std::uint16_t>(1);
-            for (const char* key : {"Exif.Photo.PixelXDimension", "Exif.Photo.PixelYDimension"}) {
-                if (const auto found = exif.findKey(Exiv2::ExifKey(key)); found != exif.end()) exif.erase(found);
-            }
-            if (const auto found = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation")); found != xmp.end()) {
-                xmp.erase(found);
-            }
-        }
-        auto to = Exiv2::ImageFactory::open(written);
-        to->readMetadata();
-        to->setExifData(exif);
-        to->setIptcData(from->iptcData());
-        to->setXmpData(xmp);
-        to->writeMetadata();
-    } catch (...) {
-    }
+    ImageMetadata::installed().copy(source, written, keepLocation, upright);
 }
 
 }  // namespace skerrow::TrayImages

@@ -10,7 +10,7 @@
 namespace skerrow {
 
 /// Pictures read and written for the tray's conversions and compression: Qt's codecs, HEIC through libheif's
-/// own programs, and the metadata carried over with libexiv2. Blocking: off the main thread.
+/// own programs, and the metadata carried over by `ImageMetadata`. Blocking: off the main thread.
 namespace TrayImages {
 
 enum class Type { jpeg, png, heic, other };
