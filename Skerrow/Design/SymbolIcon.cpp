@@ -1,6 +1,6 @@
 #include "Skerrow/Design/SymbolIcon.h"
 
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QIcon>
@@ -11,8 +11,12 @@
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
+#include <cstring>
 #include <future>
 #include <optional>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace skerrow {
 
@@ -224,22 +228,51 @@ ThemeSearch themeSearch()
     return search;
 }
 
-/// Every SVG of the themes searched by file name, the user's theme first.
-QHash<QString, QString> themeFiles(const ThemeSearch& search)
+enum class Entry { file, folder, other };
+
+/// What a folder's entry is: a link to a file counts as the file, a link to a folder is not walked into.
+Entry kindOf(const dirent& entry, const QByteArray& path)
 {
-    QHash<QString, QString> files;
-    for (const QString& theme : search.themes) {
-        for (const QString& base : search.bases) {
-            QDirIterator it(base + QLatin1Char('/') + theme, {QStringLiteral("*.svg")}, QDir::Files,
-                            QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QFileInfo info(it.next());
-                if (!files.contains(info.completeBaseName())) files.insert(info.completeBaseName(), info.filePath());
-            }
-        }
+    unsigned char type = entry.d_type;
+    struct stat status {};
+    if (type == DT_UNKNOWN) {
+        if (::lstat(path.constData(), &status) != 0) return Entry::other;
+        type = S_ISLNK(status.st_mode)   ? DT_LNK
+               : S_ISDIR(status.st_mode) ? DT_DIR
+               : S_ISREG(status.st_mode) ? DT_REG
+                                         : 0;
     }
-    return files;
+    if (type == DT_REG) return Entry::file;
+    if (type == DT_DIR) return Entry::folder;
+    if (type != DT_LNK || ::stat(path.constData(), &status) != 0) return Entry::other;
+    return S_ISREG(status.st_mode) ? Entry::file : Entry::other;
 }
+
+/// Adds every SVG under the folder, and its subfolders as they come, by file name; a name found before keeps its
+/// file. Read with the system's own calls: a theme holds hundreds of folders, and Qt's iterator asks about each
+/// entry again, at three times the cost.
+void addDrawings(const QByteArray& folder, QHash<QString, QString>& files)
+{
+    DIR* listing = ::opendir(folder.constData());
+    if (!listing) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.') continue;
+        const QByteArray path = folder + '/' + name;
+        const Entry kind = kindOf(*entry, path);
+        if (kind == Entry::folder) {
+            addDrawings(path, files);
+            continue;
+        }
+        const std::size_t length = std::strlen(name);
+        if (kind != Entry::file || length <= 4 || std::strcmp(name + length - 4, ".svg") != 0) continue;
+        const QString drawing = QFile::decodeName(QByteArray(name, qsizetype(length - 4)));
+        if (!files.contains(drawing)) files.insert(drawing, QFile::decodeName(path));
+    }
+    ::closedir(listing);
+}
+
+QHash<QString, QString> themeFiles(const ThemeSearch& search) { return drawingsIn(search.themes, search.bases); }
 
 /// The themes' files, once found, and the search begun ahead of the first symbol.
 struct Found {
@@ -259,6 +292,15 @@ Found& found()
 QString themeIconName(const QString& symbol) { return table().value(symbol); }
 
 QStringList mappedNames() { return table().keys(); }
+
+QHash<QString, QString> drawingsIn(const QStringList& themes, const QStringList& bases)
+{
+    QHash<QString, QString> files;
+    for (const QString& theme : themes) {
+        for (const QString& base : bases) addDrawings(QFile::encodeName(base + QLatin1Char('/') + theme), files);
+    }
+    return files;
+}
 
 QString file(const QString& symbol)
 {

@@ -3,6 +3,7 @@
 #include "Skerrow/Design/ShownPaintedItem.h"
 
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +19,9 @@ QString themeIconName(const QString& symbol);
 QString file(const QString& symbol);
 /// Every symbol name the table maps.
 QStringList mappedNames();
+/// Every SVG in the themes' folders under each base folder, by file name without ".svg": the first theme, then the
+/// first base, keeps a name; links to files count, links to folders are not followed.
+QHash<QString, QString> drawingsIn(const QStringList& themes, const QStringList& bases);
 /// Begins reading the icon themes' folders on a thread of its own, so the first symbol drawn does not wait for
 /// it on the main thread. Called once the application exists.
 void startFinding();

@@ -1,7 +1,10 @@
 #include "Skerrow/Design/SymbolIcon.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -50,4 +53,40 @@ Item {
     // The star in its colour; the placeholder's ring in its own.
     EXPECT_GT(red, 200);
     EXPECT_GT(green, 30);
+}
+
+TEST(Symbols, theThemesDrawingsAreFoundByNameTheFirstThemeAndFolderFirst)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString base = root.path() + "/icons", other = root.path() + "/more-icons";
+    const auto make = [](const QString& path, const QByteArray& bytes = "<svg/>") {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    make(base + "/User/16x16/actions/pick.svg");
+    make(base + "/User/scalable/deep/down/nested-symbolic.svg");
+    make(base + "/User/16x16/actions/raster.png");
+    make(other + "/User/scalable/pick.svg");
+    make(other + "/User/scalable/only-here.svg");
+    make(base + "/Fallback/pick.svg");
+    make(base + "/Fallback/fallback-only.svg");
+    make(root.path() + "/elsewhere/outside.svg");
+    QDir().mkpath(base + "/User/folder.svg");
+    ASSERT_TRUE(QFile::link(root.path() + "/elsewhere/outside.svg", base + "/User/linked.svg"));
+    ASSERT_TRUE(QFile::link(root.path() + "/elsewhere", base + "/User/linked-folder"));
+    ASSERT_TRUE(QFile::link(root.path() + "/nowhere.svg", base + "/User/dangling.svg"));
+
+    const QHash<QString, QString> found = Symbols::drawingsIn({"User", "Fallback", "Missing"},
+                                                              {base, other, root.path() + "/no-such-base"});
+    const QHash<QString, QString> expected = {
+        {"pick", base + "/User/16x16/actions/pick.svg"},  // the first folder of the first theme
+        {"nested-symbolic", base + "/User/scalable/deep/down/nested-symbolic.svg"},
+        {"only-here", other + "/User/scalable/only-here.svg"},
+        {"fallback-only", base + "/Fallback/fallback-only.svg"},
+        {"linked", base + "/User/linked.svg"},  // a link to a file counts; one to a folder is not followed
+    };
+    EXPECT_EQ(found, expected);
 }
