@@ -8,6 +8,8 @@ namespace skerrow {
 
 HeapTrim::HeapTrim(Scheduling& scheduler, std::function<void()> trim) : m_scheduler(scheduler), m_trim(std::move(trim))
 {
+    // The island starts closed, and the start leaves the heap as full of freed memory as a visit to a page.
+    setOpen(false);
 }
 
 HeapTrim::~HeapTrim()

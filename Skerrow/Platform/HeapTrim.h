@@ -13,7 +13,8 @@ public:
     /// Seconds the island stays closed before the heap is trimmed.
     static constexpr double delay = 5;
 
-    /// `trim` gives the free memory back; by default the C library's own trim.
+    /// `trim` gives the free memory back; by default the C library's own trim. The island starts closed: unless
+    /// it opens first, the heap is trimmed `delay` seconds after this is made.
     explicit HeapTrim(Scheduling& scheduler, std::function<void()> trim = defaultTrim);
     ~HeapTrim();
     HeapTrim(const HeapTrim&) = delete;

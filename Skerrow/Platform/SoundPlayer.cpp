@@ -2,6 +2,8 @@
 
 #include <pulse/simple.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,10 +21,11 @@ std::uint32_t readLE(const std::vector<std::uint8_t>& data, std::size_t offset, 
 
 }  // namespace
 
-PulseSoundPlayer::PulseSoundPlayer() : m_worker([this] { run(); }) {}
+PulseSoundPlayer::PulseSoundPlayer() = default;
 
 PulseSoundPlayer::~PulseSoundPlayer()
 {
+    if (!m_worker.joinable()) return;
     {
         const std::lock_guard lock(m_mutex);
         m_quit = true;
@@ -37,11 +40,14 @@ void PulseSoundPlayer::play(std::vector<std::uint8_t> wav)
         const std::lock_guard lock(m_mutex);
         m_next = std::move(wav);
     }
+    // Many runs play nothing: the worker starts with the first sound.
+    if (!m_worker.joinable()) m_worker = std::thread([this] { run(); });
     m_wake.notify_one();
 }
 
 void PulseSoundPlayer::run()
 {
+    pthread_setname_np(pthread_self(), "brimlet.sound");
     for (;;) {
         std::vector<std::uint8_t> wav;
         {

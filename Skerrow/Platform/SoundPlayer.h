@@ -11,7 +11,8 @@ namespace skerrow {
 
 /// Plays a 16-bit PCM WAV file image through the desktop's PulseAudio server (PipeWire's too), one sound at a
 /// time: a new sound stops the one before. Each sound is its own playback stream, there only while it plays.
-/// Without a server nothing plays and nothing is said.
+/// Without a server nothing plays and nothing is said. Sounds play on a worker thread the first one starts; `play`
+/// is called from one thread.
 class PulseSoundPlayer {
 public:
     PulseSoundPlayer();

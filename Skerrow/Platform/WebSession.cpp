@@ -171,17 +171,23 @@ WebSession::WebSession(Configuration configuration) : m_configuration(std::move(
     m_transfers->moveToThread(&m_thread);
     QObject::connect(&m_thread, &QThread::finished, m_transfers, &QObject::deleteLater);
     m_thread.setObjectName(QStringLiteral("brimlet.web"));
-    m_thread.start();
 }
 
 WebSession::~WebSession()
 {
+    // A session never sent through has no thread to end its transfers object.
+    if (!m_thread.isRunning()) {
+        delete m_transfers;
+        return;
+    }
     m_thread.quit();
     m_thread.wait();
 }
 
 void WebSession::send(const HttpRequest& request, QObject* context, std::function<void(const Result&)> done)
 {
+    // Most sessions wait long for their first request, some for ever: the thread starts with it.
+    if (!m_thread.isRunning()) m_thread.start();
     QPointer<QObject> caller(context);
     QObject* home = &m_home;
     auto finished = [home, caller, done = std::move(done)](const Result& result) {

@@ -19,8 +19,8 @@
 namespace skerrow {
 
 /// The app's HTTPS client, in place of an ephemeral URL session: no cookies, no cache, and a redirect is never
-/// followed (its own reply ends the request). Transfers run on a thread of the session's own and their replies'
-/// bodies are read there, kept only up to the request's limit, so a slow, huge or silent server never holds up
+/// followed (its own reply ends the request). Transfers run on a thread of the session's own, started by the first
+/// request, and their replies' bodies are read there, kept only up to the request's limit, so a slow, huge or silent server never holds up
 /// the main thread nor fills memory.
 class WebSession {
 public:

@@ -43,14 +43,20 @@ X11ClipboardPaste::X11ClipboardPaste(std::chrono::milliseconds answerTime, QObje
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     // Every text field would ask the new owner, on the main connection, whether it holds text.
     QGuiApplication::clipboard()->blockSignals(true);
-    m_thread = std::make_unique<std::thread>([this] { run(); });
+    m_active = true;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 X11ClipboardPaste::~X11ClipboardPaste()
 {
-    if (!m_thread) return;
+    if (!m_active) return;
     QGuiApplication::clipboard()->blockSignals(false);
+    if (m_thread) stopReading();
+    for (int fd : m_wake) ::close(fd);
+}
+
+void X11ClipboardPaste::stopReading()
+{
     {
         const std::lock_guard lock(m_lock);
         m_stopping = true;
@@ -60,7 +66,6 @@ X11ClipboardPaste::~X11ClipboardPaste()
     // Cuts a wait for an owner short, so the join is immediate.
     [[maybe_unused]] const ssize_t written = ::write(m_wake[1], &byte, 1);
     m_thread->join();
-    for (int fd : m_wake) ::close(fd);
 }
 
 bool X11ClipboardPaste::eventFilter(QObject* watched, QEvent* event)
@@ -90,6 +95,8 @@ bool X11ClipboardPaste::take(QObject* field, Source source)
         m_requests.push_back({++m_nextID, source});
         m_fields[m_nextID] = field;
     }
+    // Most runs never paste another program's text: the reading thread starts with the first such paste.
+    if (!m_thread) m_thread = std::make_unique<std::thread>([this] { run(); });
     m_wanted.notify_one();
     return true;
 }

@@ -19,9 +19,9 @@ namespace skerrow {
 /// connection would have each text field ask that owner whether it holds text, and a paste would wait for the
 /// owner there too, up to five seconds a request for one that never answers. Here the application clipboard's
 /// change signals stay quiet, and a paste (the paste keys in a text field, or the middle button there for the
-/// primary selection) of another program's text is read on a connection and thread of this class's own, each
-/// answer within `answerTime`, and typed into the field when it comes. A paste of this process's own copy is
-/// left to Qt, which has it at hand. Nothing is done off the X11 platform.
+/// primary selection) of another program's text is read on a connection and thread of this class's own (started
+/// by the first such paste), each answer within `answerTime`, and typed into the field when it comes. A paste of
+/// this process's own copy is left to Qt, which has it at hand. Nothing is done off the X11 platform.
 class X11ClipboardPaste : public QObject {
     Q_OBJECT
 
@@ -45,6 +45,8 @@ private:
     /// Takes the paste into `field` when another program holds what it would paste.
     bool take(QObject* field, Source source);
     void run();
+    /// Ends the reading thread, cutting short a wait for an owner.
+    void stopReading();
     void deliver(std::uint64_t id, int outcome, const QString& text);
 
     std::chrono::milliseconds m_answerTime;
@@ -55,6 +57,8 @@ private:
     std::deque<Request> m_requests;
     bool m_stopping = false;
     int m_wake[2] = {-1, -1};
+    /// On X11, where the pastes of other programs' text are taken.
+    bool m_active = false;
     std::unique_ptr<std::thread> m_thread;
 };
 

@@ -59,6 +59,8 @@ std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 /// Whether a process has ended: it is gone, or only waits to be reaped by whoever adopted it.
 bool processEnded(int pid);
+/// The threads of this process that go by `name`.
+int threadsNamed(std::string_view name);
 
 bool equalJSON(std::string_view actual, std::string_view expected);
 

@@ -28,3 +28,16 @@ TEST(HeapTrim, trimsOnceTheIslandStayedClosedAndNotWhileItIsOpen)
     scheduler.advance(10 * HeapTrim::delay);
     EXPECT_EQ(trims, 1) << "once per close";
 }
+
+TEST(HeapTrim, trimsWhatTheStartLeftUnlessTheIslandOpensFirst)
+{
+    for (const bool opens : {false, true}) {
+        ManualScheduler scheduler;
+        int trims = 0;
+        HeapTrim trim(scheduler, [&] { ++trims; });
+        scheduler.advance(HeapTrim::delay - 1);
+        if (opens) trim.setOpen(true);
+        scheduler.advance(10 * HeapTrim::delay);
+        EXPECT_EQ(trims, opens ? 0 : 1) << "opens " << opens;
+    }
+}

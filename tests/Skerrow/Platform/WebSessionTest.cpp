@@ -24,6 +24,8 @@ HttpRequest post(std::string path = "/topic")
     return request;
 }
 
+constexpr std::string_view webThread = "brimlet.web";
+
 class WebSessionTest : public testing::Test {
 protected:
     void SetUp() override
@@ -82,6 +84,26 @@ TEST_F(WebSessionTest, sendsTheRequestAsItStandsAndReportsTheStatus)
         EXPECT_FALSE(answered->error) << status;
         EXPECT_EQ(answered->succeeded(), status == 204);
     }
+}
+
+TEST_F(WebSessionTest, theThreadStartsWithTheFirstRequestAndEndsWithTheSession)
+{
+    const int before = threadsNamed(webThread);
+    {
+        WebSession unused(reaching(server->origin()));
+        EXPECT_EQ(threadsNamed(webThread), before);
+    }
+    {
+        WebSession session(reaching(server->origin()));
+        const auto result = outcome(session, post());
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->succeeded());
+        EXPECT_EQ(threadsNamed(webThread), before + 1);
+        EXPECT_TRUE(outcome(session, post()));
+        EXPECT_EQ(threadsNamed(webThread), before + 1);
+    }
+    // The thread is done when the session is; the system reaps it a moment later.
+    EXPECT_TRUE(waitUntil([&] { return threadsNamed(webThread) == before; }));
 }
 
 TEST_F(WebSessionTest, aRedirectEndsTheRequestAndIsNeverFollowed)

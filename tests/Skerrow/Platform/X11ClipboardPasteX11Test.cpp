@@ -86,6 +86,7 @@ TEST_F(X11ClipboardPasteTest, aPasteWaitsForTheOwnerOffTheMainThreadAndLandsAsTy
 {
     // Answers are awaited long here: the test, not the clock, decides when the owner speaks.
     X11ClipboardPaste paste(std::chrono::minutes(1));
+    EXPECT_EQ(threadsNamed("clipboard-paste"), 0) << "the reading thread waits for a paste";
     auto& owner = own("colado de fora", {"--hold"});
     // The key returns while the owner holds its answer: nothing waited for it on this thread.
     QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
@@ -93,6 +94,7 @@ TEST_F(X11ClipboardPasteTest, aPasteWaitsForTheOwnerOffTheMainThreadAndLandsAsTy
     owner.write("fala\n");
     ASSERT_TRUE(waitUntil([&] { return line->property("text").toString() == "colado de fora"; }));
     EXPECT_EQ(window->property("edited").toString(), "colado de fora") << "as an edit of the user's";
+    EXPECT_EQ(threadsNamed("clipboard-paste"), 1);
 
     // Into the multi-line field, over its selection.
     area->setProperty("text", "antes DEPOIS");
