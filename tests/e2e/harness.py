@@ -308,6 +308,12 @@ class Screenshot:
         xs = [x for x in range(x_from, x_to) if self.dark(x, y)]
         return (xs[0], xs[-1]) if xs else None
 
+    def dark_column_extent(self, x, y_from=0, y_to=None):
+        """First and last dark row on column x."""
+        y_to = self.height if y_to is None else y_to
+        ys = [y for y in range(y_from, y_to) if self.dark(x, y)]
+        return (ys[0], ys[-1]) if ys else None
+
     def dark_depth(self, x):
         """Rows of dark pixels from the top on column x."""
         y = 0
