@@ -78,11 +78,13 @@ void OpenCloseSequence::openShell()
         assign(Field::contentVisible, true, IslandAnimation::fade);
         return;
     }
-    assign(Field::expanded, true, IslandAnimation::openSpring);
+    // Counted from the shell's opening, not from the end of the views' reaction to it, which can take longer
+    // than the delay itself; a close in that reaction cancels it.
     m_cancelStep = m_scheduler->schedule(contentDelay, m_liveness.guard([this] {
         m_cancelStep = nullptr;
         assign(Field::contentVisible, true, IslandAnimation::contentIn);
     }));
+    assign(Field::expanded, true, IslandAnimation::openSpring);
 }
 
 void OpenCloseSequence::assign(Field field, bool value, IslandAnimation animation)

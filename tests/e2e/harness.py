@@ -7,6 +7,7 @@ import re
 import resource
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -234,8 +235,26 @@ class App:
     def __enter__(self):
         return self
 
-    def __exit__(self, *exc):
-        self.close()
+    def __exit__(self, kind, error, trace):
+        try:
+            if kind is not None:
+                self.keep_evidence()
+        finally:
+            self.close()
+
+    def keep_evidence(self):
+        """On a failure, the app's log and the screen (the last screenshot a test looked at and the screen now) go
+        to a folder of their own that outlives the case, named on the standard error."""
+        folder = tempfile.mkdtemp(prefix="brimlet-e2e-failed-", dir=os.environ.get("BRIMLET_E2E_EVIDENCE", "/tmp"))
+        with self.lock:
+            lines = list(self.lines)
+        with open(os.path.join(folder, "log.txt"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        if Screenshot.last is not None:
+            subprocess.run(["convert", "ppm:-", os.path.join(folder, "last-screenshot.png")], input=Screenshot.last,
+                           timeout=30)
+        subprocess.run(["import", "-window", "root", os.path.join(folder, "screen.png")], timeout=30)
+        print(f"the app's log and the screen are kept in {folder}", file=sys.stderr)
 
 
 def geometry(window):
@@ -264,9 +283,13 @@ def pointer(x, y):
 class Screenshot:
     """The whole screen as RGB pixels."""
 
+    # The last one taken, as taken: kept with the log when a case fails.
+    last = None
+
     def __init__(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
                               capture_output=True, timeout=10).stdout
+        Screenshot.last = data
         parts = data.split(maxsplit=4)
         check(parts[0] == b"P6" and parts[3] == b"255", "unexpected screenshot format")
         self.width, self.height = int(parts[1]), int(parts[2])
@@ -284,6 +307,12 @@ class Screenshot:
         x_to = self.width if x_to is None else x_to
         xs = [x for x in range(x_from, x_to) if self.dark(x, y)]
         return (xs[0], xs[-1]) if xs else None
+
+    def dark_column_extent(self, x, y_from=0, y_to=None):
+        """First and last dark row on column x."""
+        y_to = self.height if y_to is None else y_to
+        ys = [y for y in range(y_from, y_to) if self.dark(x, y)]
+        return (ys[0], ys[-1]) if ys else None
 
     def dark_depth(self, x):
         """Rows of dark pixels from the top on column x."""

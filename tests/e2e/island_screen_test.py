@@ -100,9 +100,9 @@ def hover(binary):
         shown, _ = app.wait_log(r"^contentVisible=1$")
         near(shown - opened, 0.05, "pages after the shell")
         wait_shape(window, (0, 0, 780, 300), "open island")
-        # Its depth down the middle, clear of the tab pill, whose grey fill is not dark once it has faded in.
-        wait_drawn(lambda shot: shot.dark_extent(150, 500, 1400) == (570, 1349) and shot.dark_depth(960) == 300,
-                   "the open island drawn 780 × 300 at (570, 0)")
+        # Its top and bottom edges down the middle: the pages' text there is light once it has come in.
+        wait_drawn(lambda shot: shot.dark_extent(150, 500, 1400) == (570, 1349)
+                   and shot.dark_column_extent(960) == (0, 299), "the open island drawn 780 × 300 at (570, 0)")
         geometry_open = geometry(window)
         check(geometry_open == OPEN_PANEL, f"open, the window has the open size: {geometry_open}")
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +227,35 @@ TEST(OpenCloseSequence, theShellWaitsForThePanelDrawnAtItsOpenSize)
     EXPECT_EQ(s.phase(), "0 0 0 0");
     EXPECT_EQ(std::count_if(s.events.begin(), s.events.end(),
                             [](const std::string& e) { return e.rfind("expanded=1", 0) == 0; }),
+              0);
+}
+
+TEST(OpenCloseSequence, thePagesCountTheirDelayFromTheShellOpeningNotFromTheViewsReaction)
+{
+    // The views react to the shell opening before control comes back (on a loaded machine for longer than the
+    // pages' delay): the pages' step is already counting as they hear of it.
+    Sequence s;
+    std::vector<double> pendingAsTheViewsHear;
+    s.sequence.onAssign = [&](OpenCloseSequence::Field field, bool value, IslandAnimation) {
+        if (field == OpenCloseSequence::Field::expanded && value) pendingAsTheViewsHear = s.clock->deadlines();
+    };
+    s.sequence.setExpanded(true);
+    s.clock->advance(0.2);
+    EXPECT_TRUE(std::any_of(pendingAsTheViewsHear.begin(), pendingAsTheViewsHear.end(),
+                            [](double at) { return std::abs(at - OpenCloseSequence::contentDelay) < 1e-9; }));
+    EXPECT_EQ(s.phase(), "1 1 1 0");
+
+    // A close in that reaction: the pages never come in.
+    Sequence closed;
+    closed.sequence.onAssign = [&](OpenCloseSequence::Field field, bool value, IslandAnimation animation) {
+        closed.log(name(field) + "=" + (value ? "1" : "0") + name(animation));
+        if (field == OpenCloseSequence::Field::expanded && value) closed.sequence.setExpanded(false);
+    };
+    closed.sequence.setExpanded(true);
+    closed.clock->advance(2);
+    EXPECT_EQ(closed.phase(), "0 0 0 0");
+    EXPECT_EQ(std::count_if(closed.events.begin(), closed.events.end(),
+                            [](const std::string& e) { return e.rfind("contentVisible=1", 0) == 0; }),
               0);
 }
 
