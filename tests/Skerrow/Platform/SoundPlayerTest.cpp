@@ -24,5 +24,6 @@ TEST(PulseSoundPlayer, theWorkerStartsWithTheFirstSoundAndEndsWithThePlayer)
         player.play({4, 5, 6});
         EXPECT_TRUE(waitUntil([] { return threadsNamed(soundThread) == 1; }));
     }
-    EXPECT_EQ(threadsNamed(soundThread), 0);
+    // Joined when the player goes; the system reaps the thread a moment later.
+    EXPECT_TRUE(waitUntil([] { return threadsNamed(soundThread) == 0; }));
 }
