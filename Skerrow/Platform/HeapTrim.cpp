@@ -21,7 +21,17 @@ void HeapTrim::setOpen(bool open)
 {
     if (m_pending) std::exchange(m_pending, nullptr)();
     if (open) return;
-    m_pending = m_scheduler.schedule(delay, m_alive.guard([this] {
+    if (!collect) return trimIn(delay);
+    m_pending = m_scheduler.schedule(delay - settle, m_alive.guard([this] {
+        m_pending = nullptr;
+        collect();
+        trimIn(settle);
+    }));
+}
+
+void HeapTrim::trimIn(double seconds)
+{
+    m_pending = m_scheduler.schedule(seconds, m_alive.guard([this] {
         m_pending = nullptr;
         m_trim();
     }));

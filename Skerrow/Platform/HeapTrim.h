@@ -12,6 +12,9 @@ class HeapTrim {
 public:
     /// Seconds the island stays closed before the heap is trimmed.
     static constexpr double delay = 5;
+    /// Seconds from the collection to the trim: the objects the collection let go are deleted on a later turn
+    /// of the event loop.
+    static constexpr double settle = 1;
 
     /// `trim` gives the free memory back; by default the C library's own trim. The island starts closed: unless
     /// it opens first, the heap is trimmed `delay` seconds after this is made.
@@ -23,8 +26,13 @@ public:
     /// A close trims `delay` seconds later, unless the island opens again first.
     void setOpen(bool open);
 
+    /// Run before each trim: the script engine's collection, which frees into the heap what the pages that went
+    /// still held, so that the trim can give it back.
+    std::function<void()> collect;
+
 private:
     static void defaultTrim();
+    void trimIn(double seconds);
 
     Scheduling& m_scheduler;
     std::function<void()> m_trim;

@@ -33,6 +33,7 @@
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FileDialogs.h"
+#include "Skerrow/Platform/HeapTrim.h"
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/SoundPlayer.h"
@@ -71,6 +72,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -250,6 +252,9 @@ void AppDelegate::launch()
     m_panel->engine()->addImageProvider(QString::fromLatin1(ShortcutIcons::providerName), new ShortcutIconProvider);
     m_panel->engine()->addImageProvider(QString::fromLatin1(ThumbnailProvider::providerName), new ThumbnailProvider);
     m_panel->setSource(IslandPanel::viewSource());
+    m_services.heapTrim().collect = [engine = QPointer<QQmlEngine>(m_panel->engine())] {
+        if (engine) engine->collectGarbage();
+    };
 
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.

@@ -156,6 +156,8 @@ public:
     /// What the island's Sessions tab shows.
     SessionsPageModel& sessionsPage() { return *m_sessionsPage; }
     ShortcutsPageModel& shortcutsPage() { return *m_shortcutsPage; }
+    /// Gives the heap back once the island has stayed closed.
+    HeapTrim& heapTrim() { return *m_heapTrim; }
     HomeModel& home() { return *m_home; }
     /// The models of the Home cards that show the agents and their usage, fed from the services.
     ApprovalCardModel& approvalCard() { return *m_approvalCard; }

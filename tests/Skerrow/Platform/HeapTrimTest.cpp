@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace skerrow;
 using namespace skerrow::test;
 
@@ -40,4 +42,26 @@ TEST(HeapTrim, trimsWhatTheStartLeftUnlessTheIslandOpensFirst)
         scheduler.advance(10 * HeapTrim::delay);
         EXPECT_EQ(trims, opens ? 0 : 1) << "opens " << opens;
     }
+}
+
+TEST(HeapTrim, collectsTheScriptHeapAndTrimsOnceWhatItLetGoIsDeleted)
+{
+    ManualScheduler scheduler;
+    std::string steps;
+    HeapTrim trim(scheduler, [&] { steps += "trim "; });
+    trim.collect = [&] { steps += "collect "; };
+
+    trim.setOpen(false);
+    scheduler.advance(HeapTrim::delay - HeapTrim::settle - 0.5);
+    EXPECT_EQ(steps, "") << "nothing is collected while the island may open again";
+    scheduler.advance(0.5);
+    EXPECT_EQ(steps, "collect ") << "the objects let go are deleted on a later turn of the event loop";
+    scheduler.advance(HeapTrim::settle);
+    EXPECT_EQ(steps, "collect trim ") << "trimmed when a close without a collection would be";
+
+    trim.setOpen(false);
+    scheduler.advance(HeapTrim::delay - HeapTrim::settle);
+    trim.setOpen(true);
+    scheduler.advance(10 * HeapTrim::delay);
+    EXPECT_EQ(steps, "collect trim collect ") << "opened again before the trim";
 }
