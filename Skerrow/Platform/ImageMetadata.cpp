@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Support/SharedLibrary.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <filesystem>
@@ -10,12 +11,6 @@ namespace skerrow {
 namespace {
 
 Q_LOGGING_CATEGORY(metadataLog, "com.vardel.brimlet.tray", QtInfoMsg)
-
-std::string programFolder()
-{
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ std::string ImageMetadata::modulePath(std::string_view programFolder)
 const ImageMetadata& ImageMetadata::installed()
 {
     static const ImageMetadata opened = [] {
-        ImageMetadata metadata(modulePath(programFolder()));
+        ImageMetadata metadata(modulePath(QCoreApplication::applicationDirPath().toStdString()));
         if (!metadata.error().empty()) {
             qCWarning(metadataLog, "bandeja: %s", metadata.error().c_str());
         }

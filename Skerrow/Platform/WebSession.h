@@ -20,8 +20,8 @@ namespace skerrow {
 
 /// The app's HTTPS client, in place of an ephemeral URL session: no cookies, no cache, and a redirect is never
 /// followed (its own reply ends the request). Transfers run on a thread of the session's own, started by the first
-/// request, and their replies' bodies are read there, kept only up to the request's limit, so a slow, huge or silent server never holds up
-/// the main thread nor fills memory.
+/// request, and their replies' bodies are read there, kept only up to the request's limit, so a slow, huge or
+/// silent server never holds up the main thread nor fills memory.
 class WebSession {
 public:
     /// For tests only, which reach a server on this machine: every request goes to `origin` (scheme, host and
