@@ -21,10 +21,10 @@ void HeapTrim::setOpen(bool open)
 {
     if (m_pending) std::exchange(m_pending, nullptr)();
     if (open) return;
-    if (!collect) return trimIn(delay);
+    // `collect` is asked for when the wait ends: the start's close comes before the views that set it.
     m_pending = m_scheduler.schedule(delay - settle, m_alive.guard([this] {
         m_pending = nullptr;
-        collect();
+        if (collect) collect();
         trimIn(settle);
     }));
 }

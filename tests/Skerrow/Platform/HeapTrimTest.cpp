@@ -65,3 +65,14 @@ TEST(HeapTrim, collectsTheScriptHeapAndTrimsOnceWhatItLetGoIsDeleted)
     scheduler.advance(10 * HeapTrim::delay);
     EXPECT_EQ(steps, "collect trim collect ") << "opened again before the trim";
 }
+
+TEST(HeapTrim, collectsBeforeTheStartsTrimWhatIsSetAfterIt)
+{
+    ManualScheduler scheduler;
+    std::string steps;
+    HeapTrim trim(scheduler, [&] { steps += "trim "; });
+    scheduler.advance(1);
+    trim.collect = [&] { steps += "collect "; };
+    scheduler.advance(10 * HeapTrim::delay);
+    EXPECT_EQ(steps, "collect trim ");
+}
