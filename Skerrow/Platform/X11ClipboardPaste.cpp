@@ -43,13 +43,13 @@ X11ClipboardPaste::X11ClipboardPaste(std::chrono::milliseconds answerTime, QObje
     if (::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0) return;
     // Every text field would ask the new owner, on the main connection, whether it holds text.
     QGuiApplication::clipboard()->blockSignals(true);
-    m_active = true;
     QCoreApplication::instance()->installEventFilter(this);
 }
 
 X11ClipboardPaste::~X11ClipboardPaste()
 {
-    if (!m_active) return;
+    // Off X11, or without the wake pipe, nothing was set up.
+    if (m_wake[0] < 0) return;
     QGuiApplication::clipboard()->blockSignals(false);
     if (m_thread) stopReading();
     for (int fd : m_wake) ::close(fd);

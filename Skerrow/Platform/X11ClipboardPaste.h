@@ -57,8 +57,6 @@ private:
     std::deque<Request> m_requests;
     bool m_stopping = false;
     int m_wake[2] = {-1, -1};
-    /// On X11, where the pastes of other programs' text are taken.
-    bool m_active = false;
     std::unique_ptr<std::thread> m_thread;
 };
 
