@@ -429,6 +429,8 @@ private:
     PollingState m_polling;
     bool m_concealed = false;
     bool m_awaitingPermission = false;
+    /// System permission prompts still running; the island's other holds (pop-ups, the teleprompter) do not count.
+    int m_permissionPrompts = 0;
     QTimer* m_dayTimer = nullptr;
     Liveness m_liveness;
 };
