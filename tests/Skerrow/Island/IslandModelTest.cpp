@@ -362,6 +362,27 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     EXPECT_EQ(model->property("whatsNewVersion").toString(), "");
 }
 
+TEST_F(IslandModelTest, theChecklistOpenedByItselfClosesWhenLeftAlone)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    model->reopenFirstOpen();
+    scheduler->advance(FirstOpenState::openAlone - 1);
+    EXPECT_TRUE(model->expanded());
+    scheduler->advance(2);
+    EXPECT_FALSE(model->expanded()) << "the pointer never came";
+
+    // The pointer that comes over it keeps it as long as it stays.
+    model->reopenFirstOpen();
+    scheduler->advance(1);
+    model->hoverChanged(true);
+    scheduler->advance(2 * FirstOpenState::openAlone);
+    EXPECT_TRUE(model->expanded());
+    model->hoverChanged(false);
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+}
+
 TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
 {
     const auto graph = makeGraph();
