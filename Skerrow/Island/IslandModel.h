@@ -308,7 +308,8 @@ public:
     bool touchMode() const override { return m_touchMode; }
     /// Whether the island's screen takes touch; set by the layout.
     void setTouchCapable(bool capable);
-    /// A left press in the island's window began; `isButtonDown` tells later whether it is still held.
+    /// A left press in the island's window began; `isButtonDown` tells later whether it is still held. In the
+    /// open island it also takes the keyboard.
     void pressBegan(std::function<bool()> isButtonDown);
     /// A left press ended, wherever the button was let go.
     void pressEnded();
