@@ -49,6 +49,16 @@ void IslandModel::hoverChanged(bool inside)
     if (hovering() != was) emit hoveringChanged(hovering());
 }
 
+void IslandModel::viewHoverChanged(bool inside)
+{
+    const bool lost = !inside && pointerOnIsland();
+    if (lost != m_viewLostPointer) {
+        qCDebug(islandLog, "pointer %s", lost ? "lost by the view over the island" : "found");
+        emit viewLostPointerChanged(m_viewLostPointer = lost);
+    }
+    if (!lost) hoverChanged(inside);
+}
+
 void IslandModel::setHovering(bool inside)
 {
     if (inside == hovering()) return;
