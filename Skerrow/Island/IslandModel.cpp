@@ -374,6 +374,7 @@ void IslandModel::setRingOn(bool on)
 
 void IslandModel::setAwaitingPermission(bool awaiting)
 {
+    if (awaiting != m_awaitingPermission) qCDebug(islandLog, "awaitingPermission=%d", awaiting);
     publish(this, m_awaitingPermission, awaiting, &IslandModel::awaitingPermissionChanged);
 }
 
