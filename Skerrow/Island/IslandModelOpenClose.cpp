@@ -51,7 +51,8 @@ void IslandModel::hoverChanged(bool inside)
 
 void IslandModel::viewHoverChanged(bool inside)
 {
-    const bool lost = !inside && pointerOnIsland();
+    // Only the open island's items come and go under a resting pointer; closing, the island leaves it itself.
+    const bool lost = !inside && m_intent->expanded() && pointerOnIsland();
     if (lost != m_viewLostPointer) {
         qCDebug(islandLog, "pointer %s", lost ? "lost by the view over the island" : "found");
         emit viewLostPointerChanged(m_viewLostPointer = lost);

@@ -319,4 +319,13 @@ TEST_F(IslandGesturesTest, aPointerTheViewLostOverTheIslandKeepsItOpenUntilItRea
     island->viewHoverChanged(false);
     scheduler->advance(HoverIntent::defaultCloseDelay);
     EXPECT_FALSE(island->expanded());
+
+    // Closing, the island shrinks from under the pointer: that exit is the island's own.
+    onIsland = true;
+    island->viewHoverChanged(true);
+    scheduler->advance(1);
+    island->intent().close();
+    island->viewHoverChanged(false);
+    EXPECT_FALSE(pointer.watchingMoves());
+    EXPECT_FALSE(island->hovering());
 }
