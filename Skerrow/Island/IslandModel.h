@@ -236,8 +236,6 @@ public:
     /// goes (the card of a request just answered, replaced by the next one): an exit that the pointer, still over
     /// the island, did not make is heard only once it leaves, as `viewLostPointerChanged` asks the pointer watch.
     Q_INVOKABLE void viewHoverChanged(bool inside);
-    /// The view lost the pointer while it is over the island, and nothing has heard of it since.
-    bool viewLostPointer() const { return m_viewLostPointer; }
     /// Whether the panel window is drawn at its open size; an open waits for it before the shell opens.
     void setPanelReady(std::function<bool()> ready);
     /// The panel window has been drawn at its open size.
@@ -437,6 +435,7 @@ private:
     PollingState m_polling;
     bool m_concealed = false;
     bool m_awaitingPermission = false;
+    /// The view lost the pointer while it is over the island, and nothing has heard of it since.
     bool m_viewLostPointer = false;
     /// System permission prompts still running; the island's other holds (pop-ups, the teleprompter) do not count.
     int m_permissionPrompts = 0;

@@ -274,7 +274,8 @@ def embedded():
     return None
 
 
-cases = {"hotkeys": hotkeys, "island": island_keys, "conflict": conflict, "answer": approve_and_deny, "links": links, "tray": tray}
+cases = {"hotkeys": hotkeys, "island": island_keys, "conflict": conflict, "answer": approve_and_deny, "links": links,
+         "tray": tray}
 try:
     cases[case]()
 except Failure as failure:
