@@ -38,7 +38,11 @@ PermissionDesk::PermissionDesk(Scheduling& scheduler, std::function<Date()> cloc
 {
 }
 
-PermissionDesk::~PermissionDesk() { cancel(m_expiryTimer); }
+PermissionDesk::~PermissionDesk()
+{
+    cancel(m_expiryTimer);
+    cancel(m_hiddenTimer);
+}
 
 bool PermissionDesk::take(const AgentHookEvent& event, std::optional<PendingPermission> request,
                           std::shared_ptr<HookResponder> responder)
@@ -98,6 +102,7 @@ void PermissionDesk::releaseAll()
     if (!m_queue.pending.empty()) m_unannounced = true;
     m_queue.pending.clear();
     cancel(m_expiryTimer);
+    cancel(m_hiddenTimer);
 }
 
 void PermissionDesk::answer(PermissionAnswer answer)
@@ -125,8 +130,23 @@ void PermissionDesk::setRequestsShown(bool shown)
 {
     if (shown == m_requestsShown) return;
     m_requestsShown = shown;
+    cancel(m_hiddenTimer);
     if (shown || m_unattended.empty()) return;
-    if (releaseRequests({m_unattended.begin(), m_unattended.end()})) publish();
+    // Not at once: an island that flickers, or comes back from another tab, shows them again in a moment.
+    m_hiddenTimer = m_scheduler.schedule(hiddenGrace, m_alive.guard([this] {
+        m_hiddenTimer = {};
+        releaseReadUnattended();
+    }));
+}
+
+void PermissionDesk::releaseReadUnattended()
+{
+    const Date now = m_clock();
+    std::vector<std::string> read;
+    for (const auto& id : m_unattended) {
+        if (m_showing.read(id, now)) read.push_back(id);
+    }
+    if (releaseRequests(read)) publish();
 }
 
 void PermissionDesk::releaseClosed(const std::shared_ptr<HookResponder>& responder)

@@ -25,14 +25,18 @@
 namespace skerrow {
 
 /// The agents' waiting permission requests, on the main thread. Each holds its helper's connection until the user
-/// answers, or until it is settled: answered in the terminal, its helper gone, held too long, no longer shown for
-/// a run nobody answers in its terminal, or the sessions switched off. The sessions service hands it every event.
+/// answers, or until it is settled: answered in the terminal, its helper gone, held too long, read and then no
+/// longer shown for a run nobody answers in its terminal, or the sessions switched off. The sessions service hands
+/// it every event.
 class PermissionDesk : public QObject {
     Q_OBJECT
 
 public:
     /// Seconds between two expiry ticks while requests wait.
     static constexpr TimeInterval expiryInterval = 5;
+    /// Seconds the island may stop showing the requests (a flicker, another tab visited) before a request that
+    /// nobody answers in its terminal, and that the user has read, goes back.
+    static constexpr TimeInterval hiddenGrace = 2;
 
     /// `scheduler` runs the expiry ticks; `clock` gives the current time.
     PermissionDesk(Scheduling& scheduler, std::function<Date()> clock, QObject* parent = nullptr);
@@ -61,8 +65,10 @@ public:
     void answer(PermissionAnswer answer);
 
     /// Whether the island shows the waiting requests where the user can answer them; false at first. A request of
-    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) waits only while they are shown:
-    /// otherwise it gets the empty reply at once, and hiding them hands back those still waiting.
+    /// a run that cannot ask in its terminal (`SessionOrigins::asksItsUser`) is taken only while they are shown:
+    /// otherwise it gets the empty reply at once. Once they are hidden for `hiddenGrace`, such a request goes back
+    /// if the user has read it (`ApprovalShowing::read`); one never read waits to be shown again, within the hold
+    /// time.
     void setRequestsShown(bool shown);
 
     /// Which request is on screen and since when, as the approval card tells it; the card's buttons and the approve
@@ -107,6 +113,8 @@ private:
     bool releaseRequests(const std::vector<std::string>& ids);
     void startExpiryTimer();
     void expire();
+    /// The requests hidden for the grace that nobody answers in the terminal go back, those the user read.
+    void releaseReadUnattended();
 
     Scheduling& m_scheduler;
     const std::function<Date()> m_clock;
@@ -123,6 +131,7 @@ private:
     /// How many were held when a turned-away request was last logged.
     std::optional<std::size_t> m_turnedAwayAt;
     CancelAction m_expiryTimer;
+    CancelAction m_hiddenTimer;
     std::optional<std::vector<PendingPermission>> m_fixture;
     /// Declared last: timer work sees a whole desk or nothing.
     Liveness m_alive;

@@ -161,6 +161,10 @@ IslandGestures::IslandGestures(Context context, QObject* parent)
     // The release of a press that began in the island may come anywhere.
     connect(&m_pointer, &GlobalPointer::released, this, [this] { m_model.pressEnded(); });
     connect(&m_pointer, &GlobalPointer::moved, this, [this](QPoint global) { pointerMoved(global); });
+    connect(&m_model, &IslandModel::viewLostPointerChanged, this, [this](bool lost) {
+        m_viewLostPointer = lost;
+        watchMoves();
+    });
 }
 
 IslandGestures::~IslandGestures() = default;
@@ -168,7 +172,13 @@ IslandGestures::~IslandGestures() = default;
 void IslandGestures::setPresenceOpened(bool opened)
 {
     m_presenceOpened = opened;
-    m_pointer.watchMoves(opened);
+    watchMoves();
+}
+
+void IslandGestures::watchMoves()
+{
+    const bool wanted = m_presenceOpened || m_viewLostPointer;
+    if (wanted != m_pointer.watchingMoves()) m_pointer.watchMoves(wanted);
 }
 
 bool IslandGestures::eventFilter(QObject* watched, QEvent* event)
@@ -255,10 +265,16 @@ bool IslandGestures::ownWindowAt(QPoint global) const
 void IslandGestures::pointerMoved(QPoint global)
 {
     // The panel's input shape keeps clicks outside the island going through, and the press of a drag holds the
-    // pointer for the panel until its release: what is left to watch is an island opened from another screen.
-    if (!m_presenceOpened) return;
+    // pointer for the panel until its release: what is left to watch is an island opened from another screen, and
+    // one whose view lost the pointer over it.
+    if (!m_presenceOpened && !m_viewLostPointer) return;
+    const int margin = m_presenceOpened ? presenceMargin : 0;
     const QRect island = m_panel.islandOnScreen();
-    if (island.adjusted(-presenceMargin, -presenceMargin, presenceMargin, presenceMargin).contains(global)) return;
+    if (island.adjusted(-margin, -margin, margin, margin).contains(global)) return;
+    if (!m_presenceOpened) {
+        m_model.viewHoverChanged(false);
+        return;
+    }
     setPresenceOpened(false);
     m_model.hoverChanged(false);
 }

@@ -24,7 +24,7 @@ class Preferences;
 /// The island's own pointer monitors: trackpad swipes over the panel go to the island's recognisers (and
 /// are swallowed when one of them owns the swipe), presses in the panel tell the hover intent that a press is
 /// held, a click in another application closes the open island, and while the island was opened from another
-/// screen's handle, leaving it closes it again.
+/// screen's handle, or its view lost the pointer resting over it, leaving it closes it again.
 class IslandGestures : public QObject {
     Q_OBJECT
 
@@ -64,6 +64,8 @@ private:
     void endSwipe();
     void pressedAnywhere(Qt::MouseButton button, QPoint global);
     void pointerMoved(QPoint global);
+    /// Moves are watched while the pointer's exit is not seen otherwise.
+    void watchMoves();
     /// One of the program's windows takes a press at this point.
     bool ownWindowAt(QPoint global) const;
 
@@ -76,6 +78,8 @@ private:
     const std::function<std::optional<TouchpadScroll>(qint64)> m_touchpad;
     std::unique_ptr<Target> m_target;
     bool m_presenceOpened = false;
+    /// The model's view lost the pointer over the island.
+    bool m_viewLostPointer = false;
     /// A swipe without device phases is running; its end is scheduled.
     CancelAction m_cancelSwipeEnd;
     QPointF m_lastLocation;

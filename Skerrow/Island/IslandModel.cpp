@@ -249,7 +249,8 @@ void IslandModel::reopenFirstOpen()
     setFirstOpen(FirstOpenState::Status::pending);
     setEditingHome(false);
     setTab(m_tabLayout.resolve(IslandTab::home));
-    m_intent->open();
+    // Nobody's pointer opened it: left alone it goes, as a click in another window closes it at once.
+    m_intent->openFor(FirstOpenState::openAlone, hovering());
 }
 
 void IslandModel::finishFirstOpen(bool completed)
@@ -373,6 +374,7 @@ void IslandModel::setRingOn(bool on)
 
 void IslandModel::setAwaitingPermission(bool awaiting)
 {
+    if (awaiting != m_awaitingPermission) qCDebug(islandLog, "awaitingPermission=%d", awaiting);
     publish(this, m_awaitingPermission, awaiting, &IslandModel::awaitingPermissionChanged);
 }
 

@@ -232,6 +232,10 @@ public:
     // Open and close.
     /// The pointer entered (true) or left the island.
     Q_INVOKABLE void hoverChanged(bool inside);
+    /// The island view's word on the pointer. Qt Quick drops the hover of a pointer at rest when the item under it
+    /// goes (the card of a request just answered, replaced by the next one): an exit that the pointer, still over
+    /// the island, did not make is heard only once it leaves, as `viewLostPointerChanged` asks the pointer watch.
+    Q_INVOKABLE void viewHoverChanged(bool inside);
     /// Whether the panel window is drawn at its open size; an open waits for it before the shell opens.
     void setPanelReady(std::function<bool()> ready);
     /// The panel window has been drawn at its open size.
@@ -308,7 +312,8 @@ public:
     bool touchMode() const override { return m_touchMode; }
     /// Whether the island's screen takes touch; set by the layout.
     void setTouchCapable(bool capable);
-    /// A left press in the island's window began; `isButtonDown` tells later whether it is still held.
+    /// A left press in the island's window began; `isButtonDown` tells later whether it is still held. In the
+    /// open island it also takes the keyboard.
     void pressBegan(std::function<bool()> isButtonDown);
     /// A left press ended, wherever the button was let go.
     void pressEnded();
@@ -322,6 +327,7 @@ public:
 signals:
     void panelOpenChanged(bool panelOpen);
     void hoveringChanged(bool hovering);
+    void viewLostPointerChanged(bool lost);
     void stripPanelChanged(bool stripPanel);
     void islandSizeChanged(const QString& size);
     void islandSizePanelChanged(const QString& size);
@@ -429,6 +435,10 @@ private:
     PollingState m_polling;
     bool m_concealed = false;
     bool m_awaitingPermission = false;
+    /// The view lost the pointer while it is over the island, and nothing has heard of it since.
+    bool m_viewLostPointer = false;
+    /// System permission prompts still running; the island's other holds (pop-ups, the teleprompter) do not count.
+    int m_permissionPrompts = 0;
     QTimer* m_dayTimer = nullptr;
     Liveness m_liveness;
 };

@@ -142,13 +142,15 @@ void IslandModel::connectActivities()
 void IslandModel::awaitPermission(PermissionGate::Body body)
 {
     m_intent->hold();
+    ++m_permissionPrompts;
     setAwaitingPermission(true);
     QPointer<IslandModel> model(this);
     QTimer::singleShot(0, this, [model, body = std::move(body)] {
         body([model] {
             if (!model) return;
             model->m_intent->release(model->hovering());
-            model->setAwaitingPermission(model->m_intent->holds() > 0);
+            // A pop-up still open holds the island too, but asks nothing of the user.
+            model->setAwaitingPermission(--model->m_permissionPrompts > 0);
         });
     });
 }

@@ -18,7 +18,10 @@ void IslandModel::setTabRubber(double rubber)
 void IslandModel::pressBegan(std::function<bool()> isButtonDown)
 {
     m_intent->isButtonDown = std::move(isButtonDown);
-    if (m_intent->expanded()) m_intent->beginDrag();
+    if (!m_intent->expanded()) return;
+    m_intent->beginDrag();
+    // A hover leaves the keyboard with the user's window; a click in the open island asks for it.
+    requestKeyboard(true);
 }
 
 void IslandModel::pressEnded()

@@ -49,6 +49,17 @@ void IslandModel::hoverChanged(bool inside)
     if (hovering() != was) emit hoveringChanged(hovering());
 }
 
+void IslandModel::viewHoverChanged(bool inside)
+{
+    // Only the open island's items come and go under a resting pointer; closing, the island leaves it itself.
+    const bool lost = !inside && m_intent->expanded() && pointerOnIsland();
+    if (lost != m_viewLostPointer) {
+        qCDebug(islandLog, "pointer %s", lost ? "lost by the view over the island" : "found");
+        emit viewLostPointerChanged(m_viewLostPointer = lost);
+    }
+    if (!lost) hoverChanged(inside);
+}
+
 void IslandModel::setHovering(bool inside)
 {
     if (inside == hovering()) return;

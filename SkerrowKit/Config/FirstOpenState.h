@@ -11,6 +11,8 @@ struct FirstOpenState {
 
     /// Text preference holding the status's case name.
     static constexpr std::string_view key = "firstOpenStatus";
+    /// Seconds that the island, opened on the card by itself, stays open while the pointer never comes over it.
+    static constexpr double openAlone = 15;
 
     Status status = Status::dismissed;
 

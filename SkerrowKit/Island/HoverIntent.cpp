@@ -52,6 +52,17 @@ void HoverIntent::open()
     becomeExpanded(true);
 }
 
+void HoverIntent::openFor(double seconds, bool hovering)
+{
+    open();
+    if (hovering || !closesOnExit || m_pinned || m_holds > 0 || m_dragging) return;
+    // The pointer's first move over the island, like every open, cancels it as a pending close.
+    m_cancelPending = m_scheduler->schedule(seconds, m_liveness.guard([this] {
+        m_cancelPending = nullptr;
+        becomeExpanded(false);
+    }));
+}
+
 void HoverIntent::close()
 {
     cancelPendingClose();

@@ -41,6 +41,9 @@ public:
     void hoverChanged(bool inside);
     /// Opens now, whatever the pointer does.
     void open();
+    /// Opens now for someone who did not ask (`hovering`: the pointer is over the island now): unless the pointer
+    /// is or comes over it, or it is held, pinned, pressed, opened or closed meanwhile, it closes after `seconds`.
+    void openFor(double seconds, bool hovering);
     /// Closes now; also unpins and ends a drag.
     void close();
     /// `hovering`: whether the pointer is over the island now.

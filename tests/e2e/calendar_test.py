@@ -160,9 +160,12 @@ def access():
         app.wait_log(r"^strip=calendarAccess$", timeout=30)
         shot("calendar-no-access")
         chooser = wait_for(lambda: click_allow(app), 30, "the folder chooser")
+        asked, _ = app.wait_log(r"^awaitingPermission=1$", timeout=30)
         type_folder(app, chooser, root)
         app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=30)
         app.wait_log(r"^strip=none$", timeout=30)
+        # The question is answered: the pill that said it waited goes, whatever else still holds the island.
+        app.wait_log(r"^awaitingPermission=0$", timeout=30, after=asked)
 
 
 def type_folder(app, chooser, path):

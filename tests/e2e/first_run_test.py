@@ -1,7 +1,7 @@
 """The first launches of the real brimlet on a private X server, each in a fresh temporary home: a new user gets the
 first-open checklist on Home a second after launch, a profile with a sign of earlier use does not, and both store
 what they decided. Started with nothing at all, the island opens by itself on the checklist, says on standard output
-where it is, and closes as it always does.
+where it is, and closes as it always does, or by itself when the pointer never comes.
     first_run_test.py <brimlet> <case> <screenshots>"""
 
 import json
@@ -78,6 +78,18 @@ def unasked():
         check(again.output() == "", f"a second start printed {again.output()!r}")
 
 
+def alone():
+    # Nobody comes to it: 780 by 300 over the user's windows, it goes by itself after its time, by the app's clock.
+    pointer(960, 700)
+    with App(brimlet, [], fresh=True) as app:
+        app.panel()
+        # Logged as the decision to open is taken; its 15 s count from there, to the log's millisecond.
+        opened, _ = app.wait_log(r"^panelOpen=1$", timeout=30)
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=90, after=opened)
+        check(closed - opened >= 14.99, f"closed {closed - opened:.3f} s after it opened")
+        check(not any(m.startswith("hover") for _, m in app.log()), "the pointer was over the island")
+
+
 def returning():
     # A sign of earlier use, even a switch turned off, or the tray's file.
     for preferences, files in (({"openOnHover": False, **LEGACY}, {}), (LEGACY, {"tray.json": "[]"})):
@@ -89,4 +101,4 @@ def returning():
             check(not set(LEGACY) & set(kept), f"legacy keys left: {kept}")
 
 
-{"fresh": fresh, "unasked": unasked, "returning": returning}[case]()
+{"fresh": fresh, "unasked": unasked, "alone": alone, "returning": returning}[case]()

@@ -8,17 +8,17 @@ import subprocess
 import sys
 import time
 
-from harness import ALLOW, App, Screenshot, check, pointer, run, wait_for
+from harness import ALLOW, App, Screenshot, check, pointer, run, settled, wait_for
 
 brimlet, case = sys.argv[1:3]
 # The first-open checklist would stand in for the grid.
 SEEN = {"firstOpenStatus": "dismissed"}
 
 
-def start(preferences=SEEN, args=()):
+def start(preferences=SEEN, args=(), logging=()):
     # Its own preferences only: a stored seen version would hide the release's card these cases lay out under.
-    app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"],
-              fresh=True)
+    app = App(brimlet, ["--abrir", "home", *args], preferences,
+              logging=["com.vardel.brimlet.home.debug=true", *logging], fresh=True)
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=30)
     return app
@@ -117,6 +117,48 @@ def unattended():
         answered_unattended(app, "alt+y", ALLOW, app.first_frame)
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
+
+
+# The approval card's pills on the open island on Home, at the height of their row: "No terminal" and "Permitir".
+TERMINAL = (570 + 16 + 380, 251)
+ALLOW_PILL = (570 + 16 + 610, 251)
+
+
+def click_armed(app, at, since):
+    """A click on a pill of the card shown since `since` (by the app's clock), once it has armed and its row of
+    pills is drawn at rest."""
+    pointer(*at)
+    wait_for(lambda: app.clock() > since + 0.8, 30, "the arm delay")
+    settled((570 + 16, at[1] - 16, 748, 32))
+    run("xdotool", "click", "1")
+
+
+def unattended_pair():
+    # Two print-mode runs ask at once on the open Home. The first is answered on the card with the pointer left
+    # where it clicked: the island stays open, and the second comes on the card, held until it is answered too.
+    with start(logging=["com.vardel.brimlet.sessions.debug=true"]) as app:
+        for first_pill, first_answer in ((ALLOW_PILL, ALLOW), (TERMINAL, "")):
+            since = app.clock()
+            first = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
+            shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=since)
+            second = app.ask("p_write_empty.Bash.json", entrypoint="sdk-cli")
+            app.wait_log(r"^sessions:.*bd1d6413-56c5-45dd-9d08-e24b71fcb5f8 waiting", timeout=30, after=since)
+            click_armed(app, first_pill, shown)
+            answered, _ = app.wait_log(r"^Brimlet: pedido .* no cartão$", timeout=30, after=shown)
+            check(answer_of(first) == first_answer, "the first run did not get its answer")
+            # The second came on the card as the first left it.
+            click_armed(app, ALLOW_PILL, answered)
+            check(answer_of(second) == ALLOW, "the second request was let go unseen")
+            app.wait_log(r"^leading=none$", timeout=30, after=answered)
+            closed = [t for t, m in app.log() if m == "expanded=0" and t > shown]
+            check(not closed, f"the island closed under the pointer at {closed[:1]}")
+        warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
+        check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
+
+
+def answer_of(process):
+    process.wait(timeout=10)
+    return process.stdout.read().decode()
 
 
 def stored(app):
@@ -316,7 +358,8 @@ def systemstack():
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
 
-CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside, unattended, systemstack)}
+CASES = {f.__name__: f for f in (urgent, edit, permit, whatsnew, gallery, outside, unattended, unattended_pair,
+                                  systemstack)}
 
 if __name__ == "__main__":
     subprocess.run(["xdotool", "mousemove", "960", "540"], check=True)

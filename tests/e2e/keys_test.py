@@ -1,15 +1,17 @@
 """The keyboard, the links and the tray icon of the real brimlet on a private X server: desktop-wide key grabs
-pressed with xdotool and probed by another X client, a real permission request answered through the real helper,
-links forwarded by a second launch and dispatched by xdg-open, and the icon in a real tray.
+pressed with xdotool and probed by another X client, the keys of the open island beside a user's window that has
+the keyboard, a real permission request answered through the real helper, links forwarded by a second launch and
+dispatched by xdg-open, and the icon in a real tray.
     keys_test.py <brimlet> <grab-probe> <register-links> <case>"""
 
 import json
 import os
 import subprocess
 import sys
+import threading
 import time
 
-from harness import ALLOW, App, Failure, check, run, wait_for, window_tree
+from harness import ALLOW, App, Failure, check, pointer, run, wait_for, window_tree
 
 brimlet, probe, register_links, case = sys.argv[1:5]
 
@@ -87,6 +89,58 @@ def hotkeys():
         check(grabs("ctrl+space", "y") == {"y"}, "the stored combination is grabbed instead of the default")
         key("alt+y")
         expanded(app, 1, after=-1)
+
+
+class TypedInto:
+    """A user's window that has the keyboard (xev's, which prints every key it gets) and the keys it got."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(["xev", "-geometry", "400x200+100+600", "-event", "keyboard"],
+                                        stdout=subprocess.PIPE, text=True)
+        self.keys = []
+        threading.Thread(target=self._read, daemon=True).start()
+        window = wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Event Tester$"],
+                                                 capture_output=True, text=True).stdout.split(), 30,
+                          "the user's window")[0]
+        run("xdotool", "windowfocus", "--sync", window)
+
+    def _read(self):
+        pressed = False
+        for line in self.process.stdout:
+            if line.strip():
+                pressed = line.startswith("KeyPress") or (pressed and line.startswith(" "))
+            if pressed and "keysym " in line:
+                self.keys.append(line.split("keysym ")[1].split(")")[0].split(", ")[1])
+
+    def got(self, name, timeout=30):
+        wait_for(lambda: name in self.keys, timeout, f"{name} in the user's window")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait(timeout=5)
+
+
+def island_keys():
+    # Opened by the pointer, the island leaves the keyboard where it was: the keys reach the user's window.
+    with start() as app:
+        typed = TypedInto()
+        try:
+            pointer(960, 10)
+            t = expanded(app, 1, after=-1)
+            key("Escape")
+            typed.got("Escape")
+            key("ctrl+2")
+            typed.got("2")
+            check(not [m for _, m in app.log() if m in ("expanded=0", "tab=tray")], "the island took the keys")
+            # A click in the open island (on its tab strip, between the tabs and the buttons) takes the keyboard.
+            run("xdotool", "click", "1")
+            key("ctrl+2")
+            app.wait_log(r"^tab=tray$", after=t)
+            key("Escape")
+            expanded(app, 0, after=t)
+            check(typed.keys.count("Escape") == 1, f"the user's window got {typed.keys}")
+        finally:
+            typed.close()
 
 
 def conflict():
@@ -220,7 +274,8 @@ def embedded():
     return None
 
 
-cases = {"hotkeys": hotkeys, "conflict": conflict, "answer": approve_and_deny, "links": links, "tray": tray}
+cases = {"hotkeys": hotkeys, "island": island_keys, "conflict": conflict, "answer": approve_and_deny, "links": links,
+         "tray": tray}
 try:
     cases[case]()
 except Failure as failure:

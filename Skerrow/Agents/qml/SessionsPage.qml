@@ -132,23 +132,6 @@ Item {
                     }
                 }
 
-                // The message field, which tells why a jump or a connection failed, is not under the strip.
-                Text {
-                    id: stripError
-                    objectName: "stripError"
-                    visible: root.state_ === "connectStrip" && text.length > 0
-                    width: parent.width
-                    leftPadding: 16
-                    rightPadding: 16
-                    text: root.page ? root.page.lastError : ""
-                    font: Theme.font.caption
-                    color: Theme.palette.danger
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    textFormat: Text.PlainText
-                }
-
                 Item {
                     id: list
                     objectName: "sessionList"
@@ -230,6 +213,24 @@ Item {
                         move: Shift { axis: "x"; duration: root.motion.duration }
                         displaced: Shift { axis: "x"; duration: root.motion.duration }
                     }
+                }
+
+                // The message field, which tells why a jump or a connection failed, is not under the strip. The reason
+                // shows under the list, which gives up that room at its bottom: the rows stay where they are.
+                Text {
+                    id: stripError
+                    objectName: "stripError"
+                    visible: root.state_ === "connectStrip" && text.length > 0
+                    width: parent.width
+                    leftPadding: 16
+                    rightPadding: 16
+                    text: root.page ? root.page.lastError : ""
+                    font: Theme.font.caption
+                    color: Theme.palette.danger
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
                 }
 
                 MessageField {

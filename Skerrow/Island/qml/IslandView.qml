@@ -31,7 +31,7 @@ Item {
         onTriggered: {
             if (root.pointerInside === root.toldInside) return
             root.toldInside = root.pointerInside
-            if (root.model) root.model.hoverChanged(root.pointerInside)
+            if (root.model) root.model.viewHoverChanged(root.pointerInside)
         }
     }
 

@@ -580,7 +580,7 @@ TEST_F(SessionsServiceTest, aRequestAnsweredInTheTerminalIsDroppedAtOnce)
     EXPECT_EQ(scheduler.now(), 0);
 }
 
-TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslandShowsRequests)
+TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsWhileTheIslandShowsRequestsOrCanShowThemUnread)
 {
     service.start();
     const auto startedAs = [](const char* entrypoint) {
@@ -606,8 +606,35 @@ TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsOnlyWhileTheIslan
     auto inTerminal = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, interactive, startedAs("cli"));
     ASSERT_TRUE(test::waitUntil([&] { return desk.pendingPermissions().size() == 2; }));
 
-    // Hidden again: the print-mode request goes back; the interactive one keeps waiting beside its dialog.
+    const std::string printModeID = desk.pendingPermissions()[0].id;
+    const auto now = [this] { return Date{start + scheduler.now()}; };
+
+    // Hidden before the user could read it (the island flickered, or closed as the card came): it waits to be
+    // shown again, within the hold time.
+    desk.showing().show(printModeID, now());
+    desk.showing().show(std::nullopt, now());
     desk.setRequestsShown(false);
+    scheduler.advance(PermissionDesk::hiddenGrace + 1);
+    EXPECT_EQ(desk.pendingPermissions().size(), 2u);
+
+    // Read on the card, then hidden: back only once hidden for the grace, so a flicker keeps it.
+    desk.setRequestsShown(true);
+    desk.showing().show(printModeID, now());
+    scheduler.advance(1);
+    desk.setRequestsShown(false);
+    desk.showing().show(std::nullopt, now());
+    scheduler.advance(PermissionDesk::hiddenGrace / 2);
+    desk.setRequestsShown(true);
+    desk.showing().show(printModeID, now());
+    scheduler.advance(PermissionDesk::hiddenGrace * 2);
+    EXPECT_EQ(desk.pendingPermissions().size(), 2u) << "the island flickered";
+    desk.setRequestsShown(false);
+    desk.showing().show(std::nullopt, now());
+    scheduler.advance(PermissionDesk::hiddenGrace - 0.1);
+    EXPECT_EQ(desk.pendingPermissions().size(), 2u);
+    scheduler.advance(0.1);
+
+    // The print-mode request has gone back; the interactive one keeps waiting beside its dialog.
     finish(*shown);
     EXPECT_EQ(shown->output(), "");
     ASSERT_EQ(desk.pendingPermissions().size(), 1u);

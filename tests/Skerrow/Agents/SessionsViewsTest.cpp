@@ -114,9 +114,18 @@ TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
     settle();
     ASSERT_TRUE(shown(item("connectStripCard")));
     EXPECT_FALSE(shown(item("stripError")));
+    QList<QQuickItem*> rows;
+    collect(root, "stateTile", rows);
+    ASSERT_EQ(rows.size(), 1);
+    const QPointF rowAt = rows[0]->mapToItem(root, QPointF());
     page.jump("s1");
     ASSERT_TRUE(test::waitUntil([&] { return shown(item("stripError")); }));
     EXPECT_EQ(item("stripError")->property("text").toString(), "Nenhum terminal conhecido para esta sessão.");
+    settle();
+    EXPECT_EQ(rows[0]->mapToItem(root, QPointF()), rowAt) << "the reason takes its room without moving the row";
+    const QRectF reason = item("stripError")->mapRectToItem(root, item("stripError")->boundingRect());
+    EXPECT_GE(reason.top(), item("rowsCard")->mapRectToItem(root, item("rowsCard")->boundingRect()).bottom());
+    EXPECT_LE(reason.bottom(), root->height()) << "shown whole";
 
     page.installHooks();
     settle();

@@ -281,3 +281,51 @@ TEST_F(IslandGesturesTest, anIslandOpenedFromAnotherScreenClosesWhenThePointerLe
     EXPECT_FALSE(gestures->presenceOpened());
     EXPECT_FALSE(pointer.watchingMoves()) << "moves are no longer needed";
 }
+
+TEST_F(IslandGesturesTest, aPointerTheViewLostOverTheIslandKeepsItOpenUntilItReallyLeaves)
+{
+    panel.setGeometry(100, 0, 780, 348);
+    panel.setIslandRect(QRect(0, 0, 780, 300));
+    bool onIsland = true;
+    island->pointerOnIsland = [&onIsland] { return onIsland; };
+    island->viewHoverChanged(true);
+    scheduler->advance(1);
+    ASSERT_TRUE(island->expanded());
+
+    // The card under the resting pointer was replaced: the view tells an exit the pointer did not make.
+    island->viewHoverChanged(false);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded());
+    EXPECT_TRUE(pointer.watchingMoves());
+    emit pointer.moved(QPoint(100 + 700, 290), false);
+    scheduler->advance(1);
+    EXPECT_TRUE(island->expanded()) << "moved, still over the island";
+
+    onIsland = false;
+    emit pointer.moved(QPoint(100 + 700, 310), false);
+    scheduler->advance(HoverIntent::defaultCloseDelay);
+    EXPECT_FALSE(island->expanded()) << "left as usual";
+    EXPECT_FALSE(pointer.watchingMoves());
+
+    // Found again by the view before it leaves: the view tells the exit itself, and the watch ends.
+    onIsland = true;
+    island->viewHoverChanged(true);
+    scheduler->advance(1);
+    island->viewHoverChanged(false);
+    ASSERT_TRUE(pointer.watchingMoves());
+    island->viewHoverChanged(true);
+    EXPECT_FALSE(pointer.watchingMoves());
+    onIsland = false;
+    island->viewHoverChanged(false);
+    scheduler->advance(HoverIntent::defaultCloseDelay);
+    EXPECT_FALSE(island->expanded());
+
+    // Closing, the island shrinks from under the pointer: that exit is the island's own.
+    onIsland = true;
+    island->viewHoverChanged(true);
+    scheduler->advance(1);
+    island->intent().close();
+    island->viewHoverChanged(false);
+    EXPECT_FALSE(pointer.watchingMoves());
+    EXPECT_FALSE(island->hovering());
+}

@@ -12,8 +12,10 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace skerrow;
 using nlohmann::json;
@@ -75,6 +77,31 @@ TEST_F(IslandModelGesturesTest, aPressHeldInTheOpenIslandKeepsItOpenUntilItsRele
     scheduler->advance(1);
     EXPECT_FALSE(model->expanded()) << "released outside: the leave counts now";
     model->pressEnded();
+}
+
+TEST_F(IslandModelGesturesTest, theKeyboardComesWithAClickInTheOpenIslandNotWithAHover)
+{
+    const auto model = startedIsland();
+    std::vector<bool> asked;
+    model->onKeyboardFocus = [&asked](bool wanted) { asked.push_back(wanted); };
+    model->hoverChanged(true);
+    scheduler->advance(1);
+    ASSERT_TRUE(model->expanded());
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), true), 0) << "a hover took the keyboard";
+
+    model->pressBegan([] { return false; });
+    model->pressEnded();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked.back()) << "a click in the open island";
+
+    // Closing gives it back.
+    model->hoverChanged(false);
+    scheduler->advance(1);
+    ASSERT_FALSE(model->expanded());
+    EXPECT_FALSE(asked.back());
+    const std::size_t before = asked.size();
+    model->pressBegan([] { return false; });
+    EXPECT_EQ(asked.size(), before) << "a press on the closed island only opens it";
 }
 
 TEST_F(IslandModelGesturesTest, aClickElsewhereClosesEvenAPinnedIslandUnlessADialogOfItIsUp)

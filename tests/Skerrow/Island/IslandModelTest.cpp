@@ -362,6 +362,27 @@ TEST_F(IslandModelTest, firstOpenAndWhatsNewStoreTheirDecisions)
     EXPECT_EQ(model->property("whatsNewVersion").toString(), "");
 }
 
+TEST_F(IslandModelTest, theChecklistOpenedByItselfClosesWhenLeftAlone)
+{
+    const auto graph = makeGraph();
+    IslandModel* const model = &graph->island();
+    model->reopenFirstOpen();
+    scheduler->advance(FirstOpenState::openAlone - 1);
+    EXPECT_TRUE(model->expanded());
+    scheduler->advance(2);
+    EXPECT_FALSE(model->expanded()) << "the pointer never came";
+
+    // The pointer that comes over it keeps it as long as it stays.
+    model->reopenFirstOpen();
+    scheduler->advance(1);
+    model->hoverChanged(true);
+    scheduler->advance(2 * FirstOpenState::openAlone);
+    EXPECT_TRUE(model->expanded());
+    model->hoverChanged(false);
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+}
+
 TEST_F(IslandModelTest, theTrayFileGoesUnlessItIsKeptOnQuit)
 {
     const auto graph = makeGraph();
@@ -401,4 +422,38 @@ TEST_F(IslandModelTest, aPermissionPromptHoldsTheIslandOpenUntilItEnds)
 
     graph.reset();
     finished();  // the model is gone: nothing happens
+}
+
+TEST_F(IslandModelTest, thePermissionPillShowsOnlyWhileAPromptRuns)
+{
+    auto graph = makeGraph();
+    IslandModel* model = &graph->island();
+    std::vector<std::function<void()>> finished;
+    const auto prompt = [&] {
+        model->awaitPermission([&](std::function<void()> done) { finished.push_back(std::move(done)); });
+    };
+
+    // A pop-up of the open island still up as the prompt ends (a folder chooser's menu, say) holds the island,
+    // but asks the user nothing.
+    prompt();
+    scheduler->advance(0);
+    ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 1; }));
+    std::shared_ptr<void> popup = model->keepOpen();
+    ASSERT_TRUE(popup);
+    finished[0]();
+    EXPECT_FALSE(model->awaitingPermission());
+    EXPECT_TRUE(model->expanded());
+    popup.reset();
+    EXPECT_FALSE(model->awaitingPermission());
+    scheduler->advance(1);
+    EXPECT_FALSE(model->expanded());
+
+    // Two prompts at once: until both have ended.
+    prompt();
+    prompt();
+    ASSERT_TRUE(test::waitUntil([&] { return finished.size() == 3; }));
+    finished[1]();
+    EXPECT_TRUE(model->awaitingPermission());
+    finished[2]();
+    EXPECT_FALSE(model->awaitingPermission());
 }

@@ -92,7 +92,7 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
     EXPECT_EQ(agents.rows().front().toMap().value("status").toString(), "Pensando…");
 }
 
-TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHome)
+TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHomeUntilReadAndHidden)
 {
     IslandModel& island = services->island();
     auto unheld = helper("p_ask_empty.Bash.json", "sdk-cli");
@@ -104,10 +104,14 @@ TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHom
     island.intent().open();
     ASSERT_TRUE(test::waitUntil([&] { return island.expanded(); }));
     auto held = helper("p_ask_empty.Bash.json", "sdk-cli");
-    ASSERT_TRUE(test::waitUntil([&] { return services->approvalCard().waiting(); }));
+    ApprovalCardModel& card = services->approvalCard();
+    ASSERT_TRUE(test::waitUntil([&] { return card.waiting(); }));
     EXPECT_TRUE(held->running());
 
-    // Another tab hides the card: the request goes back to its run.
+    // Another tab hides the card once the user could read it there: the request goes back to its run.
+    QObject view;
+    card.setCardShown(&view, true);
+    ASSERT_TRUE(test::waitUntil([&] { return card.armed(); }));
     island.setTab(IslandTab::shortcuts);
     ASSERT_TRUE(test::waitUntil([&] { return !held->running(); }, 8000));
     ASSERT_TRUE(held->finish());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,40 @@ TEST(HoverIntent, exitClosesAfterTheCloseDelayUnlessThePointerComesBack)
     f.clock->advance(0.001);
     EXPECT_FALSE(f->expanded());
     EXPECT_EQ(f.events, (Events{"open@0", "closed@1400"}));
+}
+
+TEST(HoverIntent, anOpenNobodyAskedForClosesAfterItsTimeUnlessThePointerComes)
+{
+    // Opened for 10 s with the pointer elsewhere (or over the island), then what happens at 3 s.
+    const struct {
+        const char* name;
+        bool hovering;
+        std::function<void(HoverIntent&)> at3;
+        Events events;
+    } rows[] = {
+        {"nobody comes", false, nullptr, {"open@0", "closed@10000"}},
+        {"the pointer was over it", true, nullptr, {"open@0"}},
+        {"the pointer comes and stays", false, [](HoverIntent& i) { i.hoverChanged(true); }, {"open@0"}},
+        {"the pointer comes and goes",
+         false,
+         [](HoverIntent& i) {
+             i.hoverChanged(true);
+             i.hoverChanged(false);
+         },
+         {"open@0", "closed@3150"}},
+        {"something holds it", false, [](HoverIntent& i) { i.hold(); }, {"open@0"}},
+        {"pinned", false, [](HoverIntent& i) { i.setPinned(true, false); }, {"open@0"}},
+        {"a click elsewhere", false, [](HoverIntent& i) { i.clickedOutside(); }, {"open@0", "closed@3000"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture f;
+        f->openFor(10, row.hovering);
+        f.clock->advance(3);
+        if (row.at3) row.at3(*f);
+        f.clock->advance(60);
+        EXPECT_EQ(f.events, row.events);
+    }
 }
 
 TEST(HoverIntent, holdsKeepTheIslandOpenUntilTheLastRelease)
