@@ -1,5 +1,6 @@
 #include "Skerrow/Settings/GeneralPaneModel.h"
 
+#include "Skerrow/Features/Notes/NotesMirrorService.h"
 #include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/AutostartEntry.h"
@@ -47,6 +48,14 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
     if (m_context.configSync) {
         connect(m_context.configSync, &ConfigSync::hasBackupChanged, this, &GeneralPaneModel::canUndoChanged);
     }
+    // Looked for at every visit: Gnote may have been installed or removed since.
+    if (mirrorAvailable()) {
+        m_context.notesMirror->checkInstalled([self = QPointer(this)](bool installed) {
+            if (!self || self->m_notesAppMissing == !installed) return;
+            self->m_notesAppMissing = !installed;
+            emit self->notesAppChanged();
+        });
+    }
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (app) {
         connect(app, &QGuiApplication::screenAdded, this, &GeneralPaneModel::screensChanged);
@@ -60,6 +69,8 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
 }
 
 GeneralPaneModel::~GeneralPaneModel() = default;
+
+bool GeneralPaneModel::mirrorAvailable() const { return m_context.notesMirror && m_context.notesMirror->available(); }
 
 bool GeneralPaneModel::islandHidden() const { return m_context.hideState && m_context.hideState->hidden(); }
 

@@ -24,6 +24,7 @@ class ConfigSync;
 class HotkeyService;
 class IslandHideState;
 class LocalModelServer;
+class NotesMirrorService;
 class PreferencesStore;
 
 /// The "Geral" page: the hidden island and the controls whose values are not one plain preference (the touch mode, the screen mode,
@@ -60,6 +61,10 @@ class GeneralPaneModel : public QObject {
     Q_PROPERTY(skerrow::HotkeysSectionModel* hotkeys READ hotkeys CONSTANT)
     /// Null without a model server to set.
     Q_PROPERTY(skerrow::LocalModelSectionModel* localModel READ localModel CONSTANT)
+    /// The quick note can be copied into Gnote; without it the switch stays off.
+    Q_PROPERTY(bool mirrorAvailable READ mirrorAvailable CONSTANT)
+    /// Gnote was looked for and is not installed.
+    Q_PROPERTY(bool notesAppMissing READ notesAppMissing NOTIFY notesAppChanged)
 
 public:
     struct Context {
@@ -73,6 +78,8 @@ public:
         IslandHideState* hideState = nullptr;
         /// The assistant's model server; null leaves its section out.
         LocalModelServer* modelServer = nullptr;
+        /// The quick note's mirror, whose switch the page shows; null leaves it off.
+        NotesMirrorService* notesMirror = nullptr;
         UserFolders folders;
         /// The running program's absolute path; empty when unknown.
         std::string executable;
@@ -105,6 +112,8 @@ public:
     bool downloadsChosen() const;
     HotkeysSectionModel* hotkeys() const { return m_hotkeys; }
     LocalModelSectionModel* localModel() const { return m_localModel; }
+    bool mirrorAvailable() const;
+    bool notesAppMissing() const { return m_notesAppMissing; }
     LoginItemService& loginItem() { return *m_login; }
 
     Q_INVOKABLE void showIsland();
@@ -129,12 +138,14 @@ signals:
     void screensChanged();
     void loginChanged();
     void canUndoChanged();
+    void notesAppChanged();
 
 private:
     Context m_context;
     LoginItemService* m_login;
     HotkeysSectionModel* m_hotkeys;
     LocalModelSectionModel* m_localModel = nullptr;
+    bool m_notesAppMissing = false;
 };
 
 }  // namespace skerrow

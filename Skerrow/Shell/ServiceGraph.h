@@ -68,6 +68,7 @@ class LyricsService;
 class MediaService;
 class MeetingService;
 class NotesBoardModel;
+class NotesMirrorService;
 class MessagesCodeService;
 class MusicCardModel;
 class NotificationBusMonitor;
@@ -229,6 +230,8 @@ public:
     ShortcutsService& shortcuts() { return *m_shortcuts; }
     MeetingService& meetings() { return *m_meetings; }
     NotesBoardModel& notes() { return *m_notes; }
+    /// The quick note's copy in Gnote, whose switch the General page shows.
+    NotesMirrorService& notesMirror() { return *m_notesMirror; }
     TrayService& tray() { return *m_tray; }
     TrayPageModel& trayPage() { return *m_trayPage; }
     /// Every file dialog of the app; the windows' owner gives it their stage.
@@ -397,6 +400,7 @@ private:
     RemindersCardModel* m_remindersCard = nullptr;
     ReminderQuickFieldModel* m_reminderField = nullptr;
     WeatherCardModel* m_weatherCard = nullptr;
+    NotesMirrorService* m_notesMirror = nullptr;
 };
 
 }  // namespace skerrow

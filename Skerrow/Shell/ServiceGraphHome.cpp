@@ -40,6 +40,7 @@
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/GnoteNotes.h"
 #include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
@@ -287,13 +288,16 @@ void ServiceGraph::makeCards()
     m_systemCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
     makeStackCard();
-    // No notes application to drive here: the mirror stays unavailable and takes the card's texts without a word.
-    auto* mirror = new NotesMirrorService({.defaults = m_preferences,
-                                           .scheduler = *m_scheduler,
-                                           .clock = m_now,
-                                           .note = QuickNoteStore::note(m_folders),
-                                           .run = {}},
-                                          this);
+    auto* gnote = GnoteNotes::onDesktop(*m_scheduler, this);
+    auto* mirror = m_notesMirror = new NotesMirrorService(
+        {.defaults = m_preferences,
+         .scheduler = *m_scheduler,
+         .clock = m_now,
+         .note = QuickNoteStore::note(m_folders),
+         .run = [gnote](const std::string& text, const std::optional<std::string>& noteID,
+                        std::function<void(NotesRunResult)> done) { gnote->write(text, noteID, std::move(done)); },
+         .installed = [gnote](std::function<void(bool)> done) { gnote->installed(std::move(done)); }},
+        this);
     auto* noteCard = new NoteCardModel({.store = QuickNoteStore::note(m_folders),
                                         .scheduler = *m_scheduler,
                                         .calendar = *m_calendar,

@@ -70,16 +70,37 @@ SettingsForm {
             help: qsTr("Abre a Bandeja sozinha durante um arrasto.")
         }
         SettingsRow {
+            objectName: "row-mirrorToNotes"
             width: parent.width
-            title: qsTr("Espelhar no app Notas")
-            help: qsTr("Não há app Notas neste sistema: a Nota rápida fica só em nota.txt, na pasta de dados do Brimlet.")
-            // Never on: nothing on this system could receive the copy.
+            title: qsTr("Espelhar no Gnote")
+            help: page.pane !== null && page.pane.notesAppMissing
+                  ? qsTr("O Gnote não está instalado. Instale o pacote gnote para copiar a Nota rápida para uma nota dele.")
+                  : qsTr("Copia a Nota rápida para uma nota no Gnote, só neste computador. É um espelho: edições feitas no Gnote se perdem.")
+            PreferenceValue {
+                id: mirror
+                store: page.preferences
+                key: PreferenceKeys.mirrorToNotes
+            }
             SettingsSwitch {
                 objectName: "switch-mirrorToNotes"
-                text: qsTr("Espelhar no app Notas")
-                enabled: false
-                checked: false
+                text: qsTr("Espelhar no Gnote")
+                // Without Gnote it can still be turned off, never on.
+                enabled: page.pane !== null && page.pane.mirrorAvailable && (!page.pane.notesAppMissing || checked)
+                checked: mirror.value
+                onToggled: mirror.set(checked)
             }
+        }
+        PreferenceValue {
+            id: mirrorError
+            store: page.preferences
+            key: PreferenceKeys.mirrorToNotesError
+        }
+        SettingsNote {
+            objectName: "mirrorError"
+            width: parent.width
+            visible: mirror.value && text.length > 0
+            text: mirrorError.value
+            color: Theme.palette.danger
         }
         PreferenceSwitchRow {
             width: parent.width
