@@ -13,8 +13,8 @@
 
 namespace skerrow {
 
-/// Dictation for one message field: records and recognises on the device, handing every partial transcript to
-/// the field, and says why it cannot when it cannot.
+/// Dictation for one message field: records and recognises on the device (the user's own speech server), handing
+/// every partial transcript to the field, and says why it cannot when it cannot.
 class VoiceService : public QObject {
     Q_OBJECT
 
@@ -37,6 +37,7 @@ signals:
 private:
     VoiceDictation::Availability availability() const;
     void begin(std::int64_t token);
+    void begun(std::int64_t token, int attempt, SpeechRecognizer::Begin begun);
     void result(int attempt, std::optional<std::string> text, bool final);
     void endAttempt(std::int64_t token);
     void teardown();

@@ -37,7 +37,9 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
                                    m_context.executable, m_context.folders.home, this)),
       m_hotkeys(new HotkeysSectionModel(m_context.store, m_context.notifications, m_context.hotkeys, this)),
       m_localModel(m_context.modelServer ? new LocalModelSectionModel(m_context.store, *m_context.modelServer, this)
-                                         : nullptr)
+                                         : nullptr),
+      m_speechServer(m_context.speechServer ? new LocalModelSectionModel(m_context.store, *m_context.speechServer, this)
+                                            : nullptr)
 {
     connect(&m_context.store, &PreferencesStore::changed, this, &GeneralPaneModel::preferencesChanged);
     connect(m_login, &LoginItemService::stateChanged, this, &GeneralPaneModel::loginChanged);

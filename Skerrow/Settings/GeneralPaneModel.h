@@ -61,6 +61,8 @@ class GeneralPaneModel : public QObject {
     Q_PROPERTY(skerrow::HotkeysSectionModel* hotkeys READ hotkeys CONSTANT)
     /// Null without a model server to set.
     Q_PROPERTY(skerrow::LocalModelSectionModel* localModel READ localModel CONSTANT)
+    /// Null without a speech server to set.
+    Q_PROPERTY(skerrow::LocalModelSectionModel* speechServer READ speechServer CONSTANT)
     /// The quick note can be copied into Gnote; without it the switch stays off.
     Q_PROPERTY(bool mirrorAvailable READ mirrorAvailable CONSTANT)
     /// Gnote was looked for and is not installed.
@@ -78,6 +80,8 @@ public:
         IslandHideState* hideState = nullptr;
         /// The assistant's model server; null leaves its section out.
         LocalModelServer* modelServer = nullptr;
+        /// Dictation's speech server; null leaves its section out.
+        LocalModelServer* speechServer = nullptr;
         /// The quick note's mirror, whose switch the page shows; null leaves it off.
         NotesMirrorService* notesMirror = nullptr;
         UserFolders folders;
@@ -112,6 +116,7 @@ public:
     bool downloadsChosen() const;
     HotkeysSectionModel* hotkeys() const { return m_hotkeys; }
     LocalModelSectionModel* localModel() const { return m_localModel; }
+    LocalModelSectionModel* speechServer() const { return m_speechServer; }
     bool mirrorAvailable() const;
     bool notesAppMissing() const { return m_notesAppMissing; }
     LoginItemService& loginItem() { return *m_login; }
@@ -145,6 +150,7 @@ private:
     LoginItemService* m_login;
     HotkeysSectionModel* m_hotkeys;
     LocalModelSectionModel* m_localModel = nullptr;
+    LocalModelSectionModel* m_speechServer = nullptr;
     bool m_notesAppMissing = false;
 };
 

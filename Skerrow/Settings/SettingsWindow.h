@@ -72,6 +72,8 @@ public:
         IslandHideState* hideState = nullptr;
         /// The assistant's model server, which the General page sets and tests; may be null.
         LocalModelServer* modelServer = nullptr;
+        /// Dictation's speech server, which the General page sets and tests; may be null.
+        LocalModelServer* speechServer = nullptr;
         /// The quick note's mirror, whose switch the General page shows; may be null.
         NotesMirrorService* notesMirror = nullptr;
         /// Plays a WAV file image, stopping the one before: the Timer page's preview of a sound.

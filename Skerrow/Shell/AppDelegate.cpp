@@ -355,6 +355,7 @@ void AppDelegate::launch()
          .configSync = &m_services.configSync(),
          .hideState = &m_hideState,
          .modelServer = &m_services.modelServer(),
+         .speechServer = &m_services.speechServer(),
          .notesMirror = &m_services.notesMirror(),
          .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
          .calendar = &m_services.calendar(),

@@ -201,6 +201,8 @@ public:
     PlanUsageService& plan() { return *m_plan; }
     /// The assistant's model server, which its settings test and list.
     LocalModelServer& modelServer() { return *m_onDeviceModel; }
+    /// Dictation's speech server, which its settings test and list.
+    LocalModelServer& speechServer() { return *m_speechServer; }
     CodexUsageService& codex() { return *m_codex; }
     BatteryService& battery() { return *m_battery; }
     VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
@@ -310,6 +312,8 @@ private:
     const std::unique_ptr<PhonePushService> m_phonePush;
     /// The one on-device model every assistant feature asks.
     const std::unique_ptr<LocalModelServer> m_onDeviceModel;
+    /// The speech server of the message field's dictation.
+    const std::unique_ptr<LocalModelServer> m_speechServer;
     OnDeviceAssistant* const m_assistant;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;

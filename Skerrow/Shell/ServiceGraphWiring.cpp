@@ -269,6 +269,10 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({std::string(LocalModelSettings::addressKey), std::string(LocalModelSettings::modelKey),
                           std::string(LocalModelSettings::remoteKey)},
                          [this] { m_onDeviceModel->reload(); });
+    m_preferenceRoute.on({std::string(ModelServerUse::dictation.addressKey),
+                          std::string(ModelServerUse::dictation.modelKey),
+                          std::string(ModelServerUse::dictation.remoteKey)},
+                         [this] { m_speechServer->reload(); });
     m_preferenceRoute.on({std::string(AppBadge::appsKey)}, [this] {
         m_appBadge->setWatched(AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)));
     });

@@ -133,6 +133,19 @@ SettingsForm {
         section: page.pane ? page.pane.localModel : null
     }
 
+    LocalModelSection {
+        width: parent.width
+        visible: page.pane !== null && page.pane.speechServer !== null
+        section: page.pane ? page.pane.speechServer : null
+        name: "speechServer"
+        header: qsTr("Ditado")
+        headerHelp: qsTr("O microfone do campo de mensagem das Sessões escreve o que você diz com um servidor de voz que você roda, compatível com a API de transcrição da OpenAI e que liste seus modelos, como o LocalAI ou um servidor faster-whisper. O áudio não fica guardado.")
+        addressLabel: qsTr("Endereço do servidor de voz (http://127.0.0.1:8000, outra porta deste computador ou unix:/caminho/do/socket)")
+        remoteTitle: qsTr("Enviar o áudio para fora deste computador")
+        remoteHelp: qsTr("O endereço acima é de outra máquina. Com isto ligado, o que você dita sai deste computador e vai pela rede até ela.")
+        modelHelp: qsTr("Um dos modelos de transcrição que o servidor tem. Automático usa o primeiro.")
+    }
+
     SettingsGroup {
         width: parent.width
         header: qsTr("Sessão")

@@ -34,7 +34,7 @@ namespace skerrow::test {
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
 /// the reminders (active) over a folder the chooser always picks, `remindersFolder`, the assistant's model
-/// server as the preferences name it, and the quick note's mirror over a Gnote that takes every text and is
+/// server and dictation's speech server as the preferences name them, and the quick note's mirror over a Gnote that takes every text and is
 /// installed as `gnoteInstalled` says.
 class SettingsWindowHarness {
 public:
@@ -59,6 +59,7 @@ public:
     IslandHideState& hideState() { return m_hideState; }
     RemindersService& reminders() { return m_reminders; }
     LocalModelServer& modelServer() { return m_modelServer; }
+    LocalModelServer& speechServer() { return m_speechServer; }
     bool gnoteInstalled = true;
     std::filesystem::path remindersFolder() const { return m_home.path() / "calendars"; }
     /// The sounds the window played, in order.
@@ -82,6 +83,7 @@ private:
     IslandHideState m_hideState;
     RemindersService m_reminders;
     LocalModelServer m_modelServer;
+    LocalModelServer m_speechServer;
     NotesMirrorService m_notesMirror;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
