@@ -15,6 +15,7 @@
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Home/Cards/FileIcons.h"
+#include "Skerrow/Home/Cards/NoteCardModel.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -377,6 +378,8 @@ void AppDelegate::quit()
     m_services.stayAwake().release();
     m_model.trayWillQuit();
     m_services.notes().saveNow();
+    // Before the quick note's mirror makes its last copy, which is told of quitting after this.
+    m_services.noteCard().saveNow();
 }
 
 void AppDelegate::reopen(const QStringList& arguments)

@@ -39,6 +39,7 @@ class BackgroundService;
 class BatteryService;
 class BluetoothService;
 class AwakeCardModel;
+class NoteCardModel;
 class CalendarCardModel;
 class CalendarService;
 class CameraService;
@@ -234,6 +235,7 @@ public:
     NotesBoardModel& notes() { return *m_notes; }
     /// The quick note's copy in Gnote, whose switch the General page shows.
     NotesMirrorService& notesMirror() { return *m_notesMirror; }
+    NoteCardModel& noteCard() { return *m_noteCard; }
     TrayService& tray() { return *m_tray; }
     TrayPageModel& trayPage() { return *m_trayPage; }
     /// Every file dialog of the app; the windows' owner gives it their stage.
@@ -405,6 +407,7 @@ private:
     ReminderQuickFieldModel* m_reminderField = nullptr;
     WeatherCardModel* m_weatherCard = nullptr;
     NotesMirrorService* m_notesMirror = nullptr;
+    NoteCardModel* m_noteCard = nullptr;
 };
 
 }  // namespace skerrow

@@ -298,16 +298,17 @@ void ServiceGraph::makeCards()
                         std::function<void(NotesRunResult)> done) { gnote->write(text, noteID, std::move(done)); },
          .installed = [gnote](std::function<void(bool)> done) { gnote->installed(std::move(done)); }},
         this);
-    auto* noteCard = new NoteCardModel({.store = QuickNoteStore::note(m_folders),
-                                        .scheduler = *m_scheduler,
-                                        .calendar = *m_calendar,
-                                        .clock = m_now,
-                                        .locale = AppLocale::current(),
-                                        .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
-                                        .close = [island] { island->closeFromPage(); },
-                                        .saved = [mirror](const std::string& text) { mirror->schedule(text); },
-                                        .left = [mirror](const std::string& text) { mirror->flush(text); }},
-                                       this);
+    auto* noteCard = m_noteCard = new NoteCardModel(
+        {.store = QuickNoteStore::note(m_folders),
+         .scheduler = *m_scheduler,
+         .calendar = *m_calendar,
+         .clock = m_now,
+         .locale = AppLocale::current(),
+         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
+         .close = [island] { island->closeFromPage(); },
+         .saved = [mirror](const std::string& text) { mirror->schedule(text); },
+         .left = [mirror](const std::string& text) { mirror->flush(text); }},
+        this);
     connect(m_calendar, &CalendarService::changed, noteCard, &NoteCardModel::accessChanged);
     // The note link and other editors write the note while the card is open: the card takes their text at once.
     auto* noteFolder = new InotifyFolderWatch(InotifyFolderWatch::Changes::all, noteCard);
