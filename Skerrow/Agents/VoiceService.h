@@ -25,6 +25,7 @@ public:
     bool listening() const { return m_listening; }
     const std::optional<std::string>& problem() const { return m_problem; }
     const VoiceSession& session() const { return m_session; }
+    bool leavesThisComputer() const { return m_recognizer->leavesThisComputer(); }
 
     /// Begins an attempt whose transcripts go to `onText`; nothing while one is under way.
     void start(std::function<void(const std::string&)> onText);

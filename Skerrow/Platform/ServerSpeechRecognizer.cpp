@@ -64,6 +64,12 @@ SpeechRecognizer::Facts ServerSpeechRecognizer::facts() const
             .microphone = Permission::granted};
 }
 
+bool ServerSpeechRecognizer::leavesThisComputer() const
+{
+    const auto target = m_context.server.settings().target();
+    return target && !target->isLocal;
+}
+
 void ServerSpeechRecognizer::requestPermissions(std::function<void()> answered)
 {
     m_answered = std::move(answered);

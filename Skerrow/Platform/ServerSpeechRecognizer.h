@@ -44,6 +44,7 @@ public:
     ~ServerSpeechRecognizer() override;
 
     Facts facts() const override;
+    bool leavesThisComputer() const override;
     /// Asks the server afresh what it serves.
     void requestPermissions(std::function<void()> answered) override;
     void begin(int attempt, Results results, std::function<void(Begin)> begun) override;

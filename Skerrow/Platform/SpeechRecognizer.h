@@ -27,6 +27,8 @@ public:
 
     /// For the language of this desktop.
     virtual Facts facts() const = 0;
+    /// The recording goes to another computer, as the user agreed.
+    virtual bool leavesThisComputer() const { return false; }
     /// Asks for speech recognition and the microphone; `answered` runs whatever the answers.
     virtual void requestPermissions(std::function<void()> answered) = 0;
     /// Records the microphone into a recognition; `begun` tells once, possibly later, whether the recording began.
