@@ -112,7 +112,14 @@ void GnoteNotes::installed(std::function<void(bool)> done)
 
 void GnoteNotes::ask(QDBusMessage message, Answer answer)
 {
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callMilliseconds), this);
+    const QDBusPendingCall call = m_bus.asyncCall(message, callMilliseconds);
+    // Without a bus the call fails at once, and no watcher would tell it.
+    if (call.isFinished()) {
+        QMetaObject::invokeMethod(
+            this, [answer, reply = call.reply()] { answer(reply); }, Qt::QueuedConnection);
+        return;
+    }
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, answer] {
         watcher->deleteLater();
         answer(watcher->reply());

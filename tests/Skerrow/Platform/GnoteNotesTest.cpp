@@ -126,6 +126,15 @@ TEST(GnoteNotesFailures, NoGnoteARefusalAndNoAnswerEachFailTheWrite)
         EXPECT_FALSE(*installed);
         EXPECT_EQ(written(notes, "x", std::nullopt), (NotesRunResult{std::nullopt, NotesMirror::sendFailed}));
     }
+    // No session bus at all.
+    {
+        GnoteNotes notes(QDBusConnection(QStringLiteral("no bus")), scheduler);
+        std::optional<bool> installed;
+        notes.installed([&](bool answer) { installed = answer; });
+        ASSERT_TRUE(waitUntil([&] { return installed.has_value(); }));
+        EXPECT_FALSE(*installed);
+        EXPECT_EQ(written(notes, "x", std::nullopt), (NotesRunResult{std::nullopt, NotesMirror::sendFailed}));
+    }
     // A bus that refuses us Gnote, as a sandbox's proxy does.
     writeConfig(home.path() / "refused.conf", "<include>/usr/share/dbus-1/session.conf</include><policy "
                                               "context=\"mandatory\"><deny send_destination=\"org.gnome.Gnote\"/>"
