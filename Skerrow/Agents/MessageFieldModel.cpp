@@ -54,6 +54,7 @@ MessageFieldModel::MessageFieldModel(SessionsPageModel& page)
 {
     connect(&m_voice, &VoiceService::changed, this, [this] {
         m_voiceProblem = m_voice.problem();
+        qCDebug(fieldLog, "dictation listening=%d", int(m_voice.listening()));
         emit changed();
     });
 }
@@ -177,7 +178,6 @@ QVariantMap MessageFieldModel::texts() const
     return {
         {"speak", qtext(L("Falar"))},
         {"listening", qtext(L("Ouvindo… clique para parar"))},
-        {"speakHelp", qtext(L("Fala reconhecida no computador, sem rede. Confira o texto antes de enviar."))},
         {"newAgent", qtext(L("Novo agente"))},
         {"newAgentHelp", QStringLiteral("Começar uma sessão nova: escolha o agente e a pasta e veja o comando")},
         {"send", qtext(L("Copiar e ir"))},
@@ -189,6 +189,14 @@ QVariantMap MessageFieldModel::texts() const
         {"truncated", qtext(MessageFieldText::truncatedText())},
         {"copied", qtext(MessageFieldText::copiedText())},
     };
+}
+
+QString MessageFieldModel::speakHelp() const
+{
+    // Said only while it is true: the user may have let the recording go to another computer.
+    return qtext(m_voice.leavesThisComputer()
+                     ? L("Fala reconhecida pelo seu servidor de voz em outra máquina. Confira o texto antes de enviar.")
+                     : L("Fala reconhecida no computador, sem rede. Confira o texto antes de enviar."));
 }
 
 void MessageFieldModel::fieldShown()
@@ -326,6 +334,8 @@ void MessageFieldModel::toggleVoice()
     m_insertion.reset();
     m_voice.start([this](const std::string& transcript) {
         setText(QString::fromStdString(m_insertion.apply(m_text, transcript)));
+        // Its length only: what was said is never logged.
+        qCDebug(fieldLog, "dictation text=%lld characters", static_cast<long long>(text().size()));
     });
     m_voiceProblem = m_voice.problem();
     emit changed();

@@ -47,6 +47,8 @@ class MessageFieldModel : public QObject {
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
     Q_PROPERTY(bool listening READ listening NOTIFY changed)
     Q_PROPERTY(QString voiceProblem READ voiceProblem NOTIFY changed)
+    /// Where what is said is recognised, for the microphone's help.
+    Q_PROPERTY(QString speakHelp READ speakHelp NOTIFY changed)
     Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
 
 public:
@@ -81,6 +83,7 @@ public:
     QString notice() const { return QString::fromStdString(m_notice.value_or("")); }
     bool listening() const { return m_voice.listening(); }
     QString voiceProblem() const { return QString::fromStdString(m_voiceProblem.value_or("")); }
+    QString speakHelp() const;
     QVariantMap texts() const;
 
     std::optional<AgentSession> target() const;

@@ -45,11 +45,19 @@ void VoiceService::begin(std::int64_t token)
     m_recognizer->cancel();
     const int attempt = ++m_nextAttempt;
     m_attempt = attempt;
-    // The recogniser belongs to this service and is cancelled before it goes, so `this` outlives its results.
-    const auto begun = m_recognizer->begin(attempt, [this](int from, std::optional<std::string> text, bool final) {
-        result(from, std::move(text), final);
-    });
-    switch (begun) {
+    // The recogniser belongs to this service and is cancelled before it goes, so `this` outlives its answers.
+    m_recognizer->begin(
+        attempt,
+        [this](int from, std::optional<std::string> text, bool final) { result(from, std::move(text), final); },
+        [this, token, attempt](SpeechRecognizer::Begin outcome) { begun(token, attempt, outcome); });
+}
+
+void VoiceService::begun(std::int64_t token, int attempt, SpeechRecognizer::Begin outcome)
+{
+    // Stopped or replaced before its recording began: that attempt is over already.
+    if (attempt != m_attempt || m_session.generation() != token || m_session.phase() != VoiceSession::Phase::listening)
+        return;
+    switch (outcome) {
     case SpeechRecognizer::Begin::started: setListening(true); return;
     case SpeechRecognizer::Begin::noMicrophone: setProblem(VoiceDictation::noMicrophoneReason()); break;
     case SpeechRecognizer::Begin::failed:

@@ -13,8 +13,8 @@
 
 namespace skerrow {
 
-/// Dictation for one message field: records and recognises on the device, handing every partial transcript to
-/// the field, and says why it cannot when it cannot.
+/// Dictation for one message field: records and recognises on the device (the user's own speech server), handing
+/// every partial transcript to the field, and says why it cannot when it cannot.
 class VoiceService : public QObject {
     Q_OBJECT
 
@@ -25,6 +25,7 @@ public:
     bool listening() const { return m_listening; }
     const std::optional<std::string>& problem() const { return m_problem; }
     const VoiceSession& session() const { return m_session; }
+    bool leavesThisComputer() const { return m_recognizer->leavesThisComputer(); }
 
     /// Begins an attempt whose transcripts go to `onText`; nothing while one is under way.
     void start(std::function<void(const std::string&)> onText);
@@ -37,6 +38,7 @@ signals:
 private:
     VoiceDictation::Availability availability() const;
     void begin(std::int64_t token);
+    void begun(std::int64_t token, int attempt, SpeechRecognizer::Begin begun);
     void result(int attempt, std::optional<std::string> text, bool final);
     void endAttempt(std::int64_t token);
     void teardown();

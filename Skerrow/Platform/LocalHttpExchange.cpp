@@ -77,7 +77,8 @@ void LocalHttpExchange::send()
     std::string bytes = m_request.method + " " + m_request.path + " HTTP/1.1\r\nHost: " + m_address.hostField() +
                         "\r\nUser-Agent: brimlet\r\nAccept: */*\r\nConnection: close\r\n";
     if (!m_request.body.empty()) {
-        bytes += "Content-Type: application/json\r\nContent-Length: " + std::to_string(m_request.body.size()) + "\r\n";
+        bytes += "Content-Type: " + m_request.contentType +
+                 "\r\nContent-Length: " + std::to_string(m_request.body.size()) + "\r\n";
     }
     bytes += "\r\n";
     bytes += m_request.body;

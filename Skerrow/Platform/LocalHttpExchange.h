@@ -28,6 +28,8 @@ public:
         std::string path;
         /// JSON, or nothing.
         std::string body;
+        /// The body's type, when it is no JSON.
+        std::string contentType = "application/json";
         double connectSeconds = 5;
         /// No byte for this long once connected ends the exchange.
         double silenceSeconds = 30;

@@ -57,7 +57,8 @@ LocalModelServer::LocalModelServer(Context context, QObject* parent)
     : OnDeviceModel(parent),
       m_preferences(context.preferences),
       m_scheduler(context.scheduler),
-      m_settings(LocalModelSettings::read(m_preferences))
+      m_use(context.use),
+      m_settings(LocalModelSettings::read(m_preferences, m_use))
 {
 }
 
@@ -171,7 +172,7 @@ LocalHttpExchange* LocalModelServer::chat(const std::string& instructions, const
 
 void LocalModelServer::reload()
 {
-    LocalModelSettings settings = LocalModelSettings::read(m_preferences);
+    LocalModelSettings settings = LocalModelSettings::read(m_preferences, m_use);
     if (settings == m_settings) return;
     const auto before = LocalModelStatus::choose(m_settings, m_probe).state;
     const bool wasHere = runsHere();
@@ -253,6 +254,7 @@ void LocalModelServer::askList(std::uint64_t run, ModelDialect dialect, std::str
         }
         auto models = reply->status == 200 ? ModelServerDialect::models(dialect, reply->body) : std::nullopt;
         if (!models) return settle(run, answered(LocalModelProbe::Outcome::foreign));
+        std::erase_if(*models, [this](const std::string& model) { return !m_use.serves(model); });
         settle(run, {.outcome = LocalModelProbe::Outcome::listed,
                      .dialect = dialect,
                      .models = std::move(*models),

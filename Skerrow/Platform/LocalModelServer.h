@@ -30,6 +30,8 @@ public:
     struct Context {
         const Preferences& preferences;
         Scheduling& scheduler;
+        /// Whose server setting it follows; its list keeps only the models that serve that use.
+        const ModelServerUse& use = ModelServerUse::assistant;
     };
 
     /// Connecting to a server on this computer takes no time; one that is slower is not there.
@@ -51,6 +53,7 @@ public:
     /// Reads the settings again; a change drops what the server last said and asks it afresh.
     void reload();
     const LocalModelSettings& settings() const { return m_settings; }
+    const ModelServerUse& use() const { return m_use; }
     /// The server's last answer, fresh or not; nothing before the first one.
     const std::optional<LocalModelProbe>& lastProbe() const { return m_probe; }
     /// Asks the server now, whatever the last answer's age; `probed` tells when it answered.
@@ -76,6 +79,7 @@ private:
 
     const Preferences& m_preferences;
     Scheduling& m_scheduler;
+    const ModelServerUse& m_use;
     LocalModelSettings m_settings;
     /// What the server said last, and whether it is recent enough to stand for its state.
     std::optional<LocalModelProbe> m_probe;

@@ -24,6 +24,7 @@ const char* stepName(PulseTap::Failure::Step step)
     switch (step) {
     case PulseTap::Failure::Step::tap: return "tap";
     case PulseTap::Failure::Step::start: return "start";
+    case PulseTap::Failure::Step::microphone: return "microphone";
     case PulseTap::Failure::Step::process: break;
     }
     return "process";
@@ -65,6 +66,8 @@ bool PulseTap::isWithin(std::int64_t child, std::int64_t pid)
 /// Everything here but `home` is touched on the tap's thread, or under its lock.
 struct PulseTap::Connection {
     std::int64_t pid = 0;
+    /// Set when the tap records the microphone instead of a process, at this rate.
+    std::optional<int> microphoneRate;
     Handlers handlers;
     QPointer<QObject> home;
     pa_threaded_mainloop* loop = nullptr;
@@ -73,7 +76,7 @@ struct PulseTap::Connection {
     PulseRetry retry{[this] {
         if (!context && !ended) connect();
     }};
-    /// The sink input recorded now, and its stream's format.
+    /// The sink input (or the source) recorded now, and its stream's format.
     std::uint32_t recorded = PA_INVALID_INDEX;
     int channels = 0;
     float rate = 0;
@@ -83,6 +86,8 @@ struct PulseTap::Connection {
     bool listing = false;
     bool again = false;
     std::vector<Input> inputs;
+    /// The default source found by the running look, when it is a microphone: its name and index.
+    std::optional<std::pair<std::string, std::uint32_t>> microphone;
 
     void fail(Failure::Step step, int code)
     {
@@ -148,8 +153,10 @@ struct PulseTap::Connection {
         case PA_CONTEXT_READY: {
             self->retry.connected();
             pa_context_set_subscribe_callback(context, &Connection::event, self);
-            if (pa_operation* op = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
-                pa_operation_unref(op);
+            const auto mask = self->microphoneRate
+                                  ? pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER)
+                                  : PA_SUBSCRIPTION_MASK_SINK_INPUT;
+            if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(op);
             self->list();
             break;
         }
@@ -173,9 +180,53 @@ struct PulseTap::Connection {
         }
         listing = true;
         inputs.clear();
-        if (pa_operation* op = pa_context_get_sink_input_info_list(context, &Connection::input, this))
-            pa_operation_unref(op);
+        pa_operation* op = microphoneRate ? pa_context_get_server_info(context, &Connection::server, this)
+                                          : pa_context_get_sink_input_info_list(context, &Connection::input, this);
+        if (op) pa_operation_unref(op);
         else listing = false;
+    }
+
+    static void server(pa_context* context, const pa_server_info* info, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        const char* name = info ? info->default_source_name : nullptr;
+        self->microphone.reset();
+        if (!name || !*name) return self->microphoneListed();
+        pa_operation* op = pa_context_get_source_info_by_name(context, name, &Connection::source, self);
+        if (op) pa_operation_unref(op);
+        else self->microphoneListed();
+    }
+
+    static void source(pa_context*, const pa_source_info* info, int eol, void* data)
+    {
+        auto* self = static_cast<Connection*>(data);
+        // The source comes, then the end of the list; a default source gone meanwhile is only an end.
+        if (eol == 0) {
+            if (info->monitor_of_sink == PA_INVALID_INDEX) self->microphone = {info->name, info->index};
+            return;
+        }
+        self->microphoneListed();
+    }
+
+    void microphoneListed()
+    {
+        listing = false;
+        if (std::exchange(again, false)) return list();
+        const auto found = std::exchange(microphone, std::nullopt);
+        if (found && found->second == recorded) return;
+        if (recorded != PA_INVALID_INDEX) {
+            closeStream();
+            silent();
+        }
+        if (!found) {
+            if (!begun) fail(Failure::Step::microphone, 0);
+            return;
+        }
+        pa_sample_spec sample{};
+        sample.format = PA_SAMPLE_FLOAT32LE;
+        sample.rate = std::uint32_t(*microphoneRate);
+        sample.channels = 1;
+        record(sample, found->first.c_str(), PA_INVALID_INDEX, found->second);
     }
 
     static void input(pa_context*, const pa_sink_input_info* info, int eol, void* data)
@@ -216,11 +267,7 @@ struct PulseTap::Connection {
         }
         // A playing stream before a paused one.
         std::stable_partition(inputs.begin(), inputs.end(), [](const Input& input) { return !input.corked; });
-        record(inputs.front());
-    }
-
-    void record(const Input& input)
-    {
+        const Input& input = inputs.front();
         pa_sample_spec sample{};
         sample.format = PA_SAMPLE_FLOAT32LE;
         sample.rate = input.sample.rate;
@@ -230,14 +277,20 @@ struct PulseTap::Connection {
             sample.rate = 48000;
             sample.channels = 2;
         }
-        stream = pa_stream_new(context, "Brimlet visualizador", &sample, nullptr);
+        record(sample, nullptr, input.index, input.index);
+    }
+
+    /// Records a source by its name, or, with none, the monitor of one sink input.
+    void record(const pa_sample_spec& sample, const char* source, std::uint32_t sinkInput, std::uint32_t what)
+    {
+        stream = pa_stream_new(context, source ? "Brimlet ditado" : "Brimlet visualizador", &sample, nullptr);
         if (!stream) return begun ? void() : fail(Failure::Step::tap, pa_context_errno(context));
-        if (pa_stream_set_monitor_stream(stream, input.index) < 0) {
+        if (sinkInput != PA_INVALID_INDEX && pa_stream_set_monitor_stream(stream, sinkInput) < 0) {
             const int code = pa_context_errno(context);
             closeStream();
             return begun ? void() : fail(Failure::Step::tap, code);
         }
-        recorded = input.index;
+        recorded = what;
         channels = sample.channels;
         rate = float(sample.rate);
         pa_stream_set_state_callback(stream, &Connection::streamState, this);
@@ -247,9 +300,11 @@ struct PulseTap::Connection {
         pa_buffer_attr attributes{};
         attributes.maxlength = std::uint32_t(-1);
         attributes.fragsize = std::uint32_t(3 * 1024 * sample.channels * sizeof(float));
-        // No device: the server records from the monitor of the sink the stream plays on.
-        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
-        if (pa_stream_connect_record(stream, nullptr, &attributes, flags) < 0) {
+        // Without a source the server records from the monitor of the sink the stream plays on, which may sleep
+        // when nothing plays; a microphone is kept awake while it records.
+        const auto flags = source ? PA_STREAM_ADJUST_LATENCY
+                                  : pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+        if (pa_stream_connect_record(stream, source, &attributes, flags) < 0) {
             const int code = pa_context_errno(context);
             closeStream();
             if (!begun) fail(Failure::Step::start, code);
@@ -294,9 +349,21 @@ struct PulseTap::Connection {
 
 PulseTap::PulseTap(std::int64_t pid, Handlers handlers) : m_connection(std::make_unique<Connection>())
 {
+    m_connection->pid = pid;
+    m_connection->handlers = std::move(handlers);
+    start();
+}
+
+PulseTap::PulseTap(Microphone microphone, Handlers handlers) : m_connection(std::make_unique<Connection>())
+{
+    m_connection->microphoneRate = microphone.rate;
+    m_connection->handlers = std::move(handlers);
+    start();
+}
+
+void PulseTap::start()
+{
     Connection& connection = *m_connection;
-    connection.pid = pid;
-    connection.handlers = std::move(handlers);
     connection.home = &m_home;
     connection.loop = pa_threaded_mainloop_new();
     if (!connection.loop) {

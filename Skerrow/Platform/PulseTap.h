@@ -10,14 +10,16 @@
 
 namespace skerrow {
 
-/// Listens to one process's own sound on the desktop's PulseAudio server (PipeWire's too): a recording of that
-/// process's playback stream alone (`pa_stream_set_monitor_stream` on its sink input), never of an output's whole
-/// mix, a microphone, or anyone else's stream; the process plays on unchanged. A stream of a child process counts
-/// as the process's own (players often play from one). Everything runs on a thread of its own, made for the tap.
+/// Listens on the desktop's PulseAudio server (PipeWire's too), on a thread of its own made for the tap, to one of
+/// two things. A process's own sound: a recording of that process's playback stream alone
+/// (`pa_stream_set_monitor_stream` on its sink input), never of an output's whole mix, a microphone, or anyone
+/// else's stream; the process plays on unchanged. A stream of a child process counts as the process's own (players
+/// often play from one). Or the microphone: the server's default source, in one channel at the rate asked, which
+/// the server converts to; an output's monitor is no microphone.
 ///
-/// Once it has begun, it follows the process: a stream that ends or pauses makes it silent until another of the
-/// process's streams plays, and a server that goes away is tried again after 1 s, 2 s, 4 s, … up to a minute. Only the
-/// first start can fail.
+/// Once it has begun, it follows what it listens to: a stream that ends or pauses makes it silent until another of
+/// the process's streams plays (or the default source is a microphone again), and a server that goes away is tried
+/// again after 1 s, 2 s, 4 s, … up to a minute. Only the first start can fail.
 class PulseTap {
 public:
     struct Failure {
@@ -28,6 +30,8 @@ public:
             tap,
             /// The recording did not begin.
             start,
+            /// The server has no microphone: no source, or an output's monitor as its default one (code 0).
+            microphone,
         };
         Step step = Step::process;
         /// The server's error number, 0 when there is none.
@@ -48,8 +52,15 @@ public:
         std::function<void(Failure)> failed;
     };
 
+    /// The server's microphone, recorded at this rate.
+    struct Microphone {
+        int rate = 16000;
+    };
+
     /// Starts listening to `pid`; the creating thread must run an event loop to hear of a failure.
     PulseTap(std::int64_t pid, Handlers handlers);
+    /// Starts recording the microphone, likewise.
+    PulseTap(Microphone microphone, Handlers handlers);
     /// Stops the recording and the thread; no handler runs once it returns.
     ~PulseTap();
     PulseTap(const PulseTap&) = delete;
@@ -60,6 +71,7 @@ public:
 
 private:
     struct Connection;
+    void start();
     /// Lives on the creating thread: a failure reaches it through this.
     QObject m_home;
     std::unique_ptr<Connection> m_connection;

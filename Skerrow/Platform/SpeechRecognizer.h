@@ -8,7 +8,8 @@
 
 namespace skerrow {
 
-/// The microphone and on-device speech recognition behind dictation. Every callback comes on the main thread.
+/// The microphone and the speech recognition behind dictation, which never leaves this computer unless the user
+/// agreed. Every callback comes on the main thread.
 class SpeechRecognizer {
 public:
     struct Facts {
@@ -26,10 +27,13 @@ public:
 
     /// For the language of this desktop.
     virtual Facts facts() const = 0;
+    /// The recording goes to another computer, as the user agreed.
+    virtual bool leavesThisComputer() const { return false; }
     /// Asks for speech recognition and the microphone; `answered` runs whatever the answers.
     virtual void requestPermissions(std::function<void()> answered) = 0;
-    /// Records the microphone into a recognition that never leaves the machine; results carry `attempt`.
-    virtual Begin begin(int attempt, Results results) = 0;
+    /// Records the microphone into a recognition; `begun` tells once, possibly later, whether the recording began.
+    /// Results carry `attempt`.
+    virtual void begin(int attempt, Results results, std::function<void(Begin)> begun) = 0;
     /// Stops recording but lets the recognition finish the utterance.
     virtual void endAudio() = 0;
     /// Stops recording and recognition; nothing more is delivered.
@@ -42,7 +46,7 @@ class NoSpeechRecognizer : public SpeechRecognizer {
 public:
     Facts facts() const override { return {}; }
     void requestPermissions(std::function<void()> answered) override { answered(); }
-    Begin begin(int, Results) override { return Begin::failed; }
+    void begin(int, Results, std::function<void(Begin)> begun) override { begun(Begin::failed); }
     void endAudio() override {}
     void cancel() override {}
 };

@@ -1,5 +1,6 @@
 #include "Skerrow/Settings/GeneralPaneModel.h"
 
+#include "Skerrow/Features/Notes/NotesMirrorService.h"
 #include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/AutostartEntry.h"
@@ -36,7 +37,9 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
                                    m_context.executable, m_context.folders.home, this)),
       m_hotkeys(new HotkeysSectionModel(m_context.store, m_context.notifications, m_context.hotkeys, this)),
       m_localModel(m_context.modelServer ? new LocalModelSectionModel(m_context.store, *m_context.modelServer, this)
-                                         : nullptr)
+                                         : nullptr),
+      m_speechServer(m_context.speechServer ? new LocalModelSectionModel(m_context.store, *m_context.speechServer, this)
+                                            : nullptr)
 {
     connect(&m_context.store, &PreferencesStore::changed, this, &GeneralPaneModel::preferencesChanged);
     connect(m_login, &LoginItemService::stateChanged, this, &GeneralPaneModel::loginChanged);
@@ -46,6 +49,14 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
     }
     if (m_context.configSync) {
         connect(m_context.configSync, &ConfigSync::hasBackupChanged, this, &GeneralPaneModel::canUndoChanged);
+    }
+    // Looked for at every visit: Gnote may have been installed or removed since.
+    if (mirrorAvailable()) {
+        m_context.notesMirror->checkInstalled([self = QPointer(this)](bool installed) {
+            if (!self || self->m_notesAppMissing == !installed) return;
+            self->m_notesAppMissing = !installed;
+            emit self->notesAppChanged();
+        });
     }
     auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (app) {
@@ -60,6 +71,8 @@ GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
 }
 
 GeneralPaneModel::~GeneralPaneModel() = default;
+
+bool GeneralPaneModel::mirrorAvailable() const { return m_context.notesMirror && m_context.notesMirror->available(); }
 
 bool GeneralPaneModel::islandHidden() const { return m_context.hideState && m_context.hideState->hidden(); }
 

@@ -24,6 +24,7 @@ class ConfigSync;
 class HotkeyService;
 class IslandHideState;
 class LocalModelServer;
+class NotesMirrorService;
 class PreferencesStore;
 
 /// The "Geral" page: the hidden island and the controls whose values are not one plain preference (the touch mode, the screen mode,
@@ -60,6 +61,12 @@ class GeneralPaneModel : public QObject {
     Q_PROPERTY(skerrow::HotkeysSectionModel* hotkeys READ hotkeys CONSTANT)
     /// Null without a model server to set.
     Q_PROPERTY(skerrow::LocalModelSectionModel* localModel READ localModel CONSTANT)
+    /// Null without a speech server to set.
+    Q_PROPERTY(skerrow::LocalModelSectionModel* speechServer READ speechServer CONSTANT)
+    /// The quick note can be copied into Gnote; without it the switch stays off.
+    Q_PROPERTY(bool mirrorAvailable READ mirrorAvailable CONSTANT)
+    /// Gnote was looked for and is not installed.
+    Q_PROPERTY(bool notesAppMissing READ notesAppMissing NOTIFY notesAppChanged)
 
 public:
     struct Context {
@@ -73,6 +80,10 @@ public:
         IslandHideState* hideState = nullptr;
         /// The assistant's model server; null leaves its section out.
         LocalModelServer* modelServer = nullptr;
+        /// Dictation's speech server; null leaves its section out.
+        LocalModelServer* speechServer = nullptr;
+        /// The quick note's mirror, whose switch the page shows; null leaves it off.
+        NotesMirrorService* notesMirror = nullptr;
         UserFolders folders;
         /// The running program's absolute path; empty when unknown.
         std::string executable;
@@ -105,6 +116,9 @@ public:
     bool downloadsChosen() const;
     HotkeysSectionModel* hotkeys() const { return m_hotkeys; }
     LocalModelSectionModel* localModel() const { return m_localModel; }
+    LocalModelSectionModel* speechServer() const { return m_speechServer; }
+    bool mirrorAvailable() const;
+    bool notesAppMissing() const { return m_notesAppMissing; }
     LoginItemService& loginItem() { return *m_login; }
 
     Q_INVOKABLE void showIsland();
@@ -129,12 +143,15 @@ signals:
     void screensChanged();
     void loginChanged();
     void canUndoChanged();
+    void notesAppChanged();
 
 private:
     Context m_context;
     LoginItemService* m_login;
     HotkeysSectionModel* m_hotkeys;
     LocalModelSectionModel* m_localModel = nullptr;
+    LocalModelSectionModel* m_speechServer = nullptr;
+    bool m_notesAppMissing = false;
 };
 
 }  // namespace skerrow

@@ -38,7 +38,7 @@ LocalModelSectionModel::LocalModelSectionModel(PreferencesStore& store, LocalMod
 
 QString LocalModelSectionModel::address() const { return qtext(m_server.settings().address); }
 
-QString LocalModelSectionModel::defaultAddress() const { return qtext(ModelServerAddress::defaultText); }
+QString LocalModelSectionModel::defaultAddress() const { return qtext(m_server.use().defaultAddress); }
 
 bool LocalModelSectionModel::remoteShown() const
 {
@@ -81,17 +81,17 @@ int LocalModelSectionModel::modelIndex() const
 void LocalModelSectionModel::setAddress(const QString& address)
 {
     const std::string written = TextUnits::trimmed(address.toStdString());
-    if (written.empty() || written == ModelServerAddress::defaultText) {
-        m_store.preferences().remove(LocalModelSettings::addressKey);
+    if (written.empty() || written == m_server.use().defaultAddress) {
+        m_store.preferences().remove(m_server.use().addressKey);
     } else {
-        m_store.preferences().set(LocalModelSettings::addressKey, written);
+        m_store.preferences().set(m_server.use().addressKey, written);
     }
     m_server.reload();
 }
 
 void LocalModelSectionModel::setRemote(bool on)
 {
-    m_store.preferences().set(LocalModelSettings::remoteKey, on);
+    m_store.preferences().set(m_server.use().remoteKey, on);
     m_server.reload();
 }
 
@@ -99,8 +99,8 @@ void LocalModelSectionModel::chooseModel(int index)
 {
     const QStringList choices = modelChoices();
     if (index < 0 || index >= choices.size()) return;
-    if (choices[index].isEmpty()) m_store.preferences().remove(LocalModelSettings::modelKey);
-    else m_store.preferences().set(LocalModelSettings::modelKey, choices[index].toStdString());
+    if (choices[index].isEmpty()) m_store.preferences().remove(m_server.use().modelKey);
+    else m_store.preferences().set(m_server.use().modelKey, choices[index].toStdString());
     m_server.reload();
 }
 

@@ -10,9 +10,10 @@ namespace skerrow {
 class LocalModelServer;
 class PreferencesStore;
 
-/// The local model section of the "Geral" page: the server's address, the consent a server off this computer
-/// needs, the model chosen from the server's list, and "Testar", which says what answered. It writes the three
-/// preferences; the server reads them back. The server is asked once when the page opens, so its list is there.
+/// A model server's section of the "Geral" page, the assistant's or dictation's: the server's address, the consent a
+/// server off this computer needs, the model chosen from the server's list, and "Testar", which says what answered.
+/// It writes the server's three preferences; the server reads them back. The server is asked once when the page
+/// opens, so its list is there.
 class LocalModelSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -15,6 +15,7 @@
 #include "SkerrowKit/Features/Clipboard/Clipboard.h"
 #include "SkerrowKit/Features/Home/HomeLayout.h"
 #include "SkerrowKit/Features/Media/LyricsPreference.h"
+#include "SkerrowKit/Features/Notes/NotesMirror.h"
 #include "SkerrowKit/Features/Tray/ImageCompression.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
 #include "SkerrowKit/Features/Usage/UsageGlance.h"
@@ -68,6 +69,8 @@ class PreferenceKeyNames : public QObject {
     Q_PROPERTY(QString closeDelay READ closeDelay CONSTANT)
     Q_PROPERTY(QString scrollGestures READ scrollGestures CONSTANT)
     Q_PROPERTY(QString askIsland READ askIsland CONSTANT)
+    Q_PROPERTY(QString mirrorToNotes READ mirrorToNotes CONSTANT)
+    Q_PROPERTY(QString mirrorToNotesError READ mirrorToNotesError CONSTANT)
     Q_PROPERTY(QString screenName READ screenName CONSTANT)
     Q_PROPERTY(QString meetingStopwatch READ meetingStopwatch CONSTANT)
     Q_PROPERTY(QString trayKeepOnQuit READ trayKeepOnQuit CONSTANT)
@@ -145,6 +148,8 @@ public:
     QString closeDelay() const { return name(IslandBehavior::closeDelayKey); }
     QString scrollGestures() const { return name(ScrollGestures::enabledKey); }
     QString askIsland() const { return QString::fromStdString(AppModules::storageKey(AppModule::ask)); }
+    QString mirrorToNotes() const { return name(NotesMirror::defaultsKey); }
+    QString mirrorToNotesError() const { return name(NotesMirror::errorKey); }
     QString screenName() const { return name(IslandBehavior::screenKey); }
     QString meetingStopwatch() const { return name(MeetingStopwatchRule::enabledKey); }
     QString trayKeepOnQuit() const { return name(TraySettings::keepOnQuitKey); }

@@ -171,6 +171,8 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                      .configSync = m_context.configSync,
                                      .hideState = m_context.hideState,
                                      .modelServer = m_context.modelServer,
+                                     .speechServer = m_context.speechServer,
+                                     .notesMirror = m_context.notesMirror,
                                      .folders = m_context.folders,
                                      .executable = m_context.executable,
                                      .chooseFolder = folderChooser(),

@@ -29,6 +29,7 @@ class HotkeyService;
 class IslandHideState;
 class IslandPreviewModel;
 class LocalModelServer;
+class NotesMirrorService;
 class PhonePushService;
 class PlanUsageService;
 class PreferencesStore;
@@ -71,6 +72,10 @@ public:
         IslandHideState* hideState = nullptr;
         /// The assistant's model server, which the General page sets and tests; may be null.
         LocalModelServer* modelServer = nullptr;
+        /// Dictation's speech server, which the General page sets and tests; may be null.
+        LocalModelServer* speechServer = nullptr;
+        /// The quick note's mirror, whose switch the General page shows; may be null.
+        NotesMirrorService* notesMirror = nullptr;
         /// Plays a WAV file image, stopping the one before: the Timer page's preview of a sound.
         std::function<void(std::vector<std::uint8_t>)> playSound;
         /// The calendars the Início page lists and the Privacy page tells the access of; may be null.

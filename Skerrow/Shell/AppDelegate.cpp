@@ -15,6 +15,7 @@
 #include "Skerrow/Features/Timer/TimerService.h"
 #include "Skerrow/Features/Tray/ThumbnailProvider.h"
 #include "Skerrow/Home/Cards/FileIcons.h"
+#include "Skerrow/Home/Cards/NoteCardModel.h"
 #include "Skerrow/Island/AppIcons.h"
 #include "Skerrow/Island/IslandDockDrag.h"
 #include "Skerrow/Island/IslandFace.h"
@@ -355,6 +356,8 @@ void AppDelegate::launch()
          .configSync = &m_services.configSync(),
          .hideState = &m_hideState,
          .modelServer = &m_services.modelServer(),
+         .speechServer = &m_services.speechServer(),
+         .notesMirror = &m_services.notesMirror(),
          .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
          .calendar = &m_services.calendar(),
          .reminders = &m_services.reminders(),
@@ -375,6 +378,8 @@ void AppDelegate::quit()
     m_services.stayAwake().release();
     m_model.trayWillQuit();
     m_services.notes().saveNow();
+    // Before the quick note's mirror makes its last copy, which is told of quitting after this.
+    m_services.noteCard().saveNow();
 }
 
 void AppDelegate::reopen(const QStringList& arguments)

@@ -79,6 +79,7 @@
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtCameraSource.h"
 #include "Skerrow/Platform/QtText.h"
+#include "Skerrow/Platform/ServerSpeechRecognizer.h"
 #include "Skerrow/Platform/SoundPlayer.h"
 #include "Skerrow/Platform/SteadyClock.h"
 #include "Skerrow/Platform/VideoDevices.h"
@@ -219,6 +220,8 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
       m_onDeviceModel(std::make_unique<LocalModelServer>(LocalModelServer::Context{m_preferences, *m_scheduler})),
+      m_speechServer(std::make_unique<LocalModelServer>(
+          LocalModelServer::Context{m_preferences, *m_scheduler, ModelServerUse::dictation})),
       m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
           .model = *m_onDeviceModel,
@@ -472,6 +475,13 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = m_dialogs->folderChooser(),
         .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
+        .speech =
+            [this] {
+                return std::make_unique<ServerSpeechRecognizer>(
+                    ServerSpeechRecognizer::Context{.server = *m_speechServer,
+                                                    .scheduler = *m_scheduler,
+                                                    .language = ServerSpeechRecognizer::desktopLanguage()});
+            },
     });
     // A summary made after the list was drawn shows at once, not at the next redraw of the ages.
     connect(m_insight, &AgentInsightService::summariesChanged, m_sessionsPage.get(), &SessionsPageModel::tick);

@@ -39,6 +39,7 @@ class BackgroundService;
 class BatteryService;
 class BluetoothService;
 class AwakeCardModel;
+class NoteCardModel;
 class CalendarCardModel;
 class CalendarService;
 class CameraService;
@@ -68,6 +69,7 @@ class LyricsService;
 class MediaService;
 class MeetingService;
 class NotesBoardModel;
+class NotesMirrorService;
 class MessagesCodeService;
 class MusicCardModel;
 class NotificationBusMonitor;
@@ -200,6 +202,8 @@ public:
     PlanUsageService& plan() { return *m_plan; }
     /// The assistant's model server, which its settings test and list.
     LocalModelServer& modelServer() { return *m_onDeviceModel; }
+    /// Dictation's speech server, which its settings test and list.
+    LocalModelServer& speechServer() { return *m_speechServer; }
     CodexUsageService& codex() { return *m_codex; }
     BatteryService& battery() { return *m_battery; }
     VolumeHUDService& volumeHUD() { return *m_volumeHUD; }
@@ -229,6 +233,9 @@ public:
     ShortcutsService& shortcuts() { return *m_shortcuts; }
     MeetingService& meetings() { return *m_meetings; }
     NotesBoardModel& notes() { return *m_notes; }
+    /// The quick note's copy in Gnote, whose switch the General page shows.
+    NotesMirrorService& notesMirror() { return *m_notesMirror; }
+    NoteCardModel& noteCard() { return *m_noteCard; }
     TrayService& tray() { return *m_tray; }
     TrayPageModel& trayPage() { return *m_trayPage; }
     /// Every file dialog of the app; the windows' owner gives it their stage.
@@ -307,6 +314,8 @@ private:
     const std::unique_ptr<PhonePushService> m_phonePush;
     /// The one on-device model every assistant feature asks.
     const std::unique_ptr<LocalModelServer> m_onDeviceModel;
+    /// The speech server of the message field's dictation.
+    const std::unique_ptr<LocalModelServer> m_speechServer;
     OnDeviceAssistant* const m_assistant;
     AgentInsightService* const m_insight;
     AskIslandService* const m_ask;
@@ -397,6 +406,8 @@ private:
     RemindersCardModel* m_remindersCard = nullptr;
     ReminderQuickFieldModel* m_reminderField = nullptr;
     WeatherCardModel* m_weatherCard = nullptr;
+    NotesMirrorService* m_notesMirror = nullptr;
+    NoteCardModel* m_noteCard = nullptr;
 };
 
 }  // namespace skerrow

@@ -40,6 +40,7 @@
 #include "Skerrow/Platform/CalendarApp.h"
 #include "Skerrow/Platform/FileReveal.h"
 #include "Skerrow/Platform/FolderWatch.h"
+#include "Skerrow/Platform/GnoteNotes.h"
 #include "Skerrow/Platform/LocalModelServer.h"
 #include "Skerrow/Platform/PlayerAutomation.h"
 #include "Skerrow/Platform/QtText.h"
@@ -287,23 +288,27 @@ void ServiceGraph::makeCards()
     m_systemCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
     makeStackCard();
-    // No notes application to drive here: the mirror stays unavailable and takes the card's texts without a word.
-    auto* mirror = new NotesMirrorService({.defaults = m_preferences,
-                                           .scheduler = *m_scheduler,
-                                           .clock = m_now,
-                                           .note = QuickNoteStore::note(m_folders),
-                                           .run = {}},
-                                          this);
-    auto* noteCard = new NoteCardModel({.store = QuickNoteStore::note(m_folders),
-                                        .scheduler = *m_scheduler,
-                                        .calendar = *m_calendar,
-                                        .clock = m_now,
-                                        .locale = AppLocale::current(),
-                                        .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
-                                        .close = [island] { island->closeFromPage(); },
-                                        .saved = [mirror](const std::string& text) { mirror->schedule(text); },
-                                        .left = [mirror](const std::string& text) { mirror->flush(text); }},
-                                       this);
+    auto* gnote = GnoteNotes::onDesktop(*m_scheduler, this);
+    auto* mirror = m_notesMirror = new NotesMirrorService(
+        {.defaults = m_preferences,
+         .scheduler = *m_scheduler,
+         .clock = m_now,
+         .note = QuickNoteStore::note(m_folders),
+         .run = [gnote](const std::string& text, const std::optional<std::string>& noteID,
+                        std::function<void(NotesRunResult)> done) { gnote->write(text, noteID, std::move(done)); },
+         .installed = [gnote](std::function<void(bool)> done) { gnote->installed(std::move(done)); }},
+        this);
+    auto* noteCard = m_noteCard = new NoteCardModel(
+        {.store = QuickNoteStore::note(m_folders),
+         .scheduler = *m_scheduler,
+         .calendar = *m_calendar,
+         .clock = m_now,
+         .locale = AppLocale::current(),
+         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
+         .close = [island] { island->closeFromPage(); },
+         .saved = [mirror](const std::string& text) { mirror->schedule(text); },
+         .left = [mirror](const std::string& text) { mirror->flush(text); }},
+        this);
     connect(m_calendar, &CalendarService::changed, noteCard, &NoteCardModel::accessChanged);
     // The note link and other editors write the note while the card is open: the card takes their text at once.
     auto* noteFolder = new InotifyFolderWatch(InotifyFolderWatch::Changes::all, noteCard);

@@ -26,6 +26,7 @@
 #include "Skerrow/Features/Media/MediaService.h"
 #include "Skerrow/Features/Media/VolumeHUDService.h"
 #include "Skerrow/Features/Notes/NotesBoardModel.h"
+#include "Skerrow/Features/Notes/NotesMirrorService.h"
 #include "Skerrow/Features/Notifications/AppBadgeService.h"
 #include "Skerrow/Features/Notifications/MessagesCodeService.h"
 #include "Skerrow/Features/Notifications/NotificationMirrorService.h"
@@ -264,9 +265,14 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({switchOf(AppModule::weather), std::string(Weather::cityKey), std::string(Weather::placeKey)},
                          [this] { m_weather->refresh(); });
     m_preferenceRoute.on({std::string(Reminders::showUndatedKey)}, [this] { m_reminders->regroup(); });
+    m_preferenceRoute.on({std::string(NotesMirror::defaultsKey)}, [this] { m_notesMirror->optionChanged(); });
     m_preferenceRoute.on({std::string(LocalModelSettings::addressKey), std::string(LocalModelSettings::modelKey),
                           std::string(LocalModelSettings::remoteKey)},
                          [this] { m_onDeviceModel->reload(); });
+    m_preferenceRoute.on({std::string(ModelServerUse::dictation.addressKey),
+                          std::string(ModelServerUse::dictation.modelKey),
+                          std::string(ModelServerUse::dictation.remoteKey)},
+                         [this] { m_speechServer->reload(); });
     m_preferenceRoute.on({std::string(AppBadge::appsKey)}, [this] {
         m_appBadge->setWatched(AppBadge::watchedApps(m_preferences.string(AppBadge::appsKey)));
     });

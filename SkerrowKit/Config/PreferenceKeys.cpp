@@ -34,6 +34,7 @@
 #include "SkerrowKit/Features/Home/HomeWidgets.h"
 #include "SkerrowKit/Features/Media/AudioVisualizerConsent.h"
 #include "SkerrowKit/Features/Media/LyricsPreference.h"
+#include "SkerrowKit/Features/Notes/NotesMirror.h"
 #include "SkerrowKit/Features/Notifications/AccessNudge.h"
 #include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Notifications/NotificationMirror.h"
@@ -153,6 +154,12 @@ constexpr std::array table = {
     PreferenceKey{LocalModelSettings::addressKey, T::text, ModelServerAddress::defaultText},
     PreferenceKey{LocalModelSettings::modelKey, T::text, std::string_view()},
     PreferenceKey{LocalModelSettings::remoteKey, T::boolean, false},
+    PreferenceKey{ModelServerUse::dictation.addressKey, T::text, ModelServerUse::dictation.defaultAddress},
+    PreferenceKey{ModelServerUse::dictation.modelKey, T::text, std::string_view()},
+    PreferenceKey{ModelServerUse::dictation.remoteKey, T::boolean, false},
+    PreferenceKey{NotesMirror::defaultsKey, T::boolean, false},
+    PreferenceKey{NotesMirror::noteIDKey, T::text},
+    PreferenceKey{NotesMirror::errorKey, T::text, std::string_view()},
     // The agents.
     PreferenceKey{AgentAlertSettings::finishedKey, T::boolean, true},
     PreferenceKey{AgentAlertSettings::failedKey, T::boolean, true},

@@ -11,6 +11,8 @@ approval  a permission request's card explains the command in the stub's words.
 day       the day summary card shows the stub's summary of the day's sessions.
 summary   a session that ran a command and stopped gets the stub's one-line summary in the Agentes tab.
 settings  the General page's "Testar" names the server and its models, the picker lists them.
+dictation the Sessions tab's microphone records a private sound server's microphone, which hears espeak-ng; the
+          stub, as a speech server, gets the recording and its partial and final transcripts go into the field.
 
 Each case screenshots what it drew, to be looked at. No text the user or an agent wrote appears in the app's log,
 and none is left in a file of its home but the note the user kept."""
@@ -23,6 +25,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
 
 brimlet, stub_binary, shots, case = sys.argv[1:5]
@@ -341,6 +344,55 @@ def settings():
         quiet_views(app)
 
 
+SPEECH = "olá, este é um teste de ditado"
+# The open island of normal size: its page, and the message field's microphone button, right of its text.
+PAGE = (586, 38, 748, 246)
+MIC = (1156, 266)
+
+
+def dictation():
+    from private_pulse import PrivatePulse  # noqa: E402
+    from sessions_tab_test import coloured, drawn as lit  # noqa: E402
+    with PrivatePulse() as pulse, Stub("--dialect", "openai", "--model", "llama3.2", "--model", "whisper-1",
+                                       "--transcribe", "olá", "--transcribe", SPEECH) as stub:
+        pulse.voice_microphone()
+        with App(brimlet, ["--abrir", "sessions"], dict(SEEN, speechServer=stub.address),
+                 prepare=lambda home: pulse.env()) as app:
+            app.panel(timeout=90)
+            app.wait_log(r"^expanded=1$", timeout=WAIT)
+            hook_event(app, "SessionStart", "p_list.startup.json")
+            app.wait_log(r"^sessions page=connectStrip rows=1$", timeout=WAIT)
+            x, y, w, h = PAGE
+            # The strip's button connects the hooks; the list then shows the message field.
+            click(*coloured(x + w // 2, x + w, y, y + 60))
+            app.wait_log(r"^sessions page=list rows=1$", timeout=WAIT)
+            lit(x + 30, y + h - 17)
+            settled(ISLAND)
+            shot("field")
+            click(*MIC)
+            app.wait_log(r"^dictation listening=1$", timeout=WAIT)
+            speaker = pulse.say(SPEECH)
+            stub.wait_served("/v1/audio/transcriptions")
+            app.wait_log(r"^dictation text=3 characters$", timeout=WAIT)
+            shot("dictating")
+            check(speaker.wait(timeout=WAIT) == 0, "espeak-ng's speech did not play")
+            click(*MIC)
+            app.wait_log(rf"^dictation text={len(SPEECH)} characters$", timeout=WAIT)
+            app.wait_log(r"^dictation listening=0$", timeout=WAIT)
+            settled(ISLAND)
+            shot("dictated")
+            # "Copiar e ir" copies what the field holds now.
+            click(x + 60, y + h - 17)
+            run("xdotool", "key", "Return")
+            wait_for(lambda: pasted() == SPEECH, WAIT, "the dictated text on the clipboard")
+            sent = [line.split() for line in stub.served() if "/v1/audio/transcriptions" in line]
+            check(len(sent) >= 2, f"a partial and the final: {sent}")
+            seconds, loudness = float(sent[-1][2]), float(sent[-1][3])
+            check(seconds >= 2.0 and loudness > 0.01, f"the final recording holds the speech: {sent[-1]}")
+            quiet_views(app)
+            unwritten(app, [SPEECH])
+
+
 def remote():
     """The same action over a server the user let the texts go to, which this machine stands in for: Linux takes
     0.0.0.0 to itself. The result then never says it was written here."""
@@ -348,6 +400,6 @@ def remote():
 
 
 CASES = {"text": text, "remote": remote, "absent": absent, "ask": ask, "approval": approval, "day": day,
-         "summary": summary, "settings": settings}
+         "summary": summary, "settings": settings, "dictation": dictation}
 os.environ["LC_ALL"] = "C.UTF-8"
 CASES[case]()

@@ -1,11 +1,14 @@
 """The notes cards of the real brimlet on a private X server: the board card over notes.json (its to-do list from
 the file) and the quick-note card over nota.txt with the offer for its dated line, neither file written while
-nobody edits; then typing into both cards, a note link arriving while the note card is open, and a to-do added.
+nobody edits; then typing into both cards, a note link arriving while the note card is open, and a to-do added;
+and the quick note copied into the real Gnote, which a private session bus starts.
     notes_test.py <brimlet> <case>"""
 
 import json
 import os
+import signal
 import stat
+import subprocess
 import sys
 import time
 
@@ -170,4 +173,79 @@ def compact():
         check(open(os.path.join(folder, "nota.txt")).read() == NOTE, "the note was rewritten without an edit")
 
 
-{"cards": cards, "edits": edits, "compact": compact}[case]()
+class GnoteBus:
+    """A session bus of the test's own that starts the real Gnote, with the app's home, as a desktop's bus does."""
+
+    def __init__(self, home):
+        env = dict(os.environ)
+        env.update({"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
+                    "XDG_DATA_HOME": os.path.join(home, "data"), "XDG_CACHE_HOME": os.path.join(home, "cache")})
+        self.daemon = subprocess.Popen(["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", "--nofork",
+                                        "--address=unix:path=" + os.path.join(home, "bus"), "--print-address=1"],
+                                       env=env, stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        check(self.address, "the private session bus did not start")
+
+    def call(self, method, *args):
+        """One method of Gnote's remote control, tried again while a Gnote just started has none yet."""
+        command = ["gdbus", "call", "--address", self.address, "--dest", "org.gnome.Gnote", "--object-path",
+                   "/org/gnome/Gnote/RemoteControl", "--method", "org.gnome.Gnote.RemoteControl." + method, *args]
+        result = wait_for(lambda: (lambda r: r if r.returncode == 0 else None)(
+            subprocess.run(command, capture_output=True, text=True, timeout=30)), 60, "Gnote's " + method)
+        return result.stdout.strip()
+
+    def contents(self, uri):
+        # GVariant text: ('Skerrow\nlista',) with \n for each line end.
+        reply = self.call("GetNoteContents", uri)
+        return reply[2:-3].encode().decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+    def close(self):
+        pid = subprocess.run(["gdbus", "call", "--address", self.address, "--dest", "org.freedesktop.DBus",
+                              "--object-path", "/org/freedesktop/DBus", "--method",
+                              "org.freedesktop.DBus.GetConnectionUnixProcessID", "org.gnome.Gnote"],
+                             capture_output=True, text=True, timeout=10).stdout
+        if pid.startswith("(uint32 "):
+            os.kill(int(pid[8:pid.index(",")]), signal.SIGTERM)
+        self.daemon.terminate()
+        self.daemon.wait(timeout=10)
+
+
+def gnote():
+    buses = []
+
+    def bus(home):
+        buses.append(GnoteBus(home))
+        return {"DBUS_SESSION_BUS_ADDRESS": buses[0].address}
+
+    preferences = dict(EDIT_PREFERENCES, mirrorToNotes=True)
+    with App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
+             data_files={"nota.txt": "lista"}, prepare=bus) as app:
+        try:
+            app.panel(timeout=60)
+            app.wait_log(r"^cards=.*board", timeout=30)
+            moment = app.clock()
+            wait_for(lambda: app.clock() > moment + 3, 30, "the views to settle")
+            os.environ["LC_ALL"] = "C.UTF-8"
+            stored = os.path.join(app.config, "Brimlet", "preferences.json")
+            note_id = lambda: json.loads(content(stored) or "{}").get("mirrorToNotesNoteID")  # noqa: E731
+            click(NOTE_EDITOR)
+            run("xdotool", "key", "ctrl+End")
+            typed(" de compras")
+            # Saved, then copied after the typing pause into a note the mirror made, whose id it keeps.
+            uri = wait_for(note_id, 60, "the mirrored note's id in the preferences")
+            check(uri.startswith("note://gnote/"), f"not a Gnote note: {uri}")
+            wait_for(lambda: buses[0].contents(uri) == "Skerrow\nlista de compras", 30, "the quick note in Gnote")
+            check(json.loads(content(stored)).get("mirrorToNotesError") is None, "an error was kept")
+            # An edit just before quitting is copied as the app quits, into the same note.
+            click(NOTE_EDITOR)
+            run("xdotool", "key", "ctrl+End", "space", "x")
+            app.process.terminate()
+            app.process.wait(timeout=20)
+            check(buses[0].contents(uri) == "Skerrow\nlista de compras x",
+                  "the edit made just before quitting is not in Gnote: %r" % buses[0].contents(uri))
+        finally:
+            for b in buses:
+                b.close()
+
+
+{"cards": cards, "edits": edits, "compact": compact, "gnote": gnote}[case]()

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace skerrow::test {
@@ -32,6 +34,63 @@ void closeAfterWriting(QIODevice* socket)
 {
     if (auto* tcp = qobject_cast<QTcpSocket*>(socket)) tcp->disconnectFromHost();
     else if (auto* local = qobject_cast<QLocalSocket*>(socket)) local->disconnectFromServer();
+}
+
+std::uint32_t little(std::string_view bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | std::uint8_t(bytes[at + std::size_t(i)]);
+    return value;
+}
+
+/// The recording of a WAV file as the stand-in reads it: the RIFF sizes checked against the bytes, the format
+/// chunk, and the samples' loudness.
+void readWav(std::string_view file, ModelServerStub::Recording& recording)
+{
+    if (file.size() < 44 || file.substr(0, 4) != "RIFF" || file.substr(8, 8) != "WAVEfmt " ||
+        file.substr(36, 4) != "data")
+        return;
+    const auto dataBytes = little(file, 40, 4);
+    recording.channels = int(little(file, 22, 2));
+    recording.rate = int(little(file, 24, 4));
+    recording.bits = int(little(file, 34, 2));
+    const bool pcm = little(file, 16, 4) == 16 && little(file, 20, 2) == 1;
+    const bool sizes = little(file, 4, 4) == file.size() - 8 && dataBytes == file.size() - 44 &&
+                       little(file, 28, 4) == std::uint32_t(recording.rate * recording.channels * recording.bits / 8) &&
+                       little(file, 32, 2) == std::uint32_t(recording.channels * recording.bits / 8);
+    recording.wellFormed = pcm && sizes && recording.bits == 16 && recording.channels > 0 && recording.rate > 0;
+    if (!recording.wellFormed) return;
+    const std::size_t count = dataBytes / 2;
+    double sum = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = std::int16_t(little(file, 44 + 2 * i, 2)) / 32768.0;
+        sum += value * value;
+    }
+    recording.seconds = double(count) / recording.channels / recording.rate;
+    recording.loudness = count ? std::sqrt(sum / double(count)) : 0;
+}
+
+/// The parts of a multipart form by their names.
+std::map<std::string, std::string> formParts(const std::string& type, const std::string& body)
+{
+    std::map<std::string, std::string> parts;
+    const auto at = type.find("boundary=");
+    if (at == std::string::npos) return parts;
+    const std::string mark = "--" + type.substr(at + 9);
+    for (auto start = body.find(mark); start != std::string::npos;) {
+        const auto headers = start + mark.size() + 2;
+        const auto next = body.find("\r\n" + mark, headers);
+        const auto blank = body.find("\r\n\r\n", headers);
+        if (next == std::string::npos || blank == std::string::npos || blank > next) break;
+        const std::string head = body.substr(headers, blank - headers);
+        const auto name = head.find("name=\"");
+        if (name != std::string::npos) {
+            const auto end = head.find('"', name + 6);
+            parts[head.substr(name + 6, end - name - 6)] = body.substr(blank + 4, next - blank - 4);
+        }
+        start = next + 2;
+    }
+    return parts;
 }
 
 bool isOpen(QIODevice* socket)
@@ -82,6 +141,11 @@ int ModelServerStub::open() const
 
 void ModelServerStub::release()
 {
+    for (auto& [socket, text] : std::exchange(m_heldTranscripts, {})) {
+        if (!socket || !isOpen(socket)) continue;
+        socket->write(whole(200, "application/json", compactJSON({{"text", text}}), version));
+        closeAfterWriting(socket);
+    }
     for (auto& [socket, rest] : std::exchange(m_held, {})) {
         if (!socket || !isOpen(socket)) continue;
         for (const auto& piece : rest) socket->write(chunk(line(piece)));
@@ -131,7 +195,8 @@ void ModelServerStub::readRequest(QIODevice* socket)
     socket->setProperty("answered", true);
     m_requests.push_back(request);
     respond(socket, request);
-    if (onServed && request.path != ModelServerDialect::chatPath(dialect)) onServed(request.path);
+    if (onServed && request.path != ModelServerDialect::chatPath(dialect) && request.path != "/v1/audio/transcriptions")
+        onServed(request.path);
 }
 
 void ModelServerStub::respond(QIODevice* socket, const Request& request)
@@ -143,6 +208,7 @@ void ModelServerStub::respond(QIODevice* socket, const Request& request)
         return closeAfterWriting(socket);
     }
     if (request.path == ModelServerDialect::chatPath(dialect)) return streamChat(socket, request);
+    if (request.path == "/v1/audio/transcriptions" && !ollama) return transcribe(socket, request);
     if (request.path == ModelServerDialect::versionPath && ollama) {
         socket->write(whole(200, json, compactJSON({{"version", version}})));
     } else if (request.path == "/api/tags" && ollama) {
@@ -226,6 +292,37 @@ void ModelServerStub::streamChat(QIODevice* socket, const Request& request)
     case Answer::status:
     case Answer::silent: return;
     }
+}
+
+void ModelServerStub::transcribe(QIODevice* socket, const Request& request)
+{
+    const auto parts = formParts(request.headers.count("content-type") ? request.headers.at("content-type") : "",
+                                 request.body);
+    Recording recording;
+    if (const auto file = parts.find("file"); file != parts.end()) readWav(file->second, recording);
+    recording.model = parts.count("model") ? parts.at("model") : "";
+    recording.language = parts.count("language") ? parts.at("language") : "";
+    const std::string text = transcripts.empty() ? std::string()
+                                                 : transcripts[std::min(m_recordings.size(), transcripts.size() - 1)];
+    m_recordings.push_back(recording);
+    if (onServed) {
+        char seconds[64];
+        std::snprintf(seconds, sizeof seconds, " %.2f %.3f", recording.seconds, recording.loudness);
+        onServed(request.path + seconds);
+    }
+    switch (answer) {
+    case Answer::silent: return;
+    case Answer::held: m_heldTranscripts.emplace_back(socket, text); return;
+    case Answer::status: socket->write(whole(status, "application/json", errorBody, version)); break;
+    case Answer::dropped:
+        // The head and half a body, then the connection goes.
+        socket->write(bytes("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"te"));
+        break;
+    case Answer::malformed: socket->write(whole(200, "application/json", "{\"texto\": 1}", version)); break;
+    case Answer::whole:
+    case Answer::huge: socket->write(whole(200, "application/json", compactJSON({{"text", text}}), version)); break;
+    }
+    closeAfterWriting(socket);
 }
 
 std::string ModelServerStub::line(const std::string& content) const

@@ -22,8 +22,10 @@ namespace skerrow::test {
 
 /// A model server that speaks one dialect as a test says, on 127.0.0.1 and, when asked, on a Unix socket: it
 /// names its version, lists its models and streams its answer to a chat, chunk by chunk, each piece of the answer
-/// a line of its own (Ollama) or an event (the OpenAI-compatible servers). It records every request. It serves on
-/// the thread that made it; each connection carries one request.
+/// a line of its own (Ollama) or an event (the OpenAI-compatible servers). As an OpenAI-compatible speech server it
+/// also transcribes: it reads the recording of each `/v1/audio/transcriptions` form and answers the next of its
+/// transcripts, in the same answer modes. It records every request. It serves on the thread that made it; each
+/// connection carries one request.
 class ModelServerStub : public QObject {
 public:
     enum class Answer {
@@ -49,6 +51,19 @@ public:
         /// Names in lower case.
         std::map<std::string, std::string> headers;
         std::string body;
+    };
+    /// One recording a transcription form carried, as the stand-in read it.
+    struct Recording {
+        std::string model;
+        std::string language;
+        /// A PCM WAV file whose sizes agree with its bytes, and its format.
+        bool wellFormed = false;
+        int channels = 0;
+        int rate = 0;
+        int bits = 0;
+        double seconds = 0;
+        /// The root mean square of its samples, 0 to 1: silence is near 0, speech well above.
+        double loudness = 0;
     };
 
     static constexpr std::size_t hugeBytes = 10 * 1024 * 1024;
@@ -81,10 +96,14 @@ public:
     std::size_t heldAfter = 1;
     int status = 500;
     std::string errorBody;
-    /// Told of every request answered: its path, and for a chat answered by `piecesByInstructions` its key.
+    /// The transcripts of the recordings in turn; the last stands for any after it.
+    std::vector<std::string> transcripts = {"olá"};
+    /// Told of every request answered: its path, for a chat answered by `piecesByInstructions` its key, and for a
+    /// recording its seconds and loudness.
     std::function<void(const std::string&)> onServed;
 
     const std::vector<Request>& requests() const { return m_requests; }
+    const std::vector<Recording>& recordings() const { return m_recordings; }
     /// The requests to the chat path, in order.
     std::vector<Request> chats() const;
     /// Requests to the path, counted.
@@ -99,6 +118,7 @@ private:
     void readRequest(QIODevice* socket);
     void respond(QIODevice* socket, const Request& request);
     void streamChat(QIODevice* socket, const Request& request);
+    void transcribe(QIODevice* socket, const Request& request);
     std::string line(const std::string& content) const;
     std::string endMark() const;
 
@@ -106,6 +126,8 @@ private:
     QLocalServer m_local;
     std::vector<Request> m_requests;
     std::vector<std::pair<QPointer<QIODevice>, std::vector<std::string>>> m_held;
+    std::vector<std::pair<QPointer<QIODevice>, std::string>> m_heldTranscripts;
+    std::vector<Recording> m_recordings;
     QList<QPointer<QIODevice>> m_open;
 };
 

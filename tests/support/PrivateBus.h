@@ -8,10 +8,13 @@
 namespace skerrow::test {
 
 /// A D-Bus daemon of the test's own, listening in a temporary folder; it stands for the session or the system
-/// bus alike. Stopped when it goes.
+/// bus alike. It starts the programs installed for the session bus, in the environment of the test at its start.
+/// Stopped when it goes.
 class PrivateBus {
 public:
     explicit PrivateBus(const std::filesystem::path& folder);
+    /// Under a configuration of the test's own (what it may start, whom it refuses).
+    PrivateBus(const std::filesystem::path& folder, const std::filesystem::path& config);
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;

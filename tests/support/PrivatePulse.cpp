@@ -61,9 +61,11 @@ PrivatePulse::~PrivatePulse()
 
 void PrivatePulse::stop()
 {
-    for (auto& recorder : m_recorders) {
-        recorder->kill();
-        recorder->waitForFinished();
+    for (auto* processes : {&m_recorders, &m_speakers}) {
+        for (auto& process : *processes) {
+            process->kill();
+            process->waitForFinished();
+        }
     }
     if (m_server.state() == QProcess::NotRunning) return;
     m_server.terminate();
@@ -82,6 +84,32 @@ QProcess* PrivatePulse::record(const QString& source, const QString& name)
                      QStringLiteral("--raw"), QStringLiteral("/dev/null")});
     recorder->waitForStarted();
     return recorder.get();
+}
+
+bool PrivatePulse::addVoiceMicrophone()
+{
+    return pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=voice")})
+               .has_value() &&
+           pactl({QStringLiteral("load-module"), QStringLiteral("module-remap-source"),
+                  QStringLiteral("master=voice.monitor"), QStringLiteral("source_name=microphone"),
+                  QStringLiteral("channels=1")})
+               .has_value() &&
+           pactl({QStringLiteral("set-default-source"), QStringLiteral("microphone")}).has_value();
+}
+
+QProcess* PrivatePulse::say(const QString& text)
+{
+    // espeak-ng's own output would go to the default sink: its file is played where the microphone hears it.
+    const QString file = QString::fromStdString((m_folder / "fala.wav").string());
+    QProcess speech;
+    speech.start(QStringLiteral("espeak-ng"),
+                 {QStringLiteral("-v"), QStringLiteral("pt"), QStringLiteral("-w"), file, text});
+    speech.waitForFinished(30000);
+    auto& player = m_speakers.emplace_back(std::make_unique<QProcess>());
+    player->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player->start(QStringLiteral("paplay"), {QStringLiteral("--device=voice"), file});
+    player->waitForStarted();
+    return player.get();
 }
 
 }  // namespace skerrow::test

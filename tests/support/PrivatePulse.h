@@ -29,6 +29,11 @@ public:
     bool addOutput(const QString& name, const QString& description);
     /// `parecord` from one of its sources under a client name, running until killed or the process goes.
     QProcess* record(const QString& source, const QString& name);
+    /// A microphone that hears what plays into the sink "voice" (a source remapped from that sink's monitor, so no
+    /// monitor itself), made the default source; whether the server took it.
+    bool addVoiceMicrophone();
+    /// Speaks the text with espeak-ng into the sink "voice"; the player, which ends once the speech is over.
+    QProcess* say(const QString& text);
 
 private:
     bool launch();
@@ -36,6 +41,7 @@ private:
     std::filesystem::path m_folder;
     QProcess m_server;
     std::vector<std::unique_ptr<QProcess>> m_recorders;
+    std::vector<std::unique_ptr<QProcess>> m_speakers;
     bool m_up = false;
 };
 

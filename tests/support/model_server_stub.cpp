@@ -1,8 +1,9 @@
 // The stub model server on its own, for the tests that drive the real program:
 //   brimlet-model-stub --dialect ollama|openai [--model NAME]... [--answer TEXT] [--answer-for KEY=TEXT]...
-//                      [--hold PIECES]
+//                      [--hold PIECES] [--transcribe TEXT]...
 // It prints "port N" once it listens on 127.0.0.1, then "served PATH" for every request it answers ("served PATH
-// KEY" for a chat answered by the text of an --answer-for). Each answer streams word by word; with --hold it
+// KEY" for a chat answered by the text of an --answer-for, "served PATH SECONDS LOUDNESS" for a recording, answered
+// by the next --transcribe text). Each answer streams word by word; with --hold it
 // stops after that many pieces until a line "release" comes on its input. It ends with its input.
 
 #include "tests/support/ModelServerStub.h"
@@ -38,7 +39,7 @@ std::vector<std::string> words(const std::string& text)
 int usage()
 {
     std::fprintf(stderr, "usage: brimlet-model-stub --dialect ollama|openai [--model NAME]... [--answer TEXT] "
-                         "[--answer-for KEY=TEXT]... [--hold PIECES]\n");
+                         "[--answer-for KEY=TEXT]... [--hold PIECES] [--transcribe TEXT]...\n");
     return 2;
 }
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     std::vector<std::string> answer;
     std::vector<std::pair<std::string, std::vector<std::string>>> answers;
     std::optional<std::size_t> hold;
+    std::vector<std::string> transcripts;
     for (qsizetype i = 0; i + 1 < arguments.size(); i += 2) {
         const QString name = arguments[i];
         const std::string value = arguments[i + 1].toStdString();
@@ -64,6 +66,8 @@ int main(int argc, char** argv)
             answer = words(value);
         } else if (name == "--answer-for" && value.find('=') != std::string::npos) {
             answers.emplace_back(value.substr(0, value.find('=')), words(value.substr(value.find('=') + 1)));
+        } else if (name == "--transcribe") {
+            transcripts.push_back(value);
         } else if (name == "--hold") {
             hold = std::stoul(value);
         } else {
@@ -76,6 +80,7 @@ int main(int argc, char** argv)
     if (!models.empty()) stub.models = models;
     if (!answer.empty()) stub.pieces = answer;
     stub.piecesByInstructions = answers;
+    if (!transcripts.empty()) stub.transcripts = transcripts;
     if (hold) {
         stub.answer = ModelServerStub::Answer::held;
         stub.heldAfter = *hold;

@@ -51,6 +51,24 @@ class PrivatePulse:
         return subprocess.Popen(["parecord", f"--device={source}", f"--client-name={name}", "--raw", "/dev/null"],
                                 env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def voice_microphone(self):
+        """A microphone that hears what plays into the sink "voice" (a source remapped from that sink's monitor,
+        so no monitor itself), made the default source."""
+        for args in (["load-module", "module-null-sink", "sink_name=voice"],
+                     ["load-module", "module-remap-source", "master=voice.monitor", "source_name=microphone",
+                      "channels=1"],
+                     ["set-default-source", "microphone"]):
+            if self._pactl(*args).returncode != 0:
+                raise RuntimeError("the private pulseaudio took no microphone: " + " ".join(args))
+
+    def say(self, text):
+        """Speaks the text with espeak-ng where the microphone hears it; the player, which ends with the speech."""
+        speech = os.path.join(self.folder, "fala.wav")
+        subprocess.run(["espeak-ng", "-v", "pt", "-w", speech, text], check=True, timeout=30)
+        environment = dict(os.environ)
+        environment.update(self.env())
+        return subprocess.Popen(["paplay", "--device=voice", speech], env=environment)
+
     def _answers(self):
         return os.path.exists(self.socket) and self._pactl("info").returncode == 0
 

@@ -156,7 +156,7 @@ Column {
                     Accessible.name: root.field && root.field.listening ? (root.texts.listening || "") : (root.texts.speak || "")
                     onClicked: root.field.toggleVoice()
                     IslandHelp {
-                        text: root.field && root.field.listening ? (root.texts.listening || "") : (root.texts.speakHelp || "")
+                        text: root.field && root.field.listening ? (root.texts.listening || "") : (root.field ? root.field.speakHelp : "")
                     }
                 }
                 SmallButton {

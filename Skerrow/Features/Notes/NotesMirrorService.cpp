@@ -15,8 +15,9 @@ public:
     void setNoteID(const std::string& id) override { m_preferences.set(NotesMirror::noteIDKey, id); }
     void setError(const std::optional<std::string>& text) override
     {
+        // Removing a key that is not there writes nothing.
         if (text) m_preferences.set(NotesMirror::errorKey, *text);
-        else if (m_preferences.object(NotesMirror::errorKey)) m_preferences.remove(NotesMirror::errorKey);
+        else m_preferences.remove(NotesMirror::errorKey);
     }
 
 private:
@@ -41,6 +42,11 @@ NotesMirrorService::~NotesMirrorService() = default;
 bool NotesMirrorService::enabled() const
 {
     return m_context.defaults.boolean(NotesMirror::defaultsKey).value_or(false);
+}
+
+void NotesMirrorService::checkInstalled(std::function<void(bool)> done)
+{
+    if (m_engine && m_context.installed) m_context.installed(std::move(done));
 }
 
 void NotesMirrorService::start()

@@ -14,10 +14,10 @@
 
 namespace skerrow {
 
-/// The one-way mirror of the quick note into a note of a notes application, over its engine: the note card hands
-/// it every saved text and the text it leaves with, the settings switch tells it when it changes, and quitting
-/// sends the stored note once more. It needs a way to drive such an application; where there is none (`run`
-/// empty) it is unavailable, and every call returns at once: nothing is sent, stored or shown.
+/// The one-way mirror of the quick note into a note of the notes application (Gnote), over its engine: the note
+/// card hands it every saved text and the text it leaves with, the settings switch tells it when it changes, and
+/// quitting sends the stored note once more. Without a way to drive that application (`run` empty) it is
+/// unavailable, and every call returns at once: nothing is sent, stored or shown.
 class NotesMirrorService : public QObject {
     Q_OBJECT
 
@@ -30,14 +30,18 @@ public:
         Scheduling& scheduler;
         std::function<Date()> clock;
         QuickNoteStore note;
-        /// Runs a script in the notes application and answers later; empty where there is none.
+        /// Writes a text into a note of the notes application and answers later; empty where there is none.
         NotesMirrorEngine::Runner run;
+        /// Tells later whether the notes application is installed.
+        std::function<void(std::function<void(bool)>)> installed;
     };
 
     explicit NotesMirrorService(Context context, QObject* parent = nullptr);
     ~NotesMirrorService() override;
 
     bool available() const { return m_engine != nullptr; }
+    /// Whether the notes application is installed, told later; never where the mirror is unavailable.
+    void checkInstalled(std::function<void(bool)> done);
 
     /// A saved note: sent after the typing pause.
     void schedule(const std::string& text);

@@ -60,6 +60,12 @@ void NoteCardModel::disappeared()
     if (!m_partial) m_context.left(m_text);
 }
 
+void NoteCardModel::saveNow()
+{
+    cancel(m_pendingSave);
+    if (m_loaded && m_dirty) save();
+}
+
 void NoteCardModel::folderChanged()
 {
     if (!m_shown || !m_loaded) return;

@@ -85,6 +85,8 @@ public:
     Q_INVOKABLE void appeared();
     /// The card left the screen: an unsaved edit is written now.
     Q_INVOKABLE void disappeared();
+    /// The application quits: an unsaved edit is written now, before the mirror's last copy reads the note.
+    void saveNow();
     /// Something in the note's folder changed: while the card is shown, a note written by someone else is taken
     /// at once (with an unsaved edit of the card's put back on top of it).
     void folderChanged();

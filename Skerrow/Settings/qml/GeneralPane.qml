@@ -70,16 +70,37 @@ SettingsForm {
             help: qsTr("Abre a Bandeja sozinha durante um arrasto.")
         }
         SettingsRow {
+            objectName: "row-mirrorToNotes"
             width: parent.width
-            title: qsTr("Espelhar no app Notas")
-            help: qsTr("Não há app Notas neste sistema: a Nota rápida fica só em nota.txt, na pasta de dados do Brimlet.")
-            // Never on: nothing on this system could receive the copy.
+            title: qsTr("Espelhar no Gnote")
+            help: page.pane !== null && page.pane.notesAppMissing
+                  ? qsTr("O Gnote não está instalado. Instale o pacote gnote para copiar a Nota rápida para uma nota dele.")
+                  : qsTr("Copia a Nota rápida para uma nota no Gnote, só neste computador. É um espelho: edições feitas no Gnote se perdem.")
+            PreferenceValue {
+                id: mirror
+                store: page.preferences
+                key: PreferenceKeys.mirrorToNotes
+            }
             SettingsSwitch {
                 objectName: "switch-mirrorToNotes"
-                text: qsTr("Espelhar no app Notas")
-                enabled: false
-                checked: false
+                text: qsTr("Espelhar no Gnote")
+                // Without Gnote it can still be turned off, never on.
+                enabled: page.pane !== null && page.pane.mirrorAvailable && (!page.pane.notesAppMissing || checked)
+                checked: mirror.value
+                onToggled: mirror.set(checked)
             }
+        }
+        PreferenceValue {
+            id: mirrorError
+            store: page.preferences
+            key: PreferenceKeys.mirrorToNotesError
+        }
+        SettingsNote {
+            objectName: "mirrorError"
+            width: parent.width
+            visible: mirror.value && text.length > 0
+            text: mirrorError.value
+            color: Theme.palette.danger
         }
         PreferenceSwitchRow {
             width: parent.width
@@ -110,6 +131,19 @@ SettingsForm {
         width: parent.width
         visible: page.pane !== null && page.pane.localModel !== null
         section: page.pane ? page.pane.localModel : null
+    }
+
+    LocalModelSection {
+        width: parent.width
+        visible: page.pane !== null && page.pane.speechServer !== null
+        section: page.pane ? page.pane.speechServer : null
+        name: "speechServer"
+        header: qsTr("Ditado")
+        headerHelp: qsTr("O microfone do campo de mensagem das Sessões escreve o que você diz com um servidor de voz que você roda, compatível com a API de transcrição da OpenAI e que liste seus modelos, como o LocalAI ou um servidor faster-whisper. O áudio não fica guardado.")
+        addressLabel: qsTr("Endereço do servidor de voz (http://127.0.0.1:8000, outra porta deste computador ou unix:/caminho/do/socket)")
+        remoteTitle: qsTr("Enviar o áudio para fora deste computador")
+        remoteHelp: qsTr("O endereço acima é de outra máquina. Com isto ligado, o que você dita sai deste computador e vai pela rede até ela.")
+        modelHelp: qsTr("Um dos modelos de transcrição que o servidor tem. Automático usa o primeiro.")
     }
 
     SettingsGroup {

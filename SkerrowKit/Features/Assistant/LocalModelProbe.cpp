@@ -22,7 +22,7 @@ std::string serverName(const LocalModelProbe& probe, const std::string& where)
 std::string listing(const LocalModelSettings& settings, const LocalModelProbe& probe)
 {
     const auto count = probe.models.size();
-    if (count == 0) return L(", mas não tem nenhum modelo.");
+    if (count == 0) return L(settings.use->noModel);
     std::string text = count == 1 ? L(", com 1 modelo.") : L(", com %d modelos.", count);
     if (settings.model.empty()) return text + " " + L("Vai usar %@, o primeiro da lista.", probe.models.front());
     if (ModelServerDialect::lists(probe.dialect, probe.models, settings.model)) {
@@ -55,11 +55,11 @@ std::string report(const LocalModelSettings& settings, const std::optional<Local
 {
     const auto target = settings.target();
     if (!target && settings.refused()) {
-        return L("Esse endereço é de outra máquina: ligue \"Enviar os textos para fora deste computador\" para "
-                 "usá-lo.");
+        return L("Esse endereço é de outra máquina: ligue \"%@\" para usá-lo.", L(settings.use->consent));
     }
     if (!target)
-        return L("Esse endereço não serve. Escreva, por exemplo, http://127.0.0.1:11434 ou unix:/caminho/do/socket.");
+        return L("Esse endereço não serve. Escreva, por exemplo, %@ ou unix:/caminho/do/socket.",
+                 settings.use->defaultAddress);
     const std::string where = target->display();
     if (!probe) return L("Nada respondeu em %@.", where);
     switch (probe->outcome) {

@@ -5,14 +5,14 @@
 
 namespace skerrow {
 
-LocalModelSettings LocalModelSettings::read(const Preferences& preferences)
+LocalModelSettings LocalModelSettings::read(const Preferences& preferences, const ModelServerUse& use)
 {
-    LocalModelSettings settings;
-    if (auto address = preferences.string(addressKey); address && !TextUnits::trimmed(*address).empty()) {
+    LocalModelSettings settings{.address = std::string(use.defaultAddress), .use = &use};
+    if (auto address = preferences.string(use.addressKey); address && !TextUnits::trimmed(*address).empty()) {
         settings.address = std::move(*address);
     }
-    settings.model = TextUnits::trimmed(preferences.string(modelKey).value_or(""));
-    settings.remoteAllowed = preferences.boolean(remoteKey).value_or(false);
+    settings.model = TextUnits::trimmed(preferences.string(use.modelKey).value_or(""));
+    settings.remoteAllowed = preferences.boolean(use.remoteKey).value_or(false);
     return settings;
 }
 
@@ -31,7 +31,7 @@ bool LocalModelSettings::refused() const
 
 bool LocalModelSettings::configured() const
 {
-    return !model.empty() || TextUnits::trimmed(address) != ModelServerAddress::defaultText;
+    return !model.empty() || TextUnits::trimmed(address) != use->defaultAddress;
 }
 
 }  // namespace skerrow

@@ -3,25 +3,6 @@
 #include "SkerrowKit/Support/TextUnits.h"
 
 namespace skerrow::NotesMirror {
-namespace {
-
-std::string replaced(std::string_view text, char from, std::string_view to)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == from) out += to;
-        else out += c;
-    }
-    return out;
-}
-
-std::string escapedHTML(std::string_view line)
-{
-    return replaced(replaced(replaced(line, '&', "&amp;"), '<', "&lt;"), '>', "&gt;");
-}
-
-}  // namespace
 
 bool shouldSend(bool enabled, std::string_view text, const std::optional<std::string>& lastSent, bool hasNote,
                 std::optional<Date> lastFailure, Date now)
@@ -35,60 +16,24 @@ bool shouldSend(bool enabled, std::string_view text, const std::optional<std::st
 
 std::string errorMessage(int code)
 {
-    return code == permissionDenied ? "Sem permissão para o Notas" : "Não foi possível escrever no Notas";
+    return code == permissionDenied ? "Sem permissão para o Gnote" : "Não foi possível escrever no Gnote";
 }
 
-std::string escapeAppleScript(std::string_view text) { return replaced(replaced(text, '\\', "\\\\"), '"', "\\\""); }
-
-std::string htmlBody(std::string_view text)
+std::string noteText(std::string_view title, std::string_view text)
 {
-    std::string unified;
-    unified.reserve(text.size());
+    std::string note(title);
+    note.reserve(title.size() + 1 + text.size());
+    note += '\n';
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        unified += text[i];
+        note += text[i];
     }
-    std::string body = "<div><h1>" + std::string(noteName) + "</h1></div>";
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = unified.find('\n', start);
-        const std::string_view line = std::string_view(unified).substr(
-            start, end == std::string::npos ? std::string::npos : end - start);
-        body += line.empty() ? "<div><br></div>" : "<div>" + escapedHTML(line) + "</div>";
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return body;
+    return note;
 }
 
-std::string script(std::string_view text, const std::optional<std::string>& noteID)
+std::string newNoteTitle(int attempt)
 {
-    std::string names;
-    for (const std::string_view name : recentlyDeleted) {
-        if (!names.empty()) names += ", ";
-        names += "\"" + std::string(name) + "\"";
-    }
-    return "tell application \"Notes\"\n"
-           "    set noteBody to \"" +
-           escapeAppleScript(htmlBody(text)) +
-           "\"\n"
-           "    set targetID to \"" +
-           escapeAppleScript(noteID.value_or("")) +
-           "\"\n"
-           "    try\n"
-           "        if targetID is \"\" then error \"sem id\" number -1728\n"
-           "        set n to note id targetID\n"
-           "        if (name of container of n) is in {" +
-           names +
-           "} then error \"apagada\" number -1728\n"
-           "        set body of n to noteBody\n"
-           "        return id of n\n"
-           "    on error errMsg number errNum\n"
-           "        if errNum is not -1728 and errNum is not -1719 then error errMsg number errNum\n"
-           "        set n to make new note with properties {body:noteBody}\n"
-           "        return id of n\n"
-           "    end try\n"
-           "end tell";
+    return attempt <= 1 ? std::string(noteName) : std::string(noteName) + " (" + std::to_string(attempt) + ")";
 }
 
 }  // namespace skerrow::NotesMirror

@@ -94,8 +94,7 @@ void NotesMirrorEngine::sendLatest()
 void NotesMirrorEngine::run(const std::string& text, std::function<void(NotesRunResult)> done)
 {
     // The answer always comes on a later turn, so a runner that answers at once cannot re-enter the pump.
-    const std::string source = NotesMirror::script(text, m_context.storage.noteID());
-    m_context.run(source, [this, done = std::move(done)](NotesRunResult result) {
+    m_context.run(text, m_context.storage.noteID(), [this, done = std::move(done)](NotesRunResult result) {
         m_context.scheduler.schedule(0, m_alive.guard([done, result] { done(result); }));
     });
 }

@@ -20,13 +20,15 @@ public:
     virtual void setError(const std::optional<std::string>& text) = 0;
 };
 
-/// Sends the quick note to the mirror: after a typing pause, one script at a time and in the order asked, never an
-/// unchanged text again, and after a failure not for a minute, then once more by itself. The script of each send
-/// is built when it starts, with the note id stored by the send before it.
+/// Sends the quick note to the mirror: after a typing pause, one send at a time and in the order asked, never an
+/// unchanged text again, and after a failure not for a minute, then once more by itself. Each send is handed the
+/// note id stored when it starts, so the send before it has stored the one it made.
 class NotesMirrorEngine {
 public:
-    /// Runs a script and answers once, later.
-    using Runner = std::function<void(const std::string& script, std::function<void(NotesRunResult)> done)>;
+    /// Writes the text into the note of that id (a new note without one, or when it is gone) and answers once,
+    /// later.
+    using Runner = std::function<void(const std::string& text, const std::optional<std::string>& noteID,
+                                      std::function<void(NotesRunResult)> done)>;
 
     struct Context {
         Runner run;

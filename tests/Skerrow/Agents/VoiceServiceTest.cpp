@@ -16,12 +16,13 @@ class FakeRecognizer : public SpeechRecognizer {
 public:
     Facts facts() const override { return facts_; }
     void requestPermissions(std::function<void()> answered) override { prompts.push_back(std::move(answered)); }
-    Begin begin(int attempt, Results delivered) override
+    void begin(int attempt, Results delivered, std::function<void(Begin)> begun) override
     {
         ++begins;
         current = attempt;
         results = std::move(delivered);
-        return outcome;
+        if (beginsLater) started = std::move(begun);
+        else begun(outcome);
     }
     void endAudio() override { ++audioEnds; }
     void cancel() override { ++cancels; }
@@ -35,6 +36,9 @@ public:
 
     Facts facts_{true, true, true, P::granted, P::granted};
     Begin outcome = Begin::started;
+    /// The recording's start is told by the test, through `started`.
+    bool beginsLater = false;
+    std::function<void(Begin)> started;
     std::vector<std::function<void()>> prompts;
     Results results;
     int current = 0;
@@ -163,5 +167,31 @@ TEST_F(VoiceServiceTest, aRecognizerErrorEndsListeningAndKeepsTheProblem)
     recognizer->results(recognizer->current, std::nullopt, true);
     EXPECT_FALSE(voice->listening());
     EXPECT_EQ(voice->problem(), std::nullopt);
+    EXPECT_EQ(voice->session().phase(), VoiceSession::Phase::idle);
+}
+
+TEST_F(VoiceServiceTest, listeningWaitsForTheRecordingAndALateAnswerOfAStoppedAttemptIsDropped)
+{
+    recognizer->beginsLater = true;
+    start();
+    recognizer->answer();
+    EXPECT_EQ(voice->session().phase(), VoiceSession::Phase::listening);
+    EXPECT_FALSE(voice->listening()) << "nothing records yet";
+    recognizer->started(SpeechRecognizer::Begin::started);
+    EXPECT_TRUE(voice->listening());
+    voice->stop(true);
+
+    start();
+    recognizer->answer();
+    auto late = std::move(recognizer->started);
+    voice->stop(false);
+    late(SpeechRecognizer::Begin::noMicrophone);
+    EXPECT_FALSE(voice->listening());
+    EXPECT_EQ(voice->problem(), std::nullopt) << "the answer of a stopped attempt";
+
+    start();
+    recognizer->answer();
+    recognizer->started(SpeechRecognizer::Begin::noMicrophone);
+    EXPECT_EQ(voice->problem(), "Nenhum microfone encontrado.");
     EXPECT_EQ(voice->session().phase(), VoiceSession::Phase::idle);
 }

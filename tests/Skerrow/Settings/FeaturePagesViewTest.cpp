@@ -180,11 +180,31 @@ TEST_F(FeaturePagesViewTest, theSwitchesWithNothingBehindThemHereCannotBeTurnedO
     click(item("switch-hideInFullscreen"));
     ASSERT_TRUE(waitUntil([&] { return shown("allowedApps"); }));
     EXPECT_EQ(prefs.object("hideInCapture"), std::nullopt);
+}
 
+TEST_F(FeaturePagesViewTest, theGnoteSwitchSaysWhenGnoteIsMissingAndShowsTheLastFailureWhileOn)
+{
+    const auto row = [&] { return item("row-mirrorToNotes"); };
+    harness.open("general");
+    EXPECT_TRUE(item("switch-mirrorToNotes")->isEnabled());
+    EXPECT_TRUE(row()->property("help").toString().contains("Gnote se perdem"));
+    prefs.set("mirrorToNotesError", std::string("Não foi possível escrever no Gnote"));
+    EXPECT_FALSE(shown("mirrorError")) << "an error of the mirror switched off";
+    click(item("switch-mirrorToNotes"));
+    EXPECT_EQ(prefs.object("mirrorToNotes"), true);
+    ASSERT_TRUE(waitUntil([&] { return shown("mirrorError"); }));
+    EXPECT_EQ(item("mirrorError")->property("text"), "Não foi possível escrever no Gnote");
+
+    // Looked for again at the next visit.
+    harness.gnoteInstalled = false;
+    harness.model().pick(QString("tabs"));
     harness.model().pick(QString("general"));
-    ASSERT_TRUE(waitUntil([&] { return harness.page() && findItem(harness.page(), "switch-mirrorToNotes"); }));
-    EXPECT_FALSE(item("switch-mirrorToNotes")->isEnabled());
-    EXPECT_FALSE(item("switch-mirrorToNotes")->property("checked").toBool());
+    ASSERT_TRUE(waitUntil([&] { return harness.page() && findItem(harness.page(), "row-mirrorToNotes"); }));
+    EXPECT_TRUE(row()->property("help").toString().contains("não está instalado"));
+    EXPECT_TRUE(item("switch-mirrorToNotes")->isEnabled()) << "still on: it can be turned off";
+    click(item("switch-mirrorToNotes"));
+    EXPECT_EQ(prefs.object("mirrorToNotes"), false);
+    EXPECT_FALSE(item("switch-mirrorToNotes")->isEnabled()) << "nothing to copy into";
 }
 
 TEST_F(FeaturePagesViewTest, theMirrorSwitchShowsTheOppositeOfHidden)

@@ -206,8 +206,8 @@ TEST_F(SettingsViewsTest, theGeneralPagePointsTheAssistantAtAServerTestsItAndPic
     ASSERT_TRUE(field);
     EXPECT_EQ(field->property("text").toString(), "http://127.0.0.1:11434");
     field->setProperty("text", QString::fromStdString(stub.address()));
-    click(findItem(harness.page(), "testModelServer"));
-    QQuickItem* report = findItem(harness.page(), "modelServerReport");
+    click(findItem(harness.page(), "test-modelServer"));
+    QQuickItem* report = findItem(harness.page(), "report-modelServer");
     const QString answered = QString("Ollama 0.5.7 respondeu em 127.0.0.1:%1, com 2 modelos. Vai usar qwen2.5:3b, o "
                                      "primeiro da lista.")
                                  .arg(stub.port());
@@ -216,7 +216,7 @@ TEST_F(SettingsViewsTest, theGeneralPagePointsTheAssistantAtAServerTestsItAndPic
     EXPECT_EQ(harness.preferences().string("assistantServer"), stub.address());
     EXPECT_EQ(harness.modelServer().state(), TextAssist::ModelState::available);
 
-    QQuickItem* picker = findItem(harness.page(), "modelPicker");
+    QQuickItem* picker = findItem(harness.page(), "picker-modelServer");
     EXPECT_EQ(picker->property("currentIndex").toInt(), 0);
     QMetaObject::invokeMethod(picker, "activated", Q_ARG(int, 2));
     EXPECT_EQ(harness.preferences().string("assistantModel"), "llama3.2:latest");
@@ -237,13 +237,52 @@ TEST_F(SettingsViewsTest, theGeneralPagePointsTheAssistantAtAServerTestsItAndPic
     QQuickItem* remote = findItem(harness.page(), "switch-modelServerRemote");
     ASSERT_TRUE(waitUntil([&] { return remote->isVisible(); }));
     const int asked = static_cast<int>(stub.requests().size());
-    click(findItem(harness.page(), "testModelServer"));
+    click(findItem(harness.page(), "test-modelServer"));
     ASSERT_TRUE(waitUntil([&] { return report->property("text").toString().startsWith("Esse endereço é de outra"); }));
     EXPECT_EQ(harness.modelServer().state(), TextAssist::ModelState::appleIntelligenceOff);
     EXPECT_EQ(static_cast<int>(stub.requests().size()), asked);
     click(remote);
     EXPECT_EQ(harness.preferences().boolean("assistantRemoteServer"), true);
     ASSERT_TRUE(waitUntil([&] { return harness.modelServer().state() == TextAssist::ModelState::available; }));
+}
+
+TEST_F(SettingsViewsTest, dictationsServerIsSetTestedAndAllowedOffThisComputerOnItsOwn)
+{
+    ModelServerStub stub(ModelDialect::openAI);
+    stub.models = {"llama3.2", "whisper-1"};
+    stub.version = "LocalAI";
+    ASSERT_TRUE(stub.start());
+    QQuickView& view = harness.open("general");
+    QQuickItem* field = findItem(findItem(harness.page(), "field-speechServer"), "field");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->property("text").toString(), "http://127.0.0.1:8000");
+    field->setProperty("text", QString::fromStdString(stub.address()));
+    click(findItem(harness.page(), "test-speechServer"));
+    QQuickItem* report = findItem(harness.page(), "report-speechServer");
+    const QString answered =
+        QString("Um servidor compatível com OpenAI (LocalAI) respondeu em 127.0.0.1:%1, com 1 modelo. Vai usar "
+                "whisper-1, o primeiro da lista.")
+            .arg(stub.port());
+    ASSERT_TRUE(waitUntil([&] { return report->property("text").toString() == answered; }))
+        << report->property("text").toString().toStdString();
+    EXPECT_EQ(harness.preferences().string("speechServer"), stub.address());
+    EXPECT_EQ(harness.preferences().object("assistantServer"), std::nullopt);
+
+    const std::string unspecified = "http://0.0.0.0:" + std::to_string(stub.port());
+    field->forceActiveFocus();
+    field->setProperty("text", QString::fromStdString(unspecified));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QQuickItem* remote = findItem(harness.page(), "switch-speechServerRemote");
+    ASSERT_TRUE(waitUntil([&] { return remote->isVisible(); }));
+    EXPECT_EQ(remote->property("text"), "Enviar o áudio para fora deste computador");
+    EXPECT_FALSE(findItem(harness.page(), "switch-modelServerRemote")->isVisible()) << "the assistant's stays";
+    click(remote);
+    EXPECT_EQ(harness.preferences().boolean("speechRemoteServer"), true);
+    EXPECT_EQ(harness.preferences().object("assistantRemoteServer"), std::nullopt);
+    if (const QString folder = qEnvironmentVariable("BRIMLET_TEST_SHOTS"); !folder.isEmpty()) {
+        reveal(remote);
+        view.grabWindow().save(folder + "/settings-general-dictation.png");
+    }
 }
 
 TEST_F(SettingsViewsTest, theTimerPagePreviewsTheChosenSoundAndSwitchesTheMeetingStopwatch)

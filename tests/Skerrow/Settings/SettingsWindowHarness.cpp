@@ -35,7 +35,19 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
                        },
                    .suggestedFolder = "",
                    .worker = nullptr}),
-      m_modelServer({.preferences = m_store.preferences(), .scheduler = *m_scheduler})
+      m_modelServer({.preferences = m_store.preferences(), .scheduler = *m_scheduler}),
+      m_speechServer(
+          {.preferences = m_store.preferences(), .scheduler = *m_scheduler, .use = ModelServerUse::dictation}),
+      m_notesMirror(
+          {.defaults = m_store.preferences(),
+           .scheduler = *m_scheduler,
+           .clock = fixedNow,
+           .note = QuickNoteStore::note(UserFolders::fromEnvironment()),
+           .run =
+               [](const std::string&, const std::optional<std::string>&, std::function<void(NotesRunResult)> done) {
+                   done({"note://gnote/1", std::nullopt});
+               },
+           .installed = [this](std::function<void(bool)> done) { done(gnoteInstalled); }})
 {
     m_reminders.setActive(true);
     QObject::connect(&m_claudeHooks, &ClaudeHookService::errorReported, &m_sessions, &SessionsService::reportError);
@@ -53,6 +65,8 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,
         .modelServer = &m_modelServer,
+        .speechServer = &m_speechServer,
+        .notesMirror = &m_notesMirror,
         .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); },
         .reminders = &m_reminders});
 }

@@ -5,6 +5,7 @@
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
+#include "Skerrow/Features/Notes/NotesMirrorService.h"
 #include "Skerrow/Island/IslandHideState.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DisplayOptions.h"
@@ -32,8 +33,9 @@ namespace skerrow::test {
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
-/// the reminders (active) over a folder the chooser always picks, `remindersFolder`, and the assistant's model
-/// server as the preferences name it.
+/// the reminders (active) over a folder the chooser always picks, `remindersFolder`, the assistant's model
+/// server and dictation's speech server as the preferences name them, and the quick note's mirror over a Gnote that takes every text and is
+/// installed as `gnoteInstalled` says.
 class SettingsWindowHarness {
 public:
     explicit SettingsWindowHarness(SecretStore* secrets = nullptr,
@@ -57,6 +59,8 @@ public:
     IslandHideState& hideState() { return m_hideState; }
     RemindersService& reminders() { return m_reminders; }
     LocalModelServer& modelServer() { return m_modelServer; }
+    LocalModelServer& speechServer() { return m_speechServer; }
+    bool gnoteInstalled = true;
     std::filesystem::path remindersFolder() const { return m_home.path() / "calendars"; }
     /// The sounds the window played, in order.
     const std::vector<std::vector<std::uint8_t>>& played() const { return m_played; }
@@ -79,6 +83,8 @@ private:
     IslandHideState m_hideState;
     RemindersService m_reminders;
     LocalModelServer m_modelServer;
+    LocalModelServer m_speechServer;
+    NotesMirrorService m_notesMirror;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };

@@ -207,6 +207,19 @@ TEST_F(NoteCardTest, TypingIsSavedAfterAPauseAndHandedOn)
     EXPECT_EQ(saved, std::vector<std::string>{"ab"});
 }
 
+// At quit the card is still on screen: its edit must be in the file before the mirror's last copy reads it.
+TEST_F(NoteCardTest, QuittingWritesTheEditStillInItsPause)
+{
+    model.appeared();
+    model.setText("ao sair");
+    model.saveNow();
+    EXPECT_EQ(readFile(file), "ao sair");
+    EXPECT_EQ(saved, std::vector<std::string>{"ao sair"});
+    calendar.scheduler.advance(1);
+    model.saveNow();
+    EXPECT_EQ(saved.size(), 1u) << "nothing more to write";
+}
+
 TEST_F(NoteCardTest, ANoteThatIsNotUTF8IsNeverWritten)
 {
     fs::create_directories(calendar.home.dataFolder());

@@ -109,6 +109,35 @@ TEST(LocalModelProbe, theTestSaysWhatAnsweredAndWhatWillBeUsed)
     }
 }
 
+TEST(LocalModelProbe, dictationsServerHasItsOwnKeysDefaultAndConsent)
+{
+    const MemoryPreferences none;
+    const LocalModelSettings fresh = LocalModelSettings::read(none, ModelServerUse::dictation);
+    EXPECT_EQ(fresh.address, "http://127.0.0.1:8000");
+    EXPECT_FALSE(fresh.configured());
+    const MemoryPreferences set(nlohmann::json{{"assistantServer", "localhost:9"},
+                                               {"speechServer", "10.0.0.5:8080"},
+                                               {"speechRemoteServer", false},
+                                               {"assistantRemoteServer", true}});
+    const LocalModelSettings remote = LocalModelSettings::read(set, ModelServerUse::dictation);
+    EXPECT_EQ(remote.address, "10.0.0.5:8080") << "not the assistant's";
+    EXPECT_TRUE(remote.refused()) << "the assistant's consent is not the audio's";
+    EXPECT_EQ(LocalModelStatus::report(remote, std::nullopt),
+              "Esse endereço é de outra máquina: ligue \"Enviar o áudio para fora deste computador\" para usá-lo.");
+    EXPECT_EQ(LocalModelStatus::report(fresh, listed(ModelDialect::openAI, {})),
+              "Um servidor compatível com OpenAI respondeu em 127.0.0.1:8000, mas não tem nenhum modelo de transcrição "
+              "(Whisper).");
+}
+
+TEST(LocalModelProbe, transcriptionModelsAreKnownByTheirNames)
+{
+    for (const char* model : {"whisper-1", "Systran/faster-whisper-small", "ggml-large-v3.bin (Whisper)",
+                              "gpt-4o-mini-transcribe", "deepdml/faster-whisper-large-v3-turbo-ct2"})
+        EXPECT_TRUE(transcribes(model)) << model;
+    for (const char* model : {"llama3.2:latest", "tts-1", "kokoro", "text-embedding-3-small", ""})
+        EXPECT_FALSE(transcribes(model)) << model;
+}
+
 TEST(LocalModelProbe, settingsReadTheirKeysWithTheirFallbacks)
 {
     EXPECT_EQ(LocalModelSettings::read(MemoryPreferences()), settings());

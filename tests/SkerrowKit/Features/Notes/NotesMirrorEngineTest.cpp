@@ -19,10 +19,11 @@ struct MemoryStorage : NotesMirrorStorage {
     void setError(const std::optional<std::string>& text) override { error = text; }
 };
 
-/// A runner that holds each script until the test answers it, as the notes application would, one at a time.
+/// A runner that holds each send until the test answers it, as the notes application would, one at a time.
 struct FakeRunner {
     struct Call {
-        std::string script;
+        std::string text;
+        std::optional<std::string> noteID;
         std::function<void(NotesRunResult)> done;
     };
     std::deque<Call> calls;
@@ -30,9 +31,10 @@ struct FakeRunner {
 
     NotesMirrorEngine::Runner runner()
     {
-        return [this](const std::string& script, std::function<void(NotesRunResult)> done) {
+        return [this](const std::string& text, const std::optional<std::string>& noteID,
+                      std::function<void(NotesRunResult)> done) {
             ++ran;
-            calls.push_back({script, std::move(done)});
+            calls.push_back({text, noteID, std::move(done)});
         };
     }
     void answer(NotesRunResult result)
@@ -43,15 +45,6 @@ struct FakeRunner {
         call.done(result);
     }
 };
-
-bool sends(const std::string& script, const std::string& line)
-{
-    return script.find("<div>" + line + "</div>") != std::string::npos;
-}
-bool targets(const std::string& script, const std::string& id)
-{
-    return script.find("set targetID to \"" + id + "\"") != std::string::npos;
-}
 
 struct NotesMirrorEngineTest : ::testing::Test {
     ManualScheduler scheduler;
@@ -77,8 +70,8 @@ TEST_F(NotesMirrorEngineTest, TypingSendsOnceAfterAPauseWithTheLastText)
     EXPECT_EQ(runner.ran, 0);
     scheduler.advance(0.5);
     ASSERT_EQ(runner.ran, 1);
-    EXPECT_TRUE(sends(runner.calls.front().script, "abc"));
-    EXPECT_TRUE(targets(runner.calls.front().script, ""));
+    EXPECT_EQ(runner.calls.front().text, "abc");
+    EXPECT_EQ(runner.calls.front().noteID, std::nullopt);
     succeed();
     EXPECT_EQ(storage.id, "note-1");
     EXPECT_TRUE(engine.idle());
@@ -103,8 +96,8 @@ TEST_F(NotesMirrorEngineTest, SendsQueuedBehindARunningOneTakeTheLatestTextInOrd
     ASSERT_EQ(runner.calls.size(), 1u);
     succeed("n");
     ASSERT_EQ(runner.calls.size(), 1u);
-    EXPECT_TRUE(sends(runner.calls.front().script, "três"));
-    EXPECT_TRUE(targets(runner.calls.front().script, "n"));
+    EXPECT_EQ(runner.calls.front().text, "três");
+    EXPECT_EQ(runner.calls.front().noteID, "n");
     succeed("n");
     EXPECT_EQ(runner.ran, 2);
     EXPECT_TRUE(engine.idle());
@@ -115,14 +108,14 @@ TEST_F(NotesMirrorEngineTest, AFailureStoresItsTextPausesAMinuteAndRetriesByItse
     engine.flush("texto");
     runner.answer({std::nullopt, -1743});
     scheduler.advance(0);
-    EXPECT_EQ(storage.error, "Sem permissão para o Notas");
+    EXPECT_EQ(storage.error, "Sem permissão para o Gnote");
     scheduler.advance(10);
     engine.schedule("texto novo");
     scheduler.advance(2);
     EXPECT_EQ(runner.ran, 1);
     scheduler.advance(48);
     ASSERT_EQ(runner.ran, 2);
-    EXPECT_TRUE(sends(runner.calls.front().script, "texto novo"));
+    EXPECT_EQ(runner.calls.front().text, "texto novo");
     succeed();
     EXPECT_EQ(storage.error, std::nullopt);
 }
@@ -134,7 +127,7 @@ TEST_F(NotesMirrorEngineTest, TheSwitchClearsTheErrorCancelsTheRetryAndResendsWh
     engine.flush("outro");
     runner.answer({std::nullopt, -1});
     scheduler.advance(0);
-    EXPECT_EQ(storage.error, "Não foi possível escrever no Notas");
+    EXPECT_EQ(storage.error, "Não foi possível escrever no Gnote");
 
     enabled = false;
     engine.optionChanged("outro");
@@ -145,7 +138,7 @@ TEST_F(NotesMirrorEngineTest, TheSwitchClearsTheErrorCancelsTheRetryAndResendsWh
     enabled = true;
     engine.optionChanged("texto");  // the same text as the last success: sent again after a switch
     ASSERT_EQ(runner.ran, 3);
-    EXPECT_TRUE(sends(runner.calls.front().script, "texto"));
+    EXPECT_EQ(runner.calls.front().text, "texto");
 }
 
 TEST_F(NotesMirrorEngineTest, ABlankNoteIsSentOnlyToEmptyANoteThatExists)
@@ -178,8 +171,8 @@ TEST_F(NotesMirrorEngineTest, TheQuitSendWaitsForTheRunningSendAndReusesItsNote)
     EXPECT_EQ(runner.calls.size(), 1u);
     succeed("made-by-first");
     ASSERT_EQ(runner.calls.size(), 1u);
-    EXPECT_TRUE(sends(runner.calls.front().script, "final"));
-    EXPECT_TRUE(targets(runner.calls.front().script, "made-by-first"));
+    EXPECT_EQ(runner.calls.front().text, "final");
+    EXPECT_EQ(runner.calls.front().noteID, "made-by-first");
     succeed("made-by-first");
     EXPECT_EQ(runner.ran, 2);
     EXPECT_TRUE(engine.idle());
@@ -189,7 +182,7 @@ TEST_F(NotesMirrorEngineTest, TheQuitSendIgnoresTheRulesButNotTheSwitch)
 {
     engine.sendAtQuit("");
     ASSERT_EQ(runner.ran, 1);
-    EXPECT_TRUE(runner.calls.front().script.find("<div><br></div>") != std::string::npos);
+    EXPECT_EQ(runner.calls.front().text, "");
     runner.answer({std::nullopt, -1});
     scheduler.advance(0);
     EXPECT_EQ(storage.error, std::nullopt);

@@ -6,8 +6,6 @@ using namespace skerrow;
 
 namespace {
 
-const std::string title = "<div><h1>Skerrow</h1></div>";
-
 TEST(NotesMirrorTest, ShouldSendFollowsTheSwitchTheLastTextBlanksAndTheFailurePause)
 {
     const Date now{1000};
@@ -36,33 +34,34 @@ TEST(NotesMirrorTest, ShouldSendFollowsTheSwitchTheLastTextBlanksAndTheFailurePa
 
 TEST(NotesMirrorTest, ErrorTexts)
 {
-    EXPECT_EQ(NotesMirror::errorMessage(-1743), "Sem permissão para o Notas");
-    EXPECT_EQ(NotesMirror::errorMessage(-1), "Não foi possível escrever no Notas");
-    EXPECT_EQ(NotesMirror::errorMessage(-1728), "Não foi possível escrever no Notas");
+    EXPECT_EQ(NotesMirror::errorMessage(NotesMirror::permissionDenied), "Sem permissão para o Gnote");
+    EXPECT_EQ(NotesMirror::errorMessage(NotesMirror::sendFailed), "Não foi possível escrever no Gnote");
+    EXPECT_EQ(NotesMirror::errorMessage(-1728), "Não foi possível escrever no Gnote");
 }
 
-TEST(NotesMirrorTest, HtmlBodyHasTheTitleThenOneDivPerLine)
+TEST(NotesMirrorTest, TheNoteIsItsTitleLineThenTheTextsLines)
 {
-    EXPECT_EQ(NotesMirror::htmlBody(""), title + "<div><br></div>");
-    EXPECT_EQ(NotesMirror::htmlBody("a\n\nb"), title + "<div>a</div><div><br></div><div>b</div>");
-    EXPECT_EQ(NotesMirror::htmlBody("a\r\nb\n"), title + "<div>a</div><div>b</div><div><br></div>");
-    EXPECT_EQ(NotesMirror::htmlBody("a\rb"), title + "<div>a\rb</div>");
-    EXPECT_EQ(NotesMirror::htmlBody("1 < 2 & 3 > 2 &amp;"), title + "<div>1 &lt; 2 &amp; 3 &gt; 2 &amp;amp;</div>");
+    struct Case {
+        std::string text;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"", "Skerrow\n"},
+        {"a\n\nb", "Skerrow\na\n\nb"},
+        {"a\r\nb\n", "Skerrow\na\nb\n"},
+        {"a\rb", "Skerrow\na\rb"},
+        // Plain text: the notes application keeps its own markup out of it.
+        {"1 < 2 & 3 > 2 &amp; <bold>", "Skerrow\n1 < 2 & 3 > 2 &amp; <bold>"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NotesMirror::noteText("Skerrow", c.text), c.note) << c.text;
+    EXPECT_EQ(NotesMirror::noteText("Minhas notas", "x"), "Minhas notas\nx");
 }
 
-TEST(NotesMirrorTest, TheScriptEscapesTheBodyAndTheIdInsideTheirLiterals)
+TEST(NotesMirrorTest, NewNotesTakeTheFirstFreeTitle)
 {
-    const std::string source = NotesMirror::script("diz \"oi\" \\ fim", std::string("x-coredata://a\"b"));
-    EXPECT_NE(source.find("    set noteBody to \"<div><h1>Skerrow</h1></div><div>diz \\\"oi\\\" \\\\ fim</div>\"\n"),
-              std::string::npos);
-    EXPECT_NE(source.find("    set targetID to \"x-coredata://a\\\"b\"\n"), std::string::npos);
-    EXPECT_TRUE(source.starts_with("tell application \"Notes\"\n"));
-    EXPECT_TRUE(source.ends_with("    end try\nend tell"));
-    EXPECT_NE(
-        source.find("is in {\"Recently Deleted\", \"Apagados Recentemente\"} then error \"apagada\" number -1728\n"),
-        std::string::npos);
-    EXPECT_EQ(std::count(source.begin(), source.end(), '\n'), 14);
-    EXPECT_NE(NotesMirror::script("x", std::nullopt).find("    set targetID to \"\"\n"), std::string::npos);
+    EXPECT_EQ(NotesMirror::newNoteTitle(1), "Skerrow");
+    EXPECT_EQ(NotesMirror::newNoteTitle(2), "Skerrow (2)");
+    EXPECT_EQ(NotesMirror::newNoteTitle(12), "Skerrow (12)");
 }
 
 }  // namespace
