@@ -1,9 +1,13 @@
 #include "Skerrow/Keys/HotkeyService.h"
 
+#include "Skerrow/Platform/GnomeShortcutSettings.h"
+#include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/KeyGrabs.h"
+#include "SkerrowKit/Island/HotkeyRoute.h"
 #include "SkerrowKit/Island/HotkeyValidation.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <optional>
@@ -14,7 +18,12 @@ Q_LOGGING_CATEGORY(hotkeyLog, "com.vardel.brimlet.hotkeys")
 }  // namespace
 
 HotkeyService::HotkeyService(std::shared_ptr<KeyGrabs> grabs, QObject* parent)
-    : QObject(parent), m_grabs(std::move(grabs))
+    : HotkeyService(DesktopKeys{.route = HotkeyRoute::x11Grabs, .grabs = std::move(grabs)}, parent)
+{
+}
+
+HotkeyService::HotkeyService(DesktopKeys keys, QObject* parent)
+    : QObject(parent), m_keys(std::move(keys)), m_grabs(m_keys.grabs)
 {
     m_grabs->onPress = [this](const KeyCombo& combo) { pressed(combo); };
 }
@@ -27,11 +36,54 @@ HotkeyService::~HotkeyService()
 
 std::string HotkeyService::heldElsewhereMessage() { return L("Já usado em \"%@\".", L("outro programa")); }
 
-std::string HotkeyService::heldElsewhereNote() const
+std::string HotkeyService::keysNote() const
 {
-    if (m_heldElsewhere.empty()) return {};
-    const auto& [action, combo] = *m_heldElsewhere.begin();
-    return HotkeyValidation::heldElsewhereNote(action, combo);
+    if (!m_heldElsewhere.empty()) {
+        const auto& [action, combo] = *m_heldElsewhere.begin();
+        return HotkeyValidation::heldElsewhereNote(action, combo);
+    }
+    if (m_keys.route == HotkeyRoute::gnomeSettings && desktopShortcut()) return {};
+    return HotkeyRoutes::sessionNote(m_keys.route);
+}
+
+bool HotkeyService::works(HotkeyAction action, const KeyCombo& combo) const
+{
+    if (HotkeyRoutes::takesKeys(m_keys.route)) return !m_heldElsewhere.contains(action);
+    if (m_keys.route != HotkeyRoute::gnomeSettings || action != HotkeyAction::toggleIsland) return false;
+    const auto written = desktopShortcut();
+    return written && written->binding == proposedShortcut(combo).binding;
+}
+
+std::optional<GnomeCustomShortcut> HotkeyService::desktopShortcut() const
+{
+    if (m_keys.route != HotkeyRoute::gnomeSettings) return std::nullopt;
+    return GnomeShortcutSettings().ours();
+}
+
+GnomeCustomShortcut HotkeyService::proposedShortcut(const KeyCombo& combo)
+{
+    const auto name = KeyCodes::keysymName(combo.keyCode);
+    return GnomeCustomShortcut::forToggle(QCoreApplication::applicationFilePath().toStdString(), combo,
+                                          name ? *name : std::string_view());
+}
+
+bool HotkeyService::writeDesktopShortcut(const KeyCombo& combo)
+{
+    if (m_keys.route != HotkeyRoute::gnomeSettings) return false;
+    const bool written = GnomeShortcutSettings().write(proposedShortcut(combo));
+    qCInfo(hotkeyLog, "GNOME shortcut %s: %s", written ? "written" : "refused",
+           proposedShortcut(combo).binding.c_str());
+    emit desktopShortcutChanged();
+    return written;
+}
+
+bool HotkeyService::removeDesktopShortcut()
+{
+    if (m_keys.route != HotkeyRoute::gnomeSettings) return false;
+    const bool removed = GnomeShortcutSettings().remove();
+    qCInfo(hotkeyLog, "GNOME shortcut %s", removed ? "removed" : "not removed");
+    emit desktopShortcutChanged();
+    return removed;
 }
 
 void HotkeyService::apply(const std::map<HotkeyAction, KeyCombo>& table, const std::set<HotkeyAction>& active)
