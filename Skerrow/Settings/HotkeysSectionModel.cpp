@@ -176,12 +176,12 @@ void HotkeysSectionModel::turnOff(const QString& raw)
 std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<KeyCombo>& combo) const
 {
     const HotkeyRoute route = m_hotkeys ? m_hotkeys->route() : HotkeyRoute::x11Grabs;
-    if (HotkeyRoutes::takesKeys(route) || !combo) {
+    if (HotkeyRoutes::takesKeys(route)) {
         return HotkeyActions::onlyWithPendingRequest(action)
                    ? L("Só vale com um pedido na tela. O primeiro toque mostra o pedido; o segundo responde.")
                    : L("Funciona em qualquer app.");
     }
-    if (route == HotkeyRoute::gnomeSettings && action == HotkeyAction::toggleIsland) {
+    if (route == HotkeyRoute::gnomeSettings && action == HotkeyAction::toggleIsland && combo) {
         const auto written = m_hotkeys->desktopShortcut();
         if (!written) {
             return L("No GNOME em Wayland, o Brimlet não recebe teclas de outros apps: “Criar no GNOME” põe este "
@@ -192,8 +192,8 @@ std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<K
         }
         return L("Nas Configurações do GNOME está %@: “Atualizar no GNOME” põe este no lugar.", written->binding);
     }
-    const auto keyName = KeyCodes::keysymName(combo->keyCode);
-    return HotkeyRoutes::unservedHelp(route, m_hotkeys->session().desktop, action, *combo,
+    const auto keyName = combo ? KeyCodes::keysymName(combo->keyCode) : std::nullopt;
+    return HotkeyRoutes::unservedHelp(route, m_hotkeys->session().desktop, action, combo,
                                       keyName ? *keyName : std::string_view());
 }
 

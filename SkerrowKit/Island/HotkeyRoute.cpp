@@ -8,10 +8,11 @@ namespace {
 bool answers(HotkeyAction action) { return action == HotkeyAction::approve || action == HotkeyAction::deny; }
 
 /// The combination as sway's configuration names it: Ctrl, Mod1 (Alt), Shift, Mod4 (Super), then the key.
-std::string swayCombo(const KeyCombo& combo, std::string_view keyName)
+std::string swayCombo(const std::optional<KeyCombo>& combo, std::string_view keyName)
 {
+    if (!combo) return L("<atalho>");
     std::string text;
-    for (const auto modifier : combo.modifiers) {
+    for (const auto modifier : combo->modifiers) {
         switch (modifier) {
         case KeyCombo::Modifier::control: text += "Ctrl+"; break;
         case KeyCombo::Modifier::option: text += "Mod1+"; break;
@@ -51,8 +52,8 @@ std::string link(HotkeyAction action)
     return {};
 }
 
-std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, HotkeyAction action, const KeyCombo& combo,
-                         std::string_view keyName)
+std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, HotkeyAction action,
+                         const std::optional<KeyCombo>& combo, std::string_view keyName)
 {
     if (answers(action)) {
         return L("Nesta sessão Wayland não há tecla para responder a um pedido: use “Permitir” e “Negar” na ilha.");

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/KeyCombo.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,9 +44,10 @@ bool takesKeys(HotkeyRoute route);
 std::string link(HotkeyAction action);
 
 /// The row's help for an action whose key the route does not take: what the user does instead, in the desktop
-/// they have. `keyName` is the key as the desktop's settings name it ("space", "y").
-std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, HotkeyAction action, const KeyCombo& combo,
-                         std::string_view keyName);
+/// they have. `keyName` is the key as the desktop's settings name it ("space", "y"); an action without a
+/// combination names none.
+std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, HotkeyAction action,
+                         const std::optional<KeyCombo>& combo, std::string_view keyName);
 
 /// Said where the user looks first (the first-open checklist, the closed island's description) when the main
 /// key does not work by itself in this session; empty where it does.

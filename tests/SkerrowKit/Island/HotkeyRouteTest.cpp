@@ -66,7 +66,7 @@ TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
 {
     const KeyCombo toggle(KeyCombo::space, {KeyCombo::Modifier::control, KeyCombo::Modifier::option});
     const KeyCombo tray(19, {KeyCombo::Modifier::option, KeyCombo::Modifier::command});
-    const auto help = [](HotkeyRoute route, Desktop desktop, HotkeyAction action, const KeyCombo& combo,
+    const auto help = [](HotkeyRoute route, Desktop desktop, HotkeyAction action, const std::optional<KeyCombo>& combo,
                          const char* key) { return HotkeyRoutes::unservedHelp(route, desktop, action, combo, key); };
 
     EXPECT_EQ(help(HotkeyRoute::none, Desktop::sway, HotkeyAction::toggleIsland, toggle, "space"),
@@ -90,6 +90,10 @@ TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
             EXPECT_EQ(text.find("brimlet://"), std::string::npos) << text;
         }
     }
+    // A key turned off names no combination.
+    EXPECT_NE(help(HotkeyRoute::none, Desktop::sway, HotkeyAction::tabTimer, std::nullopt, "")
+                  .find("bindsym <atalho> exec brimlet 'brimlet://open?tab=timer'"),
+              std::string::npos);
     EXPECT_EQ(HotkeyRoutes::link(HotkeyAction::hideIsland), "");
     EXPECT_EQ(help(HotkeyRoute::none, Desktop::sway, HotkeyAction::hideIsland, toggle, "h"),
               "Nesta sessão Wayland, o Brimlet não recebe esta tecla de outros apps.");
