@@ -184,8 +184,8 @@ std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<K
     if (route == HotkeyRoute::gnomeSettings && action == HotkeyAction::toggleIsland && combo) {
         const auto written = m_hotkeys->desktopShortcut();
         if (!written) {
-            return L("No GNOME em Wayland, o Brimlet não recebe teclas de outros apps: “Criar no GNOME” põe este "
-                     "atalho nas Configurações do GNOME e mostra antes o que escreve.");
+            return L("No GNOME em Wayland, este atalho fica nas Configurações do GNOME: “Criar no GNOME” mostra "
+                     "antes o que escreve.");
         }
         if (written->binding == HotkeyService::proposedShortcut(*combo).binding) {
             return L("Nas Configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
