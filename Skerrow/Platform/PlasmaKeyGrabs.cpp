@@ -84,7 +84,7 @@ KeyGrabs::Grab PlasmaKeyGrabs::grab(const KeyCombo& combo)
     // The service answers with the keys the action has now: without ours, another program holds it.
     const auto given = qdbus_cast<QList<int>>(reply.arguments().constFirst());
     if (!given.contains(*keys)) {
-        call(QStringLiteral("setInactive"), {id});
+        call(QStringLiteral("unregister"), {id.at(0), id.at(1)});
         return Grab::heldElsewhere;
     }
     m_taken.insert_or_assign(id.at(1), combo);
@@ -95,9 +95,10 @@ void PlasmaKeyGrabs::release(const KeyCombo& combo)
 {
     const QStringList id = actionID(combo);
     if (m_taken.erase(id.at(1)) == 0) return;
+    // An inactive action would keep the key from every other program: ours goes from the service altogether.
     auto message = QDBusMessage::createMethodCall(QString::fromLatin1(service), path, interface,
-                                                  QStringLiteral("setInactive"));
-    message.setArguments({id});
+                                                  QStringLiteral("unregister"));
+    message.setArguments({id.at(0), id.at(1)});
     m_bus.call(message, QDBus::Block, callTimeoutMs);
 }
 

@@ -12,8 +12,8 @@ namespace skerrow {
 
 /// Key combinations taken through Plasma's own global shortcut service (kglobalaccel) on the session bus, which
 /// hears every key whichever window, X or Wayland, has the keyboard. Each combination is an action of our
-/// component, set as given (not the one a former run stored) and made inactive when given back, so the key is
-/// free for other programs again at once.
+/// component, set as given (not the one a former run stored) and taken out of the service when given back, so
+/// the key is free for other programs again at once.
 class PlasmaKeyGrabs : public QObject, public KeyGrabs {
     Q_OBJECT
 
