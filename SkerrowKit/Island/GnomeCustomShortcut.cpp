@@ -36,16 +36,7 @@ std::string variantText(std::string_view text)
 
 std::string GnomeCustomShortcut::accelerator(const KeyCombo& combo, std::string_view keyName)
 {
-    std::string text;
-    for (const auto modifier : combo.modifiers) {
-        switch (modifier) {
-        case KeyCombo::Modifier::control: text += "<Control>"; break;
-        case KeyCombo::Modifier::option: text += "<Alt>"; break;
-        case KeyCombo::Modifier::shift: text += "<Shift>"; break;
-        case KeyCombo::Modifier::command: text += "<Super>"; break;
-        }
-    }
-    return text + std::string(keyName);
+    return combo.spelled({"<Control>", "<Alt>", "<Shift>", "<Super>"}, keyName);
 }
 
 GnomeCustomShortcut GnomeCustomShortcut::forToggle(std::string_view program, const KeyCombo& combo,

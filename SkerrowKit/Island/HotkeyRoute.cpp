@@ -10,17 +10,7 @@ bool answers(HotkeyAction action) { return action == HotkeyAction::approve || ac
 /// The combination as sway's configuration names it: Ctrl, Mod1 (Alt), Shift, Mod4 (Super), then the key.
 std::string swayCombo(const std::optional<KeyCombo>& combo, std::string_view keyName)
 {
-    if (!combo) return L("<atalho>");
-    std::string text;
-    for (const auto modifier : combo->modifiers) {
-        switch (modifier) {
-        case KeyCombo::Modifier::control: text += "Ctrl+"; break;
-        case KeyCombo::Modifier::option: text += "Mod1+"; break;
-        case KeyCombo::Modifier::shift: text += "Shift+"; break;
-        case KeyCombo::Modifier::command: text += "Mod4+"; break;
-        }
-    }
-    return text + std::string(keyName);
+    return combo ? combo->spelled({"Ctrl+", "Mod1+", "Shift+", "Mod4+"}, keyName) : L("<atalho>");
 }
 
 }  // namespace
