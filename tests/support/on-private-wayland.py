@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
-"""Runs a command in a Wayland session of its own: a private session bus, GNOME's compositor (mutter) headless
-on one virtual monitor, and its Xwayland, all ended with the command however it ends.
+"""Runs a command in a Wayland session of its own: a private session bus, a compositor headless on one virtual
+monitor (GNOME's mutter, or sway) and its Xwayland, all ended with the command however it ends.
 
-    on-private-wayland.py [--size WxH] [--] command [arguments...]
+    on-private-wayland.py [--compositor mutter|sway] [--size WxH] [--] command [arguments...]
 
-The command's environment is a GNOME Wayland session's: WAYLAND_DISPLAY (a full path), DISPLAY and XAUTHORITY
-of Xwayland, XDG_SESSION_TYPE=wayland, XDG_CURRENT_DESKTOP=GNOME and the bus. BRIMLET_WAYLAND_RUNTIME is the
-compositor's runtime folder, for Wayland clients started beside the program. The command's exit status is this
-script's."""
+The command's environment is that desktop's Wayland session's: WAYLAND_DISPLAY (a full path), DISPLAY (and
+XAUTHORITY) of Xwayland, XDG_SESSION_TYPE=wayland, and XDG_CURRENT_DESKTOP=GNOME for mutter or SWAYSOCK for sway,
+with the bus. BRIMLET_WAYLAND_RUNTIME is the compositor's runtime folder, for Wayland clients started beside the
+program. sway refuses to run as root: it runs as nobody, and lets the command's user onto its Xwayland. The
+command's exit status is this script's."""
 
 import argparse
 import ctypes
 import glob
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -72,6 +74,43 @@ def start_mutter(env, size, log_path):
     return mutter, found["display"]
 
 
+NOBODY = 65534
+
+
+def start_sway(env, size, runtime, log_path):
+    """sway (as nobody, for root), its Xwayland started by a first client of sway's own, which lets this user onto
+    it."""
+    as_root = os.getuid() == 0
+    if as_root:
+        os.chown(runtime, NOBODY, NOBODY)
+    config = os.path.join(runtime, "config")
+    with open(config, "w") as f:
+        f.write(f"xwayland enable\noutput HEADLESS-1 resolution {size}\n")
+    sway_env = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                    HOME=runtime)
+    with open(log_path, "w") as log:
+        drop = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] if as_root else []
+        sway = subprocess.Popen([*drop, "sway", "-c", config], env=sway_env, stdout=log, stderr=log,
+                                preexec_fn=die_with_parent)
+    deadline = time.monotonic() + STARTUP_LIMIT
+    sockets = []
+    while time.monotonic() < deadline and not sockets and sway.poll() is None:
+        time.sleep(0.1)
+        sockets = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+    if not sockets:
+        raise SystemExit(f"sway did not start (its log: {log_path})")
+    found = os.path.join(runtime, "display")
+    user = pwd.getpwuid(os.getuid()).pw_name
+    subprocess.run(["swaymsg", "-s", sockets[0], "exec", f"xhost +si:localuser:{user} && echo $DISPLAY > {found}"],
+                   check=True, stdout=subprocess.DEVNULL)
+    while time.monotonic() < deadline and not (os.path.exists(found) and open(found).read().strip()):
+        time.sleep(0.1)
+    if not os.path.exists(found):
+        raise SystemExit(f"sway started no Xwayland (its log: {log_path})")
+    wayland = [p for p in glob.glob(os.path.join(runtime, "wayland-*")) if not p.endswith(".lock")]
+    return sway, {"DISPLAY": open(found).read().strip(), "WAYLAND_DISPLAY": wayland[0], "SWAYSOCK": sockets[0]}
+
+
 def wait_for_x(env):
     deadline = time.monotonic() + STARTUP_LIMIT
     while time.monotonic() < deadline:
@@ -93,6 +132,7 @@ def end(process):
 
 def main():
     parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument("--compositor", choices=("mutter", "sway"), default="mutter")
     parser.add_argument("--size", default="1280x800")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     arguments = parser.parse_args()
@@ -113,18 +153,20 @@ def main():
         bus, address = start_bus(base)
         processes.append(bus)
         base["DBUS_SESSION_BUS_ADDRESS"] = address
-        mutter, display = start_mutter(base, arguments.size, os.path.join(runtime, "mutter.log"))
-        processes.append(mutter)
-        authority = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
-        env = dict(base, DISPLAY=display, XAUTHORITY=authority[0] if authority else "")
+        log = os.path.join(runtime, arguments.compositor + ".log")
+        if arguments.compositor == "mutter":
+            mutter, display = start_mutter(base, arguments.size, log)
+            processes.append(mutter)
+            authority = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
+            session = {"DISPLAY": display, "XAUTHORITY": authority[0] if authority else "",
+                       "WAYLAND_DISPLAY": os.path.join(runtime, "brimlet-wayland"), "XDG_CURRENT_DESKTOP": "GNOME"}
+        else:
+            sway, session = start_sway(base, arguments.size, runtime, log)
+            processes.append(sway)
+        env = dict(base, **session)
         wait_for_x(env)
         env.pop("GSETTINGS_BACKEND")
-        env.update({
-            "WAYLAND_DISPLAY": os.path.join(runtime, "brimlet-wayland"),
-            "XDG_SESSION_TYPE": "wayland",
-            "XDG_CURRENT_DESKTOP": "GNOME",
-            "BRIMLET_WAYLAND_RUNTIME": runtime,
-        })
+        env.update({"XDG_SESSION_TYPE": "wayland", "BRIMLET_WAYLAND_RUNTIME": runtime})
         child = subprocess.Popen(command, env=env, preexec_fn=die_with_parent)
         processes.append(child)
         return child.wait()
