@@ -12,6 +12,7 @@
 #include "Skerrow/Platform/QtTranslations.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SessionBusAddress.h"
+#include "Skerrow/Platform/SessionEnvironment.h"
 #include "Skerrow/Platform/SingleInstance.h"
 #include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WallClock.h"
@@ -117,12 +118,7 @@ std::optional<std::string> environmentValue(const char* name)
 skerrow::DesktopSession choosePlatform(int argc, char* argv[])
 {
     using namespace skerrow;
-    const DesktopSession session = DesktopSession::detect({
-        .sessionType = environmentValue("XDG_SESSION_TYPE"),
-        .waylandDisplay = environmentValue("WAYLAND_DISPLAY"),
-        .currentDesktop = environmentValue("XDG_CURRENT_DESKTOP"),
-        .swaySocket = environmentValue("SWAYSOCK"),
-    });
+    const DesktopSession session = currentDesktopSession();
     const auto choice = QtPlatformChoice::decide(session, environmentValue("QT_QPA_PLATFORM"),
                                                  environmentValue("DISPLAY"),
                                                  std::vector<std::string>(argv, argv + argc));
