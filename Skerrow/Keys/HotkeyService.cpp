@@ -42,8 +42,7 @@ std::string HotkeyService::keysNote() const
         const auto& [action, combo] = *m_heldElsewhere.begin();
         return HotkeyValidation::heldElsewhereNote(action, combo);
     }
-    if (m_keys.route == HotkeyRoute::gnomeSettings && desktopShortcut()) return {};
-    return HotkeyRoutes::sessionNote(m_keys.route);
+    return HotkeyRoutes::sessionNote(m_keys.route, desktopShortcut().has_value());
 }
 
 bool HotkeyService::works(HotkeyAction action, const KeyCombo& combo) const

@@ -184,13 +184,13 @@ std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<K
     if (route == HotkeyRoute::gnomeSettings && action == HotkeyAction::toggleIsland && combo) {
         const auto written = m_hotkeys->desktopShortcut();
         if (!written) {
-            return L("No GNOME em Wayland, este atalho fica nas Configurações do GNOME: “Criar no GNOME” mostra "
+            return L("No GNOME em Wayland, este atalho fica nas configurações do GNOME: “Criar no GNOME” mostra "
                      "antes o que escreve.");
         }
-        if (written->binding == HotkeyService::proposedShortcut(*combo).binding) {
-            return L("Nas Configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
+        if (m_hotkeys->works(action, *combo)) {
+            return L("Nas configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
         }
-        return L("Nas Configurações do GNOME está %@: “Atualizar no GNOME” põe este no lugar.", written->binding);
+        return L("Nas configurações do GNOME está %@: “Atualizar no GNOME” põe este no lugar.", written->binding);
     }
     const auto keyName = combo ? KeyCodes::keysymName(combo->keyCode) : std::nullopt;
     return HotkeyRoutes::unservedHelp(route, m_hotkeys->session().desktop, action, combo,
@@ -205,9 +205,7 @@ std::pair<QString, QString> HotkeysSectionModel::desktopAction(HotkeyAction acti
     }
     const auto written = m_hotkeys->desktopShortcut();
     if (combo && !written) return {QStringLiteral("create"), text(L("Criar no GNOME"))};
-    if (combo && written->binding != HotkeyService::proposedShortcut(*combo).binding) {
-        return {QStringLiteral("update"), text(L("Atualizar no GNOME"))};
-    }
+    if (combo && !m_hotkeys->works(action, *combo)) return {QStringLiteral("update"), text(L("Atualizar no GNOME"))};
     if (written) return {QStringLiteral("remove"), text(L("Remover do GNOME"))};
     return {};
 }
@@ -226,14 +224,14 @@ void HotkeysSectionModel::writeDesktopShortcut()
     const auto combo = combos.find(HotkeyAction::toggleIsland);
     if (!m_hotkeys || combo == combos.end()) return;
     if (!m_hotkeys->writeDesktopShortcut(combo->second)) {
-        refuse(L("As Configurações do GNOME recusaram o atalho; nada foi alterado."));
+        refuse(L("As configurações do GNOME recusaram o atalho; nada foi alterado."));
     }
 }
 
 void HotkeysSectionModel::removeDesktopShortcut()
 {
     if (m_hotkeys && !m_hotkeys->removeDesktopShortcut()) {
-        refuse(L("As Configurações do GNOME recusaram tirar o atalho."));
+        refuse(L("As configurações do GNOME recusaram tirar o atalho."));
     }
 }
 

@@ -51,7 +51,7 @@ std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, Hot
     const std::string command = link(action).empty() ? std::string() : "brimlet '" + link(action) + "'";
     if (command.empty()) return L("Nesta sessão Wayland, o Brimlet não recebe esta tecla de outros apps.");
     if (route == HotkeyRoute::gnomeSettings) {
-        return L("Nesta sessão Wayland, crie o atalho nas Configurações do GNOME (Teclado › Atalhos "
+        return L("Nesta sessão Wayland, crie o atalho nas configurações do GNOME (Teclado › Atalhos "
                  "personalizados) com o comando %@.",
                  command);
     }
@@ -65,13 +65,17 @@ std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, Hot
              command);
 }
 
-std::string sessionNote(HotkeyRoute route)
+std::string sessionNote(HotkeyRoute route, bool shortcutWritten)
 {
     switch (route) {
     case HotkeyRoute::x11Grabs:
     case HotkeyRoute::plasmaShortcuts: return {};
     case HotkeyRoute::gnomeSettings:
-        return L("No GNOME em Wayland, o atalho de abrir a ilha é criado nas Configurações do GNOME: veja "
+        if (shortcutWritten) {
+            return L("No GNOME em Wayland, só o atalho criado nas configurações do GNOME abre a ilha de outros apps; "
+                     "os pedidos se respondem na ilha.");
+        }
+        return L("No GNOME em Wayland, o atalho de abrir a ilha é criado nas configurações do GNOME: veja "
                  "Preferências › Geral › Atalhos de teclado.");
     case HotkeyRoute::none:
         return L("Nesta sessão Wayland, os atalhos de teclado não chegam ao Brimlet: veja em Preferências › Geral "

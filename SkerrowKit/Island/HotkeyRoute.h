@@ -49,9 +49,10 @@ std::string link(HotkeyAction action);
 std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, HotkeyAction action,
                          const std::optional<KeyCombo>& combo, std::string_view keyName);
 
-/// Said where the user looks first (the first-open checklist, the closed island's description) when the main
-/// key does not work by itself in this session; empty where it does.
-std::string sessionNote(HotkeyRoute route);
+/// Said where the user looks first (the first-open checklist, the closed island's description) of the keys that
+/// reach the program from other windows in this session; empty where all of them do. `shortcutWritten`: GNOME's
+/// own shortcut for the main key is in its settings.
+std::string sessionNote(HotkeyRoute route, bool shortcutWritten);
 
 }  // namespace HotkeyRoutes
 }  // namespace skerrow

@@ -17,8 +17,8 @@ SettingsGroup {
     ConnectPreviewSheet {
         id: desktopSheet
         objectName: "desktopShortcutSheet"
-        title: qsTr("Criar o atalho nas Configurações do GNOME")
-        note: qsTr("O Brimlet escreve nas Configurações do GNOME exatamente isto; “Remover do GNOME” tira depois.")
+        title: qsTr("Criar o atalho nas configurações do GNOME")
+        note: qsTr("O Brimlet escreve nas configurações do GNOME exatamente isto; “Remover do GNOME” tira depois.")
         connectTitle: qsTr("Criar no GNOME")
         onConnectRequested: { if (group.section) group.section.writeDesktopShortcut() }
     }

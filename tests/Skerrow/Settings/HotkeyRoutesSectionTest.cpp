@@ -67,10 +67,11 @@ TEST(HotkeyRoutesSection, gnomesShortcutIsShownWrittenAsShownAndGoesWithTheKey)
     EXPECT_EQ(QString::fromStdString(written->preview()), preview);
     EXPECT_EQ(written->binding, "<Control><Alt>space");
     EXPECT_TRUE(keys.service.works(HotkeyAction::toggleIsland, toggle));
-    EXPECT_EQ(keys.service.keysNote(), "");
+    EXPECT_NE(keys.service.keysNote().find("só o atalho criado nas configurações do GNOME"), std::string::npos)
+        << "the answering keys still do not work";
     EXPECT_EQ(keys.row("toggleIsland").value("desktopAction"), "remove");
     EXPECT_EQ(keys.row("toggleIsland").value("help"),
-              "Nas Configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
+              "Nas configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
 
     // Another combination recorded here: GNOME still has the old one, and the row says so.
     keys.section.start("toggleIsland");

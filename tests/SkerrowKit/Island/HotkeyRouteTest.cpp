@@ -76,7 +76,7 @@ TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
                   .find("bindsym Mod1+Mod4+2 exec brimlet 'brimlet://open?tab=tray'"),
               std::string::npos);
     EXPECT_NE(help(HotkeyRoute::gnomeSettings, Desktop::gnome, HotkeyAction::tabTray, tray, "2")
-                  .find("Configurações do GNOME (Teclado › Atalhos personalizados) com o comando brimlet "
+                  .find("configurações do GNOME (Teclado › Atalhos personalizados) com o comando brimlet "
                         "'brimlet://open?tab=tray'"),
               std::string::npos);
     EXPECT_NE(help(HotkeyRoute::none, Desktop::other, HotkeyAction::toggleIsland, toggle, "space")
@@ -97,9 +97,13 @@ TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
     EXPECT_EQ(HotkeyRoutes::link(HotkeyAction::hideIsland), "");
     EXPECT_EQ(help(HotkeyRoute::none, Desktop::sway, HotkeyAction::hideIsland, toggle, "h"),
               "Nesta sessão Wayland, o Brimlet não recebe esta tecla de outros apps.");
-    EXPECT_TRUE(HotkeyRoutes::sessionNote(HotkeyRoute::x11Grabs).empty());
-    EXPECT_FALSE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings).empty());
-    EXPECT_FALSE(HotkeyRoutes::sessionNote(HotkeyRoute::none).empty());
+    EXPECT_TRUE(HotkeyRoutes::sessionNote(HotkeyRoute::x11Grabs, false).empty());
+    EXPECT_TRUE(HotkeyRoutes::sessionNote(HotkeyRoute::plasmaShortcuts, false).empty());
+    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, false).find("é criado nas configurações do GNOME"),
+              std::string::npos);
+    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, true).find("os pedidos se respondem na ilha"),
+              std::string::npos);
+    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::none, false).find("não chegam ao Brimlet"), std::string::npos);
 }
 
 TEST(GnomeCustomShortcut, writesOneFolderOfItsOwnAndShowsExactlyThat)
