@@ -65,10 +65,18 @@ signals:
 private:
     void logGrabs() const;
     void pressed(const KeyCombo& combo);
+    /// The combination taken for the action, or asked for and not answered yet.
+    std::optional<KeyCombo> holding(HotkeyAction action) const;
+    /// Notes how the desktop answered for the action's combination; whether the ones held elsewhere changed.
+    bool record(HotkeyAction action, const KeyCombo& combo, KeyGrabs::Grab grab);
+    /// A desktop that answers later has answered.
+    void settled(const KeyCombo& combo, KeyGrabs::Grab grab);
 
     DesktopKeys m_keys;
     const std::shared_ptr<KeyGrabs> m_grabs;
     std::map<HotkeyAction, KeyCombo> m_registered;
+    /// Asked of a desktop that answers later (the portal, which may ask the user first).
+    std::map<HotkeyAction, KeyCombo> m_pending;
     std::map<HotkeyAction, KeyCombo> m_heldElsewhere;
 };
 

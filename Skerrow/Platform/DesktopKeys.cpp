@@ -2,6 +2,7 @@
 
 #include "Skerrow/Platform/GnomeShortcutSettings.h"
 #include "Skerrow/Platform/PlasmaKeyGrabs.h"
+#include "Skerrow/Platform/PortalKeyGrabs.h"
 #include "Skerrow/Platform/X11KeyGrabs.h"
 
 #include <QDBusConnection>
@@ -16,6 +17,7 @@ const char* routeName(HotkeyRoute route)
     switch (route) {
     case HotkeyRoute::x11Grabs: return "X11";
     case HotkeyRoute::plasmaShortcuts: return "kglobalaccel";
+    case HotkeyRoute::portalShortcuts: return "portal";
     case HotkeyRoute::gnomeSettings: return "GNOME settings";
     case HotkeyRoute::none: return "none";
     }
@@ -30,14 +32,17 @@ DesktopKeys DesktopKeys::of(const DesktopSession& session)
     const auto bus = QDBusConnection::sessionBus();
     const bool plasma = session.wayland && session.desktop == DesktopSession::Desktop::plasma;
     const bool gnome = session.wayland && session.desktop == DesktopSession::Desktop::gnome;
+    const bool plasmaService = plasma && PlasmaKeyGrabs::present(bus);
     const HotkeyRoutes::Offers offers{
-        .plasmaService = plasma && PlasmaKeyGrabs::present(bus),
+        .plasmaService = plasmaService,
+        .portalShortcuts = session.wayland && !plasmaService && PortalKeyGrabs::present(bus),
         .gnomeShortcuts = gnome && GnomeShortcutSettings::available(),
     };
     DesktopKeys keys{session, HotkeyRoutes::pick(session, offers), nullptr};
     switch (keys.route) {
     case HotkeyRoute::x11Grabs: keys.grabs = std::make_shared<X11KeyGrabs>(); break;
     case HotkeyRoute::plasmaShortcuts: keys.grabs = std::make_shared<PlasmaKeyGrabs>(bus); break;
+    case HotkeyRoute::portalShortcuts: keys.grabs = std::make_shared<PortalKeyGrabs>(bus); break;
     case HotkeyRoute::gnomeSettings:
     case HotkeyRoute::none: keys.grabs = std::make_shared<NoKeyGrabs>(); break;
     }

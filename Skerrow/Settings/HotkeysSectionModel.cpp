@@ -176,7 +176,7 @@ void HotkeysSectionModel::turnOff(const QString& raw)
 std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<KeyCombo>& combo) const
 {
     const HotkeyRoute route = m_hotkeys ? m_hotkeys->route() : HotkeyRoute::x11Grabs;
-    if (HotkeyRoutes::takesKeys(route)) {
+    if (HotkeyRoutes::serves(route, action)) {
         return HotkeyActions::onlyWithPendingRequest(action)
                    ? L("Só vale com um pedido na tela. O primeiro toque mostra o pedido; o segundo responde.")
                    : L("Funciona em qualquer app.");

@@ -12,10 +12,10 @@ struct DesktopSession {
 
     /// What the session's launcher puts in the environment (unset and empty alike are nothing).
     struct Environment {
-        std::optional<std::string> sessionType;  // XDG_SESSION_TYPE
-        std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
-        std::optional<std::string> currentDesktop;  // XDG_CURRENT_DESKTOP, names joined by ':'
-        std::optional<std::string> swaySocket;  // SWAYSOCK: sway names no desktop of its own
+        std::optional<std::string> sessionType{};  // XDG_SESSION_TYPE
+        std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
+        std::optional<std::string> currentDesktop{};  // XDG_CURRENT_DESKTOP, names joined by ":"
+        std::optional<std::string> swaySocket{};  // SWAYSOCK: sway names no desktop of its own
     };
 
     bool wayland = false;

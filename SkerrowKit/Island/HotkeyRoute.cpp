@@ -18,16 +18,19 @@ std::string swayCombo(const std::optional<KeyCombo>& combo, std::string_view key
 HotkeyRoute pick(const DesktopSession& session, const Offers& offers)
 {
     if (!session.wayland) return HotkeyRoute::x11Grabs;
+    // Plasma's portal hands its shortcuts to this same service, which alone can give a key back at once.
     if (session.desktop == DesktopSession::Desktop::plasma && offers.plasmaService) return HotkeyRoute::plasmaShortcuts;
+    if (offers.portalShortcuts) return HotkeyRoute::portalShortcuts;
     if (session.desktop == DesktopSession::Desktop::gnome && offers.gnomeShortcuts) return HotkeyRoute::gnomeSettings;
     return HotkeyRoute::none;
 }
 
-bool takesKeys(HotkeyRoute route)
+bool serves(HotkeyRoute route, HotkeyAction action)
 {
     switch (route) {
     case HotkeyRoute::x11Grabs:
     case HotkeyRoute::plasmaShortcuts: return true;
+    case HotkeyRoute::portalShortcuts: return !answers(action);
     case HotkeyRoute::gnomeSettings:
     case HotkeyRoute::none: return false;
     }
@@ -70,6 +73,8 @@ std::string sessionNote(HotkeyRoute route, bool shortcutWritten)
     switch (route) {
     case HotkeyRoute::x11Grabs:
     case HotkeyRoute::plasmaShortcuts: return {};
+    case HotkeyRoute::portalShortcuts:
+        return L("Nesta sessão Wayland, os atalhos do Brimlet vêm do ambiente; os pedidos se respondem na ilha.");
     case HotkeyRoute::gnomeSettings:
         if (shortcutWritten) {
             return L("No GNOME em Wayland, só o atalho criado nas configurações do GNOME abre a ilha de outros apps; "

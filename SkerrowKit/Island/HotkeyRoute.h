@@ -17,6 +17,9 @@ enum class HotkeyRoute {
     x11Grabs,
     /// Plasma's own global shortcut service (kglobalaccel), which takes a key and gives it back at once.
     plasmaShortcuts,
+    /// The desktop portal's global shortcuts, where its backend has them: bound for the whole run, as the
+    /// portal has no way to give one back.
+    portalShortcuts,
     /// A custom keyboard shortcut in GNOME's own settings that runs the program with a link: written only
     /// when the user confirms, for the action a link can do.
     gnomeSettings,
@@ -30,15 +33,18 @@ namespace HotkeyRoutes {
 struct Offers {
     /// Plasma's global shortcut service is on the session bus.
     bool plasmaService = false;
+    /// The desktop portal offers global shortcuts.
+    bool portalShortcuts = false;
     /// GNOME's custom keyboard shortcuts can be written (their settings schemas are installed).
     bool gnomeShortcuts = false;
 };
 
 HotkeyRoute pick(const DesktopSession& session, const Offers& offers);
 
-/// Whether the route takes keys itself while the program runs, and gives each back at once (the approve and deny
-/// keys are taken only while a request waits).
-bool takesKeys(HotkeyRoute route);
+/// Whether the route takes the action's key itself while the program runs. The approve and deny keys are taken
+/// only while a request waits, so only a route that gives a key back at once takes them: held for the whole run,
+/// Alt+Y and Alt+N would be lost to every other program.
+bool serves(HotkeyRoute route, HotkeyAction action);
 
 /// The link a desktop's own shortcut runs for the action; empty for an action no link does.
 std::string link(HotkeyAction action);

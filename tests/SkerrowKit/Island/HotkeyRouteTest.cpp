@@ -42,24 +42,35 @@ TEST(HotkeyRoute, eachSessionTakesWhatItsDesktopOffers)
         HotkeyRoutes::Offers offers;
         HotkeyRoute route;
     };
-    const HotkeyRoutes::Offers everything{.plasmaService = true, .gnomeShortcuts = true};
+    const HotkeyRoutes::Offers everything{.plasmaService = true, .portalShortcuts = true, .gnomeShortcuts = true};
     const Case cases[] = {
         {"X11, whatever runs", {false, Desktop::gnome}, everything, HotkeyRoute::x11Grabs},
         {"Plasma with its service", {true, Desktop::plasma}, everything, HotkeyRoute::plasmaShortcuts},
         {"Plasma without it", {true, Desktop::plasma}, {.gnomeShortcuts = true}, HotkeyRoute::none},
-        {"GNOME with its schemas", {true, Desktop::gnome}, everything, HotkeyRoute::gnomeSettings},
+        {"Plasma's portal without its service",
+         {true, Desktop::plasma},
+         {.portalShortcuts = true},
+         HotkeyRoute::portalShortcuts},
+        {"a GNOME whose portal has them", {true, Desktop::gnome}, everything, HotkeyRoute::portalShortcuts},
+        {"GNOME 43 with its schemas", {true, Desktop::gnome}, {.gnomeShortcuts = true}, HotkeyRoute::gnomeSettings},
         {"GNOME without them", {true, Desktop::gnome}, {.plasmaService = true}, HotkeyRoute::none},
-        {"sway", {true, Desktop::sway}, everything, HotkeyRoute::none},
-        {"another Wayland desktop", {true, Desktop::other}, everything, HotkeyRoute::none},
+        {"sway", {true, Desktop::sway}, {.plasmaService = true, .gnomeShortcuts = true}, HotkeyRoute::none},
+        {"another Wayland desktop with the portal's", {true, Desktop::other}, everything, HotkeyRoute::portalShortcuts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(HotkeyRoutes::pick(c.session, c.offers), c.route);
     }
-    EXPECT_TRUE(HotkeyRoutes::takesKeys(HotkeyRoute::x11Grabs));
-    EXPECT_TRUE(HotkeyRoutes::takesKeys(HotkeyRoute::plasmaShortcuts));
-    EXPECT_FALSE(HotkeyRoutes::takesKeys(HotkeyRoute::gnomeSettings));
-    EXPECT_FALSE(HotkeyRoutes::takesKeys(HotkeyRoute::none));
+    // Which keys each route takes: the answering keys only where they are given back at once.
+    for (const auto action : HotkeyActions::allCases) {
+        SCOPED_TRACE(std::string(HotkeyActions::rawValue(action)));
+        const bool answering = action == HotkeyAction::approve || action == HotkeyAction::deny;
+        EXPECT_TRUE(HotkeyRoutes::serves(HotkeyRoute::x11Grabs, action));
+        EXPECT_TRUE(HotkeyRoutes::serves(HotkeyRoute::plasmaShortcuts, action));
+        EXPECT_EQ(HotkeyRoutes::serves(HotkeyRoute::portalShortcuts, action), !answering);
+        EXPECT_FALSE(HotkeyRoutes::serves(HotkeyRoute::gnomeSettings, action));
+        EXPECT_FALSE(HotkeyRoutes::serves(HotkeyRoute::none, action));
+    }
 }
 
 TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
