@@ -1,6 +1,7 @@
 #include "Skerrow/Platform/PortalKeyGrabs.h"
 
 #include "Skerrow/Platform/KeyCodes.h"
+#include "Skerrow/Platform/PortalRequest.h"
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -135,9 +136,7 @@ void PortalKeyGrabs::closeSession()
 
 void PortalKeyGrabs::ask(const QString& method, const QVariantList& arguments, const QString& token)
 {
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    m_request = desktopPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
+    m_request = portalRequestPath(m_bus, token);
     // Listening before asking: the answer may come before the call's own reply.
     m_bus.connect(QString::fromLatin1(service), m_request, requestInterface, QStringLiteral("Response"), this,
                   SLOT(responded(uint, QVariantMap)));
