@@ -2,6 +2,7 @@
 #include "Skerrow/Island/IslandPanel.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/DescriptorLimit.h"
+#include "Skerrow/Platform/DesktopKeys.h"
 #include "Skerrow/Platform/DesktopWindows.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/GlobalPointer.h"
@@ -11,17 +12,18 @@
 #include "Skerrow/Platform/QtTranslations.h"
 #include "Skerrow/Platform/QuitSignals.h"
 #include "Skerrow/Platform/SessionBusAddress.h"
+#include "Skerrow/Platform/SessionEnvironment.h"
 #include "Skerrow/Platform/SingleInstance.h"
 #include "Skerrow/Platform/SocketsAtExit.h"
 #include "Skerrow/Platform/WallClock.h"
 #include "Skerrow/Platform/WorkspaceEvents.h"
-#include "Skerrow/Platform/X11KeyGrabs.h"
 #include "Skerrow/Shell/AppDelegate.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Config/CommandLine.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/LegacyMigration.h"
+#include "SkerrowKit/Config/QtPlatformChoice.h"
 #include "SkerrowKit/Config/RendererChoice.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Support/AtomicFile.h"
@@ -111,6 +113,26 @@ std::optional<std::string> environmentValue(const char* name)
     return value.toStdString();
 }
 
+/// Asks Qt for its X11 plugin wherever the island needs it, before the application object is made; the log says
+/// which plugin and why. Gives the session it found.
+skerrow::DesktopSession choosePlatform(int argc, char* argv[])
+{
+    using namespace skerrow;
+    const DesktopSession session = currentDesktopSession();
+    const auto choice = QtPlatformChoice::decide(session, environmentValue("QT_QPA_PLATFORM"),
+                                                 environmentValue("DISPLAY"),
+                                                 std::vector<std::string>(argv, argv + argc));
+    if (choice.platform) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*choice.platform));
+    const char* plugin = choice.platform ? choice.platform->c_str() : "do Qt";
+    // A plain X11 session is no news for a user's terminal.
+    if (session.wayland || !choice.platform) {
+        qCInfo(startLog, "Brimlet: interface gráfica %s: %s", plugin, choice.reason.c_str());
+    } else {
+        qCDebug(startLog, "Brimlet: interface gráfica %s: %s", plugin, choice.reason.c_str());
+    }
+    return session;
+}
+
 skerrow::RendererChoice::Overrides environmentOverrides()
 {
     return {.quickBackend = environmentValue("QT_QUICK_BACKEND"), .rhiBackend = environmentValue("QSG_RHI_BACKEND")};
@@ -168,6 +190,7 @@ int main(int argc, char* argv[])
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
+    const DesktopSession session = choosePlatform(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brimlet"));
     QApplication::setApplicationVersion(QString::fromUtf8(DiagnosticsCollector::appVersion().data()));
@@ -214,7 +237,7 @@ int main(int argc, char* argv[])
         .arguments = launchArguments,
         .now = wallClock,
         .reduceMotion = [&displayOptions] { return displayOptions.reduceMotion(); },
-        .keyGrabs = std::make_shared<X11KeyGrabs>(),
+        .keys = DesktopKeys::of(session),
     });
     X11DesktopWindows desktopWindows(QApplication::applicationName().toStdString());
     X11GlobalPointer pointer;

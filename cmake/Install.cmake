@@ -77,9 +77,11 @@ string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS
   qml6-module-qtquick-window qml6-module-qtmultimedia
   libsqlite3-0 libplist3 libssl3 libarchive13 libavahi-client3 libcanberra0 libical3 libsecret-1-0 libexttextcat-2.0-0)
 # Shortcuts and folders (gio, xdg-open, xdg-user-dir), pictures, the chime, Qt's own dialogs in the user's
-# language, the camera, and the tray's conversions and text recognition.
+# language, the camera, and the tray's conversions and text recognition. In a Wayland session the windows go
+# through Xwayland, with Qt's X11 plugin (in libqt6gui6, which the programs need anyway) whether qt6-wayland is
+# installed or not: the program asks for it itself.
 string(JOIN ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  libglib2.0-bin xdg-utils xdg-user-dirs qt6-image-formats-plugins qt6-qpa-plugins sound-theme-freedesktop
+  libglib2.0-bin xdg-utils xdg-user-dirs qt6-image-formats-plugins qt6-qpa-plugins sound-theme-freedesktop xwayland
   qt6-translations-l10n
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good ffmpeg poppler-utils libheif-examples tesseract-ocr
   tesseract-ocr-por tesseract-ocr-eng)

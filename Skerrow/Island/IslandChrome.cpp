@@ -134,7 +134,7 @@ QStringList IslandChrome::controls(bool hasAppBadge, const QString& tab, bool do
 
 QVariantMap IslandChrome::controlLook(const QString& control, bool pinned, bool assistant) const
 {
-    if (control == QLatin1String("pin")) return look(TabStrip::pin(pinned));
+    if (control == QLatin1String("pin")) return look(TabStrip::pin(pinned, m_wayland));
     if (control == QLatin1String("backToNotch")) return look(TabStrip::backToNotch());
     if (control == QLatin1String("homeEdit")) return look(TabStrip::homeEdit());
     if (control == QLatin1String("preferences")) return look(TabStrip::preferences());

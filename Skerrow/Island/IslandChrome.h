@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include "Skerrow/Platform/SessionEnvironment.h"
 #include "SkerrowKit/Island/TabPick.h"
 
 #include <functional>
@@ -94,6 +95,10 @@ public:
 
     /// A text looked up for display.
     Q_INVOKABLE QString text(const QString& text) const;
+
+private:
+    /// A Wayland session's clicks in other programs' windows never reach the program.
+    const bool m_wayland = currentDesktopSession().wayland;
 };
 
 /// The pill's memory of its last pick, so that a click ending two gestures selects once.

@@ -97,4 +97,10 @@ void IslandLinks::carryOut(const URLCommand::Show&)
     if (m_island.onManualHide) m_island.onManualHide(std::nullopt);
 }
 
+void IslandLinks::carryOut(const URLCommand::Toggle&)
+{
+    if (m_island.intent().expanded()) carryOut(URLCommand::Close{});
+    else carryOut(URLCommand::Open{});
+}
+
 }  // namespace skerrow

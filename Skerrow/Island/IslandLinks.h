@@ -31,6 +31,7 @@ private:
     void carryOut(const URLCommand::TimerStop&);
     void carryOut(const URLCommand::Close&);
     void carryOut(const URLCommand::Show&);
+    void carryOut(const URLCommand::Toggle&);
 
     IslandModel& m_island;
     IslandActivities& m_activities;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace skerrow {
 
@@ -11,6 +12,10 @@ namespace KeyCodes {
 
 /// The X keysym of a key code; nothing for a code no combination can hold.
 std::optional<std::uint32_t> keysym(std::uint32_t keyCode);
+/// The name of its keysym ("space", "y"), as GTK's accelerators and the desktops' configurations write it.
+std::optional<std::string_view> keysymName(std::uint32_t keyCode);
+/// The `Qt::Key` of a key code.
+std::optional<int> qtKey(std::uint32_t keyCode);
 
 /// The key code of a key pressed inside the island; nothing for a key without one.
 std::optional<std::uint16_t> fromQtKey(int qtKey);

@@ -15,6 +15,8 @@ public:
         heldElsewhere,
         /// The desktop offers no such grabs, or the key is not on this keyboard.
         unavailable,
+        /// Asked: the desktop answers later, through `onSettled`.
+        pending,
     };
 
     virtual ~KeyGrabs() = default;
@@ -25,6 +27,8 @@ public:
 
     /// A press of a taken combination, on the main thread.
     std::function<void(const KeyCombo&)> onPress;
+    /// The answer to a grab that was `pending`: taken, held elsewhere or unavailable, on the main thread.
+    std::function<void(const KeyCombo&, Grab)> onSettled;
 };
 
 /// Where no desktop grabs exist: every grab is unavailable.

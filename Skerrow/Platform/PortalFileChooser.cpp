@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/PortalFileChooser.h"
 
+#include "Skerrow/Platform/PortalRequest.h"
+
 #include "Skerrow/Platform/QtText.h"
 
 #include <QCoreApplication>
@@ -152,13 +154,6 @@ PortalFileChooser::PortalFileChooser(QDBusConnection bus, FileChooser& fallback,
     registerTypes();
 }
 
-QString PortalFileChooser::requestPath(const QString& token) const
-{
-    QString sender = m_bus.baseService();
-    sender.remove(0, 1).replace(QLatin1Char('.'), QLatin1Char('_'));
-    return path + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-}
-
 void PortalFileChooser::listen(const QString& requestPath)
 {
     m_bus.connect(service, requestPath, requestInterface, QStringLiteral("Response"), this,
@@ -178,7 +173,7 @@ void PortalFileChooser::choose(const FileRequest& request, const DialogStage& st
         return;
     }
     const QString token = QStringLiteral("brimlet%1").arg(++m_tokens);
-    const QString expected = requestPath(token);
+    const QString expected = portalRequestPath(m_bus, token);
     // Listening before the call: the answer may come before the call's reply is read.
     listen(expected);
     m_pending.emplace(expected, Pending{request, stage, std::move(done)});

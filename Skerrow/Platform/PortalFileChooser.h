@@ -41,7 +41,6 @@ private:
     };
 
     /// The request object the portal will make for `token`, named from our bus name and the token.
-    QString requestPath(const QString& token) const;
     void listen(const QString& requestPath);
     void stopListening(const QString& requestPath);
     /// The call was taken: the portal's own request path may differ from the one expected (older portals).

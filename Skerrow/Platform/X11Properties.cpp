@@ -32,4 +32,20 @@ std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t 
     return values;
 }
 
+std::string text(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                 std::uint32_t length)
+{
+    std::string value;
+    if (property == XCB_ATOM_NONE || type == XCB_ATOM_NONE) return value;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, (length + 3) / 4), nullptr);
+    if (!reply) return value;
+    if (reply->type == type && reply->format == 8) {
+        value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                     static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    }
+    std::free(reply);
+    return value;
+}
+
 }  // namespace skerrow::X11Properties

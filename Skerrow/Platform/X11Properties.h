@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace skerrow::X11Properties {
@@ -14,5 +15,9 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name, bool onlyIfExist
 /// or the property is no atom.
 std::vector<std::uint32_t> cardinals(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                      xcb_atom_t type, std::uint32_t count);
+
+/// A window's 8-bit property of `type` as text, at most `length` bytes; empty when it is missing or of another type.
+std::string text(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                 std::uint32_t length);
 
 }  // namespace skerrow::X11Properties

@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <string>
 #include <vector>
 
 namespace skerrow {
@@ -60,6 +61,27 @@ void applyPanelHints(QWindow& window)
     xcb_flush(connection);
 }
 
+/// The name the X window manager gives itself on its check window (EWMH); empty without one.
+std::string windowManagerName(xcb_connection_t* connection)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto check = X11Properties::cardinals(
+        connection, root, X11Properties::atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (check.empty()) return {};
+    return X11Properties::text(connection, check.front(), X11Properties::atom(connection, "_NET_WM_NAME"),
+                               X11Properties::atom(connection, "UTF8_STRING"), 64);
+}
+
+/// Sway's Xwayland window manager (wlroots') puts every floating window in the middle of the screen and keeps
+/// no window above a Wayland one; a window it does not manage (override-redirect) stays where it asks to be,
+/// above every window, and takes no keyboard as it maps (a utility window).
+bool windowManagerMovesPanels()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    return windowManagerName(x11->connection()) == "wlroots wm";
+}
+
 }  // namespace
 
 void presentPanel(QWindow& window)
@@ -68,6 +90,7 @@ void presentPanel(QWindow& window)
         window.raise();
         return;
     }
+    if (!window.handle() && windowManagerMovesPanels()) window.setFlag(Qt::X11BypassWindowManagerHint);
     // A window that maps comes up in front; the hints go on before and again after.
     window.create();
     applyPanelHints(window);

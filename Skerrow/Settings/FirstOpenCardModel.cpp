@@ -32,6 +32,7 @@ FirstOpenCardModel::FirstOpenCardModel(Context context, QObject* parent)
     connect(&m_island, &IslandModel::modulesChanged, this, &FirstOpenCardModel::changed);
     connect(&m_island, &IslandModel::tabLayoutChanged, this, &FirstOpenCardModel::changed);
     connect(&m_hotkeys, &HotkeyService::heldElsewhereChanged, this, &FirstOpenCardModel::changed);
+    connect(&m_hotkeys, &HotkeyService::desktopShortcutChanged, this, &FirstOpenCardModel::changed);
     if (m_model) connect(m_model, &OnDeviceModel::stateChanged, this, &FirstOpenCardModel::changed);
     // The agenda's switch shows the calendar's access, which changes when a folder is chosen from anywhere.
     connect(&m_calendar, &CalendarService::changed, this, [this] {
@@ -71,7 +72,7 @@ QVariantList FirstOpenCardModel::rows() const
 
 QString FirstOpenCardModel::note() const { return QString::fromStdString(m_onboarding.noteText().value_or("")); }
 
-QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.heldElsewhereNote()); }
+QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.keysNote()); }
 
 void FirstOpenCardModel::appeared()
 {

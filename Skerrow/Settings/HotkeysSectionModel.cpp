@@ -5,6 +5,7 @@
 #include "Skerrow/Platform/KeyCodes.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Island/HotkeyRoute.h"
 #include "SkerrowKit/Island/HotkeyValidation.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -36,7 +37,10 @@ HotkeysSectionModel::HotkeysSectionModel(PreferencesStore& store, AppNotificatio
     : QObject(parent), m_store(store), m_notifications(notifications), m_hotkeys(hotkeys)
 {
     connect(&m_store, &PreferencesStore::changed, this, &HotkeysSectionModel::rowsChanged);
-    if (m_hotkeys) connect(m_hotkeys, &HotkeyService::heldElsewhereChanged, this, &HotkeysSectionModel::rowsChanged);
+    if (m_hotkeys) {
+        connect(m_hotkeys, &HotkeyService::heldElsewhereChanged, this, &HotkeysSectionModel::rowsChanged);
+        connect(m_hotkeys, &HotkeyService::desktopShortcutChanged, this, &HotkeysSectionModel::rowsChanged);
+    }
 }
 
 HotkeysSectionModel::~HotkeysSectionModel() { stop(); }
@@ -58,14 +62,15 @@ QVariantList HotkeysSectionModel::rows() const
         const auto combo = combos.find(action);
         const std::string factory = HotkeyActions::defaultCombo(action).display();
         const bool held = m_hotkeys && m_hotkeys->heldElsewhere().count(action) > 0;
+        const std::optional<KeyCombo> given = combo != combos.end() ? std::optional<KeyCombo>(combo->second)
+                                                                    : std::nullopt;
+        const auto [button, buttonTitle] = desktopAction(action, given);
         rows.append(QVariantMap{
             {QStringLiteral("action"), qtext(HotkeyActions::rawValue(action))},
             {QStringLiteral("title"), text(HotkeyActions::title(action))},
-            {QStringLiteral("help"), text(held ? HotkeyService::heldElsewhereMessage()
-                                          : HotkeyActions::onlyWithPendingRequest(action)
-                                              ? L("Só vale com um pedido na tela. O primeiro toque mostra o pedido; "
-                                                  "o segundo responde.")
-                                              : L("Funciona em qualquer app."))},
+            {QStringLiteral("help"), text(held ? HotkeyService::heldElsewhereMessage() : help(action, given))},
+            {QStringLiteral("desktopAction"), button},
+            {QStringLiteral("desktopActionTitle"), buttonTitle},
             {QStringLiteral("label"), text(combo != combos.end() ? combo->second.display() : L("Desligado"))},
             {QStringLiteral("menuTitle"),
              text(HotkeyActions::offByDefault(action) ? L("Ligar (%@)", factory)
@@ -159,7 +164,75 @@ void HotkeysSectionModel::useDefault(const QString& raw)
 
 void HotkeysSectionModel::turnOff(const QString& raw)
 {
-    if (const auto action = actionOf(raw)) store(*action, std::string());
+    const auto action = actionOf(raw);
+    if (!action) return;
+    store(*action, std::string());
+    // GNOME's shortcut was written for this key: it goes with it.
+    if (m_hotkeys && *action == HotkeyAction::toggleIsland && m_hotkeys->desktopShortcut()) {
+        m_hotkeys->removeDesktopShortcut();
+    }
+}
+
+std::string HotkeysSectionModel::help(HotkeyAction action, const std::optional<KeyCombo>& combo) const
+{
+    const HotkeyRoute route = m_hotkeys ? m_hotkeys->route() : HotkeyRoute::x11Grabs;
+    if (HotkeyRoutes::serves(route, action)) {
+        return HotkeyActions::onlyWithPendingRequest(action)
+                   ? L("Só vale com um pedido na tela. O primeiro toque mostra o pedido; o segundo responde.")
+                   : L("Funciona em qualquer app.");
+    }
+    if (route == HotkeyRoute::gnomeSettings && action == HotkeyAction::toggleIsland && combo) {
+        const auto written = m_hotkeys->desktopShortcut();
+        if (!written) {
+            return L("No GNOME em Wayland, este atalho fica nas configurações do GNOME: “Criar no GNOME” mostra "
+                     "antes o que escreve.");
+        }
+        if (m_hotkeys->works(action, *combo)) {
+            return L("Nas configurações do GNOME (Teclado › Atalhos personalizados): funciona em qualquer app.");
+        }
+        return L("Nas configurações do GNOME está %@: “Atualizar no GNOME” põe este no lugar.", written->binding);
+    }
+    const auto keyName = combo ? KeyCodes::keysymName(combo->keyCode) : std::nullopt;
+    return HotkeyRoutes::unservedHelp(route, m_hotkeys->session().desktop, action, combo,
+                                      keyName ? *keyName : std::string_view());
+}
+
+std::pair<QString, QString> HotkeysSectionModel::desktopAction(HotkeyAction action,
+                                                               const std::optional<KeyCombo>& combo) const
+{
+    if (!m_hotkeys || m_hotkeys->route() != HotkeyRoute::gnomeSettings || action != HotkeyAction::toggleIsland) {
+        return {};
+    }
+    const auto written = m_hotkeys->desktopShortcut();
+    if (combo && !written) return {QStringLiteral("create"), text(L("Criar no GNOME"))};
+    if (combo && !m_hotkeys->works(action, *combo)) return {QStringLiteral("update"), text(L("Atualizar no GNOME"))};
+    if (written) return {QStringLiteral("remove"), text(L("Remover do GNOME"))};
+    return {};
+}
+
+QString HotkeysSectionModel::desktopPreview() const
+{
+    const auto combos = current();
+    const auto combo = combos.find(HotkeyAction::toggleIsland);
+    if (combo == combos.end()) return {};
+    return text(HotkeyService::proposedShortcut(combo->second).preview());
+}
+
+void HotkeysSectionModel::writeDesktopShortcut()
+{
+    const auto combos = current();
+    const auto combo = combos.find(HotkeyAction::toggleIsland);
+    if (!m_hotkeys || combo == combos.end()) return;
+    if (!m_hotkeys->writeDesktopShortcut(combo->second)) {
+        refuse(L("As configurações do GNOME recusaram o atalho; nada foi alterado."));
+    }
+}
+
+void HotkeysSectionModel::removeDesktopShortcut()
+{
+    if (m_hotkeys && !m_hotkeys->removeDesktopShortcut()) {
+        refuse(L("As configurações do GNOME recusaram tirar o atalho."));
+    }
 }
 
 void HotkeysSectionModel::store(HotkeyAction action, const std::optional<std::string>& text)

@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 class QKeyEvent;
 
@@ -31,7 +32,9 @@ class HotkeysSectionModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the General page makes it")
-    /// [{action, title, help, label, menuTitle, recording, heldElsewhere}] in the actions' order.
+    /// [{action, title, help, desktopAction, desktopActionTitle, label, menuTitle, recording, heldElsewhere}] in
+    /// the actions' order. `desktopAction` is what the row's desktop button does to GNOME's shortcut ("create",
+    /// "update", "remove"), empty where it has none.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
     /// Why the last combination was refused; empty when nothing was.
     Q_PROPERTY(QString problem READ problem NOTIFY rowsChanged)
@@ -56,8 +59,15 @@ public:
     Q_INVOKABLE void stop();
     /// "Ligar (…)" or "Voltar ao padrão (…)": the factory combination, once it is checked.
     Q_INVOKABLE void useDefault(const QString& action);
-    /// "Desligar".
+    /// "Desligar"; the main key's GNOME shortcut goes with it.
     Q_INVOKABLE void turnOff(const QString& action);
+
+    /// Exactly what "Criar no GNOME" or "Atualizar no GNOME" writes, shown before it is written.
+    Q_INVOKABLE QString desktopPreview() const;
+    /// The preview's own button: writes GNOME's shortcut for the main key as shown.
+    Q_INVOKABLE void writeDesktopShortcut();
+    /// "Remover do GNOME".
+    Q_INVOKABLE void removeDesktopShortcut();
 
     /// A key pressed while recording; false for a modifier alone, which only builds the combination.
     bool keyPressed(std::uint32_t keyCode, const std::set<KeyCombo::Modifier>& modifiers);
@@ -71,6 +81,10 @@ protected:
 private:
     void store(HotkeyAction action, const std::optional<std::string>& text);
     void refuse(const std::string& message);
+    /// What the row says of its action in this session's route.
+    std::string help(HotkeyAction action, const std::optional<KeyCombo>& combo) const;
+    /// The row's desktop button, as (desktopAction, its title).
+    std::pair<QString, QString> desktopAction(HotkeyAction action, const std::optional<KeyCombo>& combo) const;
 
     PreferencesStore& m_store;
     AppNotifications& m_notifications;

@@ -53,6 +53,7 @@
 #include "Skerrow/Shell/StatusItem.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/FirstOpenState.h"
+#include "SkerrowKit/Config/WelcomeLine.h"
 #include "SkerrowKit/Island/ConcealSettings.h"
 #include "SkerrowKit/Island/CutoutShape.h"
 #include "SkerrowKit/Island/DockStore.h"
@@ -470,9 +471,13 @@ void AppDelegate::welcomeNewUser()
     // its checklist and closes as it always does, and the terminal that started the program says where it is.
     m_model.reopenFirstOpen();
     const QScreen* screen = panelScreen();
-    const std::string line = L(
-        "Brimlet: a ilha fica no alto da tela %@, no centro. Passe o ponteiro sobre ela ou clique nela para abri-la.",
-        screen ? screen->name().toStdString() : std::string());
+    std::vector<std::string> names;
+    std::size_t island = 0;
+    for (const QScreen* each : QGuiApplication::screens()) {
+        if (each == screen) island = names.size();
+        names.push_back(each->name().toStdString());
+    }
+    const std::string line = WelcomeLine::text(names, island);
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
 }

@@ -77,9 +77,10 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&services.sessions().permissions(), &PermissionDesk::pendingPermissionsChanged, &face, refresh);
     // A keyboard user who cannot open the island hears why on the closed island itself.
     const auto keys = [&face, &hotkeys = services.hotkeys()] {
-        face.setKeysHelp(QString::fromStdString(hotkeys.heldElsewhereNote()));
+        face.setKeysHelp(QString::fromStdString(hotkeys.keysNote()));
     };
     QObject::connect(&services.hotkeys(), &HotkeyService::heldElsewhereChanged, &face, keys);
+    QObject::connect(&services.hotkeys(), &HotkeyService::desktopShortcutChanged, &face, keys);
     keys();
     QObject::connect(&services.stayAwake(), &StayAwakeService::holdingChanged, &face, refresh);
     QObject::connect(&services.media(), &MediaService::nowPlayingChanged, &face, refresh);

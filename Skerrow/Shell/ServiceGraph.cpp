@@ -318,7 +318,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
       m_accessoryBattery(make<AccessoryBatteryService>(
           AccessoryBatteryService::Context{m_preferences, m_now, QDBusConnection::systemBus()})),
       m_background(make<BackgroundService>(m_preferences)),
-      m_hotkeys(make<HotkeyService>(std::move(context.keyGrabs))),
+      m_hotkeys(make<HotkeyService>(std::move(context.keys))),
       m_camera(make<CameraService>(CameraService::Context{
           .defaults = m_preferences,
           .scheduler = *m_scheduler,

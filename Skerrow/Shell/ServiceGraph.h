@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Skerrow/Platform/DesktopKeys.h"
 #include "Skerrow/Platform/FileChooser.h"
-#include "Skerrow/Platform/KeyGrabs.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
 #include "SkerrowKit/Activity/PollingPolicy.h"
 #include "SkerrowKit/Island/ModulePass.h"
@@ -137,8 +137,8 @@ public:
         std::function<Date()> now;
         /// The desktop's wish for reduced motion, read as each animated step starts.
         std::function<bool()> reduceMotion = [] { return false; };
-        /// The desktop-wide key grabs of the hotkeys; none by default.
-        std::shared_ptr<KeyGrabs> keyGrabs = std::make_shared<NoKeyGrabs>();
+        /// The route of the hotkeys and its desktop-wide key grabs; X11's, with none, by default.
+        DesktopKeys keys{.route = HotkeyRoute::x11Grabs, .grabs = std::make_shared<NoKeyGrabs>()};
         /// Seconds of a monotonic clock, for the island's gestures.
         std::function<double()> uptime = [] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

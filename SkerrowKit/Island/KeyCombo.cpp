@@ -123,6 +123,14 @@ std::string KeyCombo::display(std::string_view keyName) const
     return out;
 }
 
+std::string KeyCombo::spelled(const std::array<std::string_view, 4>& spelling, std::string_view keyName) const
+{
+    std::string out;
+    for (auto modifier : modifiers) out += spelling[static_cast<std::size_t>(modifier)];
+    out += keyName;
+    return out;
+}
+
 std::string KeyCombo::display() const
 {
     if (keyCode == space) return display(L("Espaço"));

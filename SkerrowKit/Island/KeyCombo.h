@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,6 +33,9 @@ struct KeyCombo {
     std::string display() const;
     /// The modifiers' key names, each followed by "+", then `keyName` as given.
     std::string display(std::string_view keyName) const;
+    /// The combination in another program's spelling: each modifier's text from `spelling` (in the modifiers'
+    /// order), then `keyName`.
+    std::string spelled(const std::array<std::string_view, 4>& spelling, std::string_view keyName) const;
 
     /// Names of the keys that have one (the space bar has none; `display` names it).
     static const std::map<std::uint32_t, std::string>& names();

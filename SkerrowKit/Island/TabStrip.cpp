@@ -57,10 +57,17 @@ std::vector<Control> controls(bool hasAppBadge, IslandTab tab, bool docked, bool
     return shown;
 }
 
-ControlLook pin(bool pinned)
+ControlLook pin(bool pinned, bool wayland)
 {
-    if (pinned) return {"pin.fill", L("Soltar a ilha"), L("Soltar (a ilha volta a fechar ao sair o mouse)")};
-    return {"pin", L("Fixar a ilha aberta"), L("Fixar aberta")};
+    // Under Wayland the program sees no click in another program's window, which closes a pinned island on X11.
+    if (pinned) {
+        return {"pin.fill", L("Soltar a ilha"),
+                wayland ? L("Soltar (a ilha volta a fechar ao sair o mouse; nesta sessão Wayland, um clique em "
+                            "outro app não a solta)")
+                        : L("Soltar (a ilha volta a fechar ao sair o mouse)")};
+    }
+    return {"pin", L("Fixar a ilha aberta"),
+            wayland ? L("Fixar aberta (nesta sessão Wayland, só este botão a solta)") : L("Fixar aberta")};
 }
 
 ControlLook backToNotch() { return same("arrow.up.to.line", "Voltar ao topo da tela"); }

@@ -54,7 +54,8 @@ struct ControlLook {
 };
 
 /// The pin, back-to-notch, Home edit, preferences and overflow buttons.
-ControlLook pin(bool pinned);
+/// `wayland`: the session's other windows' clicks never reach the program.
+ControlLook pin(bool pinned, bool wayland = false);
 ControlLook backToNotch();
 ControlLook homeEdit();
 ControlLook preferences();

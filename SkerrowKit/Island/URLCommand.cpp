@@ -211,6 +211,7 @@ std::optional<URLCommand> command(const std::vector<std::string>& segments, cons
     using Segments = std::vector<std::string>;
     if (segments == Segments{"close"}) return URLCommand{URLCommand::Close{}};
     if (segments == Segments{"show"}) return URLCommand{URLCommand::Show{}};
+    if (segments == Segments{"toggle"}) return URLCommand{URLCommand::Toggle{}};
     if (segments == Segments{"timer", "stop"}) return URLCommand{URLCommand::TimerStop{}};
     if (segments == Segments{"hide"}) {
         const auto minutes = parameters["minutes"];

@@ -53,6 +53,10 @@ struct URLCommand {
     struct Show {
         bool operator==(const Show&) const = default;
     };
+    /// Open a closed island, close an open one: what a desktop's own key runs where the program cannot take one.
+    struct Toggle {
+        bool operator==(const Toggle&) const = default;
+    };
 
     struct Range {
         int lower;
@@ -69,7 +73,7 @@ struct URLCommand {
     static constexpr std::size_t focusNameMaxLength = 40;
     static constexpr std::size_t noteTotalMaxLength = 20000;
 
-    std::variant<Open, TimerStart, Awake, Note, Focus, Hide, TimerStop, Close, Show> value;
+    std::variant<Open, TimerStart, Awake, Note, Focus, Hide, TimerStop, Close, Show, Toggle> value;
 
     /// The command of a URL text (RFC 3986); nothing when it is not a valid command.
     static std::optional<URLCommand> parse(std::string_view url);

@@ -5,13 +5,23 @@ import Skerrow.Design
 import Skerrow.Settings
 
 // The global hotkeys: each action's combination on a button that records a new one, and a menu that turns the
-// action on with its factory combination or off. A refusal is told under the list.
+// action on with its factory combination or off. A refusal is told under the list. Where the desktop's own
+// settings hold the main key (GNOME on Wayland), its row writes them only from the preview's own button.
 SettingsGroup {
     id: group
 
     property HotkeysSectionModel section: null
 
     header: qsTr("Atalhos de teclado")
+
+    ConnectPreviewSheet {
+        id: desktopSheet
+        objectName: "desktopShortcutSheet"
+        title: qsTr("Criar o atalho nas configurações do GNOME")
+        note: qsTr("O Brimlet escreve nas configurações do GNOME exatamente isto; “Remover do GNOME” tira depois.")
+        connectTitle: qsTr("Criar no GNOME")
+        onConnectRequested: { if (group.section) group.section.writeDesktopShortcut() }
+    }
 
     // qmllint disable unqualified
     Repeater {
@@ -24,6 +34,20 @@ SettingsGroup {
             title: modelData.title
             help: modelData.help
 
+            SettingsButton {
+                objectName: "desktop-" + row.modelData.action
+                visible: row.modelData.desktopAction.length > 0
+                text: row.modelData.desktopActionTitle
+                onClicked: {
+                    if (!group.section) return
+                    if (row.modelData.desktopAction === "remove") {
+                        group.section.removeDesktopShortcut()
+                        return
+                    }
+                    desktopSheet.preview = group.section.desktopPreview()
+                    desktopSheet.open()
+                }
+            }
             SettingsButton {
                 objectName: "record-" + row.modelData.action
                 Layout.minimumWidth: 120

@@ -45,7 +45,7 @@ protected:
     test::TestIsland makeModel()
     {
         ServiceGraph::Context context = test::graphContext(preferences, notifications, scheduler);
-        context.keyGrabs = grabs;
+        context.keys.grabs = grabs;
         test::TestIsland model{std::make_unique<ServiceGraph>(std::move(context))};
         model.services().startServices();
         model->onKeyboardFocus = [this](bool focus) { keyboard.push_back(focus); };

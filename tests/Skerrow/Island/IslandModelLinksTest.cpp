@@ -110,3 +110,15 @@ TEST_F(IslandModelLinksTest, hideShowAwakeTimerAndFocusReachTheirOwners)
     EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ActivityItem& item) { return item.id == "focus"; }), 1)
         << "a second Focus notice replaces the first";
 }
+
+TEST_F(IslandModelLinksTest, toggleOpensAClosedIslandAndClosesAnOpenOne)
+{
+    follow("brimlet://toggle");
+    EXPECT_TRUE(model->intent().expanded());
+    EXPECT_EQ(keyboard, std::vector<bool>{true});
+    model->setPinned(true);
+    follow("brimlet://toggle");
+    EXPECT_FALSE(model->intent().expanded());
+    EXPECT_FALSE(model->pinned());
+    EXPECT_EQ(keyboard.back(), false);
+}

@@ -257,7 +257,7 @@ TEST_F(FirstOpenKeysTest, aHotkeyAnotherProgramHoldsIsToldWhereTheUserLooksFirst
     auto grabs = std::make_shared<test::FakeKeyGrabs>();
     grabs->heldByOthers = {"control+option+49"};
     ServiceGraph::Context context = test::graphContext(preferences, notifications, scheduler);
-    context.keyGrabs = grabs;
+    context.keys.grabs = grabs;
     test::TestIsland island{std::make_unique<ServiceGraph>(std::move(context))};
     island.graph->startServices();
     island->decideFirstOpen(true);

@@ -140,6 +140,8 @@ TEST(TabStrip, controlTexts)
     EXPECT_EQ(TabStrip::pin(true),
               (TabStrip::ControlLook{"pin.fill", "Soltar a ilha", "Soltar (a ilha volta a fechar ao sair o mouse)"}));
     EXPECT_EQ(TabStrip::pin(false), (TabStrip::ControlLook{"pin", "Fixar a ilha aberta", "Fixar aberta"}));
+    EXPECT_NE(TabStrip::pin(true, true).help.find("um clique em outro app não a solta"), std::string::npos);
+    EXPECT_NE(TabStrip::pin(false, true).help.find("só este botão a solta"), std::string::npos);
     EXPECT_EQ(TabStrip::assistant(false, "sparkles"),
               (TabStrip::ControlLook{"plus.forwardslash.minus", "Calculadora", "Calculadora"}));
     EXPECT_EQ(TabStrip::assistant(true, "sparkles"),

@@ -34,6 +34,7 @@ TEST(URLCommand, parsesEveryCommandOrNothing)
         {"brimlet://close", C{C::Close{}}},
         {"brimlet://show", C{C::Show{}}},
         {"brimlet://show?tab=tray", C{C::Show{}}},
+        {"brimlet://toggle", C{C::Toggle{}}},
         {"brimlet://open", C{C::Open{}}},
         {"brimlet://open?tab", C{C::Open{}}},
         {"brimlet://open?tab=home", C{C::Open{IslandTab::home}}},

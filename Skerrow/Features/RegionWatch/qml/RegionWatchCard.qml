@@ -50,7 +50,7 @@ IslandCard {
         Text {
             width: parent.width
             wrapMode: Text.Wrap
-            text: qsTr("Para vigiar um trecho, o Brimlet precisa da permissão de Gravação de Tela. Ela só vale para o trecho que você escolher; a imagem fica na memória e nada é gravado.")
+            text: qsTr("Numa sessão Wayland, o Brimlet não vê as janelas dos outros apps, então não há trecho para vigiar. Numa sessão X11 (no GNOME, “GNOME em Xorg” na tela de entrada) ele vigia; a imagem fica só na memória e nada é gravado.")
             font: Theme.font.body
             color: Theme.palette.text2
             textFormat: Text.PlainText
@@ -60,12 +60,12 @@ IslandCard {
             visible: card.watch !== null && card.watch.stillDenied
             width: parent.width
             wrapMode: Text.Wrap
-            text: qsTr("A permissão ainda não valeu. O sistema às vezes só a aplica depois de reabrir o Brimlet.")
+            text: qsTr("Ainda sem acesso: esta sessão não mostra as outras janelas ao Brimlet.")
             font: Theme.font.body
             color: Theme.palette.warning
             textFormat: Text.PlainText
         }
-        // No settings page or relaunch can give this desktop the access: only trying again and cancelling.
+        // No settings page or relaunch gives a Wayland session the access: only trying again and cancelling.
         Row {
             spacing: 8
             WatchButton {
