@@ -81,7 +81,7 @@ inline constexpr std::array<AppModuleRow, allCases.size()> rows = {{
     {AppModule::appBadge, "appBadge", "Selo de apps", "Não lidas do Discord na ilha, pelo contador do app", "app.badge",
      true, true, G::islandFeatures, {}, {}, {}, {}, 3},
     {AppModule::messagesCode, "messagesCode", "Código de verificação",
-     "Copiar o código de SMS pela ilha, das notificações", "message.badge", false, true, G::messages,
+     "Copiar pela ilha os códigos de verificação das notificações", "message.badge", false, true, G::messages,
      {}, {}, {}, {}, 5},
     {AppModule::github, "github", "GitHub nas sessões", "PR e CI de cada sessão, pelo gh que você já usa",
      "arrow.triangle.pull", false, true, G::islandFeatures, {AppModule::agents}, {}, {}, {}, 120},
