@@ -74,6 +74,13 @@ bool textsOver(const QRectF& a, const QRectF& b)
 
 bool related(const QQuickItem* a, const QQuickItem* b) { return a->isAncestorOf(b) || b->isAncestorOf(a) || a == b; }
 
+/// A text drawn inside a field with nothing typed in it: its placeholder, drawn where the typing goes.
+bool placeholderOf(const Drawn& text, const Drawn& field)
+{
+    return text.text && (field.item->inherits("QQuickTextInput") || field.item->inherits("QQuickTextEdit")) &&
+           field.item->property("text").toString().isEmpty() && inside(text.rect, field.rect);
+}
+
 /// The words of the text wider than its box, which a wrapping text breaks inside.
 QStringList brokenWords(QQuickItem* item)
 {
@@ -126,7 +133,8 @@ public:
             for (std::size_t j = i + 1; j < m_drawn.size(); ++j) {
                 const Drawn& a = m_drawn[i];
                 const Drawn& b = m_drawn[j];
-                if ((!a.text && !b.text) || related(a.item, b.item)) continue;
+                if ((!a.text && !b.text) || related(a.item, b.item) || placeholderOf(a, b) || placeholderOf(b, a))
+                    continue;
                 if (a.text && b.text ? textsOver(a.rect, b.rect) : over(a.rect, b.rect))
                     found << describe(a.item) + QStringLiteral(" lies over ") + describe(b.item);
             }

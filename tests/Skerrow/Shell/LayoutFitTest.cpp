@@ -1,4 +1,5 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Home/HomeCardSlot.h"
@@ -14,6 +15,7 @@
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
 #include "tests/support/LayoutFaults.h"
 
+#include <QDate>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
@@ -498,6 +500,68 @@ TEST_P(EveryCardFitTest, fitsItsTextsAtEverySpan)
             const QString name = QString::fromStdString(GridNotation::text(card));
             QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
             for (const QString& fault : test::layoutFaults(frame)) faults << where + name + ": " + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// A calendar granted and full: three events today, beside the overdue reminders, in a folder that also takes
+/// new reminders, so the calendar card shows its agenda and its field.
+class CalendarLayoutFitTest : public LayoutFitTest {
+protected:
+    void SetUp() override
+    {
+        const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+        const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyyMMdd").toStdString();
+        for (const char* title : {"Reunião de equipe", "Dentista", "Aula de piano"}) {
+            // Floating times from the start of today to the end of tomorrow: under way whenever the test runs.
+            test::writeFile(
+                home.path() / "agenda" / "pessoal" / (std::string(title) + ".ics"),
+                std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Teste//PT\r\nBEGIN:VEVENT\r\nUID:") + title +
+                    "\r\nSUMMARY:" + title + "\r\nDTSTART:" + today + "T000100\r\nDTEND:" + tomorrow +
+                    "T235900\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        }
+        preferences.preferences().set(CalendarService::folderKey, (home.path() / "agenda").string());
+        LayoutFitTest::SetUp();
+    }
+};
+
+}  // namespace
+
+// The calendar card at every span of every island size, with its agenda full and the field that adds a reminder:
+// all of it stands inside the card, in both colour schemes (the island keeps its own in both).
+TEST_F(CalendarLayoutFitTest, theCalendarCardKeepsItsAgendaAndFieldInsideAtEverySpan)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return services->calendar().ahead().size() == 3; }));
+    open();
+    QStringList faults;
+    for (const bool light : {false, true}) {
+        displayOptions.setPreferLight(light);
+        for (const IslandSize size : IslandSizes::allCases) {
+            const std::string sizeName(IslandSizes::rawValue(size));
+            preferences.preferences().set(IslandSizes::key, sizeName);
+            const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
+            for (int w = HomeWidgetInfo::minSpan(HomeWidget::calendar).w; w <= columns; ++w) {
+                for (int h = 1; h <= rows; ++h) {
+                    const std::vector<HomeGridItem> cards = GridNotation::cards(
+                        {"calendar " + std::to_string(w) + "x" + std::to_string(h) + "@0,0"});
+                    const std::string stored = GridNotation::storedText(cards);
+                    preferences.preferences().set("homeWidgets", "calendar");
+                    preferences.preferences().set(HomeGrid::key, stored);
+                    const QString where = QString::fromStdString(sizeName + (light ? " light " : " dark ") +
+                                                                 GridNotation::text(cards.front()) + ": ");
+                    QList<QQuickItem*> frames;
+                    ASSERT_TRUE(test::waitUntil([&] {
+                        return atSize(size) && services->home().layout().storedGrid == stored &&
+                               !(frames = settled(services->home().cards())).isEmpty();
+                    })) << where.toStdString();
+                    if (w == columns && h == rows) keepShot(panel(), QString::fromStdString("calendar-" + sizeName));
+                    for (const QString& fault : test::layoutFaults(frames.front())) faults << where + fault;
+                }
+            }
         }
     }
     faults.removeDuplicates();
