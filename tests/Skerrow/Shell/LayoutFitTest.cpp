@@ -4,6 +4,8 @@
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeModel.h"
+#include "Skerrow/Island/FirstOpenChecklist.h"
+#include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -361,40 +363,67 @@ protected:
 
 }  // namespace
 
-// The checklist in each island size, alone and while a permission is asked from it: its texts fit, and the
-// waiting pill lies over none of its switches.
+// The checklist in each island size, alone, while a permission is asked from it, and after the music row was
+// switched on with no player running, in both colour schemes (the island keeps its own in both): its texts fit,
+// every row inside the card and no caption cut, what the music row says then among them, and the waiting pill lies
+// over none of its switches.
 TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
 {
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
+    enum class State { plain, asking, noPlayer };
     std::function<void()> answered;
     QStringList faults;
-    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
-        const std::string sizeName(IslandSizes::rawValue(size));
-        preferences.preferences().set(IslandSizes::key, sizeName);
-        for (const bool asking : {false, true}) {
-            open();
-            if (asking) {
-                static_cast<PermissionGate&>(model()).awaitPermission(
-                    [&](std::function<void()> finished) { answered = std::move(finished); });
-            }
-            QQuickItem* island = nullptr;
-            ASSERT_TRUE(test::waitUntil([&] {
-                island = item(QStringLiteral("drawnIsland"));
-                QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
-                QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
-                QQuickItem* body = item(QStringLiteral("islandBody"));
-                QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
-                return model().expanded() && model().contentVisible() && (!asking || answered) && card &&
-                       opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
-                       std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
-                       pill->opacity() == (asking ? 1 : 0);
-            })) << sizeName;
-            const QString where = QString::fromStdString(sizeName + (asking ? " asking: " : ": "));
-            keepShot(panel(), QString::fromStdString("checklist-" + sizeName + (asking ? "-asking" : "")));
-            for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
-            if (asking) {
-                std::exchange(answered, nullptr)();
-                ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+    // The note stays until the music is asked for again: its state comes last.
+    for (const State state : {State::plain, State::asking, State::noPlayer}) {
+        for (const bool light : {false, true}) {
+            displayOptions.setPreferLight(light);
+            for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+                const std::string sizeName(IslandSizes::rawValue(size));
+                preferences.preferences().set(IslandSizes::key, sizeName);
+                open();
+                FirstOpenChecklist* checklist = model().pages()->firstOpen();
+                ASSERT_TRUE(checklist);
+                if (state == State::asking) {
+                    static_cast<PermissionGate&>(model()).awaitPermission(
+                        [&](std::function<void()> finished) { answered = std::move(finished); });
+                }
+                if (state == State::noPlayer) checklist->flip(QStringLiteral("music"), true);
+                QQuickItem* island = nullptr;
+                ASSERT_TRUE(test::waitUntil([&] {
+                    island = item(QStringLiteral("drawnIsland"));
+                    QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+                    QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
+                    QQuickItem* body = item(QStringLiteral("islandBody"));
+                    QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
+                    QQuickItem* music = card ? item(card, QStringLiteral("firstOpenRow_music")) : nullptr;
+                    QQuickItem* caption = music ? item(music, QStringLiteral("caption")) : nullptr;
+                    return model().expanded() && model().contentVisible() && (state != State::asking || answered) &&
+                           card && opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
+                           std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
+                           pill->opacity() == (state == State::asking ? 1 : 0) && caption &&
+                           caption->property("text") == (state == State::noPlayer ? "Abra um player e toque de novo."
+                                                                                  : "Faixa tocando e controles") &&
+                           !QQuickTest::qIsPolishScheduled(&panel());
+                })) << sizeName
+                    << int(state);
+                const std::string name = sizeName + (state == State::asking     ? "-asking"
+                                                     : state == State::noPlayer ? "-noplayer"
+                                                                                : "");
+                const QString where = QString::fromStdString(name + (light ? " light: " : " dark: "));
+                keepShot(panel(), QString::fromStdString("checklist-" + name + (light ? "-light" : "")));
+                for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
+                QQuickItem* card = item(island, QStringLiteral("firstOpenCard"));
+                for (const QString& fault : test::layoutFaults(card)) faults << where + "card: " + fault;
+                for (const QVariant& row : checklist->rows()) {
+                    const QString name = QStringLiteral("firstOpenRow_") + row.toMap().value("item").toString();
+                    QQuickItem* caption = item(item(card, name), QStringLiteral("caption"));
+                    if (caption->property("truncated").toBool())
+                        faults << where + name + " cuts its caption \"" + caption->property("text").toString() + '"';
+                }
+                if (state == State::asking) {
+                    std::exchange(answered, nullptr)();
+                    ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+                }
             }
         }
     }
