@@ -18,10 +18,12 @@
 #include "tests/support/LayoutFaults.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
@@ -591,6 +593,110 @@ TEST_F(CalendarLayoutFitTest, theCalendarCardKeepsItsAgendaAndFieldInsideAtEvery
                     for (const QString& fault : test::layoutFaults(frames.front())) faults << where + fault;
                 }
             }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// What a pop-up draws, in the window's coordinates: its background's frame.
+QRectF shownRect(QObject* popup)
+{
+    QQuickItem* background = popup->property("background").value<QQuickItem*>();
+    return background ? background->mapRectToScene(QRectF(0, 0, background->width(), background->height())) : QRectF();
+}
+
+/// The entry of `menu` that opens `submenu`.
+QQuickItem* entryOpening(QObject* menu, const QString& submenu)
+{
+    QQuickItem* list = menu->property("contentItem").value<QQuickItem*>();
+    QQuickItem* entries = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    for (QQuickItem* entry : entries ? entries->childItems() : QList<QQuickItem*>()) {
+        const auto* opens = entry->property("subMenu").value<QObject*>();
+        if (opens && opens->objectName() == submenu) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The stack's menu of a right click at the corner of a stack card in the bottom right of Home, its order submenu
+// and a member's moves, in every island size and both colour schemes: each stands inside the open island, whose
+// shape cuts off what lies beyond it, and each entry that opens the next is within reach.
+TEST_F(LayoutFitTest, theStackMenuAndItsSubmenusStayInsideTheIslandInEverySize)
+{
+    QStringList faults;
+    for (const bool light : {false, true}) {
+        displayOptions.setPreferLight(light);
+        for (const IslandSize size : IslandSizes::allCases) {
+            const std::string sizeName(IslandSizes::rawValue(size));
+            preferences.preferences().set(IslandSizes::key, sizeName);
+            const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
+            const int w = HomeWidgetInfo::minSpan(HomeWidget::stack).w;
+            const std::vector<HomeGridItem> cards = GridNotation::cards(
+                {"stack " + std::to_string(w) + "x1@" + std::to_string(columns - w) + "," + std::to_string(rows - 1)});
+            const std::string stored = GridNotation::storedText(cards);
+            preferences.preferences().set("homeWidgets", "stack");
+            preferences.preferences().set(HomeGrid::key, stored);
+            const QString where = QString::fromStdString(sizeName + (light ? " light: " : " dark: "));
+            // A click outside the last menu may have closed the island.
+            open();
+            QList<QQuickItem*> frames;
+            ASSERT_TRUE(test::waitUntil([&] {
+                return atSize(size) && services->home().layout().storedGrid == stored &&
+                       !(frames = settled(services->home().cards())).isEmpty();
+            })) << where.toStdString();
+            QQuickItem* card = frames.front();
+            auto* menu = card->findChild<QObject*>(QStringLiteral("stackMembersMenu"));
+            ASSERT_TRUE(menu) << where.toStdString();
+            QQuickItem* open = item(QStringLiteral("openIsland"));
+            const QRectF island = open->mapRectToScene(QRectF(0, 0, open->width(), open->height()));
+            const QPointF corner = card->mapToScene(QPointF(card->width() - 6, card->height() - 6));
+            QTest::mouseClick(&panel(), Qt::RightButton, {}, corner.toPoint());
+            // Each menu once it has opened and stands still, then the entry that opens the next.
+            QObject* shown = menu;
+            for (const QString& next :
+                 {QStringLiteral("stackOrderMenu"), QStringLiteral("stackOrder_music"), QString()}) {
+                ASSERT_TRUE(test::waitUntil([&] {
+                    return shown->property("opened").toBool() && !QQuickTest::qIsPolishScheduled(&panel());
+                })) << where.toStdString()
+                    << shown->objectName().toStdString();
+                keepShot(panel(), "stack-" + QString::fromStdString(sizeName) + "-" + shown->objectName());
+                const QRectF drawn = shownRect(shown);
+                if (!island.adjusted(-1, -1, 1, 1).contains(drawn))
+                    faults << where + shown->objectName() +
+                                  QStringLiteral(" reaches (%1, %2)-(%3, %4) beyond the "
+                                                 "island's (%5, %6)-(%7, %8)")
+                                      .arg(drawn.left())
+                                      .arg(drawn.top())
+                                      .arg(drawn.right())
+                                      .arg(drawn.bottom())
+                                      .arg(island.left())
+                                      .arg(island.top())
+                                      .arg(island.right())
+                                      .arg(island.bottom());
+                if (next.isEmpty()) break;
+                QQuickItem* entry = entryOpening(shown, next);
+                ASSERT_TRUE(entry) << where.toStdString() << next.toStdString();
+                // A menu taller than the island scrolls to the entry, as the wheel would.
+                QQuickItem* list = shown->property("contentItem").value<QQuickItem*>();
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                const QRectF reach = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+                if (!drawn.contains(reach.center()) || !island.contains(reach.center())) {
+                    faults << where + entry->property("text").toString() + " is out of reach";
+                    break;
+                }
+                QTest::mouseClick(&panel(), Qt::LeftButton, {}, reach.center().toPoint());
+                shown = card->findChild<QObject*>(next);
+                ASSERT_TRUE(shown) << next.toStdString();
+            }
+            for (QObject* popup : card->findChildren<QObject*>()) {
+                if (popup->inherits("QQuickMenu")) QMetaObject::invokeMethod(popup, "close");
+            }
+            const QPointer<QObject> closing(menu);
+            ASSERT_TRUE(test::waitUntil([&] { return !closing || !closing->property("visible").toBool(); }));
         }
     }
     faults.removeDuplicates();
