@@ -37,22 +37,6 @@ bool isControl(const QQuickItem* item)
            item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
-/// The text as laid out in its box: its lines' extent, placed by its alignment.
-QRectF textRect(QQuickItem* item)
-{
-    const double width = item->property("contentWidth").toDouble();
-    const double height = item->property("contentHeight").toDouble();
-    double x = 0;
-    double y = 0;
-    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
-    if (horizontal & Qt::AlignRight) x = item->width() - width;
-    else if (horizontal & Qt::AlignHCenter) x = (item->width() - width) / 2;
-    const int vertical = item->property("verticalAlignment").toInt();
-    if (vertical & Qt::AlignBottom) y = item->height() - height;
-    else if (vertical & Qt::AlignVCenter) y = (item->height() - height) / 2;
-    return {x, y, width, height};
-}
-
 bool inside(const QRectF& inner, const QRectF& outer)
 {
     return inner.left() >= outer.left() - slack && inner.top() >= outer.top() - slack &&
@@ -187,6 +171,21 @@ private:
 };
 
 }  // namespace
+
+QRectF textRect(QQuickItem* item)
+{
+    const double width = item->property("contentWidth").toDouble();
+    const double height = item->property("contentHeight").toDouble();
+    double x = 0;
+    double y = 0;
+    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
+    if (horizontal & Qt::AlignRight) x = item->width() - width;
+    else if (horizontal & Qt::AlignHCenter) x = (item->width() - width) / 2;
+    const int vertical = item->property("verticalAlignment").toInt();
+    if (vertical & Qt::AlignBottom) y = item->height() - height;
+    else if (vertical & Qt::AlignVCenter) y = (item->height() - height) / 2;
+    return {x, y, width, height};
+}
 
 QStringList layoutFaults(QQuickItem* frame)
 {

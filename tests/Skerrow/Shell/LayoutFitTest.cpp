@@ -15,6 +15,7 @@
 
 #include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
+#include "tests/support/ContrastFaults.h"
 #include "tests/support/LayoutFaults.h"
 
 #include <QDate>
@@ -235,7 +236,8 @@ TEST_F(LayoutFitTest, anEditedHomeFitsWithAndWithoutItsGalleryInEveryIslandSize)
 }
 
 // Each page of the open island in each size, as a new user finds it: no text wider than its box, cut short,
-// broken inside a word, leaving the page or over another text or a button.
+// broken inside a word, leaving the page or over another text or a button, and every text and symbol standing out
+// from what it is drawn on.
 TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
 {
     open();
@@ -254,6 +256,10 @@ TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
             })) << where.toStdString();
             if (tab == IslandTab::home) keepShot(panel(), QString::fromStdString(sizeName + "-home"));
             for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) faults << where + fault;
+            // The minutes scale fades the numbers at its ends out on purpose.
+            QQuickItem* ruler = item(QStringLiteral("timerRuler"));
+            for (const QString& fault : test::contrastFaults(item(QStringLiteral("openIsland")), {ruler}))
+                faults << where + fault;
         }
     }
     faults.removeDuplicates();
