@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on a text of the app that names a place, device or key of another desktop ("notch", "entalhe", "barra de menus",
-"Ajustes do Sistema", "AirDrop", "⌘", …): on this one such a text is false. A text is what `L(...)`, `qsTr(...)`
+"""Fails on a text of the app that names a place, device or key of another desktop ("notch", "entalhe", "barra de
+menus", "Ajustes do Sistema", "AirDrop", "⌘", …): on this one such a text is false. A text is what `L(...)`, `qsTr(...)`
 or `translated(...)` is given, and every other literal of the C++ and QML sources with a space in it, comments
 and includes aside, since tables of labels reach `L(...)` as variables; single words elsewhere are names of
 symbols, keys and files, unless they hold a modifier glyph. The files installed for the desktop count line by
