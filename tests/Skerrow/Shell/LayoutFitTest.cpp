@@ -170,6 +170,29 @@ protected:
                services->home().islandSize() == name;
     }
 
+    /// The desktop's scheme (which the island does not follow) and the island's size, as the preferences set them.
+    void setLook(bool light, IslandSize size)
+    {
+        displayOptions.setPreferLight(light);
+        preferences.preferences().set(IslandSizes::key, std::string(IslandSizes::rawValue(size)));
+    }
+
+    /// Home with one card alone at its cells ("stack 2x1@3,1"): its frame once it stands there in `size`, none when
+    /// it never does.
+    QQuickItem* alone(IslandSize size, const std::string& card)
+    {
+        const std::vector<HomeGridItem> cards = GridNotation::cards({card});
+        const std::string stored = GridNotation::storedText(cards);
+        preferences.preferences().set("homeWidgets", raw(cards.front().widget));
+        preferences.preferences().set(HomeGrid::key, stored);
+        QList<QQuickItem*> frames;
+        test::waitUntil([&] {
+            return atSize(size) && services->home().layout().storedGrid == stored &&
+                   !(frames = settled(services->home().cards())).isEmpty();
+        });
+        return frames.value(0);
+    }
+
     /// The frames of the cards once each stands at its cells in full view and the window has laid out what
     /// changed (a column moves its items only at the next polish); empty until then.
     QList<QQuickItem*> settled(const std::vector<HomeGridItem>& cards)
@@ -384,10 +407,9 @@ TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
     // The note stays until the music is asked for again: its state comes last.
     for (const State state : {State::plain, State::asking, State::noPlayer}) {
         for (const bool light : {false, true}) {
-            displayOptions.setPreferLight(light);
             for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+                setLook(light, size);
                 const std::string sizeName(IslandSizes::rawValue(size));
-                preferences.preferences().set(IslandSizes::key, sizeName);
                 open();
                 FirstOpenChecklist* checklist = model().pages()->firstOpen();
                 ASSERT_TRUE(checklist);
@@ -576,27 +598,19 @@ TEST_F(CalendarLayoutFitTest, theCalendarCardKeepsItsAgendaAndFieldInsideAtEvery
     open();
     QStringList faults;
     for (const bool light : {false, true}) {
-        displayOptions.setPreferLight(light);
         for (const IslandSize size : IslandSizes::allCases) {
+            setLook(light, size);
             const std::string sizeName(IslandSizes::rawValue(size));
-            preferences.preferences().set(IslandSizes::key, sizeName);
             const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
             for (int w = HomeWidgetInfo::minSpan(HomeWidget::calendar).w; w <= columns; ++w) {
                 for (int h = 1; h <= rows; ++h) {
-                    const std::vector<HomeGridItem> cards = GridNotation::cards(
-                        {"calendar " + std::to_string(w) + "x" + std::to_string(h) + "@0,0"});
-                    const std::string stored = GridNotation::storedText(cards);
-                    preferences.preferences().set("homeWidgets", "calendar");
-                    preferences.preferences().set(HomeGrid::key, stored);
-                    const QString where = QString::fromStdString(sizeName + (light ? " light " : " dark ") +
-                                                                 GridNotation::text(cards.front()) + ": ");
-                    QList<QQuickItem*> frames;
-                    ASSERT_TRUE(test::waitUntil([&] {
-                        return atSize(size) && services->home().layout().storedGrid == stored &&
-                               !(frames = settled(services->home().cards())).isEmpty();
-                    })) << where.toStdString();
+                    const std::string card = "calendar " + std::to_string(w) + "x" + std::to_string(h) + "@0,0";
+                    const QString where = QString::fromStdString(sizeName + (light ? " light " : " dark ") + card +
+                                                                 ": ");
+                    QQuickItem* frame = alone(size, card);
+                    ASSERT_TRUE(frame) << where.toStdString();
                     if (w == columns && h == rows) keepShot(panel(), QString::fromStdString("calendar-" + sizeName));
-                    for (const QString& fault : test::layoutFaults(frames.front())) faults << where + fault;
+                    for (const QString& fault : test::layoutFaults(frame)) faults << where + fault;
                 }
             }
         }
@@ -634,27 +648,18 @@ QQuickItem* entryOpening(QObject* menu, const QString& submenu)
 TEST_F(LayoutFitTest, theStackMenuAndItsSubmenusStayInsideTheIslandInEverySize)
 {
     QStringList faults;
+    const int w = HomeWidgetInfo::minSpan(HomeWidget::stack).w;
     for (const bool light : {false, true}) {
-        displayOptions.setPreferLight(light);
         for (const IslandSize size : IslandSizes::allCases) {
+            setLook(light, size);
             const std::string sizeName(IslandSizes::rawValue(size));
-            preferences.preferences().set(IslandSizes::key, sizeName);
             const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
-            const int w = HomeWidgetInfo::minSpan(HomeWidget::stack).w;
-            const std::vector<HomeGridItem> cards = GridNotation::cards(
-                {"stack " + std::to_string(w) + "x1@" + std::to_string(columns - w) + "," + std::to_string(rows - 1)});
-            const std::string stored = GridNotation::storedText(cards);
-            preferences.preferences().set("homeWidgets", "stack");
-            preferences.preferences().set(HomeGrid::key, stored);
             const QString where = QString::fromStdString(sizeName + (light ? " light: " : " dark: "));
             // A click outside the last menu may have closed the island.
             open();
-            QList<QQuickItem*> frames;
-            ASSERT_TRUE(test::waitUntil([&] {
-                return atSize(size) && services->home().layout().storedGrid == stored &&
-                       !(frames = settled(services->home().cards())).isEmpty();
-            })) << where.toStdString();
-            QQuickItem* card = frames.front();
+            QQuickItem* card = alone(size, "stack " + std::to_string(w) + "x1@" + std::to_string(columns - w) + "," +
+                                               std::to_string(rows - 1));
+            ASSERT_TRUE(card) << where.toStdString();
             auto* menu = card->findChild<QObject*>(QStringLiteral("stackMembersMenu"));
             ASSERT_TRUE(menu) << where.toStdString();
             QQuickItem* open = item(QStringLiteral("openIsland"));
