@@ -78,8 +78,8 @@ void FileDialogs::saveFile(const std::string& name, const FileRequest::Filter& f
     choose({.kind = FileRequest::Kind::save, .name = name, .filters = {filter}}, first(std::move(done)));
 }
 
-std::function<void(const std::optional<std::string>&, FileDialogs::PathAnswer)> FileDialogs::folderChooser(
-    std::string title)
+std::function<void(const std::optional<std::string>&, FileDialogs::PathAnswer)>
+FileDialogs::folderChooser(std::string title)
 {
     return [this, title = std::move(title)](const std::optional<std::string>& start, PathAnswer done) {
         chooseFolder(start, std::move(done), title);

@@ -380,7 +380,9 @@ TEST(QtFileChooser, saysWhatToPickAndNamesTheKindsInTheAppsLanguage)
     EXPECT_EQ(f.dialog->windowTitle(), "Escolha as notas");
     auto* files = qobject_cast<QFileSystemModel*>(f.dialog->findChild<QListView*>(QStringLiteral("listView"))->model());
     ASSERT_TRUE(files);
-    const auto kind = [&](const char* relative) { return files->type(files->index(QString::fromStdString(f.path(relative)))); };
+    const auto kind = [&](const char* relative) {
+        return files->type(files->index(QString::fromStdString(f.path(relative))));
+    };
     ASSERT_TRUE(waitUntil([&] { return !kind("notas.md").isEmpty(); }));
     EXPECT_EQ(kind("Brimlet"), "Pasta");
     EXPECT_EQ(kind("atalho.md"), "Atalho");
