@@ -33,6 +33,8 @@ foreach(document README.md PRIVACY.md)
   configure_file("${PROJECT_SOURCE_DIR}/${document}" "${CMAKE_BINARY_DIR}/${BRIMLET_DOC_DIR}/${document}" COPYONLY)
   install(FILES "${PROJECT_SOURCE_DIR}/${document}" DESTINATION "${BRIMLET_DOC_DIR}")
 endforeach()
+# What Debian asks of every package's documents: the copyright in its machine-readable form, and the changelog.
+install(FILES data/copyright DESTINATION "${BRIMLET_DOC_DIR}")
 
 install(FILES "data/${BRIMLET_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "data/${BRIMLET_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
@@ -40,19 +42,22 @@ install(FILES "data/icons/${BRIMLET_APP_ID}.svg" DESTINATION "${CMAKE_INSTALL_DA
 install(FILES "data/icons/${BRIMLET_APP_ID}-symbolic.svg" "data/icons/${BRIMLET_APP_ID}-status-symbolic.svg"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/symbolic/apps")
 
-# Manual pages compressed as Debian keeps them (no name or time stamp inside, so the bytes depend on the text only).
+# Manual pages and the changelog compressed as Debian keeps them (no name or time stamp inside, so the bytes depend
+# on the text only).
 find_program(GZIP gzip REQUIRED)
-set(manual_pages "")
-foreach(page brimlet.1 brimlet-hook.1)
-  set(compressed "${CMAKE_BINARY_DIR}/data/man/${page}.gz")
+set(compressed_documents "")
+foreach(document man/brimlet.1 man/brimlet-hook.1 changelog)
+  set(compressed "${CMAKE_BINARY_DIR}/data/${document}.gz")
   add_custom_command(OUTPUT "${compressed}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/data/man"
-    COMMAND "${GZIP}" -9nc "${PROJECT_SOURCE_DIR}/data/man/${page}" > "${compressed}"
-    DEPENDS "${PROJECT_SOURCE_DIR}/data/man/${page}" VERBATIM)
-  list(APPEND manual_pages "${compressed}")
+    COMMAND "${GZIP}" -9nc "${PROJECT_SOURCE_DIR}/data/${document}" > "${compressed}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/data/${document}" VERBATIM)
+  list(APPEND compressed_documents "${compressed}")
 endforeach()
-add_custom_target(brimlet-manual-pages ALL DEPENDS ${manual_pages})
-install(FILES ${manual_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+add_custom_target(brimlet-compressed-documents ALL DEPENDS ${compressed_documents})
+install(FILES "${CMAKE_BINARY_DIR}/data/man/brimlet.1.gz" "${CMAKE_BINARY_DIR}/data/man/brimlet-hook.1.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${CMAKE_BINARY_DIR}/data/changelog.gz" DESTINATION "${BRIMLET_DOC_DIR}")
 
 # The Debian package: its library dependencies come from the programs themselves (dpkg-shlibdeps); what they load
 # by name at run time, which no linker sees, is listed: the QML modules the views import, the libraries the
@@ -62,11 +67,13 @@ set(CPACK_PACKAGE_NAME brimlet)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${BRIMLET_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "activities and coding agents in an island at the top of the screen")
+# In lines of fewer than 80 characters, as the package's description is shown.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-  "Brimlet turns the top centre of the screen into an interactive island: closed, it shows live activities in two "
-  "wings; open, it has tabs (Home, Tray, Clipboard, Sessions, Usage, Timer, Shortcuts). It watches AI coding agents "
-  "in terminals through hooks that forward their events to a local socket, and lets the user approve or deny "
-  "their permission requests.")
+  "Brimlet turns the top centre of the screen into an interactive island:\n"
+  "closed, it shows live activities in two wings; open, it has tabs (Home, Tray,\n"
+  "Clipboard, Sessions, Usage, Timer, Shortcuts). It watches AI coding agents in\n"
+  "terminals through hooks that forward their events to a local socket, and lets\n"
+  "the user approve or deny their permission requests.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

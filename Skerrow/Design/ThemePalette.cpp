@@ -37,6 +37,11 @@ QColor ThemePalette::color(const Palette::Color& color)
                             static_cast<float>(color.blue), static_cast<float>(color.alpha));
 }
 
+QColor ThemePalette::glyphOn(const QColor& tile) const
+{
+    return color(Palette::glyphOn({tile.redF(), tile.greenF(), tile.blueF(), tile.alphaF()}));
+}
+
 QColor ThemePalette::text2() const { return color(Palette::text2(m_theme.season(), m_theme.increasedContrast())); }
 QColor ThemePalette::text3() const { return color(Palette::text3(m_theme.season(), m_theme.increasedContrast())); }
 QColor ThemePalette::border() const { return color(Palette::border(m_theme.increasedContrast())); }

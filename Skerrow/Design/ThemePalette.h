@@ -109,6 +109,7 @@ class ThemePalette : public QObject {
     Q_PROPERTY(QColor pink READ pink CONSTANT)
     Q_PROPERTY(QColor info READ info CONSTANT)
     Q_PROPERTY(QColor onTile READ onTile CONSTANT)
+    Q_PROPERTY(QColor tileGray READ tileGray CONSTANT)
     Q_PROPERTY(QColor onAccent READ onAccent CONSTANT)
     Q_PROPERTY(QColor shutter READ shutter CONSTANT)
     Q_PROPERTY(QColor cameraControl READ cameraControl CONSTANT)
@@ -190,6 +191,7 @@ public:
     QColor pink() const { return color(Palette::pink); }
     QColor info() const { return color(Palette::info); }
     QColor onTile() const { return color(Palette::onTile); }
+    QColor tileGray() const { return color(Palette::tileGray); }
     QColor onAccent() const { return color(Palette::onAccent); }
     QColor shutter() const { return color(Palette::shutter); }
     QColor cameraControl() const { return color(Palette::cameraControl); }
@@ -214,6 +216,8 @@ public:
     QList<QColor> tones() const;
 
     Q_INVOKABLE skerrow::ThemeStyle flatStyle(const QColor& color) const;
+    /// The symbol's colour on a tile of `tile`.
+    Q_INVOKABLE QColor glyphOn(const QColor& tile) const;
     /// A gradient from the top edge to the bottom edge.
     Q_INVOKABLE skerrow::ThemeStyle vertical(const QColor& top, const QColor& bottom) const;
     /// A gradient from the top leading corner to the bottom trailing corner.

@@ -15,8 +15,6 @@ class FirstOpenChecklist : public QObject {
     QML_UNCREATABLE("The composition root makes the checklist once the card is to show.")
     /// Each {item, title, caption, warning, symbol, on}, in checklist order.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    /// The walkthrough's warning, shown in the header; empty for none.
-    Q_PROPERTY(QString note READ note NOTIFY changed)
     /// A hotkey another program holds, and where to choose another; empty for none.
     Q_PROPERTY(QString keysNote READ keysNote NOTIFY changed)
 
@@ -24,7 +22,6 @@ public:
     using QObject::QObject;
 
     virtual QVariantList rows() const = 0;
-    virtual QString note() const = 0;
     virtual QString keysNote() const = 0;
 
     /// The card came on screen: it forgets the switch it refused and brings the permission states up to date.

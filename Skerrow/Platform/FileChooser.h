@@ -36,6 +36,8 @@ struct FileRequest {
     /// A save's suggested name.
     std::string name{};
     std::vector<Filter> filters{};
+    /// The dialog's title, saying what to choose; the toolkit's own words when empty.
+    std::string title{};
 };
 
 /// Asks the user for files without blocking: the answer comes later, through the event loop.

@@ -6,8 +6,21 @@
 #include <QDBusConnection>
 #include <QGuiApplication>
 
+#include <filesystem>
+
 namespace skerrow {
 namespace {
+
+/// The folder itself, or the nearest one above it that is there; empty when none is.
+std::string existingFolder(const std::string& folder)
+{
+    std::error_code error;
+    for (std::filesystem::path path(folder); !path.empty(); path = path.parent_path()) {
+        if (std::filesystem::is_directory(path, error)) return path.string();
+        if (path == path.parent_path()) break;
+    }
+    return {};
+}
 
 FileChooser::Answer first(FileDialogs::PathAnswer done)
 {
@@ -42,8 +55,10 @@ DialogStage FileDialogs::stage() const
     return {QGuiApplication::focusWindow(), {}, {}};
 }
 
-void FileDialogs::choose(const FileRequest& request, FileChooser::Answer done)
+void FileDialogs::choose(FileRequest request, FileChooser::Answer done)
 {
+    // Qt's dialog would open a folder that is not there in the app's working folder, often "/".
+    if (!request.folder.empty()) request.folder = existingFolder(request.folder);
     const DialogStage shown = stage();
     // The stage is held until the answer has been handed on.
     m_chooser->choose(request, shown,
@@ -53,9 +68,9 @@ void FileDialogs::choose(const FileRequest& request, FileChooser::Answer done)
                       });
 }
 
-void FileDialogs::chooseFolder(const std::optional<std::string>& start, PathAnswer done)
+void FileDialogs::chooseFolder(const std::optional<std::string>& start, PathAnswer done, const std::string& title)
 {
-    choose({.kind = FileRequest::Kind::folder, .folder = start.value_or("")}, first(std::move(done)));
+    choose({.kind = FileRequest::Kind::folder, .folder = start.value_or(""), .title = title}, first(std::move(done)));
 }
 
 void FileDialogs::saveFile(const std::string& name, const FileRequest::Filter& filter, PathAnswer done)
@@ -63,9 +78,12 @@ void FileDialogs::saveFile(const std::string& name, const FileRequest::Filter& f
     choose({.kind = FileRequest::Kind::save, .name = name, .filters = {filter}}, first(std::move(done)));
 }
 
-std::function<void(const std::optional<std::string>&, FileDialogs::PathAnswer)> FileDialogs::folderChooser()
+std::function<void(const std::optional<std::string>&, FileDialogs::PathAnswer)>
+FileDialogs::folderChooser(std::string title)
 {
-    return [this](const std::optional<std::string>& start, PathAnswer done) { chooseFolder(start, std::move(done)); };
+    return [this, title = std::move(title)](const std::optional<std::string>& start, PathAnswer done) {
+        chooseFolder(start, std::move(done), title);
+    };
 }
 
 }  // namespace skerrow

@@ -27,15 +27,16 @@ public:
     void setStage(std::function<DialogStage()> stage) { m_stage = std::move(stage); }
     DialogStage stage() const;
 
-    /// `done` gets the chosen paths, none when cancelled, exactly once.
-    void choose(const FileRequest& request, FileChooser::Answer done);
+    /// `done` gets the chosen paths, none when cancelled, exactly once. A folder to start in that is not there
+    /// starts the dialog in the nearest folder above it that is.
+    void choose(FileRequest request, FileChooser::Answer done);
     using PathAnswer = std::function<void(std::optional<std::string>)>;
-    /// One folder, starting in `start` when given; nothing when cancelled.
-    void chooseFolder(const std::optional<std::string>& start, PathAnswer done);
+    /// One folder, starting in `start` when given, under `title` when given; nothing when cancelled.
+    void chooseFolder(const std::optional<std::string>& start, PathAnswer done, const std::string& title = {});
     /// A new file's path, suggesting `name`, its kind as the one filter; nothing when cancelled.
     void saveFile(const std::string& name, const FileRequest::Filter& filter, PathAnswer done);
-    /// `chooseFolder` as a function to hand a service.
-    std::function<void(const std::optional<std::string>&, PathAnswer)> folderChooser();
+    /// `chooseFolder` under `title` as a function to hand a service.
+    std::function<void(const std::optional<std::string>&, PathAnswer)> folderChooser(std::string title = {});
 
 private:
     struct Desktop;

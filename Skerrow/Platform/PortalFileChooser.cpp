@@ -93,10 +93,11 @@ QString parentWindow(const DialogStage& stage)
     return QStringLiteral("x11:") + QString::number(stage.parent->winId(), 16);
 }
 
-/// The dialog's title: the toolkit's own words for it, in the language its translations give.
-QString title(FileRequest::Kind kind)
+/// The dialog's title: the request's, else the toolkit's own words for it, in the language its translations give.
+QString title(const FileRequest& request)
 {
-    switch (kind) {
+    if (!request.title.empty()) return qtext(request.title);
+    switch (request.kind) {
     case FileRequest::Kind::folder: return QCoreApplication::translate("QFileDialog", "Find Directory");
     case FileRequest::Kind::save: return QCoreApplication::translate("QFileDialog", "Save As");
     case FileRequest::Kind::files:
@@ -180,7 +181,7 @@ void PortalFileChooser::choose(const FileRequest& request, const DialogStage& st
     const QString method = request.kind == FileRequest::Kind::save ? QStringLiteral("SaveFile")
                                                                    : QStringLiteral("OpenFile");
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
-    call << parentWindow(stage) << title(request.kind) << options(request, token);
+    call << parentWindow(stage) << title(request) << options(request, token);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, callTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, expected](QDBusPendingCallWatcher* finished) {
         finished->deleteLater();

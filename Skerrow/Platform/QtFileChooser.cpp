@@ -2,12 +2,15 @@
 
 #include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/QtText.h"
+#include "SkerrowKit/Support/Localization.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +19,26 @@
 
 namespace skerrow {
 namespace {
+
+/// The kinds in the list's "Tipo" column: a folder's and a link's are words Qt's catalogues lack, and would show in
+/// English; a file's is its type's own description, which the system gives in the user's language.
+class KindNames : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir()) return qtOrOurs("Folder", L("Pasta"));
+        if (info.isSymLink()) return qtOrOurs("Shortcut", L("Atalho"));
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    /// Qt's word where its catalogue has one, else ours.
+    static QString qtOrOurs(const char* word, const std::string& ours)
+    {
+        const QString translated = QCoreApplication::translate("QAbstractFileIconProvider", word);
+        return translated == QLatin1String(word) ? qtext(ours) : translated;
+    }
+};
 
 /// Qt's dialog, which for files and folders in one selection takes a chosen folder as it is: Qt's own would
 /// open it instead. It says what it will not take, and asks before replacing a file, in boxes that do not wait:
@@ -26,6 +49,9 @@ public:
         : m_takesFolders(takesFolders), m_acceptLabel(acceptLabel)
     {
         setOption(QFileDialog::DontConfirmOverwrite);
+        // Not owned by the dialog, and read by its list until the end: one for every dialog, for the whole run.
+        static KindNames kinds;
+        setIconProvider(&kinds);
         // The dialog names its button "Open" again whenever a folder is picked; it takes it all the same.
         if (m_takesFolders) {
             connect(this, &QFileDialog::currentChanged, this, &FilesDialog::nameTheButton, Qt::QueuedConnection);
@@ -187,6 +213,7 @@ void QtFileChooser::choose(const FileRequest& request, const DialogStage& stage,
     if (!request.filters.empty()) dialog->setNameFilters(nameFilters(request.filters));
     setMode(*dialog, request);
     if (!request.acceptLabel.empty()) dialog->setLabelText(QFileDialog::Accept, qtext(request.acceptLabel));
+    if (!request.title.empty()) dialog->setWindowTitle(qtext(request.title));
     QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
         std::vector<std::string> chosen;
         if (result == QDialog::Accepted) {

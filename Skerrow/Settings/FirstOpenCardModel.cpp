@@ -50,7 +50,9 @@ FirstOpenFacts FirstOpenCardModel::facts() const
             .usageTabVisible = m_island.tabLayout().isVisible(IslandTab::usage),
             .notesWidgetOn = m_onboarding.widgets().isOn(HomeWidget::notes),
             .timerFlag = modules.flag(AppModule::timer),
-            .askFlag = modules.flag(AppModule::ask)};
+            .askFlag = modules.flag(AppModule::ask),
+            // Only the music's request leaves a note: that no player ran to ask.
+            .noPlayer = m_onboarding.noteText().has_value()};
 }
 
 QVariantList FirstOpenCardModel::rows() const
@@ -69,8 +71,6 @@ QVariantList FirstOpenCardModel::rows() const
     }
     return list;
 }
-
-QString FirstOpenCardModel::note() const { return QString::fromStdString(m_onboarding.noteText().value_or("")); }
 
 QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.keysNote()); }
 

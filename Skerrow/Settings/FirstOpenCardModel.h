@@ -46,7 +46,6 @@ public:
     explicit FirstOpenCardModel(Context context, QObject* parent = nullptr);
 
     QVariantList rows() const override;
-    QString note() const override;
     QString keysNote() const override;
     FirstOpenFacts facts() const;
 

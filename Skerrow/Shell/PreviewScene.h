@@ -6,12 +6,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace skerrow {
 
 class AgentsCardModel;
+class CalendarCardModel;
 class HomeModel;
 class IslandPreviewModel;
+class MusicCardModel;
 class Preferences;
 class Scheduling;
 class UsageCardModel;
@@ -33,19 +36,27 @@ public:
     };
 
     explicit PreviewScene(Context context, QObject* parent = nullptr);
+    ~PreviewScene() override;
 
     HomeModel& home() const { return *m_home; }
     /// Places the scene from the current time.
     void install();
 
 private:
+    struct Media;
+
     IslandPreviewModel& m_preview;
     Preferences& m_preferences;
+    Scheduling& m_scheduler;
     const std::function<Date()> m_now;
     const bool m_english;
     HomeModel* m_home;
     AgentsCardModel* m_agents;
     UsageCardModel* m_usage;
+    CalendarCardModel* m_calendar;
+    /// Made the first time the preview shows, with the music card over it.
+    std::unique_ptr<Media> m_media;
+    MusicCardModel* m_music = nullptr;
 };
 
 }  // namespace skerrow

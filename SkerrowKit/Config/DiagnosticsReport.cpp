@@ -73,6 +73,7 @@ std::string costText(const ModuleCost& cost)
     case ModuleCost::Kind::polls: return "polls every " + shortest(cost.interval) + " s";
     case ModuleCost::Kind::pollsAndLocalNetwork: return "polls every " + shortest(cost.interval) + " s + local network";
     case ModuleCost::Kind::idle: return "idle";
+    case ModuleCost::Kind::wakes: return "idle, woken by events";
     }
     return "idle";
 }

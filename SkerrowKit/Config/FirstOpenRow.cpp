@@ -46,6 +46,9 @@ FirstOpenRow FirstOpenRow::of(FirstOpenItem item, const FirstOpenFacts& facts, s
     if (denied(item, facts)) {
         row.caption = L("Negada. Libere nas configurações do sistema.");
         row.warning = true;
+    } else if (item == FirstOpenItem::music && facts.noPlayer) {
+        row.caption = L("Abra um player e toque de novo.");
+        row.warning = true;
     } else if (refused == item) {
         row.caption = L("Não liga daqui: conecte na aba Agentes, onde você vê o que muda.");
         row.warning = true;

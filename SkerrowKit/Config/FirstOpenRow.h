@@ -27,6 +27,8 @@ struct FirstOpenFacts {
     bool notesWidgetOn = false;
     bool timerFlag = false;
     bool askFlag = true;
+    /// The music was asked for while no player ran, so nothing could be asked.
+    bool noPlayer = false;
 };
 
 /// What flipping a row's switch does.

@@ -49,6 +49,7 @@ std::string decimalMark(std::string_view locale)
 ModuleCost ModuleCost::of(AppModule module, bool codexSessions, bool pairedSharing)
 {
     const AppModuleRow& row = AppModules::row(module);
+    if (!row.wakesOn.empty()) return wakes(row.wakesOn);
     if (row.ownPoll > 0) return polls(row.ownPoll);
     const ModuleCost cost = atRest(row.restReadings, codexSessions);
     // Paired sharing listens for the computers that follow this one's sessions.
@@ -65,6 +66,7 @@ std::string ModuleCost::label() const
     case Kind::pollsAndLocalNetwork:
         return L("Em repouso: a cada %@ e escuta na rede local", duration(interval, AppLocale::current()));
     case Kind::idle: return L("Nada em repouso");
+    case Kind::wakes: return L("Nada em repouso; acorda a cada %@", L(wakesOn));
     }
     return L("Nada em repouso");
 }

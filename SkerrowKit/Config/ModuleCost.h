@@ -19,14 +19,18 @@ struct ModuleCost {
         pollsAndLocalNetwork,
         /// Nothing of it runs at rest.
         idle,
+        /// Reads nothing at rest: it waits on the system, which wakes it at each `wakesOn`.
+        wakes,
     };
 
     Kind kind = Kind::idle;
     double interval = 0;
+    std::string_view wakesOn = {};
 
     static ModuleCost polls(double seconds) { return {Kind::polls, seconds}; }
     static ModuleCost pollsAndLocalNetwork(double seconds) { return {Kind::pollsAndLocalNetwork, seconds}; }
     static ModuleCost idle() { return {}; }
+    static ModuleCost wakes(std::string_view on) { return {Kind::wakes, 0, on}; }
 
     /// The cost of a module; `codexSessions` and `pairedSharing` are the two Bool preferences that change the
     /// agents' readings, false when absent.
@@ -39,7 +43,9 @@ struct ModuleCost {
 
     bool operator==(const ModuleCost& other) const
     {
-        return kind == other.kind && (kind == Kind::idle || interval == other.interval);
+        if (kind != other.kind) return false;
+        if (kind == Kind::wakes) return wakesOn == other.wakesOn;
+        return kind == Kind::idle || interval == other.interval;
     }
 };
 

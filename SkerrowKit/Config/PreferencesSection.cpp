@@ -18,7 +18,7 @@ struct Entry {
 };
 
 constexpr std::array<Entry, 14> entries = {{
-    {Section::general, "general", "Geral", "gearshape", "text3"},
+    {Section::general, "general", "Geral", "gearshape", "tileGray"},
     {Section::closedIsland, "closedIsland", "Ilha fechada", "capsule.tophalf.filled", "blue"},
     {Section::appearance, "appearance", "Aparência", "paintbrush", "blue"},
     {Section::modules, "modules", "Módulos", "puzzlepiece.extension", "blue"},
@@ -31,7 +31,7 @@ constexpr std::array<Entry, 14> entries = {{
     {Section::shortcuts, "shortcuts", "Atalhos", "command", "accent2"},
     {Section::mirror, "mirror", "Espelho", "camera", "accent2"},
     {Section::privacy, "privacy", "Privacidade", "hand.raised", "success"},
-    {Section::about, "about", "Sobre", "info.circle", "text3"},
+    {Section::about, "about", "Sobre", "info.circle", "tileGray"},
 }};
 
 const Entry& entry(Section section) { return entries[index(section)]; }

@@ -40,7 +40,7 @@ std::string_view rawValue(Section section);
 std::optional<Section> fromRawValue(std::string_view raw);
 std::string title(Section section);
 std::string_view symbol(Section section);
-/// The name of the palette colour of the section's sidebar tile ("text3", "blue", "accent2" or "success").
+/// The name of the palette colour of the section's sidebar tile ("tileGray", "blue", "accent2" or "success").
 std::string_view tileColor(Section section);
 /// The labels of the section's page that a search finds it by; the modules' list ends with every module title.
 std::vector<std::string> keywords(Section section);

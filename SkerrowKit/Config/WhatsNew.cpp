@@ -45,7 +45,7 @@ const std::vector<WhatsNewRelease>& WhatsNew::releases()
              {"terminal", L("Codex ao lado do Claude Code"),
               L("Sessões e uso do Codex na aba Agentes, quando você liga.")},
              {"message.badge", L("Código e GitHub"),
-              L("Código de SMS e PR e CI por sessão. Só ligam em Preferências.")},
+              L("Códigos das notificações e PR e CI por sessão. Só ligam em Preferências.")},
              {"command", L("Reunião e atalhos"),
               L("Cronômetro de reunião (desligado por padrão) e mais atalhos à mão.")},
              {"battery.75percent", L("Bateria de acessórios"), L("Aviso quando fone ou teclado chega a 20% e a 10%.")},

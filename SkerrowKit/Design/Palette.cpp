@@ -1,5 +1,6 @@
 #include "SkerrowKit/Design/Palette.h"
 
+#include "SkerrowKit/Design/ContrastRatio.h"
 #include "SkerrowKit/Design/PaletteHex.h"
 
 #include <array>
@@ -9,7 +10,7 @@ namespace {
 
 using Direction = Style::Direction;
 
-constexpr std::array<NamedColor, 62> fixed = {{
+constexpr std::array<NamedColor, 63> fixed = {{
     {"islandBg", islandBg},
     {"surface", surface},
     {"surfaceHover", surfaceHover},
@@ -67,6 +68,7 @@ constexpr std::array<NamedColor, 62> fixed = {{
     {"pink", pink},
     {"info", info},
     {"onTile", onTile},
+    {"tileGray", tileGray},
     {"onAccent", onAccent},
     {"shutter", shutter},
     {"cameraControl", cameraControl},
@@ -112,6 +114,13 @@ Color text3(std::optional<SeasonLook> season, bool increasedContrast)
 Color border(bool increasedContrast)
 {
     return white(ContrastBoost::value(ContrastBoost::Role::border, increasedContrast));
+}
+
+Color glyphOn(Color tile)
+{
+    const double white = ContrastRatio::ratio(ContrastRatio::luminance(1, 1, 1),
+                                              ContrastRatio::luminance(tile.red, tile.green, tile.blue));
+    return white >= 3 ? onTile : black();
 }
 
 Color accent(std::optional<SeasonLook> season)

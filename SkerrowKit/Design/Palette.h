@@ -95,6 +95,8 @@ inline constexpr Color blue = rgb(10, 132, 255);
 inline constexpr Color pink = rgb(255, 55, 95);
 inline constexpr Color info = rgb(100, 210, 255);
 inline constexpr Color onTile = white();
+/// A neutral tile, dark enough for a white symbol.
+inline constexpr Color tileGray = rgb(142, 142, 147);
 inline constexpr Color onAccent = black();
 inline constexpr Color shutter = white();
 inline constexpr Color cameraControl = black(0.35);
@@ -132,6 +134,8 @@ Color text2(std::optional<SeasonLook> season, bool increasedContrast);
 Color text3(std::optional<SeasonLook> season, bool increasedContrast);
 /// The hairline border of fields, bubbles and previews.
 Color border(bool increasedContrast);
+/// The symbol on a coloured tile: `onTile`, or black on a tile too light for it to stand out 3:1.
+Color glyphOn(Color tile);
 
 Color accent(std::optional<SeasonLook> season);
 Color accent2(std::optional<SeasonLook> season);

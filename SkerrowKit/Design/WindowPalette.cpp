@@ -32,7 +32,7 @@ WindowPalette WindowPalette::of(bool lightScheme, std::optional<SeasonLook> seas
                 .mid = hex(0xc7c7cc),
                 .text = hex(0x1d1d1f),
                 .text2 = increasedContrast ? hex(0x3a3a3c) : hex(0x56565a),
-                .text3 = increasedContrast ? hex(0x636366) : hex(0x8e8e93)};
+                .text3 = increasedContrast ? hex(0x48484a) : hex(0x636366)};
     }
     return {.background = hex(0x1c1c1e),
             .surface = Palette::surface,
@@ -59,7 +59,8 @@ WindowPalette WindowPalette::of(bool lightScheme, std::optional<SeasonLook> seas
             .mid = hex(0x2c2c2e),
             .text = Palette::text,
             .text2 = Palette::text2(season, increasedContrast),
-            .text3 = Palette::text3(season, increasedContrast)};
+            // The island's own is too dim for a field's fill.
+            .text3 = season || increasedContrast ? Palette::text3(season, increasedContrast) : hex(0xa1a1a6)};
 }
 
 }  // namespace skerrow

@@ -38,6 +38,9 @@ struct AppModuleRow {
     double ownPoll = 0;
     /// The older "...Enabled" switch; empty for the "module.<raw>" form.
     std::string_view legacyKey = {};
+    /// What wakes it, for a module that reads nothing at rest and waits on the system to tell it ("cópia");
+    /// empty for the others.
+    std::string_view wakesOn = {};
 };
 
 namespace AppModules {
@@ -54,7 +57,7 @@ inline constexpr std::array<AppModuleRow, allCases.size()> rows = {{
     {AppModule::tray, "tray", "Bandeja", "Arquivos guardados por referência", "tray.and.arrow.down", true, false,
      G::tabsAndCards, {}, IslandTab::tray},
     {AppModule::clipboard, "clipboard", "Clipboard", "Histórico do que você copiou", "doc.on.clipboard", true, true,
-     G::tabsAndCards, {}, IslandTab::clipboard, {}, {}, 0.5},
+     G::tabsAndCards, {}, IslandTab::clipboard, {}, {}, 0, {}, "cópia"},
     {AppModule::agents, "agents", "Agentes", "Claude Code, Codex e Gemini CLI", "terminal", true, true,
      G::tabsAndCards, {}, IslandTab::sessions, {HomeWidget::agents},
      {Reading::sessionsPrune, Reading::sessionsDiscovery, Reading::codexSessions}},
@@ -79,9 +82,9 @@ inline constexpr std::array<AppModuleRow, allCases.size()> rows = {{
     {AppModule::privacyIndicator, "privacyIndicator", "Microfone e câmera",
      "Ponto quando algum app usa o microfone ou a câmera", "mic.and.signal.meter", true, true, G::islandFeatures},
     {AppModule::appBadge, "appBadge", "Selo de apps", "Não lidas do Discord na ilha, pelo contador do app", "app.badge",
-     true, true, G::islandFeatures, {}, {}, {}, {}, 3},
+     true, true, G::islandFeatures, {}, {}, {}, {}, 0, {}, "selo novo"},
     {AppModule::messagesCode, "messagesCode", "Código de verificação",
-     "Copiar o código de SMS pela ilha, das notificações", "message.badge", false, true, G::messages,
+     "Copiar pela ilha os códigos de verificação das notificações", "message.badge", false, true, G::messages,
      {}, {}, {}, {}, 5},
     {AppModule::github, "github", "GitHub nas sessões", "PR e CI de cada sessão, pelo gh que você já usa",
      "arrow.triangle.pull", false, true, G::islandFeatures, {AppModule::agents}, {}, {}, {}, 120},

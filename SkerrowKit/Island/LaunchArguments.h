@@ -34,10 +34,10 @@ struct LaunchArguments {
         {moodOption, "humor", "mostra a carinha de um agente nesse humor"},
         {editFlag, "", "começa com o Início em modo de edição"},
         {welcomeFlag, "", "abre a janela de boas-vindas"},
-        {demoFlag, "", "não traz os dados da identidade anterior"},
+        {demoFlag, "", "não copia os dados do Skerrow, o nome antigo do programa"},
     }};
 
-    /// "--demo": no migration of the former identity.
+    /// "--demo": nothing carried over from the program's earlier name.
     bool demo = false;
     /// "--editar-inicio": Home starts in edit mode.
     bool editHome = false;

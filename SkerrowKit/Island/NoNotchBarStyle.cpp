@@ -7,8 +7,8 @@ namespace skerrow::NoNotchBarStyles {
 namespace {
 
 constexpr std::array<RawCase<NoNotchBarStyle>, 3> table = {{
-    {NoNotchBarStyle::handle, "handle", "Mini entalhe até haver atividade ou mouse"},
-    {NoNotchBarStyle::alwaysVisible, "alwaysVisible", "Entalhe sempre visível"},
+    {NoNotchBarStyle::handle, "handle", "Ilha pequena até haver atividade ou mouse"},
+    {NoNotchBarStyle::alwaysVisible, "alwaysVisible", "Ilha sempre visível"},
     {NoNotchBarStyle::activityOnly, "activityOnly", "Escondida até haver atividade ou mouse"},
 }};
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on a text of the app that names a place, device or key of another desktop ("notch", "barra de menus",
-"Ajustes do Sistema", "AirDrop", "⌘", …): on this one such a text is false. A text is what `L(...)`, `qsTr(...)`
+"""Fails on a text of the app that names a place, device or key of another desktop ("notch", "entalhe", "barra de
+menus", "Ajustes do Sistema", "AirDrop", "⌘", …): on this one such a text is false. A text is what `L(...)`, `qsTr(...)`
 or `translated(...)` is given, and every other literal of the C++ and QML sources with a space in it, comments
 and includes aside, since tables of labels reach `L(...)` as variables; single words elsewhere are names of
 symbols, keys and files, unless they hold a modifier glyph. The files installed for the desktop count line by
@@ -14,7 +14,7 @@ import re
 import sys
 
 WORDS = re.compile(
-    r"\bnotch|barra de menus|\bDock\b|Acesso Total ao Disco|Ajustes do Sistema|Ajustes >|Preferências do Sistema"
+    r"\bnotch|\bentalhe|barra de menus|\bDock\b|Acesso Total ao Disco|Ajustes do Sistema|Ajustes >|Preferências do Sistema"
     r"|Itens de Início|trackpad|Force Touch|Apple Music|\b(?:o|do|no|ao) Music\b|AirPods|AirDrop|Automação do"
     r"|\bFinder\b|\bMac\b|macOS|Keychain|Spotlight|Launchpad|\bSiri\b|iCloud|Central de Controle"
     r"|Central de Notificações|Touch ID|Magic Mouse|Mission Control|homebrew|[⌘⌥⌃]",
@@ -85,6 +85,7 @@ def scan(root):
 def self_test():
     cases = [
         ('L("A ilha abre quando o cursor chega ao notch.")', 1),
+        ('title: qsTr("Borda do entalhe")', 1),
         ('title: qsTr("Ícone na barra de menus")', 1),
         ('{"bluetooth", "Avisos de AirPods e fones"},', 1),
         ('return "Libere em Ajustes do Sistema > Privacidade."; // notch', 1),

@@ -356,15 +356,18 @@ def stack_members(app):
     return stored(app).get("stackMembers")
 
 
-def from_menu(app, opened_by, button, entry, shown_as):
-    """Opens a menu with `button` at `opened_by`, waits for it drawn, and takes `entry` off it with the pointer,
-    the island open throughout."""
+# The island's menus' surface.
+MENU = (22, 22, 24)
+
+
+def from_menu(app, opened_by, button, entry, blank, shown_as):
+    """Opens a menu with `button` at `opened_by`, waits for it drawn (its surface at `blank`, a point clear of its
+    texts), and takes `entry` off it with the pointer, the island open throughout."""
     pointer(*opened_by)
     settle(app)
     asked = app.clock()
     run("xdotool", "click", str(button))
-    # The menu's light rows over the island's black.
-    wait_for(lambda: min(Screenshot().rgb(*entry)) > 200, WAIT, "the menu drawn")
+    wait_for(lambda: all(abs(a - b) <= 3 for a, b in zip(Screenshot().rgb(*blank), MENU)), WAIT, "the menu drawn")
     pointer(*entry)
     settle(app, 1.5)
     shot(shown_as)
@@ -390,16 +393,18 @@ def stack():
         app.wait_log(r"^contentVisible=1$", timeout=WAIT)
         return app
 
-    # Right-click on the stack: the menu opens at the pointer, "Música" its fourth row.
+    # Right-click on the stack: the menu opens at the pointer, taller than the island, so it fills the island's
+    # height from its top and scrolls; "Música" its fourth row.
     with home([]) as app:
-        asked = from_menu(app, (986, 160), 3, (1000, 140), "stack-menu")
+        asked = from_menu(app, (986, 160), 3, (1000, 102), (1210, 240), "stack-menu")
         wait_for(lambda: stack_members(app) == "usage,timer,music", WAIT, "the music card in the stack")
         settle(app)
         expect_running_and_open(app, asked)
 
-    # Editing Home: the stack's menu button at the card's top right corner opens the same menu under it.
+    # Editing Home: the stack's menu button at the card's top right corner opens the same menu, moved in to stay
+    # inside the island.
     with home(["--editar-inicio"]) as app:
-        asked = from_menu(app, (1189, 56), 1, (1165, 140), "stack-edit-menu")
+        asked = from_menu(app, (1189, 56), 1, (1165, 102), (1320, 240), "stack-edit-menu")
         wait_for(lambda: stack_members(app) == "usage,timer,music", WAIT, "the music card in the stack")
         settle(app)
         expect_running_and_open(app, asked)

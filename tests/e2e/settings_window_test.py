@@ -80,10 +80,19 @@ def to_bottom(origin):
 
 
 def off_switch(origin):
-    """The window y of the centre of the first switch drawn off on the page's switch column, if one is whole."""
+    """The window y of the centre of the first switch drawn off on the page's switch column, if one is whole: a run
+    of its colour as tall as a switch, not a drop-down's rim of the same grey."""
     shot = Screenshot()
-    ys = [y for y in range(40, 520) if shot.rgb(origin[0] + 715, origin[1] + y) == OFF_SWITCH]
-    return (ys[0] + ys[-1]) // 2 if ys and ys[-1] - ys[0] >= 18 else None
+    runs = []
+    for y in range(40, 520):
+        if shot.rgb(origin[0] + 715, origin[1] + y) != OFF_SWITCH:
+            continue
+        if runs and y - runs[-1][-1] == 1:
+            runs[-1].append(y)
+        else:
+            runs.append([y])
+    whole = [run for run in runs if run[-1] - run[0] >= 18]
+    return (whole[0][0] + whole[0][-1]) // 2 if whole else None
 
 
 def grabs(probe, *keys):

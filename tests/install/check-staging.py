@@ -2,7 +2,8 @@
 """Installs the build into a staging root, as a package would, and checks what a user's desktop reads there: the
 two programs (their --help and --version, with no display; the app naming Qt's libraries first and never
 libexiv2, which only the module it opens at first use loads), the menu entry, the icons, the AppStream metadata,
-the manual pages and the documents; and that the package depends on every Qt QML module the views import.
+the manual pages and the documents; that the package depends on every Qt QML module the views import; and that
+lintian finds no error or warning in the package made from the build.
 check-staging.py <cmake> <build dir> <installed prefix> <source dir> <the build's metadata module>."""
 
 import configparser
@@ -25,8 +26,8 @@ def check(condition, message):
     return condition
 
 
-def run(*args, **kwargs):
-    return subprocess.run(args, capture_output=True, text=True, timeout=60, **kwargs)
+def run(*args, timeout=60, **kwargs):
+    return subprocess.run(args, capture_output=True, text=True, timeout=timeout, **kwargs)
 
 
 def main():
@@ -50,6 +51,7 @@ def main():
             f"share/icons/hicolor/symbolic/apps/{APP_ID}-status-symbolic.svg",
             "share/man/man1/brimlet.1.gz", "share/man/man1/brimlet-hook.1.gz",
             "share/doc/brimlet/README.md", "share/doc/brimlet/PRIVACY.md",
+            "share/doc/brimlet/copyright", "share/doc/brimlet/changelog.gz",
         }
         found = set()
         for folder, _, files in os.walk(stage):
@@ -68,6 +70,8 @@ def main():
         documents(root, source, options)
         qml_packages(build, source)
         loaded_library_packages(build, source)
+        changelog(root)
+        lint(cmake, build)
     finally:
         shutil.rmtree(stage, ignore_errors=True)
 
@@ -192,6 +196,44 @@ def documents(root, source, options):
         if name == "README.md":
             for option in options:
                 check(f"`{option}" in text, f"the README does not list {option}")
+
+
+def changelog(root):
+    """The changelog's newest entry is the programs' version."""
+    with gzip.open(os.path.join(root, "share", "doc", "brimlet", "changelog.gz"), "rt", encoding="utf-8") as f:
+        newest = re.match(r"brimlet \(([^)]+)\) ", f.readline())
+    version = run(os.path.join(root, "bin", "brimlet"), "--version").stdout.split()
+    check(newest is not None and version[1:] == [newest.group(1)],
+          f"the changelog's newest entry is {newest.group(1) if newest else None}, the program {version}")
+
+
+def lint(cmake, build):
+    """The Debian package made from this build, installed under /usr as the package's own build is, has nothing
+    lintian calls an error or a warning."""
+    folder = tempfile.mkdtemp(prefix="brimlet-deb-", dir="/tmp")
+    try:
+        made = run(os.path.join(os.path.dirname(cmake), "cpack"), "-G", "DEB", "--config",
+                   os.path.join(build, "CPackConfig.cmake"), "-B", folder, "-D", "CPACK_PACKAGING_INSTALL_PREFIX=/usr",
+                   "-D", f"CPACK_OUTPUT_FILE_PREFIX={folder}", timeout=600)
+        packages = [name for name in os.listdir(folder) if name.endswith(".deb")]
+        if not check(made.returncode == 0 and len(packages) == 1, f"cpack: {made.stdout[-400:]}{made.stderr[-400:]}"):
+            return
+        linted = run("lintian", "--no-tag-display-limit", os.path.join(folder, packages[0]), timeout=600)
+        found = re.findall(r"^[EW]: .*$", linted.stdout, re.MULTILINE)
+        # Built for another prefix, this build keeps its module in lib/brimlet, where CPack adds an ldconfig call
+        # to the scripts; the package's own build (prefix /usr) keeps it under the multiarch folder and adds none.
+        if libdir(build) == "lib":
+            found = [line for line in found if " maintscript-calls-ldconfig " not in line]
+        check(linted.returncode in (0, 1) and not found, "lintian: " + "; ".join(found or [linted.stderr[-400:]]))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def libdir(build):
+    """The build's library folder under its prefix."""
+    cache = open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8").read()
+    found = re.search(r"^CMAKE_INSTALL_LIBDIR:PATH=(.*)$", cache, re.MULTILINE)
+    return found.group(1) if found else ""
 
 
 def package_depends(build):

@@ -37,22 +37,6 @@ bool isControl(const QQuickItem* item)
            item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
-/// The text as laid out in its box: its lines' extent, placed by its alignment.
-QRectF textRect(QQuickItem* item)
-{
-    const double width = item->property("contentWidth").toDouble();
-    const double height = item->property("contentHeight").toDouble();
-    double x = 0;
-    double y = 0;
-    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
-    if (horizontal & Qt::AlignRight) x = item->width() - width;
-    else if (horizontal & Qt::AlignHCenter) x = (item->width() - width) / 2;
-    const int vertical = item->property("verticalAlignment").toInt();
-    if (vertical & Qt::AlignBottom) y = item->height() - height;
-    else if (vertical & Qt::AlignVCenter) y = (item->height() - height) / 2;
-    return {x, y, width, height};
-}
-
 bool inside(const QRectF& inner, const QRectF& outer)
 {
     return inner.left() >= outer.left() - slack && inner.top() >= outer.top() - slack &&
@@ -73,6 +57,13 @@ bool textsOver(const QRectF& a, const QRectF& b)
 }
 
 bool related(const QQuickItem* a, const QQuickItem* b) { return a->isAncestorOf(b) || b->isAncestorOf(a) || a == b; }
+
+/// A text drawn inside a field with nothing typed in it: its placeholder, drawn where the typing goes.
+bool placeholderOf(const Drawn& text, const Drawn& field)
+{
+    return text.text && (field.item->inherits("QQuickTextInput") || field.item->inherits("QQuickTextEdit")) &&
+           field.item->property("text").toString().isEmpty() && inside(text.rect, field.rect);
+}
 
 /// The words of the text wider than its box, which a wrapping text breaks inside.
 QStringList brokenWords(QQuickItem* item)
@@ -126,7 +117,8 @@ public:
             for (std::size_t j = i + 1; j < m_drawn.size(); ++j) {
                 const Drawn& a = m_drawn[i];
                 const Drawn& b = m_drawn[j];
-                if ((!a.text && !b.text) || related(a.item, b.item)) continue;
+                if ((!a.text && !b.text) || related(a.item, b.item) || placeholderOf(a, b) || placeholderOf(b, a))
+                    continue;
                 if (a.text && b.text ? textsOver(a.rect, b.rect) : over(a.rect, b.rect))
                     found << describe(a.item) + QStringLiteral(" lies over ") + describe(b.item);
             }
@@ -179,6 +171,21 @@ private:
 };
 
 }  // namespace
+
+QRectF textRect(QQuickItem* item)
+{
+    const double width = item->property("contentWidth").toDouble();
+    const double height = item->property("contentHeight").toDouble();
+    double x = 0;
+    double y = 0;
+    const int horizontal = item->property("effectiveHorizontalAlignment").toInt();
+    if (horizontal & Qt::AlignRight) x = item->width() - width;
+    else if (horizontal & Qt::AlignHCenter) x = (item->width() - width) / 2;
+    const int vertical = item->property("verticalAlignment").toInt();
+    if (vertical & Qt::AlignBottom) y = item->height() - height;
+    else if (vertical & Qt::AlignVCenter) y = (item->height() - height) / 2;
+    return {x, y, width, height};
+}
 
 QStringList layoutFaults(QQuickItem* frame)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QStringList>
 
 class QQuickItem;
@@ -15,5 +16,8 @@ QStringList layoutFaults(QQuickItem* frame);
 
 /// The frames of the items, in `frame`'s coordinates, that lie over one another, named by their object names.
 QStringList overlaps(QQuickItem* frame, const QList<QQuickItem*>& items);
+
+/// Where a text item's lines are drawn in its own coordinates: their extent, placed by its alignment.
+QRectF textRect(QQuickItem* item);
 
 }  // namespace skerrow::test

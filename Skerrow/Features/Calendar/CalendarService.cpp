@@ -7,6 +7,7 @@
 #include "SkerrowKit/Features/Calendar/DayBrowse.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
 #include "SkerrowKit/Support/Calendar.h"
+#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 #include "SkerrowKit/Support/TextUnits.h"
 #include "SkerrowKit/Support/UUID.h"
@@ -170,6 +171,8 @@ CalendarService::~CalendarService()
     m_stop->quit = true;
     m_worker->waitForDone();
 }
+
+std::string CalendarService::chooserTitle() { return L("Escolha a pasta dos seus calendários (arquivos .ics)"); }
 
 std::optional<std::string> CalendarService::folder() const { return m_context.defaults.string(folderKey); }
 

@@ -49,6 +49,8 @@ public:
     static constexpr std::string_view ownerAddressesKey = "calendarOwnerEmails";
     /// The colour of a calendar that names none.
     static constexpr std::uint32_t systemBlue = 0x0A84FF;
+    /// The folder chooser's title, which says what to pick.
+    static std::string chooserTitle();
 
     using FolderChooser =
         std::function<void(const std::optional<std::string>& start, std::function<void(std::optional<std::string>)>)>;

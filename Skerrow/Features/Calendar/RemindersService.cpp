@@ -81,6 +81,8 @@ RemindersService::~RemindersService()
     ++m_generation;
 }
 
+std::string RemindersService::chooserTitle() { return L("Escolha a pasta dos seus lembretes (arquivos .ics)"); }
+
 std::optional<std::string> RemindersService::folder() const
 {
     if (auto own = m_context.defaults.string(folderKey); own && !own->empty()) return own;

@@ -44,6 +44,8 @@ public:
     static constexpr std::string_view folderKey = "remindersFolder";
     /// The list new reminders go to, by id; when absent or gone, the first list with to-dos.
     static constexpr std::string_view defaultListKey = "defaultReminderList";
+    /// The folder chooser's title, which says what to pick.
+    static std::string chooserTitle();
 
     using FolderChooser =
         std::function<void(const std::optional<std::string>& start, std::function<void(std::optional<std::string>)>)>;

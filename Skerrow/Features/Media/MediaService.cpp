@@ -220,6 +220,11 @@ void MediaService::select()
     }
 }
 
+void MediaService::showScene(const NowPlaying& track)
+{
+    if (!m_active) setNowPlaying(track);
+}
+
 void MediaService::setNowPlaying(const std::optional<NowPlaying>& track)
 {
     if (track == m_nowPlaying) return;

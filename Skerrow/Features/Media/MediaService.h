@@ -76,6 +76,9 @@ public:
     void switchSource();
     /// Forgets the failures and reads at once.
     void retry();
+    /// Shows a made-up track, the settings preview's: only on a service never started, which no player then
+    /// overwrites.
+    void showScene(const NowPlaying& track);
 
     /// Seconds a player's change notices are kept apart, so a chatty player cannot drive the reads.
     static constexpr double changeGap = 0.25;

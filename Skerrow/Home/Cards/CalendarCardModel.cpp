@@ -22,6 +22,28 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 const std::string separator = " \xC2\xB7 ";
 
+/// The heights of the full layout as the card stacks them: its margins, the day strip with its gap, the reminder
+/// field with its gap and the line under it that reads back what is typed, an agenda row, the gap between rows,
+/// the "Mais" line, the two headers of a day with nothing left and a detail row with its gap.
+namespace Full {
+constexpr double margins = 32, strip = 52 + 12, field = 12 + 20 + 2 + 15, row = 36, gap = 8, more = 15,
+                 header = 4 + 15 + 8, nextHeader = 6 + 12 + 8, detailRow = 32 + 4;
+}
+
+/// The most agenda lines, up to `most`, whose rows (the last giving way to "Mais" when more are left) stand in
+/// `room`; one when even two do not.
+int agendaLimit(double room, int count, int most)
+{
+    int limit = 1;
+    for (int lines = 2; lines <= most; ++lines) {
+        const auto [shown, more] = AgendaOverflow::split(count, lines);
+        const double height = shown * (Full::row + Full::gap) - Full::gap + (more > 0 ? Full::gap + Full::more : 0);
+        if (height > room) break;
+        limit = lines;
+    }
+    return limit;
+}
+
 }  // namespace
 
 CalendarCardModel::CalendarCardModel(Actions actions, std::function<Date()> clock, std::string locale, QObject* parent)
@@ -75,6 +97,13 @@ void CalendarCardModel::setHeight(double height)
 {
     if (height == m_height) return;
     m_height = height;
+    recompute();
+}
+
+void CalendarCardModel::setWithField(bool withField)
+{
+    if (withField == m_withField) return;
+    m_withField = withField;
     recompute();
 }
 
@@ -223,7 +252,12 @@ void CalendarCardModel::recompute()
     const UpcomingDays days = UpcomingDays::make(items, now, m_calendar, UpcomingDays::maxDays, UpcomingDays::maxLines,
                                                  0);
     const bool compact = layout() == QLatin1String("compact");
-    const int limit = compact ? 1 : std::clamp(int(std::floor((m_height - 120) / 42)), 2, 5);
+    // Under the strip, the field where it leaves room for a row, and the agenda in what is left.
+    const double room = m_height - Full::margins - Full::strip;
+    m_fieldShown = m_withField && layout() == QLatin1String("full") && room - Full::field >= Full::row;
+    double agendaRoom = room - (m_fieldShown ? Full::field : 0);
+    // The lines a card of this height is given, fewer where the field or the headers leave no room for them.
+    const int most = std::clamp(int(std::floor((m_height - 120) / 42)), 2, 5);
     std::vector<UpcomingItem> lines;
     m_agendaHeader.clear();
     m_nextHeader.clear();
@@ -237,18 +271,23 @@ void CalendarCardModel::recompute()
     } else {
         lines = days.today;
     }
+    int limit = 1;
     if (lines.empty()) {
         m_agendaHeader = qs(L(browsing() ? "Nada neste dia" : "Nada mais hoje"));
+        agendaRoom -= Full::header;
         const bool withNext = !(compact && browsing()) && !days.days.empty();
-        if (withNext && limit >= 2) {
-            m_nextHeader = qs(UpcomingFormat::dayHeader(days.days.front().date, m_calendar, m_locale));
-        }
         if (withNext) {
             for (const UpcomingRow& r : days.days.front().rows) {
                 if (r.item) lines.push_back(*r.item);
             }
         }
+        const int count = int(lines.size());
+        if (withNext && !compact && agendaLimit(agendaRoom - Full::nextHeader, count, most) >= 2) {
+            m_nextHeader = qs(UpcomingFormat::dayHeader(days.days.front().date, m_calendar, m_locale));
+            agendaRoom -= Full::nextHeader;
+        }
     }
+    if (!compact) limit = agendaLimit(agendaRoom, int(lines.size()), most);
     const auto [shown, more] = AgendaOverflow::split(int(lines.size()), limit);
     m_rows.clear();
     for (int i = 0; i < shown; ++i) {
@@ -264,7 +303,9 @@ void CalendarCardModel::recompute()
     const Date detailDay = m_picked.value_or(focus);
     const auto dayEvents = AgendaSummary::events(detailDay, source, m_calendar);
     m_detailEmpty = dayEvents.empty() ? qs(L("Nada neste dia")) : QString();
-    for (std::size_t i = 0; i < std::min<std::size_t>(3, dayEvents.size()); ++i) {
+    const auto detailLimit = std::size_t(
+        std::clamp(int(std::floor((room - (m_fieldShown ? Full::field : 0) + 4) / Full::detailRow)), 1, 3));
+    for (std::size_t i = 0; i < std::min(detailLimit, dayEvents.size()); ++i) {
         m_detailRows.push_back(detailRow(dayEvents[i]));
         const auto link = MeetingLink::of(dayEvents[i]);
         m_detailLinks.push_back(link ? link->url : "");

@@ -31,6 +31,9 @@ class CalendarCardModel : public QObject {
     // Set by the view.
     Q_PROPERTY(double width READ width WRITE setWidth NOTIFY changed)
     Q_PROPERTY(double height READ height WRITE setHeight NOTIFY changed)
+    /// The card holds the field that adds a reminder (reminders granted); `fieldShown` says where it has room.
+    Q_PROPERTY(bool withField READ withField WRITE setWithField NOTIFY changed)
+    Q_PROPERTY(bool fieldShown READ fieldShown NOTIFY changed)
 
     Q_PROPERTY(bool granted READ granted NOTIFY changed)
     /// "date" under 160 points wide, "compact" under 140 high, else "full".
@@ -97,6 +100,9 @@ public:
     void setWidth(double width);
     double height() const { return m_height; }
     void setHeight(double height);
+    bool withField() const { return m_withField; }
+    void setWithField(bool withField);
+    bool fieldShown() const { return m_fieldShown; }
 
     bool granted() const { return m_granted; }
     QString layout() const;
@@ -164,6 +170,7 @@ private:
     std::optional<Date> m_picked;
     std::optional<Date> m_today;
     double m_width = 0, m_height = 0;
+    bool m_withField = false, m_fieldShown = false;
     bool m_openFailed = false;
 
     QString m_weekday, m_dayNumber, m_agendaHeader, m_nextHeader, m_more, m_detailEmpty;

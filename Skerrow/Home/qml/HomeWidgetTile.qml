@@ -26,7 +26,7 @@ Item {
         objectName: "tileSymbol"
         anchors.centerIn: parent
         name: tile.symbol
-        color: Theme.palette.onTile
+        color: Theme.palette.glyphOn(tile.tint)
         pointSize: tile.size * 0.5
     }
 }

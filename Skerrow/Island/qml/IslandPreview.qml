@@ -1,5 +1,6 @@
 import QtQuick
 import "chrome"
+import Skerrow.Design
 import Skerrow.Island
 
 // The open island as the current settings make it, scaled down to fit above a page of the settings window.
@@ -22,7 +23,7 @@ Column {
     Text {
         text: root.model ? root.model.caption : ""
         font.pixelSize: 11
-        color: "#8a8a8e"
+        color: Theme.window.text3
     }
 
     Item {

@@ -30,7 +30,7 @@ SettingsForm {
             visible: page.pane !== null && page.pane.showsMiniSize
             preferences: page.preferences
             key: PreferenceKeys.miniNotchSize
-            title: qsTr("Tamanho do mini entalhe")
+            title: qsTr("Tamanho da ilha pequena")
             help: qsTr("Maior fica mais fácil de achar.")
             choices: page.pane ? page.pane.choicesOf(PreferenceKeys.miniNotchSize) : []
             titles: page.pane ? page.pane.titlesOf(PreferenceKeys.miniNotchSize) : []
@@ -41,8 +41,8 @@ SettingsForm {
             visible: page.pane !== null && page.pane.showsMiniBorder
             preferences: page.preferences
             key: PreferenceKeys.miniNotchBorder
-            title: qsTr("Borda do entalhe")
-            help: qsTr("Um contorno claro ajuda a achar o entalhe em papel de parede escuro.")
+            title: qsTr("Borda da ilha pequena")
+            help: qsTr("Um contorno claro ajuda a achar a ilha em papel de parede escuro.")
             choices: page.pane ? page.pane.choicesOf(PreferenceKeys.miniNotchBorder) : []
             titles: page.pane ? page.pane.titlesOf(PreferenceKeys.miniNotchBorder) : []
             missing: "sides"
@@ -135,7 +135,7 @@ SettingsForm {
                 preferences: page.preferences
                 key: PreferenceKeys.usageGlanceRenewal
                 title: qsTr("Renovação")
-                help: qsTr("Quando a janela volta a zero. Aparece só no tooltip e na leitura por voz.")
+                help: qsTr("Quando a janela volta a zero. Aparece só no balão de ajuda e na leitura por voz.")
                 choices: page.pane ? page.pane.choicesOf(PreferenceKeys.usageGlanceRenewal) : []
                 titles: page.pane ? page.pane.titlesOf(PreferenceKeys.usageGlanceRenewal) : []
                 missing: "oculta"

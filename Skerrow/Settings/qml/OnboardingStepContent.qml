@@ -249,7 +249,9 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: tile.modelData.on ? "checkmark.circle" : "circle"
                             pointSize: Theme.font.iconM.pixelSize
-                            color: tile.modelData.on ? Theme.palette.accent : Theme.window.text3
+                            // The island's accent is made for black: on a light tile the mark takes the text's.
+                            color: !tile.modelData.on ? Theme.window.text3
+                                 : Theme.window.light ? Theme.window.text : Theme.palette.accent
                             Accessible.ignored: true
                         }
                     }

@@ -17,7 +17,7 @@ Rectangle {
     SymbolIcon {
         anchors.centerIn: parent
         name: tile.symbol
-        color: Theme.palette.onTile
+        color: Theme.palette.glyphOn(tile.tint)
         pointSize: Theme.font.iconS.pixelSize
     }
 }

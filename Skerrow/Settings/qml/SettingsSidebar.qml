@@ -27,8 +27,8 @@ Rectangle {
         background: Rectangle {
             implicitHeight: 28
             radius: 7
-            color: Theme.window.separator
-            border.color: search.activeFocus ? Theme.palette.accent : "transparent"
+            color: Theme.window.field
+            border.color: search.activeFocus ? Theme.palette.accent : Theme.window.fieldBorder
         }
     }
 
@@ -114,6 +114,6 @@ Rectangle {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.body
-        color: Theme.palette.text3
+        color: Theme.window.text3
     }
 }

@@ -367,6 +367,31 @@ TEST(QtFileChooser, answersExactlyWhatWasChosenAmongFilesAndFolders)
     expectNoWarnings();
 }
 
+// Under the title asked for, and in Portuguese where Qt's catalogue has no word: the kind of a folder and of a link
+// in the list; a file's kind is its type's own description.
+TEST(QtFileChooser, saysWhatToPickAndNamesTheKindsInTheAppsLanguage)
+{
+    QtsPortuguese portuguese;
+    WorkedDialog f(FileRequest::Kind::files, false);
+    fs::create_symlink(f.home.path() / "Projetos" / "notas.md", f.home.path() / "Projetos" / "atalho.md");
+    f.chooser.choose({.kind = f.kind, .folder = f.projects.toStdString(), .title = "Escolha as notas"}, {},
+                     [&](std::vector<std::string> paths) { f.answer = std::move(paths); });
+    ASSERT_TRUE(f.dialog = shownDialog());
+    EXPECT_EQ(f.dialog->windowTitle(), "Escolha as notas");
+    auto* files = qobject_cast<QFileSystemModel*>(f.dialog->findChild<QListView*>(QStringLiteral("listView"))->model());
+    ASSERT_TRUE(files);
+    const auto kind = [&](const char* relative) {
+        return files->type(files->index(QString::fromStdString(f.path(relative))));
+    };
+    ASSERT_TRUE(waitUntil([&] { return !kind("notas.md").isEmpty(); }));
+    EXPECT_EQ(kind("Brimlet"), "Pasta");
+    EXPECT_EQ(kind("atalho.md"), "Atalho");
+    EXPECT_NE(kind("notas.md"), "Atalho");
+    EXPECT_FALSE(kind("notas.md").contains("File")) << kind("notas.md").toStdString();
+    f.dialog->reject();
+    expectNoWarnings();
+}
+
 TEST(QtFileChooser, refusesWhatIsNotThereAndAsksBeforeReplacingWithoutWaitingOnTheAnswer)
 {
     QtsPortuguese portuguese;
@@ -513,9 +538,11 @@ TEST(PortalFileChooser, asksTheDesktopsPortalAndTakesItsAnswerFromTheRequestsSig
     f.choose({.kind = FileRequest::Kind::folder, .acceptLabel = "Mover", .folder = "/srv/fotos"});
     f.choose({.kind = FileRequest::Kind::files, .multiple = true, .filters = {{"Imagens", {"*.png", "*.jpg"}}}});
     f.choose({.kind = FileRequest::Kind::save, .name = "Notas.md", .filters = {{"Markdown", {"*.md"}}}});
-    ASSERT_TRUE(waitUntil([&] { return portal.waiting() == 3; }));
+    f.choose({.kind = FileRequest::Kind::folder, .title = "Escolha a pasta dos seus calendários"});
+    ASSERT_TRUE(waitUntil([&] { return portal.waiting() == 4; }));
     const QJsonArray calls = portal.calls();
-    ASSERT_EQ(calls.size(), 3);
+    ASSERT_EQ(calls.size(), 4);
+    EXPECT_EQ(calls[3].toObject()["title"], "Escolha a pasta dos seus calendários") << "the title asked for";
     const QJsonObject folder = calls[0].toObject()["options"].toObject();
     EXPECT_EQ(calls[0].toObject()["method"], "OpenFile");
     EXPECT_EQ(calls[0].toObject()["title"], "Find Directory") << "the toolkit's own words, untranslated here";
@@ -540,7 +567,8 @@ TEST(PortalFileChooser, asksTheDesktopsPortalAndTakesItsAnswerFromTheRequestsSig
     ASSERT_TRUE(portal.answer(0, {"file:///srv/fotos/2024", "https://exemplo.com/x"}));
     ASSERT_TRUE(portal.answer(1));
     ASSERT_TRUE(portal.answer(2));
-    ASSERT_TRUE(waitUntil([&] { return f.answers[2].has_value(); }));
+    ASSERT_TRUE(portal.answer(3));
+    ASSERT_TRUE(waitUntil([&] { return f.answers[3].has_value(); }));
     EXPECT_EQ(f.answers[0], std::vector<std::string>{"/srv/fotos/2024"});
     EXPECT_EQ(f.answers[1], std::vector<std::string>());
     EXPECT_EQ(f.answers[2], std::vector<std::string>());
@@ -593,6 +621,37 @@ TEST(PortalFileChooser, fallsBackOnTheToolkitsDialogWhereNoPortalAnswersOrItCann
     PortalFileChooser offline(QDBusConnection(QStringLiteral("no bus")), toolkit);
     offline.choose({.kind = FileRequest::Kind::files}, {}, [](std::vector<std::string>) {});
     EXPECT_EQ(toolkit.asked.size(), 1u);
+}
+
+// A folder to start in that is not there: the nearest one above it that is, never the app's working folder.
+TEST(FileDialogs, startInTheNearestFolderThereAndUnderTheTitleAskedFor)
+{
+    TempHome home;
+    const fs::path calendars = home.path() / ".local" / "share" / "calendars";
+    fs::create_directories(home.path() / ".local" / "share");
+    auto chooser = std::make_shared<FakeFileChooser>();
+    FileDialogs dialogs(chooser);
+    const auto choose = dialogs.folderChooser("Escolha a pasta");
+    struct Case {
+        const char* name;
+        std::optional<std::string> start;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"there", home.path().string(), home.path().string()},
+        {"not there: its folder", calendars.string(), calendars.parent_path().string()},
+        {"two levels not there", (calendars / "pessoal").string(), calendars.parent_path().string()},
+        {"a file: its folder", (home.path() / "nota.txt").string(), home.path().string()},
+        {"none: the toolkit's choice", std::nullopt, ""},
+    };
+    std::ofstream(home.path() / "nota.txt") << "x";
+    for (const Case& c : cases) {
+        choose(c.start, [](std::optional<std::string>) {});
+        ASSERT_EQ(chooser->asked.size(), 1u) << c.name;
+        EXPECT_EQ(chooser->asked.front().request.folder, c.expected) << c.name;
+        EXPECT_EQ(chooser->asked.front().request.title, "Escolha a pasta") << c.name;
+        chooser->answer({});
+    }
 }
 
 TEST(FileDialogs, holdTheStageUntilTheAnswerIsHandedOn)

@@ -4,6 +4,7 @@
 #include "Skerrow/Settings/OnboardingModel.h"
 
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/ContrastFaults.h"
 #include "tests/support/LayoutFaults.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
@@ -186,4 +187,23 @@ TEST_F(OnboardingViewTest, everyPagesTextsFitTheWindow)
         for (const QString& fault : layoutFaults(view.contentItem())) faults << QString::number(index) + ": " + fault;
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// Each page reads in the desktop's dark and light schemes: every text and symbol stands out from what it is drawn
+// on.
+TEST_F(OnboardingViewTest, everyPageReadsInTheDarkAndTheLightScheme)
+{
+    QStringList faults;
+    for (const bool light : {false, true}) {
+        harness.displayOptions().setPreferLight(light);
+        for (int index = 0; index < 6; ++index) {
+            click(find("dot" + QString::number(index)));
+            ASSERT_TRUE(waitUntil([&] { return model.property("stepIndex").toInt() == index; }));
+            settle();
+            for (const QString& fault : contrastFaults(view.contentItem()))
+                faults << QString::number(index) + (light ? " light: " : " dark: ") + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
 }

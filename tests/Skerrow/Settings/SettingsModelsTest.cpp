@@ -374,7 +374,7 @@ TEST_F(SettingsModelsTest, theModulesPageCountsWritesInBulkAndFollowsEveryChange
     ModulesPaneModel pane(store);
     EXPECT_EQ(pane.tally(), tally(byDefault));
     EXPECT_EQ(pane.groups().size(), 4);
-    EXPECT_EQ(moduleRow(pane, "clipboard").value("cost"), "Em repouso: a cada 0,5 s");
+    EXPECT_EQ(moduleRow(pane, "clipboard").value("cost"), "Nada em repouso; acorda a cada cópia");
     EXPECT_TRUE(pane.asksFirst("notifications"));
     EXPECT_TRUE(pane.asksFirst("messagesCode"));
     EXPECT_FALSE(pane.asksFirst("clipboard"));

@@ -1,4 +1,5 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
+#include "tests/support/ContrastFaults.h"
 #include "tests/support/LayoutFaults.h"
 #include "tests/support/ModelServerStub.h"
 #include "tests/support/QtTestSupport.h"
@@ -108,6 +109,32 @@ TEST_F(SettingsViewsTest, everyPagesTextsFitTheWindow)
             ASSERT_TRUE(
                 waitUntil([&] { return harness.page() != nullptr && view.rootObject()->width() == size.width(); }));
             for (const QString& fault : layoutFaults(view.contentItem())) faults << where + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+// Each page reads in the desktop's dark and light schemes: every text and symbol stands out from what it is drawn
+// on, and every field and drop-down from what is around it.
+TEST_F(SettingsViewsTest, everyPageReadsInTheDarkAndTheLightScheme)
+{
+    harness.displayOptions().setReduceMotion(true);
+    QQuickView& view = harness.open();
+    // Tall enough for every row of the sidebar to show.
+    view.resize(760, 900);
+    QStringList faults;
+    for (const bool light : {false, true}) {
+        harness.displayOptions().setPreferLight(light);
+        for (Section section : PreferencesView::allCases) {
+            const QString where = QString::fromStdString(std::string(PreferencesView::rawValue(section))) +
+                                  (light ? " light: " : " dark: ");
+            harness.model().pick(section);
+            ASSERT_TRUE(waitUntil([&] {
+                QQuickItem* page = harness.page();
+                return page && page->y() == 0 && page->opacity() == 1 && find("pageHost")->childItems().size() == 1;
+            })) << where.toStdString();
+            for (const QString& fault : contrastFaults(view.contentItem())) faults << where + fault;
         }
     }
     faults.removeDuplicates();

@@ -113,13 +113,15 @@ TEST_F(FirstOpenCardTest, theAgentsSwitchOnlySaysWhereAndGoesToTheSessionsTab)
     EXPECT_EQ(island->tab(), island->tabLayout().visible().front());
 }
 
-TEST_F(FirstOpenCardTest, musicWithNoPlayerRunningAsksNothingAndTheHeaderSaysWhy)
+TEST_F(FirstOpenCardTest, musicWithNoPlayerRunningAsksNothingAndItsRowSaysWhy)
 {
     card().flip("music", true);
-    EXPECT_TRUE(card().note().startsWith("Abra o Spotify, o VLC ou outro player")) << card().note().toStdString();
+    EXPECT_EQ(row(card(), "music").value("caption"), "Abra um player e toque de novo.");
+    EXPECT_TRUE(row(card(), "music").value("warning").toBool());
     EXPECT_FALSE(row(card(), "music").value("on").toBool()) << "the switch springs back";
     card().flip("music", false);
-    EXPECT_TRUE(card().note().startsWith("Abra o Spotify")) << "turning it off does nothing";
+    EXPECT_EQ(row(card(), "music").value("caption"), "Abra um player e toque de novo.")
+        << "turning it off does nothing";
 }
 
 TEST_F(FirstOpenCardTest, theNotesSwitchChoosesTheHomeWidgetOnceForEachChange)

@@ -1,8 +1,11 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
+#include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Tray/TrayService.h"
 #include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeModel.h"
+#include "Skerrow/Island/FirstOpenChecklist.h"
+#include "Skerrow/Island/IslandPages.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
@@ -12,12 +15,16 @@
 
 #include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
+#include "tests/support/ContrastFaults.h"
 #include "tests/support/LayoutFaults.h"
 
+#include <QDate>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
@@ -163,6 +170,29 @@ protected:
                services->home().islandSize() == name;
     }
 
+    /// The desktop's scheme (which the island does not follow) and the island's size, as the preferences set them.
+    void setLook(bool light, IslandSize size)
+    {
+        displayOptions.setPreferLight(light);
+        preferences.preferences().set(IslandSizes::key, std::string(IslandSizes::rawValue(size)));
+    }
+
+    /// Home with one card alone at its cells ("stack 2x1@3,1"): its frame once it stands there in `size`, none when
+    /// it never does.
+    QQuickItem* alone(IslandSize size, const std::string& card)
+    {
+        const std::vector<HomeGridItem> cards = GridNotation::cards({card});
+        const std::string stored = GridNotation::storedText(cards);
+        preferences.preferences().set("homeWidgets", raw(cards.front().widget));
+        preferences.preferences().set(HomeGrid::key, stored);
+        QList<QQuickItem*> frames;
+        test::waitUntil([&] {
+            return atSize(size) && services->home().layout().storedGrid == stored &&
+                   !(frames = settled(services->home().cards())).isEmpty();
+        });
+        return frames.value(0);
+    }
+
     /// The frames of the cards once each stands at its cells in full view and the window has laid out what
     /// changed (a column moves its items only at the next polish); empty until then.
     QList<QQuickItem*> settled(const std::vector<HomeGridItem>& cards)
@@ -229,7 +259,8 @@ TEST_F(LayoutFitTest, anEditedHomeFitsWithAndWithoutItsGalleryInEveryIslandSize)
 }
 
 // Each page of the open island in each size, as a new user finds it: no text wider than its box, cut short,
-// broken inside a word, leaving the page or over another text or a button.
+// broken inside a word, leaving the page or over another text or a button, and every text and symbol standing out
+// from what it is drawn on.
 TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
 {
     open();
@@ -248,6 +279,10 @@ TEST_F(LayoutFitTest, everyPageFitsItsTextsInEveryIslandSize)
             })) << where.toStdString();
             if (tab == IslandTab::home) keepShot(panel(), QString::fromStdString(sizeName + "-home"));
             for (const QString& fault : test::layoutFaults(item(QStringLiteral("openIsland")))) faults << where + fault;
+            // The minutes scale fades the numbers at its ends out on purpose.
+            QQuickItem* ruler = item(QStringLiteral("timerRuler"));
+            for (const QString& fault : test::contrastFaults(item(QStringLiteral("openIsland")), {ruler}))
+                faults << where + fault;
         }
     }
     faults.removeDuplicates();
@@ -359,40 +394,66 @@ protected:
 
 }  // namespace
 
-// The checklist in each island size, alone and while a permission is asked from it: its texts fit, and the
-// waiting pill lies over none of its switches.
+// The checklist in each island size, alone, while a permission is asked from it, and after the music row was
+// switched on with no player running, in both colour schemes (the island keeps its own in both): its texts fit,
+// every row inside the card and no caption cut, what the music row says then among them, and the waiting pill lies
+// over none of its switches.
 TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
 {
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
+    enum class State { plain, asking, noPlayer };
     std::function<void()> answered;
     QStringList faults;
-    for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
-        const std::string sizeName(IslandSizes::rawValue(size));
-        preferences.preferences().set(IslandSizes::key, sizeName);
-        for (const bool asking : {false, true}) {
-            open();
-            if (asking) {
-                static_cast<PermissionGate&>(model()).awaitPermission(
-                    [&](std::function<void()> finished) { answered = std::move(finished); });
-            }
-            QQuickItem* island = nullptr;
-            ASSERT_TRUE(test::waitUntil([&] {
-                island = item(QStringLiteral("drawnIsland"));
-                QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
-                QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
-                QQuickItem* body = item(QStringLiteral("islandBody"));
-                QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
-                return model().expanded() && model().contentVisible() && (!asking || answered) && card &&
-                       opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
-                       std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
-                       pill->opacity() == (asking ? 1 : 0);
-            })) << sizeName;
-            const QString where = QString::fromStdString(sizeName + (asking ? " asking: " : ": "));
-            keepShot(panel(), QString::fromStdString("checklist-" + sizeName + (asking ? "-asking" : "")));
-            for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
-            if (asking) {
-                std::exchange(answered, nullptr)();
-                ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+    // The note stays until the music is asked for again: its state comes last.
+    for (const State state : {State::plain, State::asking, State::noPlayer}) {
+        for (const bool light : {false, true}) {
+            for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
+                setLook(light, size);
+                const std::string sizeName(IslandSizes::rawValue(size));
+                open();
+                FirstOpenChecklist* checklist = model().pages()->firstOpen();
+                ASSERT_TRUE(checklist);
+                if (state == State::asking) {
+                    static_cast<PermissionGate&>(model()).awaitPermission(
+                        [&](std::function<void()> finished) { answered = std::move(finished); });
+                }
+                if (state == State::noPlayer) checklist->flip(QStringLiteral("music"), true);
+                QQuickItem* island = nullptr;
+                ASSERT_TRUE(test::waitUntil([&] {
+                    island = item(QStringLiteral("drawnIsland"));
+                    QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
+                    QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
+                    QQuickItem* body = item(QStringLiteral("islandBody"));
+                    QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
+                    QQuickItem* music = card ? item(card, QStringLiteral("firstOpenRow_music")) : nullptr;
+                    QQuickItem* caption = music ? item(music, QStringLiteral("caption")) : nullptr;
+                    return model().expanded() && model().contentVisible() && (state != State::asking || answered) &&
+                           card && opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
+                           std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
+                           pill->opacity() == (state == State::asking ? 1 : 0) && caption &&
+                           caption->property("text") == (state == State::noPlayer ? "Abra um player e toque de novo."
+                                                                                  : "Faixa tocando e controles") &&
+                           !QQuickTest::qIsPolishScheduled(&panel());
+                })) << sizeName
+                    << int(state);
+                const std::string name = sizeName + (state == State::asking     ? "-asking"
+                                                     : state == State::noPlayer ? "-noplayer"
+                                                                                : "");
+                const QString where = QString::fromStdString(name + (light ? " light: " : " dark: "));
+                keepShot(panel(), QString::fromStdString("checklist-" + name + (light ? "-light" : "")));
+                for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
+                QQuickItem* card = item(island, QStringLiteral("firstOpenCard"));
+                for (const QString& fault : test::layoutFaults(card)) faults << where + "card: " + fault;
+                for (const QVariant& row : checklist->rows()) {
+                    const QString name = QStringLiteral("firstOpenRow_") + row.toMap().value("item").toString();
+                    QQuickItem* caption = item(item(card, name), QStringLiteral("caption"));
+                    if (caption->property("truncated").toBool())
+                        faults << where + name + " cuts its caption \"" + caption->property("text").toString() + '"';
+                }
+                if (state == State::asking) {
+                    std::exchange(answered, nullptr)();
+                    ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
+                }
             }
         }
     }
@@ -498,6 +559,155 @@ TEST_P(EveryCardFitTest, fitsItsTextsAtEverySpan)
             const QString name = QString::fromStdString(GridNotation::text(card));
             QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
             for (const QString& fault : test::layoutFaults(frame)) faults << where + name + ": " + fault;
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// A calendar granted and full: three events today, beside the overdue reminders, in a folder that also takes
+/// new reminders, so the calendar card shows its agenda and its field.
+class CalendarLayoutFitTest : public LayoutFitTest {
+protected:
+    void SetUp() override
+    {
+        const std::string today = QDate::currentDate().toString("yyyyMMdd").toStdString();
+        const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyyMMdd").toStdString();
+        for (const char* title : {"Reunião de equipe", "Dentista", "Aula de piano"}) {
+            // Floating times from the start of today to the end of tomorrow: under way whenever the test runs.
+            test::writeFile(
+                home.path() / "agenda" / "pessoal" / (std::string(title) + ".ics"),
+                std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Teste//PT\r\nBEGIN:VEVENT\r\nUID:") + title +
+                    "\r\nSUMMARY:" + title + "\r\nDTSTART:" + today + "T000100\r\nDTEND:" + tomorrow +
+                    "T235900\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        }
+        preferences.preferences().set(CalendarService::folderKey, (home.path() / "agenda").string());
+        LayoutFitTest::SetUp();
+    }
+};
+
+}  // namespace
+
+// The calendar card at every span of every island size, with its agenda full and the field that adds a reminder:
+// all of it stands inside the card, in both colour schemes (the island keeps its own in both).
+TEST_F(CalendarLayoutFitTest, theCalendarCardKeepsItsAgendaAndFieldInsideAtEverySpan)
+{
+    ASSERT_TRUE(test::waitUntil([&] { return services->calendar().ahead().size() == 3; }));
+    open();
+    QStringList faults;
+    for (const bool light : {false, true}) {
+        for (const IslandSize size : IslandSizes::allCases) {
+            setLook(light, size);
+            const std::string sizeName(IslandSizes::rawValue(size));
+            const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
+            for (int w = HomeWidgetInfo::minSpan(HomeWidget::calendar).w; w <= columns; ++w) {
+                for (int h = 1; h <= rows; ++h) {
+                    const std::string card = "calendar " + std::to_string(w) + "x" + std::to_string(h) + "@0,0";
+                    const QString where = QString::fromStdString(sizeName + (light ? " light " : " dark ") + card +
+                                                                 ": ");
+                    QQuickItem* frame = alone(size, card);
+                    ASSERT_TRUE(frame) << where.toStdString();
+                    if (w == columns && h == rows) keepShot(panel(), QString::fromStdString("calendar-" + sizeName));
+                    for (const QString& fault : test::layoutFaults(frame)) faults << where + fault;
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
+}
+
+namespace {
+
+/// What a pop-up draws, in the window's coordinates: its background's frame.
+QRectF shownRect(QObject* popup)
+{
+    QQuickItem* background = popup->property("background").value<QQuickItem*>();
+    return background ? background->mapRectToScene(QRectF(0, 0, background->width(), background->height())) : QRectF();
+}
+
+/// The entry of `menu` that opens `submenu`.
+QQuickItem* entryOpening(QObject* menu, const QString& submenu)
+{
+    QQuickItem* list = menu->property("contentItem").value<QQuickItem*>();
+    QQuickItem* entries = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+    for (QQuickItem* entry : entries ? entries->childItems() : QList<QQuickItem*>()) {
+        const auto* opens = entry->property("subMenu").value<QObject*>();
+        if (opens && opens->objectName() == submenu) return entry;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// The stack's menu of a right click at the corner of a stack card in the bottom right of Home, its order submenu
+// and a member's moves, in every island size and both colour schemes: each stands inside the open island, whose
+// shape cuts off what lies beyond it, and each entry that opens the next is within reach.
+TEST_F(LayoutFitTest, theStackMenuAndItsSubmenusStayInsideTheIslandInEverySize)
+{
+    QStringList faults;
+    const int w = HomeWidgetInfo::minSpan(HomeWidget::stack).w;
+    for (const bool light : {false, true}) {
+        for (const IslandSize size : IslandSizes::allCases) {
+            setLook(light, size);
+            const std::string sizeName(IslandSizes::rawValue(size));
+            const int columns = IslandSizes::columns(size), rows = IslandSizes::rows(size);
+            const QString where = QString::fromStdString(sizeName + (light ? " light: " : " dark: "));
+            // A click outside the last menu may have closed the island.
+            open();
+            QQuickItem* card = alone(size, "stack " + std::to_string(w) + "x1@" + std::to_string(columns - w) + "," +
+                                               std::to_string(rows - 1));
+            ASSERT_TRUE(card) << where.toStdString();
+            auto* menu = card->findChild<QObject*>(QStringLiteral("stackMembersMenu"));
+            ASSERT_TRUE(menu) << where.toStdString();
+            QQuickItem* open = item(QStringLiteral("openIsland"));
+            const QRectF island = open->mapRectToScene(QRectF(0, 0, open->width(), open->height()));
+            const QPointF corner = card->mapToScene(QPointF(card->width() - 6, card->height() - 6));
+            QTest::mouseClick(&panel(), Qt::RightButton, {}, corner.toPoint());
+            // Each menu once it has opened and stands still, then the entry that opens the next.
+            QObject* shown = menu;
+            for (const QString& next :
+                 {QStringLiteral("stackOrderMenu"), QStringLiteral("stackOrder_music"), QString()}) {
+                ASSERT_TRUE(test::waitUntil([&] {
+                    return shown->property("opened").toBool() && !QQuickTest::qIsPolishScheduled(&panel());
+                })) << where.toStdString()
+                    << shown->objectName().toStdString();
+                keepShot(panel(), "stack-" + QString::fromStdString(sizeName) + "-" + shown->objectName());
+                const QRectF drawn = shownRect(shown);
+                if (!island.adjusted(-1, -1, 1, 1).contains(drawn))
+                    faults << where + shown->objectName() +
+                                  QStringLiteral(" reaches (%1, %2)-(%3, %4) beyond the "
+                                                 "island's (%5, %6)-(%7, %8)")
+                                      .arg(drawn.left())
+                                      .arg(drawn.top())
+                                      .arg(drawn.right())
+                                      .arg(drawn.bottom())
+                                      .arg(island.left())
+                                      .arg(island.top())
+                                      .arg(island.right())
+                                      .arg(island.bottom());
+                if (next.isEmpty()) break;
+                QQuickItem* entry = entryOpening(shown, next);
+                ASSERT_TRUE(entry) << where.toStdString() << next.toStdString();
+                // A menu taller than the island scrolls to the entry, as the wheel would.
+                QQuickItem* list = shown->property("contentItem").value<QQuickItem*>();
+                QMetaObject::invokeMethod(list, "positionViewAtEnd");
+                const QRectF reach = entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+                if (!drawn.contains(reach.center()) || !island.contains(reach.center())) {
+                    faults << where + entry->property("text").toString() + " is out of reach";
+                    break;
+                }
+                QTest::mouseClick(&panel(), Qt::LeftButton, {}, reach.center().toPoint());
+                shown = card->findChild<QObject*>(next);
+                ASSERT_TRUE(shown) << next.toStdString();
+            }
+            for (QObject* popup : card->findChildren<QObject*>()) {
+                if (popup->inherits("QQuickMenu")) QMetaObject::invokeMethod(popup, "close");
+            }
+            const QPointer<QObject> closing(menu);
+            ASSERT_TRUE(test::waitUntil([&] { return !closing || !closing->property("visible").toBool(); }));
         }
     }
     faults.removeDuplicates();

@@ -1,6 +1,8 @@
 #include "Skerrow/Shell/PreviewScene.h"
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Home/Cards/AgentsCardModel.h"
+#include "Skerrow/Home/Cards/CalendarCardModel.h"
+#include "Skerrow/Home/Cards/MusicCardModel.h"
 #include "Skerrow/Home/Cards/UsageCardModel.h"
 #include "Skerrow/Home/HomeModel.h"
 #include "Skerrow/Island/IslandPreviewModel.h"
@@ -84,6 +86,17 @@ TEST_F(PreviewSceneTest, eachShowingPlacesTheSceneInTheInterfacesLanguage)
         ASSERT_NE(usage, nullptr);
         ASSERT_EQ(usage->rows().size(), 1);
         EXPECT_EQ(usage->rows().front().toMap().value("value").toDouble(), 42);
+        // The two largest cards of the standard Home, which showed empty without a model.
+        MusicCardModel* music = made->home().musicCard();
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->title(), "Noite de Verão");
+        EXPECT_TRUE(music->playing());
+        CalendarCardModel* calendar = made->home().calendarCard();
+        ASSERT_NE(calendar, nullptr);
+        calendar->setWidth(400);
+        calendar->setHeight(200);
+        EXPECT_TRUE(calendar->granted());
+        EXPECT_FALSE(calendar->rows().isEmpty());
     }
     // The user's own preferences only ever get read.
     EXPECT_TRUE(preferences.preferences().keys().empty());

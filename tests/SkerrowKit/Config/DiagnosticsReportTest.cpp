@@ -54,7 +54,7 @@ TEST(DiagnosticsReport, headerModulesWithTheirCostAndNoLog)
                                         "Renderer: software (no OpenGL context)", "Modules:"}));
     EXPECT_EQ(lines[7], "- media: on (polls every 10 s)");
     EXPECT_EQ(lines[8], "- calendar: on (idle)");
-    EXPECT_EQ(lines[10], "- clipboard: on (polls every 0.5 s)");
+    EXPECT_EQ(lines[10], "- clipboard: on (idle, woken by events)");
     EXPECT_EQ(lines[11], "- agents: off");
     EXPECT_EQ(lines[18], "- weather: off");
     EXPECT_EQ(lines[24], "- github: off");

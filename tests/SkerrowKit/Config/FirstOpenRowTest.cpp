@@ -19,13 +19,17 @@ std::vector<Item> items(const std::vector<FirstOpenRow>& rows)
 
 }  // namespace
 
-TEST(FirstOpenRow, aRefusedPermissionOrTheTriedAgentsSwitchSaysWhyElseTheSummary)
+TEST(FirstOpenRow, aRefusedPermissionAMissingPlayerOrTheTriedAgentsSwitchSaysWhyElseTheSummary)
 {
     const std::string refusedLine = "Negada. Libere nas configurações do sistema.";
     const std::string agentsLine = "Não liga daqui: conecte na aba Agentes, onde você vê o que muda.";
     FirstOpenFacts denied;
     denied.automation = PermissionState::denied;
     denied.calendar = EventAccess::denied;
+    FirstOpenFacts noPlayer;
+    noPlayer.noPlayer = true;
+    FirstOpenFacts deniedWithNoPlayer = denied;
+    deniedWithNoPlayer.noPlayer = true;
     struct Case {
         Item item;
         FirstOpenFacts facts;
@@ -36,6 +40,9 @@ TEST(FirstOpenRow, aRefusedPermissionOrTheTriedAgentsSwitchSaysWhyElseTheSummary
     const Case cases[] = {
         {Item::music, {}, std::nullopt, "Faixa tocando e controles", false},
         {Item::music, denied, std::nullopt, refusedLine, true},
+        {Item::music, noPlayer, std::nullopt, "Abra um player e toque de novo.", true},
+        {Item::music, deniedWithNoPlayer, std::nullopt, refusedLine, true},
+        {Item::agenda, noPlayer, std::nullopt, "Reuniões e eventos do dia", false},
         {Item::agenda, denied, std::nullopt, refusedLine, true},
         {Item::agenda, {}, Item::agents, "Reuniões e eventos do dia", false},
         {Item::agents, {}, Item::agents, agentsLine, true},

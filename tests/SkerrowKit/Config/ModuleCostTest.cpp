@@ -23,8 +23,8 @@ TEST(ModuleCost, eachModuleCostsWhatItStillDoesAtRest)
         {M::agents, ModuleCost::polls(60)},
         {M::bluetooth, ModuleCost::polls(120)},
         {M::weather, ModuleCost::polls(1800)},
-        {M::clipboard, ModuleCost::polls(0.5)},
-        {M::appBadge, ModuleCost::polls(3)},
+        {M::clipboard, ModuleCost::wakes("cópia")},
+        {M::appBadge, ModuleCost::wakes("selo novo")},
         {M::messagesCode, ModuleCost::polls(5)},
         {M::github, ModuleCost::polls(120)},
         {M::notifications, ModuleCost::polls(2)},
@@ -51,7 +51,9 @@ TEST(ModuleCost, eachModuleCostsWhatItStillDoesAtRest)
 
 TEST(ModuleCost, theSettingsLineWordsTheIntervalForTheLocale)
 {
-    EXPECT_EQ(ModuleCost::of(M::clipboard, false, false).label(), "Em repouso: a cada 0,5 s");
+    EXPECT_EQ(ModuleCost::of(M::clipboard, false, false).label(), "Nada em repouso; acorda a cada cópia");
+    EXPECT_EQ(ModuleCost::of(M::appBadge, false, false).label(), "Nada em repouso; acorda a cada selo novo");
+    EXPECT_EQ(ModuleCost::of(M::messagesCode, false, false).label(), "Em repouso: a cada 5 s");
     EXPECT_EQ(ModuleCost::of(M::weather, false, false).label(), "Em repouso: a cada 30 min");
     EXPECT_EQ(ModuleCost::of(M::github, false, false).label(), "Em repouso: a cada 2 min");
     EXPECT_EQ(ModuleCost::of(M::bluetooth, false, false).label(), "Em repouso: a cada 2 min");

@@ -35,7 +35,7 @@ TEST(ModulesPaneRows, theCostLineFollowsThePairedSharing)
 {
     EXPECT_EQ(ModulesPaneRows::costLine(M::agents, false, false), "Em repouso: a cada 1 min");
     EXPECT_EQ(ModulesPaneRows::costLine(M::agents, false, true), "Em repouso: a cada 1 min e escuta na rede local");
-    EXPECT_EQ(ModulesPaneRows::costLine(M::clipboard, false, false), "Em repouso: a cada 0,5 s");
+    EXPECT_EQ(ModulesPaneRows::costLine(M::clipboard, false, false), "Nada em repouso; acorda a cada cópia");
     EXPECT_EQ(ModulesPaneRows::costLine(M::tray, false, false), "Nada em repouso");
 }
 

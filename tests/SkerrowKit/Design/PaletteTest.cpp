@@ -149,7 +149,7 @@ TEST(Palette, everyFixedColourIsNamedOnce)
         names.insert(std::string(entry.name));
     }
     EXPECT_EQ(names.size(), Palette::fixedColors().size());
-    EXPECT_EQ(names.size(), 62u);
+    EXPECT_EQ(names.size(), 63u);
     EXPECT_EQ(Palette::fixedColors().back().color, Palette::black(0.35));
 }
 
@@ -176,6 +176,32 @@ TEST(WindowPalette, textsReadOnTheirFillsInTheDarkAndTheLightScheme)
                 EXPECT_GE(ratio(window.text, fill), ContrastRatio::minimumText);
                 EXPECT_GE(ratio(window.text2, fill), ContrastRatio::minimumText);
             }
+            // The headings, captions and placeholders of the third level, on what they are drawn on.
+            for (const Color fill : {window.background, window.sidebar, window.group, window.field})
+                EXPECT_GE(ratio(window.text3, fill), ContrastRatio::minimumText);
         }
+    }
+}
+
+// A tile's symbol is white where white stands out 3:1 from the tile, else black.
+TEST(Palette, aTilesSymbolStandsOutFromIt)
+{
+    const struct {
+        const char* tile;
+        Palette::Color fill;
+        Palette::Color symbol;
+    } cases[] = {
+        {"blue", Palette::blue, Palette::onTile},
+        {"the neutral grey", Palette::tileGray, Palette::onTile},
+        {"the season's light grey", Palette::hex(PaletteHex::seasonText3), Palette::black()},
+        {"success green", Palette::success, Palette::black()},
+        {"violet", Palette::violet, Palette::onTile},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Palette::glyphOn(c.fill), c.symbol) << c.tile;
+        const auto luminance = [](Palette::Color color) {
+            return ContrastRatio::luminance(color.red, color.green, color.blue);
+        };
+        EXPECT_GE(ContrastRatio::ratio(luminance(c.symbol), luminance(c.fill)), 3.0) << c.tile;
     }
 }

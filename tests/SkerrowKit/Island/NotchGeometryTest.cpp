@@ -223,7 +223,7 @@ TEST(NotchStyles, storedChoicesFallBackToTheirDefaults)
     EXPECT_TRUE(MiniNotchBorders::drawsTop(MiniNotchBorder::full));
     EXPECT_FALSE(MiniNotchBorders::drawsTop(MiniNotchBorder::sides));
     EXPECT_EQ(MiniNotchSizes::title(MiniNotchSize::medium), "Médio");
-    EXPECT_EQ(NoNotchBarStyles::title(NoNotchBarStyle::alwaysVisible), "Entalhe sempre visível");
+    EXPECT_EQ(NoNotchBarStyles::title(NoNotchBarStyle::alwaysVisible), "Ilha sempre visível");
     for (const auto style : NoNotchBarStyles::allCases) {
         EXPECT_EQ(NoNotchBarStyles::fromRawValue(NoNotchBarStyles::rawValue(style)), style);
     }

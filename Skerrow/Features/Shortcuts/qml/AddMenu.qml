@@ -14,7 +14,7 @@ Controls.AbstractButton {
     objectName: compact ? "addTile" : "addPill"
     hoverEnabled: true
     Accessible.name: qsTr("Adicionar")
-    onClicked: menu.openAt(add, add.width - 12, 12)
+    onClicked: menu.popup(add, add.width - 12, 12)
 
     contentItem: Loader {
         sourceComponent: add.compact ? tile : pill
@@ -44,25 +44,26 @@ Controls.AbstractButton {
         }
     }
 
-    ShortcutsMenu {
+    IslandMenu {
         id: menu
         objectName: "addMenu"
-        ShortcutsMenuItem {
+        IslandMenuItem {
             objectName: "addFiles"
             text: qsTr("App, pasta ou arquivo…")
             onTriggered: if (add.model) add.model.chooseFiles()
         }
-        ShortcutsMenuItem {
+        IslandMenuItem {
             objectName: "addAddress"
             text: qsTr("Endereço…")
             onTriggered: if (add.model) add.model.chooseAddress()
         }
-        ShortcutsMenu {
+        IslandMenu {
             objectName: "addReady"
+            space: menu.space
             title: qsTr("Ação pronta")
             Repeater {
                 model: add.model ? add.model.readyActions : []
-                delegate: ShortcutsMenuItem {
+                delegate: IslandMenuItem {
                     required property int index
                     required property string modelData
                     objectName: "addReady_" + index

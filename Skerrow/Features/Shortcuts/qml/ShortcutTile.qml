@@ -75,7 +75,7 @@ Item {
         acceptedButtons: Qt.RightButton
         onClicked: (mouse) => {
             reveal.enabled = tile.page !== null && tile.page.canReveal(tile.itemId)
-            menu.openAt(tile, mouse.x, mouse.y)
+            menu.popup(tile, mouse.x, mouse.y)
         }
     }
 
@@ -170,20 +170,20 @@ Item {
         IslandHelp { text: tile.armed ? qsTr("Clique de novo para remover") : qsTr("Remover") }
     }
 
-    ShortcutsMenu {
+    IslandMenu {
         id: menu
         objectName: "tileMenu"
-        ShortcutsMenuItem {
+        IslandMenuItem {
             objectName: "moveLeft"
             text: qsTr("Mover para a esquerda")
             onTriggered: tile.later(page => page.move(tile.itemId, -1))
         }
-        ShortcutsMenuItem {
+        IslandMenuItem {
             objectName: "moveRight"
             text: qsTr("Mover para a direita")
             onTriggered: tile.later(page => page.move(tile.itemId, 1))
         }
-        ShortcutsMenuItem {
+        IslandMenuItem {
             id: reveal
             objectName: "reveal"
             text: qsTr("Mostrar na pasta")
@@ -197,7 +197,7 @@ Item {
                 color: Theme.palette.border
             }
         }
-        ShortcutsMenuItem {
+        IslandMenuItem {
             objectName: "removeNow"
             text: qsTr("Remover")
             destructive: true

@@ -13,7 +13,7 @@ IslandButton {
     objectName: "awakeTile"
     Accessible.name: qsTr("Ficar acordado")
     Accessible.description: model ? model.awakeStateName : ""
-    onClicked: menu.openAt(tile, tile.width - 12, 12)
+    onClicked: menu.popup(tile, tile.width - 12, 12)
 
     contentItem: TileLabel {
         title: tile.model ? tile.model.awakeTitle : qsTr("Ficar acordado")
@@ -26,12 +26,12 @@ IslandButton {
     }
     IslandHelp { text: tile.model ? tile.model.awakeHelp : "" }
 
-    ShortcutsMenu {
+    IslandMenu {
         id: menu
         objectName: "awakeTileMenu"
         Repeater {
             model: tile.model ? tile.model.awakeMenu : []
-            delegate: ShortcutsMenuItem {
+            delegate: IslandMenuItem {
                 required property int index
                 required property string modelData
                 objectName: "awakeTileMenu_" + index

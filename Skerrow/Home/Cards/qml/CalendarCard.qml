@@ -24,6 +24,12 @@ IslandCard {
 
     Binding { target: card.model; property: "width"; value: card.width; when: card.model !== null }
     Binding { target: card.model; property: "height"; value: card.height; when: card.model !== null }
+    Binding {
+        target: card.model
+        property: "withField"
+        value: card.remindersGranted && card.reminderField !== null
+        when: card.model !== null
+    }
     Component.onDestruction: if (model) model.left()
 
     // Sideways scrolling over the card browses the days.
@@ -381,7 +387,7 @@ IslandCard {
                     Agenda { width: body.width - fullDate.width - 12; cardModel: card.model }
                 }
                 ReminderQuickField {
-                    visible: card.remindersGranted && card.reminderField !== null
+                    visible: card.model !== null && card.model.fieldShown && card.reminderField !== null
                     width: body.width
                     model: card.reminderField
                 }

@@ -10,10 +10,13 @@ Item {
     property IslandSurface model: null
     readonly property var checklist: model && model.pages ? model.pages.firstOpen : null
     readonly property var rows: checklist ? checklist.rows : []
-    readonly property string note: checklist ? checklist.note : ""
     // A hotkey another program holds: told here, where the user looks first; a click leads to choosing another.
     readonly property string keysNote: checklist ? checklist.keysNote : ""
     readonly property real columnWidth: (width - 32 - 12) / 2
+    // Rows 44 high where the card has the room, lower on a short island, so that the last stays inside the card.
+    readonly property int rowCount: Math.ceil(rows.length / 2)
+    readonly property real rowHeight: rowCount === 0 ? 44
+        : Math.max(36, Math.min(44, Math.floor((height - 32 - header.height - 12 - (rowCount - 1) * 4) / rowCount)))
 
     // The permission states are read afresh each time the card comes on screen.
     onChecklistChanged: if (checklist && visible) checklist.appeared()
@@ -34,7 +37,7 @@ Item {
         Item {
             id: header
             width: parent.width
-            height: Math.max(32, noteText.visible ? noteText.implicitHeight : 0)
+            height: Math.max(32, keysText.visible ? keysText.implicitHeight : 0)
 
             Text {
                 id: title
@@ -47,16 +50,15 @@ Item {
                 color: Theme.palette.text
             }
             Text {
-                id: noteText
-                objectName: "firstOpenNote"
+                id: keysText
+                objectName: "firstOpenKeysNote"
                 anchors.left: title.right
                 anchors.leftMargin: 12
                 anchors.right: buttons.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
-                text: card.note !== "" && card.keysNote !== "" ? card.note + " " + card.keysNote
-                                                               : card.note + card.keysNote
+                text: card.keysNote
                 textFormat: Text.PlainText
                 font: Theme.font.caption
                 color: Theme.palette.warning
@@ -64,11 +66,10 @@ Item {
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
-                Accessible.role: card.keysNote !== "" ? Accessible.Button : Accessible.StaticText
+                Accessible.role: Accessible.Button
                 Accessible.name: text
-                Accessible.onPressAction: if (card.keysNote !== "") card.checklist.pickKeys()
+                Accessible.onPressAction: card.checklist.pickKeys()
                 TapHandler {
-                    enabled: card.keysNote !== ""
                     onTapped: card.checklist.pickKeys()
                 }
             }
@@ -169,7 +170,7 @@ Item {
                     readonly property bool agents: modelData.item === "agents"
                     objectName: "firstOpenRow_" + modelData.item
                     width: card.columnWidth
-                    height: 44
+                    height: card.rowHeight
                     radius: 12
                     color: modelData.on ? Theme.palette.cardStrong : Theme.palette.card
                     Accessible.role: Accessible.CheckBox

@@ -112,6 +112,32 @@ TEST_F(CalendarCardTest, theLayoutAndTheRowsFollowTheSize)
     EXPECT_EQ(card.dayNumber().toStdString(), "16");
 }
 
+// The field that adds a reminder stands under the agenda only where a row still fits above it, and takes its room
+// from the agenda's lines.
+TEST_F(CalendarCardTest, theReminderFieldTakesItsRoomFromTheAgenda)
+{
+    std::vector<CalendarEvent> seven;
+    for (int i = 0; i < 7; ++i) seven.push_back(event("e" + std::to_string(i), at(16, 10 + i), at(16, 10.5 + i)));
+    const struct {
+        double height;
+        bool withField;
+        bool fieldShown;
+        int rows;
+        const char* more;
+    } cases[] = {
+        {330, false, false, 4, "Mais 3"}, {330, true, true, 3, "Mais 4"}, {204, true, true, 1, "Mais 6"},
+        {157, true, false, 1, "Mais 6"},  {130, true, false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << (c.withField ? " with the field" : ""));
+        card.setWithField(c.withField);
+        show(seven, 400, c.height);
+        EXPECT_EQ(card.fieldShown(), c.fieldShown);
+        EXPECT_EQ(card.rows().size(), c.rows);
+        EXPECT_EQ(card.moreText().toStdString(), c.more);
+    }
+}
+
 TEST_F(CalendarCardTest, subtitlesTellTheDayTheTimeAndWhatIsSoon)
 {
     show({event("soon", at(16, 9.2), at(16, 9.5)), event("later", at(16, 10.1), at(16, 11)),
