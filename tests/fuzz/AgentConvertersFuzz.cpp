@@ -45,7 +45,8 @@ void convert(const Agent& agent, const std::vector<std::string_view>& arguments,
     // The working folder passes whole; everything else is cut to a fixed length.
     expect(converted->size() <= 2 * payload.size() + 2048, "the event grows faster than the payload");
     if (const auto json = parseJSON(payload)) {
-        expect(mode->event(arguments, compactJSON(*json)) == converted, "the same payload laid out otherwise converts otherwise");
+        expect(mode->event(arguments, compactJSON(*json)) == converted,
+               "the same payload laid out otherwise converts otherwise");
     }
 }
 

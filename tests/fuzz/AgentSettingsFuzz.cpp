@@ -57,7 +57,8 @@ void claude(const Bytes& file, std::string_view helper)
         expect(without(Settings::object(removed), {"hooks"}) == without(Settings::object(file), {"hooks"}),
                "Claude: the hooks' edit changed another member");
     }
-    const auto statusLine = edited([&] { return Settings::installStatusLine(file, Settings::statusLineCommand(helper)); });
+    const auto statusLine = edited(
+        [&] { return Settings::installStatusLine(file, Settings::statusLineCommand(helper)); });
     if (statusLine) {
         expect(Settings::statusLineState(statusLine) == Settings::StatusLineState::ours, "Claude: no status line");
         const std::string removed = Settings::uninstallStatusLine(statusLine);

@@ -42,8 +42,9 @@ void expectSound(const VdirEventStore::Read& read, const std::vector<VdirEventSt
     for (std::size_t at = 0; at < windows.size(); ++at) {
         const auto& events = read.windows[at];
         total += events.size();
-        expect(std::is_sorted(events.begin(), events.end(),
-                              [](const auto& a, const auto& b) { return a.start.secondsSince1970 < b.start.secondsSince1970; }),
+        expect(std::is_sorted(
+                   events.begin(), events.end(),
+                   [](const auto& a, const auto& b) { return a.start.secondsSince1970 < b.start.secondsSince1970; }),
                "a window's events out of order");
         for (const auto& event : events) {
             expect(event.start.secondsSince1970 < windows[at].end.secondsSince1970 &&
@@ -77,9 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove_all(root);
     fs::create_directories(root / "pessoal");
 
-    const std::vector<VdirEventStore::Window> windows = {{day(2026, 3, 1), day(2026, 4, 1)},
-                                                         {day(2026, 3, 8), day(2026, 3, 9)},
-                                                         {day(1999, 12, 31), day(2000, 1, 2)}};
+    const std::vector<VdirEventStore::Window> windows = {
+        {day(2026, 3, 1), day(2026, 4, 1)}, {day(2026, 3, 8), day(2026, 3, 9)}, {day(1999, 12, 31), day(2000, 1, 2)}};
     std::ofstream(root / "pessoal" / "evento.ics", std::ios::binary).write(text.data(), std::streamsize(size));
     const auto read = readFolder(root, windows);
     expectSound(read, windows);

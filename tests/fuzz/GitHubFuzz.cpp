@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!pullRequest) return 0;
 
     expect(pullRequest->number > 0, "a pull request without a number");
-    expect(GitHubStatus::parse(compactJSON(*json)) == pullRequest, "the same report laid out otherwise reads otherwise");
+    expect(GitHubStatus::parse(compactJSON(*json)) == pullRequest,
+           "the same report laid out otherwise reads otherwise");
     const auto badge = GitHubStatus::badge(*pullRequest);
     expect(badge.text.starts_with("PR #" + std::to_string(pullRequest->number)), "a badge of another number");
     expect(badge.tone == ActivityTone::neutral || badge.tone == ActivityTone::success ||

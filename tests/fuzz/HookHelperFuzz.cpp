@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto event = AgentHookEvent::parse(payload);
     const auto delivered = AgentHookEvent::parse(message->bytes);
-    expect(event.has_value() == delivered.has_value(), "the app reads the event only without the helper, or only with it");
+    expect(event.has_value() == delivered.has_value(),
+           "the app reads the event only without the helper, or only with it");
     if (event) {
         event->terminalAppID = place.terminal;
         event->tty = place.tty;

@@ -21,8 +21,8 @@ std::vector<std::uint8_t> archived(std::string_view text)
     if (text.size() < 0x80) {
         body.push_back(static_cast<std::uint8_t>(text.size()));
     } else {
-        body.insert(body.end(), {0x81, static_cast<std::uint8_t>(text.size() & 0xFF),
-                                 static_cast<std::uint8_t>(text.size() >> 8)});
+        body.insert(body.end(),
+                    {0x81, static_cast<std::uint8_t>(text.size() & 0xFF), static_cast<std::uint8_t>(text.size() >> 8)});
     }
     body.insert(body.end(), text.begin(), text.end());
     body.push_back(0x86);

@@ -43,8 +43,10 @@ void room(fuzz::Input& input)
         if (op % 4 == 0) {
             const std::string origin = "10.0.0." + std::to_string(choice % 5);
             const auto verdict = HandshakeRoom::arrive(open, origin);
-            const auto settled = std::count_if(open.begin(), open.end(), [](const auto& o) { return o.stage == Stage::settled; });
-            expect(verdict.admitted || settled >= long(HandshakeRoom::maxSpoken), "a newcomer refused with places left");
+            const auto settled = std::count_if(open.begin(), open.end(),
+                                               [](const auto& o) { return o.stage == Stage::settled; });
+            expect(verdict.admitted || settled >= long(HandshakeRoom::maxSpoken),
+                   "a newcomer refused with places left");
             if (!verdict.admitted) continue;
             if (verdict.closes) closeOrder(*verdict.closes);
             open.push_back({next++, origin, Stage::silent});
@@ -59,8 +61,9 @@ void room(fuzz::Input& input)
                 closeOrder(order);
                 continue;
             }
-            std::find_if(open.begin(), open.end(), [&](const auto& o) { return o.order == order; })->stage =
-                Stage::speaking;
+            std::find_if(open.begin(), open.end(), [&](const auto& o) {
+                return o.order == order;
+            })->stage = Stage::speaking;
         } else if (op % 4 == 2) {
             if (HandshakeRoom::Open* speaking = pick(choice, Stage::speaking)) speaking->stage = Stage::settled;
         } else if (!open.empty()) {
@@ -77,7 +80,8 @@ void room(fuzz::Input& input)
         expect(silent <= HandshakeRoom::maxSilent, "more silent connections than allowed");
         expect(spoken <= HandshakeRoom::maxSpoken, "more speaking and settled connections than allowed");
         for (const auto& [origin, count] : speakingOf) {
-            expect(count <= HandshakeRoom::maxSpeakingPerOrigin, "more speaking connections of one origin than allowed");
+            expect(count <= HandshakeRoom::maxSpeakingPerOrigin,
+                   "more speaking connections of one origin than allowed");
         }
     }
 }
@@ -92,8 +96,8 @@ Bytes take(fuzz::Input& input, std::size_t count)
 void protocol(fuzz::Input& input)
 {
     static const X25519PrivateKey own = X25519PrivateKey::fromRaw(Bytes(32, 7));
-    PairingProtocol::Transcript transcript{"viewer", "host", take(input, 32), own.publicKey(), take(input, 32),
-                                           take(input, 32), take(input, 32)};
+    PairingProtocol::Transcript transcript{"viewer",        "host",          take(input, 32), own.publicKey(),
+                                           take(input, 32), take(input, 32), take(input, 32)};
     try {
         const auto derived = PairingProtocol::derive(own, transcript.viewerPub, transcript);
         expect(PairingProtocol::commitment(transcript.viewerPub, transcript.viewerNonce) == transcript.commit,

@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect(!draft->hasTime || draft->due, "a time of day without a date");
     expect(ReminderQuickAdd::components(*draft, calendar).has_value() == draft->due.has_value(),
            "a due date that cannot be stored, or one made up");
-    expect(ReminderQuickAdd::preview(*draft, calendar, "pt_BR").starts_with(draft->title), "a preview of another title");
+    expect(ReminderQuickAdd::preview(*draft, calendar, "pt_BR").starts_with(draft->title),
+           "a preview of another title");
     return 0;
 }
