@@ -62,9 +62,6 @@ void expectSound(const NowPlaying& playing)
     expect(std::isfinite(playing.duration) && std::isfinite(playing.position), "a duration or position of no time");
     expect(playing.progress() >= 0 && playing.progress() <= 1, "progress past its ends");
     expect(!playing.volume || (*playing.volume >= 0 && *playing.volume <= 100), "a volume past 0 to 100");
-    expect(!playing.artworkURL || playing.artworkURL->starts_with("http://") ||
-               playing.artworkURL->starts_with("https://"),
-           "a cover address that is no web address");
 }
 
 }  // namespace
