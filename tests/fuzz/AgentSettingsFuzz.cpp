@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <initializer_list>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace skerrow;
 using skerrow::fuzz::expect;
@@ -23,10 +25,10 @@ namespace {
 /// Where the helper may live: a plain path, and one with every character a shell or a script quotes.
 constexpr std::string_view helpers[] = {"/usr/bin/brimlet-hook", "/home/ana/it's \"my\" $build\\`x`/brimlet-hook"};
 
-nlohmann::json without(std::optional<nlohmann::json> object, std::initializer_list<const char*> members)
+nlohmann::json without(std::optional<nlohmann::json> object, const std::vector<std::string>& members)
 {
     if (!object) return nlohmann::json::object();
-    for (const char* member : members) object->erase(member);
+    for (const auto& member : members) object->erase(member);
     return *object;
 }
 
@@ -43,59 +45,76 @@ std::optional<std::string> edited(Edit&& edit)
     return std::nullopt;
 }
 
-void claude(const Bytes& file, std::string_view helper)
+/// One agent's editor of a JSON settings file, for one helper.
+struct HookEditor {
+    const char* agent;
+    std::function<std::string(const Bytes&)> install;
+    std::function<std::string(const Bytes&)> uninstall;
+    std::function<bool(const Bytes&)> isInstalled;
+    std::function<bool(const Bytes&)> isUpToDate;
+    std::function<std::optional<std::string>(const Bytes&)> namedHelper;
+    /// The members of the file the edit may change.
+    std::vector<std::string> members;
+};
+
+std::vector<HookEditor> editors(std::string_view helper)
 {
-    namespace Settings = ClaudeHookSettings;
-    const std::string command = Settings::command(helper);
-    const auto installed = edited([&] { return Settings::install(file, command); });
-    if (installed) {
-        expect(Settings::isInstalled(installed) && Settings::isUpToDate(installed, command), "Claude: not installed");
-        expect(Settings::namedHelper(installed) == helper, "Claude: names another helper");
-        expect(Settings::install(installed, command) == *installed, "Claude: installing twice changes the file");
-        const std::string removed = Settings::uninstall(installed);
-        expect(!Settings::isInstalled(removed), "Claude: hooks left after uninstalling");
-        expect(without(Settings::object(removed), {"hooks"}) == without(Settings::object(file), {"hooks"}),
-               "Claude: the hooks' edit changed another member");
-    }
-    const auto statusLine = edited(
-        [&] { return Settings::installStatusLine(file, Settings::statusLineCommand(helper)); });
-    if (statusLine) {
-        expect(Settings::statusLineState(statusLine) == Settings::StatusLineState::ours, "Claude: no status line");
-        const std::string removed = Settings::uninstallStatusLine(statusLine);
-        expect(Settings::statusLineState(removed) == Settings::StatusLineState::none, "Claude: status line left");
-        expect(without(Settings::object(removed), {"statusLine"}) == without(Settings::object(file), {"statusLine"}),
-               "Claude: the status line's edit changed another member");
-    }
+    namespace Claude = ClaudeHookSettings;
+    namespace Gemini = GeminiHookSettings;
+    const std::string claude = Claude::command(helper), gemini = Gemini::command(helper), cursor(helper);
+    return {
+        {"Claude",
+         [=](const Bytes& b) { return Claude::install(b, claude); },
+         Claude::uninstall,
+         Claude::isInstalled,
+         [=](const Bytes& b) { return Claude::isUpToDate(b, claude); },
+         Claude::namedHelper,
+         {"hooks"}},
+        {"Gemini",
+         [=](const Bytes& b) { return Gemini::install(b, gemini); },
+         Gemini::uninstall,
+         Gemini::isInstalled,
+         [=](const Bytes& b) { return Gemini::isUpToDate(b, gemini); },
+         Gemini::namedHelper,
+         {"hooks"}},
+        {"Cursor",
+         [=](const Bytes& b) { return CursorHooks::install(b, cursor); },
+         CursorHooks::uninstall,
+         CursorHooks::isInstalled,
+         [=](const Bytes& b) { return CursorHooks::isUpToDate(b, cursor); },
+         CursorHooks::namedHelper,
+         {"hooks", "version"}},
+    };
 }
 
-void gemini(const Bytes& file, std::string_view helper)
+void statusLine(const Bytes& file, std::string_view helper)
 {
-    namespace Settings = GeminiHookSettings;
-    const std::string command = Settings::command(helper);
-    const auto installed = edited([&] { return Settings::install(file, command); });
+    namespace Claude = ClaudeHookSettings;
+    const auto installed = edited([&] { return Claude::installStatusLine(file, Claude::statusLineCommand(helper)); });
     if (!installed) return;
-    expect(Settings::isInstalled(installed) && Settings::isUpToDate(installed, command), "Gemini: not installed");
-    expect(Settings::namedHelper(installed) == helper, "Gemini: names another helper");
-    expect(Settings::install(installed, command) == *installed, "Gemini: installing twice changes the file");
-    const std::string removed = Settings::uninstall(installed);
-    expect(!Settings::isInstalled(removed), "Gemini: hooks left after uninstalling");
-    expect(without(ClaudeHookSettings::object(removed), {"hooks"}) ==
-               without(ClaudeHookSettings::object(file), {"hooks"}),
-           "Gemini: the edit changed another member");
+    expect(Claude::statusLineState(installed) == Claude::StatusLineState::ours, "Claude: no status line");
+    const std::string removed = Claude::uninstallStatusLine(installed);
+    expect(Claude::statusLineState(removed) == Claude::StatusLineState::none, "Claude: status line left");
+    expect(without(Claude::object(removed), {"statusLine"}) == without(Claude::object(file), {"statusLine"}),
+           "Claude: the status line's edit changed another member");
 }
 
-void cursor(const Bytes& file, std::string_view helper)
+void expectEdits(const HookEditor& editor, const Bytes& file, std::string_view helper)
 {
-    const auto installed = edited([&] { return CursorHooks::install(file, helper); });
+    const auto installed = edited([&] { return editor.install(file); });
     if (!installed) return;
-    expect(CursorHooks::isInstalled(installed) && CursorHooks::isUpToDate(installed, helper), "Cursor: not installed");
-    expect(CursorHooks::namedHelper(installed) == helper, "Cursor: names another helper");
-    expect(CursorHooks::install(installed, helper) == *installed, "Cursor: installing twice changes the file");
-    const std::string removed = CursorHooks::uninstall(installed);
-    expect(!CursorHooks::isInstalled(removed), "Cursor: hooks left after uninstalling");
-    expect(without(ClaudeHookSettings::object(removed), {"hooks", "version"}) ==
-               without(ClaudeHookSettings::object(file), {"hooks", "version"}),
-           "Cursor: the edit changed another member");
+    const auto check = [&](bool holds, const char* what) {
+        if (!holds) std::fprintf(stderr, "%s: ", editor.agent);
+        expect(holds, what);
+    };
+    check(editor.isInstalled(installed) && editor.isUpToDate(installed), "not installed");
+    check(editor.namedHelper(installed) == helper, "names another helper");
+    check(editor.install(installed) == *installed, "installing twice changes the file");
+    const std::string removed = editor.uninstall(installed);
+    check(!editor.isInstalled(removed), "still installed after uninstalling");
+    check(without(ClaudeHookSettings::object(removed), editor.members) ==
+              without(ClaudeHookSettings::object(file), editor.members),
+          "the edit changed another member");
 }
 
 void codex(std::string_view file, std::string_view helper)
@@ -138,9 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const Bytes file = std::string(fuzz::text(data, size));
     for (const auto helper : helpers) {
-        claude(file, helper);
-        gemini(file, helper);
-        cursor(file, helper);
+        for (const auto& editor : editors(helper)) expectEdits(editor, file, helper);
+        statusLine(file, helper);
         codex(*file, helper);
         copilotAndOpenCode(file, helper);
     }
