@@ -6,6 +6,8 @@
 set -euo pipefail
 harness="$1" work="$2"
 shift 2
-mkdir -p "$work/corpus" "$work/failed"
+mkdir -p "$work/corpus" "$work/failed" "$work/scratch"
+# A harness that writes files does so under TMPDIR; a run that fails leaves them here, not in /tmp.
+export TMPDIR="$work/scratch"
 exec "$harness" -max_total_time="${BRIMLET_FUZZ_SECONDS:-5}" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$work/failed/" "$work/corpus" "$@"
