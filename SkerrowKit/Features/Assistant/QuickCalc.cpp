@@ -137,7 +137,10 @@ std::optional<double> number(std::string_view run, char decimal, char group)
 
 std::optional<std::vector<Token>> tokenize(std::string_view text, const std::string& locale)
 {
-    const auto [decimal, group] = inputSeparators(locale);
+    // Named, not bound: clang 14 refuses a lambda that captures a structured binding.
+    const Separators separators = inputSeparators(locale);
+    const char decimal = separators.decimal;
+    const char group = separators.group;
     const std::u32string scalars = TextUnits::scalars(text);
     std::vector<Token> tokens;
     const auto inNumber = [&](char32_t scalar) {

@@ -57,9 +57,9 @@ protected:
     test::TempHome home;
     MemoryPreferences defaults;
     test::ManualScheduler scheduler;
-    CalendarService calendar{{.defaults = defaults, .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
+    CalendarService calendar{{.defaults = defaults, .scheduler = scheduler, .clock = [] { return Date{800000000}; }}};
     ClaudeHookService claudeHooks{UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(),
-                                  [] { return Date(800000000); }};
+                                  [] { return Date{800000000}; }};
     FakePlayers players;
     LoginItemState loginState = LoginItemState::disabled;
     int closed = 0;

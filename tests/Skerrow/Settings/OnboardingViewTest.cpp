@@ -60,7 +60,7 @@ protected:
     SettingsWindowHarness harness;
     ManualScheduler scheduler;
     CalendarService calendar{
-        {.defaults = harness.preferences(), .scheduler = scheduler, .clock = [] { return Date(800000000); }}};
+        {.defaults = harness.preferences(), .scheduler = scheduler, .clock = [] { return Date{800000000}; }}};
     NoPlayers players;
     OnboardingModel model{{
         .calendar = calendar,

@@ -77,7 +77,7 @@ TEST(DemoScene, theFiveEventsTheirLengthsDaysAndCalendars)
 
 TEST(DemoScene, threeLocalSessionsOneOfEachStateInEitherLanguage)
 {
-    const Date now(1'800'000'000);
+    const Date now{1'800'000'000};
     struct Case {
         bool english;
         std::array<std::string_view, 3> folders;
@@ -118,7 +118,7 @@ TEST(DemoScene, threeLocalSessionsOneOfEachStateInEitherLanguage)
 
 TEST(DemoScene, thePlanIsAt42PercentAndTheTrackKeepsItsTexts)
 {
-    const Date now(1'800'000'000);
+    const Date now{1'800'000'000};
     const auto plan = DemoScene::planUsage(now);
     ASSERT_EQ(plan.windows.size(), 3u);
     EXPECT_EQ(plan.windows[0], (PlanUsage::Window{"five_hour", "Sessão", 42, now + 7200}));
