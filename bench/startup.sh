@@ -29,7 +29,7 @@ exec python3 - "$runs" <<'PY'
 import datetime, os, re, shutil, statistics, subprocess, sys, time
 
 sys.path.insert(0, "bench")
-from bench_home import bench_home
+from bench_home import bench_home, first_start, peer_environment, remember_probe
 from verdict import verdict
 
 runs = int(sys.argv[1])
@@ -39,7 +39,6 @@ APP = f"{BUILD}/bin/brimlet"
 # (name, program, whether the renderer probe's answer is remembered)
 PROGRAMS = (("bare bar", f"{BUILD}/bench/brimlet-bare-bar", False), ("brimlet", APP, True),
             ("1st start", APP, False))
-PROBE_MEMORY = "cache/Brimlet/opengl-probe.json"
 LINE = re.compile(r"^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) (.*)$")
 
 
@@ -101,33 +100,10 @@ def breakdown(pid, program):
     return kinds
 
 
-def remembered_probe():
-    """What a start remembers of the renderer probe on this display, from one unmeasured start, and the
-    renderer it chose."""
-    home, env = bench_home("brimlet-bench.")
-    env.update(QT_LOGGING_RULES="com.vardel.brimlet.start.debug=true")
-    log = os.path.join(home, "log")
-    with open(log, "w") as err:
-        process = subprocess.Popen([APP], env=env, stdout=subprocess.DEVNULL, stderr=err)
-    try:
-        for _ in range(3000):
-            if os.path.exists(os.path.join(home, PROBE_MEMORY)):
-                with open(os.path.join(home, PROBE_MEMORY)) as f:
-                    return f.read(), re.search(r"\brenderer (\w+) \(", open(log).read()).group(1)
-            time.sleep(0.01)
-        sys.exit("the app remembered no renderer probe within 30 s")
-    finally:
-        process.terminate()
-        process.wait()
-        shutil.rmtree(home)
-
-
 def measure(program, probe_memory):
     home, env = bench_home("brimlet-bench.")
     if probe_memory:
-        os.makedirs(os.path.dirname(os.path.join(home, PROBE_MEMORY)))
-        with open(os.path.join(home, PROBE_MEMORY), "w") as f:
-            f.write(probe_memory)
+        remember_probe(home, probe_memory)
     if program != APP:
         env.update(PEER_ENV)
     log = os.path.join(home, "log")
@@ -159,9 +135,8 @@ def measure(program, probe_memory):
             "pss": pss / 1024, **{kind: kib / 1024 for kind, kib in kinds.items()}}
 
 
-probe_memory, chosen = remembered_probe()
-# The bare bar draws as the app chose to, unless QT_QUICK_BACKEND holds both to one renderer.
-PEER_ENV = {"QT_QUICK_BACKEND": "software"} if chosen == "software" and "QT_QUICK_BACKEND" not in os.environ else {}
+chosen, probe_memory = first_start(APP)
+PEER_ENV = peer_environment(chosen)
 results = {name: [] for name, _, _ in PROGRAMS}
 for _ in range(runs):
     for name, program, remembered in PROGRAMS:
