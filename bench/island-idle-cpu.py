@@ -75,7 +75,7 @@ def main():
     extra = [a for a in extra if a != "--"]
     states = [name for name in ANIMATED if args.states or getattr(args, name)]
     # The bare peers draw with the renderer the app chooses by itself.
-    peer = peer_environment(first_start(args.binary)[0]) if args.baseline else {}
+    peer_env = peer_environment(first_start(args.binary)[0]) if args.baseline else {}
     if states:
         for _ in range(args.rounds):
             for name in states:
@@ -83,7 +83,7 @@ def main():
                 report(ANIMATED[name][0], figures)
                 if args.baseline:
                     peer, peer_args = PEERS[name]
-                    bare = measure(args.baseline, peer_args, None, args.warmup, args.seconds, environment=peer)
+                    bare = measure(args.baseline, peer_args, None, args.warmup, args.seconds, environment=peer_env)
                     report(peer, bare)
                     ratio = share(figures) / share(bare)
                     goal = GOALS.get(name)
@@ -102,7 +102,7 @@ def main():
     if scenario == "closed and idle":
         print(f"  goal 0.000 % of a core: {verdict(round(100 * share(figures), 3) == 0, args.binary)}")
     if args.baseline:
-        report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds, environment=peer))
+        report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds, environment=peer_env))
         print(f"  load average {os.getloadavg()[0]:.1f}")
 
 
