@@ -39,9 +39,13 @@ def first_start(binary):
         process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=err)
     try:
         for _ in range(3000):
-            if os.path.exists(os.path.join(home, PROBE_MEMORY)):
+            chosen = re.search(r"\brenderer (\w+) \((QT_QUICK_BACKEND|QSG_RHI_BACKEND)?", open(log).read())
+            # Chosen by the environment: no probe, nothing remembered.
+            if chosen and chosen.group(2):
+                return chosen.group(1), None
+            if chosen and os.path.exists(os.path.join(home, PROBE_MEMORY)):
                 with open(os.path.join(home, PROBE_MEMORY)) as f:
-                    return re.search(r"\brenderer (\w+) \(", open(log).read()).group(1), f.read()
+                    return chosen.group(1), f.read()
             time.sleep(0.01)
         sys.exit("the app remembered no renderer probe within 30 s")
     finally:

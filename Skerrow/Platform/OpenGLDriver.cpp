@@ -1,12 +1,13 @@
 #include "Skerrow/Platform/OpenGLDriver.h"
 
+#include "SkerrowKit/Support/AtomicFile.h"
+
 #include <QByteArray>
 #include <QLibraryInfo>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -15,12 +16,12 @@
 namespace skerrow::OpenGLDriver {
 namespace {
 
-std::string firstLine(const std::filesystem::path& path)
+/// A sysfs attribute's value, without its newline.
+std::string attribute(const std::filesystem::path& path)
 {
-    std::ifstream file(path);
-    std::string line;
-    std::getline(file, line);
-    return line;
+    std::string value = readWholeFile(path.string()).bytes;
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+    return value;
 }
 
 /// "card0 i915 0x8086 0x46a6" for each device; the connectors (card0-HDMI-A-1) are left out.
@@ -33,7 +34,7 @@ std::string devices(const std::string& folder)
         if (!name.starts_with("card") || name.find('-') != std::string::npos) continue;
         const std::filesystem::path device = entry.path() / "device";
         const std::string driver = std::filesystem::read_symlink(device / "driver", error).filename().string();
-        lines.push_back(name + " " + driver + " " + firstLine(device / "vendor") + " " + firstLine(device / "device"));
+        lines.push_back(name + " " + driver + " " + attribute(device / "vendor") + " " + attribute(device / "device"));
     }
     std::ranges::sort(lines);
     std::string text;
