@@ -15,6 +15,7 @@ measures the app, then its peer.
 
 import argparse
 import os
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e")
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_home import bench_home, first_start, peer_environment  # noqa: E402
 from verdict import verdict  # noqa: E402
+
+# The idle bench's process times; its name has dashes, so it is run as a file rather than imported.
+HERE = os.path.dirname(os.path.abspath(__file__))
+cpu_seconds = runpy.run_path(os.path.join(HERE, "island-idle-cpu.py"))["cpu_seconds"]
 
 GOAL = 3.0
 RATE = 60
@@ -51,12 +56,6 @@ def move_for(seconds):
     with tempfile.NamedTemporaryFile("w", suffix=".xdo", delete=False) as f:
         f.write("".join(script))
     return subprocess.Popen(["xdotool", f.name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL), f.name
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 def measured(pid, seconds):
