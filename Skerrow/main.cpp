@@ -7,10 +7,12 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/GlobalPointer.h"
 #include "Skerrow/Platform/MainScheduler.h"
+#include "Skerrow/Platform/OpenGLDriver.h"
 #include "Skerrow/Platform/OpenGLProbe.h"
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/QtTranslations.h"
 #include "Skerrow/Platform/QuitSignals.h"
+#include "Skerrow/Platform/RendererCheck.h"
 #include "Skerrow/Platform/SessionBusAddress.h"
 #include "Skerrow/Platform/SessionEnvironment.h"
 #include "Skerrow/Platform/SingleInstance.h"
@@ -40,7 +42,6 @@
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -140,16 +141,14 @@ skerrow::RendererChoice::Overrides environmentOverrides()
 
 /// The renderer every window uses, set before the first one. Qt reads the environment's choice itself.
 skerrow::RendererChoice::Choice chooseRenderer(const skerrow::RendererChoice::Overrides& overrides,
-                                               std::optional<skerrow::OpenGLProbe>& probe)
+                                               std::optional<skerrow::RendererCheck>& check)
 {
     using namespace skerrow;
     QElapsedTimer waited;
     waited.start();
-    const bool asks = probe && RendererChoice::needsProbe(overrides);
-    const RendererChoice::ProbeAnswer answer = asks ? probe->answer(
-                                                          std::chrono::milliseconds(RendererChoice::probeLimitMs))
-                                                    : RendererChoice::ProbeAnswer();
-    probe.reset();
+    const bool asks = check && RendererChoice::needsProbe(overrides);
+    const RendererChoice::ProbeAnswer answer = asks ? check->answer() : RendererChoice::ProbeAnswer();
+    if (!asks) check.reset();
     const RendererChoice::Choice choice = RendererChoice::decide(overrides, answer);
     if (!choice.byEnvironment && choice.renderer == Renderer::software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
@@ -182,11 +181,15 @@ int main(int argc, char* argv[])
     // Before the first bus connection: without a session bus, every connection would otherwise autolaunch one.
     SessionBusAddress::pin();
     // A software OpenGL costs the processor every pixel of every frame, where Qt Quick's software adaptation
-    // redraws only what changed. The probe is a child forked before any thread, which loads the driver while this
-    // process builds its services and compiles the island's view; a preference that decides makes its answer moot.
+    // redraws only what changed. The probe is a child forked before any thread, which loads the driver beside this
+    // process: while it builds its services and compiles the island's view when nothing is remembered for this
+    // driver, else once the island is ready; a preference that decides makes its answer moot.
     RendererChoice::Overrides overrides = environmentOverrides();
-    std::optional<OpenGLProbe> probe;
-    if (RendererChoice::needsProbe(overrides)) probe.emplace(argc, argv);
+    std::optional<RendererCheck> rendererCheck;
+    if (RendererChoice::needsProbe(overrides))
+        rendererCheck.emplace(RendererCheck::memoryPath(UserFolders::fromEnvironment().cacheFolder()),
+                              OpenGLDriver::fingerprint(OpenGLDriver::here()),
+                              OpenGLProbe::tellingRenderer(argc, argv));
     QQuickWindow::setDefaultAlphaBuffer(true);
     // Our debug lines are for developers (QT_LOGGING_RULES turns them on); a user's terminal stays quiet.
     QLoggingCategory::setFilterRules(QStringLiteral("com.vardel.brimlet.*.debug=false"));
@@ -249,7 +252,7 @@ int main(int argc, char* argv[])
     std::optional<QQmlComponent> openIslandView;
     compileIslandView(*islandEngine, islandView, openIslandView);
     islandViewAhead.reset();
-    const RendererChoice::Choice renderer = chooseRenderer(overrides, probe);
+    const RendererChoice::Choice renderer = chooseRenderer(overrides, rendererCheck);
     AppDelegate delegate({services, preferences, folders, notifications, launchArguments, workspace, scheduler,
                           displayOptions, desktopWindows, pointer, *islandEngine, RendererChoice::describe(renderer)});
     QuitSignals quitSignals;
@@ -261,5 +264,7 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::launched, &delegate, &AppDelegate::reopen);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::quit);
     delegate.launch();
+    if (rendererCheck)
+        QObject::connect(delegate.panel(), &IslandPanel::firstFrameSwapped, &*rendererCheck, &RendererCheck::recheck);
     return QApplication::exec();
 }

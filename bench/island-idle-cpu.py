@@ -9,7 +9,8 @@ Closed and idle the goal is below 0.1 % of one core. `--activity` measures with 
 (the agents activity of "--carinha"), plus any extra app arguments given after "--". `--timer` measures a running
 ten-minute countdown in the closed island's wings, started by its link; the goal is below 1 % of one core.
 `--baseline build/bench/bench/brimlet-bare-bar` measures the bare closed bar the same way in the same run, so a
-figure reads against what a window on this display costs at all.
+figure reads against what a window on this display costs at all. The bare programs draw with the renderer the app
+chooses by itself (the software adaptation where OpenGL is a software rasterizer).
 
 The animated states, each against the bare bar in the same run, pinned to the same cores as the app:
 
@@ -23,7 +24,7 @@ the pointer resting on it (the snow falls; goal 10 %); `--permission`, `--thinki
 of them. Each state is followed by its bare peer, and `--rounds` repeats the pair: `--pulse`, the bare bar with a
 dot swelling in twelve steps a second, for the waiting request; `--spinner`, the bare bar with the spinner's twelve
 spokes turning at 12 Hz, for the thinking state; `--snow`, a bare 780 × 348 window moving 34 dots at 24 Hz, what
-the open snow costs at least. Set QT_QUICK_BACKEND for both to compare one renderer.
+the open snow costs at least; its goal is half of that. Set QT_QUICK_BACKEND for both to compare one renderer.
 
 `--devices` measures the closed island with the device feeds on and their daemons there: python3-dbusmock's power
 daemon (a battery) and Bluetooth daemon (a connected mouse with a battery) on a private system bus, a private
@@ -45,7 +46,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "support"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_home import bench_home  # noqa: E402
+from bench_home import bench_home, first_start, peer_environment  # noqa: E402
+from verdict import verdict  # noqa: E402
 
 
 def cpu_seconds(pid):
@@ -72,6 +74,8 @@ def main():
     args, extra = parser.parse_known_args()
     extra = [a for a in extra if a != "--"]
     states = [name for name in ANIMATED if args.states or getattr(args, name)]
+    # The bare peers draw with the renderer the app chooses by itself.
+    peer_env = peer_environment(first_start(args.binary)[0]) if args.baseline else {}
     if states:
         for _ in range(args.rounds):
             for name in states:
@@ -79,9 +83,12 @@ def main():
                 report(ANIMATED[name][0], figures)
                 if args.baseline:
                     peer, peer_args = PEERS[name]
-                    bare = measure(args.baseline, peer_args, None, args.warmup, args.seconds)
+                    bare = measure(args.baseline, peer_args, None, args.warmup, args.seconds, environment=peer_env)
                     report(peer, bare)
-                    print(f"  ratio {share(figures) / share(bare):.2f}, load average {os.getloadavg()[0]:.1f}")
+                    ratio = share(figures) / share(bare)
+                    goal = GOALS.get(name)
+                    print(f"  ratio {ratio:.2f}, load average {os.getloadavg()[0]:.1f}"
+                          + (f"; goal {goal}x the peer: {verdict(ratio <= goal, args.binary)}" if goal else ""))
         return
     scenario = ("activity shown" if args.activity else "timer running" if args.timer
                 else "closed and idle, device feeds on" if args.devices else "closed and idle")
@@ -90,9 +97,13 @@ def main():
     app_args = (["--carinha", "approval"] if args.activity else []) + extra
     link = "brimlet://timer/start?minutes=10" if args.timer else None
     with devices() if args.devices else contextlib.nullcontext({}) as preferences:
-        report(scenario, measure(args.binary, app_args, link, args.warmup, args.seconds, preferences))
+        figures = measure(args.binary, app_args, link, args.warmup, args.seconds, preferences)
+        report(scenario, figures)
+    if scenario == "closed and idle":
+        print(f"  goal 0.000 % of a core: {verdict(round(100 * share(figures), 3) == 0, args.binary)}")
     if args.baseline:
-        report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds))
+        report("bare bar", measure(args.baseline, [], None, args.warmup, args.seconds, environment=peer_env))
+        print(f"  load average {os.getloadavg()[0]:.1f}")
 
 
 def share(figures):
@@ -114,6 +125,8 @@ ANIMATED = {
     "christmas": ("open on Home in the christmas look, pointer resting", [], {"season.choice": "christmas"}),
 }
 PERMISSION_REQUEST = "p_ask_empty.Bash.json"
+# The states whose goal is a share of their peer's cost.
+GOALS = {"christmas": 0.5}
 # Each animated state's bare peer: the bare bar drawing the same motion.
 PEERS = {
     "permission": ("bare pulse bar", ["--pulse"]),
@@ -191,10 +204,11 @@ def devices():
         yield {"bluetoothEnabled": True}
 
 
-def measure(binary, app_args, link, warmup, seconds, preferences=None):
+def measure(binary, app_args, link, warmup, seconds, preferences=None, environment=None):
     """CPU seconds the process used over `seconds`, after `warmup` and the link, if any; and the seconds."""
     home, env = bench_home(preferences=preferences)
     env["QT_QPA_PLATFORM"] = "xcb"
+    env.update(environment or {})
     process = subprocess.Popen([binary, *app_args], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         time.sleep(warmup)

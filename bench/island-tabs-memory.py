@@ -7,7 +7,7 @@ nothing changes on it, by hand:
         --baseline build/ci/bench/brimlet-bare-bar [--seconds 10] [--rounds 2]
 
 Memory (RSS and PSS, from /proc) is read 5 s after the first frame, after each round of opening every tab by
-its link, and 5 s after the island closed again. A tab that is drawn again and again with nothing changing
+its link, and 5 s after the island closed again; after the first round each later one may keep at most 0.5 MiB. A tab that is drawn again and again with nothing changing
 is a fault; each tab's CPU reads against `--baseline`'s bare window moving 34 dots at 24 Hz, and the goal is
 at most half of it.
 """
@@ -21,10 +21,14 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 from harness import App, pointer  # noqa: E402
+from verdict import verdict  # noqa: E402
 
 # The idle bench's measuring functions; its name has dashes, so it is run as a file rather than imported.
 idle = argparse.Namespace(**runpy.run_path(os.path.join(HERE, "island-idle-cpu.py")))
 
+# What the resident memory, 5 s after each close, may grow by at each pass over the tabs after the first: flat,
+# within what the heap's own bookkeeping moves.
+FLAT = 0.5
 # Home last: the island opens on it, and only a change of tab is logged.
 TABS = ["tray", "clipboard", "sessions", "usage", "timer", "shortcuts", "home"]
 
@@ -43,6 +47,7 @@ def memory(pid):
 def show(stage, pid):
     rss, pss = memory(pid)
     print(f"{stage}: RSS {rss:.1f} MiB, PSS {pss:.1f} MiB", flush=True)
+    return rss
 
 
 def open_tab(app, tab):
@@ -77,6 +82,7 @@ def main():
     pointer(960, 100)
     # Without the date's season look: in December its snow falls over every tab, on purpose.
     with App(args.binary, preferences={"season.choice": args.season}) as app:
+        closed = []
         app.panel(timeout=90)
         pointer(960, 700)
         time.sleep(5)
@@ -93,7 +99,11 @@ def main():
             pointer(960, 700)
             app.wait_log(r"^panelOpen=0$", timeout=30, after=after)
             time.sleep(5)
-            show(f"5 s after closing, round {round + 1}", app.process.pid)
+            closed.append(show(f"5 s after closing, round {round + 1}", app.process.pid))
+    if len(closed) > 1:
+        kept = (closed[-1] - closed[0]) / (len(closed) - 1)
+        print(f"kept by each pass after the first: {kept:+.2f} MiB (goal at most {FLAT:.1f}): "
+              f"{verdict(kept <= FLAT, args.binary)}")
 
 
 if __name__ == "__main__":

@@ -5,10 +5,14 @@
 # proportional memory (smaps_rollup) after 5 s idle, with the resident memory split by kind of mapping (the
 # program's own pages, shared libraries, fonts, the main heap, anonymous mappings: the other threads' heaps, the
 # renderer's and the JavaScript engine's, and the stacks). Both log their first swap on the debug line of
-# "com.vardel.brimlet.start", which the run turns on. Run by hand, pinned as the figures are compared:
+# "com.vardel.brimlet.start", which the run turns on. The app starts as a user's start does, with the renderer
+# probe's answer that an earlier start remembered in the cache folder (one unmeasured start makes it); "first
+# start" is the same app with nothing remembered, whose start waits for the probe. Run by hand, pinned as the
+# figures are compared:
 #   taskset -c 6,7 bench/startup.sh [runs]   (default 10 runs of each)
-# BRIMLET_BENCH_BUILD names another build folder, built already (build/ci, say); QT_QUICK_BACKEND, when set,
-# holds both programs to one renderer.
+# BRIMLET_BENCH_BUILD names another build folder, built already (build/ci, say). The bare bar draws with the
+# renderer the app chose by itself (the software adaptation where OpenGL is a software rasterizer);
+# QT_QUICK_BACKEND, when set, holds both programs to one renderer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-10}
@@ -25,12 +29,16 @@ exec python3 - "$runs" <<'PY'
 import datetime, os, re, shutil, statistics, subprocess, sys, time
 
 sys.path.insert(0, "bench")
-from bench_home import bench_home
+from bench_home import bench_home, first_start, peer_environment, remember_probe
+from verdict import verdict
 
 runs = int(sys.argv[1])
 IDLE = 5.0
 BUILD = os.environ.get("BRIMLET_BENCH_BUILD", "build/bench")
-PROGRAMS = (("bare bar", f"{BUILD}/bench/brimlet-bare-bar"), ("brimlet", f"{BUILD}/bin/brimlet"))
+APP = f"{BUILD}/bin/brimlet"
+# (name, program, whether the renderer probe's answer is remembered)
+PROGRAMS = (("bare bar", f"{BUILD}/bench/brimlet-bare-bar", False), ("brimlet", APP, True),
+            ("1st start", APP, False))
 LINE = re.compile(r"^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}) (.*)$")
 
 
@@ -92,8 +100,12 @@ def breakdown(pid, program):
     return kinds
 
 
-def measure(program):
+def measure(program, probe_memory):
     home, env = bench_home("brimlet-bench.")
+    if probe_memory:
+        remember_probe(home, probe_memory)
+    if program != APP:
+        env.update(PEER_ENV)
     log = os.path.join(home, "log")
     env.update(TZ="UTC", QT_LOGGING_RULES="com.vardel.brimlet.start.debug=true",
                QT_MESSAGE_PATTERN="%{time yyyy-MM-ddTHH:mm:ss.zzz} %{message}")
@@ -123,22 +135,32 @@ def measure(program):
             "pss": pss / 1024, **{kind: kib / 1024 for kind, kib in kinds.items()}}
 
 
-results = {name: [] for name, _ in PROGRAMS}
+chosen, probe_memory = first_start(APP)
+PEER_ENV = peer_environment(chosen)
+results = {name: [] for name, _, _ in PROGRAMS}
 for _ in range(runs):
-    for name, program in PROGRAMS:
-        results[name].append(measure(program))
+    for name, program, remembered in PROGRAMS:
+        results[name].append(measure(program, probe_memory if remembered else None))
 
 columns = (("mapped", "to mapped", "ms"), ("frame", "to 1st frame", "ms"), ("ready", "to ready", "ms"),
            ("rss", f"RSS at {IDLE:.0f} s", "MiB"), ("pss", f"PSS at {IDLE:.0f} s", "MiB"))
 median = {name: {key: statistics.median(r[key] for r in rows) for key, _, _ in columns}
           for name, rows in results.items()}
-print(f"median of {runs} alternating runs each, load average {os.getloadavg()[0]:.1f} at the end")
+print(f"median of {runs} alternating runs each, the app's renderer {chosen}, load average "
+      f"{os.getloadavg()[0]:.1f} at the end")
 print(f"{'':10}" + "".join(f"{title:>16}" for _, title, _ in columns))
 for name in results:
     print(f"{name:10}" + "".join(f"{median[name][key]:>12.0f} {unit:<3}" if unit == "ms"
                                  else f"{median[name][key]:>12.1f} {unit:<3}" for key, _, unit in columns))
-bare, app = median["bare bar"], median["brimlet"]
-print(f"{'ratio':10}" + "".join(f"{app[key] / bare[key]:>12.2f} x  " for key, _, _ in columns))
+bare = median["bare bar"]
+for name in ("brimlet", "1st start"):
+    print(f"{'ratio':10}" + "".join(f"{median[name][key] / bare[key]:>12.2f} x  " for key, _, _ in columns) + name)
+# The goals read against the bare bar's first frame: the app's own first frame and its island ready.
+app = median["brimlet"]
+print(f"goal: first frame {app['frame'] / bare['frame']:.2f}x the bare bar's (1.5x), "
+      f"{verdict(app['frame'] <= 1.5 * bare['frame'], APP)}; island ready {app['ready'] / bare['frame']:.2f}x (2x), "
+      f"{verdict(app['ready'] <= 2 * bare['frame'], APP)}; RSS {app['rss'] / bare['rss']:.2f}x (2x), "
+      f"{verdict(app['rss'] <= 2 * bare['rss'], APP)}")
 print(f"resident at {IDLE:.0f} s by kind of mapping (median MiB)")
 for kind in KINDS:
     b, a = statistics.median(r[kind] for r in results["bare bar"]), statistics.median(r[kind] for r in results["brimlet"])

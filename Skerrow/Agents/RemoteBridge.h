@@ -35,6 +35,7 @@ public:
     HookServer* server() const { return m_server.get(); }
     /// The forwarded sessions by attention, each published with the remote host.
     std::vector<AgentSession> sessions() const;
+    bool hasSessions() const { return !m_board.sessions().empty(); }
 
     /// Opens the socket when the switch is on; does nothing when already started.
     void start();

@@ -100,7 +100,7 @@ void SessionsService::start()
     };
     m_paired.start();
     m_feeds.discovery.start();
-    if (!m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) schedulePrune();
+    followPrune();
 }
 
 void SessionsService::onMessage(const QPointer<SessionsService>& service, const std::shared_ptr<HookInbox>& inbox,
@@ -168,6 +168,7 @@ void SessionsService::takeTurn()
     publishSessions(changes);
     publishFlags();
     m_desk.announce();
+    followPrune();
     if (!changes.empty()) scheduleCompactionEnd();
     // The next turn comes after whatever else waits on this thread.
     if (inbox->turnEnds()) wake(this, inbox);
@@ -206,13 +207,16 @@ void SessionsService::resume(const std::string& sessionID)
     publishFlags();
 }
 
-void SessionsService::schedulePrune()
+void SessionsService::followPrune()
 {
-    cancel(m_pruneTimer);
+    const bool due = m_started && !m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped() &&
+                     (!m_board.sessions().empty() || m_feeds.bridge.hasSessions());
+    if (!due) return cancel(m_pruneTimer);
+    if (m_pruneTimer) return;
     m_pruneTimer = m_scheduler.schedule(pruneInterval, m_alive.guard([this] {
         m_pruneTimer = {};
-        schedulePrune();
         pruneBoards();
+        // Publishing arms the next prune while a session is left.
         publish();
     }));
 }
@@ -254,7 +258,6 @@ void SessionsService::setPolicy(const PollingPolicy& policy)
     if (m_policy.interval(PollingPolicy::Reading::sessionsPrune).isStopped()) {
         cancel(m_pruneTimer);
     } else if (!m_pruneTimer && m_started) {
-        schedulePrune();
         pruneBoards();
         publish();
     }

@@ -176,7 +176,9 @@ private:
     /// Runs on a worker thread.
     static bool focusTerminal(const TerminalJump::Target& target);
 
-    void schedulePrune();
+    /// The prune runs every `pruneInterval` while a board holds a session and the policy allows: with none, a
+    /// closed island has nothing to wake the program for.
+    void followPrune();
     void pruneBoards();
     /// Plans the end of the earliest compaction still showing, if any.
     void scheduleCompactionEnd();

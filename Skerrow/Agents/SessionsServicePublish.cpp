@@ -36,6 +36,7 @@ void SessionsService::publish()
     for (const auto& session : m_sessions) ids.insert(session.id);
     m_alerts.prune(ids);
     publishFlags();
+    followPrune();
 }
 
 std::vector<AgentSession> SessionsService::localSessions()

@@ -365,9 +365,10 @@ void SymbolIcon::paint(QPainter* painter)
     const qreal side = std::min(box.width(), box.height());
     const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
 
-    std::optional<QSvgRenderer> renderer;
-    if (!m_file.isEmpty()) renderer.emplace(m_file);
-    if (!renderer || !renderer->isValid()) {
+    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize pixels = (square.size() * scale).toSize();
+    if (m_drawnFile != m_file || m_drawnPixels != pixels) drawSymbol(pixels, scale, square.size());
+    if (m_drawing.isNull()) {
         // A dotted ring in the symbol's colour holds the place of a drawing we do not have.
         QPen pen(m_color, std::max(1.0, side / 12));
         pen.setStyle(Qt::DotLine);
@@ -376,19 +377,29 @@ void SymbolIcon::paint(QPainter* painter)
         painter->drawEllipse(square.adjusted(side / 6, side / 6, -side / 6, -side / 6));
         return;
     }
-
-    const qreal scale = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage tinted((square.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    tinted.setDevicePixelRatio(scale);
-    tinted.fill(Qt::transparent);
+    QImage tinted = m_drawing;
     {
         QPainter drawing(&tinted);
-        renderer->setAspectRatioMode(Qt::KeepAspectRatio);
-        renderer->render(&drawing, QRectF(QPointF(), square.size()));
         drawing.setCompositionMode(QPainter::CompositionMode_SourceIn);
         drawing.fillRect(QRectF(QPointF(), square.size()), m_color);
     }
     painter->drawImage(square.topLeft(), tinted);
+}
+
+void SymbolIcon::drawSymbol(QSize pixels, qreal scale, QSizeF size)
+{
+    m_drawnFile = m_file;
+    m_drawnPixels = pixels;
+    m_drawing = QImage();
+    if (m_file.isEmpty()) return;
+    QSvgRenderer renderer(m_file);
+    if (!renderer.isValid()) return;
+    m_drawing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_drawing.setDevicePixelRatio(scale);
+    m_drawing.fill(Qt::transparent);
+    QPainter drawing(&m_drawing);
+    renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+    renderer.render(&drawing, QRectF(QPointF(), size));
 }
 
 }  // namespace skerrow

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -56,8 +57,15 @@ signals:
     void pointSizeChanged();
 
 private:
+    /// The drawing of `m_file` at `pixels`, read and drawn once for every repaint of the same file and size (a
+    /// change of colour only tints it again); none when the file has no drawing.
+    void drawSymbol(QSize pixels, qreal scale, QSizeF size);
+
     QString m_name;
     QString m_file;
+    QString m_drawnFile;
+    QSize m_drawnPixels;
+    QImage m_drawing;
     QColor m_color = Qt::white;
     qreal m_pointSize = 13;
 };

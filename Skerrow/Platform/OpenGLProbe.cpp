@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,36 +42,75 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline)
     return int(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
-}  // namespace
-
-OpenGLProbe::OpenGLProbe(int argc, char* argv[]) : OpenGLProbe([argc, argv](int fd) { tellRenderer(fd, argc, argv); })
+/// In a held child: waits for the parent's go, then yields the processor to anything else that runs.
+void awaitGo(int go)
 {
+    char byte = 0;
+    ssize_t got = 0;
+    do got = ::read(go, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got != 1) ::_exit(0);
+    ::close(go);
+    const sched_param idle{};
+    ::sched_setscheduler(0, SCHED_IDLE, &idle);
 }
 
-OpenGLProbe::OpenGLProbe(const std::function<void(int fd)>& child)
+}  // namespace
+
+std::function<void(int fd)> OpenGLProbe::tellingRenderer(int argc, char* argv[])
+{
+    return [argc, argv](int fd) { tellRenderer(fd, argc, argv); };
+}
+
+OpenGLProbe::OpenGLProbe(const std::function<void(int fd)>& child, Start start)
 {
     int pipe[2];
+    int go[2] = {-1, -1};
     if (::pipe2(pipe, O_CLOEXEC) != 0) return;
+    if (start == Start::held && ::pipe2(go, O_CLOEXEC) != 0) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        return;
+    }
     m_forked = std::chrono::steady_clock::now();
     m_child = ::fork();
     if (m_child == 0) {
         ::close(pipe[0]);
+        if (start == Start::held) {
+            ::close(go[1]);
+            awaitGo(go[0]);
+        }
         child(pipe[1]);
         // Nothing of the parent's is torn down here.
         ::_exit(0);
     }
     ::close(pipe[1]);
+    if (go[0] >= 0) ::close(go[0]);
     if (m_child < 0) {
         ::close(pipe[0]);
+        if (go[1] >= 0) ::close(go[1]);
         return;
     }
     m_answer = pipe[0];
+    m_go = go[1];
 }
 
 OpenGLProbe::~OpenGLProbe() { endChild(false); }
 
+void OpenGLProbe::release()
+{
+    if (m_go < 0) return;
+    m_forked = std::chrono::steady_clock::now();
+    constexpr char go = 1;
+    [[maybe_unused]] const auto written = ::write(m_go, &go, 1);
+    ::close(m_go);
+    m_go = -1;
+}
+
 void OpenGLProbe::endChild(bool answered)
 {
+    if (m_go >= 0) ::close(m_go);
+    m_go = -1;
     if (m_answer >= 0) ::close(m_answer);
     m_answer = -1;
     if (m_child <= 0) return;

@@ -300,10 +300,7 @@ void ServiceGraph::routePreferences()
     m_preferenceRoute.on({std::string(PhotoCountdown::secondsKey), std::string(MirrorPhoto::mirroredKey)},
                          [this] { m_camera->preferencesChanged(); });
     // Switched on, the plan usage is asked at once; switched off, what was read is forgotten.
-    m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] {
-        if (m_preferences.boolean(PlanUsageSettings::enabledKey).value_or(false)) m_plan->fetch();
-        else if (m_plan->status().kind != PlanUsageService::Status::Kind::off) m_plan->disable();
-    });
+    m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey)}, [this] { m_plan->enabledChanged(); });
     // The Usage tab words the plan's interval and draws the stars of the season looks.
     m_preferenceRoute.on({std::string(PlanUsageSettings::enabledKey), std::string(UsageRefreshIntervals::storageKey),
                           std::string(ViceLook::starsKey), std::string(SeasonLooks::choiceKey)},

@@ -1,5 +1,9 @@
 #include "SkerrowKit/Config/RendererChoice.h"
 
+#include "SkerrowKit/Support/Json.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -54,6 +58,29 @@ Choice decide(const Overrides& overrides, const ProbeAnswer& probe)
     if (!glRenderer) return {Renderer::software, "no OpenGL context"};
     if (isSoftwareOpenGL(*glRenderer)) return {Renderer::software, *glRenderer + " is a software OpenGL"};
     return {Renderer::hardware, *glRenderer};
+}
+
+std::string rememberedText(const RememberedProbe& remembered)
+{
+    const ProbeAnswer& answer = remembered.answer;
+    return compactJSON({{"driver", remembered.driver},
+                        {"glRenderer", answer.glRenderer ? nlohmann::json(*answer.glRenderer) : nlohmann::json()},
+                        {"timedOut", answer.timedOut}});
+}
+
+std::optional<ProbeAnswer> rememberedFor(std::string_view text, std::string_view driver)
+{
+    const auto object = parseJSONObject(text);
+    if (!object) return std::nullopt;
+    const auto stored = object->find("driver");
+    if (stored == object->end() || !stored->is_string() || stored->get_ref<const std::string&>() != driver)
+        return std::nullopt;
+    ProbeAnswer answer;
+    if (const auto name = object->find("glRenderer"); name != object->end() && name->is_string())
+        answer.glRenderer = name->get<std::string>();
+    if (const auto timedOut = object->find("timedOut"); timedOut != object->end() && timedOut->is_boolean())
+        answer.timedOut = timedOut->get<bool>();
+    return answer;
 }
 
 std::string describe(const Choice& choice)

@@ -49,6 +49,21 @@ struct ProbeAnswer {
 /// How long after its start the probe is waited for, at most.
 inline constexpr int probeLimitMs = 3000;
 
+/// The probe's answer for one OpenGL driver (what `driver` names it by: the devices, the driver's files, the
+/// display), kept between starts: a start with the same driver chooses from it and probes only afterwards.
+struct RememberedProbe {
+    std::string driver;
+    ProbeAnswer answer;
+
+    bool operator==(const RememberedProbe&) const = default;
+};
+
+/// The remembered answer as its file holds it.
+std::string rememberedText(const RememberedProbe& remembered);
+
+/// The answer a file remembers for `driver`; nothing for another driver or a file that is not one of ours.
+std::optional<ProbeAnswer> rememberedFor(std::string_view text, std::string_view driver);
+
 /// Whether the choice needs the OpenGL probe at all: not when the environment or the preference decide.
 bool needsProbe(const Overrides& overrides);
 

@@ -33,6 +33,7 @@ UserFolders UserFolders::fromEnvironment()
     folders.home = withoutTrailingSlash(folders.home);
     folders.xdgDataHome = environment("XDG_DATA_HOME");
     folders.xdgConfigHome = environment("XDG_CONFIG_HOME");
+    folders.xdgCacheHome = environment("XDG_CACHE_HOME");
     return folders;
 }
 
@@ -48,5 +49,10 @@ std::string UserFolders::configHome() const
 }
 
 std::string UserFolders::configFolder() const { return configHome() + "/Brimlet"; }
+
+std::string UserFolders::cacheFolder() const
+{
+    return (isAbsolute(xdgCacheHome) ? withoutTrailingSlash(xdgCacheHome) : home + "/.cache") + "/Brimlet";
+}
 
 }  // namespace skerrow

@@ -9,6 +9,7 @@ struct UserFolders {
     std::string home;
     std::string xdgDataHome;  ///< empty or relative: not set
     std::string xdgConfigHome;  ///< empty or relative: not set
+    std::string xdgCacheHome;  ///< empty or relative: not set
 
     /// HOME (or the password database when it is unset) and the XDG variables of this process.
     static UserFolders fromEnvironment();
@@ -20,6 +21,8 @@ struct UserFolders {
     std::string configHome() const;
     /// "<configHome>/Brimlet": the preferences file lives here.
     std::string configFolder() const;
+    /// "$XDG_CACHE_HOME/Brimlet" when absolute, else "<home>/.cache/Brimlet": what can be found again if lost.
+    std::string cacheFolder() const;
 };
 
 }  // namespace skerrow

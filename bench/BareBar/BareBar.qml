@@ -3,7 +3,9 @@ import QtQuick
 Item {
     id: root
 
-    // A bare 780 × 348 window whose 34 dots move at 24 Hz, what a snowfall costs at least.
+    // The open island's 780 × 348 window, square cornered.
+    property bool open: false
+    // Its 34 dots move at 24 Hz, what a snowfall costs at least.
     property bool snow: false
     // The bar with a spinner of twelve spokes turning a spoke every twelfth of a second, what the closed island's
     // spinner costs at least.
@@ -17,7 +19,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "black"
-        radius: root.snow ? 0 : 10
+        radius: root.open ? 0 : 10
     }
     Rectangle {
         anchors { left: parent.left; right: parent.right; top: parent.top }

@@ -125,6 +125,7 @@ void PlanUsageService::start()
 void PlanUsageService::schedule()
 {
     dropTimer();
+    if (!enabled()) return;
     m_timer = m_context.scheduler.schedule(tick, m_liveness.guard([this] {
         m_timer.reset();
         schedule();
@@ -247,8 +248,21 @@ void PlanUsageService::finish(const Result& result)
     }
 }
 
+void PlanUsageService::enabledChanged()
+{
+    if (!enabled()) {
+        dropTimer();
+        if (m_status.kind != Kind::off) disable();
+        return;
+    }
+    if (!m_timer && m_started && !m_suspended && !m_policy.interval(PollingPolicy::Reading::planUsage).isStopped())
+        schedule();
+    fetch();
+}
+
 void PlanUsageService::disable()
 {
+    dropTimer();
     m_context.defaults.set(PlanUsageSettings::enabledKey, false);
     m_token.reset();
     setUsage(std::nullopt);

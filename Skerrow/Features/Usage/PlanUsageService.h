@@ -64,7 +64,8 @@ public:
     bool isFetching() const { return m_inFlight; }
     bool isSuspended() const { return m_suspended; }
     const PollingPolicy& policy() const { return m_policy; }
-    /// Stops the tick while the island is concealed and idle; a policy that runs again ticks at once.
+    /// Stops the tick while the island is concealed and idle; a policy that runs again ticks at once. Switched off,
+    /// plan usage has no tick at all.
     void setPolicy(const PollingPolicy& policy);
     void setSuspended(bool suspended);
 
@@ -75,6 +76,8 @@ public:
 
     /// One request now, unless switched off, one is under way or a rate limit still blocks.
     void fetch();
+    /// The switch changed: on, the tick begins and the usage is asked at once; off, what was read is forgotten.
+    void enabledChanged();
     /// Switches plan usage off and forgets what was read.
     void disable();
     void photoFixture(const std::optional<PlanUsage>& usage, const Status& status);

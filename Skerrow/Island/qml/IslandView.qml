@@ -129,9 +129,29 @@ Item {
     // Once the open island has settled under the snow (its frame at the open size and its content in, well within
     // a second), it is drawn as one picture. Not during the open itself: each of its frames would then draw the
     // island twice, and the open's frames are the ones its schedule waits on.
+    // Not while the pointer moves over it either: each button it passes shows its hover, and each such change
+    // would draw the whole picture again. The island is drawn as it is then, and pictured once the pointer rests.
+    // Qt Quick sends the hover again after frames, at the same place: only a new place is a move.
+    HoverHandler {
+        property point at
+        enabled: drawnSource.sourceItem !== null
+        onPointChanged: {
+            if (point.scenePosition === at) return
+            at = point.scenePosition
+            pointerRest.pointerMoves = true
+            pointerRest.restart()
+        }
+    }
+    Timer {
+        id: pointerRest
+        property bool pointerMoves: false
+        interval: 1000
+        onTriggered: pointerMoves = false
+    }
     Timer {
         id: snowSettled
         readonly property bool snowing: openSnow.visible && !Theme.reduceMotion && openIsland.expanded
+                                        && !pointerRest.pointerMoves
         property bool settled: false
         interval: 1000
         onSnowingChanged: {

@@ -37,9 +37,11 @@ Item {
     // When the rehearsal began, by the wall clock: a test's held animation clock must not hold it too.
     property real rehearsalStart: 0
 
-    // Each look stays for eight swapped frames, so its animations have drawn their first steps, faded and grown;
-    // the rehearsal's first look stays until the entrance has ended too.
-    readonly property int framesPerLook: 8
+    // Each look stays for two swapped frames: the first draws it as it begins, the second its animations' first
+    // step, faded and grown, which is the form a material is prepared in. A frame more would prepare nothing new,
+    // and would only make the warm-up last longer the slower the card draws. The rehearsal's first look stays
+    // until the entrance has ended too.
+    readonly property int framesPerLook: 2
     property int frames: 0
     readonly property int look: Math.floor(frames / framesPerLook)
 

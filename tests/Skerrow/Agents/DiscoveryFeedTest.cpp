@@ -73,11 +73,11 @@ TEST_F(DiscoveryFeedTest, discoveryStopsWithTheIslandAndALateResultChangesNothin
     const fs::path work = home.path() / "closed";
     auto agent = agentProcess(work);
     service.start();
-    ASSERT_EQ(scheduler.pending(), 1u) << "only the prune timer while the island is closed";
+    ASSERT_EQ(scheduler.pending(), 0u) << "no timer while the island is closed";
     service.setPolicy(open());
     // Closed right away: the run under way finishes, but its result is dropped.
     service.setPolicy(PollingPolicy{});
-    ASSERT_EQ(scheduler.pending(), 1u);
+    ASSERT_EQ(scheduler.pending(), 0u);
     discovery(0);
     EXPECT_TRUE(service.sessions().empty());
     scheduler.advance(60);

@@ -361,6 +361,22 @@ TEST_F(SessionsServiceTest, pruningFollowsThePollingPolicy)
     service.setPolicy(PollingPolicy{});
     EXPECT_FALSE(session("s1")) << "pruned at once when pruning is allowed again";
     EXPECT_EQ(sessionsSignals, before + 1);
+    EXPECT_EQ(scheduler.pending(), 0u) << "nothing left to prune";
+}
+
+TEST_F(SessionsServiceTest, thePruneRunsOnlyWhileASessionIsThere)
+{
+    service.start();
+    EXPECT_EQ(scheduler.pending(), 0u) << "an idle program is woken by nothing";
+    EXPECT_EQ(exchange(event("SessionStart", "s1")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("s1"); }));
+    EXPECT_EQ(scheduler.pending(), 1u);
+    // Every prune finds the session still there until it has been silent too long; the last one arms none.
+    scheduler.advance(SessionBoard::staleAfter + SessionsService::pruneInterval);
+    EXPECT_FALSE(session("s1"));
+    EXPECT_EQ(scheduler.pending(), 0u);
+    EXPECT_EQ(exchange(event("SessionStart", "s2")), "");
+    ASSERT_TRUE(test::waitUntil([&] { return session("s2"); }));
     EXPECT_EQ(scheduler.pending(), 1u);
 }
 
@@ -598,7 +614,7 @@ TEST_F(SessionsServiceTest, aRunNobodyAnswersInTheTerminalWaitsWhileTheIslandSho
     finish(unshown);
     EXPECT_EQ(unshown.output(), "");
     EXPECT_TRUE(desk.pendingPermissions().empty());
-    EXPECT_EQ(scheduler.pending(), 1u) << "no expiry timer, only the prune timer";
+    EXPECT_EQ(scheduler.pending(), 0u) << "no expiry timer, and no session to prune";
 
     desk.setRequestsShown(true);
     auto shown = std::make_unique<ChildProcess>(std::vector<std::string>{helper}, printMode, startedAs("sdk-cli"));

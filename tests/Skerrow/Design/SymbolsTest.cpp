@@ -55,6 +55,47 @@ Item {
     EXPECT_GT(green, 30);
 }
 
+TEST(Symbols, aSymbolDrawnAgainShowsItsNewColourNameAndSize)
+{
+    DesignHarness harness;
+    auto* root = harness.show(R"(
+import QtQuick
+import Skerrow.Design
+SymbolIcon { objectName: "icon"; width: 40; height: 40; name: "star.fill"; color: "#ff0000" }
+)",
+                              80, 80);
+    ASSERT_TRUE(root);
+    // Pixels of the icon in its colour, and whether any lies beyond the first 40 points.
+    const auto count = [&](auto inColour) {
+        const QImage image = harness.grab();
+        int inside = 0, beyond = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 80; ++x) {
+                if (!inColour(image.pixelColor(x, y))) continue;
+                (x < 40 && y < 40 ? inside : beyond) += 1;
+            }
+        }
+        return std::pair(inside, beyond);
+    };
+    const auto red = [](QColor c) { return c.red() > 128 && c.green() < 64 && c.blue() < 64; };
+    const auto blue = [](QColor c) { return c.blue() > 128 && c.red() < 64 && c.green() < 64; };
+    const auto [starred, _] = count(red);
+    EXPECT_GT(starred, 200);
+
+    root->setProperty("color", QColor("#0000ff"));
+    EXPECT_EQ(count(red).first, 0);
+    EXPECT_EQ(count(blue).first, starred) << "the same drawing in the new colour";
+
+    root->setProperty("width", 80);
+    root->setProperty("height", 80);
+    const auto [within, grown] = count(blue);
+    EXPECT_GT(grown, starred) << "drawn again at the new size";
+
+    root->setProperty("name", "no.such.symbol");
+    const auto [ringWithin, ringBeyond] = count(blue);
+    EXPECT_LT(ringWithin + ringBeyond, (within + grown) / 2) << "the placeholder's ring, not the star";
+}
+
 TEST(Symbols, theThemesDrawingsAreFoundByNameTheFirstThemeAndFolderFirst)
 {
     QTemporaryDir root;

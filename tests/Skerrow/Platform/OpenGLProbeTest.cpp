@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 
+#include <poll.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,4 +55,28 @@ TEST(OpenGLProbe, aChildThatHangsIsGivenUpAndEnded)
         ::usleep(10'000);
     }
     EXPECT_NE(::kill(child, 0), 0);
+}
+
+TEST(OpenGLProbe, aHeldChildProbesOnlyOnceReleasedAndAtTheIdlePriority)
+{
+    OpenGLProbe held([](int fd) { tell(fd, ::sched_getscheduler(0) == SCHED_IDLE ? "idle" : "busy"); },
+                     OpenGLProbe::Start::held);
+    pollfd answered{.fd = held.answerDescriptor(), .events = POLLIN, .revents = 0};
+    EXPECT_EQ(::poll(&answered, 1, 0), 0);
+    held.release();
+    EXPECT_EQ(held.answer(plenty), ProbeAnswer{.glRenderer = "idle"});
+}
+
+TEST(OpenGLProbe, aHeldChildNeverReleasedEndsWithItsProbe)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    {
+        OpenGLProbe held([&fds](int) { tell(fds[1], "ran"); }, OpenGLProbe::Start::held);
+    }
+    ::close(fds[1]);
+    char byte = 0;
+    // Every copy of the write end is closed once the child is gone, and it never ran its probe.
+    EXPECT_EQ(::read(fds[0], &byte, 1), 0);
+    ::close(fds[0]);
 }

@@ -148,6 +148,13 @@ TEST_F(IslandChromeOnScreenTest, theOpenIslandsSnowFallsOverItsPagesWhichSettleI
     EXPECT_TRUE(test::waitUntil(layered)) << "the settled island under the snow is one picture";
     EXPECT_LT(order.indexOf(picture), order.indexOf(snow)) << "the snow over the picture";
     EXPECT_EQ(picture->size(), drawn->size());
+    if (picture->isVisible()) {
+        // The pointer moving over the cards shows hovers that would each draw the whole picture again: the island
+        // is drawn as it is while it moves, and pictured again once it rests.
+        for (int step = 0; step < 4; ++step) move(island(-200 + 40 * step, 120 + step));
+        EXPECT_TRUE(test::waitUntil([&] { return !picture->isVisible(); }));
+        EXPECT_TRUE(test::waitUntil(layered)) << "pictured again once the pointer rests";
+    }
     model().intent().close();
     ASSERT_TRUE(test::waitUntil([&] { return !model().expanded(); }));
     EXPECT_FALSE(layered()) << "a closing island is drawn as it moves";

@@ -89,3 +89,20 @@ TEST(RendererChoice, theReportSaysWhichAndWhy)
     EXPECT_EQ(RendererChoice::describe({Renderer::hardware, "QT_QUICK_BACKEND=rhi", true}),
               "hardware (QT_QUICK_BACKEND=rhi)");
 }
+
+TEST(RendererChoice, anAnswerIsRememberedOnlyForItsOwnDriver)
+{
+    const std::string driver = "card i915 0x8086 0x46a6\nfile /usr/lib/libGLX_mesa.so.0 37240 1690000000\n";
+    for (const ProbeAnswer& answer : {ProbeAnswer{.glRenderer = "Mesa Intel(R) Graphics (ADL GT2)"}, ProbeAnswer{},
+                                      ProbeAnswer{.glRenderer = std::nullopt, .timedOut = true}}) {
+        const std::string text = RendererChoice::rememberedText({driver, answer});
+        SCOPED_TRACE(text);
+        EXPECT_EQ(RendererChoice::rememberedFor(text, driver), answer);
+        // A new card, driver or display is probed again before the choice.
+        EXPECT_EQ(RendererChoice::rememberedFor(text, driver + "display :1\n"), std::nullopt);
+    }
+    for (const char* damaged : {"", "{", "[]", R"({"glRenderer": "llvmpipe"})", R"({"driver": 3})"}) {
+        SCOPED_TRACE(damaged);
+        EXPECT_EQ(RendererChoice::rememberedFor(damaged, driver), std::nullopt);
+    }
+}

@@ -10,17 +10,25 @@ TEST(UserFolders, xdgFoldersCountOnlyWhenAbsolute)
         UserFolders folders;
         const char* data;
         const char* config;
+        const char* cache;
     };
     const Case cases[] = {
-        {{"/home/u", "", ""}, "/home/u/.local/share/Brimlet", "/home/u/.config/Brimlet"},
-        {{"/home/u", "/x/data/", "/x/conf"}, "/x/data/Brimlet", "/x/conf/Brimlet"},
-        {{"/home/u", "rel/data", "rel"}, "/home/u/.local/share/Brimlet", "/home/u/.config/Brimlet"},
-        {{"/Users/a b", "", ""}, "/Users/a b/.local/share/Brimlet", "/Users/a b/.config/Brimlet"},
+        {{"/home/u", "", "", ""}, "/home/u/.local/share/Brimlet", "/home/u/.config/Brimlet", "/home/u/.cache/Brimlet"},
+        {{"/home/u", "/x/data/", "/x/conf", "/x/c/"}, "/x/data/Brimlet", "/x/conf/Brimlet", "/x/c/Brimlet"},
+        {{"/home/u", "rel/data", "rel", "rel"},
+         "/home/u/.local/share/Brimlet",
+         "/home/u/.config/Brimlet",
+         "/home/u/.cache/Brimlet"},
+        {{"/Users/a b", "", "", ""},
+         "/Users/a b/.local/share/Brimlet",
+         "/Users/a b/.config/Brimlet",
+         "/Users/a b/.cache/Brimlet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         EXPECT_EQ(c.folders.dataFolder(), c.data);
         EXPECT_EQ(c.folders.configFolder(), c.config);
+        EXPECT_EQ(c.folders.cacheFolder(), c.cache);
     }
 }
 

@@ -307,6 +307,28 @@ TEST_F(PlanUsageServiceTest, theTickRunsOnlyWhileThePolicyAndTheModuleAllow)
     EXPECT_EQ(sent(), 3u);
 }
 
+TEST_F(PlanUsageServiceTest, switchedOffItHasNoTickAndSwitchedOnItAsksAtOnce)
+{
+    writeLogin(login("tok"));
+    preferences.set(PlanUsageSettings::enabledKey, false);
+    service->start();
+    EXPECT_EQ(scheduler.pending(), 0u) << "nothing wakes the program for a reading that is off";
+    run(900);
+    EXPECT_EQ(sent(), 0u);
+
+    preferences.set(PlanUsageSettings::enabledKey, true);
+    service->enabledChanged();
+    settle();
+    EXPECT_EQ(sent(), 1u);
+    EXPECT_EQ(scheduler.pending(), 1u);
+
+    preferences.set(PlanUsageSettings::enabledKey, false);
+    service->enabledChanged();
+    EXPECT_EQ(service->status().kind, Kind::off);
+    EXPECT_EQ(service->usage(), std::nullopt);
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
 TEST_F(PlanUsageServiceTest, manualFetchesOnlyAtStartAndWhenAsked)
 {
     preferences.set(UsageRefreshIntervals::storageKey, 0);
