@@ -186,6 +186,8 @@ bool IslandGestures::eventFilter(QObject* watched, QEvent* event)
     if (watched != &m_panel) return false;
     switch (event->type()) {
     case QEvent::Wheel: return wheel(static_cast<const QWheelEvent&>(*event));
+    case QEvent::Enter: m_model.windowPointerChanged(true); return false;
+    case QEvent::Leave: m_model.windowPointerChanged(false); return false;
     case QEvent::MouseButtonPress:
         if (static_cast<const QMouseEvent&>(*event).button() == Qt::LeftButton) {
             m_model.pressBegan([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); });

@@ -236,6 +236,10 @@ public:
     /// goes (the card of a request just answered, replaced by the next one): an exit that the pointer, still over
     /// the island, did not make is heard only once it leaves, as `viewLostPointerChanged` asks the pointer watch.
     Q_INVOKABLE void viewHoverChanged(bool inside);
+    /// The panel window's own word on the pointer, from its enter and leave events. A window the pointer left has
+    /// lost it whatever its last known position says: under Xwayland that position stays where it was when the
+    /// pointer goes on to a Wayland window.
+    void windowPointerChanged(bool inside);
     /// Whether the panel window is drawn at its open size; an open waits for it before the shell opens.
     void setPanelReady(std::function<bool()> ready);
     /// The panel window has been drawn at its open size.
@@ -437,6 +441,7 @@ private:
     bool m_awaitingPermission = false;
     /// The view lost the pointer while it is over the island, and nothing has heard of it since.
     bool m_viewLostPointer = false;
+    bool m_windowHasPointer = true;
     /// System permission prompts still running; the island's other holds (pop-ups, the teleprompter) do not count.
     int m_permissionPrompts = 0;
     QTimer* m_dayTimer = nullptr;

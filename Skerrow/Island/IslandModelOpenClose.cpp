@@ -51,13 +51,20 @@ void IslandModel::hoverChanged(bool inside)
 
 void IslandModel::viewHoverChanged(bool inside)
 {
+    if (inside) m_windowHasPointer = true;
     // Only the open island's items come and go under a resting pointer; closing, the island leaves it itself.
-    const bool lost = !inside && m_intent->expanded() && pointerOnIsland();
+    const bool lost = !inside && m_intent->expanded() && m_windowHasPointer && pointerOnIsland();
     if (lost != m_viewLostPointer) {
         qCDebug(islandLog, "pointer %s", lost ? "lost by the view over the island" : "found");
         emit viewLostPointerChanged(m_viewLostPointer = lost);
     }
     if (!lost) hoverChanged(inside);
+}
+
+void IslandModel::windowPointerChanged(bool inside)
+{
+    m_windowHasPointer = inside;
+    if (!inside && m_viewLostPointer) viewHoverChanged(false);
 }
 
 void IslandModel::setHovering(bool inside)

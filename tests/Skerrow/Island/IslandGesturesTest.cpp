@@ -282,6 +282,41 @@ TEST_F(IslandGesturesTest, anIslandOpenedFromAnotherScreenClosesWhenThePointerLe
     EXPECT_FALSE(pointer.watchingMoves()) << "moves are no longer needed";
 }
 
+TEST_F(IslandGesturesTest, aPointerThatLeftTheWindowIsGoneWhateverItsLastPositionSays)
+{
+    // Under Xwayland the pointer's position stays over the island when it goes on to a Wayland window: only the
+    // window's leave tells it left.
+    panel.setGeometry(100, 0, 780, 348);
+    panel.setIslandRect(QRect(0, 0, 780, 300));
+    island->pointerOnIsland = [] { return true; };
+    const auto leave = [this] {
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(&panel, &left);
+    };
+
+    struct Case {
+        const char* name;
+        bool leaveFirst;
+    };
+    for (const Case& c : {Case{"the window's leave, then the view's exit", true},
+                          Case{"the view's exit set aside, then the window's leave", false}}) {
+        SCOPED_TRACE(c.name);
+        island->viewHoverChanged(true);
+        scheduler->advance(1);
+        ASSERT_TRUE(island->expanded());
+        if (c.leaveFirst) leave();
+        island->viewHoverChanged(false);
+        if (!c.leaveFirst) {
+            scheduler->advance(HoverIntent::defaultCloseDelay);
+            ASSERT_TRUE(island->expanded()) << "the view alone lost it";
+            leave();
+        }
+        scheduler->advance(HoverIntent::defaultCloseDelay);
+        EXPECT_FALSE(island->expanded());
+        EXPECT_FALSE(pointer.watchingMoves());
+    }
+}
+
 TEST_F(IslandGesturesTest, aPointerTheViewLostOverTheIslandKeepsItOpenUntilItReallyLeaves)
 {
     panel.setGeometry(100, 0, 780, 348);
