@@ -165,7 +165,9 @@ LocalHttpExchange* LocalModelServer::chat(const std::string& instructions, const
                                      .path = address.basePath + std::string(ModelServerDialect::chatPath(dialect)),
                                      .body = ModelServerDialect::chatBody(choice.model, instructions, prompt),
                                      .connectSeconds = probeSeconds,
-                                     .silenceSeconds = answerSilenceSeconds},
+                                     .silenceSeconds = answerSilenceSeconds,
+                                     .replySeconds = answerSeconds,
+                                     .replyBytes = answerBytes},
                                     m_scheduler, std::move(handlers), this);
 }
 
@@ -234,7 +236,9 @@ void LocalModelServer::askVersion(std::uint64_t run)
                                   .path = address.basePath + std::string(ModelServerDialect::versionPath),
                                   .body = {},
                                   .connectSeconds = probeSeconds,
-                                  .silenceSeconds = probeSeconds},
+                                  .silenceSeconds = probeSeconds,
+                                  .replySeconds = probeReplySeconds,
+                                  .replyBytes = probeReplyBytes},
                                  m_scheduler, keeping(reply, maxErrorBytes, end), this));
 }
 
@@ -264,7 +268,9 @@ void LocalModelServer::askList(std::uint64_t run, ModelDialect dialect, std::str
                                   .path = address.basePath + std::string(ModelServerDialect::listPath(dialect)),
                                   .body = {},
                                   .connectSeconds = probeSeconds,
-                                  .silenceSeconds = probeSeconds},
+                                  .silenceSeconds = probeSeconds,
+                                  .replySeconds = probeReplySeconds,
+                                  .replyBytes = maxListBytes + probeReplyBytes},
                                  m_scheduler, keeping(reply, maxListBytes, end), this));
 }
 

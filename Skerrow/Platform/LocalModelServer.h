@@ -36,8 +36,15 @@ public:
     static constexpr double probeSeconds = 5;
     /// A model may take this long to load and read a long prompt before its first word.
     static constexpr double answerSilenceSeconds = 120;
+    /// A whole answer, streamed, at a few words a second on a slow computer.
+    static constexpr double answerSeconds = 300;
+    /// The bytes of a streamed answer's reply: its longest answer takes a fraction of it in any server's framing.
+    static constexpr std::uint64_t answerBytes = 16 * 1024 * 1024;
     /// The most of a list of models read; a longer one is no list of ours.
     static constexpr std::size_t maxListBytes = 4 * 1024 * 1024;
+    /// What the server says of itself comes in this long, in this many bytes of its reply beside the list.
+    static constexpr double probeReplySeconds = 15;
+    static constexpr std::uint64_t probeReplyBytes = 256 * 1024;
 
     explicit LocalModelServer(Context context, QObject* parent = nullptr);
     ~LocalModelServer() override;
