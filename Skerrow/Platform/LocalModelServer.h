@@ -52,7 +52,8 @@ public:
     TextAssist::ModelState state() const override;
     /// False only for a server off this computer that the user agreed to.
     bool runsHere() const override;
-    void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done) override;
+    Cancel respond(const std::string& instructions, const std::string& prompt,
+                   std::function<void(Answer)> done) override;
     Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end) override;
 
     /// Reads the settings again; a change drops what the server last said and asks it afresh.
@@ -71,7 +72,9 @@ private:
     /// How a chat ended: an error, or nothing and the whole answer.
     using Outcome = std::function<void(std::optional<TextAssist::ModelError>, const std::string&)>;
 
-    /// One streamed chat with the model in use; nothing when there is none, and `done` then runs on a later turn.
+    /// One request, or its end as unavailable on a later turn when there is no model.
+    Cancel ask(const std::string& instructions, const std::string& prompt, Snapshot snapshot, Outcome done);
+    /// One streamed chat with the model in use.
     LocalHttpExchange* chat(const std::string& instructions, const std::string& prompt, Snapshot snapshot,
                             Outcome done);
     void startProbe();
