@@ -262,15 +262,51 @@ TEST_F(VdirEventStoreTest, oneReadOfSeveralWindowsIsEachWindowReadAlone)
     EXPECT_FALSE(rows(read.windows[0]).empty());
 }
 
-TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
+TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFileChanges)
 {
+    // February 30th, minute by minute: libical looks for it inside one call for minutes.
     fs::create_directories(root / "bombas");
-    test::writeFile(root / "bombas" / "count.ics",
-                    eventsOf("count", 30, "RRULE:FREQ=SECONDLY;COUNT=1000000000", "19700101T000000Z"));
+    test::writeFile(root / "bombas" / "never.ics",
+                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
     store.refresh(root.string());
     std::set<std::string> ids;
     for (const auto& c : store.collections()) ids.insert(c.id);
-    // Asked between files and every thousand steps: the read ends at the first yes.
+    const Date from = utc(2026, 3, 12, 14), to = utc(2026, 3, 12, 16);
+    const auto before = rows(all(from, to));
+    ASSERT_FALSE(before.empty());
+
+    const std::string told = (root / "bombas" / "never.ics").string() +
+                             ": repetições que não se leram em 5 s; deixado de fora";
+    const auto read = store.read({{from, to}}, ids, newYork());
+    EXPECT_EQ(read.problems, std::vector<std::string>{told});
+    EXPECT_EQ(rows(read.windows.at(0)), before) << "the other files still show";
+
+    // Asked for alone again, it is left out at once: nothing is walked, so nothing waits to be stopped.
+    int asked = 0;
+    const auto again = store.read({{from, to}}, {"bombas"}, newYork(), [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(again.problems, std::vector<std::string>{told});
+    EXPECT_EQ(asked, 0);
+    test::writeFile(root / "bombas" / "never.ics",
+                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;INTERVAL=30", "20260312T000000Z"));
+    store.refresh(root.string());
+    const auto changed = store.read({{from, to}}, {"bombas"}, newYork());
+    EXPECT_TRUE(changed.problems.empty());
+    EXPECT_EQ(changed.windows.at(0).size(), 4u);
+}
+
+TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
+{
+    fs::create_directories(root / "bombas");
+    test::writeFile(root / "bombas" / "never.ics",
+                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
+    store.refresh(root.string());
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    // Asked between files and every tenth of a second while a rule is walked: the read ends at the first yes,
+    // whatever libical is doing.
     for (const int yesAt : {1, 2, 5}) {
         int asked = 0;
         const auto read = store.read({{utc(2026, 3, 1), utc(2026, 3, 20)}}, ids, newYork(),
