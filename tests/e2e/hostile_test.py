@@ -139,12 +139,9 @@ def calendar():
     subprocess.run(["rm", "-rf", work], check=True)
 
 
-def quit_reading():
-    # Each file walks its rules a million steps before it is left out: the read takes many times a second.
-    files = {f"count{i:03d}.ics": ics(f"count{i}", "count", "19700101T000000Z",
-                                      "RRULE:FREQ=SECONDLY;COUNT=1000000000", count=30) for i in range(24)}
-    work = os.path.join("/tmp", f"brimlet-hostile-{os.getpid()}")
-    root = calendar_folder(work, files)
+def quit_while_reading(root, name):
+    """A SIGTERM while the calendar's first read of `root` is under way: it is served within a second by the
+    app's own clock, and the app ends before the read does. Returns the seconds the app took to end."""
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
         app.panel(timeout=90)
         check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the quit")
@@ -157,8 +154,18 @@ def quit_reading():
         ended = time.monotonic() - sent
         check(code == 0, f"the app quit with {code}")
         check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the app")
-        print(f"quit: SIGTERM served {served - asked:.3f} s after it was sent, the app ended {ended:.2f} s after "
+        print(f"{name}: SIGTERM served {served - asked:.3f} s after it was sent, the app ended {ended:.2f} s after "
               f"it", flush=True)
+    return ended
+
+
+def quit_reading():
+    # Each file walks its rules a million steps before it is left out: the read takes many times a second.
+    files = {f"count{i:03d}.ics": ics(f"count{i}", "count", "19700101T000000Z",
+                                      "RRULE:FREQ=SECONDLY;COUNT=1000000000", count=30) for i in range(24)}
+    work = os.path.join("/tmp", f"brimlet-hostile-{os.getpid()}")
+    root = calendar_folder(work, files)
+    ended = quit_while_reading(root, "quit")
     # The same read to its end, for the time the quit did not wait: its files are told once each.
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
         app.panel(timeout=90)
@@ -177,20 +184,7 @@ def never():
     root = calendar_folder(work, {"never.ics": ics("never", "Nunca", "20250101T090000Z",
                                                    "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30"),
                                   "ok.ics": ics("ok", "Reunião comum", soon)})
-    with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
-        app.panel(timeout=90)
-        check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the quit")
-        asked = app.clock()
-        sent = time.monotonic()
-        app.process.send_signal(signal.SIGTERM)
-        served, _ = app.wait_log(r"^Brimlet: sinal 15, saindo$", WAIT)
-        check(served - asked < ANSWER, f"the SIGTERM was served {served - asked:.2f} s after it was sent")
-        code = app.process.wait(timeout=WAIT)
-        ended = time.monotonic() - sent
-        check(code == 0, f"the app quit with {code}")
-        check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the app")
-        print(f"never: SIGTERM served {served - asked:.3f} s after it was sent, the app ended {ended:.2f} s after "
-              f"it", flush=True)
+    ended = quit_while_reading(root, "never")
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
         app.panel(timeout=90)
         read, line = app.wait_log(r"^agenda: lida", timeout=WAIT)

@@ -165,6 +165,15 @@ std::string eventsOf(const std::string& name, int count, const std::string& rule
     return text + "END:VCALENDAR\n";
 }
 
+/// February 30th, minute by minute: libical looks for it inside one call for minutes.
+fs::path writeNever(const fs::path& root)
+{
+    const fs::path file = root / "bombas" / "never.ics";
+    fs::create_directories(file.parent_path());
+    test::writeFile(file, eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
+    return file;
+}
+
 std::set<std::string> idsOf(const std::vector<CalendarEvent>& events)
 {
     std::set<std::string> ids;
@@ -264,10 +273,7 @@ TEST_F(VdirEventStoreTest, oneReadOfSeveralWindowsIsEachWindowReadAlone)
 
 TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFileChanges)
 {
-    // February 30th, minute by minute: libical looks for it inside one call for minutes.
-    fs::create_directories(root / "bombas");
-    test::writeFile(root / "bombas" / "never.ics",
-                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
+    const fs::path never = writeNever(root);
     store.refresh(root.string());
     std::set<std::string> ids;
     for (const auto& c : store.collections()) ids.insert(c.id);
@@ -275,8 +281,7 @@ TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFile
     const auto before = rows(all(from, to));
     ASSERT_FALSE(before.empty());
 
-    const std::string told = (root / "bombas" / "never.ics").string() +
-                             ": repetições que não se leram em 5 s; deixado de fora";
+    const std::string told = never.string() + ": repetições que não se leram em 5 s; deixado de fora";
     const auto read = store.read({{from, to}}, ids, newYork());
     EXPECT_EQ(read.problems, std::vector<std::string>{told});
     EXPECT_EQ(rows(read.windows.at(0)), before) << "the other files still show";
@@ -289,8 +294,7 @@ TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFile
     });
     EXPECT_EQ(again.problems, std::vector<std::string>{told});
     EXPECT_EQ(asked, 0);
-    test::writeFile(root / "bombas" / "never.ics",
-                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;INTERVAL=30", "20260312T000000Z"));
+    test::writeFile(never, eventsOf("never", 1, "RRULE:FREQ=MINUTELY;INTERVAL=30", "20260312T000000Z"));
     store.refresh(root.string());
     const auto changed = store.read({{from, to}}, {"bombas"}, newYork());
     EXPECT_TRUE(changed.problems.empty());
@@ -299,9 +303,7 @@ TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFile
 
 TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
 {
-    fs::create_directories(root / "bombas");
-    test::writeFile(root / "bombas" / "never.ics",
-                    eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
+    writeNever(root);
     store.refresh(root.string());
     std::set<std::string> ids;
     for (const auto& c : store.collections()) ids.insert(c.id);
