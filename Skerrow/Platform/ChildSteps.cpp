@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <optional>
+#include <utility>
+
+#include <atomic>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,14 +42,41 @@ bool writeAll(int fd, const char* bytes, std::size_t size)
     return true;
 }
 
+/// The child's word that its step is getting on, in memory both processes share.
+class Headway {
+public:
+    Headway()
+    {
+        void* page = ::mmap(nullptr, sizeof(Counter), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (page != MAP_FAILED) m_counter = new (page) Counter(0);
+    }
+    ~Headway()
+    {
+        if (m_counter) ::munmap(m_counter, sizeof(Counter));
+    }
+    Headway(const Headway&) = delete;
+    Headway& operator=(const Headway&) = delete;
+
+    void gotOn() const
+    {
+        if (m_counter) m_counter->fetch_add(1, std::memory_order_relaxed);
+    }
+    std::uint64_t count() const { return m_counter ? m_counter->load(std::memory_order_relaxed) : 0; }
+
+private:
+    using Counter = std::atomic<std::uint64_t>;
+    Counter* m_counter = nullptr;
+};
+
 /// The child's whole life: the steps from `first` on, each result written to `fd`.
-[[noreturn]] void serve(int fd, std::size_t first, std::size_t count, const Step& step)
+[[noreturn]] void serve(int fd, std::size_t first, std::size_t count, const Step& step, const Headway& headway)
 {
     // Ended with the thread that waits for it, and deaf to the signals meant for the program.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(signal, SIG_DFL);
+    const std::function<void()> gettingOn = [&headway] { headway.gotOn(); };
     for (std::size_t index = first; index < count; ++index) {
-        const std::string result = step(index);
+        const std::string result = step(index, gettingOn);
         const Header header{index, result.size()};
         if (!writeAll(fd, reinterpret_cast<const char*>(&header), sizeof header) ||
             !writeAll(fd, result.data(), result.size()))
@@ -65,14 +97,14 @@ double cpuSecondsOf(pid_t child)
 /// One child, from its fork to its end.
 class Child {
 public:
-    Child(std::size_t first, std::size_t count, const Step& step)
+    Child(std::size_t first, std::size_t count, const Step& step, const Headway& headway)
     {
         int ends[2];
         if (::pipe2(ends, O_CLOEXEC) != 0) return;
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(ends[0]);
-            serve(ends[1], first, count, step);
+            serve(ends[1], first, count, step, headway);
         }
         ::close(ends[1]);
         if (m_pid < 0) ::close(ends[0]);
@@ -95,6 +127,46 @@ public:
 private:
     pid_t m_pid = -1;
     int m_fd = -1;
+};
+
+/// Where a step stands against its bounds, from its start and from the child's last word of headway.
+class Watch {
+public:
+    Watch(const Child& child, const Headway& headway, Bounds bounds)
+        : m_child(child), m_headway(headway), m_bounds(bounds)
+    {
+        startStep();
+    }
+    void startStep()
+    {
+        m_stepCPU = m_child.cpuSeconds();
+        heard();
+    }
+    /// Past a bound: after reading the child's latest headway.
+    bool over()
+    {
+        if (m_headway.count() != m_heard) heard();
+        const double cpu = m_child.cpuSeconds();
+        const std::chrono::duration<double> waited = Clock::now() - m_heardAt;
+        return cpu - m_stepCPU > m_bounds.cpuSeconds || cpu - m_heardCPU > m_bounds.stuckSeconds ||
+               waited.count() > m_bounds.wallSeconds;
+    }
+
+private:
+    void heard()
+    {
+        m_heard = m_headway.count();
+        m_heardCPU = m_child.cpuSeconds();
+        m_heardAt = Clock::now();
+    }
+
+    const Child& m_child;
+    const Headway& m_headway;
+    const Bounds m_bounds;
+    double m_stepCPU = 0;
+    std::uint64_t m_heard = 0;
+    double m_heardCPU = 0;
+    Clock::time_point m_heardAt;
 };
 
 /// The results a child wrote, as whole records come out of its pipe.
@@ -123,17 +195,19 @@ bool run(std::size_t count, const Step& step, const Ended& ended, Bounds bounds,
 {
     const auto stopped = [&stop] { return stop && stop(); };
     std::size_t next = 0;
+    // Whether step `next` failed once already.
+    bool again = false;
     while (next < count) {
         if (stopped()) return false;
-        Child child(next, count, step);
+        const Headway headway;
+        Child child(next, count, step, headway);
         if (!child.started()) {
             // No child to be had: nothing is run where it could not be stopped.
             for (; next < count; ++next) ended(next, End::crashed, {});
             return true;
         }
         Records records;
-        double stepCPU = 0;
-        Clock::time_point stepStart = Clock::now();
+        Watch watch(child, headway, bounds);
         bool over = false;
         while (!over) {
             pollfd readable{.fd = child.fd(), .events = POLLIN, .revents = 0};
@@ -149,18 +223,21 @@ bool run(std::size_t count, const Step& step, const Ended& ended, Bounds bounds,
                 while (auto record = records.take()) {
                     ended(record->first, End::done, std::move(record->second));
                     next = record->first + 1;
-                    stepCPU = child.cpuSeconds();
-                    stepStart = Clock::now();
+                    again = false;
+                    watch.startStep();
                     if (next < count && stopped()) return false;
                 }
                 if (next == count) return true;
             }
-            const std::chrono::duration<double> waited = Clock::now() - stepStart;
-            over = child.cpuSeconds() - stepCPU > bounds.cpuSeconds || waited.count() > bounds.wallSeconds;
+            over = watch.over();
         }
-        // Killed past a bound, or dead before its step ended; the next child starts after that step.
+        // Killed past a bound, or dead before its step ended. A fork may catch a lock another thread held (the
+        // child then waits, or spins, for good), so the step is tried once more in a new child; the second time
+        // it is given up, and the next child starts after it.
+        if (!std::exchange(again, true)) continue;
         ended(next, over ? End::tooSlow : End::crashed, {});
         ++next;
+        again = false;
     }
     return true;
 }

@@ -27,9 +27,7 @@ std::string leftOut(const std::string& path, Outcome outcome)
     case Outcome::tooLong:
         return path + ": repetições que levam mais de " + std::to_string(VdirEventStore::maxFileSteps) +
                " passos para ler; deixado de fora";
-    case Outcome::tooSlow:
-        return path + ": repetições que não se leram em " + std::to_string(int(VdirEventStore::maxFileSeconds)) +
-               " s; deixado de fora";
+    case Outcome::tooSlow: return path + ": repetições que tomam tempo demais para ler; deixado de fora";
     case Outcome::failed: return path + ": a leitura das repetições parou no meio; deixado de fora";
     case Outcome::read:
     case Outcome::stopped: break;
@@ -63,14 +61,26 @@ bool expandEach(const std::vector<FileJob>& files, const std::vector<VdirEventSt
         return true;
     }
     return ChildSteps::run(
-        files.size(), [&](std::size_t index) { return expand(index, {}).encoded(); },
+        files.size(),
+        [&](std::size_t index, const std::function<void()>& gettingOn) {
+            // Asked every thousand steps of a rule: in the child, only to say it is getting on.
+            return expand(index,
+                          [&gettingOn] {
+                              gettingOn();
+                              return false;
+                          })
+                .encoded();
+        },
         [&](std::size_t index, ChildSteps::End end, std::string bytes) {
             std::optional<VdirExpansion::Result> result;
             if (end == ChildSteps::End::done) result = VdirExpansion::Result::decoded(bytes, windows.size());
             if (!result) result = {.outcome = end == ChildSteps::End::tooSlow ? Outcome::tooSlow : Outcome::failed};
             take(index, std::move(*result));
         },
-        {.cpuSeconds = VdirEventStore::maxFileSeconds, .wallSeconds = VdirEventStore::maxFileWaitSeconds}, stop);
+        {.cpuSeconds = VdirEventStore::maxFileSeconds,
+         .stuckSeconds = VdirEventStore::maxStuckSeconds,
+         .wallSeconds = VdirEventStore::maxFileWaitSeconds},
+        stop);
 }
 
 }  // namespace

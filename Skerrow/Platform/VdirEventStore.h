@@ -22,7 +22,7 @@ namespace skerrow {
 /// them than its share, or whose rules take more steps than `maxFileSteps` to reach the windows, is left out
 /// whole, and so is a file that would take the read past its bounds, each told among the read's problems. Rules
 /// are walked in a child process (`ChildSteps`), since libical may spend minutes inside one call: a file past
-/// `maxFileSeconds` of its processor is left out too, and stays out without being walked again until it
+/// the child's bounds of processor time is left out too, and stays out without being walked again until it
 /// changes. Used by one thread at a time (see `ICalendarFiles`).
 class VdirEventStore {
 public:
@@ -32,8 +32,10 @@ public:
     static constexpr std::size_t maxFileOccurrences = 5000;
     static constexpr std::size_t maxFileBytes = 4 << 20;
     static constexpr std::size_t maxFileSteps = 1000000;
-    /// Of the child's processor, and of the clock should it get nowhere.
-    static constexpr double maxFileSeconds = 5;
+    /// Of the child's processor for one file, and for a thousand steps of a rule (one call of libical that does
+    /// not return, say), and of the clock should the child get nowhere.
+    static constexpr double maxFileSeconds = 30;
+    static constexpr double maxStuckSeconds = 2;
     static constexpr double maxFileWaitSeconds = 30;
     /// Of all the files in one read.
     static constexpr std::size_t maxReadOccurrences = 20000;

@@ -190,7 +190,7 @@ def never():
         read, line = app.wait_log(r"^agenda: lida", timeout=WAIT)
         check(" 1 nas próximas 24 h" in line, f"the ordinary event is not read: {line}")
         told = [m for _, m in app.log() if m.startswith("agenda: /")]
-        check(len(told) == 1 and "never.ics: repetições que não se leram em 5 s" in told[0], f"told: {told}")
+        check(len(told) == 1 and "never.ics: repetições que tomam tempo demais para ler" in told[0], f"told: {told}")
         check(ended < read, f"the app took {ended:.2f} s to end where the read takes {read:.2f} s")
         print(f"never: the read ends {read:.2f} s after the start, the file left out: {told[0]}", flush=True)
     subprocess.run(["rm", "-rf", work], check=True)

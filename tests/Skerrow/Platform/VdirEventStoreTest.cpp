@@ -281,7 +281,7 @@ TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFile
     const auto before = rows(all(from, to));
     ASSERT_FALSE(before.empty());
 
-    const std::string told = never.string() + ": repetições que não se leram em 5 s; deixado de fora";
+    const std::string told = never.string() + ": repetições que tomam tempo demais para ler; deixado de fora";
     const auto read = store.read({{from, to}}, ids, newYork());
     EXPECT_EQ(read.problems, std::vector<std::string>{told});
     EXPECT_EQ(rows(read.windows.at(0)), before) << "the other files still show";

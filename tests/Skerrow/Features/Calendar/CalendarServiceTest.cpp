@@ -201,7 +201,10 @@ namespace {
 const std::string never = timed("never", "Nunca", "20250101T090000Z", "20250101T091500Z",
                                 "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\n");
 
-/// Gives the worker time to be inside the rule's walk: a read stopped before it would prove nothing.
+/// Files enough that their read takes longer than any wait below, each left out only at the bound of its walk.
+constexpr int neverFiles = 20;
+
+/// Gives the worker time to be inside a rule's walk: a read stopped before it would prove nothing.
 void letTheReadReachTheRule()
 {
     test::waitUntil([] { return false; }, 500);
@@ -218,7 +221,7 @@ TEST(CalendarService, aRuleThatNeverMatchesIsLeftOutWithOneLineAndTheRestShows)
     EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
     const QStringList warnings = test::takeWarnings();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings.front().contains("never.ics: repetições que não se leram em 5 s"))
+    EXPECT_TRUE(warnings.front().contains("never.ics: repetições que tomam tempo demais para ler"))
         << warnings.front().toStdString();
     ASSERT_TRUE(folder.reloadsAfter([&] { folder.service.reload(noon); }));
     EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
@@ -227,25 +230,26 @@ TEST(CalendarService, aRuleThatNeverMatchesIsLeftOutWithOneLineAndTheRestShows)
 
 TEST(CalendarService, aRuleBeingWalkedHoldsUpNeitherASwitchNorTheQuit)
 {
-    {
-        test::CalendarFolder folder(noon);
-        folder.add("never", never);
+    const auto withNeverFiles = [](test::CalendarFolder& folder) {
+        for (int i = 0; i < neverFiles; ++i) folder.add("never" + std::to_string(i), never);
         folder.defaults.set(CalendarService::folderKey, folder.root.string());
         folder.service.setActive(true);
         letTheReadReachTheRule();
+    };
+    {
+        test::CalendarFolder folder(noon);
+        withNeverFiles(folder);
         // Switched off and on: the next read is not held up behind the first.
         folder.service.setActive(false);
-        std::filesystem::remove(folder.root / "trabalho" / "never.ics");
+        for (int i = 0; i < neverFiles; ++i)
+            std::filesystem::remove(folder.root / "trabalho" / ("never" + std::to_string(i) + ".ics"));
         folder.add("today", timed("today", "Hoje", "20261216T150000Z", "20261216T160000Z"));
         ASSERT_TRUE(folder.reloadsAfter([&] { folder.service.setActive(true); }));
         EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
     }
     auto folder = std::make_unique<test::CalendarFolder>(noon);
-    folder->add("never", never);
-    folder->defaults.set(CalendarService::folderKey, folder->root.string());
-    folder->service.setActive(true);
-    letTheReadReachTheRule();
-    // Quitting stops the read where it is: far sooner than the rule's own bound.
+    withNeverFiles(*folder);
+    // Quitting stops the read where it is, not once the files have each taken their bound.
     const auto start = std::chrono::steady_clock::now();
     folder.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(VdirEventStore::maxFileSeconds));
