@@ -203,7 +203,7 @@ bool run(std::size_t count, const Step& step, const Ended& ended, Bounds bounds,
         Child child(next, count, step, headway);
         if (!child.started()) {
             // No child to be had: nothing is run where it could not be stopped.
-            for (; next < count; ++next) ended(next, End::crashed, {});
+            for (; next < count; ++next) ended(next, End::unstarted, {});
             return true;
         }
         Records records;

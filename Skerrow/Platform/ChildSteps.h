@@ -31,6 +31,8 @@ enum class End {
     tooSlow,
     /// Its child ended before it did.
     crashed,
+    /// No child could be started for it (the system had no process to give).
+    unstarted,
 };
 
 /// In the child: step `index`'s result; the step calls `gettingOn` between pieces of its work.

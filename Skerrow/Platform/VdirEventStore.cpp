@@ -29,11 +29,24 @@ std::string leftOut(const std::string& path, Outcome outcome)
                " passos para ler; deixado de fora";
     case Outcome::tooSlow: return path + ": repetições que tomam tempo demais para ler; deixado de fora";
     case Outcome::failed: return path + ": a leitura das repetições parou no meio; deixado de fora";
+    case Outcome::unstarted: return path + ": sem processo para ler as repetições; deixado de fora desta vez";
     case Outcome::read:
     case Outcome::stopped: break;
     }
     return path + ": a agenda passaria de " + std::to_string(VdirEventStore::maxReadOccurrences) + " ocorrências ou " +
            std::to_string(VdirEventStore::maxReadBytes >> 20) + " MiB; deixado de fora";
+}
+
+/// A file's outcome when its child gave no result.
+Outcome outcomeOf(ChildSteps::End end)
+{
+    switch (end) {
+    case ChildSteps::End::tooSlow: return Outcome::tooSlow;
+    case ChildSteps::End::unstarted: return Outcome::unstarted;
+    case ChildSteps::End::done:
+    case ChildSteps::End::crashed: break;
+    }
+    return Outcome::failed;
 }
 
 /// A file of a read.
@@ -74,7 +87,7 @@ bool expandEach(const std::vector<FileJob>& files, const std::vector<VdirEventSt
         [&](std::size_t index, ChildSteps::End end, std::string bytes) {
             std::optional<VdirExpansion::Result> result;
             if (end == ChildSteps::End::done) result = VdirExpansion::Result::decoded(bytes, windows.size());
-            if (!result) result = {.outcome = end == ChildSteps::End::tooSlow ? Outcome::tooSlow : Outcome::failed};
+            if (!result) result = {.outcome = outcomeOf(end)};
             take(index, std::move(*result));
         },
         {.cpuSeconds = VdirEventStore::maxFileSeconds,

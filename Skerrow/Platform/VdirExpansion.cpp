@@ -434,7 +434,7 @@ std::optional<VdirExpansion::Result> VdirExpansion::Result::decoded(std::string_
     Reader in(bytes);
     Result result;
     const std::uint64_t outcome = in.number();
-    if (outcome > std::uint64_t(Outcome::failed)) return std::nullopt;
+    if (outcome > std::uint64_t(Outcome::unstarted)) return std::nullopt;
     result.outcome = Outcome(outcome);
     result.occurrences = in.number();
     result.bytes = in.number();

@@ -30,6 +30,8 @@ public:
         tooSlow,
         /// Its expansion ended before it did.
         failed,
+        /// Not walked in this read: no process could be started for it.
+        unstarted,
     };
     struct Result {
         Outcome outcome = Outcome::read;
