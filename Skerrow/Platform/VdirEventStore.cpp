@@ -87,7 +87,7 @@ bool expandEach(const std::vector<FileJob>& files, const std::vector<VdirEventSt
         [&](std::size_t index, ChildSteps::End end, std::string bytes) {
             std::optional<VdirExpansion::Result> result;
             if (end == ChildSteps::End::done) result = VdirExpansion::Result::decoded(bytes, windows.size());
-            if (!result) result = {.outcome = outcomeOf(end)};
+            if (!result) result = {.outcome = outcomeOf(end), .found = {}, .occurrences = 0, .bytes = 0};
             take(index, std::move(*result));
         },
         {.cpuSeconds = VdirEventStore::maxFileSeconds,

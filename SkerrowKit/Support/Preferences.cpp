@@ -199,7 +199,7 @@ JsonFilePreferences::Reload JsonFilePreferences::reload()
 bool JsonFilePreferences::keepAside(const FileRead& file)
 {
     const std::string stamp = backupStamp(Date{static_cast<double>(std::time(nullptr))});
-    SetAside report{.unreadable = !file.readable};
+    SetAside report{.path = {}, .failure = {}, .unreadable = !file.readable};
     for (int counter = 1; counter < 1000 && report.path.empty() && report.failure.empty(); ++counter) {
         const std::string aside = m_path + ".corrupt-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "");
         // A second name for the same file: a writer still holding it open writes on into the copy we keep.

@@ -248,7 +248,9 @@ TEST(PendingPermission, aDeepInputCostsInProportionToItsMessageAndIsStillKnownBy
         test::AllocationCount count;
         pending = PermissionQueue::requestFor(*event);
         // Indented, the input would be some 500 times its size.
-        if (test::AllocationCount::available()) EXPECT_LT(count.peakBytes(), 64 * items.size());
+        if (test::AllocationCount::available()) {
+            EXPECT_LT(count.peakBytes(), 64 * items.size());
+        }
     }
     EXPECT_EQ(pending.risk, CommandRisk::deletes) << "read whole";
     EXPECT_TRUE(TextUnits::hasAtMostCharacters(pending.detail, PendingPermission::detailLimit)) << "kept in part";

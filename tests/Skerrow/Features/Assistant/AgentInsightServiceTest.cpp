@@ -172,8 +172,10 @@ TEST(AgentInsightServiceModelTest, anExplanationStillBeingWrittenEndsWithItsRequ
     ManualScheduler scheduler;
     LocalModelServer model({preferences, scheduler});
     ASSERT_TRUE(waitUntil([&] { return model.isAvailable(); }));
-    AgentInsightService service(
-        {.model = model, .locale = [] { return std::string("pt_BR"); }, .now = [] { return Date{1'800'000'000}; }});
+    AgentInsightService service({.model = model,
+                                 .locale = [] { return std::string("pt_BR"); },
+                                 .now = [] { return Date{1'800'000'000}; },
+                                 .sessions = {}});
 
     // Requests the terminal answered one after another while the server stayed silent.
     std::vector<PendingPermission> waiting;
