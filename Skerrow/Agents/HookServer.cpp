@@ -1,5 +1,6 @@
 #include "Skerrow/Agents/HookServer.h"
 
+#include "Skerrow/Platform/DescriptorLimit.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -13,7 +14,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,13 +63,6 @@ void requireOwnFolder(const std::string& folder)
     }
     ::close(fd);
     if (!problem.empty()) throw HookServer::UnsafeFolder(folder + " " + problem);
-}
-
-std::uint64_t descriptorLimit()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1024;
-    return limit.rlim_cur;
 }
 
 /// The system's largest listen backlog: a short stall of the app leaves the helpers waiting in it, not refused.
@@ -163,7 +156,7 @@ HookServer::HookServer(std::string path, std::int64_t maxMessage, std::string th
 
 HookServer::~HookServer() { stop(); }
 
-std::size_t HookServer::maxConnections() const { return HookSocket::maxConnections(descriptorLimit()); }
+std::size_t HookServer::maxConnections() const { return HookSocket::maxConnections(DescriptorLimit::current()); }
 
 std::string HookServer::openFailure(const std::exception& error)
 {
@@ -316,7 +309,7 @@ bool HookServer::acceptOne(Clock::time_point now)
     const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer;
     // The limit may have changed since the start. A descriptor is the lowest one free, so one this high leaves
     // fewer than the reserve to the rest of the app, whose libraries abort without them.
-    const std::uint64_t limit = descriptorLimit();
+    const std::uint64_t limit = DescriptorLimit::current();
     const std::uint64_t reserve = HookSocket::descriptorReserve(limit);
     const bool crowded = static_cast<std::uint64_t>(fd) + reserve >= limit;
     // The next connections take the descriptors above, each its own and its watch's.
@@ -350,12 +343,9 @@ void HookServer::deliver(Reading reading)
         return;
     }
     const int watchFD = ::fcntl(reading.fd, F_DUPFD_CLOEXEC, 0);
-    // A held connection keeps its two descriptors for as long as its request waits: only below the line where
-    // accepting starts to wait for the app, so the reserve and as many again stay for the ordinary events.
-    const std::uint64_t limit = descriptorLimit();
-    const bool roomToHold = static_cast<std::uint64_t>(std::max(reading.fd, watchFD)) +
-                                2 * HookSocket::descriptorReserve(limit) <
-                            limit;
+    // A held connection keeps its two descriptors for as long as its request waits.
+    const bool roomToHold = HookSocket::mayHold(static_cast<std::uint64_t>(std::max(reading.fd, watchFD)),
+                                                DescriptorLimit::current());
     m_unsettled->fetch_add(1);
     auto responder = std::make_shared<HookResponder>(reading.fd, reading.peerPID, m_unsettled, roomToHold);
     if (watchFD >= 0) m_watching.push_back({responder, watchFD});

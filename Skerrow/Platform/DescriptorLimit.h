@@ -15,6 +15,12 @@ inline constexpr std::uint64_t wanted = 8192;
 /// force afterwards.
 std::uint64_t raise();
 
+/// The soft limit in force; 1,024 when it cannot be read or there is none.
+std::uint64_t current();
+
+/// The descriptor the next one opened would take: the lowest one free.
+std::uint64_t lowestFree();
+
 }  // namespace DescriptorLimit
 
 }  // namespace skerrow

@@ -1,10 +1,19 @@
 #include "Skerrow/Platform/LocalHttpExchange.h"
 
+#include "Skerrow/Platform/DescriptorLimit.h"
+#include "SkerrowKit/Agents/HookSocket.h"
+
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QSslSocket>
 #include <QTcpSocket>
 
 namespace skerrow {
+namespace {
+
+Q_LOGGING_CATEGORY(exchangeLog, "com.vardel.brimlet.localmodel")
+
+}  // namespace
 
 LocalHttpExchange* LocalHttpExchange::start(const ModelServerAddress& address, Request request, Scheduling& scheduler,
                                             Handlers handlers, QObject* parent)
@@ -18,7 +27,8 @@ LocalHttpExchange::LocalHttpExchange(const ModelServerAddress& address, Request 
       m_address(address),
       m_request(std::move(request)),
       m_scheduler(scheduler),
-      m_handlers(std::move(handlers))
+      m_handlers(std::move(handlers)),
+      m_reader(m_request.replyBytes)
 {
     // A socket may fail inside its connect call: on a later turn that reaches no caller still in its own call.
     QMetaObject::invokeMethod(this, &LocalHttpExchange::connectSocket, Qt::QueuedConnection);
@@ -36,9 +46,16 @@ void LocalHttpExchange::cancel()
 void LocalHttpExchange::connectSocket()
 {
     if (m_over) return;
+    // A request held open waits on its two descriptors for the user's answer; a model's reply is worth less.
+    if (!HookSocket::leavesRoomToHold(DescriptorLimit::lowestFree(), DescriptorLimit::current())) {
+        qCWarning(exchangeLog, "servidor de modelo: conexão não aberta, os descritores livres são dos pedidos de "
+                               "permissão");
+        return finish(Failure::connect);
+    }
     m_timer = m_scheduler.schedule(m_request.connectSeconds, [this] { finish(Failure::connect); });
     if (m_address.kind == ModelServerAddress::Kind::unixSocket) {
         auto* socket = new QLocalSocket(this);
+        socket->setReadBufferSize(sliceBytes);
         m_device = socket;
         connect(socket, &QLocalSocket::connected, this, &LocalHttpExchange::send);
         connect(socket, &QLocalSocket::disconnected, this, &LocalHttpExchange::peerClosed);
@@ -51,6 +68,7 @@ void LocalHttpExchange::connectSocket()
         return;
     }
     QTcpSocket* socket = m_address.tls ? new QSslSocket(this) : new QTcpSocket(this);
+    socket->setReadBufferSize(sliceBytes);
     m_device = socket;
     connect(socket, &QAbstractSocket::disconnected, this, &LocalHttpExchange::peerClosed);
     connect(socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
@@ -86,6 +104,7 @@ void LocalHttpExchange::send()
     m_request.body.clear();
     m_request.body.shrink_to_fit();
     m_device->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    m_deadline = m_scheduler.schedule(m_request.replySeconds, [this] { finish(Failure::tooLong); });
     keepListening();
 }
 
@@ -117,7 +136,8 @@ void LocalHttpExchange::readSlice()
         if (!body.empty() && m_handlers.body && !m_handlers.body(body)) return cancel();
         if (m_over) return;
         if (state == HttpResponseReader::State::done) return finish(std::nullopt);
-        if (state == HttpResponseReader::State::failed) return finish(Failure::malformed);
+        if (state == HttpResponseReader::State::failed)
+            return finish(m_reader.overBudget() ? Failure::tooLarge : Failure::malformed);
     }
     if (m_device->bytesAvailable() > 0) {
         m_readQueued = true;
@@ -147,10 +167,22 @@ void LocalHttpExchange::socketFailed() { finish(m_sent ? Failure::dropped : Fail
 void LocalHttpExchange::finish(std::optional<Failure> failure)
 {
     if (m_over) return;
+    if (failure == Failure::tooLarge || failure == Failure::tooLong) tellBound(*failure);
     auto end = std::move(m_handlers.end);
     stop();
     deleteLater();
     if (end) end(failure);
+}
+
+void LocalHttpExchange::tellBound(Failure failure) const
+{
+    if (failure == Failure::tooLarge) {
+        qCWarning(exchangeLog, "servidor de modelo: resposta a %s encerrada ao passar de %llu bytes",
+                  m_request.path.c_str(), static_cast<unsigned long long>(m_request.replyBytes));
+    } else {
+        qCWarning(exchangeLog, "servidor de modelo: resposta a %s encerrada ao passar de %g s", m_request.path.c_str(),
+                  m_request.replySeconds);
+    }
 }
 
 void LocalHttpExchange::stop()
@@ -159,6 +191,7 @@ void LocalHttpExchange::stop()
     // The handlers stay until the exchange goes: one of them may be the caller of this.
     m_over = true;
     if (m_timer) std::exchange(m_timer, nullptr)();
+    if (m_deadline) std::exchange(m_deadline, nullptr)();
     if (m_device) {
         m_device->disconnect(this);
         if (auto* socket = qobject_cast<QAbstractSocket*>(m_device)) socket->abort();

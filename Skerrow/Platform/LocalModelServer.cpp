@@ -80,37 +80,37 @@ bool LocalModelServer::runsHere() const
     return !target || target->isLocal;
 }
 
-void LocalModelServer::respond(const std::string& instructions, const std::string& prompt,
-                               std::function<void(Answer)> done)
+OnDeviceModel::Cancel LocalModelServer::respond(const std::string& instructions, const std::string& prompt,
+                                                std::function<void(Answer)> done)
 {
-    const auto finish = [done = std::move(done)](std::optional<ModelError> error, const std::string& answer) {
-        if (error) done(*error);
-        else done(answer);
-    };
-    if (!isAvailable()) {
-        QMetaObject::invokeMethod(
-            this, [finish] { finish(ModelError::unavailable, {}); }, Qt::QueuedConnection);
-        return;
-    }
-    chat(instructions, prompt, nullptr, finish);
+    return ask(instructions, prompt, nullptr,
+               [done = std::move(done)](std::optional<ModelError> error, const std::string& answer) {
+                   if (error) done(*error);
+                   else done(answer);
+               });
 }
 
 OnDeviceModel::Cancel LocalModelServer::stream(const std::string& instructions, const std::string& prompt,
                                                Snapshot snapshot, End end)
 {
+    return ask(instructions, prompt, std::move(snapshot),
+               [end = std::move(end)](std::optional<ModelError> error, const std::string&) { end(error); });
+}
+
+OnDeviceModel::Cancel LocalModelServer::ask(const std::string& instructions, const std::string& prompt,
+                                            Snapshot snapshot, Outcome done)
+{
     if (!isAvailable()) {
         auto live = std::make_shared<bool>(true);
         QMetaObject::invokeMethod(
             this,
-            [live, end = std::move(end)] {
-                if (*live) end(ModelError::unavailable);
+            [live, done = std::move(done)] {
+                if (*live) done(ModelError::unavailable, {});
             },
             Qt::QueuedConnection);
         return [live] { *live = false; };
     }
-    QPointer<LocalHttpExchange> exchange(
-        chat(instructions, prompt, std::move(snapshot),
-             [end = std::move(end)](std::optional<ModelError> error, const std::string&) { end(error); }));
+    QPointer<LocalHttpExchange> exchange(chat(instructions, prompt, std::move(snapshot), std::move(done)));
     return [exchange] {
         if (exchange) exchange->cancel();
     };
@@ -166,7 +166,9 @@ LocalHttpExchange* LocalModelServer::chat(const std::string& instructions, const
                                      .path = address.basePath + std::string(ModelServerDialect::chatPath(dialect)),
                                      .body = ModelServerDialect::chatBody(choice.model, instructions, prompt),
                                      .connectSeconds = probeSeconds,
-                                     .silenceSeconds = answerSilenceSeconds},
+                                     .silenceSeconds = answerSilenceSeconds,
+                                     .replySeconds = answerSeconds,
+                                     .replyBytes = answerBytes},
                                     m_scheduler, std::move(handlers), this);
 }
 
@@ -235,7 +237,9 @@ void LocalModelServer::askVersion(std::uint64_t run)
                                   .path = address.basePath + std::string(ModelServerDialect::versionPath),
                                   .body = {},
                                   .connectSeconds = probeSeconds,
-                                  .silenceSeconds = probeSeconds},
+                                  .silenceSeconds = probeSeconds,
+                                  .replySeconds = probeReplySeconds,
+                                  .replyBytes = probeReplyBytes},
                                  m_scheduler, keeping(reply, maxErrorBytes, end), this));
 }
 
@@ -266,7 +270,9 @@ void LocalModelServer::askList(std::uint64_t run, ModelDialect dialect, std::str
                                   .path = address.basePath + std::string(ModelServerDialect::listPath(dialect)),
                                   .body = {},
                                   .connectSeconds = probeSeconds,
-                                  .silenceSeconds = probeSeconds},
+                                  .silenceSeconds = probeSeconds,
+                                  .replySeconds = probeReplySeconds,
+                                  .replyBytes = maxListBytes + probeReplyBytes},
                                  m_scheduler, keeping(reply, maxListBytes, end), this));
 }
 

@@ -38,8 +38,15 @@ public:
     static constexpr double probeSeconds = 5;
     /// A model may take this long to load and read a long prompt before its first word.
     static constexpr double answerSilenceSeconds = 120;
+    /// A whole answer, streamed, at a few words a second on a slow computer.
+    static constexpr double answerSeconds = 300;
+    /// The bytes of a streamed answer's reply: its longest answer takes a fraction of it in any server's framing.
+    static constexpr std::uint64_t answerBytes = 16 * 1024 * 1024;
     /// The most of a list of models read; a longer one is no list of ours.
     static constexpr std::size_t maxListBytes = 4 * 1024 * 1024;
+    /// What the server says of itself comes in this long, in this many bytes of its reply beside the list.
+    static constexpr double probeReplySeconds = 15;
+    static constexpr std::uint64_t probeReplyBytes = 256 * 1024;
 
     explicit LocalModelServer(Context context, QObject* parent = nullptr);
     ~LocalModelServer() override;
@@ -47,7 +54,8 @@ public:
     TextAssist::ModelState state() const override;
     /// False only for a server off this computer that the user agreed to.
     bool runsHere() const override;
-    void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done) override;
+    Cancel respond(const std::string& instructions, const std::string& prompt,
+                   std::function<void(Answer)> done) override;
     Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end) override;
 
     /// Reads the settings again; a change drops what the server last said and asks it afresh.
@@ -67,7 +75,9 @@ private:
     /// How a chat ended: an error, or nothing and the whole answer.
     using Outcome = std::function<void(std::optional<TextAssist::ModelError>, const std::string&)>;
 
-    /// One streamed chat with the model in use; nothing when there is none, and `done` then runs on a later turn.
+    /// One request, or its end as unavailable on a later turn when there is no model.
+    Cancel ask(const std::string& instructions, const std::string& prompt, Snapshot snapshot, Outcome done);
+    /// One streamed chat with the model in use.
     LocalHttpExchange* chat(const std::string& instructions, const std::string& prompt, Snapshot snapshot,
                             Outcome done);
     void startProbe();

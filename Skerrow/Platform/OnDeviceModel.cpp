@@ -6,9 +6,11 @@
 
 namespace skerrow {
 
-void OnDeviceModel::respond(const std::string&, const std::string&, std::function<void(Answer)> done)
+OnDeviceModel::Cancel OnDeviceModel::respond(const std::string& instructions, const std::string& prompt,
+                                             std::function<void(Answer)> done)
 {
-    QTimer::singleShot(0, [done = std::move(done)] { done(TextAssist::ModelError::unavailable); });
+    return OnDeviceModel::stream(instructions, prompt, {},
+                                 [done = std::move(done)](auto) { done(TextAssist::ModelError::unavailable); });
 }
 
 OnDeviceModel::Cancel OnDeviceModel::stream(const std::string&, const std::string&, Snapshot, End end)

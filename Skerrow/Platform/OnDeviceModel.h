@@ -34,8 +34,9 @@ public:
     bool isAvailable() const { return state() == TextAssist::ModelState::available; }
     /// The model runs on this computer, so its requests never leave it; `stateChanged` tells of a change.
     virtual bool runsHere() const { return true; }
-    /// One request; `done` runs later on the calling thread, at most once.
-    virtual void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done);
+    /// One request; `done` runs later on the calling thread, at most once, and never once it was cancelled.
+    virtual Cancel respond(const std::string& instructions, const std::string& prompt,
+                           std::function<void(Answer)> done);
     /// One streamed request; the snapshots, in order, then the end, later on the calling thread.
     virtual Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end);
 

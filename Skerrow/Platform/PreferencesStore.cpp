@@ -29,15 +29,12 @@ PreferencesStore::PreferencesStore(const std::string& path, std::shared_ptr<Sche
 {
     m_store->onSetAside = [](const JsonFilePreferences::SetAside& aside) {
         if (aside.path.empty()) {
-            qCWarning(preferencesLog,
-                      "the preferences file is not a JSON object and could not be kept aside (%s); "
-                      "left it as it is",
-                      aside.failure.c_str());
+            qCWarning(preferencesLog, "the preferences file %s and could not be kept aside (%s); left it as it is",
+                      aside.unreadable ? "cannot be read" : "is not a JSON object", aside.failure.c_str());
         } else {
             qCWarning(preferencesLog,
-                      "the preferences file was not a JSON object; kept it as %s and wrote the "
-                      "current preferences in its place",
-                      aside.path.c_str());
+                      "the preferences file %s; kept it as %s and wrote the current preferences in its place",
+                      aside.unreadable ? "could not be read" : "was not a JSON object", aside.path.c_str());
         }
     };
     m_observer = m_store->observe([this](const std::vector<std::string>& keys) {

@@ -16,8 +16,10 @@ constexpr std::array<std::string_view, 12> rawValues = {
     "Stop",         "SubagentStop",     "PreCompact", "SessionEnd",  "PermissionRequest",  "StopFailure",
 };
 
-bool hasOnlyFiniteNumbers(const nlohmann::json& value)
+/// An array or object whose numbers are all finite: what `json` writes.
+bool isWritable(const nlohmann::json& value)
 {
+    if (!value.is_structured()) return false;
     std::vector<const nlohmann::json*> pending{&value};
     while (!pending.empty()) {
         const nlohmann::json* next = pending.back();
@@ -89,7 +91,7 @@ std::optional<AgentHookEvent> AgentHookEvent::parse(std::string_view bytes)
 
 void AgentHookEvent::setToolInput(const nlohmann::json& input)
 {
-    toolInput = json(input).empty() ? nlohmann::json() : input;
+    toolInput = isWritable(input) ? input : nlohmann::json();
 }
 
 std::optional<std::string_view> AgentHookEvent::inputText(const nlohmann::json& input, std::string_view key)
@@ -100,10 +102,10 @@ std::optional<std::string_view> AgentHookEvent::inputText(const nlohmann::json& 
     return std::string_view(found->get_ref<const std::string&>());
 }
 
-std::string AgentHookEvent::json(const nlohmann::json& value)
+std::string AgentHookEvent::json(const nlohmann::json& value, Layout layout)
 {
-    if (!value.is_structured() || !hasOnlyFiniteNumbers(value)) return {};
-    return prettyJSON(value);
+    if (!isWritable(value)) return {};
+    return layout == Layout::pretty ? prettyJSON(value) : compactJSON(value);
 }
 
 }  // namespace skerrow

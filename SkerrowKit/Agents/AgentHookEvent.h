@@ -72,9 +72,10 @@ struct AgentHookEvent {
     /// The event one socket message carries, or nothing when the bytes are no hook event. Never throws.
     static std::optional<AgentHookEvent> parse(std::string_view bytes);
 
-    /// Pretty JSON with sorted keys and unescaped slashes for an array or object; "" for anything else, and for
-    /// a value holding a number that is not finite.
-    static std::string json(const nlohmann::json& value);
+    enum class Layout { pretty, compact };
+    /// JSON with sorted keys and unescaped slashes for an array or object, pretty unless asked otherwise; "" for
+    /// anything else, and for a value holding a number that is not finite.
+    static std::string json(const nlohmann::json& value, Layout layout = Layout::pretty);
 
     /// Takes `input` as the event's tool input.
     void setToolInput(const nlohmann::json& input);

@@ -1,9 +1,11 @@
 #include "SkerrowKit/Agents/CodexConfig.h"
 
 #include "SkerrowKit/Agents/CodexNotify.h"
+#include "SkerrowKit/Support/TextUnits.h"
 
 #include <unicode/regex.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -124,6 +126,10 @@ std::vector<std::string_view> topLevel(const std::vector<std::string_view>& line
 bool isEditable(std::string_view text)
 {
     if (text.find('\r') != std::string_view::npos || text.find("\xEF\xBB\xBF") != std::string_view::npos) return false;
+    // TOML is UTF-8 text with no control character but tab and line feed; anything else Codex cannot read.
+    if (!TextUnits::isValidUTF8(text)) return false;
+    const auto control = [](char c) { return (c >= 0 && c < 0x20 && c != '\t' && c != '\n') || c == 0x7F; };
+    if (std::any_of(text.begin(), text.end(), control)) return false;
     const auto top = topLevel(lines(text));
     for (std::string_view line : top) {
         if (found(*patterns().multiLineOpener, line)) return false;

@@ -33,7 +33,8 @@ std::optional<std::string> uninstall(std::string_view text);
 std::string preview(std::string_view hookPath);
 /// Our line, without a line feed; the path escaped as a TOML basic string.
 std::string line(std::string_view hookPath);
-/// No carriage return, no byte-order mark, and no multi-line array, inline table or string at the top level.
+/// UTF-8 text without a control character but tab and line feed: no carriage return, no byte-order mark, and no
+/// multi-line array, inline table or string at the top level.
 bool isEditable(std::string_view text);
 /// The lines before the first table header.
 std::vector<std::string_view> topLevel(const std::vector<std::string_view>& lines);

@@ -18,4 +18,14 @@ std::size_t descriptorReserve(std::uint64_t descriptorLimit)
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(descriptorLimit / 4, 16, 256));
 }
 
+bool mayHold(std::uint64_t descriptor, std::uint64_t descriptorLimit)
+{
+    return descriptor + 2 * descriptorReserve(descriptorLimit) < descriptorLimit;
+}
+
+bool leavesRoomToHold(std::uint64_t descriptor, std::uint64_t descriptorLimit)
+{
+    return descriptor + 3 * descriptorReserve(descriptorLimit) < descriptorLimit;
+}
+
 }  // namespace skerrow::HookSocket

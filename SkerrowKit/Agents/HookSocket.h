@@ -39,6 +39,14 @@ inline constexpr std::size_t maxHeld = 4096;
 /// libraries: a quarter of it, at least 16 and at most 256.
 std::size_t descriptorReserve(std::uint64_t descriptorLimit);
 
+/// Whether a held request may keep this descriptor: below the line where accepting starts to wait for the app,
+/// so the reserve and as many again stay for the ordinary events.
+bool mayHold(std::uint64_t descriptor, std::uint64_t descriptorLimit);
+
+/// Whether a connection of the app's own that stays open for a while (a model's answer) may take this
+/// descriptor: a reserve further below the held requests' line, so they keep that much room whatever else is open.
+bool leavesRoomToHold(std::uint64_t descriptor, std::uint64_t descriptorLimit);
+
 }  // namespace HookSocket
 
 }  // namespace skerrow

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Agents/AgentHookEvent.h"
 #include "SkerrowKit/Support/Localization.h"
+#include "SkerrowKit/Support/Sha256.h"
 #include "SkerrowKit/Support/TextUnits.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,12 @@ std::string PendingPermission::detailFor(std::string_view tool, const nlohmann::
         if (auto text = questions(input)) return std::move(*text);
     }
     return std::string(inputJSON);
+}
+
+std::string PendingPermission::signatureFor(std::string_view tool, std::string_view compactInput)
+{
+    if (compactInput.size() > signedInputLimit) return std::string(tool) + "\nsha256:" + sha256Hex(compactInput);
+    return std::string(tool) + "\n" + std::string(compactInput);
 }
 
 std::optional<std::string> PendingPermission::questions(const nlohmann::json& input)

@@ -19,6 +19,11 @@ namespace skerrow {
 struct PendingPermission {
     /// The longest detail, in characters, that may be approved from here rather than in the terminal.
     static constexpr std::size_t approvableLimit = 4000;
+    /// The most characters of a detail kept: more than any view shows or may approve, so a longer one still
+    /// reads as cut and waits in the terminal.
+    static constexpr std::size_t detailLimit = 8192;
+    /// An input whose compact JSON is longer than this goes into the signature as its SHA-256.
+    static constexpr std::size_t signedInputLimit = 1024;
     /// The input members with which a Bash request is shown as its bare command.
     static constexpr std::array<std::string_view, 2> plainBashKeys = {"command", "description"};
     /// Tools whose requests a later tool event settles by the tool name alone: their input grows the answers.
@@ -34,7 +39,7 @@ struct PendingPermission {
     std::optional<PermissionDiff> diff;
     /// What the request would do, classified once when it arrives rather than each time it is drawn.
     std::optional<CommandRisk> risk;
-    /// The tool, a line feed and the input JSON: what a later tool event of the same request carries.
+    /// What a later tool event of the same request carries (`signatureFor`).
     std::string signature;
     std::optional<std::string> terminalAppID;
     Date createdAt;
@@ -48,6 +53,9 @@ struct PendingPermission {
     static std::string detailFor(std::string_view tool, const nlohmann::json& input, std::string_view inputJSON);
     /// The readable questions of an AskUserQuestion input, each followed by its "• " option lines.
     static std::optional<std::string> questions(const nlohmann::json& input);
+    /// The tool, a line feed and the input's compact JSON (`AgentHookEvent::json`), or its SHA-256 when that is
+    /// over `signedInputLimit`: the same for the same input, and short whatever the input.
+    static std::string signatureFor(std::string_view tool, std::string_view compactInput);
 
     bool operator==(const PendingPermission&) const = default;
 };

@@ -4,6 +4,7 @@
 
 #include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/PathComponents.h"
+#include "SkerrowKit/Support/TextUnits.h"
 
 #include <algorithm>
 #include <functional>
@@ -42,11 +43,17 @@ PendingPermission PermissionQueue::requestFor(const AgentHookEvent& event)
     request.tool = event.toolName.value_or(std::string(unnamedTool));
     request.project = lastPathComponent(event.cwd);
     if (request.project.empty()) request.project = L("Sessão");
-    const std::string inputJSON = event.toolInputJSON();
-    request.detail = PendingPermission::detailFor(request.tool, event.toolInput, inputJSON);
+    const std::string compact = AgentHookEvent::json(event.toolInput, AgentHookEvent::Layout::compact);
+    // Indentation grows with depth, so a deep input would write far more than it holds: only one short enough to
+    // approve is shown indented (a longer compact text could not be approved, nor its indented form).
+    const std::string detail = PendingPermission::detailFor(
+        request.tool, event.toolInput,
+        compact.size() > PendingPermission::approvableLimit ? compact : AgentHookEvent::json(event.toolInput));
     request.diff = PermissionDiff::parse(request.tool, event.toolInput);
-    request.risk = PermissionRisk::assess(request.tool, request.detail);
-    request.signature = request.tool + "\n" + inputJSON;
+    // Read whole, kept in part: what lies past what the views show still counts for the risk.
+    request.risk = PermissionRisk::assess(request.tool, detail);
+    request.detail = TextUnits::prefixCharacters(detail, PendingPermission::detailLimit);
+    request.signature = PendingPermission::signatureFor(request.tool, compact);
     request.terminalAppID = event.terminalAppID;
     return request;
 }
@@ -78,7 +85,8 @@ std::vector<std::string> PermissionQueue::resolve(const AgentHookEvent& after)
         // The input's text is written only when a request of the session could be settled by it.
         if (std::none_of(pending.begin(), pending.end(), ofSession)) return {};
         const std::string tool = after.toolName.value_or(std::string(unnamedTool));
-        const std::string signature = tool + "\n" + after.toolInputJSON();
+        const std::string signature = PendingPermission::signatureFor(
+            tool, AgentHookEvent::json(after.toolInput, AgentHookEvent::Layout::compact));
         auto settled = std::find_if(pending.begin(), pending.end(), [&](const PendingPermission& request) {
             return ofSession(request) && request.signature == signature;
         });

@@ -147,6 +147,19 @@ const Field* fieldNamed(std::string_view name)
     return nullptr;
 }
 
+/// A key as a message shows it: its control characters written as the file's escapes, so none is lost.
+std::string shownKey(std::string_view key)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) shown += std::string("\\u00") + hex[byte >> 4] + hex[byte & 0xF];
+        else shown += c;
+    }
+    return shown;
+}
+
 template <typename Names>
 std::string joined(const Names& names, std::string_view separator)
 {
@@ -290,11 +303,11 @@ SkerrowConfig SkerrowConfig::parse(std::string_view bytes)
     const auto object = parseJSONObject(bytes);
     if (!object) throw ConfigError(L("O arquivo precisa ser um objeto JSON, como {\"version\": %ld}.", version));
     if (const auto key = duplicateTopLevelKey(bytes)) {
-        throw ConfigError(L("Campo \"%@\" aparece mais de uma vez. Cada campo entra uma vez.", *key));
+        throw ConfigError(L("Campo \"%@\" aparece mais de uma vez. Cada campo entra uma vez.", shownKey(*key)));
     }
     std::vector<std::string> unknown;
     for (const auto& [key, value] : object->items()) {
-        if (!isValidKey(key)) unknown.push_back(key);
+        if (!isValidKey(key)) unknown.push_back(shownKey(key));
     }
     if (!unknown.empty()) {
         std::sort(unknown.begin(), unknown.end());

@@ -59,13 +59,33 @@ std::optional<std::string> HttpResponseReader::Head::field(std::string_view lowe
 
 void HttpResponseReader::feed(std::string_view piece, std::string& body)
 {
+    if (m_state != State::head && m_state != State::body) return;
+    // What lies past the budget is never read: the response is over budget unless it ended before.
+    const bool cut = piece.size() > m_budget - m_read;
+    if (cut) piece = piece.substr(0, static_cast<std::size_t>(m_budget - m_read));
+    m_read += readPiece(piece, body);
+    if (cut && (m_state == State::head || m_state == State::body)) failOverBudget();
+}
+
+void HttpResponseReader::failOverBudget()
+{
+    m_state = State::failed;
+    m_overBudget = true;
+}
+
+std::size_t HttpResponseReader::readPiece(std::string_view piece, std::string& body)
+{
+    const std::size_t size = piece.size();
     while (!piece.empty() && (m_state == State::head || m_state == State::body)) {
         if (m_state == State::head) {
             piece.remove_prefix(readHead(piece));
             continue;
         }
         switch (m_framing) {
-        case Framing::toClose: body.append(piece); return;
+        case Framing::toClose:
+            body.append(piece);
+            piece = {};
+            break;
         case Framing::length: {
             const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(m_left, piece.size()));
             body.append(piece.substr(0, taken));
@@ -77,6 +97,8 @@ void HttpResponseReader::feed(std::string_view piece, std::string& body)
         case Framing::chunked: piece.remove_prefix(readChunked(piece, body)); break;
         }
     }
+    // Bytes after the end of the response are not read.
+    return size - piece.size();
 }
 
 void HttpResponseReader::close()
@@ -154,6 +176,11 @@ bool HttpResponseReader::startBody()
     if (const auto length = m_head.field("content-length")) {
         const auto value = number(*length, 10);
         if (!value) return false;
+        // A length past the budget could never be read whole.
+        if (*value > m_budget) {
+            m_overBudget = true;
+            return false;
+        }
         m_framing = Framing::length;
         m_left = *value;
         return true;
@@ -197,6 +224,10 @@ std::size_t HttpResponseReader::readChunked(std::string_view piece, std::string&
         const auto size = number(std::string_view(*text).substr(0, text->find(';')), 16);
         if (!size) {
             m_state = State::failed;
+            break;
+        }
+        if (*size > m_budget) {
+            failOverBudget();
             break;
         }
         m_left = *size;

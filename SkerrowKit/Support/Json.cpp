@@ -36,6 +36,10 @@ nlohmann::json wholeNumbersAsIntegers(const nlohmann::json& value)
     }
 }
 
+/// nlohmann's reader takes a NUL for the end of the text and leaves what follows unread; no JSON holds one
+/// outside an escape (inside a string it must be escaped too).
+bool holdsNUL(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 /// A scan of the brackets outside strings. For valid JSON the count is the nesting; text that is not JSON is
 /// refused by the parser anyway.
 bool nestsTooDeeply(std::string_view text)
@@ -103,6 +107,7 @@ private:
 
 bool parseJSONEvents(std::string_view text, JsonEvents& events)
 {
+    if (holdsNUL(text)) return false;
     NestingLimit limited(events);
     return nlohmann::json::sax_parse(text.begin(), text.end(), &limited, nlohmann::json::input_format_t::json, true);
 }
@@ -113,7 +118,7 @@ std::string compactJSON(const nlohmann::json& value) { return dumpWith(value, -1
 
 std::optional<nlohmann::json> parseJSON(std::string_view text)
 {
-    if (nestsTooDeeply(text)) return std::nullopt;
+    if (holdsNUL(text) || nestsTooDeeply(text)) return std::nullopt;
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return value;
@@ -133,7 +138,7 @@ bool isJSONObjectWithComments(std::string_view text)
 
 std::optional<nlohmann::json> parseJSONObjectAllowingComments(std::string_view text)
 {
-    if (nestsTooDeeply(text)) return std::nullopt;
+    if (holdsNUL(text) || nestsTooDeeply(text)) return std::nullopt;
     auto value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false, /*ignore_comments=*/true);
     if (!value.is_object()) return std::nullopt;
     return value;

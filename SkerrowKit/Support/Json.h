@@ -21,7 +21,8 @@ std::string compactJSON(const nlohmann::json& value);
 /// of one can run out of stack.
 inline constexpr int maxJSONNesting = 512;
 
-/// Parses text as JSON; nothing for text that is not JSON or nests deeper than `maxJSONNesting` (never throws).
+/// Parses text as JSON; nothing for text that is not JSON (a NUL byte anywhere included) or nests deeper than
+/// `maxJSONNesting` (never throws).
 std::optional<nlohmann::json> parseJSON(std::string_view text);
 
 /// Parses text that must hold a JSON object; nothing for anything else.

@@ -10,8 +10,9 @@ namespace skerrow {
 /// building the whole value would cost more than the few members read.
 using JsonEvents = nlohmann::json_sax<nlohmann::json>;
 
-/// Feeds the text to `events`, refusing text that nests deeper than `maxJSONNesting` as `parseJSON` does. False
-/// when the text is not JSON, nests too deeply, or `events` stopped the reading by answering false.
+/// Feeds the text to `events`, refusing text that nests deeper than `maxJSONNesting` or holds a NUL as
+/// `parseJSON` does. False when the text is not JSON, nests too deeply, or `events` stopped the reading by
+/// answering false.
 bool parseJSONEvents(std::string_view text, JsonEvents& events);
 
 }  // namespace skerrow

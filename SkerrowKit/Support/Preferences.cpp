@@ -199,7 +199,7 @@ JsonFilePreferences::Reload JsonFilePreferences::reload()
 bool JsonFilePreferences::keepAside(const FileRead& file)
 {
     const std::string stamp = backupStamp(Date{static_cast<double>(std::time(nullptr))});
-    SetAside report;
+    SetAside report{.path = {}, .failure = {}, .unreadable = !file.readable};
     for (int counter = 1; counter < 1000 && report.path.empty() && report.failure.empty(); ++counter) {
         const std::string aside = m_path + ".corrupt-" + stamp + (counter > 1 ? "-" + std::to_string(counter) : "");
         // A second name for the same file: a writer still holding it open writes on into the copy we keep.
@@ -250,7 +250,9 @@ std::vector<std::string> JsonFilePreferences::store(const PreferenceBatch& batch
                 m_stamp = now.before;  // the invalid file is the version our write replaces
                 if (!keepAside(now.file)) {
                     MemoryPreferences::store(batch);
-                    m_lastWriteError = "the preferences file is not a JSON object and could not be set aside";
+                    m_lastWriteError = now.file.readable
+                                           ? "the preferences file is not a JSON object and could not be set aside"
+                                           : "the preferences file cannot be read and could not be set aside";
                     return changedKeys(before, m_values);
                 }
                 keptAside = true;

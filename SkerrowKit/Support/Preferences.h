@@ -92,6 +92,8 @@ public:
     struct SetAside {
         std::string path;
         std::string failure;
+        /// It could not be read at all (its mode, or no regular file), rather than read and found no JSON object.
+        bool unreadable = false;
     };
 
     /// Reads the file; an invalid one leaves the store empty until `reload` finds it settled.

@@ -7,6 +7,9 @@ calendar  calendar files that would expand without end (a rule every second, rul
           two reads, the event of an ordinary file still shows, and the main thread sees the pointer at once.
 quit      a SIGTERM while the calendar's reader is deep in many files of rules counted from 1970: the signal is
           served within a second by the app's own clock, and the app ends long before the read would have.
+never     a calendar file whose rule can never match (February 30th, minute by minute), which keeps libical in one
+          call for minutes: a SIGTERM while it is walked is served within a second and the app ends at once; left
+          to its end, the read leaves the file out with one line and shows the ordinary event.
 note      a 10.8 MB nota.txt on Home: the main thread sees the pointer at once, the card takes no typing, and the
           file keeps every byte, after a link's text too.
 link      brimlet://note links while another program edits nota.txt in place and by renames: none of that
@@ -136,12 +139,9 @@ def calendar():
     subprocess.run(["rm", "-rf", work], check=True)
 
 
-def quit_reading():
-    # Each file walks its rules a million steps before it is left out: the read takes many times a second.
-    files = {f"count{i:03d}.ics": ics(f"count{i}", "count", "19700101T000000Z",
-                                      "RRULE:FREQ=SECONDLY;COUNT=1000000000", count=30) for i in range(24)}
-    work = os.path.join("/tmp", f"brimlet-hostile-{os.getpid()}")
-    root = calendar_folder(work, files)
+def quit_while_reading(root, name):
+    """A SIGTERM while the calendar's first read of `root` is under way: it is served within a second by the
+    app's own clock, and the app ends before the read does. Returns the seconds the app took to end."""
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
         app.panel(timeout=90)
         check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the quit")
@@ -154,8 +154,18 @@ def quit_reading():
         ended = time.monotonic() - sent
         check(code == 0, f"the app quit with {code}")
         check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the app")
-        print(f"quit: SIGTERM served {served - asked:.3f} s after it was sent, the app ended {ended:.2f} s after "
+        print(f"{name}: SIGTERM served {served - asked:.3f} s after it was sent, the app ended {ended:.2f} s after "
               f"it", flush=True)
+    return ended
+
+
+def quit_reading():
+    # Each file walks its rules a million steps before it is left out: the read takes many times a second.
+    files = {f"count{i:03d}.ics": ics(f"count{i}", "count", "19700101T000000Z",
+                                      "RRULE:FREQ=SECONDLY;COUNT=1000000000", count=30) for i in range(24)}
+    work = os.path.join("/tmp", f"brimlet-hostile-{os.getpid()}")
+    root = calendar_folder(work, files)
+    ended = quit_while_reading(root, "quit")
     # The same read to its end, for the time the quit did not wait: its files are told once each.
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
         app.panel(timeout=90)
@@ -165,6 +175,24 @@ def quit_reading():
         check(len(told) == len(files), f"{len(told)} of {len(files)} files told")
         check(ended < took / 4, f"the app took {ended:.2f} s to end where the read takes {took:.2f} s")
         print(f"quit: the whole read ends {took:.2f} s after the start", flush=True)
+    subprocess.run(["rm", "-rf", work], check=True)
+
+
+def never():
+    soon = stamp(datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0) + datetime.timedelta(hours=2))
+    work = os.path.join("/tmp", f"brimlet-hostile-{os.getpid()}")
+    root = calendar_folder(work, {"never.ics": ics("never", "Nunca", "20250101T090000Z",
+                                                   "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30"),
+                                  "ok.ics": ics("ok", "Reunião comum", soon)})
+    ended = quit_while_reading(root, "never")
+    with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
+        app.panel(timeout=90)
+        read, line = app.wait_log(r"^agenda: lida", timeout=WAIT)
+        check(" 1 nas próximas 24 h" in line, f"the ordinary event is not read: {line}")
+        told = [m for _, m in app.log() if m.startswith("agenda: /")]
+        check(len(told) == 1 and "never.ics: repetições que tomam tempo demais para ler" in told[0], f"told: {told}")
+        check(ended < read, f"the app took {ended:.2f} s to end where the read takes {read:.2f} s")
+        print(f"never: the read ends {read:.2f} s after the start, the file left out: {told[0]}", flush=True)
     subprocess.run(["rm", "-rf", work], check=True)
 
 
@@ -257,4 +285,4 @@ def config():
         print(f"config: validate exited {result.returncode}: {said.strip()}", flush=True)
 
 
-{"calendar": calendar, "quit": quit_reading, "note": note, "link": link, "config": config}[case]()
+{"calendar": calendar, "quit": quit_reading, "never": never, "note": note, "link": link, "config": config}[case]()

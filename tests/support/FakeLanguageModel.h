@@ -22,10 +22,16 @@ public:
 
     TextAssist::ModelState state() const override { return modelState; }
     bool runsHere() const override { return here; }
-    void respond(const std::string& instructions, const std::string& prompt, std::function<void(Answer)> done) override
+    Cancel respond(const std::string& instructions, const std::string& prompt,
+                   std::function<void(Answer)> done) override
     {
         asked.push_back({instructions, prompt, {}, {}});
         m_done = std::move(done);
+        const std::size_t index = asked.size() - 1;
+        return [this, index] {
+            asked[index].cancelled = true;
+            if (index + 1 == asked.size()) m_done = nullptr;
+        };
     }
     Cancel stream(const std::string& instructions, const std::string& prompt, Snapshot snapshot, End end) override
     {
@@ -33,7 +39,7 @@ public:
         const std::size_t index = requests.size() - 1;
         return [this, index] { requests[index].cancelled = true; };
     }
-    /// Answers the last whole request.
+    /// Answers the last whole request, unless it was cancelled.
     void answer(Answer answer)
     {
         if (auto done = std::exchange(m_done, nullptr)) done(std::move(answer));

@@ -154,6 +154,51 @@ void ModelServerStub::release()
     }
 }
 
+void ModelServerStub::trickle()
+{
+    const QByteArray piece = endlessParts().second;
+    for (const auto& socket : m_trickling) {
+        if (!socket || !isOpen(socket)) continue;
+        socket->write(piece);
+        m_endlessBytes += std::size_t(piece.size());
+    }
+}
+
+std::pair<QByteArray, QByteArray> ModelServerStub::endlessParts() const
+{
+    const QByteArray chunked =
+        "HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\nTransfer-Encoding: chunked\r\n\r\n";
+    switch (endless) {
+    case Endless::blankLines: return {"HTTP/1.1 200 OK\r\nContent-Type: application/x-ndjson\r\n\r\n", "\n"};
+    case Endless::emptyPieces: return {chunked, chunk(line(""))};
+    case Endless::continues: return {{}, "HTTP/1.1 100 Continue\r\n\r\n"};
+    case Endless::hugeChunk: return {chunked + "fffffffffffffff\r\n", "a"};
+    case Endless::errorBody: return {"HTTP/1.1 500 Internal Server Error\r\nContent-Type: text/plain\r\n\r\n", "x"};
+    }
+    return {};
+}
+
+void ModelServerStub::startEndless(QIODevice* socket)
+{
+    const auto [opening, piece] = endlessParts();
+    socket->write(opening);
+    m_endlessBytes += std::size_t(opening.size());
+    if (answer == Answer::trickle) {
+        m_trickling.append(socket);
+        return;
+    }
+    // Written as the client takes it, until it gives up.
+    const QByteArray pieces = piece.repeated(std::max<qsizetype>(1, 16384 / piece.size()));
+    const auto more = [this, socket, pieces] {
+        while (isOpen(socket) && socket->bytesToWrite() < 256 * 1024) {
+            socket->write(pieces);
+            m_endlessBytes += std::size_t(pieces.size());
+        }
+    };
+    connect(socket, &QIODevice::bytesWritten, socket, more);
+    more();
+}
+
 void ModelServerStub::accept(QIODevice* socket)
 {
     socket->setParent(this);
@@ -231,6 +276,7 @@ void ModelServerStub::respond(QIODevice* socket, const Request& request)
 void ModelServerStub::streamChat(QIODevice* socket, const Request& request)
 {
     if (answer == Answer::silent) return;
+    if (answer == Answer::flood || answer == Answer::trickle) return startEndless(socket);
     if (answer == Answer::status) {
         socket->write(whole(status, "application/json", errorBody));
         return closeAfterWriting(socket);
@@ -290,7 +336,9 @@ void ModelServerStub::streamChat(QIODevice* socket, const Request& request)
         return more();
     }
     case Answer::status:
-    case Answer::silent: return;
+    case Answer::silent:
+    case Answer::flood:
+    case Answer::trickle: return;
     }
 }
 

@@ -43,6 +43,23 @@ public:
         status,
         /// The request is read and never answered.
         silent,
+        /// An `endless` reply, written as fast as the client takes it.
+        flood,
+        /// An `endless` reply, a piece at each `trickle`.
+        trickle,
+    };
+    /// The replies that never end.
+    enum class Endless {
+        /// A 200 head, then empty lines until the close.
+        blankLines,
+        /// A chunked 200, then pieces of the answer that add nothing to it.
+        emptyPieces,
+        /// "100 Continue" after "100 Continue", and never the answer.
+        continues,
+        /// A chunk of 2^60 bytes, then its bytes.
+        hugeChunk,
+        /// A 500 whose body never ends.
+        errorBody,
     };
 
     struct Request {
@@ -94,6 +111,7 @@ public:
     std::vector<std::pair<std::string, std::vector<std::string>>> piecesByInstructions;
     Answer answer = Answer::whole;
     std::size_t heldAfter = 1;
+    Endless endless = Endless::blankLines;
     int status = 500;
     std::string errorBody;
     /// The transcripts of the recordings in turn; the last stands for any after it.
@@ -110,6 +128,12 @@ public:
     int count(std::string_view path) const;
     /// Sends the rest of every held answer.
     void release();
+    /// Sends one more piece of every trickling reply.
+    void trickle();
+    /// The bytes of the endless replies written so far.
+    std::size_t endlessBytes() const { return m_endlessBytes; }
+    /// What the `endless` reply opens with, and the piece it then repeats.
+    std::pair<QByteArray, QByteArray> endlessParts() const;
     /// Connections still open.
     int open() const;
 
@@ -119,6 +143,7 @@ private:
     void respond(QIODevice* socket, const Request& request);
     void streamChat(QIODevice* socket, const Request& request);
     void transcribe(QIODevice* socket, const Request& request);
+    void startEndless(QIODevice* socket);
     std::string line(const std::string& content) const;
     std::string endMark() const;
 
@@ -129,6 +154,8 @@ private:
     std::vector<std::pair<QPointer<QIODevice>, std::string>> m_heldTranscripts;
     std::vector<Recording> m_recordings;
     QList<QPointer<QIODevice>> m_open;
+    QList<QPointer<QIODevice>> m_trickling;
+    std::size_t m_endlessBytes = 0;
 };
 
 }  // namespace skerrow::test

@@ -50,11 +50,22 @@ void AgentInsightService::setSessions(const std::vector<AgentSession>& sessions)
 void AgentInsightService::setPending(const std::vector<PendingPermission>& pending)
 {
     // The queue comes with every change of it: read only while there are explanations to drop.
-    if (m_explanations.empty()) return;
+    if (m_explanations.empty() && m_explaining.empty()) return;
     std::set<std::string> waiting;
     for (const auto& request : pending) waiting.insert(request.id);
+    const auto gone = [&waiting](const auto& entry) { return !waiting.contains(entry.first); };
+    std::vector<Explaining> stopped;
+    std::erase_if(m_explaining, [&](auto& entry) {
+        if (gone(entry)) stopped.push_back(std::move(entry.second));
+        return gone(entry);
+    });
+    // A model's connection ends with what asked for it.
+    for (auto& explaining : stopped) {
+        if (explaining.cancel) explaining.cancel();
+        if (explaining.done) explaining.done();
+    }
     const auto before = m_explanations.size();
-    std::erase_if(m_explanations, [&waiting](const auto& entry) { return !waiting.contains(entry.first); });
+    std::erase_if(m_explanations, gone);
     if (m_explanations.size() != before) emit explanationsChanged();
 }
 
@@ -70,20 +81,27 @@ void AgentInsightService::explain(const PendingPermission& request, std::functio
     const auto finish = [&done] {
         if (done) done();
     };
-    if (!m_live || !m_model.isAvailable() || m_explanations.contains(request.id)) return finish();
+    if (!m_live || !m_model.isAvailable() || m_explanations.contains(request.id) || m_explaining.contains(request.id))
+        return finish();
     const auto risk = PermissionRisk::assess(request.tool, request.detail);
     const auto prompt = PermissionExplain::prompt(request.tool, request.detail, risk, language());
     if (!prompt) return finish();
-    generate(PermissionExplain::instructions(), *prompt,
-             [service = QPointer(this), id = request.id, risk, done](std::optional<std::string> answer) {
-                 if (service && answer) {
-                     if (auto sentence = PermissionExplain::sentence(*answer)) {
-                         service->m_explanations[id] = {std::move(*sentence), risk};
-                         emit service->explanationsChanged();
-                     }
-                 }
-                 if (done) done();
-             });
+    m_explaining[request.id].done = std::move(done);
+    auto cancel = generate(PermissionExplain::instructions(), *prompt,
+                           [service = QPointer(this), id = request.id, risk](std::optional<std::string> answer) {
+                               if (!service) return;
+                               auto explaining = service->m_explaining.extract(id);
+                               if (answer) {
+                                   if (auto sentence = PermissionExplain::sentence(*answer)) {
+                                       service->m_explanations[id] = {std::move(*sentence), risk};
+                                       emit service->explanationsChanged();
+                                   }
+                               }
+                               if (!explaining.empty() && explaining.mapped().done) explaining.mapped().done();
+                           });
+    // Unless it ended already.
+    if (const auto found = m_explaining.find(request.id); found != m_explaining.end())
+        found->second.cancel = std::move(cancel);
 }
 
 void AgentInsightService::requestDaySummary(const DaySummaryInput& input, bool isOpen, Date now)
@@ -158,14 +176,14 @@ void AgentInsightService::summarizeNext()
              });
 }
 
-void AgentInsightService::generate(std::string_view instructions, const std::string& prompt,
-                                   std::function<void(std::optional<std::string>)> done)
+OnDeviceModel::Cancel AgentInsightService::generate(std::string_view instructions, const std::string& prompt,
+                                                    std::function<void(std::optional<std::string>)> done)
 {
     if (!m_model.isAvailable()) {
         done(std::nullopt);
-        return;
+        return {};
     }
-    m_model.respond(std::string(instructions), prompt, [done = std::move(done)](OnDeviceModel::Answer answer) {
+    return m_model.respond(std::string(instructions), prompt, [done = std::move(done)](OnDeviceModel::Answer answer) {
         if (const auto* text = std::get_if<std::string>(&answer)) {
             std::string trimmed = TextUnits::trimmed(*text);
             done(trimmed.empty() ? std::nullopt : std::optional(std::move(trimmed)));

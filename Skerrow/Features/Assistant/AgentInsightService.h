@@ -45,7 +45,7 @@ public:
 
     /// The sessions service's list, in its order, at once and at every change.
     void setSessions(const std::vector<AgentSession>& sessions);
-    /// The waiting requests: the explanations of the others are dropped.
+    /// The waiting requests: the explanations of the others are dropped, and those still being written stopped.
     void setPending(const std::vector<PendingPermission>& pending);
 
     std::optional<std::string> summary(const AgentSession& session) const { return m_summaries.text(session); }
@@ -78,8 +78,8 @@ private:
     void kick();
     void summarizeNext();
     /// One whole answer, trimmed; nothing for no model, an empty answer or an error (logged, unless cancelled).
-    void generate(std::string_view instructions, const std::string& prompt,
-                  std::function<void(std::optional<std::string>)> done);
+    OnDeviceModel::Cancel generate(std::string_view instructions, const std::string& prompt,
+                                   std::function<void(std::optional<std::string>)> done);
     std::string language() const;
 
     OnDeviceModel& m_model;
@@ -90,6 +90,12 @@ private:
     std::vector<AgentSession> m_latest;
     SummaryCache m_summaries;
     std::map<std::string, Explanation> m_explanations;
+    /// The explanations being written, by request: each stops when its request goes.
+    struct Explaining {
+        OnDeviceModel::Cancel cancel;
+        std::function<void()> done;
+    };
+    std::map<std::string, Explaining> m_explaining;
     DaySummaryCache m_daySummaries;
     std::set<std::string> m_failed;
     std::optional<std::pair<DaySummaryInput, bool>> m_latestDay;

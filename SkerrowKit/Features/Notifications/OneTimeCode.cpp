@@ -35,7 +35,8 @@ struct Character {
     char32_t scalar;
 };
 
-bool isASCIIDigit(const Character& c) { return c.scalar >= U'0' && c.scalar <= U'9'; }
+/// A digit alone: one that carries a mark is another character, as the code's length counts digits.
+bool isASCIIDigit(const Character& c) { return c.text.size() == 1 && c.scalar >= U'0' && c.scalar <= U'9'; }
 
 bool isLetter(char32_t s)
 {

@@ -335,3 +335,18 @@ TEST_F(LocalModelServerTest, onlyThisComputerIsAskedWithoutConsentAndOnlyATruste
     EXPECT_TRUE(https.requests().empty());
     test::takeWarnings();
 }
+
+TEST_F(LocalModelServerTest, anAnswerThatNeverEndsIsEndedAtTheChatsBudget)
+{
+    ModelServerStub stub(ModelDialect::ollama);
+    stub.answer = ModelServerStub::Answer::flood;
+    stub.endless = ModelServerStub::Endless::errorBody;
+    ASSERT_TRUE(stub.start());
+    use(stub.address());
+    ASSERT_EQ(probed(), State::available);
+    EXPECT_EQ(streamedToItsEnd()->error, ModelError::otherType);
+    const QStringList warnings = test::takeWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains(QString::number(LocalModelServer::answerBytes) + " bytes"))
+        << warnings.front().toStdString();
+}

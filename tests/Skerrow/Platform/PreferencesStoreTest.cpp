@@ -6,6 +6,11 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace skerrow;
 
 class PreferencesStoreTest : public testing::Test {
@@ -144,5 +149,36 @@ TEST_F(PreferencesStoreTest, anInvalidFileAtStartIsReadAgainBeforeItIsSetAside)
         EXPECT_TRUE(std::filesystem::exists(path));
         EXPECT_EQ(store.preferences().object("islandSize"),
                   row.finished.empty() ? std::nullopt : std::optional<nlohmann::json>("large"));
+    }
+}
+
+TEST_F(PreferencesStoreTest, aFileThatCannotBeReadIsLoggedAsSuch)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"mode 0000",
+         [this] {
+             test::writeFile(path, R"({"islandSize": "large"})");
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+         }},
+        {"a pipe in its place", [this] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        // Root reads a file whatever its mode.
+        if (std::string_view(row.name) == "mode 0000" && ::geteuid() == 0) continue;
+        std::filesystem::remove_all(home.configFolder());
+        std::filesystem::create_directories(home.configFolder());
+        row.make();
+        PreferencesStore store(path, scheduler);
+        scheduler->advance(PreferencesStore::quietTime);
+        // Besides Qt's own word that it cannot watch a file of mode 0000.
+        const QStringList warnings = test::takeWarnings().filter("preferences file");
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().contains("could not be read;")) << warnings.first().toStdString();
+        EXPECT_EQ(names().size(), 2u) << "kept aside, never lost";
     }
 }

@@ -165,6 +165,15 @@ std::string eventsOf(const std::string& name, int count, const std::string& rule
     return text + "END:VCALENDAR\n";
 }
 
+/// February 30th, minute by minute: libical looks for it inside one call for minutes.
+fs::path writeNever(const fs::path& root)
+{
+    const fs::path file = root / "bombas" / "never.ics";
+    fs::create_directories(file.parent_path());
+    test::writeFile(file, eventsOf("never", 1, "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", "20250101T090000Z"));
+    return file;
+}
+
 std::set<std::string> idsOf(const std::vector<CalendarEvent>& events)
 {
     std::set<std::string> ids;
@@ -262,15 +271,44 @@ TEST_F(VdirEventStoreTest, oneReadOfSeveralWindowsIsEachWindowReadAlone)
     EXPECT_FALSE(rows(read.windows[0]).empty());
 }
 
-TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
+TEST_F(VdirEventStoreTest, aRuleThatNeverMatchesIsLeftOutAndStaysOutUntilItsFileChanges)
 {
-    fs::create_directories(root / "bombas");
-    test::writeFile(root / "bombas" / "count.ics",
-                    eventsOf("count", 30, "RRULE:FREQ=SECONDLY;COUNT=1000000000", "19700101T000000Z"));
+    const fs::path never = writeNever(root);
     store.refresh(root.string());
     std::set<std::string> ids;
     for (const auto& c : store.collections()) ids.insert(c.id);
-    // Asked between files and every thousand steps: the read ends at the first yes.
+    const Date from = utc(2026, 3, 12, 14), to = utc(2026, 3, 12, 16);
+    const auto before = rows(all(from, to));
+    ASSERT_FALSE(before.empty());
+
+    const std::string told = never.string() + ": repetições que tomam tempo demais para ler; deixado de fora";
+    const auto read = store.read({{from, to}}, ids, newYork());
+    EXPECT_EQ(read.problems, std::vector<std::string>{told});
+    EXPECT_EQ(rows(read.windows.at(0)), before) << "the other files still show";
+
+    // Asked for alone again, it is left out at once: nothing is walked, so nothing waits to be stopped.
+    int asked = 0;
+    const auto again = store.read({{from, to}}, {"bombas"}, newYork(), [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(again.problems, std::vector<std::string>{told});
+    EXPECT_EQ(asked, 0);
+    test::writeFile(never, eventsOf("never", 1, "RRULE:FREQ=MINUTELY;INTERVAL=30", "20260312T000000Z"));
+    store.refresh(root.string());
+    const auto changed = store.read({{from, to}}, {"bombas"}, newYork());
+    EXPECT_TRUE(changed.problems.empty());
+    EXPECT_EQ(changed.windows.at(0).size(), 4u);
+}
+
+TEST_F(VdirEventStoreTest, aStoppedReadEndsAtOnce)
+{
+    writeNever(root);
+    store.refresh(root.string());
+    std::set<std::string> ids;
+    for (const auto& c : store.collections()) ids.insert(c.id);
+    // Asked between files and every tenth of a second while a rule is walked: the read ends at the first yes,
+    // whatever libical is doing.
     for (const int yesAt : {1, 2, 5}) {
         int asked = 0;
         const auto read = store.read({{utc(2026, 3, 1), utc(2026, 3, 20)}}, ids, newYork(),

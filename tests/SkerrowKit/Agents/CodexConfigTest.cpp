@@ -67,6 +67,13 @@ TEST(CodexConfig, stateReadsOnlyTheTopLevelNotifyKey)
         {"multi-line constructs below the top level", "[profiles.x]\nlist = [\n 1,\n]\ntext = '''\nx\n'''\n",
          State::notConnected},
         {"one-line array", "trust = [\"/home/dev\"] # ok\n", State::notConnected},
+        {"tabs", ours + "\nmodel\t= \"o3\"\t# ok\n", State::connected},
+        // No text Codex reads: our line in it does nothing.
+        {"binary garbage after ours", ours + "\n\x89PNG\x1A\x0A" + std::string(1, '\0') + "\xFF\xD8",
+         State::unsupported},
+        {"a NUL after ours", ours + "\n" + std::string(1, '\0'), State::unsupported},
+        {"bytes that are no UTF-8", ours + "\nmodel = \"\xC3\x28\"\n", State::unsupported},
+        {"a control character", ours + "\nmodel = \"\x1B[31mo3\"\n", State::unsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

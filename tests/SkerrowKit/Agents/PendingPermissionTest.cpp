@@ -1,7 +1,10 @@
 #include "SkerrowKit/Agents/PendingPermission.h"
 
+#include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Agents/PermissionQueue.h"
+#include "SkerrowKit/Support/TextUnits.h"
 #include "tests/SkerrowKit/Agents/AgentsTestSupport.h"
+#include "tests/support/AllocationCount.h"
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
@@ -56,7 +59,8 @@ TEST(PendingPermission, realBashRequestShowsItsBareCommand)
     EXPECT_EQ(pending.title(), "Rodar um comando");
     EXPECT_EQ(pending.detail, "ls -la");
     EXPECT_EQ(pending.diff, std::nullopt);
-    EXPECT_EQ(pending.signature, "Bash\n" + event->toolInputJSON());
+    EXPECT_EQ(pending.signature, R"(Bash
+{"command":"ls -la","description":"Lista"})");
     EXPECT_EQ(pending.terminalAppID, std::nullopt);
     EXPECT_EQ(pending.createdAt, now);
     EXPECT_TRUE(pending.canApproveHere());
@@ -225,4 +229,38 @@ TEST(PermissionAge, freshWindow)
     const Date unknown{std::nan("")};
     EXPECT_DOUBLE_EQ(PermissionAge::freshRemaining(unknown, since), 0);
     EXPECT_FALSE(PermissionAge::isFresh(unknown, since));
+}
+
+TEST(PendingPermission, aDeepInputCostsInProportionToItsMessageAndIsStillKnownByItsToolEvent)
+{
+    // Arrays nested 500 deep, one after another, over a quarter of the socket's megabyte.
+    const std::string deep = std::string(500, '[') + std::string(500, ']');
+    std::string items = deep;
+    while (items.size() < std::size_t(HookSocket::maxMessage) / 4) items += "," + deep;
+    const auto message = [&items](std::string_view name) {
+        return R"({"hook_event_name":")" + std::string(name) +
+               R"(","session_id":"s1","tool_name":"Bash","tool_input":{"command":"rm -rf build","x":[)" + items + "]}}";
+    };
+    const auto event = AgentHookEvent::parse(message("PermissionRequest"));
+    ASSERT_TRUE(event);
+    PendingPermission pending;
+    {
+        test::AllocationCount count;
+        pending = PermissionQueue::requestFor(*event);
+        // Indented, the input would be some 500 times its size.
+        if (test::AllocationCount::available()) {
+            EXPECT_LT(count.peakBytes(), 64 * items.size());
+        }
+    }
+    EXPECT_EQ(pending.risk, CommandRisk::deletes) << "read whole";
+    EXPECT_TRUE(TextUnits::hasAtMostCharacters(pending.detail, PendingPermission::detailLimit)) << "kept in part";
+    EXPECT_FALSE(pending.canApproveHere());
+    EXPECT_EQ(pending.signature.size(), std::string_view("Bash\nsha256:").size() + 64);
+    EXPECT_EQ(PermissionQueue::requestFor(*event), pending) << "the same answer for the same request";
+
+    PermissionQueue queue;
+    queue.add("r1", *event, now);
+    const auto done = AgentHookEvent::parse(message("PostToolUse"));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(queue.resolve(*done), std::vector<std::string>{"r1"});
 }

@@ -98,3 +98,44 @@ TEST(HttpResponseReader, namesFieldsInLowerCaseAndBoundsTheHead)
     endless.feed("HTTP/1.1 200 OK\r\nX: " + std::string(HttpResponseReader::maxHeadBytes, 'x'), body);
     EXPECT_EQ(endless.state(), State::failed);
 }
+
+TEST(HttpResponseReader, noResponseReadsPastItsBudgetHoweverItIsMade)
+{
+    const auto times = [](std::string_view unit, std::size_t count) {
+        std::string out;
+        for (std::size_t i = 0; i < count; ++i) out += unit;
+        return out;
+    };
+    const std::string chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string whole = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    constexpr std::uint64_t budget = 4096;
+    const struct {
+        const char* name;
+        std::string bytes;
+        State state;
+        bool overBudget;
+    } cases[] = {
+        {"interim answers without end", times("HTTP/1.1 100 Continue\r\n\r\n", 200), State::failed, true},
+        {"blank lines to the close", "HTTP/1.1 200 OK\r\n\r\n" + std::string(5000, '\n'), State::failed, true},
+        {"one-byte chunks", chunked + times("1\r\n\n\r\n", 1000), State::failed, true},
+        {"an error's endless body", "HTTP/1.1 500 Oops\r\n\r\n" + std::string(5000, 'x'), State::failed, true},
+        {"a chunk of 2^60 bytes", chunked + "fffffffffffffff\r\nabc", State::failed, true},
+        {"a length past the budget", "HTTP/1.1 200 OK\r\nContent-Length: 4097\r\n\r\nabc", State::failed, true},
+        {"a reply that fits, what follows unread", whole + std::string(5000, 'x'), State::done, false},
+        {"a reply of exactly the budget", "HTTP/1.1 200 OK\r\nContent-Length: 4055\r\n\r\n" + std::string(4055, 'x'),
+         State::done, false},
+        {"a reply one byte past it", "HTTP/1.1 200 OK\r\nContent-Length: 4056\r\n\r\n" + std::string(4056, 'x'),
+         State::failed, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t step : {std::size_t(0), std::size_t(1), std::size_t(700)}) {
+            HttpResponseReader reader(budget);
+            std::string body;
+            for (std::size_t at = 0; at < c.bytes.size(); at += step == 0 ? c.bytes.size() : step)
+                reader.feed(std::string_view(c.bytes).substr(at, step == 0 ? std::string::npos : step), body);
+            EXPECT_EQ(reader.state(), c.state) << c.name << " in pieces of " << step;
+            EXPECT_EQ(reader.overBudget(), c.overBudget) << c.name << " in pieces of " << step;
+            EXPECT_LE(body.size(), budget) << c.name;
+        }
+    }
+}

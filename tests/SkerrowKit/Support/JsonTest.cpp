@@ -1,10 +1,32 @@
 #include "SkerrowKit/Support/Json.h"
+#include "SkerrowKit/Support/JsonEvents.h"
 
 #include "tests/support/TestSupport.h"
 
 #include <nlohmann/json.hpp>
 
 using namespace skerrow;
+
+namespace {
+
+/// Takes every event.
+struct Accepting : JsonEvents {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+}  // namespace
 
 TEST(Json, prettyTextSortsKeysKeepsSlashesAndWritesWholeNumbersPlainly)
 {
@@ -40,6 +62,20 @@ TEST(Json, parsingNeverThrows)
     EXPECT_TRUE(parseJSONObject("{\"a\":1}"));
     EXPECT_FALSE(parseJSONObject("[1]"));
     EXPECT_FALSE(parseJSONObject("true"));
+}
+
+TEST(Json, aNULIsNoJSONWhereverItStands)
+{
+    using namespace std::string_literals;
+    for (const std::string& text : {"{\"version\":1}\0junk"s, "{\"a\":1}\0{\"a\":1}"s, "{\"a\":\0 1}"s, "[1,\0 2]"s,
+                                    "{\"a\":\"x\0y\"}"s, "{\"a\":1} // \0\n"s}) {
+        EXPECT_FALSE(parseJSON(text)) << testing::PrintToString(text);
+        EXPECT_FALSE(parseJSONObjectAllowingComments(text)) << testing::PrintToString(text);
+        Accepting accepting;
+        EXPECT_FALSE(parseJSONEvents(text, accepting)) << testing::PrintToString(text);
+    }
+    // Written as an escape, it is a character of a string like any other.
+    EXPECT_EQ(parseJSON(R"({"a":"x\u0000y"})")->at("a"), "x"s + '\0' + "y");
 }
 
 TEST(Json, nestingDeeperThanTheLimitIsRefusedWithoutRunningOutOfStack)

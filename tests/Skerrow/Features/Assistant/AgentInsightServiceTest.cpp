@@ -1,8 +1,12 @@
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 
+#include "Skerrow/Platform/LocalModelServer.h"
 #include "SkerrowKit/Agents/PermissionExplain.h"
+#include "SkerrowKit/Support/Preferences.h"
 
 #include "tests/support/FakeLanguageModel.h"
+#include "tests/support/ManualScheduler.h"
+#include "tests/support/ModelServerStub.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -157,3 +161,35 @@ TEST_F(AgentInsightServiceTest, aPreviewNeverReachesTheModel)
 }
 
 }  // namespace
+
+TEST(AgentInsightServiceModelTest, anExplanationStillBeingWrittenEndsWithItsRequest)
+{
+    ModelServerStub stub(ModelDialect::ollama);
+    stub.answer = ModelServerStub::Answer::silent;
+    ASSERT_TRUE(stub.start());
+    MemoryPreferences preferences;
+    preferences.set(LocalModelSettings::addressKey, stub.address());
+    ManualScheduler scheduler;
+    LocalModelServer model({preferences, scheduler});
+    ASSERT_TRUE(waitUntil([&] { return model.isAvailable(); }));
+    AgentInsightService service({.model = model,
+                                 .locale = [] { return std::string("pt_BR"); },
+                                 .now = [] { return Date{1'800'000'000}; },
+                                 .sessions = {}});
+
+    // Requests the terminal answered one after another while the server stayed silent.
+    std::vector<PendingPermission> waiting;
+    int over = 0;
+    for (int i = 0; i < 20; ++i) {
+        waiting.push_back(request("r" + std::to_string(i), "rm -rf build" + std::to_string(i)));
+        service.explain(waiting.back(), [&over] { ++over; });
+    }
+    ASSERT_TRUE(waitUntil([&] { return stub.open() == 20; }));
+    waiting.erase(waiting.begin(), waiting.begin() + 15);
+    service.setPending(waiting);
+    EXPECT_TRUE(waitUntil([&] { return stub.open() == 5; }));
+    EXPECT_EQ(over, 15);
+    service.setPending({});
+    EXPECT_TRUE(waitUntil([&] { return stub.open() == 0; }));
+    EXPECT_EQ(over, 20);
+}

@@ -1,11 +1,15 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 
+#include "Skerrow/Platform/VdirEventStore.h"
 #include "tests/Skerrow/Features/Calendar/CalendarFolder.h"
 #include "tests/support/Khal.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+
+#include <chrono>
+#include <memory>
 
 using namespace skerrow;
 using skerrow::test::timed;
@@ -189,4 +193,65 @@ TEST(CalendarService, aCreatedEventIsAFileOtherCalendarProgramsRead)
     folder.service.reload(noon);
     EXPECT_FALSE(folder.service.create("Perdida", noon, noon + 60, false));
     EXPECT_FALSE(std::filesystem::exists(folder.root));
+}
+
+namespace {
+
+/// February 30th, minute by minute: libical looks for it inside one call for minutes.
+const std::string never = timed("never", "Nunca", "20250101T090000Z", "20250101T091500Z",
+                                "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\n");
+
+/// Files enough that their read takes longer than any wait below, each left out only at the bound of its walk.
+constexpr int neverFiles = 20;
+
+/// Gives the worker time to be inside a rule's walk: a read stopped before it would prove nothing.
+void letTheReadReachTheRule()
+{
+    test::waitUntil([] { return false; }, 500);
+}
+
+}  // namespace
+
+TEST(CalendarService, aRuleThatNeverMatchesIsLeftOutWithOneLineAndTheRestShows)
+{
+    test::CalendarFolder folder(noon);
+    folder.add("never", never);
+    folder.add("today", timed("today", "Hoje", "20261216T150000Z", "20261216T160000Z"));
+    folder.grant();
+    EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
+    const QStringList warnings = test::takeWarnings();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().contains("never.ics: repetições que tomam tempo demais para ler"))
+        << warnings.front().toStdString();
+    ASSERT_TRUE(folder.reloadsAfter([&] { folder.service.reload(noon); }));
+    EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
+    EXPECT_TRUE(test::takeWarnings().isEmpty()) << "told once";
+}
+
+TEST(CalendarService, aRuleBeingWalkedHoldsUpNeitherASwitchNorTheQuit)
+{
+    const auto withNeverFiles = [](test::CalendarFolder& folder) {
+        for (int i = 0; i < neverFiles; ++i) folder.add("never" + std::to_string(i), never);
+        folder.defaults.set(CalendarService::folderKey, folder.root.string());
+        folder.service.setActive(true);
+        letTheReadReachTheRule();
+    };
+    {
+        test::CalendarFolder folder(noon);
+        withNeverFiles(folder);
+        // Switched off and on: the next read is not held up behind the first.
+        folder.service.setActive(false);
+        for (int i = 0; i < neverFiles; ++i)
+            std::filesystem::remove(folder.root / "trabalho" / ("never" + std::to_string(i) + ".ics"));
+        folder.add("today", timed("today", "Hoje", "20261216T150000Z", "20261216T160000Z"));
+        ASSERT_TRUE(folder.reloadsAfter([&] { folder.service.setActive(true); }));
+        EXPECT_EQ(ids(folder.service.upcoming()), std::vector<std::string>{"today"});
+    }
+    auto folder = std::make_unique<test::CalendarFolder>(noon);
+    withNeverFiles(*folder);
+    // Quitting stops the read where it is, not once the files have each taken their bound.
+    const auto start = std::chrono::steady_clock::now();
+    folder.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::duration<double>(VdirEventStore::maxFileSeconds));
+    EXPECT_TRUE(test::takeWarnings().isEmpty());
 }

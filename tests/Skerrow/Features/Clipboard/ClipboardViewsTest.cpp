@@ -30,10 +30,11 @@ namespace {
 class HeldModel : public OnDeviceModel {
 public:
     TextAssist::ModelState state() const override { return m_state; }
-    void respond(const std::string&, const std::string& prompt, std::function<void(Answer)> done) override
+    Cancel respond(const std::string&, const std::string& prompt, std::function<void(Answer)> done) override
     {
         prompts.push_back(prompt);
         m_pending = std::move(done);
+        return [this] { m_pending = nullptr; };
     }
     void answer(Answer answer)
     {

@@ -69,6 +69,11 @@ TEST(OneTimeCode, findsTheCodeNearestAKeyword)
         {"code" + std::string(40, ' ') + "1234", "1234"},
         {"code" + std::string(41, ' ') + "1234", std::nullopt},
         {"code 1234²", std::nullopt},
+        // A digit that carries a mark is no digit of a code.
+        {"código 1234\u093E", std::nullopt},
+        {"código 666\u0489", std::nullopt},
+        {"código 7\u093E\u093E", std::nullopt},
+        {"código 12345\u093E ou 6789", "6789"},
     };
     for (const Row& row : rows) EXPECT_EQ(OneTimeCode::code(row.text), row.code) << row.text;
 
