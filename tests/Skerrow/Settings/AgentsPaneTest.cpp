@@ -726,3 +726,64 @@ TEST_F(AgentsPaneTest, hooksThatRunAnotherProgramArePointedAtThisOneFromTheirShe
     }
     EXPECT_EQ(json::parse(readFile(home() / ".claude" / "settings.json"))["model"], "x");
 }
+
+// The sheet's whole point is the exact text: the end of a hook command wider than the sheet, and the last of
+// many lines, scroll into view, out from under the scroll bars.
+TEST_F(AgentsPaneTest, everyCharacterOfALongPreviewCanBeBroughtIntoView)
+{
+    harness.open("agents");
+    QObject* sheet = harness.page()->findChild<QObject*>("previewSheet");
+    ASSERT_TRUE(sheet);
+    const QString command = "        \"command\": \"'/home/someone/a rather long folder/of builds/brimlet/build/ci/bin/"
+                            "brimlet-hook' --gemini 2>/dev/null || true\"";
+    QString preview = "{\n" + command + ",\n";
+    for (int i = 0; i < 30; ++i) preview += QString("        \"line%1\": %1,\n").arg(i);
+    preview += "        \"last\": true\n}";
+    sheet->setProperty("preview", preview);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(waitUntil([&] { return find("previewText") && find("previewText")->isVisible(); }));
+    QQuickItem* text = find("previewText");
+    QQuickItem* flickable = text->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+    ASSERT_TRUE(flickable);
+    QQuickItem* view = flickable->parentItem();
+    QQuickItem* across = nullptr;
+    QQuickItem* down = nullptr;
+    for (QQuickItem* child : view->childItems()) {
+        if (!child->inherits("QQuickScrollBar")) continue;
+        (child->property("orientation").toInt() == Qt::Horizontal ? across : down) = child;
+    }
+    ASSERT_TRUE(across && down);
+
+    for (QQuickItem* bar : {across, down}) {
+        SCOPED_TRACE(bar == across ? "across" : "down");
+        EXPECT_LT(bar->property("size").toDouble(), 1.0) << "the text is wider and taller than the sheet";
+        QQuickItem* handle = qvariant_cast<QQuickItem*>(bar->property("contentItem"));
+        ASSERT_TRUE(handle);
+        EXPECT_GT(handle->opacity(), 0.5) << "the bar shows before the pointer finds it";
+    }
+    // Each bar dragged to an end, as the user drags it.
+    const auto scroll = [&](double acrossTo, double downTo) {
+        for (auto [bar, to] : {std::pair(across, acrossTo), std::pair(down, downTo)})
+            bar->setProperty("position", to * (1.0 - bar->property("size").toDouble()));
+        QCoreApplication::processEvents();
+    };
+    const auto cursor = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return rect;
+    };
+    // The character's box: from the cursor before it to the cursor after it.
+    const auto shown = [&](int position) {
+        const QRectF inView = text->mapRectToItem(view, cursor(position).united(cursor(position + 1)));
+        const QRectF area = flickable->mapRectToItem(view, flickable->boundingRect());
+        const auto under = [&](QQuickItem* bar) {
+            return view->mapRectFromItem(bar, bar->boundingRect()).intersects(inView);
+        };
+        return area.contains(inView) && !under(across) && !under(down);
+    };
+    scroll(1, 0);
+    EXPECT_TRUE(shown(int(command.size()) + 1)) << "the command's last character";
+    scroll(0, 1);
+    EXPECT_TRUE(shown(int(preview.size()) - 2)) << "the last line";
+}
