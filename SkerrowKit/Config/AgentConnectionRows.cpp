@@ -97,7 +97,7 @@ Texts texts(ConnectableAgent agent)
     case ConnectableAgent::openCode:
         return {"OpenCode",
                 "Conectado: ~/.config/opencode/plugins/brimlet.js. A ilha mostra as sessões; nada é aprovado por "
-                "aqui. Desconectar apaga só esse arquivo.",
+                "aqui. Desconectar apaga esse arquivo e devolve a pasta do OpenCode como estava.",
                 "Grava ~/.config/opencode/plugins/brimlet.js para ver as sessões do OpenCode na ilha. Só a pasta, "
                 "o id da sessão e o comando ou arquivo chegam ao Brimlet."};
     }
@@ -271,9 +271,10 @@ ConnectionPreview preview(ConnectableAgent agent, bool repointing, bool wholeFil
     case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote), button};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
-                L("Arquivo novo, só do Brimlet. Onde a pasta do OpenCode ainda não os tiver, também uma pasta "
-                  "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
-                  "plugins a cada início. Desconectar apaga o que o Brimlet criou."),
+                L("Arquivo novo, só do Brimlet. Para o OpenCode não tentar instalar o seu pacote de plugins a cada "
+                  "início, a pasta dele também ganha o que faltar: uma pasta node_modules vazia e esse pacote na "
+                  "lista do package-lock.json (o de antes fica num backup ao lado). Desconectar devolve a pasta como "
+                  "estava."),
                 button};
     }
     return {};
