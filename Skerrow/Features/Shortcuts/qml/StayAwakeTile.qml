@@ -4,7 +4,7 @@ import Skerrow.Shortcuts
 
 // The grid's first tile: the cup, filled and orange while the idle lock is held, a warning with the reason when
 // the lock was refused or cannot be had here; a click opens the menu of modes, each of which sets its mode
-// (choosing a checked one starts it afresh).
+// (choosing a checked one starts it afresh), or where no lock can be had at all, the reason.
 IslandButton {
     id: tile
 
@@ -29,6 +29,28 @@ IslandButton {
     ShortcutsMenu {
         id: menu
         objectName: "awakeTileMenu"
+        // Where no mode can hold, the menu offers none and says why, wrapped to the menu's width.
+        Item {
+            visible: note.text !== ""
+            implicitWidth: menu.background.implicitWidth
+            implicitHeight: note.text !== "" ? note.implicitHeight : 0
+            width: menu.availableWidth
+            height: implicitHeight
+            Text {
+                id: note
+                objectName: "awakeTileNote"
+                width: parent.width
+                leftPadding: 10
+                rightPadding: 10
+                topPadding: 4
+                bottomPadding: 4
+                text: tile.model ? tile.model.awakeNote : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: Theme.font.body
+                color: Theme.palette.text2
+            }
+        }
         Repeater {
             model: tile.model ? tile.model.awakeMenu : []
             delegate: ShortcutsMenuItem {
