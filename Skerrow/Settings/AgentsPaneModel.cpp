@@ -301,14 +301,14 @@ QString AgentsPaneModel::entriesPreview(ConnectableAgent agent) const
     return {};
 }
 
-QVariantMap AgentsPaneModel::previewSheet(const QString& agent) const
+QVariant AgentsPaneModel::previewSheet(const QString& agent) const
 {
     const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
     if (!known) return {};
     // Read as the sheet opens: it shows what connecting would write now.
     const std::optional<std::string> whole = rewrittenFile(*known);
     const ConnectionPreview preview = AgentConnectionRows::preview(*known, repointing(*known), whole.has_value());
-    return {
+    return QVariantMap{
         {QStringLiteral("title"), qtext(preview.title)},
         {QStringLiteral("note"), qtext(preview.note)},
         {QStringLiteral("button"), qtext(preview.button)},

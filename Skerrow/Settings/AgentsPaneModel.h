@@ -93,7 +93,7 @@ public:
     /// The preview sheet of an agent, {title, note, button, text}: its headline, its note, its button and exactly
     /// what connecting (or pointing the hooks at this program) writes now: our entries, or the whole file where
     /// the write lays out anew a file laid out otherwise.
-    Q_INVOKABLE QVariantMap previewSheet(const QString& agent) const;
+    Q_INVOKABLE QVariant previewSheet(const QString& agent) const;
     /// The preview sheet's "Conectar" or "Apontar para este": writes the agent's entries for this program.
     Q_INVOKABLE void connectAgent(const QString& agent);
     /// Claude Code's "Atualizar": rewrites our older entries, with no preview.
