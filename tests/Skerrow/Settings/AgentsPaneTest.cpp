@@ -501,8 +501,7 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
 
     ASSERT_TRUE(waitUntil([&] { return findItem(page, "testPush")->isEnabled(); }));
     click(findItem(page, "testPush"));
-    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; }, 15000))
-        << push.lastResult().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; })) << push.lastResult().toStdString();
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, QByteArray("/") + QByteArray::fromStdString(topic));
     click(findItem(page, "testPush"));
