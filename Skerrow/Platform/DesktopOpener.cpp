@@ -20,8 +20,7 @@ void open(const QUrl& target, std::function<void(bool opened)> ended)
         ended(false);
         opener->deleteLater();
     });
-    opener->start(QStringLiteral("xdg-open"),
-                  {target.isLocalFile() ? target.toLocalFile() : target.toString(QUrl::FullyEncoded)});
+    opener->start(QStringLiteral("xdg-open"), {target.toString(QUrl::FullyEncoded)});
 }
 
 }  // namespace skerrow::DesktopOpener

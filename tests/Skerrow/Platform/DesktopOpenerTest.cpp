@@ -27,9 +27,9 @@ TEST(DesktopOpener, handsTheTargetToXdgOpenAndTellsWhetherItOpenedIt)
         std::string argument;
     } cases[] = {
         {"nothing opens the file", 3, QUrl::fromLocalFile("/usr/share/doc/brimlet/READ ME.md"),
-         "/usr/share/doc/brimlet/READ ME.md"},
+         "file:///usr/share/doc/brimlet/READ%20ME.md"},
         {"the program it ran failed", 4, QUrl("https://exemplo.com.br/a b"), "https://exemplo.com.br/a%20b"},
-        {"opened", 0, QUrl::fromLocalFile("/tmp/x.md"), "/tmp/x.md"},
+        {"opened", 0, QUrl::fromLocalFile("/tmp/x.md"), "file:///tmp/x.md"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
