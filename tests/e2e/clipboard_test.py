@@ -202,9 +202,9 @@ def record():
 
             # Copy back: another program reads it, and no row is added.
             click(ROW_1)
-            time.sleep(0.5)
+            settled(PAGE)
             click(COPY)
-            time.sleep(0.3)
+            settled(PAGE)
             shot("tab-copied")
             wait_for(lambda: pasted() == b"marcador", WAIT, "the copy back")
             click(PIN)
