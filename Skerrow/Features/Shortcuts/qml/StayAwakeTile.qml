@@ -29,26 +29,29 @@ IslandButton {
     ShortcutsMenu {
         id: menu
         objectName: "awakeTileMenu"
-        // Where no mode can hold, the menu offers none and says why, wrapped to the menu's width.
-        Item {
-            visible: note.text !== ""
-            implicitWidth: menu.background.implicitWidth
-            implicitHeight: note.text !== "" ? note.implicitHeight : 0
-            width: menu.availableWidth
-            height: implicitHeight
-            Text {
-                id: note
-                objectName: "awakeTileNote"
-                width: parent.width
-                leftPadding: 10
-                rightPadding: 10
-                topPadding: 4
-                bottomPadding: 4
-                text: tile.model ? tile.model.awakeNote : ""
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: Theme.font.body
-                color: Theme.palette.text2
+        // Where no mode can hold, the menu offers none and says why, wrapped at the menu's usual width (the menu
+        // sizes its entries to the widest).
+        Repeater {
+            model: tile.model && tile.model.awakeNote !== "" ? [tile.model.awakeNote] : []
+            delegate: Item {
+                id: noteEntry
+                required property string modelData
+                implicitWidth: 236
+                implicitHeight: note.implicitHeight
+                Text {
+                    id: note
+                    objectName: "awakeTileNote"
+                    width: noteEntry.width
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 4
+                    bottomPadding: 4
+                    text: noteEntry.modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.font.body
+                    color: Theme.palette.text2
+                }
             }
         }
         Repeater {
