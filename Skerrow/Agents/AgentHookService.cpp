@@ -3,6 +3,7 @@
 #include "Skerrow/Agents/AgentSettingsFile.h"
 
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
+#include "SkerrowKit/Agents/SettingsRewrite.h"
 #include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
 
@@ -92,6 +93,21 @@ void AgentHookService::editSettings(const AgentSettingsFile& file,
             setLastError(failureText);
             return;
         }
+    }
+}
+
+std::optional<std::string>
+AgentHookService::rewrittenFile(const AgentSettingsFile& file,
+                                const std::function<std::string(const std::optional<std::string>&)>& edit)
+{
+    const AgentSettingsFile::Read current = file.read();
+    if (current.outcome != AgentSettingsFile::Outcome::contents) return std::nullopt;
+    try {
+        std::string written = edit(current.bytes);
+        if (SettingsRewrite::keepsTheRest(current.bytes, written)) return std::nullopt;
+        return written;
+    } catch (...) {
+        return std::nullopt;  // connecting would fail, and says why
     }
 }
 

@@ -77,6 +77,11 @@ protected:
     void editSettings(const AgentSettingsFile& file,
                       const std::function<std::string(const std::optional<std::string>&)>& edit,
                       std::optional<std::string_view> unreadableText, std::string_view failureText);
+    /// The whole file as `edit` would write it, when that changes more of it than our entries; nothing for a
+    /// missing or unreadable file, one that only gains our lines, or an edit that fails.
+    static std::optional<std::string>
+    rewrittenFile(const AgentSettingsFile& file,
+                  const std::function<std::string(const std::optional<std::string>&)>& edit);
     /// A look at the agent's file: the state it shows, and the helper our hooks there run.
     template <typename State>
     struct Look {

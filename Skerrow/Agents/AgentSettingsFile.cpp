@@ -9,11 +9,13 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace skerrow {
 
-AgentSettingsFile::AgentSettingsFile(const AgentHookContext& context, std::string_view relative)
-    : m_context(context), m_path(context.folders.home + "/" + std::string(relative))
+AgentSettingsFile::AgentSettingsFile(const AgentHookContext& context, std::string_view path)
+    : m_context(context),
+      m_path(path.starts_with('/') ? std::string(path) : context.folders.home + "/" + std::string(path))
 {
     m_backupPrefix = m_path.substr(m_path.rfind('/') + 1) + ".skerrow-backup-";
 }
@@ -25,6 +27,15 @@ std::string AgentSettingsFile::folder() const
     const std::string path = resolved();
     const std::string& known = path.empty() ? m_path : path;
     return known.substr(0, known.rfind('/'));
+}
+
+std::optional<std::string> AgentSettingsFile::newestBackup() const
+{
+    const std::string path = resolved();
+    const std::vector<std::string> backups =
+        SettingsFileWriter(path.empty() ? m_path : path, m_backupPrefix).backupURLs();
+    if (backups.empty()) return std::nullopt;
+    return backups.back();
 }
 
 AgentSettingsFile::Read AgentSettingsFile::read() const

@@ -25,13 +25,15 @@ public:
         FileStamp stamp;
     };
 
-    /// `relative` to the home, e.g. ".cursor/hooks.json"; backups are named after its file name.
-    AgentSettingsFile(const AgentHookContext& context, std::string_view relative);
+    /// `path` relative to the home, e.g. ".cursor/hooks.json", or absolute; backups are named after its file name.
+    AgentSettingsFile(const AgentHookContext& context, std::string_view path);
 
     /// A broken or looping link, a folder or anything else that cannot be read whole is `unreadable`.
     Read read() const;
     /// The folder of the file behind the link.
     std::string folder() const;
+    /// The path of the newest of the backups beside the file; nothing when there is none.
+    std::optional<std::string> newestBackup() const;
     /// Our edit made again on other bytes of the file (it may throw, or give none where it cannot be made).
     using Redo = std::function<std::optional<std::string>(std::string_view bytes)>;
 

@@ -40,6 +40,8 @@ public:
     bool canInstall() const { return m_installer.canInstall(); }
     /// What installing adds, for the settings window to show first.
     QString hooksPreview() const { return QString::fromStdString(m_installer.hooksPreview()); }
+    /// The whole file as connecting (or `repointing`) would write it, when that changes more than our entries.
+    std::optional<std::string> rewrittenFile(bool repointing) const { return m_installer.rewrittenFile(repointing); }
     /// The helper our hook entries run, as the file names it; nothing when none is ours.
     std::optional<std::string> namedHelper() const { return m_fixture ? std::nullopt : m_installer.namedHelper(); }
     /// Where our hooks, once written or repointed, run the helper.

@@ -43,11 +43,22 @@ void CursorHookService::refreshInBackground()
         [this](Look<State> look) { takeLook(this, m_state, std::move(look), &CursorHookService::stateChanged); });
 }
 
+std::function<std::string(const std::optional<std::string>&)> CursorHookService::installing() const
+{
+    return [helper = m_context.helperPath](const std::optional<std::string>& old) {
+        return CursorHooks::install(old, helper);
+    };
+}
+
+std::optional<std::string> CursorHookService::rewrittenFile() const
+{
+    return AgentHookService::rewrittenFile(AgentSettingsFile(m_context, relativePath), installing());
+}
+
 void CursorHookService::install()
 {
     editSettings(
-        AgentSettingsFile(m_context, relativePath),
-        [this](const std::optional<std::string>& old) { return CursorHooks::install(old, m_context.helperPath); },
+        AgentSettingsFile(m_context, relativePath), installing(),
         "Não deu para ler o hooks.json do Cursor com segurança. Nada foi alterado.",
         "Não deu para ligar: o hooks.json do Cursor não é um JSON válido ou não pôde ser gravado. Nada foi alterado.");
     refresh();

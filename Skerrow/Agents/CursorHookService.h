@@ -17,6 +17,8 @@ public:
     explicit CursorHookService(AgentHookContext context, QObject* parent = nullptr);
 
     State state() const { return m_state; }
+    /// The whole file as connecting would write it, when that changes more of it than our entries.
+    std::optional<std::string> rewrittenFile() const;
 
     void refresh() override;
     void refreshInBackground() override;
@@ -31,6 +33,8 @@ protected:
 
 private:
     static Look<State> lookOf(const AgentHookContext& context);
+    /// Our entries put into the file's bytes.
+    std::function<std::string(const std::optional<std::string>&)> installing() const;
 
     State m_state = State::notConnected;
 };

@@ -28,6 +28,14 @@ QString GeminiHookService::installPreview() const
     return QString::fromStdString(GeminiHookSettings::preview(GeminiHookSettings::command(m_context.helperPath)));
 }
 
+std::optional<std::string> GeminiHookService::rewrittenFile() const
+{
+    const std::string command = GeminiHookSettings::command(m_context.helperPath);
+    return AgentHookService::rewrittenFile(
+        AgentSettingsFile(m_context, relativePath),
+        [&command](const std::optional<std::string>& old) { return GeminiHookSettings::install(old, command); });
+}
+
 GeminiHookService::Reading GeminiHookService::readingOf(const AgentHookContext& context)
 {
     const auto file = AgentSettingsFile(context, relativePath).read();
@@ -50,9 +58,9 @@ GeminiHookService::Reading GeminiHookService::readingOf(const AgentHookContext& 
         return reading(State::disabledInGemini);
     }
     if (GeminiHookSettings::isUpToDate(bytes, command)) return reading(State::connected);
-    // Hooks the user put in by hand count; anything else is for the user to write too.
-    if (commented) return reading(State::unsupported);
+    // Hooks the user put in by hand count, those for another helper too; anything else is for the user to write.
     if (GeminiHookSettings::isInstalled(bytes)) return reading(State::outdated);
+    if (commented) return reading(State::unsupported);
     return reading(State::notConnected);
 }
 

@@ -22,6 +22,8 @@ public:
     State state() const { return m_state; }
     /// The entries installing adds, for the settings window to show first.
     QString installPreview() const;
+    /// The whole file as connecting would write it, when that changes more of it than our entries.
+    std::optional<std::string> rewrittenFile() const;
     /// Gemini's own folder trust is on: it runs our hooks only in the folders the user trusted. As last read.
     bool runsOnlyInTrustedFolders() const { return m_trustedFoldersOnly; }
     /// The file holds comments, which a rewrite would drop: it is read as Gemini reads it and never written. As

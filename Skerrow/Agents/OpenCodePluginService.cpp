@@ -1,5 +1,7 @@
 #include "Skerrow/Agents/OpenCodePluginService.h"
 
+#include "Skerrow/Agents/AgentSettingsFile.h"
+#include "SkerrowKit/Agents/OpenCodePackageLock.h"
 #include "SkerrowKit/Agents/OpenCodePlugin.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 
@@ -25,6 +27,10 @@ const OwnHookFileService::Kind& openCode()
     return kind;
 }
 
+constexpr std::string_view lockFailureText =
+    "Não deu para gravar o package-lock.json do OpenCode, e sem ele o OpenCode tentaria instalar o seu pacote de "
+    "plugins a cada início. Nada foi alterado.";
+
 }  // namespace
 
 OpenCodePluginService::OpenCodePluginService(AgentHookContext context, QObject* parent)
@@ -36,32 +42,67 @@ std::string OpenCodePluginService::directory() const { return m_context.folders.
 
 std::string OpenCodePluginService::modulesFolder() const { return agentFolder() + "/node_modules"; }
 
-std::string OpenCodePluginService::lockFile() const { return agentFolder() + "/package-lock.json"; }
+std::string OpenCodePluginService::lockPath() const
+{
+    return agentFolder() + "/" + std::string(OpenCodePackageLock::fileName);
+}
+
+AgentSettingsFile OpenCodePluginService::lockFile() const { return AgentSettingsFile(m_context, lockPath()); }
 
 void OpenCodePluginService::install()
 {
     OwnHookFileService::install();
-    if (state() != State::connected) return;
-    // OpenCode's check: a node_modules folder and a lock that lists its package. Whatever else the folder holds (a
-    // package.json of the user's included), either missing has OpenCode install at every start with our plugin
-    // there, so each missing one is made; what is there already is left as it is.
-    struct stat info {};
-    if (::lstat(modulesFolder().c_str(), &info) != 0) {
-        if (createFolder(modulesFolder(), 0700)) return;
-        noteMadeFolder(modulesFolder());
-    }
-    if (::lstat(lockFile().c_str(), &info) != 0) {
-        (void)writeFileAtomically(lockFile(), OpenCodePlugin::packageLock, 0600);
-    }
+    if (state() != State::connected || markPackageInstalled()) return;
+    uninstall();
+    setLastError(lockFailureText);
 }
 
 void OpenCodePluginService::uninstall()
 {
     OwnHookFileService::uninstall();
-    if (state() != State::notConnected) return;
-    // Ours only while OpenCode has not installed anything since.
-    if (const FileRead lock = readWholeFile(lockFile()); lock.readable && lock.bytes == OpenCodePlugin::packageLock) {
-        ::unlink(lockFile().c_str());
+    if (state() == State::notConnected) unmarkPackageInstalled();
+}
+
+bool OpenCodePluginService::markPackageInstalled()
+{
+    struct stat info {};
+    if (::lstat(modulesFolder().c_str(), &info) != 0) {
+        if (createFolder(modulesFolder(), 0700)) return false;
+        noteMadeFolder(modulesFolder());
+    }
+    const AgentSettingsFile lock = lockFile();
+    const AgentSettingsFile::Read current = lock.read();
+    if (current.outcome == AgentSettingsFile::Outcome::unreadable) return false;
+    const bool exists = current.outcome == AgentSettingsFile::Outcome::contents;
+    if (exists && OpenCodePackageLock::listsPackage(current.bytes)) return true;
+    // The user's lock, whatever it holds, is kept beside it and given back on disconnecting.
+    try {
+        lock.write(current, OpenCodePackageLock::listingPackage(exists ? std::optional(current.bytes) : std::nullopt),
+                   true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void OpenCodePluginService::unmarkPackageInstalled()
+{
+    const AgentSettingsFile lock = lockFile();
+    const AgentSettingsFile::Read current = lock.read();
+    // Only as we left it: once OpenCode or the user has written the lock since, theirs stays.
+    if (current.outcome == AgentSettingsFile::Outcome::contents) {
+        const std::optional<std::string> backup = lock.newestBackup();
+        const FileRead before = backup ? readWholeFile(*backup) : FileRead{};
+        if (before.readable && current.bytes == OpenCodePackageLock::listingPackage(before.bytes)) {
+            try {
+                lock.write(current, before.bytes, false);
+                ::unlink(backup->c_str());
+            } catch (...) {
+                // The backup beside it still holds the user's lock.
+            }
+        } else if (current.bytes == OpenCodePackageLock::ofItsOwn) {
+            ::unlink(lockPath().c_str());
+        }
     }
     removeMadeFolder(modulesFolder());
 }

@@ -1,11 +1,13 @@
 #include "Skerrow/Settings/AboutPaneModel.h"
 
 #include "Skerrow/Platform/AppNotifications.h"
+#include "Skerrow/Platform/QtText.h"
 #include "Skerrow/Settings/DiagnosticsCopy.h"
 #include "SkerrowKit/Config/DiagnosticsCollector.h"
 #include "SkerrowKit/Config/Support.h"
 #include "SkerrowKit/Support/Localization.h"
 
+#include <QFileInfo>
 #include <QVariantMap>
 
 namespace skerrow {
@@ -82,16 +84,44 @@ void AboutPaneModel::copyDiagnostics()
 
 void AboutPaneModel::showOnboarding() { emit m_context.notifications.showOnboarding(); }
 
+QString AboutPaneModel::coffeeAddress() const { return QString::fromStdString(Support::coffeeURL().value_or("")); }
+
 void AboutPaneModel::openCoffee()
 {
-    if (const auto address = Support::coffeeURL()) m_context.openURL(QUrl(QString::fromStdString(*address)));
+    if (offersCoffee()) open(coffeeAddress());
 }
 
 void AboutPaneModel::openLink(const QString& address)
 {
     for (const QVariant& link : links()) {
-        if (link.toMap().value(QStringLiteral("url")).toString() == address) return m_context.openURL(QUrl(address));
+        if (link.toMap().value(QStringLiteral("url")).toString() == address) return open(address);
     }
+}
+
+void AboutPaneModel::open(const QString& address)
+{
+    setUnopened({});
+    const std::function<void()> unopened = m_alive.guard([this, address] { setUnopened(address); });
+    m_context.openURL(QUrl(address), [unopened](bool opened) {
+        if (!opened) unopened();
+    });
+}
+
+void AboutPaneModel::setUnopened(const QString& address)
+{
+    if (m_unopened == address) return;
+    m_unopened = address;
+    emit unopenedChanged();
+}
+
+QString AboutPaneModel::unopenedText() const
+{
+    if (m_unopened.isEmpty()) return {};
+    const QUrl url(m_unopened);
+    if (!url.isLocalFile()) return qtext(L("Nenhum programa deste computador abriu %@.", m_unopened.toStdString()));
+    const QFileInfo file(url.toLocalFile());
+    return qtext(L("Nenhum programa deste computador abriu o %@. O arquivo está em %@.", file.fileName().toStdString(),
+                   file.absoluteFilePath().toStdString()));
 }
 
 void AboutPaneModel::setCopied(bool copied)

@@ -34,8 +34,12 @@ class AboutPaneModel : public QObject {
     /// [{title, url, shown}]: the source page, the README, the privacy document and the issue tracker, each when
     /// it has a real target; `shown` is the address or the file's path.
     Q_PROPERTY(QVariantList links READ links CONSTANT)
-    /// The build names a real donation page.
+    /// The build names a real donation page, and which.
     Q_PROPERTY(bool offersCoffee READ offersCoffee CONSTANT)
+    Q_PROPERTY(QString coffeeAddress READ coffeeAddress CONSTANT)
+    /// The address of the last link that no program opened, and what the user reads of it; empty for none.
+    Q_PROPERTY(QString unopened READ unopened NOTIFY unopenedChanged)
+    Q_PROPERTY(QString unopenedText READ unopenedText NOTIFY unopenedChanged)
 
 public:
     static constexpr double copiedSeconds = 2;
@@ -46,8 +50,8 @@ public:
         std::string home;
         AppNotifications& notifications;
         Scheduling& scheduler;
-        /// Opens a web address with the desktop's handler.
-        std::function<void(const QUrl&)> openURL;
+        /// Opens an address with the desktop's handler, which tells once it has ended whether it could.
+        std::function<void(const QUrl&, std::function<void(bool opened)> ended)> openURL;
         /// The program's identifier; a development build's ends in ".dev".
         std::string appID;
         /// The island's line of the report, read at each copy.
@@ -70,6 +74,9 @@ public:
     bool copied() const { return m_copied; }
     QVariantList links() const;
     bool offersCoffee() const;
+    QString coffeeAddress() const;
+    QString unopened() const { return m_unopened; }
+    QString unopenedText() const;
 
     /// Replaces the clipboard's contents with a fresh report and shows "Copiado" for a while.
     Q_INVOKABLE void copyDiagnostics();
@@ -80,12 +87,17 @@ public:
 
 signals:
     void copiedChanged(bool copied);
+    void unopenedChanged();
 
 private:
     void setCopied(bool copied);
+    /// Opens the address, and says so if no program opened it.
+    void open(const QString& address);
+    void setUnopened(const QString& address);
 
     Context m_context;
     bool m_copied = false;
+    QString m_unopened;
     CancelAction m_cancelReset;
     Liveness m_alive;
 };

@@ -230,14 +230,14 @@ AgentConnectionRow AgentsPaneModel::row(ConnectableAgent agent) const
                                                     hooks->canInstall(), elsewhere(agent));
     if (!hooks->hasSetupFolder())
         AgentConnectionRows::noteAgentFolderMissing(r, shownPath(hooks->setupFolder(), m_context.hooks.folders.home));
+    // A file with comments is never written: the row says so before anything is pressed.
+    if (agent == ConnectableAgent::gemini && m_gemini->hasComments()) {
+        AgentConnectionRows::noteComments(r, state(agent), elsewhere(agent));
+    }
     // Connected is not enough for Gemini: it reads its hooks only in the folders the user trusted.
     if (agent == ConnectableAgent::gemini && state(agent) == ConnectionState::connected &&
         hooks->lastError().isEmpty() && m_gemini->runsOnlyInTrustedFolders()) {
         AgentConnectionRows::noteTrustedFoldersOnly(r);
-    }
-    // A file with comments is never written: the row says so before anything is pressed.
-    if (agent == ConnectableAgent::gemini && m_gemini->hasComments()) {
-        AgentConnectionRows::noteComments(r, state(agent));
     }
     return r;
 }
@@ -274,33 +274,46 @@ QString AgentsPaneModel::statusLine() const
 
 bool AgentsPaneModel::canInstallStatusLine() const { return m_context.claudeHooks.canInstall(); }
 
-ConnectionPreview AgentsPaneModel::preview(const QString& agent) const
+std::optional<std::string> AgentsPaneModel::rewrittenFile(ConnectableAgent agent) const
 {
-    const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
-    return known ? AgentConnectionRows::preview(*known, repointing(*known)) : ConnectionPreview{};
+    switch (agent) {
+    case ConnectableAgent::claudeCode: return m_context.claudeHooks.rewrittenFile(repointing(agent));
+    case ConnectableAgent::gemini: return m_gemini->rewrittenFile();
+    case ConnectableAgent::cursor: return m_cursor->rewrittenFile();
+    case ConnectableAgent::codex:
+    case ConnectableAgent::copilot:
+    case ConnectableAgent::openCode: break;
+    }
+    return std::nullopt;
 }
 
-QString AgentsPaneModel::previewTitle(const QString& agent) const { return qtext(preview(agent).title); }
+QString AgentsPaneModel::entriesPreview(ConnectableAgent agent) const
+{
+    const std::string& helper = m_context.hooks.helperPath;
+    switch (agent) {
+    case ConnectableAgent::claudeCode: return m_context.claudeHooks.hooksPreview();
+    case ConnectableAgent::codex: return QString::fromStdString(CodexConfig::preview(helper));
+    case ConnectableAgent::gemini: return m_gemini->installPreview();
+    case ConnectableAgent::copilot: return m_copilot->preview();
+    case ConnectableAgent::cursor: return QString::fromStdString(CursorHooks::preview(helper));
+    case ConnectableAgent::openCode: return QString::fromStdString(OpenCodePlugin::source(helper));
+    }
+    return {};
+}
 
-QString AgentsPaneModel::previewNote(const QString& agent) const { return qtext(preview(agent).note); }
-
-QString AgentsPaneModel::previewButton(const QString& agent) const { return qtext(preview(agent).button); }
-
-QString AgentsPaneModel::previewText(const QString& agent) const
+QVariant AgentsPaneModel::previewSheet(const QString& agent) const
 {
     const auto known = AgentConnectionRows::fromRawValue(agent.toStdString());
     if (!known) return {};
-    const std::string& helper = m_context.hooks.helperPath;
-    QString text;
-    switch (*known) {
-    case ConnectableAgent::claudeCode: text = m_context.claudeHooks.hooksPreview(); break;
-    case ConnectableAgent::codex: text = QString::fromStdString(CodexConfig::preview(helper)); break;
-    case ConnectableAgent::gemini: text = m_gemini->installPreview(); break;
-    case ConnectableAgent::copilot: text = m_copilot->preview(); break;
-    case ConnectableAgent::cursor: text = QString::fromStdString(CursorHooks::preview(helper)); break;
-    case ConnectableAgent::openCode: text = QString::fromStdString(OpenCodePlugin::source(helper)); break;
-    }
-    return text;
+    // Read as the sheet opens: it shows what connecting would write now.
+    const std::optional<std::string> whole = rewrittenFile(*known);
+    const ConnectionPreview preview = AgentConnectionRows::preview(*known, repointing(*known), whole.has_value());
+    return QVariantMap{
+        {QStringLiteral("title"), qtext(preview.title)},
+        {QStringLiteral("note"), qtext(preview.note)},
+        {QStringLiteral("button"), qtext(preview.button)},
+        {QStringLiteral("text"), whole ? QString::fromStdString(*whole) : entriesPreview(*known)},
+    };
 }
 
 void AgentsPaneModel::connectAgent(const QString& agent)

@@ -90,12 +90,10 @@ public:
 
     AgentConnectionRow row(ConnectableAgent agent) const;
 
-    /// The preview sheet of an agent: its headline, its note, its button and exactly what connecting (or pointing
-    /// the hooks at this program) writes now.
-    Q_INVOKABLE QString previewTitle(const QString& agent) const;
-    Q_INVOKABLE QString previewNote(const QString& agent) const;
-    Q_INVOKABLE QString previewButton(const QString& agent) const;
-    Q_INVOKABLE QString previewText(const QString& agent) const;
+    /// The preview sheet of an agent, {title, note, button, text}: its headline, its note, its button and exactly
+    /// what connecting (or pointing the hooks at this program) writes now: our entries, or the whole file where
+    /// the write lays out anew a file laid out otherwise.
+    Q_INVOKABLE QVariant previewSheet(const QString& agent) const;
     /// The preview sheet's "Conectar" or "Apontar para este": writes the agent's entries for this program.
     Q_INVOKABLE void connectAgent(const QString& agent);
     /// Claude Code's "Atualizar": rewrites our older entries, with no preview.
@@ -124,7 +122,10 @@ private:
     std::optional<OtherHelper> elsewhere(ConnectableAgent agent) const;
     /// The agent's hooks run another program, and connecting would point them at this one.
     bool repointing(ConnectableAgent agent) const;
-    ConnectionPreview preview(const QString& agent) const;
+    /// The whole file as connecting would write it, when that changes more of it than our entries.
+    std::optional<std::string> rewrittenFile(ConnectableAgent agent) const;
+    /// What connecting adds, as it would stand in a file of its own.
+    QString entriesPreview(ConnectableAgent agent) const;
     /// Watches the folders that would hold the missing agents' folders, so a row can connect once its agent has
     /// made its folder.
     void watchSetupFolders();

@@ -2,6 +2,7 @@
 
 #include "Skerrow/Design/Theme.h"
 #include "Skerrow/Island/BackgroundService.h"
+#include "Skerrow/Platform/DesktopOpener.h"
 #include "Skerrow/Platform/DialogPlacement.h"
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "Skerrow/Platform/FileDialogs.h"
@@ -31,7 +32,6 @@
 #include "SkerrowKit/Support/Localization.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEasingCurve>
 #include <QFileInfo>
@@ -266,7 +266,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                    .home = m_context.folders.home,
                                    .notifications = m_context.notifications,
                                    .scheduler = *m_context.scheduler,
-                                   .openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                                   .openURL = DesktopOpener::open,
                                    .appID = KeychainScope::service("com.vardel.brimlet"),
                                    .islandState = m_context.islandState,
                                    .renderer = m_context.renderer,

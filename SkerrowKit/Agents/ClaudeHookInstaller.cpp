@@ -1,6 +1,7 @@
 #include "SkerrowKit/Agents/ClaudeHookInstaller.h"
 
 #include "SkerrowKit/Agents/SettingsFileWriter.h"
+#include "SkerrowKit/Agents/SettingsRewrite.h"
 #include "SkerrowKit/Support/AtomicFile.h"
 #include "SkerrowKit/Support/ExecutableFile.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -67,6 +68,23 @@ bool ClaudeHookInstaller::canInstall() const { return isExecutableFile(m_helperP
 std::string ClaudeHookInstaller::hooksPreview() const
 {
     return ClaudeHookSettings::preview(ClaudeHookSettings::command(m_helperPath));
+}
+
+std::optional<std::string> ClaudeHookInstaller::rewrittenFile(bool repointing) const
+{
+    try {
+        const Bytes bytes = read(settingsFile());
+        if (!bytes) return std::nullopt;
+        std::string written = ClaudeHookSettings::install(bytes, ClaudeHookSettings::command(m_helperPath));
+        if (repointing && ClaudeHookSettings::statusLineState(bytes) == ClaudeHookSettings::StatusLineState::ours) {
+            written = ClaudeHookSettings::installStatusLine(written,
+                                                            ClaudeHookSettings::statusLineCommand(m_helperPath));
+        }
+        if (SettingsRewrite::keepsTheRest(*bytes, written)) return std::nullopt;
+        return written;
+    } catch (...) {
+        return std::nullopt;  // installing would fail, and says why
+    }
 }
 
 Bytes ClaudeHookInstaller::read(const SettingsFile& file, FileStamp* asRead) const

@@ -42,6 +42,10 @@ public:
     bool canInstall() const;
     /// The text the settings window shows before installing.
     std::string hooksPreview() const;
+    /// The whole file as installing (with `repointing`, our status line pointed at this helper too) would write
+    /// it, when that changes more of it than our entries; nothing for a missing or unreadable file, or one that
+    /// only gains our lines.
+    std::optional<std::string> rewrittenFile(bool repointing) const;
 
     /// What the flags are taken from, read without changing the installer: another thread may read it while
     /// the installer lives.

@@ -62,8 +62,12 @@ bool isInstalled(const Bytes& bytes)
                                 [](const json& groups) { return holdsHook(groups, ClaudeHookSettings::isOurs); });
 }
 
-// The groups have the form of Claude Code's.
-std::optional<std::string> namedHelper(const Bytes& bytes) { return ClaudeHookSettings::namedHelper(bytes); }
+// The groups have the form of Claude Code's; hooks put by hand into a file with comments name a helper too.
+std::optional<std::string> namedHelper(const Bytes& bytes)
+{
+    const auto root = object(bytes);
+    return root ? ClaudeHookSettings::namedHelper(compactJSON(*root)) : std::nullopt;
+}
 
 bool isDisabledInGemini(const Bytes& bytes)
 {

@@ -20,9 +20,6 @@ inline constexpr std::string_view fileName = "brimlet.js";
 inline constexpr std::string_view marker = "// brimlet-plugin v1";
 /// Larger payloads are ignored.
 inline constexpr std::size_t maxPayload = 65536;
-/// What OpenCode's own check reads as its plugin package being installed in its folder ("package-lock.json").
-inline constexpr std::string_view packageLock =
-    "{\"lockfileVersion\":3,\"packages\":{\"\":{\"dependencies\":{\"@opencode-ai/plugin\":\"*\"}}}}\n";
 
 bool isOpenCode(std::string_view sessionID);
 /// The whole plugin file for a helper at `binaryPath`.

@@ -14,6 +14,18 @@ constexpr std::string_view backupNote =
     "Antes de gravar, o Brimlet guarda um backup ao lado do arquivo. O resto do arquivo não muda e dá para "
     "desconectar depois.";
 
+/// Gemini's connected row, and the same without the button it names.
+constexpr std::string_view geminiConnected =
+    "Conectado: hooks em ~/.gemini/settings.json. A ilha mostra as sessões; nada é aprovado por aqui. Desconectar "
+    "tira só os do Brimlet.";
+constexpr std::string_view geminiConnectedByHand =
+    "Conectado: hooks em ~/.gemini/settings.json. A ilha mostra as sessões; nada é aprovado por aqui.";
+
+constexpr std::string_view rewriteNote =
+    "O Brimlet grava o arquivo inteiro de novo, com as chaves em ordem alfabética e um valor por linha: abaixo, ele "
+    "todo como vai ficar. Antes de gravar, guarda um backup do arquivo como está agora, ao lado dele, e dá para "
+    "desconectar depois.";
+
 struct Texts {
     std::string_view name;
     std::string_view connected;
@@ -40,14 +52,18 @@ bool isWhollyOurs(ConnectableAgent agent)
     return agent == ConnectableAgent::copilot || agent == ConnectableAgent::openCode;
 }
 
+std::string otherProgram(ConnectableAgent agent, const OtherHelper& other)
+{
+    return L("Os hooks em %@ chamam outro programa, %@, e não este Brimlet, em %@.", place(agent), other.named,
+             other.here);
+}
+
 std::string elsewhereHelp(ConnectableAgent agent, const OtherHelper& other)
 {
     const std::string rewrite = isWhollyOurs(agent)
                                     ? L("\"Apontar para este\" grava o arquivo do Brimlet de novo.")
                                     : L("\"Apontar para este\" regrava só os do Brimlet, com backup antes.");
-    return L("Os hooks em %@ chamam outro programa, %@, e não este Brimlet, em %@.", place(agent), other.named,
-             other.here) +
-           " " + rewrite;
+    return otherProgram(agent, other) + " " + rewrite;
 }
 
 Texts texts(ConnectableAgent agent)
@@ -63,9 +79,7 @@ Texts texts(ConnectableAgent agent)
                 "Grava o notify em ~/.codex/config.toml (com backup) para avisar na ilha quando o Codex termina. Só "
                 "a pasta e o id da conversa chegam ao Brimlet."};
     case ConnectableAgent::gemini:
-        return {"Gemini CLI",
-                "Conectado: hooks em ~/.gemini/settings.json. A ilha mostra as sessões; nada é aprovado por aqui. "
-                "Desconectar tira só os do Brimlet.",
+        return {"Gemini CLI", geminiConnected,
                 "Liga hooks em ~/.gemini/settings.json (com backup) para ver as sessões do Gemini na ilha. Só a "
                 "pasta, o id da sessão e o comando de shell chegam ao Brimlet."};
     case ConnectableAgent::copilot:
@@ -83,7 +97,7 @@ Texts texts(ConnectableAgent agent)
     case ConnectableAgent::openCode:
         return {"OpenCode",
                 "Conectado: ~/.config/opencode/plugins/brimlet.js. A ilha mostra as sessões; nada é aprovado por "
-                "aqui. Desconectar apaga só esse arquivo.",
+                "aqui. Desconectar apaga esse arquivo e devolve a pasta do OpenCode como estava.",
                 "Grava ~/.config/opencode/plugins/brimlet.js para ver as sessões do OpenCode na ilha. Só a pasta, "
                 "o id da sessão e o comando ou arquivo chegam ao Brimlet."};
     }
@@ -205,21 +219,39 @@ void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder)
                  row.name, folder);
 }
 
-void noteComments(AgentConnectionRow& row, ConnectionState state)
+void noteComments(AgentConnectionRow& row, ConnectionState state, const std::optional<OtherHelper>& elsewhere)
 {
-    if (state == State::connected || state == State::disabledInAgent) {
+    switch (state) {
+    case State::connected:
+        // Nothing here takes them out: the row names no button.
+        if (row.help == L(geminiConnected)) row.help = L(geminiConnectedByHand);
+        [[fallthrough]];
+    case State::disabledInAgent:
         std::erase(row.controls, Control::disconnect);
         row.help += " " + L("O settings.json tem comentários, que gravar o arquivo apagaria: para desconectar, tire "
                             "os hooks do Brimlet à mão.");
         return;
+    case State::outdated:
+        // Gemini runs the hooks there; only pointing them at this program is left to the hand.
+        row.controls.clear();
+        row.help = (elsewhere ? otherProgram(ConnectableAgent::gemini, *elsewhere)
+                              : L("Os hooks do Brimlet em ~/.gemini/settings.json são de outra versão.")) +
+                   " " +
+                   L("O settings.json tem comentários, que gravar o arquivo apagaria: para trocá-los pelos deste "
+                     "Brimlet, edite-os à mão.");
+        return;
+    case State::notConnected:
+    case State::taken:
+    case State::manual: break;
     }
     row.help = L("O settings.json do Gemini tem comentários, e gravar o arquivo os apagaria: tire os comentários "
                  "para conectar por aqui, ou adicione os hooks à mão.");
 }
 
-ConnectionPreview preview(ConnectableAgent agent, bool repointing)
+ConnectionPreview preview(ConnectableAgent agent, bool repointing, bool wholeFile)
 {
     const std::string button = L(repointing ? "Apontar para este" : "Conectar");
+    if (wholeFile) return {L("Assim ficará o %@", place(agent)), L(rewriteNote), button};
     if (repointing) {
         return {L("Isto substituirá os hooks do Brimlet em %@", place(agent)),
                 isWhollyOurs(agent) ? L("O arquivo é só do Brimlet e é gravado de novo, agora chamando este programa.")
@@ -239,9 +271,10 @@ ConnectionPreview preview(ConnectableAgent agent, bool repointing)
     case ConnectableAgent::cursor: return {L("Isto será acrescentado ao ~/.cursor/hooks.json"), L(backupNote), button};
     case ConnectableAgent::openCode:
         return {L("Isto será gravado em ~/.config/opencode/plugins/brimlet.js"),
-                L("Arquivo novo, só do Brimlet. Onde a pasta do OpenCode ainda não os tiver, também uma pasta "
-                  "node_modules vazia e um package-lock.json, para o OpenCode não tentar instalar o seu pacote de "
-                  "plugins a cada início. Desconectar apaga o que o Brimlet criou."),
+                L("Arquivo novo, só do Brimlet. Para o OpenCode não tentar instalar o seu pacote de plugins a cada "
+                  "início, a pasta dele também ganha o que faltar: uma pasta node_modules vazia e esse pacote na "
+                  "lista do package-lock.json (o de antes fica num backup ao lado). Desconectar devolve a pasta como "
+                  "estava."),
                 button};
     }
     return {};

@@ -77,12 +77,14 @@ void noteTrustedFoldersOnly(AgentConnectionRow& row);
 void noteAgentFolderMissing(AgentConnectionRow& row, std::string_view folder);
 
 /// A Gemini row whose settings file holds comments, which a rewrite would drop, so the page writes nothing to it:
-/// hooks put in by hand are taken out by hand too, and any other state says why there is nothing to press.
-void noteComments(AgentConnectionRow& row, ConnectionState state);
+/// hooks put in by hand are taken out (or pointed at this program, from `elsewhere`) by hand too, and any other
+/// state says why there is nothing to press. Before the notes that add to a connected row's help.
+void noteComments(AgentConnectionRow& row, ConnectionState state, const std::optional<OtherHelper>& elsewhere);
 
 /// The headline, note and button of the agent's preview sheet; `repointing` when the sheet writes our hooks anew
-/// for this program in place of those for another.
-ConnectionPreview preview(ConnectableAgent agent, bool repointing = false);
+/// for this program in place of those for another; `wholeFile` when it shows the whole file as the write lays it
+/// out anew, for a file laid out otherwise.
+ConnectionPreview preview(ConnectableAgent agent, bool repointing = false, bool wholeFile = false);
 
 }  // namespace AgentConnectionRows
 }  // namespace skerrow

@@ -13,13 +13,13 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, settled, wait_for  # noqa: E402
 
 brimlet, locale, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # The open island spans x 570 to 1350; on Tray the strip's right cluster is pin, assistant and preferences.
 ROW = 14
 ASSISTANT = (570 + 780 - 16 - 14 - 40, ROW)
@@ -45,13 +45,13 @@ def typed(text):
 
 
 def pasted():
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=BOUND)
     return result.stdout.decode() if result.returncode == 0 else None
 
 
 os.environ["LC_ALL"] = locale
 with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
-    app.panel(timeout=90)
+    app.panel()
     # The locale is the app's; the X tools type and read UTF-8.
     os.environ["LC_ALL"] = "C.UTF-8"
     app.wait_log(r"^contentVisible=1$", timeout=WAIT)
@@ -88,7 +88,7 @@ with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
 os.environ["LC_ALL"] = locale
 day = dict(SEEN, homeWidgets="daySummary,agents", homeCustomized=True)
 with App(brimlet, ["--abrir", "home"], preferences=day) as app:
-    app.panel(timeout=90)
+    app.panel()
     os.environ["LC_ALL"] = "C.UTF-8"
     app.wait_log(r"^contentVisible=1$", timeout=WAIT)
     time.sleep(1)

@@ -11,7 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, check, run  # noqa: E402
+from harness import App, BOUND, check, run  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, shots = sys.argv[1:3]
@@ -19,7 +19,7 @@ os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
 VOLUME_LOG = "com.vardel.brimlet.volume.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # Longer than a burst may wait (a quarter second) by far: what has not shown by then never will.
 QUIET = 3
 
@@ -42,7 +42,7 @@ def main():
         pactl(pulse, "set-default-sink", "test")
         pactl(pulse, "set-sink-volume", "fone", "70%")
         with App(brimlet, preferences=SEEN, logging=[VOLUME_LOG]) as app:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^volume follows \d+$", timeout=WAIT)
             check(not shown(app), f"the first reading showed: {shown(app)}")
 

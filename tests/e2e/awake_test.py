@@ -16,7 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, pointer, run, wait_for  # noqa: E402
 from private_logind import PrivateLogind  # noqa: E402
 
 brimlet = sys.argv[1]
@@ -25,7 +25,7 @@ HELD = [("idle", "Brimlet", "Brimlet: ficar acordado", "block")]
 # The "1 h" chip of a two-by-two card at the grid's corner, in screen points.
 CHIP_ONE_HOUR = (720, 250)
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 
 
 def stored(app):
@@ -41,7 +41,7 @@ def send(app, url):
 with PrivateLogind() as logind:
     os.environ.update(logind.env())
     with App(brimlet, preferences=SEEN) as app:
-        app.panel(timeout=90)
+        app.panel()
         check(logind.inhibitors() == [], f"held before asked: {logind.inhibitors()}")
         send(app, "brimlet://awake")
         send(app, "brimlet://awake?minutes=90")
@@ -53,7 +53,7 @@ with PrivateLogind() as logind:
     wait_for(lambda: logind.inhibitors() == [], WAIT, "the lock given back at quit")
 
     with App(brimlet, preferences=kept) as app:
-        app.panel(timeout=90)
+        app.panel()
         wait_for(lambda: logind.inhibitors() == HELD, WAIT, "the lock held again after a restart")
         send(app, "brimlet://awake?minutes=OFF")
         wait_for(lambda: logind.inhibitors() == [], WAIT, "the lock given back")
@@ -66,7 +66,7 @@ with PrivateLogind() as logind:
     home = {**SEEN, "season.choice": "off", "homeWidgets": "awake,agents", "homeCustomized": True,
             "homeGrid": json.dumps(grid)}
     with App(brimlet, ["--abrir", "home"], home, logging=["com.vardel.brimlet.home.debug=true"]) as app:
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^cards=.*awake", timeout=WAIT)
         moment = app.clock()
         wait_for(lambda: app.clock() > moment + 4, WAIT, "the opening to settle")
@@ -104,7 +104,7 @@ try:
     wait_for(lambda: os.path.exists(os.path.join(folder, "bus")), WAIT, "the bus without logind")
     os.environ["DBUS_SYSTEM_BUS_ADDRESS"] = address
     with App(brimlet, preferences=SEEN) as app:
-        app.panel(timeout=90)
+        app.panel()
         pointer(960, 700)
         # The cup stands in the right wing, which a running timer opens.
         send(app, "brimlet://timer/start?minutes=5")
@@ -116,5 +116,5 @@ try:
             run("import", "-window", "root", os.path.join(os.environ["SHOT"], "awake-refused.png"))
 finally:
     os.killpg(daemon.pid, signal.SIGTERM)
-    daemon.wait(timeout=5)
+    daemon.wait(timeout=BOUND)
 print("ok")

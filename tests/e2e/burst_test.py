@@ -12,7 +12,7 @@ import socket
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, wait_for  # noqa: E402
+from harness import App, BOUND, check, wait_for  # noqa: E402
 
 SESSIONS = 10000
 
@@ -38,7 +38,7 @@ def new_sessions(path, prefix):
 def main(binary):
     with App(binary) as app:
         path = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(path), 30, "the hook socket")
+        wait_for(lambda: os.path.exists(path), BOUND, "the hook socket")
         app.panel()
 
         probe = send(path, "PermissionRequest", "probe", tool_name="Bash", tool_input={"command": "ls"})

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import tempfile
 
-from harness import App, Failure, check, fake_opener, pointer, run, wait_for
+from harness import App, BOUND, Failure, check, fake_opener, pointer, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 os.environ["TZ"] = "America/New_York"
@@ -58,21 +58,21 @@ def shot(name):
 def settle(app):
     """Lets the opening animation end before a screenshot (only the picture waits on it)."""
     moment = app.clock()
-    wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
+    wait_for(lambda: app.clock() > moment + 4, BOUND, "the views to settle")
 
 
 def alert():
     # The app may take a while to start on a loaded machine: the meeting is far enough ahead for its countdown.
     event("daily", "daily", "Daily", stamp(150), stamp(180), "LOCATION:https://acme.zoom.us/j/123456\r\n")
     with App(brimlet, [], {**SEEN, "meetingStopwatch": True}, logging=LOGS) as app:
-        app.panel(timeout=60)
+        app.panel()
         daily = "meeting-daily@" + unix(150)
         shown, _ = app.wait_log(rf"^reunião={daily} em \d min$", timeout=120)
         shot("alert-closed-island")
         # Counts down every 15 s, says one minute for the last one, and goes at the start.
         one, _ = app.wait_log(rf"^reunião={daily} em 1 min$", timeout=150, after=shown - 0.001)
         gone, _ = app.wait_log(rf"^reunião={daily} saiu$", timeout=90, after=one)
-        started, _ = app.wait_log(r"^cronômetro=começa$", timeout=30, after=one)
+        started, _ = app.wait_log(r"^cronômetro=começa$", timeout=BOUND, after=one)
         check(abs(started - gone) < 5, "the stopwatch did not start with the meeting")
 
         # Another program writes a meeting in: copied beside the folder, then renamed in.
@@ -82,15 +82,15 @@ def alert():
         subprocess.run(["cp", staged, staged + ".tmp"], check=True)
         subprocess.run(["mv", staged + ".tmp", os.path.join(root, "trabalho", "review.ics")], check=True)
         review = "meeting-review@" + unix(200, later)
-        app.wait_log(rf"^reunião={review} em \d min$", timeout=30, after=gone)
+        app.wait_log(rf"^reunião={review} em \d min$", timeout=BOUND, after=gone)
         # A click goes to what the wing draws, which follows the alert a step later.
-        app.wait_log(rf"^wings drawn .* right={review}$", timeout=30, after=gone)
+        app.wait_log(rf"^wings drawn .* right={review}$", timeout=BOUND, after=gone)
 
         # A click on the closed island's alert opens the call and leaves the island closed.
         pointer(960, 14)
         run("xdotool", "click", "1")
-        app.wait_log(rf"^reunião={review} aberta$", timeout=30)
-        wait_for(lambda: os.path.exists(opened) and open(opened).read() != "", 30, "the opener")
+        app.wait_log(rf"^reunião={review} aberta$", timeout=BOUND)
+        wait_for(lambda: os.path.exists(opened) and open(opened).read() != "", BOUND, "the opener")
         check(open(opened).read() == "https://meet.google.com/abc-defg-hij\n", "opened: " + open(opened).read())
         # The stopwatch pauses when Daily ends.
         app.wait_log(r"^cronômetro=pausa$", timeout=60, after=started)
@@ -105,10 +105,10 @@ def cards():
     event("cancelled", "cancelled", "Cancelada", stamp(1800), stamp(2400), "STATUS:CANCELLED\r\n")
     event("untitled", "untitled", "", stamp(2700), stamp(3000))
     with App(brimlet, ["--abrir", "home"], SEEN, logging=LOGS) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=30)
-        app.wait_log(r"^agenda: lida", timeout=30)
-        app.wait_log(r"^leading=meeting$", timeout=30)
+        app.panel()
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
+        app.wait_log(r"^agenda: lida", timeout=BOUND)
+        app.wait_log(r"^leading=meeting$", timeout=BOUND)
         settle(app)
         shot("meeting-card")
         run("xdotool", "key", "Escape")
@@ -118,10 +118,10 @@ def cards():
     event("allday", "allday", "Feriado <b>municipal</b>\x01",
           (NOW - datetime.timedelta(hours=12)).strftime("%Y%m%d"), (NOW + datetime.timedelta(hours=36)).strftime("%Y%m%d"))
     with App(brimlet, ["--abrir", "home"], SEEN, logging=LOGS) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=30)
-        app.wait_log(r"^agenda: lida", timeout=30)
-        app.wait_log(r"^cards=.*calendar", timeout=30)
+        app.panel()
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
+        app.wait_log(r"^agenda: lida", timeout=BOUND)
+        app.wait_log(r"^cards=.*calendar", timeout=BOUND)
         settle(app)
         shot("calendar-card")
         check_quiet(app)
@@ -134,9 +134,9 @@ def cards():
     large = {**SEEN, "homeWidgets": "calendar,agents", "homeCustomized": True, "homeGrid": json.dumps(grid),
              "islandSize": "large"}
     with App(brimlet, ["--abrir", "home"], large, logging=LOGS) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^agenda: lida", timeout=30)
-        app.wait_log(r"^cards=.*calendar", timeout=30)
+        app.panel()
+        app.wait_log(r"^agenda: lida", timeout=BOUND)
+        app.wait_log(r"^cards=.*calendar", timeout=BOUND)
         settle(app)
         shot("calendar-week-strip")
         pointer(588, 135)
@@ -156,16 +156,16 @@ def access():
     prefs = {k: v for k, v in SEEN.items() if k != "calendarFolder"}
     event("daily", "daily", "Daily", stamp(3600), stamp(4000))
     with App(brimlet, ["--abrir", "home"], prefs, logging=LOGS) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^strip=calendarAccess$", timeout=30)
+        app.panel()
+        app.wait_log(r"^strip=calendarAccess$", timeout=BOUND)
         shot("calendar-no-access")
-        chooser = wait_for(lambda: click_allow(app), 30, "the folder chooser")
-        asked, _ = app.wait_log(r"^awaitingPermission=1$", timeout=30)
+        chooser = wait_for(lambda: click_allow(app), BOUND, "the folder chooser")
+        asked, _ = app.wait_log(r"^awaitingPermission=1$", timeout=BOUND)
         type_folder(app, chooser, root)
-        app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=30)
-        app.wait_log(r"^strip=none$", timeout=30)
+        app.wait_log(r"^agenda: lida, 0 nas próximas 24 h, 1 em 14 dias$|^agenda: lida, 1 nas", timeout=BOUND)
+        app.wait_log(r"^strip=none$", timeout=BOUND)
         # The question is answered: the pill that said it waited goes, whatever else still holds the island.
-        app.wait_log(r"^awaitingPermission=0$", timeout=30, after=asked)
+        app.wait_log(r"^awaitingPermission=0$", timeout=BOUND, after=asked)
 
 
 def type_folder(app, chooser, path):
@@ -178,7 +178,7 @@ def type_folder(app, chooser, path):
         run("xdotool", "type", "--delay", "20", path)
         run("xdotool", "key", "Return")
         try:
-            app.wait_log(r"^agenda: lida", timeout=15)
+            app.wait_log(r"^agenda: lida", timeout=BOUND)
             return
         except Failure:
             run("xdotool", "key", "Return")

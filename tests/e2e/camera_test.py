@@ -14,13 +14,13 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed"}
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # The Shortcuts grid's tiles: stay-awake, mirror, teleprompter, watch, 100 points apart from (646, 90).
 MIRROR_TILE = (746, 90)
 PROMPTER_TILE = (846, 90)
@@ -53,7 +53,7 @@ def script(app):
 
 
 def open_tab(app):
-    app.panel(timeout=90)
+    app.panel()
     app.wait_log(r"^expanded=1$", timeout=WAIT)
     settle(app, 3)
 

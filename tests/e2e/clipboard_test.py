@@ -23,7 +23,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
 import subprocess  # noqa: E402
 
 brimlet, owner_helper, case, shots = sys.argv[1:5]
@@ -31,7 +31,7 @@ os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
 CLIPBOARD_LOG = "com.vardel.brimlet.clipboard.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 
 
 def shot(name):
@@ -95,7 +95,7 @@ class Copies:
 
 
 def pasted():
-    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10).stdout
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=BOUND).stdout
 
 
 def history(app):
@@ -140,7 +140,7 @@ def record():
     with App(brimlet, ["--abrir", "clipboard"], preferences=prefs, logging=[CLIPBOARD_LOG]) as app:
         copies = Copies(app.home)
         try:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^expanded=1$", timeout=WAIT)
             app.wait_log(r"^clipboard: gravando", timeout=WAIT)
             pointer_to(960, 30)
@@ -202,9 +202,9 @@ def record():
 
             # Copy back: another program reads it, and no row is added.
             click(ROW_1)
-            time.sleep(0.5)
+            settled(PAGE)
             click(COPY)
-            time.sleep(0.3)
+            settled(PAGE)
             shot("tab-copied")
             wait_for(lambda: pasted() == b"marcador", WAIT, "the copy back")
             click(PIN)
@@ -227,7 +227,7 @@ def record():
 
 def off():
     with App(brimlet, ["--abrir", "clipboard"], preferences=SEEN, logging=[CLIPBOARD_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^expanded=1$", timeout=WAIT)
         pointer_to(960, 30)
         app.wait_log(r"^hover in$", timeout=WAIT)
@@ -286,7 +286,7 @@ def silent():
              data_files={"nota.txt": "lista"}) as app:
         copies = Copies(app.home)
         try:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^expanded=1$", timeout=WAIT)
             moment = app.clock()
             wait_for(lambda: app.clock() > moment + 3, WAIT, "the views to settle")
@@ -321,7 +321,7 @@ def flood():
     with App(brimlet, ["--abrir", "clipboard"], preferences=prefs, logging=[CLIPBOARD_LOG]) as app:
         copies = Copies(app.home)
         try:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^clipboard: gravando", timeout=WAIT)
             answers_at_once(app, "before the flood")
             before = resident_bytes(app)

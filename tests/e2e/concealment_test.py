@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, wait_for  # noqa: E402
 
 SHELL_LOG = ("com.vardel.brimlet.shell.debug=true",)
 
@@ -15,13 +15,13 @@ SHELL_LOG = ("com.vardel.brimlet.shell.debug=true",)
 def window_manager():
     manager = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # The client list comes last, once the manager has taken over the screen.
-    wait_for(lambda: "_NET_CLIENT_LIST(WINDOW)" in run("xprop", "-root"), 30, "the window manager")
+    wait_for(lambda: "_NET_CLIENT_LIST(WINDOW)" in run("xprop", "-root"), BOUND, "the window manager")
     return manager
 
 
 def client(*command, name):
     process = subprocess.Popen([*command, "-title", name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for(lambda: name in subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout, 20,
+    wait_for(lambda: name in subprocess.run(["wmctrl", "-l"], capture_output=True, text=True).stdout, BOUND,
              f"the {name} window")
     return process
 
@@ -52,14 +52,14 @@ def visible(app):
 def make_active(title):
     run("wmctrl", "-a", title)
     ids = [int(line.split()[0], 16) for line in run("wmctrl", "-l").splitlines() if line.split()[-1] == title]
-    wait_for(lambda: int(run("xdotool", "getactivewindow")) in ids, 30, f"{title} active")
+    wait_for(lambda: int(run("xdotool", "getactivewindow")) in ids, BOUND, f"{title} active")
 
 
 def activate(app, title, state):
     """Activates a window by title and waits for the app's concealment pass that follows it."""
     after = app.log()[-1][0]
     make_active(title)
-    app.wait_log(rf"^concealment {state}$", timeout=30, after=after)
+    app.wait_log(rf"^concealment {state}$", timeout=BOUND, after=after)
     return after
 
 
@@ -70,16 +70,16 @@ def fullscreen(binary):
         with App(binary, preferences={"hideInFullscreen": True}, logging=SHELL_LOG) as app:
             app.panel()
             activate(app, "player", "hidden")
-            wait_for(lambda: not visible(app), 30, "the island hidden")
+            wait_for(lambda: not visible(app), BOUND, "the island hidden")
             activate(app, "other", "shown")
-            wait_for(lambda: visible(app), 30, "the island back")
+            wait_for(lambda: visible(app), BOUND, "the island back")
             # The full-screen window goes away while the island hides: the island comes back with the next look.
             activate(app, "player", "hidden")
             after = app.log()[-1][0]
             processes[0].terminate()
             processes[0].wait()
-            app.wait_log(r"^concealment shown$", timeout=30, after=after)
-            wait_for(lambda: visible(app), 30, "the island back once the full-screen window closed")
+            app.wait_log(r"^concealment shown$", timeout=BOUND, after=after)
+            wait_for(lambda: visible(app), BOUND, "the island back once the full-screen window closed")
     finally:
         stop(processes)
 
@@ -93,7 +93,7 @@ def allowed(binary):
             app.panel()
             after = activate(app, "player", "shown")
             # The second look, once the switch has settled, sees the full-screen window too.
-            wait_for(lambda: sum(1 for t, m in app.log() if t > after and m.startswith("concealment ")) >= 2, 5,
+            wait_for(lambda: sum(1 for t, m in app.log() if t > after and m.startswith("concealment ")) >= 2, BOUND,
                      "the second look")
             check(visible(app), "the island stays for an allowed application")
             check(not any(m == "concealment hidden" for _, m in app.log()), "never hidden")

@@ -18,7 +18,7 @@ import dbus
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 from private_system_bus import PrivateSystemBus  # noqa: E402
 
@@ -34,7 +34,7 @@ MOUSE_PATH = "/org/bluez/hci0/dev_AA_BB_CC_DD_EE_01"
 # The closed island at the top centre of a 1920-wide screen, with room for its wings.
 ISLAND = (660, 0, 600, 60)
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 
 
 def shot(name):
@@ -64,7 +64,7 @@ def battery():
         power.AddDischargingBattery("BAT0", "Bateria", 57.0, dbus.Int64(3600))
         properties = system.object(UPOWER, "/org/freedesktop/UPower", "org.freedesktop.DBus.Properties")
         with App(brimlet, preferences=SEEN, logging=LOGS) as app:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^battery watched$", timeout=WAIT)
             properties.Set(UPOWER, "OnBattery", True)
             shown(app, r"^battery unplugged 57%$", "battery-unplugged", "power")
@@ -86,7 +86,7 @@ def bluetooth():
         device = system.object(BLUEZ, MOUSE_PATH, "org.freedesktop.DBus.Properties")
         device.Set("org.bluez.Device1", "Class", dbus.UInt32(0x002580))
         with App(brimlet, preferences={**SEEN, "bluetoothEnabled": True}, logging=LOGS) as app:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^bluetooth following 1 devices$", timeout=WAIT)
             bluez.ConnectDevice("hci0", MOUSE)
             shown(app, rf"^bluetooth bt-{MOUSE} Conectado computermouse$", "bluetooth-connected")
@@ -103,7 +103,7 @@ def privacy():
     with PrivatePulse(microphone=True) as pulse:
         os.environ.update(pulse.env())
         with App(brimlet, preferences=SEEN, logging=LOGS) as app:
-            app.panel(timeout=90)
+            app.panel()
             monitor = pulse.record("test.monitor", "monitor")
             recorder = pulse.record("mic", "gravador")
             try:
@@ -125,7 +125,7 @@ def quiet():
         os.environ["PULSE_SERVER"] = "unix:/nonexistent/pulse"
         with App(brimlet, preferences={**SEEN, "bluetoothEnabled": True, "batteryAlwaysVisible": True},
                  logging=LOGS) as app:
-            app.panel(timeout=90)
+            app.panel()
             moment = app.clock()
             wait_for(lambda: app.clock() > moment + 5, WAIT, "a while at rest")
             said = [m for _, m in app.log() if m.split(" ")[0] in ("battery", "bluetooth", "accessory", "privacy")]

@@ -26,14 +26,14 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, geometry, pointer, preferences_window, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, geometry, pointer, preferences_window, run, wait_for  # noqa: E402
 from private_portal import PrivatePortal  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "season.choice": "off"}
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # The open island is 780 × 300 points at the top centre of the 1920-point screen.
 ISLAND = (570, 0, 780, 300)
 # The Shortcuts tab's add tile, which each new tile pushes one step right, and its menu's first two entries: the
@@ -48,7 +48,7 @@ MOVE = (1275, 73)
 
 
 def shot(name):
-    run("import", "-window", "root", os.path.join(shots, name + ".png"), timeout=30)
+    run("import", "-window", "root", os.path.join(shots, name + ".png"), timeout=BOUND)
 
 
 def click(at):
@@ -148,7 +148,7 @@ LAUNCHED = []
 
 def open_tab(app, tab):
     LAUNCHED.append(app)
-    panel = app.panel(timeout=90)
+    panel = app.panel()
     app.wait_log(r"^expanded=1$", timeout=WAIT)
     app.wait_log(rf"^tab={tab}$", timeout=WAIT)
     settle(app, 2)
@@ -349,7 +349,7 @@ def wm():
             shot("wm-preferences-under-open-island")
     finally:
         manager.terminate()
-        manager.wait(timeout=10)
+        manager.wait(timeout=BOUND)
 
 
 def stack_members(app):
@@ -388,7 +388,7 @@ def stack():
     def home(args):
         app = App(brimlet, ["--abrir", "home", *args], preferences, logging=["com.vardel.brimlet.home.debug=true"])
         LAUNCHED.append(app)
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^cards=.*stack", timeout=WAIT)
         app.wait_log(r"^contentVisible=1$", timeout=WAIT)
         return app

@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
@@ -23,7 +23,7 @@ SEEN = {"firstOpenStatus": "dismissed"}
 LOGS = ["com.vardel.brimlet.downloads.debug=true", "com.vardel.brimlet.screenshots.debug=true",
         "com.vardel.brimlet.home.debug=true"]
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 
 
 def shot(name):
@@ -39,7 +39,7 @@ def card():
                    "homeGrid": json.dumps(grid)}
     try:
         with App(brimlet, ["--abrir", "home"], preferences, logging=LOGS) as app:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^cards=.*downloads", timeout=WAIT)
             watching, _ = app.wait_log(r"^downloads: vigiando$", timeout=WAIT)
             moment = app.clock()
@@ -47,18 +47,20 @@ def card():
             shot("downloads-empty")
 
             part = os.path.join(folder, "movie.mkv.crdownload")
-            started = time.monotonic()
             with open(part, "wb") as f:
                 f.write(b"x" * 100_000)
                 f.flush()
                 first, _ = app.wait_log(r"^downloads: 1 em andamento", timeout=WAIT, after=watching)
-                # Writes into the file are no folder events: the open island's refresh sees it grow.
-                while time.monotonic() - started < 7:
+
+                # Writes into the file are no folder events: the open island's refresh sees it grow. It grows for
+                # six seconds of the app's own clock, long enough to earn the "Feito em" notice.
+                def grown():
                     f.write(b"x" * 200_000)
                     f.flush()
                     time.sleep(0.25)
-            grown = [t for t, m in app.log() if t > first and m.startswith("downloads: 1 em andamento")]
-            check(grown, "the growing download was not seen again")
+                    return app.clock() > first + 6 and any(
+                        t > first and m.startswith("downloads: 1 em andamento") for t, m in app.log())
+                wait_for(grown, WAIT, "the growing download seen again")
             shot("downloads-running")
             os.rename(part, os.path.join(folder, "movie.mkv"))
             _, notice = app.wait_log(r'^downloads: aviso "Feito em \d+ s"$', timeout=WAIT)
@@ -80,7 +82,7 @@ def card():
 
 def screenshot():
     with App(brimlet, [], {**SEEN, "screenshotsEnabled": False}, logging=LOGS) as app:
-        app.panel(timeout=90)
+        app.panel()
         captures = os.path.join(app.home, "Pictures", "Screenshots")
         os.makedirs(captures)
         run("convert", "-size", "1600x900", "gradient:#1e90ff-#ff7f50", os.path.join(captures, "Screenshot from "

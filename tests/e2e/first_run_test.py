@@ -9,7 +9,7 @@ import os
 import sys
 import time
 
-from harness import App, check, pointer, run, wait_for
+from harness import App, BOUND, check, pointer, run, wait_for
 
 brimlet, case, shots = sys.argv[1:4]
 # Keys left by older versions; they are no sign of earlier use, and every launch's decision removes them.
@@ -44,7 +44,7 @@ def fresh():
         check(not set(LEGACY) & set(preferences), f"legacy keys left: {preferences}")
         # Opened by the pointer: the island opened by the argument may have closed again by now.
         pointer(960, 10)
-        app.wait_log(r"^contentVisible=1$", timeout=30)
+        app.wait_log(r"^contentVisible=1$", timeout=BOUND)
         # Only looked at, so the pages' entry animation is given time rather than waited on.
         time.sleep(0.8)
         screenshot("first-open")
@@ -55,9 +55,9 @@ def unasked():
     # No argument and no preferences: the program as a new user starts it.
     with App(brimlet, [], fresh=True) as app:
         app.panel()
-        opened, _ = app.wait_log(r"^contentVisible=1$", timeout=30)
+        opened, _ = app.wait_log(r"^contentVisible=1$", timeout=BOUND)
         check(decided(app)["firstOpenStatus"] == "pending", "the checklist is not pending")
-        said = wait_for(lambda: app.output() or None, 15, "a line on standard output")
+        said = wait_for(lambda: app.output() or None, BOUND, "a line on standard output")
         check(said.count("\n") == 1 and "no alto da tela" in said and "Passe o ponteiro" in said,
               f"standard output: {said!r}")
         time.sleep(0.8)  # only looked at: the pages' entry animation
@@ -65,7 +65,7 @@ def unasked():
         # It closes as usual: the pointer comes over it and leaves again.
         pointer(960, 10)
         pointer(960, 700)
-        app.wait_log(r"^contentVisible=0$", timeout=30, after=opened)
+        app.wait_log(r"^contentVisible=0$", timeout=BOUND, after=opened)
         check(app.output() == said, "more was printed")
         check(not any("qrc:/" in m or "QML" in m for _, m in app.log()), "the views warn")
         kept = stored(app)

@@ -15,7 +15,7 @@ import termios
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, wait_for  # noqa: E402
+from harness import App, BOUND, check, wait_for  # noqa: E402
 
 LIMIT = 1024
 REQUESTS = 1500
@@ -83,7 +83,7 @@ def main(binary):
 
     with App(binary, descriptor_limit=LIMIT, logging=["com.vardel.brimlet.sessions.debug=true"]) as app:
         path = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(path), 30, "the hook socket")
+        wait_for(lambda: os.path.exists(path), BOUND, "the hook socket")
         outcomes = [ask(path) for _ in range(REQUESTS)]
         held = [c for outcome, c in outcomes if c]
         try:
@@ -100,7 +100,7 @@ def main(binary):
             outcome, late = ask(path)
             check(outcome != "unreached", "the socket took no new connection")
             if late:
-                wait_for(lambda: answered(late) or unread(late) == 0, 30, "the new request read")
+                wait_for(lambda: answered(late) or unread(late) == 0, BOUND, "the new request read")
                 held.append(late)
             # An ordinary event behind them all is read and applied while the held requests wait.
             start = json.dumps({"hook_event_name": "SessionStart", "session_id": "late-start",
@@ -113,7 +113,7 @@ def main(binary):
             for connection in held:
                 connection.close()
         app.process.terminate()
-        check(app.process.wait(timeout=30) == 0, f"the app quit with {app.process.returncode}")
+        check(app.process.wait(timeout=BOUND) == 0, f"the app quit with {app.process.returncode}")
     print("flood: passed")
 
 

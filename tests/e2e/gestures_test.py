@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
 
 
 def start_client(args, name):
@@ -22,7 +22,7 @@ def start_client(args, name):
                              capture_output=True, text=True).stdout.split()
         return out[0] if out else None
 
-    return process, wait_for(find, 30, f"the window {name!r}")
+    return process, wait_for(find, BOUND, f"the window {name!r}")
 
 
 def click_outside(binary, drag_source):
@@ -30,7 +30,7 @@ def click_outside(binary, drag_source):
     desktop, with either button."""
     with App(binary, ["--abrir", "home"]) as app:
         app.panel()
-        app.wait_log(r"^expanded=1$", timeout=30)
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
         client, _ = start_client(["xlogo", "-geometry", "200x200+100+600"], "xlogo")
         try:
             pointer(200, 700)
@@ -52,7 +52,7 @@ def click_outside(binary, drag_source):
             check(closing - clicked < 0.05, f"closed {closing - clicked:.3f} s after the right click")
         finally:
             client.terminate()
-            client.wait(timeout=5)
+            client.wait(timeout=BOUND)
 
 
 def file_drag(binary, drag_source):
@@ -72,8 +72,8 @@ def file_drag(binary, drag_source):
             for x, y in ((220, 690), (300, 600), (600, 300), (900, 50), (950, 12), (960, 10)):
                 pointer(x, y)
                 time.sleep(0.05)
-            app.wait_log(r"^tab=tray$", timeout=30)
-            app.wait_log(r"^expanded=1$", timeout=30)
+            app.wait_log(r"^tab=tray$", timeout=BOUND)
+            app.wait_log(r"^expanded=1$", timeout=BOUND)
             # Left quarter of the 780-point open island at x = 570, 28 points in: the tray's zone.
             moved = app.clock()
             for x, y in ((900, 80), (700, 120), (650, 150)):
@@ -88,10 +88,10 @@ def file_drag(binary, drag_source):
                 pointer(650 + tremble[0], 150)
                 return any(t > moved and line == "drag zone=tray" for t, line in app.log())
 
-            wait_for(over_tray, 30, "the island to hear the drag over the tray")
+            wait_for(over_tray, BOUND, "the island to hear the drag over the tray")
             time.sleep(0.2)
             run("xdotool", "mouseup", "1")
-            app.wait_log(r"^drop zone=tray files=1$", timeout=30)
+            app.wait_log(r"^drop zone=tray files=1$", timeout=BOUND)
             tray = os.path.join(app.data, "Brimlet", "tray.json")
 
             def kept():
@@ -101,14 +101,14 @@ def file_drag(binary, drag_source):
                 except (OSError, ValueError, KeyError):
                     return False
 
-            wait_for(kept, 30, "the file kept in tray.json")
+            wait_for(kept, BOUND, "the file kept in tray.json")
             line = client.stdout.readline().strip()
             while line == "ready":
                 line = client.stdout.readline().strip()
             check(line == "drag ended copied", f"the source heard {line!r}")
         finally:
             client.terminate()
-            client.wait(timeout=5)
+            client.wait(timeout=BOUND)
 
 
 if __name__ == "__main__":

@@ -17,12 +17,18 @@ class Failure(AssertionError):
     pass
 
 
+# The bound of any one wait on the app or a tool it runs beside: generous for the sanitized app on a slow two-core
+# machine beside other builds. A wait ends at the line, window or exit it waits for; this only ends one that would
+# otherwise hang. What a case measures it reads from the app's own log times, never from how long a wait took.
+BOUND = 120
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
 
 
-def run(*args, timeout=10):
+def run(*args, timeout=BOUND):
     return subprocess.run(args, check=True, capture_output=True, text=True, timeout=timeout).stdout
 
 
@@ -66,7 +72,7 @@ def fake_opener(work):
     return opened
 
 
-def preferences_window(timeout=10):
+def preferences_window(timeout=BOUND):
     """The id of the shown "Preferências" window, once there is one."""
     def find():
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Preferências$"],
@@ -189,7 +195,7 @@ class App:
                 out.append((float(m.group(1)), m.group(2)))
         return out
 
-    def wait_log(self, pattern, timeout=30, after=-1.0):
+    def wait_log(self, pattern, timeout=BOUND, after=-1.0):
         """The first line matching `pattern` logged later than `after`."""
         regex = re.compile(pattern)
 
@@ -201,7 +207,7 @@ class App:
 
         return wait_for(find, timeout, f"log line /{pattern}/")
 
-    def panel(self, timeout=60):
+    def panel(self, timeout=BOUND):
         """The id of the island panel, once its first frame is on the screen: the renderer's start-up work (a
         slow first frame that holds the app's main thread) is done before a test times anything."""
         def find():
@@ -215,7 +221,7 @@ class App:
 
     def launch_again(self, *args):
         """Starts the program a second time in the same home, as a user would, and waits for it to end."""
-        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, text=True, timeout=20)
+        return subprocess.run([self.binary, *args], env=self.env, capture_output=True, text=True, timeout=BOUND)
 
     def close(self):
         if self.process.poll() is None:
@@ -288,7 +294,7 @@ class Screenshot:
 
     def __init__(self):
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
-                              capture_output=True, timeout=10).stdout
+                              capture_output=True, timeout=BOUND).stdout
         Screenshot.last = data
         parts = data.split(maxsplit=4)
         check(parts[0] == b"P6" and parts[3] == b"255", "unexpected screenshot format")
@@ -322,7 +328,7 @@ class Screenshot:
         return y
 
 
-def settled(region, timeout=20):
+def settled(region, timeout=BOUND):
     """Waits until a screen region (x, y, width, height) stops moving: animations on a loaded machine end late. A
     text field's blinking caret never stops; a region that only goes back to how it was a shot ago is at rest too."""
     x, y, w, h = region

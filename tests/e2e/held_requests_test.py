@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, wait_for  # noqa: E402
+from harness import App, BOUND, check, wait_for  # noqa: E402
 
 REQUESTS = int(os.environ.get("HELD_REQUESTS", "1500"))
 # Above the requests and the app's reserve of descriptors for its own libraries.
@@ -87,7 +87,7 @@ def main(binary):
 
     with App(binary, descriptor_limit=LIMIT) as app:
         path = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(path), 30, "the hook socket")
+        wait_for(lambda: os.path.exists(path), BOUND, "the hook socket")
         app.panel()
 
         held = flood(path, "a")
@@ -107,7 +107,7 @@ def main(binary):
         # Quitting while as many wait: every helper gets its reply, and the app ends cleanly.
         held = flood(path, "b")
         app.process.terminate()
-        check(app.process.wait(timeout=30) == 0, f"the app quit with {app.process.returncode}")
+        check(app.process.wait(timeout=BOUND) == 0, f"the app quit with {app.process.returncode}")
         wait_all_replied(held, 10, "requests of a quit app are")
         for connection in held:
             connection.close()

@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from harness import ALLOW, App, Screenshot, check, pointer, run, settled, wait_for
+from harness import ALLOW, App, BOUND, Screenshot, check, pointer, run, settled, wait_for
 
 brimlet, case = sys.argv[1:3]
 # The first-open checklist would stand in for the grid.
@@ -20,33 +20,33 @@ def start(preferences=SEEN, args=(), logging=()):
     app = App(brimlet, ["--abrir", "home", *args], preferences,
               logging=["com.vardel.brimlet.home.debug=true", *logging], fresh=True)
     app.panel()
-    app.wait_log(r"^expanded=1$", timeout=30)
+    app.wait_log(r"^expanded=1$", timeout=BOUND)
     return app
 
 
 def urgent():
     with start() as app:
         # Nothing plays and the calendar is not allowed, so the default layout shows without those two.
-        _, cards = app.wait_log(r"^cards=", timeout=30)
+        _, cards = app.wait_log(r"^cards=", timeout=BOUND)
         drawn = cards.split("=", 1)[1].split(",")
         check("agents" in drawn and "music" not in drawn and "calendar" not in drawn, f"drawn: {cards}")
 
         request = app.ask("p_ask_empty.Bash.json")
-        led, _ = app.wait_log(r"^leading=approval$", timeout=30)
-        shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=led - 0.001)
+        led, _ = app.wait_log(r"^leading=approval$", timeout=BOUND)
+        shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=BOUND, after=led - 0.001)
         # Answered by its key once the card has been in view past the arm delay, as the app's own log times it.
-        wait_for(lambda: app.clock() > shown + 0.8, 30, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, BOUND, "the arm delay")
         run("xdotool", "key", "alt+y")
-        request.wait(timeout=10)
+        request.wait(timeout=BOUND)
         check(request.stdout.read().decode() == ALLOW, "the helper did not print the allow document")
-        back, _ = app.wait_log(r"^leading=none$", timeout=30, after=shown)
+        back, _ = app.wait_log(r"^leading=none$", timeout=BOUND, after=shown)
 
         # Withdrawn: the agent gives up on its request, and the grid comes back.
         request = app.ask("p_write_empty.Bash.json")
-        led, _ = app.wait_log(r"^leading=approval$", timeout=30, after=back)
+        led, _ = app.wait_log(r"^leading=approval$", timeout=BOUND, after=back)
         request.kill()
-        request.wait(timeout=10)
-        app.wait_log(r"^leading=none$", timeout=30, after=led)
+        request.wait(timeout=BOUND)
+        app.wait_log(r"^leading=none$", timeout=BOUND, after=led)
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the Home views warn: " + "; ".join(warnings[:3]))
 
@@ -54,22 +54,22 @@ def urgent():
 def permit():
     with start() as app:
         request = app.ask("p_ask_empty.Bash.json")
-        shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30)
+        shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=BOUND)
         # The open island's panel sits at x 570, 780 wide; the card fills its page, the pills on its last row,
         # "Permitir" the right third and the only light one.
         allow = (570 + 16 + 610, 251)
         pointer(*allow)
-        wait_for(lambda: app.clock() > shown + 0.8, 30, "the arm delay")
+        wait_for(lambda: app.clock() > shown + 0.8, BOUND, "the arm delay")
         # Drawn once the island's opening has settled.
-        wait_for(lambda: min(Screenshot().rgb(allow[0] - 80, allow[1])) > 200, 30, "a light pill under the pointer")
+        wait_for(lambda: min(Screenshot().rgb(allow[0] - 80, allow[1])) > 200, BOUND, "a light pill under the pointer")
         screen = Screenshot()
         check(max(screen.rgb(allow[0] - 560, allow[1])) < 200, "the deny pill is not the darker one")
         if os.environ.get("SHOT"):
             run("import", "-window", "root", os.environ["SHOT"])
         run("xdotool", "click", "1")
-        request.wait(timeout=10)
+        request.wait(timeout=BOUND)
         check(request.stdout.read().decode() == ALLOW, "the helper did not print the allow document")
-        app.wait_log(r"^leading=none$", timeout=30, after=shown)
+        app.wait_log(r"^leading=none$", timeout=BOUND, after=shown)
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the cards warn: " + "; ".join(warnings[:3]))
 
@@ -81,14 +81,14 @@ DENY = ('{"hookSpecificOutput":{"decision":{"behavior":"deny","message":"Negado 
 def answered_unattended(app, key, document, after):
     """A print-mode run's request, held while the open island shows it on Home and answered by its key."""
     request = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
-    led, _ = app.wait_log(r"^leading=approval$", timeout=30, after=after)
-    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=led - 0.001)
+    led, _ = app.wait_log(r"^leading=approval$", timeout=BOUND, after=after)
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=BOUND, after=led - 0.001)
     check(request.poll() is None, "the request was let go while its card shows")
-    wait_for(lambda: app.clock() > shown + 0.8, 30, "the arm delay")
+    wait_for(lambda: app.clock() > shown + 0.8, BOUND, "the arm delay")
     run("xdotool", "key", key)
-    request.wait(timeout=10)
+    request.wait(timeout=BOUND)
     check(request.stdout.read().decode() == document, f"the helper did not print the answer of {key}")
-    back, _ = app.wait_log(r"^leading=none$", timeout=30, after=shown)
+    back, _ = app.wait_log(r"^leading=none$", timeout=BOUND, after=shown)
     return back
 
 
@@ -98,19 +98,19 @@ def unattended():
     with App(brimlet, [], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
         app.panel()
         request = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
-        request.wait(timeout=10)
+        request.wait(timeout=BOUND)
         check(request.stdout.read().decode() == "", "a request nobody can see was answered")
 
         # Opened by the pointer, the island shows it on Home and holds it.
         pointer(960, 10)
-        opened, _ = app.wait_log(r"^expanded=1$", timeout=30)
+        opened, _ = app.wait_log(r"^expanded=1$", timeout=BOUND)
         answered_unattended(app, "alt+y", ALLOW, opened)
         pointer(960, 700)
-        closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=opened)
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=BOUND, after=opened)
 
         # Opened by the toggle key.
         run("xdotool", "key", "ctrl+alt+space")
-        opened, _ = app.wait_log(r"^expanded=1$", timeout=30, after=closed)
+        opened, _ = app.wait_log(r"^expanded=1$", timeout=BOUND, after=closed)
         answered_unattended(app, "alt+n", DENY, opened)
     # Opened on Home from the command line.
     with start() as app:
@@ -176,19 +176,19 @@ def place(preferences, widget):
 def edit():
     with start(args=["--editar-inicio"]) as app:
         # Editing shows the idle player's card too: the music card spans the left half, both rows.
-        _, cards = app.wait_log(r"^cards=.*music", timeout=30)
+        _, cards = app.wait_log(r"^cards=.*music", timeout=BOUND)
         # The open island's panel sits at x 570, 780 wide; its content starts 16 points in, under the strip.
         x, y = 570 + 16 + 100, 140
-        app.wait_log(r"^contentVisible=1$", timeout=30)
+        app.wait_log(r"^contentVisible=1$", timeout=BOUND)
         run("xdotool", "mousemove", str(x), str(y))
-        app.wait_log(r"^hover in$", timeout=30)
+        app.wait_log(r"^hover in$", timeout=BOUND)
         # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
         time.sleep(1.0)
         run("xdotool", "mousedown", "1")
         for step in range(1, 13):
             run("xdotool", "mousemove", str(x + 32 * step), str(y))
         run("xdotool", "mouseup", "1")
-        wait_for(lambda: place(stored(app), "music") not in (None, (0, 0)), 30, "the moved card stored")
+        wait_for(lambda: place(stored(app), "music") not in (None, (0, 0)), BOUND, "the moved card stored")
         preferences = stored(app)
         check(preferences.get("homeCustomized") is True, "Home not marked as customised")
         check("music" in preferences.get("homeWidgets", ""), "the enabled list was not stored")
@@ -200,7 +200,7 @@ def edit():
 
     # A restart on the same preferences shows the same Home: the customised grid keeps the music card in place.
     with start(preferences) as app:
-        _, cards = app.wait_log(r"^cards=", timeout=30)
+        _, cards = app.wait_log(r"^cards=", timeout=BOUND)
         check("music" in cards, f"the restarted Home lost the music card: {cards}")
         check(place(stored(app), "music") == moved, "the restart moved the card")
 
@@ -208,18 +208,18 @@ def edit():
 def whatsnew():
     # An update from a version that stored no seen version: the release's card stands above Home.
     with start() as app:
-        app.wait_log(r"^whatsNew=0\.1\.0$", timeout=30)
+        app.wait_log(r"^whatsNew=0\.1\.0$", timeout=BOUND)
         # The open island's panel sits at x 570, 780 wide; the card's "Fechar" capsule ends 12 points inside the
         # page's right edge, 16 points in, on the card's row under the tab strip.
         capsule = (570 + 780 - 16 - 12 - 6, 59)
-        wait_for(lambda: min(Screenshot().rgb(*capsule)) > 200, 30, "the light \"Fechar\" capsule")
+        wait_for(lambda: min(Screenshot().rgb(*capsule)) > 200, BOUND, "the light \"Fechar\" capsule")
         if os.environ.get("SHOT"):
             run("import", "-window", "root", os.environ["SHOT"])
         # Opening the island once is enough for the notes to count as seen.
-        seen = wait_for(lambda: stored(app).get("whatsNewSeenVersion"), 30, "the seen version stored")
+        seen = wait_for(lambda: stored(app).get("whatsNewSeenVersion"), BOUND, "the seen version stored")
         run("xdotool", "mousemove", str(capsule[0]), str(capsule[1]), "click", "1")
-        app.wait_log(r"^whatsNew=none$", timeout=30)
-        wait_for(lambda: max(Screenshot().rgb(*capsule)) < 120, 30, "the card gone")
+        app.wait_log(r"^whatsNew=none$", timeout=BOUND)
+        wait_for(lambda: max(Screenshot().rgb(*capsule)) < 120, BOUND, "the card gone")
         preferences = stored(app)
         check(preferences.get("whatsNewSeenVersion") == seen, "closing changed the seen version")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
@@ -227,7 +227,7 @@ def whatsnew():
 
     # Seen once, it does not come back.
     with start(preferences) as app:
-        app.wait_log(r"^whatsNew=none$", timeout=30)
+        app.wait_log(r"^whatsNew=none$", timeout=BOUND)
 
 
 def drag(start, by, steps=12):
@@ -241,10 +241,10 @@ def drag(start, by, steps=12):
 
 def editing(app):
     """Home in edit mode, on screen, with the pointer over it once the page's entrance is over."""
-    app.wait_log(r"^cards=.*music", timeout=30)
-    app.wait_log(r"^contentVisible=1$", timeout=30)
+    app.wait_log(r"^cards=.*music", timeout=BOUND)
+    app.wait_log(r"^contentVisible=1$", timeout=BOUND)
     pointer(570 + 16 + 100, 140)
-    app.wait_log(r"^hover in$", timeout=30)
+    app.wait_log(r"^hover in$", timeout=BOUND)
     # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
     time.sleep(1.0)
 
@@ -258,30 +258,30 @@ def gallery():
         editing(app)
         # "Ordem e vagas" ends the footer, under the grid at the content's trailing edge.
         run("xdotool", "mousemove", "1253", "267", "click", "1")
-        shown, _ = app.wait_log(r"^gallery=1$", timeout=30)
+        shown, _ = app.wait_log(r"^gallery=1$", timeout=BOUND)
         time.sleep(0.5)  # its fade, by the clock
         # The gallery's rows, 44 points apart from y 94, centred at x 1215: Música first, then Calendário.
         drag((1215, 94), (0, 50))
-        wait_for(lambda: stored(app).get("homeWidgets", "").startswith("calendar,music,"), 30, "the rows reordered")
+        wait_for(lambda: stored(app).get("homeWidgets", "").startswith("calendar,music,"), BOUND, "the rows reordered")
         before = stored(app)["homeWidgets"].split(",")
         # Three turns of the wheel bring the first widget that is off (the sixth row) to y 182.
         run("xdotool", "mousemove", "1215", "150", "click", "--repeat", "3", "5")
         time.sleep(0.3)
         run("xdotool", "mousemove", "1215", "182", "click", "1")
-        wait_for(lambda: len(stored(app)["homeWidgets"].split(",")) == len(before) + 1, 30, "a widget turned on")
+        wait_for(lambda: len(stored(app)["homeWidgets"].split(",")) == len(before) + 1, BOUND, "a widget turned on")
         preferences = stored(app)
         check(preferences.get("homeCustomized") is True, "Home not marked as customised")
         added = preferences["homeWidgets"].split(",")[-1]
         check(place(preferences, added) is not None, f"the grid has no place for {added}")
         run("xdotool", "key", "Escape")
-        app.wait_log(r"^gallery=0$", timeout=30, after=shown)
+        app.wait_log(r"^gallery=0$", timeout=BOUND, after=shown)
         time.sleep(0.5)
         check(stored(app) == preferences, "leaving edit mode wrote the preferences")
         cards = last_cards(app)
 
     # A restart on the same preferences shows the same Home.
     with start(preferences) as app:
-        app.wait_log(r"^cards=", timeout=30)
+        app.wait_log(r"^cards=", timeout=BOUND)
         time.sleep(0.5)
         check(last_cards(app) == cards, f"the restarted Home draws {last_cards(app)}, not {cards}")
         check(stored(app)["homeWidgets"] == preferences["homeWidgets"], "the restart changed the enabled list")
@@ -311,12 +311,12 @@ def outside():
         with open(path + ".new", "w") as f:
             json.dump(edited, f)
         os.replace(path + ".new", path)
-        relaid, cards = app.wait_log(r"^cards=(?!.*timer)", timeout=30)
+        relaid, cards = app.wait_log(r"^cards=(?!.*timer)", timeout=BOUND)
         check(all(w in cards for w in ("music", "calendar", "agents", "usage")), f"drawn after the edit: {cards}")
 
         # The next drag edits what the other program stored, and keeps the timer off.
         drag((570 + 16 + 60, 120), (160, 0))
-        wait_for(lambda: stored(app)["homeGrid"] != edited["homeGrid"], 30, "the drag stored")
+        wait_for(lambda: stored(app)["homeGrid"] != edited["homeGrid"], BOUND, "the drag stored")
         after = stored(app)
         check(after["homeWidgets"] == "music,calendar,agents,usage", f"the enabled list became {after['homeWidgets']}")
         check(place(after, "timer") is None, "the timer came back into the grid")
@@ -335,20 +335,20 @@ def systemstack():
     preferences = dict(SEEN, homeWidgets="system,stack", homeCustomized=True,
                        homeGrid=grid(("system", 2, 2, 0, 0), ("stack", 3, 2, 2, 0)), stackMembers="usage,timer")
     with start(preferences) as app:
-        _, cards = app.wait_log(r"^cards=.*stack", timeout=30)
+        _, cards = app.wait_log(r"^cards=.*stack", timeout=BOUND)
         check("system" in cards, f"drawn: {cards}")
-        app.wait_log(r"^contentVisible=1$", timeout=30)
+        app.wait_log(r"^contentVisible=1$", timeout=BOUND)
         # The open island's panel sits at x 570, 780 wide; the stack's page dots stand at its right edge, the
         # shown member's 14 points tall, the other's 6: the top end of each tall dot is lit only while it shows.
         first, second = (1327, 167), (1327, 195)
         lit = lambda shot, at: min(shot.rgb(*at)) > 180  # noqa: E731
-        wait_for(lambda: lit(Screenshot(), first), 30, "the first member shown")
+        wait_for(lambda: lit(Screenshot(), first), BOUND, "the first member shown")
         if os.environ.get("SHOT"):
             run("import", "-window", "root", os.environ["SHOT"] + "-usage.png")
         run("xdotool", "mousemove", "986", "160")
         # Wheel down: the next member.
         run("xdotool", "click", "5")
-        wait_for(lambda: (lambda shot: lit(shot, second) and not lit(shot, first))(Screenshot()), 10,
+        wait_for(lambda: (lambda shot: lit(shot, second) and not lit(shot, first))(Screenshot()), BOUND,
                  "the stack turned to its second member")
         if os.environ.get("SHOT"):
             time.sleep(1)

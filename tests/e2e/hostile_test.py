@@ -29,13 +29,13 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, wait_for  # noqa: E402
 
 brimlet, case = sys.argv[1:3]
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
 CALENDAR_LOG = "com.vardel.brimlet.calendar.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 60
+WAIT = BOUND
 # What the main thread may take, on the app's own clock, to see the pointer cross the island's edge.
 ANSWER = 1.0
 ON_ISLAND = (960, 12)
@@ -117,7 +117,7 @@ def calendar():
             f"{folder}/pipe.ics": "não é um arquivo comum",
             f"{folder}/link.ics": "é um link simbólico"}
     with App(brimlet, ["--abrir", "home"], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         read, line = app.wait_log(r"^agenda: lida", timeout=WAIT)
         check(" 1 nas próximas 24 h" in line, f"the ordinary event is not read: {line}")
         slowest = answers_at_once(app, "with the calendar's files left out", rounds=2)
@@ -143,7 +143,7 @@ def quit_while_reading(root, name):
     """A SIGTERM while the calendar's first read of `root` is under way: it is served within a second by the
     app's own clock, and the app ends before the read does. Returns the seconds the app took to end."""
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         check(not any(m.startswith("agenda: lida") for _, m in app.log()), "the read ended before the quit")
         asked = app.clock()
         sent = time.monotonic()
@@ -168,7 +168,7 @@ def quit_reading():
     ended = quit_while_reading(root, "quit")
     # The same read to its end, for the time the quit did not wait: its files are told once each.
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         read, _ = app.wait_log(r"^agenda: lida", timeout=600)
         took = read
         told = [m for _, m in app.log() if "passos para ler" in m]
@@ -203,7 +203,7 @@ def note():
     with App(brimlet, ["--abrir", "home"], NOTE_PREFERENCES, data_files={"nota.txt": huge}) as app:
         path = os.path.join(app.data, "Brimlet", "nota.txt")
         before = digest(path)
-        app.panel(timeout=90)
+        app.panel()
         opened, _ = app.wait_log(r"^expanded=1$", timeout=WAIT)
         print(f"note: the open island's first frame came {opened - app.first_frame:.2f} s after the app's",
               flush=True)
@@ -229,7 +229,7 @@ def note():
 def link():
     with App(brimlet, [], SEEN, data_files={"nota.txt": ""}) as app:
         path = os.path.join(app.data, "Brimlet", "nota.txt")
-        app.panel(timeout=90)
+        app.panel()
         theirs = 400
         done = threading.Event()
 
@@ -272,13 +272,13 @@ def link():
 def config():
     helper = os.path.join(os.path.dirname(brimlet), "brimlet-hook")
     with App(brimlet, [], SEEN) as app:
-        app.panel(timeout=90)
+        app.panel()
         path = os.path.join(app.data, "Brimlet", "config.json")
         wait_for(lambda: os.path.exists(path), WAIT, "config.json written")
         with open(path, "w") as f:
             f.write('{"version": 1, "openTab": "home", "open\\u0054ab": "lastUsed"}')
         result = subprocess.run([helper, "config", "validate"], env=app.env, capture_output=True, text=True,
-                                timeout=20)
+                                timeout=BOUND)
         check(result.returncode != 0, f"validate passed: {result.stdout}{result.stderr}")
         said = result.stdout + result.stderr
         check('"openTab" aparece mais de uma vez' in said, f"validate said: {said}")

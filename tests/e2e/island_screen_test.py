@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Screenshot, check, geometry, pointer, run, shape_extents, wait_for, window_tree  # noqa: E402
+from harness import (App, BOUND, Screenshot, check, geometry, pointer, run, shape_extents, wait_for,  # noqa: E402
+                     window_tree)
 
 # Tolerance of measured delays: the app logs its own times, but a loaded machine still jitters.
 SLACK = 0.08
@@ -43,16 +44,16 @@ def near(measured, wanted, what):
     check(abs(measured - wanted) <= SLACK, f"{what}: {measured:.3f} s, wanted {wanted:.3f} s")
 
 
-def wait_geometry(window, wanted, what, timeout=20):
+def wait_geometry(window, wanted, what, timeout=BOUND):
     wait_for(lambda: geometry(window) == wanted, timeout, f"{what}: window at {wanted}, is {geometry(window)}")
 
 
-def wait_shape(window, wanted, what, timeout=20):
+def wait_shape(window, wanted, what, timeout=BOUND):
     wait_for(lambda: shape_extents(window) == wanted, timeout,
              f"{what}: island {wanted} in the window, is {shape_extents(window)}")
 
 
-def wait_drawn(condition, what, timeout=20):
+def wait_drawn(condition, what, timeout=BOUND):
     """Screenshots until one shows what is wanted: the first frames may still be on their way."""
     wait_for(lambda: condition(Screenshot()), timeout, what)
 
@@ -173,7 +174,7 @@ def cycle(binary):
     """"--abrir-fechar 3": three rounds of 0.35 s closed and 0.45 s open."""
     with App(binary, ["--abrir-fechar", "3"]) as app:
         app.panel()
-        wait_for(lambda: len([m for _, m in app.log() if m == "closing=1"]) == 3, 30, "three closes")
+        wait_for(lambda: len([m for _, m in app.log() if m == "closing=1"]) == 3, BOUND, "three closes")
         time.sleep(0.7)
         events = [(t, m) for t, m in app.log() if m in ("expanded=1", "closing=1")]
         kinds = [m for _, m in events]
@@ -236,7 +237,7 @@ def activity(binary):
     with App(binary, ["--carinha", "approval"]) as app:
         window = app.panel()
         wait_shape(window, HANDLE, "closed island")
-        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=30)
+        panel_at, _ = app.wait_log(r"^activityPanel=1$", timeout=BOUND)
         after = panel_at - app.first_frame
         check(1.3 <= after <= 2.5, f"the activity came {after:.3f} s after the first frame")
         visible_at, _ = app.wait_log(r"^activityVisible=1$")
@@ -308,7 +309,7 @@ def chrome(binary):
         pointer(960, 10)
         app.wait_log(r"^hover in$", after=out)
         run("xdotool", "mousemove", str(gear), str(row), "click", "1")
-        wait_for(lambda: "Preferências" in window_tree(), 30, "the preferences window")
+        wait_for(lambda: "Preferências" in window_tree(), BOUND, "the preferences window")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
         check(not warnings, "the island's views warn: " + "; ".join(warnings[:3]))
 
@@ -333,7 +334,7 @@ def dock(binary):
         pointer(11, 300)
         run("xdotool", "mouseup", "1")
         app.wait_log(r"^dropped on .* left$")
-        wait_for(lambda: geometry(window)[0] == 0 and geometry(window)[2:] == (28, 96), 5,
+        wait_for(lambda: geometry(window)[0] == 0 and geometry(window)[2:] == (28, 96), BOUND,
                  f"a 28 × 96 tab at the left edge, is {geometry(window)}")
         stored = read_preferences(app)["sideDock"]
         check(re.fullmatch(r'\{"byScreen":\{"[^"]+":\{"side":\{"centerY":[0-9.]+,"edge":"left"\}\}\}\}', stored),
@@ -348,7 +349,7 @@ def dock(binary):
         pointer(x + w // 2, y + h // 2)
         run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
         # The first click may have opened the island: it comes back under the notch open or closed.
-        wait_for(lambda: geometry(window)[1] == 0 and geometry(window)[0] + geometry(window)[2] // 2 == 960, 5,
+        wait_for(lambda: geometry(window)[1] == 0 and geometry(window)[0] + geometry(window)[2] // 2 == 960, BOUND,
                  f"back under the notch, is {geometry(window)}")
         check('"side"' not in read_preferences(app)["sideDock"], "the screen's entry is gone")
 
@@ -368,7 +369,7 @@ def dock_tab(binary):
         stored = json.dumps({"byScreen": {"screen": {"side": {"centerY": 300, "edge": edge}}}}, separators=(",", ":"))
         with App(binary, preferences={"openOnHover": False, "season.choice": "off", "sideDock": stored}) as app:
             window = app.panel()
-            wait_for(lambda: geometry(window)[2:] == (28, 96), 30, f"a 28 × 96 tab, is {geometry(window)}")
+            wait_for(lambda: geometry(window)[2:] == (28, 96), BOUND, f"a 28 × 96 tab, is {geometry(window)}")
             x, y, w, h = geometry(window)
             check(x == (0 if edge == "left" else 1920 - 28), f"the tab at the {edge} edge, is at x {x}")
             against, away = (x, x + w - 1) if edge == "left" else (x + w - 1, x)
@@ -387,7 +388,7 @@ def dock_tab(binary):
             check(not any(m == "expanded=1" for _, m in app.log()), "hovering alone opens nothing here")
             run("xdotool", "click", "1")
             app.wait_log(r"^expanded=1$")
-            wait_for(lambda: geometry(window)[2] == 780, 30, f"the open island's panel, is {geometry(window)}")
+            wait_for(lambda: geometry(window)[2] == 780, BOUND, f"the open island's panel, is {geometry(window)}")
             ox, oy, _, _ = geometry(window)
             wait_drawn(lambda shot: shot.dark(x + 13, y + h // 2) and shot.dark(ox + 390, oy + 299)
                        and not shot.dark(ox, oy + 299) and not shot.dark(ox + 779, oy + 299),
@@ -445,7 +446,7 @@ def background(binary):
             def drawn():
                 shot = Screenshot()
                 return all(abs(a - b) <= 8 for a, b in zip(fill_colour(shot), wanted)) and shot
-            shot = wait_for(drawn, 30, f"{what}: the fill {wanted}, is {fill_colour(Screenshot())}")
+            shot = wait_for(drawn, BOUND, f"{what}: the fill {wanted}, is {fill_colour(Screenshot())}")
             if shots:
                 run("import", "-window", "root", "-crop", "900x360+510+0", os.path.join(shots, f"background-{what}.png"))
             return shot

@@ -11,7 +11,7 @@ import sys
 import threading
 import time
 
-from harness import ALLOW, App, Failure, check, pointer, run, wait_for, window_tree
+from harness import ALLOW, App, BOUND, Failure, check, pointer, run, wait_for, window_tree
 
 brimlet, probe, register_links, case = sys.argv[1:5]
 
@@ -32,11 +32,11 @@ def key(combo):
 def grabbed(app, pattern, after=-1.0):
     """Once the app says which keys it holds: a probe grabbing a key at the moment the app does would take it
     from the app, so the probe looks only after this."""
-    app.wait_log(r"^grabbed:" + pattern, timeout=30, after=after)
+    app.wait_log(r"^grabbed:" + pattern, timeout=BOUND, after=after)
 
 
 def expanded(app, value, after):
-    return app.wait_log(rf"^expanded={value}$", timeout=30, after=after)[0]
+    return app.wait_log(rf"^expanded={value}$", timeout=BOUND, after=after)[0]
 
 
 def start(args=(), preferences=None):
@@ -47,7 +47,7 @@ def start(args=(), preferences=None):
     return app
 
 
-def answer(process, timeout=10):
+def answer(process, timeout=BOUND):
     """What the helper printed, once it ended."""
     process.wait(timeout=timeout)
     return process.stdout.read().decode()
@@ -74,7 +74,7 @@ def hotkeys():
         grabbed(app, r".* approve=.* deny=", after=t)
         check(grabs("y", "n", "v") == {"y", "n"}, "approve and deny are not grabbed while a request waits")
         request.kill()
-        wait_for(lambda: not grabs("y", "n"), 30, "approve and deny let go once the request is gone")
+        wait_for(lambda: not grabs("y", "n"), BOUND, "approve and deny let go once the request is gone")
 
     with start(preferences={"hotkey.dictate": "option+9"}) as app:
         check(grabs("ctrl+space", "v") == {"ctrl+space", "v"}, "the dictate key set by the user is grabbed")
@@ -152,14 +152,14 @@ def conflict():
                          r'programa"\.')
     finally:
         holder.stdin.close()
-        holder.wait(timeout=5)
+        holder.wait(timeout=BOUND)
 
 
 def press_once_shown(app, combo, after):
     """Presses the combination once the approval card has been in view for longer than the arm delay, as the
     app's own log times it."""
-    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=after)
-    wait_for(lambda: app.clock() > shown + 0.8, 30, "the arm delay")
+    shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=BOUND, after=after)
+    wait_for(lambda: app.clock() > shown + 0.8, BOUND, "the arm delay")
     key(combo)
     return shown
 
@@ -188,26 +188,26 @@ def approve_and_deny():
 def links():
     with start() as app:
         # A second launch hands its link to the running app and goes.
-        second = subprocess.run([brimlet, "brimlet://open?tab=tray"], env=app.env, timeout=20)
+        second = subprocess.run([brimlet, "brimlet://open?tab=tray"], env=app.env, timeout=BOUND)
         check(second.returncode == 0, f"the second launch ended with {second.returncode}")
-        app.wait_log(r"^tab=tray$", timeout=30)
+        app.wait_log(r"^tab=tray$", timeout=BOUND)
         t = expanded(app, 1, after=-1)
-        subprocess.run([brimlet, "BRIMLET://CLOSE"], env=app.env, timeout=20, check=True)
+        subprocess.run([brimlet, "BRIMLET://CLOSE"], env=app.env, timeout=BOUND, check=True)
         t = expanded(app, 0, after=t)
 
         # Registered as the scheme's handler, xdg-open reaches it too.
-        subprocess.run(["bash", register_links, brimlet], env=app.env, timeout=20, check=True)
+        subprocess.run(["bash", register_links, brimlet], env=app.env, timeout=BOUND, check=True)
         note = os.path.join(app.env["XDG_DATA_HOME"], "Brimlet", "nota.txt")
         with open(note, "w") as f:
             f.write("compras")
-        subprocess.run(["xdg-open", "brimlet://note?text=leite%20e%20p%C3%A3o+"], env=app.env, timeout=20,
+        subprocess.run(["xdg-open", "brimlet://note?text=leite%20e%20p%C3%A3o+"], env=app.env, timeout=BOUND,
                        check=True)
-        wait_for(lambda: open(note).read() == "compras\nleite e pão+", 30, "the note appended by xdg-open")
+        wait_for(lambda: open(note).read() == "compras\nleite e pão+", BOUND, "the note appended by xdg-open")
 
-        subprocess.run(["xdg-open", "brimlet://hide?minutes=1"], env=app.env, timeout=20, check=True)
-        wait_for(lambda: not visible_panel(app), 30, "the island hidden")
-        subprocess.run(["xdg-open", "brimlet://show"], env=app.env, timeout=20, check=True)
-        wait_for(lambda: visible_panel(app), 30, "the island shown again")
+        subprocess.run(["xdg-open", "brimlet://hide?minutes=1"], env=app.env, timeout=BOUND, check=True)
+        wait_for(lambda: not visible_panel(app), BOUND, "the island hidden")
+        subprocess.run(["xdg-open", "brimlet://show"], env=app.env, timeout=BOUND, check=True)
+        wait_for(lambda: visible_panel(app), BOUND, "the island shown again")
 
         # Refused links say why and change nothing.
         before = open(note).read()
@@ -217,20 +217,20 @@ def links():
                              ("brimlet://awake?minutes=" + "9" * 5000, "ação desconhecida ou inválida"),
                              ("http://example.com/open", "esquema errado")]:
             mark = len(app.log())
-            subprocess.run([brimlet, link], env=app.env, timeout=20, check=True)
-            wait_for(lambda: any(m == f"Brimlet: URL ignorada ({reason})" for _, m in app.log()[mark:]), 10,
+            subprocess.run([brimlet, link], env=app.env, timeout=BOUND, check=True)
+            wait_for(lambda: any(m == f"Brimlet: URL ignorada ({reason})" for _, m in app.log()[mark:]), BOUND,
                      f"the log line for {link[:40]}")
         # A message past the size cap is dropped whole by the running app.
         mark = len(app.log())
-        subprocess.run([brimlet, "brimlet://note?text=" + "b" * 70000], env=app.env, timeout=20)
-        wait_for(lambda: any("dropped a launch message that was too large" in m for _, m in app.log()[mark:]), 10,
+        subprocess.run([brimlet, "brimlet://note?text=" + "b" * 70000], env=app.env, timeout=BOUND)
+        wait_for(lambda: any("dropped a launch message that was too large" in m for _, m in app.log()[mark:]), BOUND,
                  "the oversized message dropped")
         check(open(note).read() == before, "a refused link changed the note")
         check(not any("brimlet://" in m for _, m in app.log()), "a link reached the log")
 
         # A long text is cut to its first 2,000 characters.
-        subprocess.run([brimlet, "brimlet://note?text=" + "a" * 3000], env=app.env, timeout=20, check=True)
-        wait_for(lambda: open(note).read() == before + "\n" + "a" * 2000, 30, "the long note cut")
+        subprocess.run([brimlet, "brimlet://note?text=" + "a" * 3000], env=app.env, timeout=BOUND, check=True)
+        wait_for(lambda: open(note).read() == before + "\n" + "a" * 2000, BOUND, "the long note cut")
 
 
 def visible_panel(app):
@@ -243,9 +243,9 @@ def tray():
     host = subprocess.Popen(["trayer", "--expand", "false", "--width", "80", "--widthtype", "pixel"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        wait_for(lambda: '("panel" "trayer")' in window_tree(), 30, "the tray host")
+        wait_for(lambda: '("panel" "trayer")' in window_tree(), BOUND, "the tray host")
         with start(preferences={"showMenuBarIcon": True}) as app:
-            wait_for(embedded, 30, "the icon in the tray")
+            wait_for(embedded, BOUND, "the icon in the tray")
             prefs = os.path.join(app.config, "Brimlet", "preferences.json")
             with open(prefs) as f:
                 values = json.load(f)
@@ -253,10 +253,10 @@ def tray():
             with open(prefs + ".edit", "w") as f:
                 json.dump(values, f)
             os.replace(prefs + ".edit", prefs)
-            wait_for(lambda: not embedded(), 30, "the icon gone with its preference")
+            wait_for(lambda: not embedded(), BOUND, "the icon gone with its preference")
     finally:
         host.terminate()
-        host.wait(timeout=5)
+        host.wait(timeout=BOUND)
 
 
 def embedded():

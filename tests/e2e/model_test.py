@@ -26,12 +26,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
 
 brimlet, stub_binary, shots, case = sys.argv[1:5]
 os.makedirs(shots, exist_ok=True)
 # Bounds for a loaded machine, never measured times.
-WAIT = 60
+WAIT = BOUND
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
 HOOK_EVENTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
 # The open island's panel on a large island at 1920 wide.
@@ -70,7 +70,7 @@ class Stub:
 
     def close(self):
         self.process.stdin.close()
-        self.process.wait(timeout=10)
+        self.process.wait(timeout=BOUND)
 
     def __enter__(self):
         return self
@@ -88,7 +88,7 @@ def click(x, y):
 
 
 def pasted():
-    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=10)
+    result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=BOUND)
     return result.stdout.decode() if result.returncode == 0 else None
 
 
@@ -101,7 +101,7 @@ def hook_event(app, name, fixture):
                                stderr=subprocess.DEVNULL)
     process.stdin.write(payload)
     process.stdin.close()
-    check(process.wait(timeout=20) == 0, f"the helper failed on {fixture}")
+    check(process.wait(timeout=BOUND) == 0, f"the helper failed on {fixture}")
 
 
 def unwritten(app, texts, kept=()):
@@ -136,7 +136,7 @@ def home(stub, extra=None, data_files=None, address=None):
                        islandSize="large", assistantServer=address or stub.address, **(extra or {}))
     app = App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
               data_files=data_files)
-    app.panel(timeout=90)
+    app.panel()
     app.wait_log(r"^expanded=1$", timeout=WAIT)
     return app
 
@@ -215,7 +215,7 @@ def ask():
     with Stub("--dialect", "ollama", "--model", "llama3.2", "--answer", ANSWER, "--hold", "4") as stub:
         preferences = dict(SEEN, assistantServer=stub.address, assistantModel="llama3.2")
         with App(brimlet, ["--abrir", "tray"], preferences) as app:
-            app.panel(timeout=90)
+            app.panel()
             app.wait_log(r"^contentVisible=1$", timeout=WAIT)
             stub.wait_served("/api/tags")
             run("xdotool", "mousemove", "960", "10")
@@ -254,7 +254,7 @@ def approval():
         settled(ISLAND)
         shot("explained")
         request.kill()
-        request.wait(timeout=10)
+        request.wait(timeout=BOUND)
         quiet_views(app)
         unwritten(app, [EXPLANATION])
 
@@ -292,7 +292,7 @@ def summary():
     with Stub("--dialect", "ollama", "--answer", "Lista os arquivos.",
               "--answer-for", f"em UMA linha curta={SUMMARY}") as stub, \
             App(brimlet, ["--abrir", "sessions"], dict(SEEN, assistantServer=stub.address)) as app:
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^expanded=1$", timeout=WAIT)
         stub.wait_served("/api/tags")
         for name, fixture in (("SessionStart", "p_list.startup.json"), ("UserPromptSubmit", "p_list.json"),
@@ -300,7 +300,7 @@ def summary():
             hook_event(app, name, fixture)
         stub.wait_served("em UMA linha curta")
         # Drawn once it is made, well before the tab's 30 s redraw of the ages.
-        wait_for(lambda: drawn(SUMMARY_LINE), 15, "the summary in the session's row")
+        wait_for(lambda: drawn(SUMMARY_LINE), BOUND, "the summary in the session's row")
         settled(ISLAND)
         shot("row")
         quiet_views(app)

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import wave
 
-from harness import App, Screenshot, check, pointer, run, shape_extents, wait_for
+from harness import App, BOUND, Screenshot, check, pointer, run, shape_extents, wait_for
 
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
 MPV = "org.mpris.MediaPlayer2.mpv"
@@ -59,14 +59,14 @@ def bus_property(address, name, prop):
     out = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=" + name,
                           "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
                           "string:org.mpris.MediaPlayer2.Player", "string:" + prop],
-                         capture_output=True, text=True, timeout=10).stdout
+                         capture_output=True, text=True, timeout=BOUND).stdout
     return out
 
 
 def names(address):
     return subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=org.freedesktop.DBus",
                            "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames"],
-                          capture_output=True, text=True, timeout=10).stdout
+                          capture_output=True, text=True, timeout=BOUND).stdout
 
 
 def mpv_on_private_bus(folder, song, audio_output, processes):
@@ -82,8 +82,8 @@ def mpv_on_private_bus(folder, song, audio_output, processes):
                             "--script=/usr/lib/mpv-mpris/mpris.so", "--loop-file=inf", song],
                            env=dict(os.environ), stdin=subprocess.DEVNULL)
     processes.append(mpv)
-    wait_for(lambda: MPV in names(address), 30, "mpv on the bus")
-    wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv playing")
+    wait_for(lambda: MPV in names(address), BOUND, "mpv on the bus")
+    wait_for(lambda: '"Playing"' in bus_property(address, MPV, "PlaybackStatus"), BOUND, "mpv playing")
     return address, mpv
 
 
@@ -92,7 +92,7 @@ def stop(processes):
     for process in reversed(processes):
         process.terminate()
         try:
-            process.wait(timeout=5)
+            process.wait(timeout=BOUND)
         except subprocess.TimeoutExpired:
             process.kill()
 
@@ -101,11 +101,11 @@ def closed_wings(brimlet):
     """Closed, the playing track widens the island by its wings, the cover's stand-in (mpv gives no picture) on the
     left; on black, outside any season, whose sky would not be."""
     with App(brimlet, [], dict(SEEN, **{"season.choice": "off"})) as app:
-        window = app.panel(timeout=60)
-        app.wait_log(r"^activityVisible=1$", timeout=30)
-        wait_for(lambda: shape_extents(window)[2] > 140, 30, "the island widened by its wings")
+        window = app.panel()
+        app.wait_log(r"^activityVisible=1$", timeout=BOUND)
+        wait_for(lambda: shape_extents(window)[2] > 140, BOUND, "the island widened by its wings")
         # 356 wide at (782, 0); the note's glyph lights the cover's square at the left wing's start.
-        wait_for(lambda: cover_drawn(Screenshot()), 30, "the wings drawn from 782 to 1137 with the cover")
+        wait_for(lambda: cover_drawn(Screenshot()), BOUND, "the wings drawn from 782 to 1137 with the cover")
         if os.environ.get("SHOT"):
             run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-closed.png"))
 
@@ -125,10 +125,10 @@ def main(brimlet):
 
         closed_wings(brimlet)
         with App(brimlet, ["--abrir", "home"], SEEN, logging=["com.vardel.brimlet.home.debug=true"]) as app:
-            app.panel(timeout=60)
-            app.wait_log(r"^expanded=1$", timeout=30)
-            app.wait_log(r"^cards=.*music", timeout=30)
-            app.wait_log(r"^contentVisible=1$", timeout=30)
+            app.panel()
+            app.wait_log(r"^expanded=1$", timeout=BOUND)
+            app.wait_log(r"^cards=.*music", timeout=BOUND)
+            app.wait_log(r"^contentVisible=1$", timeout=BOUND)
             # The pointer rests on the open island, the page's entrance settles, then the card shows the track.
             pointer(960, 200)
             subprocess.run(["sleep", "3"])
@@ -137,7 +137,7 @@ def main(brimlet):
             pointer(*PLAY)
             subprocess.run(["sleep", "0.5"])
             run("xdotool", "click", "1")
-            wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), 30, "mpv paused")
+            wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), BOUND, "mpv paused")
             if os.environ.get("SHOT"):
                 run("import", "-window", "root", os.environ["SHOT"].replace(".png", "-paused.png"))
     finally:

@@ -12,7 +12,7 @@ import subprocess
 import sys
 import time
 
-from harness import App, check, run, wait_for
+from harness import App, BOUND, check, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 
@@ -36,11 +36,11 @@ def cards():
     files = {"notes.json": json.dumps(BOARD), "nota.txt": NOTE}
     with App(brimlet, ["--abrir", "home"], PREFERENCES, logging=["com.vardel.brimlet.home.debug=true"],
              data_files=files) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=30)
-        app.wait_log(r"^cards=.*board", timeout=30)
+        app.panel()
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
+        app.wait_log(r"^cards=.*board", timeout=BOUND)
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
+        wait_for(lambda: app.clock() > moment + 4, BOUND, "the views to settle")
         shot("notes-cards")
         folder = os.path.join(app.data, "Brimlet")
         # Shown, read and not edited: nothing is written.
@@ -82,11 +82,11 @@ def edits():
     files = {"nota.txt": "lista"}
     with App(brimlet, ["--abrir", "home"], EDIT_PREFERENCES, logging=["com.vardel.brimlet.home.debug=true"],
              data_files=files) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^expanded=1$", timeout=30)
-        app.wait_log(r"^cards=.*board", timeout=30)
+        app.panel()
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
+        app.wait_log(r"^cards=.*board", timeout=BOUND)
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 3, 30, "the views to settle")
+        wait_for(lambda: app.clock() > moment + 3, BOUND, "the views to settle")
         shot("notes-empty-board")
         os.environ["LC_ALL"] = "C.UTF-8"  # the X tools type UTF-8
         folder = os.path.join(app.data, "Brimlet")
@@ -96,7 +96,7 @@ def edits():
         # The board's note, typed into the island's text view, reaches notes.json after the pause.
         click(BOARD_EDITOR)
         typed("ideia do dia")
-        wait_for(lambda: (json.loads(content(board_file) or "{}").get("note") == "ideia do dia"), 20,
+        wait_for(lambda: (json.loads(content(board_file) or "{}").get("note") == "ideia do dia"), BOUND,
                  "the board's note in notes.json")
         check(stat.S_IMODE(os.stat(board_file).st_mode) == 0o600, "notes.json is not private")
 
@@ -105,22 +105,22 @@ def edits():
         run("xdotool", "key", "ctrl+End")
         typed(" de compras")
         expected = "lista de compras"
-        wait_for(lambda: content(note_file) == expected, 20, "the typed note in nota.txt")
+        wait_for(lambda: content(note_file) == expected, BOUND, "the typed note in nota.txt")
         check(stat.S_IMODE(os.stat(note_file).st_mode) == 0o600, "nota.txt is not private")
         # A note link while the card is open: the card takes the new line (and offers its date), and the next
         # keystroke goes after it. (The X tools here type ASCII only; the link brings the accents.)
         result = app.launch_again("brimlet://note?text=reuni%C3%A3o%20amanh%C3%A3%20%C3%A0s%2015h")
         check(result.returncode == 0, "the note link failed: " + result.stderr[-400:])
         expected += "\nreunião amanhã às 15h"
-        wait_for(lambda: content(note_file) == expected, 20, "the linked line in nota.txt")
+        wait_for(lambda: content(note_file) == expected, BOUND, "the linked line in nota.txt")
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 1.5, 30, "the card to take the new text and its offer")
+        wait_for(lambda: app.clock() > moment + 1.5, BOUND, "the card to take the new text and its offer")
         shot("notes-linked")
         click(NOTE_EDITOR)
         run("xdotool", "key", "ctrl+End")
         typed("!")
         expected += "!"
-        wait_for(lambda: content(note_file) == expected, 20, "the edit after the linked line")
+        wait_for(lambda: content(note_file) == expected, BOUND, "the edit after the linked line")
 
         # A to-do typed into the board's entry field.
         click(BOARD_TODOS)
@@ -133,7 +133,7 @@ def edits():
         check(board["mode"] == "todos" and board["note"] == "ideia do dia", "the board lost its note: %r" % board)
         check(os.path.exists(board_file + ".bak"), "no backup of the board before it was replaced")
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 1, 30, "the list to draw")
+        wait_for(lambda: app.clock() > moment + 1, BOUND, "the list to draw")
         shot("notes-todo")
         leftovers = [n for n in os.listdir(folder) if n.endswith(".tmp") or ".tmp-" in n]
         check(not leftovers, "temporary files left: %r" % leftovers)
@@ -145,7 +145,7 @@ def edits():
         run("xdotool", "mousemove", str(BOARD_EDITOR[0]), str(BOARD_EDITOR[1]), "click", "1", "key", "ctrl+End",
             "space", "f", "i", "m")
         app.process.terminate()
-        app.process.wait(timeout=20)
+        app.process.wait(timeout=BOUND)
         note = json.loads(content(board_file)).get("note")
         check(note == "ideia do dia fim", "the board's edit made just before quitting was lost: %r" % note)
         check(content(note_file) == expected + " x", "the quick note's edit made just before quitting was lost: %r"
@@ -159,15 +159,15 @@ def compact():
     files = {"notes.json": json.dumps(BOARD), "nota.txt": NOTE}
     with App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
              data_files=files) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^cards=.*board", timeout=30)
+        app.panel()
+        app.wait_log(r"^cards=.*board", timeout=BOUND)
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
+        wait_for(lambda: app.clock() > moment + 4, BOUND, "the views to settle")
         shot("notes-compact")
         # The compact note card's calendar button opens its panel over the card.
         click(SCHEDULE_BUTTON)
         moment = app.clock()
-        wait_for(lambda: app.clock() > moment + 1, 30, "the panel to show")
+        wait_for(lambda: app.clock() > moment + 1, BOUND, "the panel to show")
         shot("notes-compact-panel")
         folder = os.path.join(app.data, "Brimlet")
         check(open(os.path.join(folder, "nota.txt")).read() == NOTE, "the note was rewritten without an edit")

@@ -20,13 +20,13 @@ from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, run, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
 LOGS = ["com.vardel.brimlet.notificacoes.debug=true", "com.vardel.brimlet.home.debug=true"]
-WAIT = 30
+WAIT = BOUND
 
 
 def shot(name):
@@ -63,7 +63,7 @@ def session_bus(folder):
 
 def notify_send(address, *arguments):
     subprocess.run(["notify-send", *arguments], env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address),
-                   check=True, timeout=20)
+                   check=True, timeout=BOUND)
 
 
 def main():
@@ -79,7 +79,7 @@ def main():
     try:
         if case == "card":
             with App(brimlet, preferences=preferences, logging=LOGS) as app:
-                app.panel(timeout=90)
+                app.panel()
                 app.wait_log(r"^monitor ligado$", timeout=WAIT)
                 notify_send(address, "-a", "Outro", "Não escolhido", "nada")
                 notify_send(address, "-a", "Firefox", "Mensagem importante do time", "Corpo <b>da</b> mensagem")
@@ -93,7 +93,7 @@ def main():
             # The first open after an update: the news stand above the grid too.
             preferences = {key: value for key, value in preferences.items() if key != "whatsNewSeenVersion"}
             with App(brimlet, ["--abrir", "home"], preferences=preferences, logging=LOGS) as app:
-                app.panel(timeout=90)
+                app.panel()
                 app.wait_log(r"^expanded=1$", timeout=WAIT)
                 app.wait_log(r"^monitor ligado$", timeout=WAIT)
                 app.wait_log(r"^grid=measured$", timeout=WAIT)

@@ -13,7 +13,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from concealment_test import SHELL_LOG, activate, client, make_active, stop, visible, window_manager  # noqa: E402
-from harness import App, Screenshot, check, geometry, pointer, preferences_window, run, shape_extents, wait_for  # noqa: E402
+from harness import (App, BOUND, Screenshot, check, geometry, pointer, preferences_window, run,  # noqa: E402
+                     shape_extents, wait_for)
 from island_screen_test import near, read_preferences, wait_drawn, wait_geometry, wait_shape  # noqa: E402
 
 # The closed island's window at the top centre of each 960-point half, and the open one's on B.
@@ -44,7 +45,7 @@ def windows(app):
     return out
 
 
-def window_at(app, wanted, what, timeout=20):
+def window_at(app, wanted, what, timeout=BOUND):
     """The app's window with exactly that geometry."""
     def find():
         return next((w for w, g in windows(app).items() if g == wanted), None)
@@ -54,7 +55,7 @@ def window_at(app, wanted, what, timeout=20):
 def island_on_a(app, what):
     """The island's window, found where it first sits: closed under A's notch."""
     app.panel()
-    return window_at(app, ON_A, what, timeout=10)
+    return window_at(app, ON_A, what, timeout=BOUND)
 
 
 def presence(binary):
@@ -101,7 +102,7 @@ def dock(binary):
         pointer(1913, 300)
         run("xdotool", "mouseup", "1")
         app.wait_log(r"^dropped on B right$")
-        wait_for(lambda: geometry(island)[0] == 1920 - 28 and geometry(island)[2:] == (28, 96), 5,
+        wait_for(lambda: geometry(island)[0] == 1920 - 28 and geometry(island)[2:] == (28, 96), BOUND,
                  f"a 28 × 96 tab at B's right edge, is {geometry(island)}")
         window_at(app, PRESENCE_ON_A, "the presence on A")
         stored = read_preferences(app)["sideDock"]
@@ -114,7 +115,7 @@ def dock(binary):
         run("xdotool", "mousemove", "1440", "10", "click", "1")
         app.wait_log(r"^moved to B$")
         # Open against B's right edge, then the tab again once the pointer has left.
-        wait_for(lambda: sum(geometry(island)[0::2]) == 1920, 30, f"open at B's right edge, is {geometry(island)}")
+        wait_for(lambda: sum(geometry(island)[0::2]) == 1920, BOUND, f"open at B's right edge, is {geometry(island)}")
         pointer(400, 700)
         wait_geometry(island, docked, "the tab where it was docked")
         check(read_preferences(app)["sideDock"] == stored, "the stored docks unchanged")
@@ -148,7 +149,7 @@ def gone(binary):
         pointer(1510, 400)
         run("xdotool", "mouseup", "1")
         app.wait_log(r"^dropped on A ")
-        wait_for(lambda: geometry(island)[0] + geometry(island)[2] <= 960, 5,
+        wait_for(lambda: geometry(island)[0] + geometry(island)[2] <= 960, BOUND,
                  f"the island on A, is {geometry(island)}")
         now = read_preferences(app)["sideDock"]
         check(elsewhere in now, f"the other screen's dock kept: {now}")
@@ -173,13 +174,13 @@ def fullscreen(binary):
             island = island_on_a(app, "the island on A")
             handle = window_at(app, PRESENCE_ON_B, "the presence on B")
             activate(app, "player", "hidden")
-            wait_for(lambda: PRESENCE_ON_B in windows(app).values() and ON_A not in windows(app).values(), 5,
+            wait_for(lambda: PRESENCE_ON_B in windows(app).values() and ON_A not in windows(app).values(), BOUND,
                      f"hidden on A, the presence on B, have {sorted(windows(app).values())}")
             after = app.log()[-1][0]
             player.terminate()
             player.wait()
-            app.wait_log(r"^concealment shown$", timeout=30, after=after)
-            wait_for(lambda: ON_A in windows(app).values(), 30, "the island back on A")
+            app.wait_log(r"^concealment shown$", timeout=BOUND, after=after)
+            wait_for(lambda: ON_A in windows(app).values(), BOUND, "the island back on A")
             check(geometry(handle) == PRESENCE_ON_B, "the presence on B stayed")
     finally:
         stop(processes)
@@ -201,7 +202,7 @@ def preferences(binary):
         check(app.launch_again().returncode == 0, "the second launch failed")
 
         window = preferences_window()
-        app.wait_log(r"^preferences shown$", timeout=30)
+        app.wait_log(r"^preferences shown$", timeout=BOUND)
         # 12 points below the open island's window.
         wait_geometry(window, (960 + 100, 348 + 12, 760, 520), "the preferences under the island on B")
         check(not [m for t, m in app.log() if t > opened and m == "expanded=0"], "the island closed")

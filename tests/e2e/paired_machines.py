@@ -8,7 +8,7 @@ import os
 import re
 import subprocess
 
-from harness import App, check, wait_for
+from harness import App, BOUND, check, wait_for
 
 KEYRING_SERVICE = "com.vardel.brimlet.paired.dev"
 
@@ -26,7 +26,7 @@ class Daemons:
         self.processes.append(subprocess.Popen(
             ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf", f"--address={self.address}", "--nofork"],
             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(lambda: os.path.exists(f"{home}/bus/socket"), 10, "the session bus")
+        wait_for(lambda: os.path.exists(f"{home}/bus/socket"), BOUND, "the session bus")
         keyring = subprocess.Popen(
             ["gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets",
              f"--control-directory={home}/keyring"],
@@ -35,7 +35,7 @@ class Daemons:
         keyring.stdin.write(b"test-password")
         keyring.stdin.close()
         self.processes.append(keyring)
-        wait_for(self._keyring_up, 15, "gnome-keyring on the bus")
+        wait_for(self._keyring_up, BOUND, "gnome-keyring on the bus")
 
     def _keyring_up(self):
         out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
@@ -46,19 +46,19 @@ class Daemons:
     def peers(self):
         """The paired machines the keyring holds, as the app stored them."""
         out = subprocess.run(["secret-tool", "lookup", "service", KEYRING_SERVICE, "account", "peers"],
-                             env=self.env, capture_output=True, text=True, timeout=10)
+                             env=self.env, capture_output=True, text=True, timeout=BOUND)
         return json.loads(out.stdout) if out.returncode == 0 and out.stdout.strip() else []
 
     def store_peers(self, peers):
         subprocess.run(["secret-tool", "store", "--label=Brimlet", "service", KEYRING_SERVICE, "account", "peers"],
-                       input=json.dumps(peers), env=self.env, check=True, text=True, timeout=10)
+                       input=json.dumps(peers), env=self.env, check=True, text=True, timeout=BOUND)
 
     def stop(self):
         for process in reversed(self.processes):
             process.terminate()
         for process in self.processes:
             try:
-                process.wait(timeout=5)
+                process.wait(timeout=BOUND)
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
@@ -101,7 +101,7 @@ class Machine:
                     return json.load(f).get("pairedDeviceID")
             except (OSError, ValueError):
                 return None
-        return wait_for(read, 30, f"the pairing id of {self.name}")
+        return wait_for(read, BOUND, f"the pairing id of {self.name}")
 
     def sessions(self):
         """The last session list the app published, from its log."""

@@ -19,20 +19,20 @@ import time
 import uuid
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import check, wait_for  # noqa: E402
+from harness import BOUND, check, wait_for  # noqa: E402
 from paired_machines import Machine, wait_sessions  # noqa: E402
 from paired_test import start_session  # noqa: E402
 
 HELD = 48
 PREFERENCES = {"pairedSharingEnabled": True, "season.choice": "off"}
 LOGGING = ["com.vardel.brimlet.sessions.debug=true"]
-WAIT = 60
+WAIT = BOUND
 
 
 def listening_port(pid):
     """The TCP port the app listens on: its pairing port."""
     def find():
-        out = subprocess.run(["ss", "-Hltnp"], capture_output=True, text=True, timeout=10).stdout
+        out = subprocess.run(["ss", "-Hltnp"], capture_output=True, text=True, timeout=BOUND).stdout
         ports = [int(m.group(1)) for line in out.splitlines() if f"pid={pid}," in line
                  for m in [re.search(r":(\d+)\s", line)] if m]
         return ports[0] if ports else None

@@ -15,7 +15,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
 from paired_machines import pair_of, wait_sessions  # noqa: E402
 
 PROMPT = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events", "UserPromptSubmit",
@@ -32,7 +32,7 @@ TYPE_MODE = (376, 207)
 CONNECT = (527, 326)
 CODE_FIELD = (378, 316)
 # Seconds a step may take: an upper bound for a loaded machine, never a measured time.
-WAIT = 30
+WAIT = BOUND
 SHOTS = None
 
 
@@ -108,7 +108,7 @@ def start_session(machine, session_id, folder):
 
 def primary_selection():
     return subprocess.run(["xclip", "-selection", "primary", "-o"], capture_output=True, text=True,
-                          timeout=5).stdout.strip()
+                          timeout=BOUND).stdout.strip()
 
 
 def main(binary, shots):

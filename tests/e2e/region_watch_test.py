@@ -15,14 +15,14 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
 
 brimlet, target_binary, case, shots = sys.argv[1:5]
 os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed"}
 LOGS = ["com.vardel.brimlet.regionwatch.debug=true"]
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # The fourth tool tile of the open island's grid (stay-awake, mirror, teleprompter, watch), on the one screen and
 # on the 1200-point primary monitor of the two.
 WATCH_TILE = (946, 90)
@@ -42,7 +42,7 @@ def click(at):
 
 
 def open_tab(app):
-    app.panel(timeout=90)
+    app.panel()
     opened, _ = app.wait_log(r"^expanded=1$", timeout=WAIT)
     moment = app.clock()
     wait_for(lambda: app.clock() > moment + 3, WAIT, "the island to settle")

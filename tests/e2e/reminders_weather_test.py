@@ -10,7 +10,7 @@ import os
 import sys
 import tempfile
 
-from harness import App, check, run, wait_for
+from harness import App, BOUND, check, run, wait_for
 
 brimlet, case = sys.argv[1:3]
 os.environ["TZ"] = "America/Sao_Paulo"
@@ -30,7 +30,7 @@ def shot(name):
 def settle(app):
     """Lets the opening animation end before a screenshot (only the picture waits on it)."""
     moment = app.clock()
-    wait_for(lambda: app.clock() > moment + 4, 30, "the views to settle")
+    wait_for(lambda: app.clock() > moment + 4, BOUND, "the views to settle")
 
 
 def check_quiet(app):
@@ -66,8 +66,8 @@ def reminders():
     prefs = {**SEEN, "calendarFolder": root, "homeWidgets": "calendar,reminders", "homeCustomized": True,
              "homeGrid": grid(("calendar", 3, 2, 0, 0), ("reminders", 2, 2, 3, 0)), "islandSize": "large"}
     with App(brimlet, ["--abrir", "home"], prefs, logging=LOGS) as app:
-        app.panel(timeout=60)
-        app.wait_log(r"^cards=.*reminders", timeout=30)
+        app.panel()
+        app.wait_log(r"^cards=.*reminders", timeout=BOUND)
         settle(app)
         shot("reminders-card")
         check_quiet(app)
@@ -86,14 +86,14 @@ def weather():
              "weatherPlace": data(place), "homeWidgets": "weather,agents", "homeCustomized": True,
              "homeGrid": grid(("weather", 2, 1, 0, 0), ("agents", 1, 1, 2, 0))}
     with App(brimlet, [], prefs, logging=LOGS) as app:
-        app.panel(timeout=60)
+        app.panel()
         # The kept report shows in the closed island without asking the service: it is ten minutes old.
-        app.wait_log(r"^activityVisible=1$", timeout=30)
+        app.wait_log(r"^activityVisible=1$", timeout=BOUND)
         settle(app)
         shot("weather-closed-island")
         run("xdotool", "mousemove", "960", "10")
-        app.wait_log(r"^expanded=1$", timeout=30)
-        app.wait_log(r"^cards=.*weather", timeout=30)
+        app.wait_log(r"^expanded=1$", timeout=BOUND)
+        app.wait_log(r"^cards=.*weather", timeout=BOUND)
         settle(app)
         shot("weather-card")
         check(not any("clima: atualizando" in m for _, m in app.log()), "a fresh kept report was fetched again")

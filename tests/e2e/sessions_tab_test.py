@@ -13,7 +13,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, wait_for  # noqa: E402
 from harness import settled as settled_region  # noqa: E402
 
 # The open island of normal size hangs from the top centre of the 1920-point screen: its tab strip on top, the
@@ -21,7 +21,7 @@ from harness import settled as settled_region  # noqa: E402
 PAGE = (586, 38, 748, 246)
 SESSIONS_TAB = (700, 14)
 # Seconds a step may take to show: only an upper bound for a loaded machine, never a measured time.
-WAIT = 20
+WAIT = BOUND
 
 
 class Steps:
@@ -142,7 +142,7 @@ def drawn(x, y, timeout=None):
 
 def clipboard(target=None):
     args = ["xclip", "-selection", "clipboard", "-o"] + (["-t", target] if target else [])
-    return subprocess.run(args, capture_output=True, text=True, timeout=5).stdout
+    return subprocess.run(args, capture_output=True, text=True, timeout=BOUND).stdout
 
 
 def main(binary, fixtures, shots):
@@ -150,7 +150,7 @@ def main(binary, fixtures, shots):
     x, y, w, h = PAGE
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel(timeout=60)
+            app.panel()
             app.wait_log(r"^sessions page=connect rows=0$", WAIT)
             app.wait_log(r"^tab=sessions$", WAIT)
             # Not installed: the connect card; its button installs the hooks.
@@ -233,7 +233,7 @@ def main(binary, fixtures, shots):
     # A terminal that was closed: the jump says so, the text and the pin stay.
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel(timeout=60)
+            app.panel()
             app.wait_log(r"^tab=sessions$", WAIT)
             os.makedirs(os.path.join(app.home, ".claude"), exist_ok=True)
             leader, follower = pty.openpty()
@@ -285,7 +285,7 @@ def main(binary, fixtures, shots):
     os.environ["PATH"] = fake + ":" + os.environ["PATH"]
     with App(binary, ["--abrir", "sessions"], preferences={"season.choice": "off"}) as app:
         try:
-            app.panel(timeout=60)
+            app.panel()
             app.wait_log(r"^tab=sessions$", WAIT)
             folder = os.path.join(app.home, "shop-api")
             os.makedirs(folder)

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, wait_for  # noqa: E402
 from settings_window_test import BUTTON, click, open_preferences, preferences, rest  # noqa: E402
 
 SHOTS = None
@@ -24,7 +24,7 @@ def show(app, origin, term, section):
     click(origin, 100, 24)
     run("xdotool", "key", "ctrl+a", "BackSpace")
     run("xdotool", "type", "--delay", "30", term)
-    app.wait_log(rf"^section={section}$", timeout=30, after=started)
+    app.wait_log(rf"^section={section}$", timeout=BOUND, after=started)
     rest(origin)
 
 
@@ -48,7 +48,7 @@ def written(app, expected):
     def same():
         stored = preferences(app)
         return all(stored.get(key) == value for key, value in expected.items())
-    wait_for(same, 30, f"stored {expected}, have {preferences(app)}")
+    wait_for(same, BOUND, f"stored {expected}, have {preferences(app)}")
 
 
 # Window points, read off the pages' screenshots.
@@ -74,7 +74,7 @@ def answer_dialog(app, before, path):
     """Types a path into the file dialog that opens after `before` (the app's windows then) and confirms it."""
     def opened():
         return set(run("xdotool", "search", "--onlyvisible", "--pid", str(app.process.pid)).split()) - before
-    wait_for(opened, 30, "the file dialog")
+    wait_for(opened, BOUND, "the file dialog")
     time.sleep(0.5)
     run("xdotool", "type", "--delay", "20", path)
     run("xdotool", "key", "Return")
@@ -182,12 +182,12 @@ def lists(binary):
             stored = preferences(app).get("clipboardIgnoredApps")
             return None if stored is None else [name for name in stored.split(",") if name]
         click(origin, *CLIPBOARD["removeFirst"])
-        wait_for(lambda: ignored() is not None, 30, "the defaults less one stored")
+        wait_for(lambda: ignored() is not None, BOUND, "the defaults less one stored")
         left = len(ignored())
         while left:
             rest(origin)
             click(origin, *CLIPBOARD["removeFirst"])
-            wait_for(lambda: len(ignored()) == left - 1, 30, f"{left - 1} ignored apps, have {ignored()}")
+            wait_for(lambda: len(ignored()) == left - 1, BOUND, f"{left - 1} ignored apps, have {ignored()}")
             left -= 1
         written(app, {"clipboardIgnoredApps": ""})
 
@@ -196,7 +196,7 @@ def lists(binary):
         before = windows(app)
         click(origin, *APPEARANCE["choose"])
         answer_dialog(app, before, picture)
-        wait_for(lambda: "islandBackgroundImage" in preferences(app), 30, "the picture stored")
+        wait_for(lambda: "islandBackgroundImage" in preferences(app), BOUND, "the picture stored")
         check(preferences(app).get("islandBackground") == "image", f"{preferences(app)}")
         rest(origin)
         shoot(origin, "appearance-image")
@@ -206,7 +206,7 @@ def lists(binary):
         before = windows(app)
         click(origin, *SHORTCUTS["add"])
         answer_dialog(app, before, document)
-        wait_for(lambda: "shortcutItems" in preferences(app), 30, "the shortcut stored")
+        wait_for(lambda: "shortcutItems" in preferences(app), BOUND, "the shortcut stored")
         rest(origin)
         shoot(origin, "shortcuts")
 

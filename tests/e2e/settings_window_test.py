@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, fake_opener, preferences_window, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, fake_opener, preferences_window, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
@@ -30,7 +30,7 @@ def open_preferences(app):
     window = preferences_window()
     shape = dict(line.split("=") for line in run("xdotool", "getwindowgeometry", "--shell", window).split())
     check((shape["WIDTH"], shape["HEIGHT"]) == ("760", "520"), f"window size {shape}")
-    app.wait_log(r"^preferences shown$", timeout=30)
+    app.wait_log(r"^preferences shown$", timeout=BOUND)
     return int(shape["X"]), int(shape["Y"])
 
 
@@ -44,7 +44,7 @@ def search(app, origin, text, section):
     started = app.log()[-1][0] if app.log() else 0
     click(origin, 100, 24)
     run("xdotool", "type", "--delay", "40", text)
-    app.wait_log(rf"^section={section}$", timeout=30, after=started)
+    app.wait_log(rf"^section={section}$", timeout=BOUND, after=started)
     settled((origin[0], origin[1], 760, 520))
 
 
@@ -120,10 +120,10 @@ def tabs(binary):
         search(app, origin, "ordem", "tabs")
         started = app.log()[-1][0] if app.log() else 0
         click(origin, 679, 325)  # the switch of Início
-        wait_for(lambda: preferences(app).get("hiddenTabs") == "home", 30, "hiddenTabs stored")
+        wait_for(lambda: preferences(app).get("hiddenTabs") == "home", BOUND, "hiddenTabs stored")
         check(preferences(app).get("tabOrder") == "home,tray,clipboard,sessions,usage,timer,shortcuts",
               f"tabOrder: {preferences(app).get('tabOrder')}")
-        app.wait_log(r"^tab=tray$", timeout=30, after=started)
+        app.wait_log(r"^tab=tray$", timeout=BOUND, after=started)
 
         handle = (origin[0] + 717, origin[1] + 373)  # the grip of Bandeja
         run("xdotool", "mousemove", str(handle[0]), str(handle[1]), "mousedown", "1")
@@ -131,10 +131,11 @@ def tabs(binary):
             run("xdotool", "mousemove", str(handle[0]), str(handle[1] - 10 * step))
             time.sleep(0.05)
         run("xdotool", "mouseup", "1")
-        wait_for(lambda: preferences(app).get("tabOrder") == "tray,home,clipboard,sessions,usage,timer,shortcuts", 5,
+        wait_for(lambda: preferences(app).get("tabOrder") == "tray,home,clipboard,sessions,usage,timer,shortcuts",
+                 BOUND,
                  f"the new order, got {preferences(app).get('tabOrder')}")
         config = os.path.join(app.home, "data", "Brimlet", "config.json")
-        wait_for(lambda: os.path.exists(config) and '"tray"' in open(config).read(), 30, "the order in config.json")
+        wait_for(lambda: os.path.exists(config) and '"tray"' in open(config).read(), BOUND, "the order in config.json")
 
 
 def about(binary):
@@ -148,16 +149,16 @@ def about(binary):
 
         def clipboard():
             out = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True,
-                                 timeout=5)
+                                 timeout=BOUND)
             return out.stdout if out.returncode == 0 and out.stdout.startswith("Brimlet diagnostics") else None
 
-        report = wait_for(clipboard, 30, "the report on the clipboard")
+        report = wait_for(clipboard, BOUND, "the report on the clipboard")
         check(app.home not in report, "the report shows the home folder")
         check("Log: none" in report, "the report keeps no log lines")
 
         wheel(origin, 5, 30)
         click(origin, 700, 472)  # Abrir of Privacidade, the last row
-        wait_for(lambda: os.path.exists(opened), 30, "the privacy text opened")
+        wait_for(lambda: os.path.exists(opened), BOUND, "the privacy text opened")
         address = open(opened).read().split()
         privacy = os.path.join(os.path.dirname(os.path.dirname(binary)), "share", "doc", "brimlet", "PRIVACY.md")
         check(address == ["file://" + os.path.realpath(privacy)], f"opened {address}")
@@ -181,7 +182,7 @@ def connect(binary):
         time.sleep(0.5)
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
-        wait_for(lambda: "brimlet-hook" in open(settings).read(), 30, "the hooks in settings.json")
+        wait_for(lambda: "brimlet-hook" in open(settings).read(), BOUND, "the hooks in settings.json")
         written = json.load(open(settings))
         check(written.get("model") == "x", "the user's settings were lost")
         backups = [n for n in os.listdir(os.path.dirname(settings)) if n.startswith("settings.json.skerrow-backup-")]
@@ -199,9 +200,9 @@ def connect(binary):
         for event, fixture in (("SessionStart", "SessionStart/p_list.startup.json"),
                                ("UserPromptSubmit", "UserPromptSubmit/i_manual_nothing.json")):
             with open(os.path.join(FIXTURES, fixture), "rb") as payload:
-                subprocess.run(["/bin/sh", "-c", command(event)], stdin=payload, check=True, timeout=15,
+                subprocess.run(["/bin/sh", "-c", command(event)], stdin=payload, check=True, timeout=BOUND,
                                env=app.env, capture_output=True)
-        app.wait_log(r"^activityPanel=1$", timeout=30, after=started)
+        app.wait_log(r"^activityPanel=1$", timeout=BOUND, after=started)
 
 
 def moved(binary):
@@ -226,7 +227,7 @@ def moved(binary):
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
         here = os.path.join(os.path.dirname(os.path.realpath(binary)), "brimlet-hook")
-        wait_for(lambda: here in open(settings).read(), 30, "the hooks for this program in settings.json")
+        wait_for(lambda: here in open(settings).read(), BOUND, "the hooks for this program in settings.json")
         text = open(settings).read()
         check(old not in text, "a hook still runs the moved clone's helper")
         written = json.loads(text)
@@ -241,9 +242,9 @@ def moved(binary):
             command = next(hook["command"] for group in written["hooks"][event] for hook in group["hooks"]
                            if here in hook.get("command", ""))
             with open(os.path.join(FIXTURES, fixture), "rb") as payload:
-                subprocess.run(["/bin/sh", "-c", command], stdin=payload, check=True, timeout=15, env=app.env,
+                subprocess.run(["/bin/sh", "-c", command], stdin=payload, check=True, timeout=BOUND, env=app.env,
                                capture_output=True)
-        app.wait_log(r"^activityPanel=1$", timeout=30, after=started)
+        app.wait_log(r"^activityPanel=1$", timeout=BOUND, after=started)
 
 
 def nohelper(binary):
@@ -307,14 +308,14 @@ def general(binary, probe):
         check(button_rows(origin, 620, 40, 130) == [], "a hidden-island row while the island is shown")
         started = app.log()[-1][0]
         check(app.launch_again("brimlet://hide?minutes=30").returncode == 0, "the hide link failed")
-        app.wait_log(r"^concealment hidden$", timeout=30, after=started)
-        wait_for(lambda: not viewable(panel), 30, "the island panel hidden")
-        wait_for(lambda: button_rows(origin, 620, 40, 130), 30, "the hidden-island row")
+        app.wait_log(r"^concealment hidden$", timeout=BOUND, after=started)
+        wait_for(lambda: not viewable(panel), BOUND, "the island panel hidden")
+        wait_for(lambda: button_rows(origin, 620, 40, 130), BOUND, "the hidden-island row")
         started = app.log()[-1][0]
         click(origin, 620, button_rows(origin, 620, 40, 130)[0])  # Mostrar a ilha
-        app.wait_log(r"^concealment shown$", timeout=30, after=started)
-        wait_for(lambda: viewable(panel), 30, "the island panel back")
-        wait_for(lambda: button_rows(origin, 620, 40, 130) == [], 30, "the hidden-island row gone")
+        app.wait_log(r"^concealment shown$", timeout=BOUND, after=started)
+        wait_for(lambda: viewable(panel), BOUND, "the island panel back")
+        wait_for(lambda: button_rows(origin, 620, 40, 130) == [], BOUND, "the hidden-island row gone")
         rest(origin)
         login = None
         for _ in range(30):  # the wheel scrolls as far as the pointer's speed takes it: look after each notch
@@ -324,15 +325,15 @@ def general(binary, probe):
             wheel(origin, 5)
         check(login is not None and login < 300, "the login switch never came into view")
         click(origin, 707, login)
-        wait_for(lambda: os.path.exists(entry), 30, "the autostart entry")
+        wait_for(lambda: os.path.exists(entry), BOUND, "the autostart entry")
         check(f'Exec="{os.path.abspath(binary)}"' in open(entry).read().splitlines(), open(entry).read())
         rest(origin)
         click(origin, 707, login)
-        wait_for(lambda: not os.path.exists(entry), 30, "the autostart entry gone")
+        wait_for(lambda: not os.path.exists(entry), BOUND, "the autostart entry gone")
 
         started = app.log()[-1][0]
         click(origin, 688, login + 49)  # Mostrar
-        app.wait_log(r"^expanded=1$", timeout=30, after=started)  # on Home, where the checklist is
+        app.wait_log(r"^expanded=1$", timeout=BOUND, after=started)  # on Home, where the checklist is
         check(preferences(app).get("firstOpenStatus") == "pending", f"first open: {preferences(app)}")
 
 
@@ -354,22 +355,22 @@ def hotkeys(binary, probe):
             click(origin, 620, shortcuts)
             run("xdotool", "key", "y")  # no modifier: refused, the recording goes on
             run("xdotool", "key", "ctrl+alt+b")
-            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "control+option+11", 5,
+            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "control+option+11", BOUND,
                      f"the combination stored, got {preferences(app)}")
             # The probe looks only once the app says it holds the keys: a probe grabbing the same key at the
             # moment the app does would take it from the app.
-            app.wait_log(r"^grabbed:.* tabShortcuts=control\+option\+11( |$)", timeout=30, after=started)
+            app.wait_log(r"^grabbed:.* tabShortcuts=control\+option\+11( |$)", timeout=BOUND, after=started)
             check(grabs(probe, "ctrl+b") == {"ctrl+b"}, "Ctrl+Alt+B is not grabbed")
             started = app.log()[-1][0]
             run("xdotool", "key", "ctrl+alt+b")
-            app.wait_log(r"^hotkey tabShortcuts$", timeout=30, after=started)
-            app.wait_log(r"^tab=shortcuts$", timeout=30, after=started)
+            app.wait_log(r"^hotkey tabShortcuts$", timeout=BOUND, after=started)
+            app.wait_log(r"^tab=shortcuts$", timeout=BOUND, after=started)
 
             rest(origin)
             started = app.log()[-1][0]
             click(origin, 620, shortcuts)
             run("xdotool", "key", "alt+k")
-            app.wait_log(r"^grabbed:.* tabShortcuts=option\+40( |$)", timeout=30, after=started)
+            app.wait_log(r"^grabbed:.* tabShortcuts=option\+40( |$)", timeout=BOUND, after=started)
             check(grabs(probe, "k", "ctrl+b") == {"k"}, "Alt+K is not grabbed or Ctrl+Alt+B not let go")
             check(preferences(app).get("hotkey.tabShortcuts") == "option+40", f"stored: {preferences(app)}")
 
@@ -377,18 +378,18 @@ def hotkeys(binary, probe):
             click(origin, 707, dictate)
             rest(origin)
             click(origin, 600, dictate + 38)
-            app.wait_log(r'atalho Alt\+V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=30)
+            app.wait_log(r'atalho Alt\+V \(dictate\) não registrado: Já usado em "outro programa"\.', timeout=BOUND)
             check(preferences(app).get("hotkey.dictate") == "option+9", f"stored: {preferences(app)}")
             rest(origin)
 
             click(origin, 707, shortcuts)
             rest(origin)
             click(origin, 600, shortcuts + 28)  # Desligar
-            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "", 30, f"off: {preferences(app)}")
-            wait_for(lambda: grabs(probe, "k") == set(), 30, "Alt+K let go")
+            wait_for(lambda: preferences(app).get("hotkey.tabShortcuts") == "", BOUND, f"off: {preferences(app)}")
+            wait_for(lambda: grabs(probe, "k") == set(), BOUND, "Alt+K let go")
     finally:
         holder.stdin.close()
-        holder.wait(timeout=5)
+        holder.wait(timeout=BOUND)
 
 
 MODULE_KEYS = ["module.media", "module.calendar", "module.tray", "module.clipboard", "module.agents", "module.usage",
@@ -410,27 +411,28 @@ def modules(binary, probe):
         origin = open_preferences(app)
         rest(origin)
         click(origin, 75, 186)
-        app.wait_log(r"^section=modules$", timeout=30)
-        wait_for(lambda: drawn(origin, [(352, 103, BUTTON), (612, 103, BUTTON)]), 30, "the bulk buttons")
+        app.wait_log(r"^section=modules$", timeout=BOUND)
+        wait_for(lambda: drawn(origin, [(352, 103, BUTTON), (612, 103, BUTTON)]), BOUND, "the bulk buttons")
         rest(origin)
         click(origin, 474, 103)  # Ligar os que não pedem permissão, under the tally
-        stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, 30, "the 19 module keys")
+        stored = wait_for(lambda: module_keys(app) if len(module_keys(app)) == 19 else None, BOUND,
+                          "the 19 module keys")
         check(sorted(k for k, on in stored.items() if not on) == sorted(OFF_BY_DEFAULT), f"{stored}")
 
         socket = os.path.join(app.data, "Brimlet", "hook.sock")
-        wait_for(lambda: os.path.exists(socket), 30, "the hook socket")
+        wait_for(lambda: os.path.exists(socket), BOUND, "the hook socket")
         click(origin, 707, 472)  # Agentes
-        wait_for(lambda: not os.path.exists(socket), 30, "the hook socket gone")
+        wait_for(lambda: not os.path.exists(socket), BOUND, "the hook socket gone")
         check(preferences(app).get("module.agents") is False, f"{preferences(app)}")
         rest(origin)
         click(origin, 707, 472)
-        wait_for(lambda: os.path.exists(socket), 30, "the hook socket back")
+        wait_for(lambda: os.path.exists(socket), BOUND, "the hook socket back")
 
         check(app.launch_again("brimlet://open?tab=clipboard").returncode == 0, "the link failed")
-        app.wait_log(r"^tab=clipboard$", timeout=30)
+        app.wait_log(r"^tab=clipboard$", timeout=BOUND)
         started = app.log()[-1][0]
         click(origin, 707, 406)  # Clipboard
-        app.wait_log(r"^tab=(?!clipboard)", timeout=30, after=started)
+        app.wait_log(r"^tab=(?!clipboard)", timeout=BOUND, after=started)
         check(preferences(app).get("module.clipboard") is False, f"{preferences(app)}")
 
 
@@ -453,19 +455,19 @@ def timer(binary):
             check(not streams(), "opening the page played a sound")
             click(origin, 626, SOUND_PICKER_Y)
             run("xdotool", "key", "Down", "Return")
-            wait_for(lambda: preferences(app).get("timerSoundKind") == "soft", 30, "the soft sound stored")
-            wait_for(streams, 30, "the preview's stream")
-            wait_for(lambda: not streams(), 30, "the preview's end")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "soft", BOUND, "the soft sound stored")
+            wait_for(streams, BOUND, "the preview's stream")
+            wait_for(lambda: not streams(), BOUND, "the preview's end")
             rest(origin)
             click(origin, 626, SOUND_PICKER_Y)
             run("xdotool", "key", "Down", "Return")
-            wait_for(lambda: preferences(app).get("timerSoundKind") == "none", 30, "no sound stored")
+            wait_for(lambda: preferences(app).get("timerSoundKind") == "none", BOUND, "no sound stored")
             time.sleep(0.5)  # a stream would start within this
             check(not streams(), "none played a sound")
             rest(origin)
             check(preferences(app).get("meetingStopwatch") is None, f"{preferences(app)}")
             click(origin, 707, STOPWATCH_Y)
-            wait_for(lambda: preferences(app).get("meetingStopwatch") is True, 30, "the stopwatch switch stored")
+            wait_for(lambda: preferences(app).get("meetingStopwatch") is True, BOUND, "the stopwatch switch stored")
 
 
 CASES = {f.__name__: f for f in (tabs, about, connect, moved, nohelper, general, hotkeys, modules, timer)}

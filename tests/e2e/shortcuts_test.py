@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
 from private_logind import PrivateLogind  # noqa: E402
 
 brimlet, drag_source, case, shots = sys.argv[1:5]
@@ -26,7 +26,7 @@ SEEN = {"firstOpenStatus": "dismissed"}
 LOGS = ["com.vardel.brimlet.shortcuts.debug=true"]
 HELD = [("idle", "Brimlet", "Brimlet: ficar acordado", "block")]
 # Bounds for a loaded machine, never measured times.
-WAIT = 30
+WAIT = BOUND
 # The open island is 780 points wide at the top centre of the 1920-point screen; its grid's first tile is centred
 # at (646, 90) and the tiles are 100 points apart in a row, 93 between rows.
 ISLAND_X = 570
@@ -67,7 +67,7 @@ def click(at):
 
 
 def open_tab(app):
-    app.panel(timeout=90)
+    app.panel()
     app.wait_log(r"^expanded=1$", timeout=WAIT)
     settle(app, 3)
     warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]
@@ -176,7 +176,7 @@ def drag(app, files, target, shot_over=None):
         check(line == "drag ended copied", f"the source heard {line!r}")
     finally:
         client.terminate()
-        client.wait(timeout=5)
+        client.wait(timeout=BOUND)
 
 
 def drop():

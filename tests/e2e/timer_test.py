@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
@@ -22,7 +22,7 @@ os.makedirs(shots, exist_ok=True)
 SEEN = {"firstOpenStatus": "dismissed"}
 TIMER_LOG = "com.vardel.brimlet.timer.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 20
+WAIT = BOUND
 
 
 def shot(name):
@@ -50,7 +50,7 @@ def countdown():
     with PrivatePulse() as pulse:
         os.environ.update(pulse.env())
         with App(brimlet, preferences=SEEN, logging=[TIMER_LOG]) as app:
-            app.panel(timeout=90)
+            app.panel()
             for bad in ("0", "601", "abc", "-5"):
                 send(app, f"brimlet://timer/start?minutes={bad}")
                 app.wait_log(r"^Brimlet: URL ignorada", timeout=WAIT, after=app.clock() - 30)
@@ -73,17 +73,17 @@ def countdown():
             gone, _ = app.wait_log(r"^activity none$", timeout=30 + WAIT, after=finished)
             check(gone - finished >= 29, f"the finished timer went after {gone - finished:.1f} s")
 
-            # "none" plays nothing.
+            # "none" plays nothing: the sound is chosen as the countdown ends, a minute after the file changed,
+            # and none plays from then until the finished timer goes.
             with open(os.path.join(app.config, "Brimlet", "preferences.json"), "w") as f:
                 f.write('{"firstOpenStatus": "dismissed", "timerSoundKind": "none"}')
-            time.sleep(1)
             quiet = app.clock()
             send(app, "brimlet://timer/start?minutes=1")
-            app.wait_log(r"^state=finished$", timeout=60 + WAIT, after=quiet)
-            silent_until = time.monotonic() + 4
-            while time.monotonic() < silent_until:
+            finished, _ = app.wait_log(r"^state=finished$", timeout=60 + WAIT, after=quiet)
+            def gone_in_silence():
                 check(not streams_of(pulse, app.process.pid), "the sound 'none' played")
-                time.sleep(0.05)
+                return any(t > finished and m == "activity none" for t, m in app.log())
+            wait_for(gone_in_silence, 30 + WAIT, "the finished timer to go, in silence")
 
 
 # Where the open island's Timer tab puts its controls on the 1920-point screen (the island hangs from the top
@@ -124,11 +124,11 @@ def tab():
     # No season look: its snow never lets the island's picture come to rest.
     preferences = dict(SEEN, whatsNewSeenVersion="0.1.0", **{"season.choice": "off"})
     with App(brimlet, ["--abrir", "timer"], preferences=preferences, logging=[TIMER_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^expanded=1$", timeout=WAIT)
         # The set-up screen is drawn once its start button shows in the timer colour, and clicked once the
         # opening has come to rest: on a loaded machine the controls are still moving in when it first shows.
-        wait_for(lambda: Screenshot().rgb(*START)[0] > 200, 60, "the set-up screen")
+        wait_for(lambda: Screenshot().rgb(*START)[0] > 200, BOUND, "the set-up screen")
         settled(ISLAND)
         pointer_to(START[0] - 40, START[1])
         app.wait_log(r"^hover in$", timeout=WAIT)

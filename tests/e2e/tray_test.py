@@ -14,7 +14,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, check, fake_opener, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, check, fake_opener, pointer, run, wait_for  # noqa: E402
 
 # The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
 # points at each side, in three equal slices.
@@ -58,14 +58,14 @@ def drag(app, drag_source, files, x, y=120, picture=None):
                                  capture_output=True, text=True).stdout.split()
             return out[0] if out else None
 
-        wait_for(window, 30, "the drag source window")
+        wait_for(window, BOUND, "the drag source window")
         pointer(200, 700)
         run("xdotool", "mousedown", "1")
         for px, py in ((220, 690), (300, 600), (600, 300), (900, 50), (950, 12), (960, 10)):
             pointer(px, py)
             time.sleep(0.05)
-        app.wait_log(r"^tab=tray$", timeout=30, after=begun)
-        app.wait_log(r"^expanded=1$", timeout=30, after=begun)
+        app.wait_log(r"^tab=tray$", timeout=BOUND, after=begun)
+        app.wait_log(r"^expanded=1$", timeout=BOUND, after=begun)
         moved = app.clock()
         for px, py in ((900, 80), ((900 + x) // 2, (80 + y) // 2), (x, y)):
             pointer(px, py)
@@ -81,20 +81,20 @@ def drag(app, drag_source, files, x, y=120, picture=None):
             pointer(x + tremble[0], y)
             return any(t > moved and line == heard for t, line in app.log())
 
-        wait_for(over_zone, 30, f"the island to hear the drag over {zone_at(x)}")
+        wait_for(over_zone, BOUND, f"the island to hear the drag over {zone_at(x)}")
         time.sleep(0.3)
         if picture:
             shot(*picture)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
-        app.wait_log(r"^drop (zone|shortcuts)", timeout=30, after=begun)
+        app.wait_log(r"^drop (zone|shortcuts)", timeout=BOUND, after=begun)
         line = client.stdout.readline().strip()
         while line == "ready":
             line = client.stdout.readline().strip()
         check(line == "drag ended copied", f"the source heard {line!r}")
     finally:
         client.terminate()
-        client.wait(timeout=5)
+        client.wait(timeout=BOUND)
 
 
 def close(app):
@@ -106,13 +106,13 @@ def close(app):
     if states and states[-1][1] == "expanded=0":
         closed = states[-1][0]
     else:
-        closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=lines[-1][0] if lines else -1.0)
-    app.wait_log(r"^panelOpen=0$", timeout=30, after=closed)
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=BOUND, after=lines[-1][0] if lines else -1.0)
+    app.wait_log(r"^panelOpen=0$", timeout=BOUND, after=closed)
 
 
 def shot(folder, name):
     os.makedirs(folder, exist_ok=True)
-    run("import", "-window", "root", os.path.join(folder, name), timeout=30)
+    run("import", "-window", "root", os.path.join(folder, name), timeout=BOUND)
 
 
 class Logged(App):
@@ -138,7 +138,7 @@ def drop(binary, drag_source, fixtures, screens):
         with Logged(binary) as app:
             app.panel()
             drag(app, drag_source, paths, zone_x(0))
-            wait_for(lambda: (tray_items(app) or [{}])[0].get("name") == names[-1], 30, "the files in tray.json")
+            wait_for(lambda: (tray_items(app) or [{}])[0].get("name") == names[-1], BOUND, "the files in tray.json")
             items = tray_items(app)
             check([i["name"] for i in items] == list(reversed(names)), f"tray.json holds {items}")
             tray = os.path.join(app.data, "Brimlet", "tray.json")
@@ -154,9 +154,9 @@ def drop(binary, drag_source, fixtures, screens):
             os.makedirs(os.path.join(trash, "files"), exist_ok=True)
             os.makedirs(os.path.join(trash, "info"), exist_ok=True)
             shutil.move(paths[1], os.path.join(trash, "files", names[1]))
-            wait_for(lambda: any(i["name"] == "relatorio-final.pdf" for i in (tray_items(app) or [])), 15,
+            wait_for(lambda: any(i["name"] == "relatorio-final.pdf" for i in (tray_items(app) or [])), BOUND,
                      "the new name in tray.json")
-            app.wait_log(r"^tray entries=3 missing=1$", timeout=30)
+            app.wait_log(r"^tray entries=3 missing=1$", timeout=BOUND)
             time.sleep(1)
             shot(screens, "tray-renamed-and-missing.png")
             saved = json.dumps({"version": 1, "items": tray_items(app)})
@@ -164,7 +164,7 @@ def drop(binary, drag_source, fixtures, screens):
         # A restart reads the same tray again and keeps its file the user's alone.
         with Logged(binary, data_files={"tray.json": saved}) as again:
             again.panel()
-            again.wait_log(r"^tray entries=3 missing=1$", timeout=30)
+            again.wait_log(r"^tray entries=3 missing=1$", timeout=BOUND)
             items = tray_items(again)
             check([i["name"] for i in items] == ["-nota \"1\".txt", "foto.png", "relatorio-final.pdf"],
                   f"after the restart tray.json holds {items}")
@@ -193,11 +193,11 @@ def archive(binary, drag_source, fixtures, screens):
             drag(app, drag_source, [os.path.join(files, "a", "nota.txt"), os.path.join(files, "b", "nota.txt")],
                  zone_x(ZONES.index("archive")), picture=(screens, "tray-zones.png"))
             packed = os.path.join(files, "a", "Arquivo.zip")
-            wait_for(lambda: any(i["name"] == "Arquivo.zip" for i in (tray_items(app) or [])), 30,
+            wait_for(lambda: any(i["name"] == "Arquivo.zip" for i in (tray_items(app) or [])), BOUND,
                      "the archive in the tray")
             check(listing(packed) == ["Arquivo/", "Arquivo/nota 2.txt", "Arquivo/nota.txt"],
                   f"the archive holds {listing(packed)}")
-            app.wait_log(r"^notice Arquivo.zip pronto$", timeout=30)
+            app.wait_log(r"^notice Arquivo.zip pronto$", timeout=BOUND)
             pointer(960, 100)
             time.sleep(1)
             shot(screens, "tray-zipped.png")
@@ -206,7 +206,7 @@ def archive(binary, drag_source, fixtures, screens):
             fotos = os.path.join(files, "Fotos.zip")
             shutil.copy(os.path.join(fixtures, "fotos.zip"), fotos)
             drag(app, drag_source, [fotos], zone_x(ZONES.index("archive")))
-            wait_for(lambda: os.path.isfile(os.path.join(files, "Fotos 2", "Fotos", "praia.txt")), 30,
+            wait_for(lambda: os.path.isfile(os.path.join(files, "Fotos 2", "Fotos", "praia.txt")), BOUND,
                      "the archive unpacked beside it")
             check(os.listdir(os.path.join(files, "Fotos")) == [], "the folder that was there is untouched")
             close(app)
@@ -217,7 +217,7 @@ def archive(binary, drag_source, fixtures, screens):
                 shutil.copy(os.path.join(fixtures, hostile), os.path.join(files, hostile))
                 asked = app.clock()
                 drag(app, drag_source, [os.path.join(files, hostile)], zone_x(ZONES.index("archive")))
-                app.wait_log(r"^notice Não deu para extrair\.$", timeout=30, after=asked)
+                app.wait_log(r"^notice Não deu para extrair\.$", timeout=BOUND, after=asked)
                 check(sorted(os.listdir(files)) == sorted(before + [hostile]), f"{hostile}: a folder left behind")
                 check(not os.path.exists(os.path.join(os.path.dirname(files), "escape.txt")),
                       f"{hostile}: something written outside")
@@ -247,7 +247,7 @@ def actions(binary, drag_source, fixtures, screens):
         with Logged(binary) as app:
             app.panel()
             drag(app, drag_source, [picture], zone_x(0))
-            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == ["placa.png"], 30, "the picture kept")
+            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == ["placa.png"], BOUND, "the picture kept")
             # The actions card's rows: "Texto" in the third group, "Converter" beside "Zipar".
             started = app.log()[-1][0]
             click(1258, 175)
@@ -269,7 +269,7 @@ def actions(binary, drag_source, fixtures, screens):
 
             # "Imagem PNG" for the JPEG, and the pointer then off the island (as after a menu that reached past
             # it): the island stays open on the Tray tab while the work runs and while its result shows.
-            wait_for(lambda: len(tray_items(app) or []) == 2, 30, "the JPEG in the tray")
+            wait_for(lambda: len(tray_items(app) or []) == 2, BOUND, "the JPEG in the tray")
             started = app.log()[-1][0]
             click(1270, 124)
             time.sleep(1)
@@ -280,7 +280,7 @@ def actions(binary, drag_source, fixtures, screens):
             check(os.path.isfile(os.path.join(files, "placa 2.png")), "the PNG beside the JPEG")
             shot(screens, "tray-converted-png.png")
             # The notice shows five seconds by the app's clock; only then does the island follow the pointer.
-            closed, _ = app.wait_log(r"^expanded=0$", timeout=30, after=started)
+            closed, _ = app.wait_log(r"^expanded=0$", timeout=BOUND, after=started)
             check(closed >= converted + 4.5, f"the island closed at {closed}, before its result had shown "
                   f"(converted at {converted})")
     finally:
@@ -311,19 +311,19 @@ def prints(binary, drag_source, fixtures, screens):
         preferences = {"firstOpenStatus": "dismissed", "screenshotsEnabled": True}
         with Logged(binary, [], preferences, prepare=prepare) as app:
             app.panel()
-            app.wait_log(r"^tray prints=3$", timeout=30)
+            app.wait_log(r"^tray prints=3$", timeout=BOUND)
             begun = app.log()[-1][0]
             pointer(960, 10)
-            app.wait_log(r"^expanded=1$", timeout=30, after=begun)
+            app.wait_log(r"^expanded=1$", timeout=BOUND, after=begun)
             click(*TRAY_TAB)
-            app.wait_log(r"^tab=tray$", timeout=30, after=begun)
+            app.wait_log(r"^tab=tray$", timeout=BOUND, after=begun)
             pointer(960, 100)
             time.sleep(1.5)
             shot(screens, "tray-prints-empty.png")
             captures = os.path.join(app.home, "Pictures", "Screenshots")
             click(*PRINT_FULL)
-            app.wait_log(r"^tray print opened$", timeout=30)
-            wait_for(lambda: os.path.exists(opened), 30, "the opener to run")
+            app.wait_log(r"^tray print opened$", timeout=BOUND)
+            wait_for(lambda: os.path.exists(opened), BOUND, "the opener to run")
             with open(opened) as f:
                 got = f.read().strip()
             check(urllib.parse.unquote(got.removeprefix("file://")) == os.path.join(captures, names[1]),
@@ -348,11 +348,12 @@ def prints(binary, drag_source, fixtures, screens):
                 pointer(zone_x(0) + tremble[0], 120)
                 return any(t > begun and line == "drag zone=tray" for t, line in app.log())
 
-            wait_for(over_tray, 30, "the island to hear the drag over the tray zone")
+            wait_for(over_tray, BOUND, "the island to hear the drag over the tray zone")
             time.sleep(0.3)
             run("xdotool", "mouseup", "1")
-            app.wait_log(r"^drop zone=tray files=1$", timeout=30, after=begun)
-            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == [names[1]], 30, "the capture in the tray")
+            app.wait_log(r"^drop zone=tray files=1$", timeout=BOUND, after=begun)
+            wait_for(lambda: [i["name"] for i in (tray_items(app) or [])] == [names[1]], BOUND,
+                     "the capture in the tray")
             check(os.path.isfile(os.path.join(captures, names[1])), "the capture stays where it was")
             pointer(960, 100)
             time.sleep(1.5)

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, Failure, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, Failure, Screenshot, check, run, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
@@ -32,7 +32,7 @@ FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures")
 PLAIN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "9.9.9", "season.choice": "off"}
 USAGE_LOG = "com.vardel.brimlet.usage.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 20
+WAIT = BOUND
 
 
 def shot(name):
@@ -110,7 +110,7 @@ def greenish(rgb):
 
 def alert():
     with App(brimlet, preferences=PLAIN) as app:
-        app.panel(timeout=90)
+        app.panel()
         socket_ready(app)
         summary = report(app, 70, 10)
         check("5h 70%" in summary, f"the helper printed {summary!r}")
@@ -161,7 +161,7 @@ def alert():
 
 def tab():
     with App(brimlet, preferences=PLAIN, logging=[USAGE_LOG], prepare=transcripts) as app:
-        app.panel(timeout=90)
+        app.panel()
         socket_ready(app)
         report(app, 70, 10)
         report(app, 85, 10)
@@ -185,7 +185,7 @@ def tab():
 
     # Without the report, the transcripts' two cards.
     with App(brimlet, ["--abrir", "usage"], preferences=PLAIN, logging=[USAGE_LOG], prepare=transcripts) as app:
-        app.panel(timeout=90)
+        app.panel()
         tab_line(app, r"area=local rings= plan=0 providers=Claude, sem dados local=3,2 mil,3,2 mil action= "
                       r"footer=local: Estimativa pelos registros locais do Claude Code$")
         time.sleep(1.5)
@@ -195,7 +195,7 @@ def tab():
 
 def empty():
     with App(brimlet, ["--abrir", "usage"], preferences=PLAIN, logging=[USAGE_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         app.wait_log(r"^expanded=1$", timeout=WAIT)
         tab_line(app, r"area=empty rings= plan=0 providers=Claude, sem dados local= action=showPlan footer=none: $")
         time.sleep(1.5)
@@ -238,7 +238,7 @@ def terminal():
 
     with with_search_path(bin_folder, lambda: App(brimlet, ["--abrir", "usage"], preferences=preferences,
                                                   logging=[USAGE_LOG], prepare=login_and_transcripts)) as app:
-        app.panel(timeout=90)
+        app.panel()
         tab_line(app, r"area=local .* footer=expired: "
                       r"Login do Claude Code vencido: rode o claude no terminal para renovar$")
         time.sleep(1.5)
@@ -257,7 +257,7 @@ def terminal():
     os.chmod(os.path.join(bin_folder, "xterm"), 0o755)
     with with_search_path(bin_folder, lambda: App(brimlet, ["--abrir", "usage"], preferences=preferences,
                                                   logging=[USAGE_LOG], prepare=expired_login)) as app:
-        app.panel(timeout=90)
+        app.panel()
         tab_line(app, r"area=empty .* footer=expired: Login do Claude Code vencido")
         time.sleep(1.5)
         mark = app.clock()
@@ -274,7 +274,7 @@ def terminal():
 
 def bad():
     with App(brimlet, preferences=PLAIN, logging=[USAGE_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel()
         socket_ready(app)
         # Beyond the range: clamped to 100 and 0; a renewal an hour ago reads as zero minutes.
         report(app, 150, -5, resets_in=(-3600, -60))

@@ -20,7 +20,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, Screenshot, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, pointer, run, wait_for  # noqa: E402
 from music_test import SEEN, mpv_on_private_bus, stop  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
@@ -28,7 +28,7 @@ brimlet, shots = sys.argv[1:3]
 os.makedirs(shots, exist_ok=True)
 AUDIO_LOG = "com.vardel.brimlet.audio.debug=true"
 # Bounds for a loaded machine, never measured times.
-WAIT = 60
+WAIT = BOUND
 # "Permitir" on the full music card, where the panel sits at x 570, 780 wide: the card's column is too narrow
 # for one row, so the buttons stand under the question.
 ALLOW = (868, 235)
@@ -108,11 +108,11 @@ def main():
             song = os.path.join(folder, "Tom de teste.wav")
             tone(song)
             _, mpv = mpv_on_private_bus(folder, song, "pulse", processes)
-            wait_for(lambda: pulse.sink_inputs(), 30, "mpv's stream on the server")
+            wait_for(lambda: pulse.sink_inputs(), BOUND, "mpv's stream on the server")
 
             with App(brimlet, ["--abrir", "home"], SEEN,
                      logging=["com.vardel.brimlet.home.debug=true", AUDIO_LOG]) as app:
-                app.panel(timeout=90)
+                app.panel()
                 app.wait_log(r"^expanded=1$", timeout=WAIT)
                 app.wait_log(r"^contentVisible=1$", timeout=WAIT)
                 pointer(960, 200)

@@ -34,7 +34,7 @@ PrivateKeyring::PrivateKeyring(const std::filesystem::path& home, const QString&
     m_daemon.closeWriteChannel();
     QDBusConnection bus = QDBusConnection::connectToBus(busAddress, QStringLiteral("keyring-watch"));
     m_running = waitUntil(
-        [&] { return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName).value(); }, 10000);
+        [&] { return bus.isConnected() && bus.interface()->isServiceRegistered(serviceName).value(); });
     QDBusConnection::disconnectFromBus(QStringLiteral("keyring-watch"));
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QQuickWindow>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,22 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(1);
     }
     return true;
+}
+
+bool nextFrame(QQuickWindow& window)
+{
+    // A window not on screen draws nothing: what it holds is laid out once it shows.
+    if (!window.isExposed()) {
+        QCoreApplication::processEvents();
+        return true;
+    }
+    bool drawn = false;
+    const QMetaObject::Connection connection = QObject::connect(&window, &QQuickWindow::frameSwapped,
+                                                                [&drawn] { drawn = true; });
+    window.update();
+    const bool done = waitUntil([&drawn] { return drawn; });
+    QObject::disconnect(connection);
+    return done;
 }
 
 }  // namespace skerrow::test

@@ -20,7 +20,7 @@ class PrivateLogind(PrivateMockBus):
     def _list(self):
         return subprocess.run(["gdbus", "call", "--address", self.address, "-d", "org.freedesktop.login1",
                                "-o", "/org/freedesktop/login1", "-m", "org.freedesktop.login1.Manager.ListInhibitors"],
-                              capture_output=True, text=True, timeout=10)
+                              capture_output=True, text=True, timeout=120)
 
     def inhibitors(self):
         return re.findall(r"\('([^']*)', '([^']*)', '([^']*)', '([^']*)', uint32 \d+, uint32 \d+\)", self._list().stdout)

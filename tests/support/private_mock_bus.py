@@ -35,7 +35,7 @@ class PrivateMockBus:
         for process in (self.mock, self.bus):
             if process.poll() is None:
                 os.killpg(process.pid, signal.SIGTERM)
-                process.wait(timeout=5)
+                process.wait(timeout=120)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):

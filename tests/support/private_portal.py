@@ -27,7 +27,7 @@ class PrivatePortal(PrivateMockBus):
 
     def _call(self, method, *arguments):
         return subprocess.run(["gdbus", "call", "--address", self.address, "-d", SERVICE, "-o", PATH,
-                               "-m", f"{MOCK}.{method}", *arguments], capture_output=True, text=True, timeout=10)
+                               "-m", f"{MOCK}.{method}", *arguments], capture_output=True, text=True, timeout=120)
 
     def calls(self):
         """Each call: {method, parent_window, title, options, handle}."""

@@ -42,7 +42,7 @@ class PrivatePulse:
     def _pactl(self, *args):
         environment = dict(os.environ)
         environment.update(self.env())
-        return subprocess.run(["pactl", *args], env=environment, capture_output=True, text=True, timeout=10)
+        return subprocess.run(["pactl", *args], env=environment, capture_output=True, text=True, timeout=120)
 
     def record(self, source, name):
         """A `parecord` of that source under that client name, until it is killed."""

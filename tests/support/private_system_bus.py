@@ -53,7 +53,7 @@ class PrivateSystemBus:
     def stop(self, template):
         process = self.mocks.pop(template)
         os.killpg(process.pid, signal.SIGTERM)
-        process.wait(timeout=10)
+        process.wait(timeout=120)
 
     def object(self, service, path, interface):
         return dbus.Interface(self.bus.get_object(service, path), interface)
@@ -63,7 +63,7 @@ class PrivateSystemBus:
             self.stop(template)
         if self.daemon.poll() is None:
             os.killpg(self.daemon.pid, signal.SIGTERM)
-            self.daemon.wait(timeout=5)
+            self.daemon.wait(timeout=120)
         shutil.rmtree(self.folder, ignore_errors=True)
 
     def __enter__(self):

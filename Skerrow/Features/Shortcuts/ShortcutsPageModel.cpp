@@ -154,8 +154,15 @@ QString ShortcutsPageModel::awakeStateName() const
 QStringList ShortcutsPageModel::awakeMenu() const
 {
     QStringList titles;
+    if (!m_context.stayAwake.available()) return titles;
     for (const auto& entry : StayAwakeMenu::entries(StayAwakeMode::off())) titles.append(text(entry.title));
     return titles;
+}
+
+QString ShortcutsPageModel::awakeNote() const
+{
+    if (m_context.stayAwake.available()) return {};
+    return text(L("Ficar acordado não funciona aqui: %@.", IdleLockRefusals::reason(IdleLockRefusal::noSystemBus)));
 }
 
 QVariantList ShortcutsPageModel::awakeChecks() const

@@ -57,7 +57,9 @@ class ShortcutsPageModel : public QObject {
     Q_PROPERTY(QString awakeTitle READ awakeTitle NOTIFY changed)
     Q_PROPERTY(QString awakeHelp READ awakeHelp NOTIFY changed)
     Q_PROPERTY(QString awakeStateName READ awakeStateName NOTIFY changed)
-    Q_PROPERTY(QStringList awakeMenu READ awakeMenu CONSTANT)
+    /// The modes' titles; none where no idle lock can be had at all, whose menu says why in `awakeNote`.
+    Q_PROPERTY(QStringList awakeMenu READ awakeMenu NOTIFY changed)
+    Q_PROPERTY(QString awakeNote READ awakeNote NOTIFY changed)
     Q_PROPERTY(QVariantList awakeChecks READ awakeChecks NOTIFY changed)
     /// The ready actions the add menu offers.
     Q_PROPERTY(QStringList readyActions READ readyActions CONSTANT)
@@ -120,6 +122,7 @@ public:
     QString awakeHelp() const;
     QString awakeStateName() const;
     QStringList awakeMenu() const;
+    QString awakeNote() const;
     QVariantList awakeChecks() const;
     QStringList readyActions() const;
     QString toolTitle() const;

@@ -60,9 +60,13 @@ SettingsForm {
         width: parent.width
         visible: page.pane !== null && page.pane.offersCoffee
         SettingsRow {
+            readonly property bool unopened: page.pane !== null && page.pane.unopened !== ""
+                                             && page.pane.unopened === page.pane.coffeeAddress
             width: parent.width
             title: qsTr("O Brimlet é grátis")
-            help: qsTr("Se ele ajuda no seu dia, você pode pagar um café para quem faz o app.")
+            help: unopened ? page.pane.unopenedText
+                           : qsTr("Se ele ajuda no seu dia, você pode pagar um café para quem faz o app.")
+            helpWarns: unopened
             SettingsButton {
                 text: qsTr("Pagar um café")
                 onClicked: page.pane.openCoffee()
@@ -119,11 +123,15 @@ SettingsForm {
             delegate: SettingsRow {
                 id: link
                 required property var modelData
+                // No program opened it: the row says so in place of where it leads.
+                readonly property bool unopened: page.pane !== null && page.pane.unopened === modelData.url
                 width: parent ? parent.width : 0
                 objectName: "link-" + modelData.title
                 title: modelData.title
-                help: modelData.shown
+                help: unopened ? page.pane.unopenedText : modelData.shown
+                helpWarns: unopened
                 SettingsButton {
+                    objectName: "open"
                     text: qsTr("Abrir")
                     font: Theme.font.caption
                     onClicked: page.pane.openLink(link.modelData.url)

@@ -11,11 +11,12 @@ SettingsForm {
     property SettingsPreferences preferences: null
 
     function openPreview(agent) {
+        const shown = page.pane.previewSheet(agent)
         sheet.agent = agent
-        sheet.title = page.pane.previewTitle(agent)
-        sheet.note = page.pane.previewNote(agent)
-        sheet.preview = page.pane.previewText(agent)
-        sheet.connectTitle = page.pane.previewButton(agent)
+        sheet.title = shown.title
+        sheet.note = shown.note
+        sheet.preview = shown.text
+        sheet.connectTitle = shown.button
         sheet.connectAlwaysEnabled = agent === "claudeCode"
         sheet.open()
     }

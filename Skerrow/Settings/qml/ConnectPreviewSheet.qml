@@ -56,13 +56,21 @@ Popup {
             radius: 22
             color: Theme.window.tileOn
             ScrollView {
+                id: scroller
                 anchors.fill: parent
                 anchors.margins: 8
                 ScrollBar.vertical.policy: ScrollBar.AlwaysOn
-                ScrollBar.horizontal.policy: ScrollBar.AsNeeded
-                // A long line scrolls sideways: broken inside a path or a key it would read as another text.
+                // A long line scrolls sideways, its bar in sight: broken inside a path or a key it would read as
+                // another text.
+                ScrollBar.horizontal.policy: previewText.implicitWidth > scroller.availableWidth ? ScrollBar.AlwaysOn
+                                                                                               : ScrollBar.AlwaysOff
                 TextArea {
+                    id: previewText
                     objectName: "previewText"
+                    // The bars lie over the text's edges: its ends scroll out from under them.
+                    rightPadding: scroller.ScrollBar.vertical.width + 6
+                    bottomPadding: scroller.ScrollBar.horizontal.visible ? scroller.ScrollBar.horizontal.height + 6
+                                                                        : 6
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.NoWrap

@@ -7,6 +7,8 @@ Column {
 
     property string title
     property string help
+    // The help tells of something that went wrong.
+    property bool helpWarns: false
 
     spacing: 4
 
@@ -25,6 +27,6 @@ Column {
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: Theme.font.caption
-        color: Theme.window.text2
+        color: label.helpWarns ? Theme.palette.danger : Theme.window.text2
     }
 }

@@ -7,6 +7,7 @@ Item {
 
     property string title
     property string help
+    property bool helpWarns: false
     default property alias controls: trailing.data
 
     implicitHeight: Math.max(label.implicitHeight, trailing.implicitHeight) + 16
@@ -19,6 +20,7 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         title: row.title
         help: row.help
+        helpWarns: row.helpWarns
     }
     RowLayout {
         id: trailing

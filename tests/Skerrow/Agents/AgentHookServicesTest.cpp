@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QVariant>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -622,81 +623,132 @@ TEST(AgentHookServices, ownFilesAreCreatedAndDeletedWholeWithoutBackups)
     }
 }
 
-// Before it loads any plugin the real OpenCode installs its plugin package into its folder, unless a node_modules
-// folder is there and a package-lock.json lists the package; offline that held up its start for about 70 s.
-TEST(OpenCodePluginService, aFolderWithoutPackagesGetsWhatOpenCodeChecksAndLosesItAgain)
+namespace {
+
+/// The real OpenCode's check (1.19.5) before it loads any plugin: it installs into its folder unless there is a
+/// node_modules and the lock's root package lists every dependency of package.json and its own plugin package.
+bool openCodeInstalls(const fs::path& folder)
 {
-    Home h;
-    const fs::path folder = h.root / "config" / "opencode";
-    fs::create_directories(folder);
-    OpenCodePluginService service(h.context());
-    service.install();
-    ASSERT_EQ(service.state(), OwnHookFileService::State::connected);
-    EXPECT_TRUE(fs::is_directory(folder / "node_modules"));
-    EXPECT_TRUE(test::namesIn(folder / "node_modules").empty());
-    const json lock = json::parse(test::readFile(folder / "package-lock.json"));
-    EXPECT_TRUE(lock["packages"][""]["dependencies"].contains("@opencode-ai/plugin"));
-
-    service.uninstall();
-    EXPECT_TRUE(test::namesIn(folder).empty()) << "the plugin, its folder and the two beside it are gone";
-
-    // OpenCode installed since: its own lock and packages stay.
-    service.install();
-    test::writeFile(folder / "node_modules" / "@opencode-ai" / "plugin" / "package.json", "{}");
-    test::writeFile(folder / "package-lock.json", "{\"lockfileVersion\":3}");
-    service.uninstall();
-    EXPECT_EQ(test::namesIn(folder), (std::vector<std::string>{"node_modules", "package-lock.json"}));
+    if (!fs::exists(folder / "node_modules")) return true;
+    const auto read = [&](const char* name) {
+        return fs::exists(folder / name) ? json::parse(test::readFile(folder / name), nullptr, false) : json::object();
+    };
+    const auto names = [](const json& package) {
+        std::set<std::string> found;
+        if (!package.is_object()) return found;
+        for (const char* kind : {"dependencies", "devDependencies", "peerDependencies", "optionalDependencies"}) {
+            if (package.contains(kind) && package[kind].is_object()) {
+                for (const auto& [name, version] : package[kind].items()) found.insert(name);
+            }
+        }
+        return found;
+    };
+    std::set<std::string> wanted = names(read("package.json"));
+    wanted.insert("@opencode-ai/plugin");
+    const json lock = read("package-lock.json");
+    const json root = lock.is_object() && lock.contains("packages") && lock["packages"].is_object()
+                          ? lock["packages"].value("", json::object())
+                          : json::object();
+    const std::set<std::string> listed = names(root);
+    return !std::includes(listed.begin(), listed.end(), wanted.begin(), wanted.end());
 }
 
-// Whatever the folder holds, our plugin there must not set OpenCode installing: a package.json alone did (the
-// first model request came after 72.5 s offline). What is there stays as it is; only what is missing is made.
-TEST(OpenCodePluginService, whateverTheFolderHoldsOpenCodeFindsItsPackageInstalled)
+}  // namespace
+
+// Whatever OpenCode's folder holds, our plugin there must not set OpenCode installing: offline its start then
+// waited 72 to 74 s for the network against 2 to 4 s without our plugin. What was there comes back as it was.
+TEST(OpenCodePluginService, whateverTheFolderHoldsOpenCodeFindsItsPackageAndGetsTheFolderBack)
 {
-    const std::string userPackage = "{\"dependencies\":{\"left-pad\":\"1\"}}";
-    const std::string userLock = "{\"lockfileVersion\":3,\"packages\":{\"\":{\"dependencies\":"
-                                 "{\"@opencode-ai/plugin\":\"1.19.5\"}}}}";
+    const std::string ownPackage = R"({"name":"x","private":true})";
+    const std::string ownLock = R"({"packages":{"":{"name":"x"}}})";
+    const std::string leftPad = R"({"dependencies":{"left-pad":"1"}})";
+    const std::string leftPadLock =
+        "{\n    \"name\": \"x\",\n    \"lockfileVersion\": 3,\n    \"packages\": {\n        \"\": {\n"
+        "            \"dependencies\": {\"left-pad\": \"1\"}\n        }\n    }\n}\n";
+    const std::string installed =
+        R"({"lockfileVersion":3,"packages":{"":{"dependencies":{"@opencode-ai/plugin":"1.19.5"}}}})";
     const struct {
         const char* name;
-        bool package, modules, lock;
+        std::optional<std::string> package, lock;
+        bool modules;
     } cases[] = {
-        {"a package.json", true, false, false},
-        {"a package.json and its packages", true, true, false},
-        {"packages without a lock", false, true, false},
-        {"everything OpenCode installed", true, true, true},
+        {"nothing", std::nullopt, std::nullopt, false},
+        {"a package of the user's with its own lock", ownPackage, ownLock, false},
+        {"the same with its node_modules", ownPackage, ownLock, true},
+        {"the user's packages installed", leftPad, leftPadLock, true},
+        {"a lock that is no JSON", std::nullopt, std::string("not json\n"), true},
+        {"packages without a lock", std::nullopt, std::nullopt, true},
+        {"everything OpenCode installed", std::nullopt, installed, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Home h;
         const fs::path folder = h.root / "config" / "opencode";
         fs::create_directories(folder);
-        if (c.package) test::writeFile(folder / "package.json", userPackage);
+        if (c.package) test::writeFile(folder / "package.json", *c.package);
+        if (c.lock) test::writeFile(folder / "package-lock.json", *c.lock);
         if (c.modules) test::writeFile(folder / "node_modules" / "left-pad" / "index.js", "");
-        if (c.lock) test::writeFile(folder / "package-lock.json", userLock);
+        const std::string before = h.snapshot(folder);
+
         OpenCodePluginService service(h.context());
         service.install();
         ASSERT_EQ(service.state(), OwnHookFileService::State::connected);
+        EXPECT_TRUE(service.lastError().isEmpty());
+        EXPECT_FALSE(openCodeInstalls(folder));
+        if (c.package) EXPECT_EQ(test::readFile(folder / "package.json"), *c.package);
+        if (c.modules) EXPECT_TRUE(fs::exists(folder / "node_modules" / "left-pad" / "index.js"));
+        if (c.lock && c.lock != installed) {
+            const auto names = test::namesIn(folder);
+            const auto backup = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+                return name.starts_with("package-lock.json.skerrow-backup-");
+            });
+            ASSERT_NE(backup, names.end()) << "the user's lock is kept beside it";
+            EXPECT_EQ(test::readFile(folder / *backup), *c.lock);
+        }
+        if (c.lock == installed) EXPECT_EQ(test::readFile(folder / "package-lock.json"), installed);
 
-        // OpenCode's check: a node_modules folder, and a lock that lists its package.
-        EXPECT_TRUE(fs::is_directory(folder / "node_modules"));
-        const json lock = json::parse(test::readFile(folder / "package-lock.json"));
-        EXPECT_TRUE(lock["packages"][""]["dependencies"].contains("@opencode-ai/plugin"));
-        if (c.package) {
-            EXPECT_EQ(test::readFile(folder / "package.json"), userPackage);
-        }
-        if (c.modules) {
-            EXPECT_TRUE(fs::exists(folder / "node_modules" / "left-pad" / "index.js"));
-        }
-        if (c.lock) {
-            EXPECT_EQ(test::readFile(folder / "package-lock.json"), userLock);
-        }
-
-        // Disconnecting takes back only what was made.
         service.uninstall();
-        EXPECT_EQ(fs::exists(folder / "node_modules"), c.modules);
-        EXPECT_EQ(fs::exists(folder / "package-lock.json"), c.lock);
-        EXPECT_EQ(fs::exists(folder / "package.json"), c.package);
-        EXPECT_FALSE(fs::exists(folder / "plugins"));
+        EXPECT_EQ(service.state(), OwnHookFileService::State::notConnected);
+        EXPECT_EQ(h.snapshot(folder), before) << "every file as it was, and nothing more";
     }
+}
+
+// OpenCode itself installs its package once it has the network: its lock and packages then stay.
+TEST(OpenCodePluginService, whatOpenCodeInstalledSinceStaysOnDisconnecting)
+{
+    for (const std::optional<std::string> userLock : {std::optional<std::string>(), std::optional(std::string("{}"))}) {
+        SCOPED_TRACE(userLock ? "with a lock of the user's" : "without a lock");
+        Home h;
+        const fs::path folder = h.root / "config" / "opencode";
+        fs::create_directories(folder);
+        if (userLock) test::writeFile(folder / "package-lock.json", *userLock);
+        OpenCodePluginService service(h.context());
+        service.install();
+        const std::string theirs =
+            R"({"lockfileVersion":3,"packages":{"":{"dependencies":{"@opencode-ai/plugin":"1.19.5"}}}})";
+        test::writeFile(folder / "node_modules" / "@opencode-ai" / "plugin" / "package.json", "{}");
+        test::writeFile(folder / "package-lock.json", theirs);
+        service.uninstall();
+        EXPECT_EQ(test::readFile(folder / "package-lock.json"), theirs);
+        EXPECT_TRUE(fs::exists(folder / "node_modules" / "@opencode-ai" / "plugin" / "package.json"));
+        EXPECT_FALSE(fs::exists(folder / "plugins" / "brimlet.js"));
+    }
+}
+
+// A lock we may not write: OpenCode would install at every start, so nothing is connected.
+TEST(OpenCodePluginService, aLockThatCannotBeWrittenLeavesOpenCodeUnconnected)
+{
+    Home h;
+    const fs::path folder = h.root / "config" / "opencode";
+    test::writeFile(folder / "package-lock.json", "{}");
+    h.readOnly.insert((folder / "package-lock.json").string());
+    const std::string before = h.snapshot(folder);
+    OpenCodePluginService service(h.context());
+    service.install();
+    EXPECT_EQ(service.state(), OwnHookFileService::State::notConnected);
+    EXPECT_TRUE(service.lastError().startsWith("Não deu para gravar o package-lock.json do OpenCode"))
+        << service.lastError().toStdString();
+    EXPECT_EQ(h.snapshot(folder), before);
 }
 
 TEST(AgentHookServices, aFileOfOurNameThatIsNotOursIsNeverTouched)

@@ -55,7 +55,7 @@ protected:
     std::string run(std::vector<std::string> argv, const std::string& input, test::ChildProcess::Options options = {})
     {
         test::ChildProcess child(std::move(argv), input, options);
-        EXPECT_TRUE(test::waitUntil([&] { return !child.running(); }, 10000));
+        EXPECT_TRUE(test::waitUntil([&] { return !child.running(); }));
         EXPECT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
         return child.output();

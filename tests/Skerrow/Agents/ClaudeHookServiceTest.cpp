@@ -47,7 +47,7 @@ protected:
     void runAsClaudeCode(const std::string& command, const std::string& payload)
     {
         test::ChildProcess child({"/bin/sh", "-c", command}, payload);
-        ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }, 8000));
+        ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }));
         ASSERT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
     }

@@ -91,7 +91,7 @@ protected:
     /// Lets the runs under way end and be recorded.
     void settle()
     {
-        ASSERT_TRUE(test::waitUntil([&] { return service.runsUnderWay() == 0; }, 15000)) << "a run never ended";
+        ASSERT_TRUE(test::waitUntil([&] { return service.runsUnderWay() == 0; })) << "a run never ended";
     }
     /// One due check of every session's folder, a whole interval after the last.
     void nextInterval()
@@ -242,7 +242,7 @@ TEST_F(GitHubStatusServiceTest, stopsAToolThatHangsOrLeavesHelpersBehind)
         mode(stuck);
         if (hasty.isStarted()) scheduler.advance(GitHubStatus::interval);
         else hasty.start();
-        ASSERT_TRUE(test::waitUntil([&] { return hasty.runsUnderWay() == 0; }, 15000));
+        ASSERT_TRUE(test::waitUntil([&] { return hasty.runsUnderWay() == 0; }));
         ASSERT_TRUE(fs::exists(home.path() / "pid"));
         const pid_t pid = std::stoi(test::readFile(home.path() / "pid"));
         EXPECT_TRUE(test::waitUntil([&] { return test::processEnded(pid); }))

@@ -81,29 +81,29 @@ TEST(AvahiDiscoveryTest, TwoMachinesFindEachOtherUnderTheirNamesAndPair)
     Machine a("Mac da Ana"), b("Mac do Beto");
     a.service->start();
     b.service->start();
-    ASSERT_TRUE(waitUntil([&] { return sees(b, a, "Mac da Ana") && sees(a, b, "Mac do Beto"); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return sees(b, a, "Mac da Ana") && sees(a, b, "Mac do Beto"); }));
 
     a.service->openCode();
     std::optional<bool> done;
     b.service->startPairing(b.service->found().at(0), [&](bool ok) { done = ok; });
-    ASSERT_TRUE(waitUntil([&] { return b.service->awaitingCode() && a.service->pairingCode(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->awaitingCode() && a.service->pairingCode(); }));
     b.service->submitCode(QString::fromStdString(*a.service->pairingCode()));
-    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
     EXPECT_TRUE(*done);
-    ASSERT_TRUE(waitUntil([&] { return a.service->peers().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return a.service->peers().size() == 1; }));
 
     AgentSession s;
     s.id = "sess-1";
     s.cwd = "/home/ana/projeto";
     s.state = AgentState::working;
     a.service->localSessionsChanged(std::vector<AgentSession>{s});
-    ASSERT_TRUE(waitUntil([&] { return b.remote.size() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return b.remote.size() == 1; }));
     EXPECT_EQ(b.remote[0].remoteHost, "Mac da Ana");
     EXPECT_EQ(b.remote[0].cwd, "projeto");
     EXPECT_TRUE(b.service->found().empty());
 
     b.service->unpair(b.service->peers().at(0));
-    EXPECT_TRUE(waitUntil([&] { return sees(b, a, "Mac da Ana"); }, 5000)) << "listed again once unpaired";
+    EXPECT_TRUE(waitUntil([&] { return sees(b, a, "Mac da Ana"); })) << "listed again once unpaired";
     a.service->stop();
-    EXPECT_TRUE(waitUntil([&] { return b.service->found().empty(); }, 20000)) << "a stopped host is withdrawn";
+    EXPECT_TRUE(waitUntil([&] { return b.service->found().empty(); })) << "a stopped host is withdrawn";
 }

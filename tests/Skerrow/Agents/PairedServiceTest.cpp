@@ -72,13 +72,13 @@ AgentSession session(const std::string& id, AgentState state, const char* remote
 /// A pairing of B with A through A's shown code; what B's `done` reported.
 std::optional<bool> pairThroughCode(Machine& a, Machine& b, const std::function<std::string(const std::string&)>& typed)
 {
-    if (!waitUntil([&] { return !b.service->found().empty(); }, 5000)) return std::nullopt;
+    if (!waitUntil([&] { return !b.service->found().empty(); })) return std::nullopt;
     a.service->openCode();
     std::optional<bool> outcome;
     b.service->startPairing(b.service->found().at(0), [&](bool ok) { outcome = ok; });
-    if (!waitUntil([&] { return b.service->awaitingCode() && a.service->pairingCode(); }, 5000)) return std::nullopt;
+    if (!waitUntil([&] { return b.service->awaitingCode() && a.service->pairingCode(); })) return std::nullopt;
     b.service->submitCode(QString::fromStdString(typed(*a.service->pairingCode())));
-    waitUntil([&] { return outcome.has_value(); }, 5000);
+    waitUntil([&] { return outcome.has_value(); });
     return outcome;
 }
 
@@ -89,13 +89,13 @@ TEST(PairedServiceTest, TwoMachinesPairByCodeAndShowEachOthersSessionsReadOnly)
     a.service->start();
     b.service->start();
     ASSERT_TRUE(a.service->running());
-    ASSERT_TRUE(waitUntil([&] { return !b.service->found().empty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !b.service->found().empty(); }));
     EXPECT_EQ(b.service->found(), (std::vector<FoundMac>{{a.id(), "Mac da Ana"}})) << "never itself";
 
     EXPECT_EQ(
         pairThroughCode(a, b, [](const std::string& code) { return " " + code.substr(0, 3) + " " + code.substr(3); }),
         true);
-    ASSERT_TRUE(waitUntil([&] { return !a.service->pairingOpen() && a.service->peers().size() == 1; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !a.service->pairingOpen() && a.service->peers().size() == 1; }));
     ASSERT_EQ(b.service->peers().size(), 1u);
     EXPECT_EQ(a.service->peers()[0].id, b.id());
     EXPECT_EQ(b.service->peers()[0].id, a.id());
@@ -109,13 +109,13 @@ TEST(PairedServiceTest, TwoMachinesPairByCodeAndShowEachOthersSessionsReadOnly)
     const std::vector<AgentSession> local = {session("s-1", AgentState::waiting), session("s-2", AgentState::working),
                                              session("vps-1", AgentState::idle, "VPS")};
     a.service->localSessionsChanged(local);
-    ASSERT_TRUE(waitUntil([&] { return b.remote.size() == 2; }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return b.remote.size() == 2; }));
     EXPECT_EQ(b.remote[0].id.rfind("remote:" + a.id() + ":", 0), 0u) << b.remote[0].id;
     EXPECT_EQ(b.remote[0].id.size(), std::string("remote:").size() + a.id().size() + 1 + 16);
     EXPECT_EQ(b.remote[0].remoteHost, "Mac da Ana");
     EXPECT_EQ(b.remote[0].state, AgentState::waiting);
     EXPECT_EQ(b.remote[0].cwd, "s-1");
-    EXPECT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }));
     EXPECT_TRUE(a.remote.empty()) << "B shares nothing it did not have";
 
     b.service->unpair(b.service->peers()[0]);
@@ -143,7 +143,7 @@ TEST(PairedServiceTest, AWrongCodeFailsWithTheMessageAndTheWindowStaysOpen)
     EXPECT_TRUE(a.service->peers().empty());
     EXPECT_TRUE(b.service->peers().empty());
     // The window stays open after one failure, with its code gone until the next attempt.
-    EXPECT_TRUE(waitUntil([&] { return a.service->pairingOpen() && !a.service->pairingCode(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return a.service->pairingOpen() && !a.service->pairingCode(); }));
 }
 
 TEST(PairedServiceTest, TheSwitchAndTheDeviceIdPersist)
@@ -180,7 +180,7 @@ TEST(PairedServiceTest, AdvertisementsWithoutAnIdAreIgnoredAndLongNamesCut)
     network->add(
         &k3, {std::map<std::string, std::string>{{"id", "a-mac"}, {"n", std::string(100, 'L')}}, {"127.0.0.1", 1, 0}});
     b.service->start();
-    ASSERT_TRUE(waitUntil([&] { return b.service->found().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->found().size() == 2; }));
     EXPECT_EQ(b.service->found()[0], (FoundMac{"a-mac", std::string(80, 'L')}));
     EXPECT_EQ(b.service->found()[1], (FoundMac{"z-mac", "z-mac"}));
 }
@@ -271,14 +271,14 @@ TEST(PairedServiceTest, AClosedConnectionIsTriedAgainOnlyAfterItsBackOff)
     a.service->start();
     b.service->start();
     ASSERT_EQ(pairThroughCode(a, b, [](const std::string& code) { return code; }), true);
-    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }));
 
     // A goes away and comes back at once, on another port: B waits out the first delay of five seconds.
     a.service->stop();
-    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }));
     const auto closedAt = std::chrono::steady_clock::now();
     a.service->start();
-    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }));
     EXPECT_GE(std::chrono::steady_clock::now() - closedAt, std::chrono::milliseconds(4900));
     EXPECT_EQ(b.remote.size(), 0u) << "A shares no sessions";
 }
@@ -291,7 +291,7 @@ TEST(PairedServiceTest, ClosesWithoutASnapshotBackOffUpToAMinuteAndASnapshotStar
     a.service->start();
     b.service->start();
     ASSERT_EQ(pairThroughCode(a, b, [](const std::string& code) { return code; }), true);
-    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }));
 
     // Where A is seen from now on: a listener that takes every connection and drops it before a byte.
     QTcpServer refuser;
@@ -314,7 +314,7 @@ TEST(PairedServiceTest, ClosesWithoutASnapshotBackOffUpToAMinuteAndASnapshotStar
     // Ticks run `connectPeers`; a few of them with no attempt means none was due.
     const auto ticks = [&](int n) {
         const int from = b.remoteReports;
-        return waitUntil([&] { return b.remoteReports >= from + n; }, 5000);
+        return waitUntil([&] { return b.remoteReports >= from + n; });
     };
     // Each step: nothing just before the delay is over, one attempt once it is, and its close noted.
     const auto backsOff = [&](double delay) {
@@ -324,14 +324,14 @@ TEST(PairedServiceTest, ClosesWithoutASnapshotBackOffUpToAMinuteAndASnapshotStar
         EXPECT_TRUE(ticks(3));
         EXPECT_EQ(attempts, before) << "tried again before " << delay << " s";
         *clock = closedAt + delay;
-        EXPECT_TRUE(waitUntil([&] { return attempts == before + 1; }, 5000)) << "not tried after " << delay << " s";
-        EXPECT_TRUE(waitUntil([&] { return changes > changesAtAttempt; }, 5000)) << "its close was not taken";
+        EXPECT_TRUE(waitUntil([&] { return attempts == before + 1; })) << "not tried after " << delay << " s";
+        EXPECT_TRUE(waitUntil([&] { return changes > changesAtAttempt; })) << "its close was not taken";
         EXPECT_TRUE(ticks(2));
         EXPECT_EQ(attempts, before + 1) << "one attempt per delay";
     };
 
     a.service->stop();
-    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }));
     seenAtRefuser();
     for (const double delay : {5.0, 10.0, 20.0, 40.0, 60.0, 60.0}) backsOff(delay);
     EXPECT_FALSE(b.service->connected().contains(a.id()));
@@ -340,9 +340,9 @@ TEST(PairedServiceTest, ClosesWithoutASnapshotBackOffUpToAMinuteAndASnapshotStar
     network->remove(&key);
     *clock = clock->load() + 60;
     a.service->start();
-    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }, 12000));
+    ASSERT_TRUE(waitUntil([&] { return b.service->connected().contains(a.id()); }));
     a.service->stop();
-    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !b.service->connected().contains(a.id()); }));
     seenAtRefuser();
     backsOff(5);
     backsOff(10);

@@ -100,13 +100,13 @@ protected:
     /// Lets an automatic notice end, and returns its outcome.
     std::string settle(PhonePushService& service)
     {
-        EXPECT_TRUE(waitUntil([&] { return !service.sending(); }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return !service.sending(); }));
         return service.lastResult().toStdString();
     }
     /// The outcome shown after `count` outcomes in all.
     std::string outcome(std::size_t count)
     {
-        EXPECT_TRUE(waitUntil([&] { return results.size() >= count; }, 20000));
+        EXPECT_TRUE(waitUntil([&] { return results.size() >= count; }));
         return results.size() >= count ? results[count - 1] : "(none)";
     }
 
@@ -404,7 +404,7 @@ TEST_F(PhonePushServiceTest, aSilentServerTimesOutAndTheIslandKeepsWorking)
     EXPECT_TRUE(service.sending());
 
     server->stop();
-    ASSERT_TRUE(waitUntil([&] { return !service.sending(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !service.sending(); }));
     EXPECT_EQ(service.lastResult(), "Falha de rede (-1005).");
     desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     EXPECT_TRUE(first.finish());

@@ -56,7 +56,7 @@ protected:
     {
         const auto before = discoveries.count();
         scheduler.advance(after);
-        ASSERT_TRUE(waitUntil([&] { return discoveries.count() > before; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return discoveries.count() > before; }));
     }
 
     Date now() const { return Date{start + scheduler.now()}; }

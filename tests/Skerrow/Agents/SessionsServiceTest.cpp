@@ -75,7 +75,7 @@ protected:
     /// Lets the service work until the helper has ended.
     void finish(ChildProcess& child)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }, 8000));
+        ASSERT_TRUE(test::waitUntil([&] { return !child.running(); }));
         ASSERT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
         // Its event was queued for this thread before its answer: run it.
@@ -724,12 +724,12 @@ TEST_F(SessionsServiceTest, theJumpSelectsTheTmuxWindowOfTheSessionsTerminal)
 
     QSignalSpy jumped(&service, &SessionsService::jumped);
     service.jump(TerminalJump::Target{std::nullopt, tty, "/w"});
-    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 1; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 1; }));
     EXPECT_EQ(tmux({"display", "-p", "-t", "main", "#{window_index}"}), "1\n");
     EXPECT_TRUE(service.lastError().isEmpty());
 
     service.jump(TerminalJump::Target{std::nullopt, "/dev/pts/9999", "/w"});
-    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 2; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return jumped.count() == 2; }));
     EXPECT_EQ(service.lastError(), QString::fromUtf8("Não deu para escolher a aba no terminal. Rode o agente dentro do "
                                                      "tmux para o Brimlet achar o painel, ou abra a aba à mão."));
 }

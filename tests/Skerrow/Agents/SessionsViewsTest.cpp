@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 
@@ -56,7 +57,13 @@ protected:
     static bool shown(QQuickItem* item) { return item && item->isVisible(); }
     QQuickItem* item(const char* name) { return root ? root->findChild<QQuickItem*>(name) : nullptr; }
     QQuickItem* show() { return root = harness.show(pageQML, 780, 260); }
-    void settle() { QTest::qWait(400); }
+    /// Waits for the item to show (or, with `shows` false, to go), however long the machine takes to get there.
+    bool becomes(const char* name, bool shows = true)
+    {
+        return test::waitUntil([&] { return shown(item(name)) == shows; });
+    }
+    /// The item shown, and a frame drawn since: what it holds is laid out.
+    bool drawn(const char* name) { return becomes(name) && test::nextFrame(harness.window()); }
     void expectNoWarnings()
     {
         const QStringList warnings = test::takeWarnings();
@@ -81,24 +88,20 @@ TEST_F(SessionsViewsTest, eachPageShowsItsOwnPartsWithoutWarnings)
     EXPECT_FALSE(shown(item("listPage")));
 
     addSession("s1", "/tmp/loja");
-    settle();
-    EXPECT_TRUE(shown(item("connectStripCard")));
-    EXPECT_TRUE(shown(item("rowsCard")));
+    EXPECT_TRUE(becomes("connectStripCard"));
+    EXPECT_TRUE(becomes("rowsCard"));
     EXPECT_FALSE(shown(item("messageField"))) << "no message field under the connect strip";
 
     page.installHooks();
-    settle();
-    EXPECT_FALSE(shown(item("connectStripCard")));
-    EXPECT_TRUE(shown(item("messageField")));
+    EXPECT_TRUE(becomes("connectStripCard", false));
+    EXPECT_TRUE(becomes("messageField"));
 
     addSession("s2", "/tmp/api");
-    settle();
-    EXPECT_TRUE(shown(item("cards")));
-    EXPECT_FALSE(shown(item("rowsCard")));
+    EXPECT_TRUE(becomes("cards"));
+    EXPECT_TRUE(becomes("rowsCard", false));
 
     page.setWarning("Não dá para ouvir agora");
-    settle();
-    EXPECT_TRUE(shown(item("warning")));
+    EXPECT_TRUE(becomes("warning"));
     expectNoWarnings();
 }
 
@@ -111,8 +114,7 @@ TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
     };
     addSession("s1", "/tmp/loja");
     ASSERT_TRUE(show());
-    settle();
-    ASSERT_TRUE(shown(item("connectStripCard")));
+    ASSERT_TRUE(becomes("connectStripCard"));
     EXPECT_FALSE(shown(item("stripError")));
     QList<QQuickItem*> rows;
     collect(root, "stateTile", rows);
@@ -128,9 +130,8 @@ TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
     EXPECT_LE(reason.bottom(), root->height()) << "shown whole";
 
     page.installHooks();
-    settle();
+    EXPECT_TRUE(becomes("messageField"));
     EXPECT_FALSE(shown(item("stripError"))) << "the field shows it once it is there";
-    EXPECT_TRUE(shown(item("messageField")));
     expectNoWarnings();
 }
 
@@ -138,8 +139,7 @@ TEST_F(SessionsViewsTest, theWaitingPageAndItsTexts)
 {
     page.installHooks();
     ASSERT_TRUE(show());
-    settle();
-    EXPECT_TRUE(shown(item("waitingPage")));
+    EXPECT_TRUE(becomes("waitingPage"));
     EXPECT_FALSE(shown(item("connectPage")));
     expectNoWarnings();
 }
@@ -150,7 +150,7 @@ TEST_F(SessionsViewsTest, cardsAreSizedByTheStripAndAClickPicksTheSession)
     addSession("s1", "/tmp/loja");
     addSession("s2", "/tmp/api");
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("cards"));
     auto* cards = item("cards");
     ASSERT_TRUE(cards);
     QList<QQuickItem*> found;
@@ -174,7 +174,7 @@ TEST_F(SessionsViewsTest, wheelCardsShowTheProjectInCapitalsAndTheSubtitleWithTh
     addSession("s1", "/tmp/loja");
     addSession("s2", "/tmp/api");
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("cards"));
     QList<QQuickItem*> titles;
     QList<QQuickItem*> details;
     collect(item("cards"), "wheelProject", titles);
@@ -196,7 +196,7 @@ TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
     page.installHooks();
     addSession("s1", "/tmp/loja");
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("textInput"));
     auto* input = item("textInput");
     ASSERT_TRUE(input);
     const QPointF inField = input->mapToScene(QPointF(10, input->height() / 2));
@@ -210,23 +210,21 @@ TEST_F(SessionsViewsTest, theMessageFieldTakesTypingAndReturnSends)
     ASSERT_TRUE(test::waitUntil([&] { return page.field()->copied(); }));
     EXPECT_EQ(jumps, 1);
     EXPECT_TRUE(input->property("text").toString().isEmpty());
-    settle();
-    EXPECT_TRUE(shown(item("copied")));
+    EXPECT_TRUE(becomes("copied"));
     expectNoWarnings();
 }
 
 TEST_F(SessionsViewsTest, theConnectButtonInstallsTheHooksInTheHomeFolder)
 {
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("connectButton"));
     auto* button = item("connectButton");
     ASSERT_TRUE(shown(button));
     const QPointF middle = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
     ASSERT_TRUE(test::waitUntil([&] { return claudeHooks.hooksInstalled(); }));
     EXPECT_NE(test::readFile(home.path() / ".claude" / "settings.json").find("brimlet-hook"), std::string::npos);
-    settle();
-    EXPECT_TRUE(shown(item("waitingPage")));
+    EXPECT_TRUE(becomes("waitingPage"));
     expectNoWarnings();
 }
 
@@ -241,7 +239,7 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
     ASSERT_TRUE(test::waitUntil([&] { return !desk.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("rows"));
     EXPECT_EQ(page.sessions()->rows().value(0).value("rowSubtitle"), "Pede aprovação: npm test");
     QList<QQuickItem*> buttons;
     collect(item("rows"), "showRequest", buttons);
@@ -253,8 +251,12 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     EXPECT_EQ(jumps, 0) << "the pill's click is not the row's";
 
     desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
-    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
-    settle();
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        QList<QQuickItem*> left;
+        collect(item("rows"), "showRequest", left);
+        return left.isEmpty();
+    }));
     buttons.clear();
     collect(item("rows"), "showRequest", buttons);
     EXPECT_TRUE(buttons.isEmpty()) << "answered: the pill goes";
@@ -267,7 +269,7 @@ TEST_F(SessionsViewsTest, pickingACardHandsTheFocusToTheField)
     addSession("s1", "/tmp/loja");
     addSession("s2", "/tmp/api");
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("textInput"));
     auto* input = item("textInput");
     ASSERT_TRUE(input);
     EXPECT_FALSE(input->hasActiveFocus()) << "the first display never takes the focus";
@@ -292,12 +294,23 @@ TEST_F(SessionsViewsTest, arrivalsAndReorderingsEndFullyShown)
         send(std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":")") + id +
              R"(","cwd":"/tmp/x","prompt":"oi"})");
     }
-    settle();
+    EXPECT_TRUE(test::waitUntil([&] {
+        QList<QQuickItem*> found;
+        collect(item("cards"), "plainCard", found);
+        return found.size() == 3;
+    }));
     QList<QQuickItem*> cards;
     collect(item("cards"), "plainCard", cards);
     ASSERT_EQ(cards.size(), 3);
+    // Their entrances end by the clock, whatever the machine: each slot comes to rest in full.
+    const auto slotOf = [](QQuickItem* card) { return card->parentItem()->parentItem(); };
+    EXPECT_TRUE(test::waitUntil([&] {
+        return std::all_of(cards.begin(), cards.end(), [&](QQuickItem* card) {
+            return slotOf(card)->opacity() == 1 && slotOf(card)->scale() == 1;
+        });
+    }));
     for (auto* card : cards) {
-        QQuickItem* slot = card->parentItem()->parentItem();
+        QQuickItem* slot = slotOf(card);
         EXPECT_DOUBLE_EQ(slot->opacity(), 1);
         EXPECT_DOUBLE_EQ(slot->scale(), 1);
         EXPECT_DOUBLE_EQ(slot->width(), page.cardWidth(780, 3));
@@ -318,7 +331,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     auto held = std::async(std::launch::async, [&] { return test::RawSocket::exchange(socket, request, 120s); });
     ASSERT_TRUE(test::waitUntil([&] { return !desk.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
-    settle();
+    ASSERT_TRUE(drawn("cards"));
     QList<QQuickItem*> pills;
     collect(item("cards"), "showRequest", pills);
     ASSERT_EQ(pills.size(), 1);
@@ -329,7 +342,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     EXPECT_EQ(page.focusToken(), 0);
 
     desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
-    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }));
     expectNoWarnings();
 }
 
@@ -345,7 +358,7 @@ TEST_F(SessionsViewsTest, aRowShowsTheCurrentFileWithItsCountsThenTheRecentTools
         bash.replace(at, otherID.size(), id);
     ASSERT_TRUE(show());
     addSession(id, "/home/dev/shop-api");
-    settle();
+    ASSERT_TRUE(drawn("rows"));
     const auto text = [&](const char* name) {
         QList<QQuickItem*> found;
         collect(item("rows"), name, found);

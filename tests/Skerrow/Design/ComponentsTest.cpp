@@ -75,11 +75,11 @@ Item {
     EXPECT_FALSE(tip->property("item").value<QObject*>());
 
     root->setProperty("hovered", true);
-    ASSERT_TRUE(waitUntil([&] { return toolTipShown(harness.window()) == "Intervalo recusado"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return toolTipShown(harness.window()) == "Intervalo recusado"; }));
     root->setProperty("label", "Intervalo aceito");
     EXPECT_TRUE(waitUntil([&] { return toolTipShown(harness.window()) == "Intervalo aceito"; }));
     root->setProperty("hovered", false);
-    EXPECT_TRUE(waitUntil([&] { return toolTipShown(harness.window()).isNull(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return toolTipShown(harness.window()).isNull(); }));
     EXPECT_TRUE(tip->property("item").value<QObject*>());
     // An empty text shows no tip, hovered or not.
     root->setProperty("label", "");
@@ -117,14 +117,14 @@ Item {
 
     root->setProperty("reveal", false);
     EXPECT_EQ(number(left, "pause"), 0);
-    EXPECT_TRUE(waitUntil([&] { return farBody->opacity() == 0; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return farBody->opacity() == 0; }));
     EXPECT_DOUBLE_EQ(farBody->scale(), 0.96);
 
     root->setProperty("reveal", true);
     EXPECT_EQ(number(left, "pause"), 40);
     EXPECT_EQ(number(middle, "pause"), 110);
     EXPECT_EQ(number(far, "pause"), 180);
-    EXPECT_TRUE(waitUntil([&] { return farBody->opacity() == 1 && farBody->scale() == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return farBody->opacity() == 1 && farBody->scale() == 1; }));
 }
 
 TEST(IslandCard, reduceMotionOnlyFades)
@@ -146,7 +146,7 @@ Item {
     auto* card = findItem(root, "card");
     auto* body = findItem(card, "cardBody");
     root->setProperty("reveal", false);
-    EXPECT_TRUE(waitUntil([&] { return body->opacity() == 0; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return body->opacity() == 0; }));
     EXPECT_EQ(body->scale(), 1);
     root->setProperty("reveal", true);
     EXPECT_EQ(number(card, "pause"), 0);

@@ -51,7 +51,7 @@ protected:
     ::testing::AssertionResult restOn(Bubbles& view, const char* control, const char* help)
     {
         QTest::mouseMove(&harness.window(), centre(findItem(view.root, control)));
-        if (waitUntil([&] { return view.bubble(help)->opacity() == 1; }, 3000)) return ::testing::AssertionSuccess();
+        if (waitUntil([&] { return view.bubble(help)->opacity() == 1; })) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the bubble of " << control << " did not show";
     }
 
@@ -119,7 +119,7 @@ TEST_F(HelpBubbles, aBubbleShowsAfterThePointerRestsForTheWait)
     elapsed.start();
     QTest::qWait(1000);
     EXPECT_FALSE(bubble->isVisible());
-    ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }));
     EXPECT_GE(elapsed.elapsed(), 1750);
     // Above the control, 30 points clear of its top edge, drawn over its neighbours.
     EXPECT_EQ(bubble->y(), -30);
@@ -153,10 +153,12 @@ TEST_F(HelpBubbles, aNeighbourShowsItsBubbleWithoutTheWait)
     auto* tabBubble = view.bubble("tabHelp");
     ASSERT_TRUE(restOn(view, "lower", "lowerHelp"));
 
-    // Straight onto the next control: the first bubble fades out and the next one comes within the grace.
+    // Straight onto the next control: the first bubble fades out and the next one comes within the grace, with
+    // no wait of its own.
     QTest::mouseMove(&harness.window(), centre(findItem(view.root, "tab")));
-    EXPECT_TRUE(waitUntil([&] { return tabBubble->isVisible(); }, 500));
-    EXPECT_TRUE(waitUntil([&] { return !lowerBubble->isVisible(); }, 500));
+    EXPECT_EQ(center().delayBeforeShowing(), 0);
+    EXPECT_TRUE(waitUntil([&] { return tabBubble->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !lowerBubble->isVisible(); }));
     // Asked for below the control.
     EXPECT_EQ(tabBubble->y(), 30 + 30 - tabBubble->height());
 }
@@ -182,7 +184,7 @@ TEST_F(HelpBubbles, controlsNearTheTopGetTheirBubbleBelow)
     Bubbles view{harness.show(controls)};
     ASSERT_TRUE(view.root);
     QTest::mouseMove(&harness.window(), centre(findItem(view.root, "top")));
-    EXPECT_TRUE(waitUntil([&] { return view.help("topHelp")->property("placeBelow").toBool(); }, 500));
+    EXPECT_TRUE(waitUntil([&] { return view.help("topHelp")->property("placeBelow").toBool(); }));
     QTest::mouseMove(&harness.window(), centre(findItem(view.root, "lower")));
     QTest::qWait(50);
     EXPECT_FALSE(view.help("lowerHelp")->property("placeBelow").toBool());
@@ -217,7 +219,7 @@ Item {
         const std::string help = std::string(side) + "Help";
         QQuickItem* bubble = view.bubble(help.c_str());
         QTest::mouseMove(&harness.window(), centre(findItem(view.root, side)));
-        ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }));
         const QRectF placed = bubble->mapRectToItem(view.root, QRectF(0, 0, bubble->width(), bubble->height()));
         EXPECT_GE(placed.left(), 8);
         EXPECT_LE(placed.right(), 400 - 8);
@@ -225,7 +227,7 @@ Item {
             EXPECT_DOUBLE_EQ(placed.center().x(), 200) << "centred over its control where it fits";
         }
         QTest::mouseMove(&harness.window(), QPoint(200, 290));
-        ASSERT_TRUE(waitUntil([&] { return !bubble->isVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return !bubble->isVisible(); }));
     }
 }
 
@@ -237,7 +239,7 @@ TEST_F(HelpBubbles, aControlThatLeavesTakesItsBubbleAlong)
     auto* lower = findItem(view.root, "lower");
     auto* bubble = view.bubble("lowerHelp");
     QTest::mouseMove(&harness.window(), centre(lower));
-    ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return bubble->isVisible(); }));
     EXPECT_EQ(bubble->opacity(), 1);  // at once: no fade under reduce motion
 
     lower->setVisible(false);

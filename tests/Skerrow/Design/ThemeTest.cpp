@@ -103,7 +103,7 @@ TEST(Theme, switchesLookAtTheCalendarsChangeOnItsOwn)
     running.start();
     Theme theme(preferences, options, calendar, [&] { return start + running.elapsed() / 1000.0; });
     EXPECT_EQ(theme.seasonName(), "vice");
-    EXPECT_TRUE(waitUntil([&] { return theme.seasonName() == "christmas"; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return theme.seasonName() == "christmas"; }));
     EXPECT_GE(running.elapsed(), 250);
 }
 

@@ -42,7 +42,7 @@ protected:
     /// Waits for `count` loads to end.
     void loaded(int count = 1)
     {
-        ASSERT_TRUE(test::waitUntil([&] { return finished.count() >= count; }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return finished.count() >= count; }));
         finished.clear();
     }
 

@@ -128,7 +128,7 @@ TEST_F(ChromeTest, theWarmUpGoesThroughEveryLookWhenNothingElseDraws)
     test::AnimationClock clock;
     QQuickItem* root = harness.show(imports + "IslandWarmUp { prepares: true }", 780, 348);
     ASSERT_TRUE(root);
-    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000))
+    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }))
         << "held at frame " << root->property("frames").toInt();
 }
 
@@ -139,7 +139,7 @@ TEST_F(ChromeTest, underTheSoftwareAdaptationTheWarmUpEndsWithTheFirstFrame)
     ASSERT_TRUE(root);
     ASSERT_EQ(harness.window().rendererInterface()->graphicsApi(), QSGRendererInterface::Software);
     EXPECT_FALSE(root->property("prepares").toBool());
-    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }));
     EXPECT_TRUE(root->property("started").toBool()) << "not before the first frame";
     EXPECT_EQ(root->property("frames").toInt(), 0);
     EXPECT_FALSE(root->isVisible());
@@ -158,7 +158,7 @@ TEST_F(ChromeTest, theWarmUpBeginsAfterEverythingElseTheFirstSwapCalls)
         });
     QQuickItem* root = harness.show(imports + "IslandWarmUp {}", 780, 348);
     ASSERT_TRUE(root);
-    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }));
     QObject::disconnect(swaps);
     ASSERT_FALSE(startedAtSwaps.empty());
     EXPECT_FALSE(startedAtSwaps.front()) << "begun before the first swap's other handlers ran";
@@ -190,15 +190,13 @@ TEST_F(ChromeTest, theWarmUpsOpenLooksDrawTheOpenSnowOnlyInTheChristmasLookWhere
         };
         bool drawn = false;
         const auto look = [&] { return root->property("look").toInt(); };
-        ASSERT_TRUE(test::waitUntil(
-            [&] {
-                if (QQuickItem* flakes = snowfall(); flakes && flakes->isVisible()) {
-                    drawn = true;
-                    EXPECT_TRUE(look() == 2 || look() == 3) << "only over the open looks, at " << look();
-                }
-                return root->property("done").toBool();
-            },
-            10000));
+        ASSERT_TRUE(test::waitUntil([&] {
+            if (QQuickItem* flakes = snowfall(); flakes && flakes->isVisible()) {
+                drawn = true;
+                EXPECT_TRUE(look() == 2 || look() == 3) << "only over the open looks, at " << look();
+            }
+            return root->property("done").toBool();
+        }));
         EXPECT_EQ(drawn, row.snows);
         EXPECT_EQ(snowfall(), nullptr) << "nothing of it once the warm-up is done";
     }
@@ -218,18 +216,16 @@ TEST_F(ChromeTest, theWarmUpDrawsACardMidRevealOnlyWhereMaterialsArePrepared)
         ASSERT_TRUE(loader);
         const auto card = [&] { return loader->property("item").value<QQuickItem*>(); };
         bool drawn = false;
-        ASSERT_TRUE(test::waitUntil(
-            [&] {
-                if (QQuickItem* shown = card(); shown && root->isVisible()) {
-                    drawn = true;
-                    QQuickItem* body = findItem(shown, "warmUpCardBody");
-                    EXPECT_TRUE(shown->clip()) << "clipped, as a page is";
-                    EXPECT_TRUE(body && body->scale() < 1 && body->opacity() > 0 && body->opacity() < 1)
-                        << "as a card mid-reveal";
-                }
-                return root->property("done").toBool();
-            },
-            10000));
+        ASSERT_TRUE(test::waitUntil([&] {
+            if (QQuickItem* shown = card(); shown && root->isVisible()) {
+                drawn = true;
+                QQuickItem* body = findItem(shown, "warmUpCardBody");
+                EXPECT_TRUE(shown->clip()) << "clipped, as a page is";
+                EXPECT_TRUE(body && body->scale() < 1 && body->opacity() > 0 && body->opacity() < 1)
+                    << "as a card mid-reveal";
+            }
+            return root->property("done").toBool();
+        }));
         EXPECT_EQ(drawn, prepares);
         EXPECT_EQ(card(), nullptr) << "nothing of it once the warm-up is done";
     }
@@ -305,12 +301,12 @@ TEST_F(ChromeTest, theRehearsalStaysAtFullOpacityUntilTheOpenIslandsEntranceHasE
     ASSERT_TRUE(root);
     const int entrance = root->property("entrance").toInt();
     EXPECT_GE(entrance, 500) << "the last card's reveal ends some 0.6 s after the open";
-    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 1; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 1; }));
     QElapsedTimer held;
     held.start();
-    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 0.5; }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return root->property("rehearsal").toReal() == 0.5; }));
     EXPECT_GE(held.elapsed() + 20, entrance);
-    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return root->property("done").toBool(); }));
 }
 
 TEST_F(ChromeTest, aPointerOverTheRehearsingOpenIslandIsNotOverTheIsland)
@@ -361,7 +357,7 @@ TEST_F(ChromeTest, anIconUnderThePointerBrightensAndNamesItsTab)
     QTest::mouseMove(window, centreOf(root, {84, 16}));
     ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "clipboard"; }));
     QQuickItem* bubble = findItem(findItem(root, "tab-clipboard"), "helpBubble");
-    ASSERT_TRUE(test::waitUntil([&] { return bubble->isVisible(); }, 4000)) << "its name in a help bubble";
+    ASSERT_TRUE(test::waitUntil([&] { return bubble->isVisible(); })) << "its name in a help bubble";
     // Straight onto the next icon: it takes over.
     QTest::mouseMove(window, centreOf(root, {115, 16}));
     ASSERT_TRUE(test::waitUntil([&] { return root->property("hovered").toString() == "sessions"; }));

@@ -102,7 +102,7 @@ TEST_F(IslandPanelPlacerTest, aSettleGlidesIntoPlaceUnlessMotionIsReduced)
         EXPECT_FALSE(placer.settling) << "only one frame change glides";
         const QRect target(screen.x() + (screen.width() - 780) / 2, screen.y(), 780, 348);
         EXPECT_EQ(panel.geometry() == target, reduce);
-        EXPECT_TRUE(test::waitUntil([&] { return panel.geometry() == target; }, 2000));
+        EXPECT_TRUE(test::waitUntil([&] { return panel.geometry() == target; }));
     }
 }
 
@@ -124,7 +124,7 @@ TEST_F(IslandPanelPlacerTest, aBurstOfDisplayChangesRelayoutsOnceAfterTheCalm)
         lastRequest = clock.elapsed();
         placer.requestScreenPoll();
     }
-    EXPECT_TRUE(test::waitUntil([&] { return relayouts > 0; }, 3000));
+    EXPECT_TRUE(test::waitUntil([&] { return relayouts > 0; }));
     test::waitUntil([&] { return false; }, 600);
     EXPECT_EQ(relayouts, 1);
     EXPECT_EQ(fronts, 1);

@@ -38,13 +38,11 @@ protected:
     {
         std::optional<std::optional<QByteArray>> result;
         covers->fetch(url, [&](std::optional<QByteArray> body) { result = std::move(body); });
-        waitUntil(
-            [&] {
-                scheduler.advance(0);
-                if (tick) tick();
-                return result.has_value();
-            },
-            20000);
+        waitUntil([&] {
+            scheduler.advance(0);
+            if (tick) tick();
+            return result.has_value();
+        });
         return result;
     }
 
@@ -123,7 +121,7 @@ TEST_F(CoverDownloadTest, anEndlessCoverIsDroppedAtTheDeadline)
     server->behaviour = Behaviour::drip;
     std::optional<std::optional<QByteArray>> result;
     covers->fetch(address(), [&](std::optional<QByteArray> body) { result = std::move(body); });
-    ASSERT_TRUE(waitUntil([&] { return server->connections() > 0 && !server->requests().empty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return server->connections() > 0 && !server->requests().empty(); }));
     scheduler.advance(CoverDownload::deadline - 1);
     EXPECT_FALSE(result) << "still within its time";
     scheduler.advance(1);

@@ -77,7 +77,8 @@ TEST(TerminalFocusOnX11, activatesTheWindowOfTheProgramThatRunsTheTerminal)
     // A shell on a terminal this process owns, as a terminal emulator runs one.
     test::ChildProcess::Options options;
     options.withTerminal = true;
-    test::ChildProcess shell({"/bin/sleep", "30"}, "", options);
+    // It lives until the test ends, however long the machine takes to get there.
+    test::ChildProcess shell({"/bin/sleep", "infinity"}, "", options);
     ASSERT_FALSE(shell.terminal().empty());
     // Asked again until the window manager hears it: on a fresh Xvfb the first request at times reaches nobody.
     std::optional<xcb_window_t> activated;

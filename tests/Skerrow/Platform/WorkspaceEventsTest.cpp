@@ -3,7 +3,9 @@
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,24 +64,25 @@ TEST(LinuxWorkspaceEvents, wakeCountsOnlyFromLogindsCurrentOwner)
     ASSERT_TRUE(impostor.send(prepareForSleep(false)));
     ASSERT_TRUE(impostor.send(prepareForSleep(false, system.baseService())));
     ASSERT_TRUE(logind.send(prepareForSleep(QStringLiteral("false"))));
-    QTest::qWait(300);
-    EXPECT_EQ(woke.count(), 0);
-    EXPECT_EQ(sleeping.count(), 1) << "only logind's own going to sleep";
+    ASSERT_TRUE(waitUntil([&] { return sleeping.count() == 1; }));
 
+    // A wake sent after them all comes after them all: by then any of theirs would have counted.
     ASSERT_TRUE(logind.send(prepareForSleep(false)));
-    ASSERT_TRUE(waitUntil([&] { return woke.count() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return woke.count() >= 1; }));
+    EXPECT_EQ(woke.count(), 1) << "only logind's own wake";
+    EXPECT_EQ(sleeping.count(), 1) << "only logind's own going to sleep";
 
     // logind restarts under a new connection: the old one no longer speaks for it, the new one does.
     ASSERT_TRUE(logind.unregisterService(login1));
     QDBusConnection restarted = QDBusConnection::connectToBus(bus.address(), QStringLiteral("restarted"));
     ASSERT_TRUE(restarted.registerService(login1));
     ASSERT_TRUE(logind.send(prepareForSleep(false)));
-    QTest::qWait(300);
-    EXPECT_EQ(woke.count(), 1);
     ASSERT_TRUE(restarted.send(prepareForSleep(false)));
-    EXPECT_TRUE(waitUntil([&] { return woke.count() == 2; }));
-    QTest::qWait(100);
-    EXPECT_EQ(woke.count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return woke.count() >= 2; }));
+    // One more round trip through the bus, so nothing sent before it is still on its way.
+    ASSERT_TRUE(system.interface()->isServiceRegistered(login1).value());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(woke.count(), 2) << "the old connection's wake counted";
 
     for (const char* name : {"logind", "impostor", "system", "restarted"}) {
         QDBusConnection::disconnectFromBus(QString::fromLatin1(name));

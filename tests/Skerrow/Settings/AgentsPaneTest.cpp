@@ -203,25 +203,28 @@ TEST_F(AgentsPaneTest, disconnectingClaudeCodeOffersTheBackupAndFallsBackToRemov
 TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
 {
     harness.open("agents");
+    // Gemini's and Cursor's files are one line each here, which the write spreads out: their sheets show it all.
     struct Case {
         const char* agent;
         fs::path file;
         bool wholeFile;
+        bool ours;
         const char* title;
     };
     const Case cases[] = {
-        {"codex", home() / ".codex" / "config.toml", false, "Isto será acrescentado ao ~/.codex/config.toml"},
-        {"gemini", home() / ".gemini" / "settings.json", false, "Isto será acrescentado ao ~/.gemini/settings.json"},
-        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", true,
+        {"codex", home() / ".codex" / "config.toml", false, false, "Isto será acrescentado ao ~/.codex/config.toml"},
+        {"gemini", home() / ".gemini" / "settings.json", true, false, "Assim ficará o ~/.gemini/settings.json"},
+        {"copilot", home() / ".copilot" / "hooks" / "brimlet.json", true, true,
          "Isto será gravado em ~/.copilot/hooks/brimlet.json"},
-        {"cursor", home() / ".cursor" / "hooks.json", false, "Isto será acrescentado ao ~/.cursor/hooks.json"},
-        {"openCode", home() / "config" / "opencode" / "plugins" / "brimlet.js", true,
+        {"cursor", home() / ".cursor" / "hooks.json", true, false, "Assim ficará o ~/.cursor/hooks.json"},
+        {"openCode", home() / "config" / "opencode" / "plugins" / "brimlet.js", true, true,
          "Isto será gravado em ~/.config/opencode/plugins/brimlet.js"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.agent);
-        EXPECT_EQ(pane()->previewTitle(c.agent), c.title);
-        const std::string preview = pane()->previewText(c.agent).toStdString();
+        const QVariantMap sheet = pane()->previewSheet(c.agent).toMap();
+        EXPECT_EQ(sheet["title"].toString(), c.title);
+        const std::string preview = sheet["text"].toString().toStdString();
         ASSERT_FALSE(preview.empty());
         const std::string before = fs::exists(c.file) ? readFile(c.file) : "";
 
@@ -229,18 +232,15 @@ TEST_F(AgentsPaneTest, eachOtherAgentWritesExactlyWhatItsSheetShowed)
         const std::string after = readFile(c.file);
         if (c.wholeFile) {
             EXPECT_EQ(after, preview);
-        } else if (std::string(c.agent) == "codex") {
-            EXPECT_EQ(after, preview + before) << "our line first, the rest as it was";
         } else {
-            EXPECT_NE(after, before);
-            EXPECT_NE(after.find(BRIMLET_HOOK_PATH), std::string::npos);
+            EXPECT_EQ(after, preview + before) << "our line first, the rest as it was";
         }
         ASSERT_TRUE(waitUntil([&] { return control(c.agent, "disconnect")->isVisible(); }));
         EXPECT_FALSE(control(c.agent, "connect")->isVisible());
 
         click(control(c.agent, "disconnect"));
         ASSERT_TRUE(waitUntil([&] { return control(c.agent, "connect")->isVisible(); }));
-        if (c.wholeFile) EXPECT_FALSE(fs::exists(c.file)) << "our own file goes";
+        if (c.ours) EXPECT_FALSE(fs::exists(c.file)) << "our own file goes";
     }
     EXPECT_EQ(readFile(home() / ".codex" / "config.toml"), "model = \"o3\"\n");
 }
@@ -284,10 +284,59 @@ TEST_F(AgentsPaneTest, aGeminiFileWithCommentsSaysWhyBeforeAnythingIsPressed)
     harness.open("agents");
     ASSERT_TRUE(waitUntil([&] { return help("gemini").startsWith("Conectado: hooks em ~/.gemini/settings.json."); }))
         << help("gemini").toStdString();
-    EXPECT_TRUE(help("gemini").endsWith("para desconectar, tire os hooks do Brimlet à mão."));
+    EXPECT_TRUE(help("gemini").contains("para desconectar, tire os hooks do Brimlet à mão."));
+    EXPECT_FALSE(help("gemini").contains("Desconectar")) << "there is no such button";
     EXPECT_FALSE(control("gemini", "disconnect")->isVisible());
     EXPECT_FALSE(control("gemini", "connect")->isVisible());
     EXPECT_EQ(readFile(file), byHand);
+
+    // Hooks by hand that run another copy's helper are there, and Gemini runs them: the row says whose they are.
+    const std::string other = (home() / "old clone" / "brimlet-hook").string();
+    const std::string otherByHand = "// mine\n" +
+                                    GeminiHookSettings::install(std::nullopt, GeminiHookSettings::command(other));
+    writeFile(file, otherByHand);
+    harness.open("general");
+    harness.open("agents");
+    ASSERT_TRUE(waitUntil([&] { return help("gemini").contains(QString::fromStdString(other)); }))
+        << help("gemini").toStdString();
+    EXPECT_TRUE(help("gemini").startsWith("Os hooks em ~/.gemini/settings.json chamam outro programa"));
+    EXPECT_TRUE(help("gemini").endsWith("edite-os à mão.")) << help("gemini").toStdString();
+    EXPECT_FALSE(help("gemini").contains("adicione os hooks"));
+    for (const char* name : {"connect", "reconnect", "repoint", "disconnect"}) {
+        EXPECT_FALSE(control("gemini", name)->isVisible()) << name;
+    }
+    EXPECT_EQ(readFile(file), otherByHand);
+}
+
+// The writers lay the whole file out anew: a file laid out otherwise is shown whole, as it will be written; one
+// laid out that way only gains our entries, which is all its sheet shows.
+TEST_F(AgentsPaneTest, aSheetShowsTheWholeFileWhenTheWriteChangesMoreThanOurEntries)
+{
+    const fs::path claude = home() / ".claude" / "settings.json";
+    const std::string asClaudeWritesIt = "{\n  \"model\": \"opus\",\n  \"env\": {\"A\": \"1\"}\n}\n";
+    writeFile(claude, asClaudeWritesIt);
+    const fs::path gemini = home() / ".gemini" / "settings.json";
+    const std::string laidOut = GeminiHookSettings::uninstall(std::string(R"({"theme":"Default"})"));
+    writeFile(gemini, laidOut);
+    harness.open("agents");
+
+    const QVariantMap whole = pane()->previewSheet("claudeCode").toMap();
+    EXPECT_EQ(whole["title"].toString(), "Assim ficará o ~/.claude/settings.json");
+    EXPECT_TRUE(whole["note"].toString().contains("ordem alfabética")) << whole["note"].toString().toStdString();
+    EXPECT_FALSE(whole["note"].toString().contains("O resto do arquivo não muda"));
+    EXPECT_EQ(readFile(claude), asClaudeWritesIt) << "showing writes nothing";
+    pane()->connectAgent("claudeCode");
+    EXPECT_EQ(QString::fromStdString(readFile(claude)), whole["text"].toString());
+
+    const QVariantMap entries = pane()->previewSheet("gemini").toMap();
+    EXPECT_EQ(entries["title"].toString(), "Isto será acrescentado ao ~/.gemini/settings.json");
+    EXPECT_TRUE(entries["note"].toString().contains("O resto do arquivo não muda"));
+    EXPECT_EQ(entries["text"].toString(),
+              QString::fromStdString(GeminiHookSettings::preview(GeminiHookSettings::command(BRIMLET_HOOK_PATH))));
+    pane()->connectAgent("gemini");
+    const std::string written = readFile(gemini);
+    EXPECT_NE(written.find("\"theme\": \"Default\""), std::string::npos);
+    EXPECT_EQ(GeminiHookSettings::uninstall(written), laidOut) << "only our entries came in";
 }
 
 TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
@@ -452,8 +501,7 @@ TEST(PhonePushSection, storesOnlyInTheKeyringAndSendsATestToTheService)
 
     ASSERT_TRUE(waitUntil([&] { return findItem(page, "testPush")->isEnabled(); }));
     click(findItem(page, "testPush"));
-    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; }, 15000))
-        << push.lastResult().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return push.lastResult() == "Aviso enviado."; })) << push.lastResult().toStdString();
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].path, QByteArray("/") + QByteArray::fromStdString(topic));
     click(findItem(page, "testPush"));
@@ -675,4 +723,65 @@ TEST_F(AgentsPaneTest, hooksThatRunAnotherProgramArePointedAtThisOneFromTheirShe
         }
     }
     EXPECT_EQ(json::parse(readFile(home() / ".claude" / "settings.json"))["model"], "x");
+}
+
+// The sheet's whole point is the exact text: the end of a hook command wider than the sheet, and the last of
+// many lines, scroll into view, out from under the scroll bars.
+TEST_F(AgentsPaneTest, everyCharacterOfALongPreviewCanBeBroughtIntoView)
+{
+    harness.open("agents");
+    QObject* sheet = harness.page()->findChild<QObject*>("previewSheet");
+    ASSERT_TRUE(sheet);
+    const QString command = "        \"command\": \"'/home/someone/a rather long folder/of builds/brimlet/build/ci/bin/"
+                            "brimlet-hook' --gemini 2>/dev/null || true\"";
+    QString preview = "{\n" + command + ",\n";
+    for (int i = 0; i < 30; ++i) preview += QString("        \"line%1\": %1,\n").arg(i);
+    preview += "        \"last\": true\n}";
+    sheet->setProperty("preview", preview);
+    QMetaObject::invokeMethod(sheet, "open");
+    ASSERT_TRUE(waitUntil([&] { return find("previewText") && find("previewText")->isVisible(); }));
+    QQuickItem* text = find("previewText");
+    QQuickItem* flickable = text->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable")) flickable = flickable->parentItem();
+    ASSERT_TRUE(flickable);
+    QQuickItem* view = flickable->parentItem();
+    QQuickItem* across = nullptr;
+    QQuickItem* down = nullptr;
+    for (QQuickItem* child : view->childItems()) {
+        if (!child->inherits("QQuickScrollBar")) continue;
+        (child->property("orientation").toInt() == Qt::Horizontal ? across : down) = child;
+    }
+    ASSERT_TRUE(across && down);
+
+    for (QQuickItem* bar : {across, down}) {
+        SCOPED_TRACE(bar == across ? "across" : "down");
+        EXPECT_LT(bar->property("size").toDouble(), 1.0) << "the text is wider and taller than the sheet";
+        QQuickItem* handle = qvariant_cast<QQuickItem*>(bar->property("contentItem"));
+        ASSERT_TRUE(handle);
+        EXPECT_GT(handle->opacity(), 0.5) << "the bar shows before the pointer finds it";
+    }
+    // Each bar dragged to an end, as the user drags it.
+    const auto scroll = [&](double acrossTo, double downTo) {
+        for (auto [bar, to] : {std::pair(across, acrossTo), std::pair(down, downTo)})
+            bar->setProperty("position", to * (1.0 - bar->property("size").toDouble()));
+        QCoreApplication::processEvents();
+    };
+    const auto cursor = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return rect;
+    };
+    // The character's box: from the cursor before it to the cursor after it.
+    const auto shown = [&](int position) {
+        const QRectF inView = text->mapRectToItem(view, cursor(position).united(cursor(position + 1)));
+        const QRectF area = flickable->mapRectToItem(view, flickable->boundingRect());
+        const auto under = [&](QQuickItem* bar) {
+            return view->mapRectFromItem(bar, bar->boundingRect()).intersects(inView);
+        };
+        return area.contains(inView) && !under(across) && !under(down);
+    };
+    scroll(1, 0);
+    EXPECT_TRUE(shown(int(command.size()) + 1)) << "the command's last character";
+    scroll(0, 1);
+    EXPECT_TRUE(shown(int(preview.size()) - 2)) << "the last line";
 }

@@ -1,7 +1,9 @@
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/QtTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
@@ -258,4 +260,35 @@ TEST_F(FeaturePagesViewTest, thePrivacyPageSendsToTheTextAboutOpens)
     ASSERT_FALSE(privacy.isEmpty()) << "About offers the privacy text";
     EXPECT_TRUE(privacy.endsWith("/share/doc/brimlet/PRIVACY.md")) << privacy.toStdString();
     EXPECT_TRUE(QFileInfo(privacy).isFile());
+}
+
+// With nothing on the machine that opens a Markdown file, the desktop's opener gives up: the row says so.
+TEST_F(FeaturePagesViewTest, aboutSaysWhenNoProgramOpenedADocument)
+{
+    const QTemporaryDir folder;
+    const std::filesystem::path xdgOpen = folder.filePath("xdg-open").toStdString();
+    const auto opener = [&](int status) {
+        writeFile(xdgOpen, "#!/bin/sh\nexit " + std::to_string(status) + "\n");
+        std::filesystem::permissions(xdgOpen, std::filesystem::perms::owner_all);
+    };
+    opener(3);  // xdg-open's "no method available for opening"
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toUtf8() + ":" + path);
+    harness.open("about");
+    QQuickItem* row = item("link-Leia-me");
+    ASSERT_TRUE(row);
+    const QString where = row->property("help").toString();
+    ASSERT_TRUE(where.endsWith("README.md"));
+
+    click(findItem(row, "open"));
+    EXPECT_TRUE(waitUntil([&] { return row->property("helpWarns").toBool(); }));
+    EXPECT_EQ(row->property("help").toString(),
+              "Nenhum programa deste computador abriu o README.md. O arquivo está em " + where + ".");
+
+    // Opened: the row leads where it did.
+    opener(0);
+    click(findItem(row, "open"));
+    EXPECT_TRUE(waitUntil([&] { return !row->property("helpWarns").toBool(); }));
+    EXPECT_EQ(row->property("help").toString(), where);
+    qputenv("PATH", path);
 }

@@ -75,58 +75,56 @@ TEST_F(PairedSectionTest, PairingFromTheSheetListsTheOtherMac)
 
     harness.open("agents");
     click(find("pairedSharing"));
-    ASSERT_TRUE(waitUntil([&] { return paired.running(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return paired.running(); }));
     EXPECT_EQ(harness.preferences().boolean(PairedSharing::enabledKey), true);
-    ASSERT_TRUE(waitUntil([&] { return shown("pairAnother"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("pairAnother"); }));
 
     click(find("pairAnother"));
-    ASSERT_TRUE(waitUntil([&] { return shown("pairingContent") && shown("generateCode"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("pairingContent") && shown("generateCode"); }));
     picture("paired-sheet-idle");
     click(find("generateCode"));
-    ASSERT_TRUE(waitUntil([&] { return shown("waitingRow"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("waitingRow"); }));
     EXPECT_FALSE(shown("generateCode"));
 
-    ASSERT_TRUE(waitUntil([&] { return !other.found().empty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !other.found().empty(); }));
     std::optional<bool> done;
     other.startPairing(other.found().at(0), [&](bool ok) { done = ok; });
-    ASSERT_TRUE(waitUntil([&] { return shown("codeBox") && other.awaitingCode(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("codeBox") && other.awaitingCode(); }));
     const QString code = find("code")->property("text").toString();
     EXPECT_EQ(code.size(), 6) << "six digits, never grouped";
     EXPECT_FALSE(shown("waitingRow"));
     picture("paired-sheet-code");
     other.submitCode(code);
-    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return done.has_value(); }));
     EXPECT_TRUE(*done);
 
     // The sheet stays open and goes back to "Gerar código"; the new Mac is listed behind it.
-    ASSERT_TRUE(waitUntil([&] { return shown("generateCode"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("generateCode"); }));
     EXPECT_TRUE(shown("pairingContent"));
     const QString row = "peer-" + QString::fromStdString(other.identity().id);
-    ASSERT_TRUE(waitUntil([&] { return shown(row); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown(row); }));
     // The rows are drawn again at every change of the list: look the state up each time.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QQuickItem* item = find(row);
-            QQuickItem* state = item ? findItem(item, "peerState") : nullptr;
-            return state && state->property("text").toString() == "Conectado";
-        },
-        12000));
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem* item = find(row);
+        QQuickItem* state = item ? findItem(item, "peerState") : nullptr;
+        return state && state->property("text").toString() == "Conectado";
+    }));
 
     // The enter mode finds no unpaired Mac now.
     QQuickItem* modes = find("pairingMode");
     ASSERT_TRUE(modes);
     QMetaObject::invokeMethod(modes, "activated", Q_ARG(int, 1));
-    ASSERT_TRUE(waitUntil([&] { return shown("enterCode"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("enterCode"); }));
     EXPECT_TRUE(shown("noMac"));
     EXPECT_FALSE(shown("connectMac"));
     picture("paired-sheet-enter");
 
     QTest::keyClick(harness.window().window(), Qt::Key_Escape);
-    ASSERT_TRUE(waitUntil([&] { return !shown("pairingContent"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !shown("pairingContent"); }));
     picture("paired-on");
 
     click(findItem(find(row), "unpair"));
-    ASSERT_TRUE(waitUntil([&] { return !shown(row); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !shown(row); }));
     paired.setEnabled(false);
 }
 
@@ -142,12 +140,12 @@ TEST_F(PairedSectionTest, TheEnterModeConnectsAndTypesTheOtherMacsCode)
 
     harness.open("agents");
     click(find("pairAnother"));
-    ASSERT_TRUE(waitUntil([&] { return shown("pairingContent"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("pairingContent"); }));
     QMetaObject::invokeMethod(find("pairingMode"), "activated", Q_ARG(int, 1));
-    ASSERT_TRUE(waitUntil([&] { return shown("connectMac"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("connectMac"); }));
     other.openCode();
     click(find("connectMac"));
-    ASSERT_TRUE(waitUntil([&] { return shown("codeField") && other.pairingCode(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shown("codeField") && other.pairingCode(); }));
     QQuickItem* pair = find("pairCode");
     ASSERT_TRUE(pair);
     EXPECT_FALSE(pair->isEnabled());
@@ -160,7 +158,7 @@ TEST_F(PairedSectionTest, TheEnterModeConnectsAndTypesTheOtherMacsCode)
     EXPECT_TRUE(pair->isEnabled());
     picture("paired-sheet-typed");
     QTest::keyClick(harness.window().window(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !shown("pairingContent"); }, 5000)) << "a successful code closes the sheet";
+    ASSERT_TRUE(waitUntil([&] { return !shown("pairingContent"); })) << "a successful code closes the sheet";
     ASSERT_EQ(paired.peers().size(), 1u);
     EXPECT_EQ(paired.peers()[0].name, "Mac do Beto");
     paired.setEnabled(false);

@@ -271,7 +271,7 @@ TEST_F(SettingsModelsTest, aboutCopiesAFreshReportAndSaysSoForTwoSeconds)
                                     .home = home.path().string(),
                                     .notifications = notifications,
                                     .scheduler = scheduler,
-                                    .openURL = [&](const QUrl& url) { opened.push_back(url); },
+                                    .openURL = [&](const QUrl& url, auto) { opened.push_back(url); },
                                     .appID = std::move(id),
                                     .islandState = [&] { return "cwd=" + home.path().string() + "/x"; }});
     };
@@ -305,13 +305,18 @@ TEST_F(SettingsModelsTest, aboutOffersOnlyLinksThatLeadSomewhere)
     AppNotifications notifications;
     test::ManualScheduler scheduler;
     std::vector<QUrl> opened;
+    std::function<void(bool)> end;
     const std::string readme = (home.path() / "README.md").string();
     test::writeFile(readme, "# Brimlet\n");
     AboutPaneModel about({.defaults = prefs,
                           .home = home.path().string(),
                           .notifications = notifications,
                           .scheduler = scheduler,
-                          .openURL = [&](const QUrl& url) { opened.push_back(url); },
+                          .openURL =
+                              [&](const QUrl& url, std::function<void(bool)> ended) {
+                                  opened.push_back(url);
+                                  end = std::move(ended);
+                              },
                           .appID = "com.vardel.brimlet",
                           .document =
                               [&](std::string_view name) {
@@ -345,8 +350,42 @@ TEST_F(SettingsModelsTest, aboutOffersOnlyLinksThatLeadSomewhere)
     about.openLink(readmeRow.value("url").toString());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(QString::fromStdString(readme)));
+    EXPECT_TRUE(about.unopened().isEmpty()) << "nothing said until the opener gives up";
+
+    // No program opened it: the pane says which and where it is; the next try starts afresh.
+    QSignalSpy told(&about, &AboutPaneModel::unopenedChanged);
+    end(true);
+    EXPECT_EQ(told.count(), 0);
+    end(false);
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(about.unopened(), readmeRow.value("url").toString());
+    EXPECT_EQ(about.unopenedText().toStdString(),
+              "Nenhum programa deste computador abriu o README.md. O arquivo está em " + readme + ".");
+    about.openLink(readmeRow.value("url").toString());
+    EXPECT_TRUE(about.unopened().isEmpty());
+
     about.openCoffee();
-    EXPECT_EQ(opened.size(), Support::coffeeURL() ? 2u : 1u);
+    EXPECT_EQ(opened.size(), Support::coffeeURL() ? 3u : 2u);
+}
+
+TEST_F(SettingsModelsTest, aboutsOpenerMayGiveUpAfterThePaneIsGone)
+{
+    AppNotifications notifications;
+    test::ManualScheduler scheduler;
+    std::function<void(bool)> end;
+    const std::string readme = (home.path() / "README.md").string();
+    test::writeFile(readme, "# Brimlet\n");
+    auto about = std::make_unique<AboutPaneModel>(AboutPaneModel::Context{
+        .defaults = prefs,
+        .home = home.path().string(),
+        .notifications = notifications,
+        .scheduler = scheduler,
+        .openURL = [&](const QUrl&, std::function<void(bool)> ended) { end = std::move(ended); },
+        .appID = "com.vardel.brimlet",
+        .document = [&](std::string_view) { return std::optional<std::string>(readme); }});
+    about->openLink(about->links().front().toMap().value("url").toString());
+    about.reset();
+    end(false);  // the page was left meanwhile: nothing to tell
 }
 
 namespace {

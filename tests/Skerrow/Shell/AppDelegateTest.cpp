@@ -181,7 +181,7 @@ TEST_F(AppDelegateTest, thePreferencesWindowIsOnlyEverHidden)
 TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelcomeOnRequest)
 {
     auto delegate = launch({"--boas-vindas"});
-    ASSERT_TRUE(test::waitUntil([&] { return delegate->onboardingWindow() != nullptr; }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return delegate->onboardingWindow() != nullptr; }));
     EXPECT_EQ(delegate->onboardingWindow()->title(), "Boas-vindas");
     EXPECT_EQ(delegate->onboardingWindow()->size(), QSize(420, 420));
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
@@ -204,7 +204,7 @@ TEST_F(AppDelegateTest, aSecondAfterLaunchANewUserGetsTheFirstOpenCardAndTheWelc
 TEST_F(AppDelegateTest, aNewUsersFirstStartOpensTheIslandOnItsChecklist)
 {
     auto delegate = launch();
-    ASSERT_TRUE(test::waitUntil([&] { return store->preferences().string("firstOpenStatus").has_value(); }, 3000));
+    ASSERT_TRUE(test::waitUntil([&] { return store->preferences().string("firstOpenStatus").has_value(); }));
     EXPECT_EQ(store->preferences().string("firstOpenStatus"), "pending");
     ASSERT_TRUE(test::waitUntil([&] { return delegate->model().expanded(); }));
     EXPECT_EQ(delegate->model().diagnosticsState(), "tab=home size=normal firstOpenCard=true");
@@ -300,7 +300,7 @@ TEST_F(AppDelegateTest, aWakeOrAnotherWorkspaceRelayoutsTheIslandOnceTheScreensA
         panel.setGeometry(placed.translated(40, 60));
         emit(workspace.*event.signal)();
         EXPECT_NE(panel.geometry(), placed) << "only the calm pass relayouts, not the notice itself";
-        EXPECT_TRUE(test::waitUntil([&] { return panel.geometry() == placed; }, 3000));
+        EXPECT_TRUE(test::waitUntil([&] { return panel.geometry() == placed; }));
     }
 
     // Another application leaves the screens alone.

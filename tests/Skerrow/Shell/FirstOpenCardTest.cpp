@@ -173,9 +173,9 @@ protected:
 
 TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPronto)
 {
-    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
     model().intent().open();
-    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }));
     EXPECT_NE(item("firstOpenRow_timer"), nullptr);
     EXPECT_EQ(item("firstOpenRow_ask"), nullptr);
 
@@ -195,7 +195,7 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
     // The offscreen screen has no room for the window below the open island, which makes way for its top.
     EXPECT_FALSE(model().expanded());
     model().intent().open();
-    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenDone") != nullptr; }));
 
     click(item("firstOpenDone"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "completed"; }));
@@ -205,10 +205,9 @@ TEST_F(FirstOpenCardOnScreenTest, aNewUserFindsTheChecklistOnHomeAndPressesPront
 
 TEST_F(FirstOpenCardOnScreenTest, theAgendaSwitchTurnsOnWhenACalendarFolderIsChosenWhileTheCardShows)
 {
-    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
     model().intent().open();
-    ASSERT_TRUE(
-        test::waitUntil([&] { return model().contentVisible() && item("firstOpenRow_agenda") != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenRow_agenda") != nullptr; }));
     const auto agendaOn = [&] {
         return item("firstOpenRow_agenda")->property("modelData").toMap().value("on").toBool();
     };
@@ -244,7 +243,7 @@ TEST_F(FirstOpenCardBroughtBackTest, theSettingsShowItAgainOnAnOpenHome)
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "pending");
     EXPECT_NE(model().pages()->firstOpen(), nullptr);
     EXPECT_EQ(model().tab(), IslandTab::home);
-    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenNotNow") != nullptr; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible() && item("firstOpenNotNow") != nullptr; }));
     click(item("firstOpenNotNow"));
     ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "dismissed"; }));
     EXPECT_EQ(preferences.preferences().string("firstOpenStatus"), "dismissed");

@@ -83,7 +83,7 @@ TEST_F(HomeCardsWiringTest, theApprovalCardAnswersARunWithoutATerminalThroughThe
 
     ASSERT_TRUE(test::waitUntil([&] { return card.armed(); }));
     card.answer(card.requestID(), ApprovalCardModel::Allow);
-    ASSERT_TRUE(test::waitUntil([&] { return !child->running(); }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return !child->running(); }));
     ASSERT_TRUE(child->finish());
     EXPECT_EQ(child->output(), allowOutput);
     EXPECT_FALSE(card.waiting());
@@ -96,7 +96,7 @@ TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHom
 {
     IslandModel& island = services->island();
     auto unheld = helper("p_ask_empty.Bash.json", "sdk-cli");
-    ASSERT_TRUE(test::waitUntil([&] { return !unheld->running(); }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return !unheld->running(); }));
     ASSERT_TRUE(unheld->finish());
     EXPECT_EQ(unheld->output(), "") << "the island is closed: handed back at once";
 
@@ -113,7 +113,7 @@ TEST_F(HomeCardsWiringTest, aRunWithoutATerminalIsHeldWhileTheOpenIslandShowsHom
     card.setCardShown(&view, true);
     ASSERT_TRUE(test::waitUntil([&] { return card.armed(); }));
     island.setTab(IslandTab::shortcuts);
-    ASSERT_TRUE(test::waitUntil([&] { return !held->running(); }, 8000));
+    ASSERT_TRUE(test::waitUntil([&] { return !held->running(); }));
     ASSERT_TRUE(held->finish());
     EXPECT_EQ(held->output(), "");
     EXPECT_FALSE(services->approvalCard().waiting());

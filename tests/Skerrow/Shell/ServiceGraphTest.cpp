@@ -28,7 +28,7 @@ TEST_F(ServiceGraphTest, claudeCodesSettingsAreReadOffTheMainThreadAtStart)
     ClaudeHookService& claude = island.services().claudeHooks();
     EXPECT_FALSE(claude.isKnown()) << "nothing was read on this thread";
     EXPECT_FALSE(claude.hooksInstalled());
-    ASSERT_TRUE(test::waitUntil([&] { return claude.isKnown(); }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return claude.isKnown(); }));
     EXPECT_TRUE(claude.hooksInstalled());
     EXPECT_TRUE(claude.hooksUpToDate());
 }

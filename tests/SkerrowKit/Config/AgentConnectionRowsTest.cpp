@@ -153,24 +153,37 @@ TEST(AgentConnectionRows, hooksThatRunAnotherProgramOfferToPointAtThisOne)
     EXPECT_NE(withoutHelper.help.find(moved.named), std::string::npos);
 }
 
-// A Gemini file with comments is never written: its row offers nothing that writes, and says why.
+// A Gemini file with comments is never written: its row offers nothing that writes, names no button, and says why.
 TEST(AgentConnectionRows, aGeminiFileWithCommentsOffersNothingThatWrites)
 {
+    const OtherHelper moved{"/home/u/old/brimlet-hook", "/usr/bin/brimlet-hook"};
     const struct {
         State state;
+        std::optional<OtherHelper> elsewhere;
         const char* controls;
-        bool connectedHelp;
+        const char* begins;
+        const char* ends;
     } cases[] = {
-        {State::manual, "manual", false},
-        {State::connected, "", true},
-        {State::disabledInAgent, "", false},
+        {State::manual, std::nullopt, "manual", "O settings.json do Gemini tem comentários",
+         "ou adicione os hooks à mão."},
+        {State::connected, std::nullopt, "", "Conectado:", "para desconectar, tire os hooks do Brimlet à mão."},
+        {State::disabledInAgent, std::nullopt, "", "Os hooks estão desligados no próprio Gemini",
+         "para desconectar, tire os hooks do Brimlet à mão."},
+        // Hooks by hand for another copy's helper: Gemini runs them, so the row says whose they are.
+        {State::outdated, moved, "", "Os hooks em ~/.gemini/settings.json chamam outro programa, /home/u/old/",
+         "edite-os à mão."},
+        {State::outdated, std::nullopt, "", "Os hooks do Brimlet em ~/.gemini/settings.json são de outra versão.",
+         "edite-os à mão."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.controls);
-        AgentConnectionRow row = AgentConnectionRows::row(Agent::gemini, c.state, "", true);
-        AgentConnectionRows::noteComments(row, c.state);
+        SCOPED_TRACE(c.begins);
+        AgentConnectionRow row = AgentConnectionRows::row(Agent::gemini, c.state, "", true, c.elsewhere);
+        AgentConnectionRows::noteComments(row, c.state, c.elsewhere);
         EXPECT_EQ(describe(row.controls), c.controls);
         EXPECT_NE(row.help.find("comentários"), std::string::npos) << row.help;
-        EXPECT_EQ(row.help.starts_with("Conectado:"), c.connectedHelp) << row.help;
+        EXPECT_TRUE(row.help.starts_with(c.begins)) << row.help;
+        EXPECT_TRUE(row.help.ends_with(c.ends)) << row.help;
+        EXPECT_EQ(row.help.find("Desconectar"), std::string::npos) << "no such button: " << row.help;
+        EXPECT_EQ(row.help.find("Apontar"), std::string::npos) << row.help;
     }
 }

@@ -4,7 +4,7 @@ import Skerrow.Shortcuts
 
 // The grid's first tile: the cup, filled and orange while the idle lock is held, a warning with the reason when
 // the lock was refused or cannot be had here; a click opens the menu of modes, each of which sets its mode
-// (choosing a checked one starts it afresh).
+// (choosing a checked one starts it afresh), or where no lock can be had at all, the reason.
 IslandButton {
     id: tile
 
@@ -29,6 +29,31 @@ IslandButton {
     IslandMenu {
         id: menu
         objectName: "awakeTileMenu"
+        // Where no mode can hold, the menu offers none and says why, wrapped at the menu's usual width (the menu
+        // sizes its entries to the widest).
+        Repeater {
+            model: tile.model && tile.model.awakeNote !== "" ? [tile.model.awakeNote] : []
+            delegate: Item {
+                id: noteEntry
+                required property string modelData
+                implicitWidth: 236
+                implicitHeight: note.implicitHeight
+                Text {
+                    id: note
+                    objectName: "awakeTileNote"
+                    width: noteEntry.width
+                    leftPadding: 10
+                    rightPadding: 10
+                    topPadding: 4
+                    bottomPadding: 4
+                    text: noteEntry.modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: Theme.font.body
+                    color: Theme.palette.text2
+                }
+            }
+        }
         Repeater {
             model: tile.model ? tile.model.awakeMenu : []
             delegate: IslandMenuItem {

@@ -61,7 +61,7 @@ struct Fixture {
     }
     bool eventsAre(const std::vector<Event>& expected)
     {
-        return waitUntil([&] { return events == expected; }, 20000);
+        return waitUntil([&] { return events == expected; });
     }
 
     TempHome home;

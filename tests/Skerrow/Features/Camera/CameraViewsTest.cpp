@@ -46,7 +46,7 @@ protected:
     QQuickItem* show(const QByteArray& body, int width, int height)
     {
         root = harness.show("import QtQuick\nimport Skerrow.Camera\n" + body, width, height);
-        QTest::qWait(50);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(target);
         const QPoint point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, point);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
 
     TempHome home;
@@ -112,7 +112,7 @@ TEST_F(CameraViewsTest, theEditorSummarisesTheScriptAndStartsReadingWithItsSpeed
     std::string words;
     for (int i = 0; i < 100; ++i) words += "palavra ";
     prompter.setText(QString::fromStdString(words));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(text("prompterSummary"), "100 palavras · ~40 s");
     click("speed_5");
     EXPECT_EQ(defaults.number("teleprompterSpeed"), 5);
@@ -140,7 +140,7 @@ TEST_F(CameraViewsTest, aFinishedScriptRestsOnItsLastLineWithTheEnd)
     show("TeleprompterView { anchors.fill: parent; prompter: prompterService }", 680, 260);
     prompter.start(3, 0);
     scheduler.advance(5);
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_TRUE(item("prompterEnd")->isVisible());
     EXPECT_EQ(text("prompterRow0"), "dois");
     EXPECT_EQ(text("prompterRow1"), "três");

@@ -72,7 +72,7 @@ protected:
         root = harness.show("import QtQuick\nimport Skerrow.Clipboard\nClipboardTab { model: clipboardPage }", 748,
                             246);
         ASSERT_TRUE(root);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
     {
@@ -103,7 +103,7 @@ protected:
         ASSERT_TRUE(target) << name;
         const QPoint point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(&harness.window(), button, {}, point);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     QString pill(const char* name)
     {
@@ -279,7 +279,7 @@ TEST_F(ClipboardViewsTest, theAssistPanelRunsAnswersAndReplaces)
 
     // Cancelled, a late answer never shows.
     service.replaceText(service.history().items[0], longText);
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     click("quiet_Reformular");
     ASSERT_EQ(page.preview()->assistPhase(), "loading");
     click("assistCancel");
@@ -311,7 +311,7 @@ TEST_F(ClipboardViewsTest, withoutAnOnDeviceModelNoTextActionIsOffered)
     // Switched off on a system that has one, it shows faint with its hint.
     model.m_state = TextAssist::ModelState::appleIntelligenceOff;
     service.replaceText(service.history().items[0], std::string(301, 'x'));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     auto* button = item("quiet_Resumir");
     ASSERT_TRUE(button);
     EXPECT_DOUBLE_EQ(button->opacity(), 0.4);
@@ -350,7 +350,7 @@ TEST_F(ClipboardViewsTest, aLongTextIsPreviewedByItsStartAndCopiedWhole)
         const auto& c = cases[n];
         SCOPED_TRACE(c.what);
         page.select(QString::fromStdString(id(n)));
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
         // By length and end: the texts are too long to print whole.
         const QString shown = page.preview()->text();
         EXPECT_TRUE(shown == c.shown) << shown.size() << " characters ending " << shown.right(8).toStdString();

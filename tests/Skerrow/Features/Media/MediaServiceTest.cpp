@@ -127,12 +127,10 @@ TEST_F(MediaServiceTest, aChangeThePlayerSignalsIsReadAtOnce)
     ASSERT_TRUE(readUntil([&] { return media.nowPlaying().has_value(); }));
     spotify.set({{"Metadata", track("Outra")}});
     // No sleep has to pass: the notice wakes the loop, at most a quarter second after the last one.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            scheduler.advance(0);
-            return media.nowPlaying() && media.nowPlaying()->title == "Outra";
-        },
-        5000));
+    ASSERT_TRUE(waitUntil([&] {
+        scheduler.advance(0);
+        return media.nowPlaying() && media.nowPlaying()->title == "Outra";
+    }));
 
     // A flood of notices makes one read per gap, not one per notice.
     const auto before = spotify.calls("GetAll").size();
@@ -284,11 +282,11 @@ TEST_F(MediaServiceTest, aPlayerThatNeverAnswersGetsANoticeAndTheMainThreadGoesO
     // While the read waits for the player, the main thread keeps turning.
     bool turned = false;
     QTimer::singleShot(0, [&] { turned = true; });
-    ASSERT_TRUE(waitUntil([&] { return turned; }, 1000));
-    ASSERT_TRUE(waitUntil([&] { return !scheduler.deadlines().empty(); }, 10000)) << "the read times out";
+    ASSERT_TRUE(waitUntil([&] { return turned; }));
+    ASSERT_TRUE(waitUntil([&] { return !scheduler.deadlines().empty(); })) << "the read times out";
     EXPECT_EQ(media.problem(), std::nullopt) << "one failure is no notice yet";
     scheduler.advance(10);
-    ASSERT_TRUE(waitUntil([&] { return media.problem().has_value(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return media.problem().has_value(); }));
     EXPECT_EQ(media.problem()->title(), "Spotify não responde");
     EXPECT_EQ(takeWarnings(), QStringList(2, "mídia: spotify falhou: timeout")) << "logged until the notice shows";
     EXPECT_EQ(media.problem()->actionTitle(), "Tentar de novo");
@@ -332,12 +330,10 @@ TEST_F(MediaServiceTest, coversOnlyFromTheUsersFilesAndWithinTheirCaps)
         const auto watch = QObject::connect(&media, &MediaService::nowPlayingChanged, [&](const auto& playing) {
             if (shownAt < 0 && playing && playing->title == title.toStdString()) shownAt = covers.count();
         });
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                scheduler.advance(MediaService::changeGap);
-                return shownAt >= 0 && covers.count() >= shownAt + 2;
-            },
-            10000));
+        ASSERT_TRUE(waitUntil([&] {
+            scheduler.advance(MediaService::changeGap);
+            return shownAt >= 0 && covers.count() >= shownAt + 2;
+        }));
         QObject::disconnect(watch);
         EXPECT_TRUE(covers.at(shownAt).at(0).value<QImage>().isNull()) << "the old cover goes first";
         EXPECT_EQ(!media.artwork().isNull(), c.shown);

@@ -27,7 +27,7 @@ QString run(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     // xclip asks this process for the selection, so the event loop must turn while it waits.
-    waitUntil([&] { return process.state() == QProcess::NotRunning; }, 10000);
+    waitUntil([&] { return process.state() == QProcess::NotRunning; });
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

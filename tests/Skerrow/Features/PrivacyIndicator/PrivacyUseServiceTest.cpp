@@ -56,7 +56,7 @@ struct Fixture {
     }
     bool shows(const std::string& text)
     {
-        return waitUntil([&] { return now() == text; }, 20000);
+        return waitUntil([&] { return now() == text; });
     }
     /// Lets the next look at the cameras run and come back.
     void lookAtCameras()
@@ -72,12 +72,10 @@ struct Fixture {
     /// Whether `text` shows once the cameras have been looked at as often as needed.
     bool showsWithLooks(const std::string& text)
     {
-        return waitUntil(
-            [&] {
-                scheduler.advance(PrivacyUseService::cameraInterval);
-                return now() == text;
-            },
-            20000);
+        return waitUntil([&] {
+            scheduler.advance(PrivacyUseService::cameraInterval);
+            return now() == text;
+        });
     }
 
     TempHome home;

@@ -5,6 +5,7 @@
 #include "Skerrow/Features/Shortcuts/StayAwakeService.h"
 #include "Skerrow/Platform/DiskFiles.h"
 #include "tests/Skerrow/Design/DesignHarness.h"
+#include "tests/support/LayoutFaults.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/QtTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -205,9 +206,23 @@ TEST_F(ShortcutsViewsTest, theStayAwakeTileWarnsWithTheReasonWhereNoHoldCanBeHad
     EXPECT_EQ(label().toString(), "Indisponível");
     EXPECT_TRUE(warns());
     EXPECT_EQ(page.awakeHelp(), "Indisponível · sem o barramento do sistema, o computador pode dormir");
+    // Its menu offers no mode that could not hold; it says why instead.
+    click(item(QStringLiteral("awakeTile")));
+    QQuickItem* note = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (note = item(QStringLiteral("awakeTileNote"))) && note->height() > 0; }));
+    EXPECT_EQ(note->property("text").toString(),
+              "Ficar acordado não funciona aqui: sem o barramento do sistema, o computador pode dormir.");
+    EXPECT_EQ(item(QStringLiteral("awakeTileMenu_1")), nullptr);
+    QQuickItem* menu = note;
+    while (menu && !menu->inherits("QQuickPopupItem")) menu = menu->parentItem();
+    ASSERT_TRUE(menu);
+    EXPECT_TRUE(layoutFaults(menu).isEmpty()) << layoutFaults(menu).join("\n").toStdString();
+    EXPECT_EQ(stayAwake.mode(), StayAwakeMode::off());
+    QTest::keyClick(note->window(), Qt::Key_Escape);
 
     // A bus, but logind refuses: the chosen mode shows as refused, never as on.
     inhibitor.refused = IdleLockRefusal::denied;
+    stayAwake.evaluate();
     click(item(QStringLiteral("awakeTile")));
     click(entry(QStringLiteral("awakeTileMenu_1")));
     EXPECT_EQ(stayAwake.mode(), StayAwakeMode::hoursFrom(1, stayAwake.currentTime()));

@@ -28,7 +28,7 @@ protected:
     {
         const QByteArray qml = QByteArray("import QtQuick\nimport Skerrow.Timer\n") + type + " { model: timerModel }";
         root = harness.show(qml, width, height);
-        QTest::qWait(50);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
     /// Every item of that name under `item`, in the visual tree (a repeater's delegates included).
@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(target);
         const QPoint point = target->mapToScene(at).toPoint();
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, point);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     void click(const char* name)
     {

@@ -56,7 +56,7 @@ protected:
     QQuickItem* show(int width = 740, int height = 220)
     {
         root = harness.show("import QtQuick\nimport Skerrow.Tray\nTrayTab { model: trayModel }", width, height);
-        QTest::qWait(50);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
     static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(target);
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {},
                           target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     void settle()
     {
@@ -96,7 +96,7 @@ protected:
             service.waitForWork();
             QCoreApplication::processEvents();
         }
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     /// A capture as the screenshot watch lists it.
     std::string capture(const std::string& name)
@@ -331,7 +331,7 @@ TEST_F(TrayViewsTest, theRecentScreenshotsFollowTheWatchUnderTheEmptyTrayAndOpen
                                           (home.path() / "Pictures/Screenshots/quebrado.png").string()};
     writeFile(prints[2], "not a picture");
     page.setRecentPrints(prints);
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     ASSERT_TRUE(item("fullPrints"));
     const auto shown = all("recentPrint");
     ASSERT_EQ(shown.size(), 3);
@@ -345,7 +345,7 @@ TEST_F(TrayViewsTest, theRecentScreenshotsFollowTheWatchUnderTheEmptyTrayAndOpen
     EXPECT_EQ(opened.size(), 1u) << "only a listed screenshot opens";
 
     page.setRecentPrints({});
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_TRUE(all("recentPrint").isEmpty());
     EXPECT_TRUE(all("fullPrints").isEmpty());
 }

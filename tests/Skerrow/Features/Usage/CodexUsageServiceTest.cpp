@@ -88,9 +88,9 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(waitUntil([&] { return !service->isScanning() && !service->remote().inFlight; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return !service->isScanning() && !service->remote().inFlight; }));
         // A failed answer hands over to a scan of the logs on the same turn.
-        ASSERT_TRUE(waitUntil([&] { return !service->isScanning(); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return !service->isScanning(); }));
     }
     std::size_t sent() const { return server->requests().size(); }
     void switchRemote(bool on) { preferences.set(CodexRemoteUsage::enabledKey, on); }

@@ -61,7 +61,7 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(waitUntil([&] { return !service->isFetching(); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return !service->isFetching(); }));
     }
     void startAndSettle()
     {

@@ -60,7 +60,7 @@ protected:
     void settle()
     {
         EXPECT_TRUE(waitUntil([&] { return usage.hasScanned() && !usage.isScanning() && !codex.isScanning(); }));
-        QTest::qWait(30);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     void shot(const char* name)
     {
@@ -111,7 +111,7 @@ protected:
         ASSERT_TRUE(target) << name;
         const QPoint point = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
         QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, point);
-        QTest::qWait(20);
+        EXPECT_TRUE(test::nextFrame(harness.window()));
     }
     /// The accessible name of the drawn item of that name.
     QString spoken(const char* name)
@@ -169,7 +169,7 @@ TEST_F(UsageViewsTest, withNothingTheEmptyStateOffersThePlanAndThereIsNoFooter)
     click("fullAction");
     EXPECT_EQ(preferences.boolean(PlanUsageSettings::enabledKey), true);
     ASSERT_TRUE(waitUntil([&] { return plan.status().kind == Kind::noCredentials; }));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(page.area(), "empty");
     EXPECT_EQ(page.emptyActionTitle(), "Abrir terminal");
     EXPECT_EQ(page.footer(), "plan");
@@ -222,7 +222,7 @@ TEST_F(UsageViewsTest, percentagesBeyondTheRangeAreClampedAndAPastResetIsZeroMin
 
     page.setStatusLine(RateLimits::parse(
         R"({"rate_limits":{"five_hour":{"used_percentage":"abc"},"seven_day":{"used_percentage":30}}})"));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(texts("ringFigure"), (QStringList{"—", "30"}));
     EXPECT_EQ(page.rings()[0].toMap()["label"], "Sessão, sem dados");
     EXPECT_EQ(texts("providerValue"), QStringList{"30%"});
@@ -284,12 +284,12 @@ TEST_F(UsageViewsTest, theExpiredLoginsTerminalIsNeverReportedFoundWhenNoneIs)
     // A terminal that does not start is as good as none.
     fs::permissions(home.path() / "bin/xterm", fs::perms::owner_read);
     EXPECT_FALSE(page.openTerminal());
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(text("footerText"), "Terminal não encontrado; abra o Claude Code por conta própria.");
     // The page entering again forgets the failure.
     page.disappeared();
     page.appeared();
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(text("footerText"), "Login do Claude Code vencido: rode o claude no terminal para renovar");
     noWarnings();
 }
@@ -324,13 +324,13 @@ TEST_F(UsageViewsTest, thePlansFiguresWithItsFurtherWindowsAndTheStarsOfTheSeaso
     // An hour later the age hands over to the clipboard's label.
     scheduler.advance(3600);
     page.tick();
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(text("footerText"), "Atualizado há 1 h · a cada 5 min");
 
     // Switched off, the stars and their footnote go.
     preferences.set(ViceLook::starsKey, false);
     page.preferencesChanged();
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_FALSE(page.starsShown());
     EXPECT_FALSE(item("providerFootnote"));
     noWarnings();
@@ -359,7 +359,7 @@ TEST_F(UsageViewsTest, codexWindowsAddTheirLineAndTheSettingsOpenFromTheCard)
               "\n");
     show();
     ASSERT_TRUE(waitUntil([&] { return page.providerRows().size() == 2; }));
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_EQ(texts("providerValue"), (QStringList{"sem dados", "100%"}));
     EXPECT_EQ(page.providerRows()[1].toMap()["label"], "Codex, 100%");
     EXPECT_EQ(page.providerRows()[1].toMap()["colour"], "success");
@@ -420,11 +420,11 @@ TEST_F(UsageViewsTest, theUsageStarsLightAsGivenAndPulseOnlyWhenAllFiveAre)
     // All five lit fade towards 0.55 and back; four stay still.
     EXPECT_TRUE(five->property("pulse").toBool());
     EXPECT_FALSE(four->property("pulse").toBool());
-    EXPECT_TRUE(waitUntil([&] { return five->opacity() < 0.9; }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return five->opacity() < 0.9; }));
     EXPECT_EQ(four->opacity(), 1);
     // Reduced motion stops the fade at full opacity.
     harness.options().setReduceMotion(true);
-    QTest::qWait(20);
+    EXPECT_TRUE(test::nextFrame(harness.window()));
     EXPECT_FALSE(five->property("pulse").toBool());
     EXPECT_EQ(five->opacity(), 1);
     noWarnings();

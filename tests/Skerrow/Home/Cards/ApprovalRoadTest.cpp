@@ -105,7 +105,7 @@ Item {
 
     std::string finished(ChildProcess& child)
     {
-        EXPECT_TRUE(waitUntil([&] { return !child.running(); }, 8000));
+        EXPECT_TRUE(waitUntil([&] { return !child.running(); }));
         EXPECT_TRUE(child.finish());
         EXPECT_EQ(child.exitCode(), 0);
         return child.output();

@@ -104,7 +104,7 @@ TEST_F(MusicCardTest, theFullCardShowsTheTrackAndItsControlsReachThePlayer)
     QQuickItem* repeat = findDrawn(root, "toggle_repeat");
     ASSERT_TRUE(repeat);
     click(repeat);
-    ASSERT_TRUE(waitUntil([&] { return !spotify.calls("Set").empty(); }, 5000)) << [&] {
+    ASSERT_TRUE(waitUntil([&] { return !spotify.calls("Set").empty(); })) << [&] {
         std::string all;
         for (const auto& call : spotify.calls()) all += call.member.toStdString() + " ";
         return all + " visible " + std::to_string(repeat->isVisible()) + " x " + std::to_string(at(repeat).x());
