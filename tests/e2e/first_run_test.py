@@ -84,8 +84,8 @@ def alone():
     with App(brimlet, [], fresh=True) as app:
         app.panel()
         # Logged as the decision to open is taken; its 15 s count from there, to the log's millisecond.
-        opened, _ = app.wait_log(r"^panelOpen=1$", timeout=30)
-        closed, _ = app.wait_log(r"^expanded=0$", timeout=90, after=opened)
+        opened, _ = app.wait_log(r"^panelOpen=1$", timeout=BOUND)
+        closed, _ = app.wait_log(r"^expanded=0$", timeout=BOUND, after=opened)
         check(closed - opened >= 14.99, f"closed {closed - opened:.3f} s after it opened")
         check(not any(m.startswith("hover") for _, m in app.log()), "the pointer was over the island")
 

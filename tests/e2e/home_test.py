@@ -128,7 +128,7 @@ def click_armed(app, at, since):
     """A click on a pill of the card shown since `since` (by the app's clock), once it has armed and its row of
     pills is drawn at rest."""
     pointer(*at)
-    wait_for(lambda: app.clock() > since + 0.8, 30, "the arm delay")
+    wait_for(lambda: app.clock() > since + 0.8, BOUND, "the arm delay")
     settled((570 + 16, at[1] - 16, 748, 32))
     run("xdotool", "click", "1")
 
@@ -140,16 +140,16 @@ def unattended_pair():
         for first_pill, first_answer in ((ALLOW_PILL, ALLOW), (TERMINAL, "")):
             since = app.clock()
             first = app.ask("p_ask_empty.Bash.json", entrypoint="sdk-cli")
-            shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=30, after=since)
+            shown, _ = app.wait_log(r"^nowShowing=approval$", timeout=BOUND, after=since)
             second = app.ask("p_write_empty.Bash.json", entrypoint="sdk-cli")
-            app.wait_log(r"^sessions:.*bd1d6413-56c5-45dd-9d08-e24b71fcb5f8 waiting", timeout=30, after=since)
+            app.wait_log(r"^sessions:.*bd1d6413-56c5-45dd-9d08-e24b71fcb5f8 waiting", timeout=BOUND, after=since)
             click_armed(app, first_pill, shown)
-            answered, _ = app.wait_log(r"^Brimlet: pedido .* no cartão$", timeout=30, after=shown)
+            answered, _ = app.wait_log(r"^Brimlet: pedido .* no cartão$", timeout=BOUND, after=shown)
             check(answer_of(first) == first_answer, "the first run did not get its answer")
             # The second came on the card as the first left it.
             click_armed(app, ALLOW_PILL, answered)
             check(answer_of(second) == ALLOW, "the second request was let go unseen")
-            app.wait_log(r"^leading=none$", timeout=30, after=answered)
+            app.wait_log(r"^leading=none$", timeout=BOUND, after=answered)
             closed = [t for t, m in app.log() if m == "expanded=0" and t > shown]
             check(not closed, f"the island closed under the pointer at {closed[:1]}")
         warnings = [m for _, m in app.log() if "qrc:/" in m or "QML" in m]

@@ -186,7 +186,7 @@ def never():
                                   "ok.ics": ics("ok", "Reunião comum", soon)})
     ended = quit_while_reading(root, "never")
     with App(brimlet, [], dict(SEEN, calendarFolder=root), logging=[CALENDAR_LOG]) as app:
-        app.panel(timeout=90)
+        app.panel(timeout=BOUND)
         read, line = app.wait_log(r"^agenda: lida", timeout=WAIT)
         check(" 1 nas próximas 24 h" in line, f"the ordinary event is not read: {line}")
         told = [m for _, m in app.log() if m.startswith("agenda: /")]

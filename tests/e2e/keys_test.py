@@ -112,7 +112,7 @@ class TypedInto:
             if pressed and "keysym " in line:
                 self.keys.append(line.split("keysym ")[1].split(")")[0].split(", ")[1])
 
-    def got(self, name, timeout=30):
+    def got(self, name, timeout=BOUND):
         wait_for(lambda: name in self.keys, timeout, f"{name} in the user's window")
 
     def close(self):

@@ -358,7 +358,7 @@ def dictation():
         pulse.voice_microphone()
         with App(brimlet, ["--abrir", "sessions"], dict(SEEN, speechServer=stub.address),
                  prepare=lambda home: pulse.env()) as app:
-            app.panel(timeout=90)
+            app.panel(timeout=BOUND)
             app.wait_log(r"^expanded=1$", timeout=WAIT)
             hook_event(app, "SessionStart", "p_list.startup.json")
             app.wait_log(r"^sessions page=connectStrip rows=1$", timeout=WAIT)

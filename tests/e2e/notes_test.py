@@ -191,7 +191,7 @@ class GnoteBus:
         command = ["gdbus", "call", "--address", self.address, "--dest", "org.gnome.Gnote", "--object-path",
                    "/org/gnome/Gnote/RemoteControl", "--method", "org.gnome.Gnote.RemoteControl." + method, *args]
         result = wait_for(lambda: (lambda r: r if r.returncode == 0 else None)(
-            subprocess.run(command, capture_output=True, text=True, timeout=30)), 60, "Gnote's " + method)
+            subprocess.run(command, capture_output=True, text=True, timeout=BOUND)), BOUND, "Gnote's " + method)
         return result.stdout.strip()
 
     def contents(self, uri):
@@ -203,7 +203,7 @@ class GnoteBus:
         pid = subprocess.run(["gdbus", "call", "--address", self.address, "--dest", "org.freedesktop.DBus",
                               "--object-path", "/org/freedesktop/DBus", "--method",
                               "org.freedesktop.DBus.GetConnectionUnixProcessID", "org.gnome.Gnote"],
-                             capture_output=True, text=True, timeout=10).stdout
+                             capture_output=True, text=True, timeout=BOUND).stdout
         if pid.startswith("(uint32 "):
             os.kill(int(pid[8:pid.index(",")]), signal.SIGTERM)
         self.daemon.terminate()
@@ -221,10 +221,10 @@ def gnote():
     with App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
              data_files={"nota.txt": "lista"}, prepare=bus) as app:
         try:
-            app.panel(timeout=60)
-            app.wait_log(r"^cards=.*board", timeout=30)
+            app.panel(timeout=BOUND)
+            app.wait_log(r"^cards=.*board", timeout=BOUND)
             moment = app.clock()
-            wait_for(lambda: app.clock() > moment + 3, 30, "the views to settle")
+            wait_for(lambda: app.clock() > moment + 3, BOUND, "the views to settle")
             os.environ["LC_ALL"] = "C.UTF-8"
             stored = os.path.join(app.config, "Brimlet", "preferences.json")
             note_id = lambda: json.loads(content(stored) or "{}").get("mirrorToNotesNoteID")  # noqa: E731
@@ -232,9 +232,9 @@ def gnote():
             run("xdotool", "key", "ctrl+End")
             typed(" de compras")
             # Saved, then copied after the typing pause into a note the mirror made, whose id it keeps.
-            uri = wait_for(note_id, 60, "the mirrored note's id in the preferences")
+            uri = wait_for(note_id, BOUND, "the mirrored note's id in the preferences")
             check(uri.startswith("note://gnote/"), f"not a Gnote note: {uri}")
-            wait_for(lambda: buses[0].contents(uri) == "Skerrow\nlista de compras", 30, "the quick note in Gnote")
+            wait_for(lambda: buses[0].contents(uri) == "Skerrow\nlista de compras", BOUND, "the quick note in Gnote")
             check(json.loads(content(stored)).get("mirrorToNotesError") is None, "an error was kept")
             # An edit just before quitting is copied as the app quits, into the same note.
             click(NOTE_EDITOR)

@@ -20,7 +20,7 @@ import dbus
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from harness import App, check, geometry, wait_for  # noqa: E402
+from harness import App, BOUND, check, geometry, wait_for  # noqa: E402
 from wayland_pointer import WaylandPointer  # noqa: E402
 
 binary, desktop, shots = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -74,9 +74,9 @@ def shot(window, name):
     else the window's own picture, as Xwayland without a root window of its own has no picture of the screen."""
     path = os.path.join(shots, name + ".png")
     if desktop == "sway":
-        subprocess.run(["grim", path], check=True, timeout=20)
+        subprocess.run(["grim", path], check=True, timeout=BOUND)
     else:
-        subprocess.run(["import", "-window", window, path], check=True, timeout=20)
+        subprocess.run(["import", "-window", window, path], check=True, timeout=BOUND)
 
 
 def native_window():
@@ -101,7 +101,7 @@ def main():
             check(cover.poll() is None, "the Wayland window still runs")
 
             if desktop == "sway":
-                wait_for(lambda: sway_focus() == "xdg_shell", 30, "the Wayland window with the keyboard")
+                wait_for(lambda: sway_focus() == "xdg_shell", BOUND, "the Wayland window with the keyboard")
             pointer = CompositorPointer() if desktop == "gnome" else sway_pointer()
             pointer.move(WIDTH // 2, 6)
             app.wait_log(r"^hover in$")
