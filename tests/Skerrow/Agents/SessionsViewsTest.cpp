@@ -123,7 +123,7 @@ TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
     page.jump("s1");
     ASSERT_TRUE(test::waitUntil([&] { return shown(item("stripError")); }));
     EXPECT_EQ(item("stripError")->property("text").toString(), "Nenhum terminal conhecido para esta sessão.");
-    settle();
+    ASSERT_TRUE(drawn("stripError"));
     EXPECT_EQ(rows[0]->mapToItem(root, QPointF()), rowAt) << "the reason takes its room without moving the row";
     const QRectF reason = item("stripError")->mapRectToItem(root, item("stripError")->boundingRect());
     EXPECT_GE(reason.top(), item("rowsCard")->mapRectToItem(root, item("rowsCard")->boundingRect()).bottom());
