@@ -35,6 +35,7 @@ foreach(document README.md PRIVACY.md)
 endforeach()
 # What Debian asks of every package's documents: the copyright in its machine-readable form, and the changelog.
 install(FILES data/copyright DESTINATION "${BRIMLET_DOC_DIR}")
+install(FILES data/lintian-overrides DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides" RENAME brimlet)
 
 install(FILES "data/${BRIMLET_APP_ID}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "data/${BRIMLET_APP_ID}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")

@@ -52,6 +52,7 @@ def main():
             "share/man/man1/brimlet.1.gz", "share/man/man1/brimlet-hook.1.gz",
             "share/doc/brimlet/README.md", "share/doc/brimlet/PRIVACY.md",
             "share/doc/brimlet/copyright", "share/doc/brimlet/changelog.gz",
+            "share/lintian/overrides/brimlet",
         }
         found = set()
         for folder, _, files in os.walk(stage):
