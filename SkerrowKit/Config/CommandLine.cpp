@@ -148,7 +148,7 @@ std::string appUsage()
             joined(AgentMoods::allCases, [](AgentMood mood) { return std::string(AgentMoods::rawValue(mood)); }) + "\n";
     const auto timer = URLCommand::timerRange;
     const auto awake = URLCommand::awakeRange;
-    text += formatted("Links: brimlet://open?tab=<aba>, close, show, hide?minutes=<%d-%d>, "
+    text += formatted("Links: brimlet://open?tab=<aba>, close, toggle, show, hide?minutes=<%d-%d>, "
                       "timer/start?minutes=<%d-%d>, timer/stop,\n"
                       "  awake?minutes=<%d-%d|off>, note?text=<texto>, focus?state=<on|off>&name=<nome>\n",
                       {awake.lower, awake.upper, timer.lower, timer.upper, awake.lower, awake.upper});

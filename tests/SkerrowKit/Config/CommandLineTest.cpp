@@ -100,6 +100,9 @@ TEST(CommandLine, theAppsHelpListsEveryLaunchOptionItAccepts)
     }
     for (const char* named : {"--help", "--version", "home, tray, clipboard", "idle, thinking, approval, done"})
         EXPECT_NE(usage.find(named), std::string::npos) << named;
+    for (const char* link : {"brimlet://open?tab=", " close,", " toggle,", " show,", " hide?minutes=", " timer/start?",
+                             " timer/stop,", " awake?minutes=", " note?text=", " focus?state="})
+        EXPECT_NE(usage.find(link), std::string::npos) << link;
 }
 
 TEST(CommandLine, theHelpersHelpListsEveryModeItRuns)
