@@ -27,7 +27,7 @@ def stored(app):
 def decided(app):
     """The preferences once the launch decision has stored both the status and the walkthrough's progress."""
     return wait_for(lambda: (lambda p: p if {"firstOpenStatus", "onboardingSeen"} <= set(p) else None)(stored(app)),
-                    15, "the first-run decision in the preferences")
+                    BOUND, "the first-run decision in the preferences")
 
 
 def screenshot(name):

@@ -128,7 +128,7 @@ def edits():
         typed("leite")
         run("xdotool", "key", "Return")
         wait_for(lambda: [t["text"] for t in json.loads(content(board_file) or "{}").get("todos", [])] == ["leite"],
-                 20, "the to-do in notes.json")
+                 BOUND, "the to-do in notes.json")
         board = json.loads(content(board_file))
         check(board["mode"] == "todos" and board["note"] == "ideia do dia", "the board lost its note: %r" % board)
         check(os.path.exists(board_file + ".bak"), "no backup of the board before it was replaced")
