@@ -17,12 +17,15 @@ class FirstOpenChecklist : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     /// A hotkey another program holds, and where to choose another; empty for none.
     Q_PROPERTY(QString keysNote READ keysNote NOTIFY changed)
+    /// A few words of it, for the card's header, which has room for no more.
+    Q_PROPERTY(QString keysBrief READ keysBrief NOTIFY changed)
 
 public:
     using QObject::QObject;
 
     virtual QVariantList rows() const = 0;
     virtual QString keysNote() const = 0;
+    virtual QString keysBrief() const = 0;
 
     /// The card came on screen: it forgets the switch it refused and brings the permission states up to date.
     Q_INVOKABLE virtual void appeared() = 0;

@@ -40,7 +40,7 @@ HotkeyService::~HotkeyService()
 
 std::string HotkeyService::heldElsewhereMessage() { return L("Já usado em \"%@\".", L("outro programa")); }
 
-std::string HotkeyService::keysNote() const
+KeysNote HotkeyService::keysNote() const
 {
     if (!m_heldElsewhere.empty()) {
         const auto& [action, combo] = *m_heldElsewhere.begin();

@@ -4,6 +4,7 @@
 #include "SkerrowKit/Island/GnomeCustomShortcut.h"
 #include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/KeyCombo.h"
+#include "SkerrowKit/Island/KeysNote.h"
 
 #include <QObject>
 
@@ -42,7 +43,7 @@ public:
     /// Where the user looks first (the first-open checklist, the closed island): the first action, in the
     /// actions' order, whose combination another program holds, and where to choose another; else what the
     /// session's route leaves the user to do for the main key; empty when the keys work.
-    std::string keysNote() const;
+    KeysNote keysNote() const;
 
     HotkeyRoute route() const { return m_keys.route; }
     const DesktopSession& session() const { return m_keys.session; }

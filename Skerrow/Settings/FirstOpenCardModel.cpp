@@ -72,7 +72,9 @@ QVariantList FirstOpenCardModel::rows() const
     return list;
 }
 
-QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.keysNote()); }
+QString FirstOpenCardModel::keysNote() const { return QString::fromStdString(m_hotkeys.keysNote().sentence); }
+
+QString FirstOpenCardModel::keysBrief() const { return QString::fromStdString(m_hotkeys.keysNote().brief); }
 
 void FirstOpenCardModel::appeared()
 {

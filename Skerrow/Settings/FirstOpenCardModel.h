@@ -47,6 +47,7 @@ public:
 
     QVariantList rows() const override;
     QString keysNote() const override;
+    QString keysBrief() const override;
     FirstOpenFacts facts() const;
 
     void appeared() override;

@@ -77,7 +77,7 @@ void feedFace(IslandFace& face, ServiceGraph& services)
     QObject::connect(&services.sessions().permissions(), &PermissionDesk::pendingPermissionsChanged, &face, refresh);
     // A keyboard user who cannot open the island hears why on the closed island itself.
     const auto keys = [&face, &hotkeys = services.hotkeys()] {
-        face.setKeysHelp(QString::fromStdString(hotkeys.keysNote()));
+        face.setKeysHelp(QString::fromStdString(hotkeys.keysNote().sentence));
     };
     QObject::connect(&services.hotkeys(), &HotkeyService::heldElsewhereChanged, &face, keys);
     QObject::connect(&services.hotkeys(), &HotkeyService::desktopShortcutChanged, &face, keys);

@@ -68,23 +68,27 @@ std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, Hot
              command);
 }
 
-std::string sessionNote(HotkeyRoute route, bool shortcutWritten)
+KeysNote sessionNote(HotkeyRoute route, bool shortcutWritten)
 {
     switch (route) {
     case HotkeyRoute::x11Grabs:
     case HotkeyRoute::plasmaShortcuts: return {};
     case HotkeyRoute::portalShortcuts:
-        return L("Nesta sessão Wayland, os atalhos do Brimlet vêm do ambiente; os pedidos se respondem na ilha.");
+        return {L("Nesta sessão Wayland, os atalhos do Brimlet vêm do ambiente; os pedidos se respondem na ilha."),
+                L("Atalhos vêm do ambiente")};
     case HotkeyRoute::gnomeSettings:
         if (shortcutWritten) {
-            return L("No GNOME em Wayland, só o atalho criado nas configurações do GNOME abre a ilha de outros apps; "
-                     "os pedidos se respondem na ilha.");
+            return {L("No GNOME em Wayland, só o atalho criado nas configurações do GNOME abre a ilha de outros "
+                      "apps; os pedidos se respondem na ilha."),
+                    L("Atalho pelo GNOME")};
         }
-        return L("No GNOME em Wayland, o atalho de abrir a ilha é criado nas configurações do GNOME: veja "
-                 "Preferências › Geral › Atalhos de teclado.");
+        return {L("No GNOME em Wayland, o atalho de abrir a ilha é criado nas configurações do GNOME: veja "
+                  "Preferências › Geral › Atalhos de teclado."),
+                L("Crie o atalho no GNOME")};
     case HotkeyRoute::none:
-        return L("Nesta sessão Wayland, os atalhos de teclado não chegam ao Brimlet: veja em Preferências › Geral "
-                 "como criá-los no ambiente.");
+        return {L("Nesta sessão Wayland, os atalhos de teclado não chegam ao Brimlet: veja em Preferências › Geral "
+                  "como criá-los no ambiente."),
+                L("Atalhos não chegam ao Brimlet")};
     }
     return {};
 }

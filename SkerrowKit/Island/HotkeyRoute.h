@@ -3,6 +3,7 @@
 #include "SkerrowKit/Island/DesktopSession.h"
 #include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/KeyCombo.h"
+#include "SkerrowKit/Island/KeysNote.h"
 
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ std::string unservedHelp(HotkeyRoute route, DesktopSession::Desktop desktop, Hot
 /// Said where the user looks first (the first-open checklist, the closed island's description) of the keys that
 /// reach the program from other windows in this session; empty where all of them do. `shortcutWritten`: GNOME's
 /// own shortcut for the main key is in its settings.
-std::string sessionNote(HotkeyRoute route, bool shortcutWritten);
+KeysNote sessionNote(HotkeyRoute route, bool shortcutWritten);
 
 }  // namespace HotkeyRoutes
 }  // namespace skerrow

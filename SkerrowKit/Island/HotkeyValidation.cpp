@@ -56,10 +56,11 @@ std::string message(const Problem& problem)
     return L("Use Super, Alt ou Ctrl junto (sem eles, o atalho pegaria o que você digita).");
 }
 
-std::string heldElsewhereNote(HotkeyAction action, const KeyCombo& combo)
+KeysNote heldElsewhereNote(HotkeyAction action, const KeyCombo& combo)
 {
-    return L("O atalho %@ (%@) já é de outro programa. Escolha outro em Preferências › Geral.", combo.display(),
-             HotkeyActions::title(action));
+    return {L("O atalho %@ (%@) já é de outro programa. Escolha outro em Preferências › Geral.", combo.display(),
+              HotkeyActions::title(action)),
+            L("%@ já é de outro programa", combo.display())};
 }
 
 std::map<HotkeyAction, KeyCombo> effective(const std::map<HotkeyAction, std::optional<std::string>>& stored)

@@ -2,6 +2,7 @@
 
 #include "SkerrowKit/Island/HotkeyAction.h"
 #include "SkerrowKit/Island/KeyCombo.h"
+#include "SkerrowKit/Island/KeysNote.h"
 
 #include <map>
 #include <optional>
@@ -42,7 +43,7 @@ std::string message(const Problem& problem);
 
 /// What the user is told, where they look first, about an action whose combination another program holds, and
 /// where to choose another.
-std::string heldElsewhereNote(HotkeyAction action, const KeyCombo& combo);
+KeysNote heldElsewhereNote(HotkeyAction action, const KeyCombo& combo);
 
 /// The combination each action has, from the stored texts (an absent key or nothing means nothing stored).
 /// Walks the actions in `allCases` order: the earlier keeps a shared combination, and a combination with a

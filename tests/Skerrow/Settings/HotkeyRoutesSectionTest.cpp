@@ -67,7 +67,7 @@ TEST(HotkeyRoutesSection, gnomesShortcutIsShownWrittenAsShownAndGoesWithTheKey)
     EXPECT_EQ(QString::fromStdString(written->preview()), preview);
     EXPECT_EQ(written->binding, "<Control><Alt>space");
     EXPECT_TRUE(keys.service.works(HotkeyAction::toggleIsland, toggle));
-    EXPECT_NE(keys.service.keysNote().find("só o atalho criado nas configurações do GNOME"), std::string::npos)
+    EXPECT_NE(keys.service.keysNote().sentence.find("só o atalho criado nas configurações do GNOME"), std::string::npos)
         << "the answering keys still do not work";
     EXPECT_EQ(keys.row("toggleIsland").value("desktopAction"), "remove");
     EXPECT_EQ(keys.row("toggleIsland").value("help"),

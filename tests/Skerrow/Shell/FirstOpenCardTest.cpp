@@ -271,6 +271,7 @@ TEST_F(FirstOpenKeysTest, aHotkeyAnotherProgramHoldsIsToldWhereTheUserLooksFirst
     const QString note = "O atalho Ctrl+Alt+Espaço (Abrir e fechar a ilha) já é de outro programa. Escolha outro em "
                          "Preferências › Geral.";
     EXPECT_EQ(card.keysNote(), note);
+    EXPECT_EQ(card.keysBrief(), "Ctrl+Alt+Espaço já é de outro programa") << "the card's header has room for no more";
     EXPECT_EQ(face.keysHelp(), note);
     EXPECT_EQ(test::takeWarnings().size(), 1) << "stderr has it too";
     card.pickKeys();
@@ -281,6 +282,7 @@ TEST_F(FirstOpenKeysTest, aHotkeyAnotherProgramHoldsIsToldWhereTheUserLooksFirst
     preferences.set("hotkey.toggleIsland", "option+16");
     island.services().applyPreferences();
     EXPECT_TRUE(card.keysNote().isEmpty());
+    EXPECT_TRUE(card.keysBrief().isEmpty());
     EXPECT_TRUE(face.keysHelp().isEmpty());
     EXPECT_GE(changed.count(), 1);
 }

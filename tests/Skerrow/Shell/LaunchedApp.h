@@ -40,13 +40,15 @@ protected:
         // the island, so that no hover opens or closes it under a case.
         QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomLeft());
         const auto scheduler = std::make_shared<MainScheduler>();
-        services = std::make_unique<ServiceGraph>(ServiceGraph::Context{.defaults = preferences.preferences(),
-                                                                        .folders = folders,
-                                                                        .notifications = notifications,
-                                                                        .scheduler = scheduler,
-                                                                        .arguments = {"brimlet"},
-                                                                        .now = wallClock,
-                                                                        .fileChooser = chooser});
+        ServiceGraph::Context context{.defaults = preferences.preferences(),
+                                      .folders = folders,
+                                      .notifications = notifications,
+                                      .scheduler = scheduler,
+                                      .arguments = {"brimlet"},
+                                      .now = wallClock,
+                                      .fileChooser = chooser};
+        configure(context);
+        services = std::make_unique<ServiceGraph>(std::move(context));
         delegate = std::make_unique<AppDelegate>(AppDelegate::Context{*services,
                                                                       preferences,
                                                                       folders,
@@ -70,6 +72,8 @@ protected:
     }
 
     virtual bool newUser() const { return false; }
+    /// What a case changes of the app's surroundings before it starts.
+    virtual void configure(ServiceGraph::Context&) {}
 
     IslandModel& model() { return delegate->model(); }
     IslandPanel& panel() { return *delegate->panel(); }

@@ -1,19 +1,14 @@
 #include "Skerrow/Features/Battery/BatteryService.h"
 #include "Skerrow/Features/Calendar/CalendarService.h"
-#include "Skerrow/Features/Calendar/RemindersService.h"
 #include "Skerrow/Features/Tray/TrayService.h"
-#include "Skerrow/Home/HomeCardSlot.h"
 #include "Skerrow/Home/HomeModel.h"
-#include "Skerrow/Island/FirstOpenChecklist.h"
-#include "Skerrow/Island/IslandPages.h"
-#include "Skerrow/Platform/PermissionGate.h"
 #include "SkerrowKit/Config/WhatsNew.h"
 #include "SkerrowKit/Features/Home/HomeGrid.h"
 #include "SkerrowKit/Features/Home/HomeGridMetrics.h"
 #include "SkerrowKit/Island/IslandTab.h"
 #include "SkerrowKit/IslandSize/IslandSize.h"
 
-#include "tests/Skerrow/Shell/LaunchedApp.h"
+#include "tests/Skerrow/Shell/LayoutFitTest.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
 #include "tests/support/ContrastFaults.h"
 #include "tests/support/LayoutFaults.h"
@@ -32,23 +27,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 using namespace skerrow;
+using test::keepShot;
+using test::LayoutFitTest;
+using test::opaque;
+using test::raw;
 
 namespace {
-
-/// The window as drawn, kept in the folder BRIMLET_TEST_SHOTS names, to be looked at.
-void keepShot(QQuickWindow& window, const QString& name)
-{
-    const QString shots = qEnvironmentVariable("BRIMLET_TEST_SHOTS");
-    if (!shots.isEmpty()) window.grabWindow().save(shots + "/" + name + ".png");
-}
-
-std::string raw(HomeWidget widget) { return std::string(HomeWidgetInfo::rawValue(widget)); }
 
 /// One Home layout: the cards looked at, all of one span, side by side; a card beside them fills the columns
 /// left over, so that none of them widens.
@@ -94,121 +83,6 @@ std::vector<Layout> layouts(IslandSize size)
     }
     return all;
 }
-
-/// The running app with its island open on Home, motion reduced so that every card stands still where it is
-/// placed.
-class LayoutFitTest : public test::LaunchedApp {
-protected:
-    void SetUp() override
-    {
-        displayOptions.setReduceMotion(true);
-        preferences.preferences().set("homeCustomized", true);
-        // Short reminders, overdue, more than a card shows: the card lists some and counts the others.
-        const std::filesystem::path reminders = home.path() / "reminders" / "tarefas";
-        for (const char* title : {"Pão", "Leite", "Café", "Chá", "Sal", "Mel", "Gás"}) {
-            test::writeFile(
-                reminders / (std::string(title) + ".ics"),
-                std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Teste//PT\r\nBEGIN:VTODO\r\nUID:") + title +
-                    "\r\nSUMMARY:" + title + "\r\nDUE;VALUE=DATE:20200101\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
-        }
-        preferences.preferences().set(RemindersService::folderKey, (home.path() / "reminders").string());
-        LaunchedApp::SetUp();
-    }
-
-    QQuickItem* item(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = item(child, name)) return found;
-        }
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) { return item(panel().contentItem(), name); }
-
-    /// Whether the open island's content has faded in: until then nothing of it is drawn, nor looked at. The
-    /// closed island's placeholder has the same name.
-    bool contentShown()
-    {
-        QQuickItem* open = item(QStringLiteral("openIsland"));
-        QQuickItem* content = open ? item(open, QStringLiteral("openContent")) : nullptr;
-        return content && content->opacity() == 1;
-    }
-
-    /// Whether the island and its Home grid have taken the size.
-    bool sized(IslandSize size)
-    {
-        QQuickItem* island = item(QStringLiteral("drawnIsland"));
-        QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
-        return open && model().islandSize() == size &&
-               services->home().islandSize() == QString::fromStdString(std::string(IslandSizes::rawValue(size))) &&
-               std::abs(open->width() - model().openSize().width()) < 0.5 &&
-               std::abs(open->height() - model().openSize().height()) < 0.5;
-    }
-
-    void open()
-    {
-        model().intent().open();
-        ASSERT_TRUE(test::waitUntil([&] { return model().contentVisible(); }));
-    }
-
-    /// Whether the card stands at its cells, where the grid draws them.
-    bool placed(const HomeGridItem& card)
-    {
-        const HomeCardSlot* cells = services->home().slot(card.widget);
-        QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
-        if (!services->home().measured() || !cells || !cells->placed() || !frame || !frame->isVisible()) return false;
-        return cells->col() == card.col && cells->row() == card.row && cells->w() == card.w && cells->h() == card.h &&
-               std::abs(frame->x() - cells->x()) < 0.5 && std::abs(frame->y() - cells->y()) < 0.5 &&
-               std::abs(frame->width() - cells->width()) < 0.5 && std::abs(frame->height() - cells->height()) < 0.5;
-    }
-
-    /// The island drawn at `size`, and Home measured for it.
-    bool atSize(IslandSize size)
-    {
-        const QString name = QString::fromStdString(std::string(IslandSizes::rawValue(size)));
-        return model().islandSize() == size && model().islandSizePanel() == size &&
-               services->home().islandSize() == name;
-    }
-
-    /// The desktop's scheme (which the island does not follow) and the island's size, as the preferences set them.
-    void setLook(bool light, IslandSize size)
-    {
-        displayOptions.setPreferLight(light);
-        preferences.preferences().set(IslandSizes::key, std::string(IslandSizes::rawValue(size)));
-    }
-
-    /// Home with one card alone at its cells ("stack 2x1@3,1"): its frame once it stands there in `size`, none when
-    /// it never does.
-    QQuickItem* alone(IslandSize size, const std::string& card)
-    {
-        const std::vector<HomeGridItem> cards = GridNotation::cards({card});
-        const std::string stored = GridNotation::storedText(cards);
-        preferences.preferences().set("homeWidgets", raw(cards.front().widget));
-        preferences.preferences().set(HomeGrid::key, stored);
-        QList<QQuickItem*> frames;
-        test::waitUntil([&] {
-            return atSize(size) && services->home().layout().storedGrid == stored &&
-                   !(frames = settled(services->home().cards())).isEmpty();
-        });
-        return frames.value(0);
-    }
-
-    /// The frames of the cards once each stands at its cells in full view and the window has laid out what
-    /// changed (a column moves its items only at the next polish); empty until then.
-    QList<QQuickItem*> settled(const std::vector<HomeGridItem>& cards)
-    {
-        QList<QQuickItem*> frames;
-        for (const HomeGridItem& card : cards) {
-            if (!placed(card)) return {};
-            QQuickItem* frame = item(QStringLiteral("homeCard_") + QString::fromStdString(raw(card.widget)));
-            QQuickItem* body = item(frame, QStringLiteral("cardBody"));
-            if (body && body->opacity() < 1) return {};
-            frames << frame;
-        }
-        if (frames.isEmpty() || QQuickTest::qIsPolishScheduled(&panel())) return {};
-        return frames;
-    }
-};
 
 }  // namespace
 
@@ -355,15 +229,6 @@ TEST_F(LayoutFitTest, theBatteryNoticesFitTheClosedIsland)
 
 namespace {
 
-/// Drawn whole: it and every item above it visible and opaque.
-bool opaque(QQuickItem* item)
-{
-    for (; item; item = item->parentItem()) {
-        if (!item->isVisible() || item->opacity() < 1) return false;
-    }
-    return true;
-}
-
 /// Every tile of the strip has come in and stands on its step: the ones added fade in, the ones beside slide
 /// over, for a moment even with motion reduced.
 bool tilesSettled(QQuickItem* cells)
@@ -381,85 +246,7 @@ bool tilesSettled(QQuickItem* cells)
     return true;
 }
 
-/// A new user's app, whose island opens on the first-open checklist: no cards arranged, no folders chosen.
-class NewUserLayoutFitTest : public LayoutFitTest {
-protected:
-    void SetUp() override
-    {
-        displayOptions.setReduceMotion(true);
-        LaunchedApp::SetUp();
-    }
-    bool newUser() const override { return true; }
-};
-
 }  // namespace
-
-// The checklist in each island size, alone, while a permission is asked from it, and after the music row was
-// switched on with no player running, in both colour schemes (the island keeps its own in both): its texts fit,
-// every row inside the card and no caption cut, what the music row says then among them, and the waiting pill lies
-// over none of its switches.
-TEST_F(NewUserLayoutFitTest, theFirstOpenChecklistFitsInEveryIslandSize)
-{
-    ASSERT_TRUE(test::waitUntil([&] { return model().firstOpenStatus() == "pending"; }));
-    enum class State { plain, asking, noPlayer };
-    std::function<void()> answered;
-    QStringList faults;
-    // The note stays until the music is asked for again: its state comes last.
-    for (const State state : {State::plain, State::asking, State::noPlayer}) {
-        for (const bool light : {false, true}) {
-            for (const IslandSize size : {IslandSize::normal, IslandSize::large, IslandSize::half}) {
-                setLook(light, size);
-                const std::string sizeName(IslandSizes::rawValue(size));
-                open();
-                FirstOpenChecklist* checklist = model().pages()->firstOpen();
-                ASSERT_TRUE(checklist);
-                if (state == State::asking) {
-                    static_cast<PermissionGate&>(model()).awaitPermission(
-                        [&](std::function<void()> finished) { answered = std::move(finished); });
-                }
-                if (state == State::noPlayer) checklist->flip(QStringLiteral("music"), true);
-                QQuickItem* island = nullptr;
-                ASSERT_TRUE(test::waitUntil([&] {
-                    island = item(QStringLiteral("drawnIsland"));
-                    QQuickItem* open = island ? item(island, QStringLiteral("openIsland")) : nullptr;
-                    QQuickItem* card = open ? item(open, QStringLiteral("firstOpenCard")) : nullptr;
-                    QQuickItem* body = item(QStringLiteral("islandBody"));
-                    QQuickItem* pill = body ? item(body, QStringLiteral("permissionPill")) : nullptr;
-                    QQuickItem* music = card ? item(card, QStringLiteral("firstOpenRow_music")) : nullptr;
-                    QQuickItem* caption = music ? item(music, QStringLiteral("caption")) : nullptr;
-                    return model().expanded() && model().contentVisible() && (state != State::asking || answered) &&
-                           card && opaque(item(card, QStringLiteral("firstOpenRow_timer"))) &&
-                           std::abs(open->width() - model().openSize().width()) < 0.5 && pill &&
-                           pill->opacity() == (state == State::asking ? 1 : 0) && caption &&
-                           caption->property("text") == (state == State::noPlayer ? "Abra um player e toque de novo."
-                                                                                  : "Faixa tocando e controles") &&
-                           !QQuickTest::qIsPolishScheduled(&panel());
-                })) << sizeName
-                    << int(state);
-                const std::string name = sizeName + (state == State::asking     ? "-asking"
-                                                     : state == State::noPlayer ? "-noplayer"
-                                                                                : "");
-                const QString where = QString::fromStdString(name + (light ? " light: " : " dark: "));
-                keepShot(panel(), QString::fromStdString("checklist-" + name + (light ? "-light" : "")));
-                for (const QString& fault : test::layoutFaults(island)) faults << where + fault;
-                QQuickItem* card = item(island, QStringLiteral("firstOpenCard"));
-                for (const QString& fault : test::layoutFaults(card)) faults << where + "card: " + fault;
-                for (const QVariant& row : checklist->rows()) {
-                    const QString name = QStringLiteral("firstOpenRow_") + row.toMap().value("item").toString();
-                    QQuickItem* caption = item(item(card, name), QStringLiteral("caption"));
-                    if (caption->property("truncated").toBool())
-                        faults << where + name + " cuts its caption \"" + caption->property("text").toString() + '"';
-                }
-                if (state == State::asking) {
-                    std::exchange(answered, nullptr)();
-                    ASSERT_TRUE(test::waitUntil([&] { return !model().awaitingPermission(); }));
-                }
-            }
-        }
-    }
-    faults.removeDuplicates();
-    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n" << faults.join("\n").toStdString();
-}
 
 // The Tray tab with five files, in each island size: the tiles that show show whole, the others lie beyond the
 // card's edge, to be scrolled to.

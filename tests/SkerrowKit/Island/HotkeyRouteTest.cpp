@@ -110,11 +110,14 @@ TEST(HotkeyRoute, aKeyTheProgramCannotTakeSaysWhatTheDesktopCanDoInstead)
               "Nesta sessão Wayland, o Brimlet não recebe esta tecla de outros apps.");
     EXPECT_TRUE(HotkeyRoutes::sessionNote(HotkeyRoute::x11Grabs, false).empty());
     EXPECT_TRUE(HotkeyRoutes::sessionNote(HotkeyRoute::plasmaShortcuts, false).empty());
-    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, false).find("é criado nas configurações do GNOME"),
+    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, false)
+                  .sentence.find("é criado nas configurações do GNOME"),
               std::string::npos);
-    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, true).find("os pedidos se respondem na ilha"),
+    EXPECT_NE(
+        HotkeyRoutes::sessionNote(HotkeyRoute::gnomeSettings, true).sentence.find("os pedidos se respondem na ilha"),
+        std::string::npos);
+    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::none, false).sentence.find("não chegam ao Brimlet"),
               std::string::npos);
-    EXPECT_NE(HotkeyRoutes::sessionNote(HotkeyRoute::none, false).find("não chegam ao Brimlet"), std::string::npos);
 }
 
 TEST(GnomeCustomShortcut, writesOneFolderOfItsOwnAndShowsExactlyThat)

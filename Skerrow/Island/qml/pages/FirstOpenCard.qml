@@ -10,8 +10,10 @@ Item {
     property IslandSurface model: null
     readonly property var checklist: model && model.pages ? model.pages.firstOpen : null
     readonly property var rows: checklist ? checklist.rows : []
-    // A hotkey another program holds: told here, where the user looks first; a click leads to choosing another.
+    // Keys that do not reach the program: told here, where the user looks first, in a few words, as the header
+    // has room for no more; the whole sentence is read out, and a click leads to where the keys are chosen.
     readonly property string keysNote: checklist ? checklist.keysNote : ""
+    readonly property string keysBrief: checklist ? checklist.keysBrief : ""
     readonly property real columnWidth: (width - 32 - 12) / 2
     // Rows 44 high where the card has the room, lower on a short island, so that the last stays inside the card.
     readonly property int rowCount: Math.ceil(rows.length / 2)
@@ -58,19 +60,24 @@ Item {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 visible: text !== ""
-                text: card.keysNote
+                text: card.keysBrief
                 textFormat: Text.PlainText
                 font: Theme.font.caption
                 color: Theme.palette.warning
                 horizontalAlignment: Text.AlignRight
                 wrapMode: Text.WordWrap
-                maximumLineCount: 3
+                maximumLineCount: 2
                 elide: Text.ElideRight
                 Accessible.role: Accessible.Button
                 Accessible.name: text
+                Accessible.description: card.keysNote
                 Accessible.onPressAction: card.checklist.pickKeys()
                 TapHandler {
                     onTapped: card.checklist.pickKeys()
+                }
+                IslandHelp {
+                    below: true
+                    text: IslandChrome.text("O que fazer está em Preferências › Geral")
                 }
             }
             Row {
