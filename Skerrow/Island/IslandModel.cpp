@@ -334,6 +334,7 @@ void IslandModel::setPinned(bool pinned)
 
 void IslandModel::setEditingHome(bool editing)
 {
+    if (editing != m_editingHome) qCDebug(islandLog, "editingHome=%d", editing);
     publish(this, m_editingHome, editing, &IslandModel::editingHomeChanged);
     updateStrip();
     if (onKeyboardFocus) onKeyboardFocus(m_editingHome);
@@ -345,6 +346,7 @@ void IslandModel::setHomeGallery(bool shown) { publish(this, m_homeGallery, show
 void IslandModel::setAskOpen(bool open)
 {
     if (open == m_askOpen) return;
+    qCDebug(islandLog, "askOpen=%d", open);
     publish(this, m_askOpen, open, &IslandModel::askOpenChanged);
     if (onKeyboardFocus) onKeyboardFocus(open);
     if (!open) m_services.ask.dismiss();

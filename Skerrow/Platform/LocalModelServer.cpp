@@ -4,13 +4,28 @@
 #include "SkerrowKit/Features/Assistant/ModelAnswerReader.h"
 #include "SkerrowKit/Support/Preferences.h"
 
+#include <QLoggingCategory>
+
 #include <memory>
+
+Q_LOGGING_CATEGORY(modelServerLog, "com.vardel.brimlet.modelserver")
 
 namespace skerrow {
 namespace {
 
 using TextAssist::ModelError;
 using Failure = LocalHttpExchange::Failure;
+
+const char* outcomeName(LocalModelProbe::Outcome outcome)
+{
+    switch (outcome) {
+    case LocalModelProbe::Outcome::silent: return "silent";
+    case LocalModelProbe::Outcome::foreign: return "foreign";
+    case LocalModelProbe::Outcome::loading: return "loading";
+    case LocalModelProbe::Outcome::listed: return "listed";
+    }
+    return "silent";
+}
 
 /// An error reply's body is read this far for its message.
 constexpr std::size_t maxErrorBytes = 64 * 1024;
@@ -286,6 +301,7 @@ void LocalModelServer::settle(std::uint64_t run, LocalModelProbe probe)
     m_fresh = true;
     if (m_staleness) m_staleness();
     m_staleness = m_scheduler.schedule(LocalModelProbe::freshSeconds, [this] { m_fresh = false; });
+    qCDebug(modelServerLog, "probe %s=%s", std::string(m_use.addressKey).c_str(), outcomeName(m_probe->outcome));
     if (LocalModelStatus::choose(m_settings, m_probe).state != before) emit stateChanged();
     emit probed();
 }

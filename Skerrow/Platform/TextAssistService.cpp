@@ -13,6 +13,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(textAssistLog, "com.vardel.brimlet.textassist")
 
+const char* kindName(TextAssistService::Phase::Kind kind)
+{
+    switch (kind) {
+    case TextAssistService::Phase::Kind::idle: return "idle";
+    case TextAssistService::Phase::Kind::loading: return "loading";
+    case TextAssistService::Phase::Kind::result: return "result";
+    case TextAssistService::Phase::Kind::failed: return "failed";
+    }
+    return "idle";
+}
+
 }  // namespace
 
 void TextAssistService::run(TextAssist::Action action, const std::string& text)
@@ -64,6 +75,8 @@ void TextAssistService::setPhase(Phase phase)
 {
     if (phase == m_phase) return;
     m_phase = std::move(phase);
+    // The phase alone: the text is the user's.
+    qCDebug(textAssistLog, "text assist %s", kindName(m_phase.kind));
     emit phaseChanged();
 }
 

@@ -37,10 +37,12 @@ def click(point):
     run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
 
 
-def typed(text):
+def typed(app, text):
+    """Types the question and waits for the panel to have read all of it and drawn what it says."""
+    mark = app.clock()
     run("xdotool", "key", "ctrl+a", "BackSpace")
     run("xdotool", "type", "--delay", "20", text)
-    time.sleep(0.3)
+    app.wait_log(rf"^ask question={len(text)} characters ", timeout=WAIT, after=mark)
     settled(PANEL)
 
 
@@ -50,7 +52,7 @@ def pasted():
 
 
 os.environ["LC_ALL"] = locale
-with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
+with App(brimlet, ["--abrir", "tray"], preferences=SEEN, logging=["com.vardel.brimlet.askisland.debug=true"]) as app:
     app.panel()
     # The locale is the app's; the X tools type and read UTF-8.
     os.environ["LC_ALL"] = "C.UTF-8"
@@ -58,7 +60,7 @@ with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
     run("xdotool", "mousemove", "960", "10")
     app.wait_log(r"^hover in$", timeout=WAIT)
     click(ASSISTANT)
-    time.sleep(0.5)
+    app.wait_log(r"^askOpen=1$", timeout=WAIT)
     settled(PANEL)
     shot("calculator")
 
@@ -66,7 +68,7 @@ with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
     for question, answer, name in [("12*(3+4)", "84", "calculation"), ("1234,5*2", "2469", "grouped"),
                                    ("10 km em mi", "6,2137 mi", "conversion"), ("2^10", "1024", "power"),
                                    ("100 f em c", None, "temperature"), ("15% * 80", "12", "percent")]:
-        typed(question)
+        typed(app, question)
         shot(name)
         if answer is None:
             continue
@@ -74,9 +76,10 @@ with App(brimlet, ["--abrir", "tray"], preferences=SEEN) as app:
         wait_for(lambda: pasted() == answer, WAIT, f"{answer!r} copied for {question!r} (is {pasted()!r})")
         click(FIELD)
 
-    typed("1/0")
+    typed(app, "1/0")
     shot("division-by-zero")
-    typed("qual a capital da Italia?")
+    typed(app, "qual a capital da Italia?")
+    # Return on a sentence sends nothing: the picture shows what stands after it.
     run("xdotool", "key", "Return")
     time.sleep(0.5)
     settled(PANEL)

@@ -1,5 +1,5 @@
-// A real X client that drags files: a press in its window starts a drag of the files named on the command line,
-// and the drop's outcome is printed when the drag ends.
+// A real X client that drags files: a press in its window starts a drag of the files named on the command line.
+// It prints what the window under the pointer accepts whenever that changes, and the drop's outcome at the end.
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -23,6 +23,11 @@ protected:
         auto* data = new QMimeData;
         data->setUrls(m_files);
         drag->setMimeData(data);
+        // What the window under the pointer last answered: a release while it refuses is no drop.
+        connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            std::printf("drag accepted %s\n", action == Qt::CopyAction ? "copy" : "nothing");
+            std::fflush(stdout);
+        });
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         std::printf("drag ended %s\n", action == Qt::CopyAction ? "copied" : "ignored");
         std::fflush(stdout);

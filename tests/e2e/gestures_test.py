@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, Lines, check, pointer, run, wait_for  # noqa: E402
 
 
 def start_client(args, name):
@@ -65,6 +65,7 @@ def file_drag(binary, drag_source):
         with open(dropped, "w") as f:
             f.write("oi")
         client, _ = start_client([drag_source, dropped], "drag source")
+        said = Lines(client)
         try:
             pointer(200, 700)
             run("xdotool", "mousedown", "1")
@@ -89,7 +90,7 @@ def file_drag(binary, drag_source):
                 return any(t > moved and line == "drag zone=tray" for t, line in app.log())
 
             wait_for(over_tray, BOUND, "the island to hear the drag over the tray")
-            time.sleep(0.2)
+            wait_for(lambda: said.last("drag accepted") == "drag accepted copy", BOUND, "the source told of the copy")
             run("xdotool", "mouseup", "1")
             app.wait_log(r"^drop zone=tray files=1$", timeout=BOUND)
             tray = os.path.join(app.data, "Brimlet", "tray.json")
@@ -102,9 +103,7 @@ def file_drag(binary, drag_source):
                     return False
 
             wait_for(kept, BOUND, "the file kept in tray.json")
-            line = client.stdout.readline().strip()
-            while line == "ready":
-                line = client.stdout.readline().strip()
+            line = wait_for(lambda: said.last("drag ended"), BOUND, "the source's drag to end")
             check(line == "drag ended copied", f"the source heard {line!r}")
         finally:
             client.terminate()

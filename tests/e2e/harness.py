@@ -59,6 +59,25 @@ PERMISSION_REQUESTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", 
 ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 
 
+class Lines:
+    """The lines a process beside the app prints on its standard output, read as they come."""
+
+    def __init__(self, process):
+        self.lines = []
+        self.lock = threading.Lock()
+
+        def read():
+            for line in process.stdout:
+                with self.lock:
+                    self.lines.append(line.rstrip("\n"))
+        threading.Thread(target=read, daemon=True).start()
+
+    def last(self, prefix):
+        """The last line so far that starts with `prefix`, if any."""
+        with self.lock:
+            return next((line for line in reversed(self.lines) if line.startswith(prefix)), None)
+
+
 def fake_opener(work):
     """Puts a fake xdg-open first on PATH, in `work`, that records exactly what it is given, one argument a line;
     returns the path of that record (made at its first call)."""
@@ -263,6 +282,11 @@ class App:
         print(f"the app's log and the screen are kept in {folder}", file=sys.stderr)
 
 
+def keyboard_in(windows, what):
+    """Waits until one of `windows` (ids) has the keyboard: typed keys go to the window with the focus."""
+    wait_for(lambda: run("xdotool", "getwindowfocus").strip() in windows, BOUND, f"the keyboard in {what}")
+
+
 def geometry(window):
     """(x, y, width, height) of a window in root coordinates."""
     out = run("xwininfo", "-id", window)
@@ -284,6 +308,12 @@ def shape_extents(window):
 
 def pointer(x, y):
     run("xdotool", "mousemove", str(x), str(y))
+
+
+def hovered(x, y):
+    """Moves the pointer to (x, y) and waits for what lies under it to be drawn at rest, its hover included."""
+    pointer(x, y)
+    settled((x - 40, y - 16, 80, 32))
 
 
 class Screenshot:
@@ -328,18 +358,31 @@ class Screenshot:
         return y
 
 
+def pixels(shot, region):
+    """Every fourth row of a screen region (x, y, width, height) of a screenshot."""
+    x, y, w, h = region
+    return b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
+
+
 def settled(region, timeout=BOUND):
     """Waits until a screen region (x, y, width, height) stops moving: animations on a loaded machine end late. A
     text field's blinking caret never stops; a region that only goes back to how it was a shot ago is at rest too."""
-    x, y, w, h = region
     previous = []
 
     def still():
-        shot = Screenshot()
-        rows = b"".join(shot.pixels[(r * shot.width + x) * 3:(r * shot.width + x + w) * 3] for r in range(y, y + h, 4))
+        rows = pixels(Screenshot(), region)
         same = rows in previous
         previous[:] = [rows] + previous[:1]
         if not same:
             time.sleep(0.1)
         return same
     wait_for(still, timeout, f"the region {region} at rest")
+
+
+def shown_by(action, region, timeout=BOUND):
+    """Does `action` and waits until the screen region has changed and come to rest: what it shows is drawn, however
+    long the app takes to start drawing it."""
+    before = pixels(Screenshot(), region)
+    action()
+    wait_for(lambda: pixels(Screenshot(), region) != before, timeout, f"the region {region} to change")
+    settled(region, timeout)

@@ -8,11 +8,16 @@ import subprocess
 import sys
 import time
 
-from harness import ALLOW, App, BOUND, Screenshot, check, pointer, run, settled, wait_for
+from harness import ALLOW, App, BOUND, Screenshot, check, pointer, run, settled, shown_by, wait_for
 
 brimlet, case = sys.argv[1:3]
 # The first-open checklist would stand in for the grid.
 SEEN = {"firstOpenStatus": "dismissed"}
+# Edited under no season: its sky twinkles, and a still page is what says the edit mode has come in.
+EDITED = dict(SEEN, **{"season.choice": "off"})
+# In edit mode the cards sway: what comes to rest is the page's footer under them, and the gallery beside them.
+EDIT_FOOTER = (580, 256, 760, 28)
+GALLERY = (1100, 36, 235, 208)
 
 
 def start(preferences=SEEN, args=(), logging=()):
@@ -174,16 +179,9 @@ def place(preferences, widget):
 
 
 def edit():
-    with start(args=["--editar-inicio"]) as app:
+    with start(EDITED, args=["--editar-inicio"]) as app:
         # Editing shows the idle player's card too: the music card spans the left half, both rows.
-        _, cards = app.wait_log(r"^cards=.*music", timeout=BOUND)
-        # The open island's panel sits at x 570, 780 wide; its content starts 16 points in, under the strip.
-        x, y = 570 + 16 + 100, 140
-        app.wait_log(r"^contentVisible=1$", timeout=BOUND)
-        run("xdotool", "mousemove", str(x), str(y))
-        app.wait_log(r"^hover in$", timeout=BOUND)
-        # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
-        time.sleep(1.0)
+        x, y = editing(app)
         run("xdotool", "mousedown", "1")
         for step in range(1, 13):
             run("xdotool", "mousemove", str(x + 32 * step), str(y))
@@ -193,8 +191,10 @@ def edit():
         check(preferences.get("homeCustomized") is True, "Home not marked as customised")
         check("music" in preferences.get("homeWidgets", ""), "the enabled list was not stored")
         moved = place(preferences, "music")
-        # Escape leaves edit mode, and writes nothing.
+        # Escape leaves edit mode, and writes nothing, then or a moment later.
+        mark = app.clock()
         run("xdotool", "key", "Escape")
+        app.wait_log(r"^editingHome=0$", timeout=BOUND, after=mark)
         time.sleep(0.5)
         check(stored(app).get("homeGrid") == preferences["homeGrid"], "leaving edit mode wrote the grid")
 
@@ -240,33 +240,36 @@ def drag(start, by, steps=12):
 
 
 def editing(app):
-    """Home in edit mode, on screen, with the pointer over it once the page's entrance is over."""
+    """Home in edit mode, on screen, with the pointer over it once the page's entrance is over; returns where
+    the pointer rests, on the music card."""
     app.wait_log(r"^cards=.*music", timeout=BOUND)
     app.wait_log(r"^contentVisible=1$", timeout=BOUND)
-    pointer(570 + 16 + 100, 140)
+    # The open island's panel sits at x 570, 780 wide; its content starts 16 points in, under the strip.
+    rest = (570 + 16 + 100, 140)
+    pointer(*rest)
     app.wait_log(r"^hover in$", timeout=BOUND)
-    # The page's entrance (a settle of a fraction of a second, by the clock, not the machine) is over.
-    time.sleep(1.0)
+    settled(EDIT_FOOTER)
+    return rest
 
 
 def last_cards(app):
-    return [m for _, m in app.log() if m.startswith("cards=")][-1]
+    """The cards Home drew last, if any."""
+    return next((m for _, m in reversed(app.log()) if m.startswith("cards=")), None)
 
 
 def gallery():
-    with start(args=["--editar-inicio"]) as app:
+    with start(EDITED, args=["--editar-inicio"]) as app:
         editing(app)
         # "Ordem e vagas" ends the footer, under the grid at the content's trailing edge.
         run("xdotool", "mousemove", "1253", "267", "click", "1")
         shown, _ = app.wait_log(r"^gallery=1$", timeout=BOUND)
-        time.sleep(0.5)  # its fade, by the clock
+        settled(GALLERY)  # its fade
         # The gallery's rows, 44 points apart from y 94, centred at x 1215: Música first, then Calendário.
         drag((1215, 94), (0, 50))
         wait_for(lambda: stored(app).get("homeWidgets", "").startswith("calendar,music,"), BOUND, "the rows reordered")
         before = stored(app)["homeWidgets"].split(",")
         # Three turns of the wheel bring the first widget that is off (the sixth row) to y 182.
-        run("xdotool", "mousemove", "1215", "150", "click", "--repeat", "3", "5")
-        time.sleep(0.3)
+        shown_by(lambda: run("xdotool", "mousemove", "1215", "150", "click", "--repeat", "3", "5"), GALLERY)
         run("xdotool", "mousemove", "1215", "182", "click", "1")
         wait_for(lambda: len(stored(app)["homeWidgets"].split(",")) == len(before) + 1, BOUND, "a widget turned on")
         preferences = stored(app)
@@ -281,9 +284,7 @@ def gallery():
 
     # A restart on the same preferences shows the same Home.
     with start(preferences) as app:
-        app.wait_log(r"^cards=", timeout=BOUND)
-        time.sleep(0.5)
-        check(last_cards(app) == cards, f"the restarted Home draws {last_cards(app)}, not {cards}")
+        wait_for(lambda: last_cards(app) == cards, BOUND, f"the restarted Home to draw {cards}")
         check(stored(app)["homeWidgets"] == preferences["homeWidgets"], "the restart changed the enabled list")
 
 
@@ -293,7 +294,7 @@ def outside():
                       {"widget": "timer", "w": 1, "h": 1, "col": 5, "row": 0},
                       {"widget": "agents", "w": 1, "h": 1, "col": 3, "row": 1},
                       {"widget": "usage", "w": 2, "h": 1, "col": 4, "row": 1}]}
-    preferences = dict(SEEN, homeWidgets="music,calendar,timer,agents,usage", homeCustomized=True,
+    preferences = dict(EDITED, homeWidgets="music,calendar,timer,agents,usage", homeCustomized=True,
                        homeGrid=json.dumps(grid))
     with start(preferences, args=["--editar-inicio"]) as app:
         editing(app)

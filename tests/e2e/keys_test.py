@@ -9,7 +9,6 @@ import os
 import subprocess
 import sys
 import threading
-import time
 
 from harness import ALLOW, App, BOUND, Failure, check, pointer, run, wait_for, window_tree
 
@@ -79,10 +78,10 @@ def hotkeys():
     with start(preferences={"hotkey.dictate": "option+9"}) as app:
         check(grabs("ctrl+space", "v") == {"ctrl+space", "v"}, "the dictate key set by the user is grabbed")
     with start(preferences={"module.agents": False, "hotkey.dictate": "option+9"}) as app:
+        # Nothing holds the request: the helper hands it straight back to the agent's own prompt.
         request = app.ask("p_ask_empty.Bash.json")
-        time.sleep(1.0)
+        check(request.wait(timeout=BOUND) == 0 and request.stdout.read() == b"", "the agents module off held a request")
         check(grabs("ctrl+space", "y", "n", "v") == {"ctrl+space"}, "the agents module off grabs no agent key")
-        request.kill()
 
     # A toggle moved onto Alt+Y takes it from approve, which comes later.
     with start(preferences={"hotkey.toggleIsland": "option+16"}) as app:

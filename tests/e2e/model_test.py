@@ -26,13 +26,16 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, run, settled, shown_by, wait_for  # noqa: E402
 
 brimlet, stub_binary, shots, case = sys.argv[1:5]
 os.makedirs(shots, exist_ok=True)
 # Bounds for a loaded machine, never measured times.
 WAIT = BOUND
 SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
+# What the server answered, and where the assistant's work stands: the waits of these cases.
+MODEL_LOGS = ["com.vardel.brimlet.modelserver.debug=true", "com.vardel.brimlet.textassist.debug=true",
+              "com.vardel.brimlet.askisland.debug=true"]
 HOOK_EVENTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
 # The open island's panel on a large island at 1920 wide.
 ISLAND = (460, 0, 1000, 420)
@@ -134,7 +137,7 @@ def home(stub, extra=None, data_files=None, address=None):
                       {"widget": "agents", "w": 2, "h": 1, "col": 0, "row": 1}]}
     preferences = dict(SEEN, homeWidgets="daySummary,notes,agents", homeCustomized=True, homeGrid=json.dumps(grid),
                        islandSize="large", assistantServer=address or stub.address, **(extra or {}))
-    app = App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true"],
+    app = App(brimlet, ["--abrir", "home"], preferences, logging=["com.vardel.brimlet.home.debug=true", *MODEL_LOGS],
               data_files=data_files)
     app.panel()
     app.wait_log(r"^expanded=1$", timeout=WAIT)
@@ -154,16 +157,13 @@ def text(remote=False):
     with Stub("--dialect", "openai", "--model", "qwen2.5:0.5b", "--answer", SHORTER) as stub, \
             home(stub, data_files={"nota.txt": NOTE}, extra={"assistantRemoteServer": True} if remote else None,
                  address=f"http://0.0.0.0:{stub.port}" if remote else None) as app:
-        stub.wait_served("/v1/models")
-        time.sleep(1)
+        app.wait_log(r"^probe assistantServer=listed$", timeout=WAIT)
         settled(ISLAND)
-        click(*SPARKLE)
-        time.sleep(0.5)
-        settled(ISLAND)
+        shown_by(lambda: click(*SPARKLE), ISLAND)
         shot("menu")
+        mark = app.clock()
         click(*SHORTEN)
-        stub.wait_served("/v1/chat/completions")
-        time.sleep(1)
+        app.wait_log(r"^text assist result$", timeout=WAIT, after=mark)
         settled(RESULT)
         shot("result")
         click(*REPLACE)
@@ -190,8 +190,7 @@ def absent():
         quiet_views(app)
     with Stub("--dialect", "ollama", "--model", "llama3.2") as stub, \
             home(stub, data_files={"nota.txt": NOTE}, extra={"assistantModel": "qwen2.5:0.5b"}) as app:
-        stub.wait_served("/api/tags")
-        time.sleep(1)
+        app.wait_log(r"^probe assistantServer=listed$", timeout=WAIT)
         settled(ISLAND)
         click(*SPARKLE)
         time.sleep(0.5)
@@ -214,25 +213,25 @@ COPY = (1212, 258)
 def ask():
     with Stub("--dialect", "ollama", "--model", "llama3.2", "--answer", ANSWER, "--hold", "4") as stub:
         preferences = dict(SEEN, assistantServer=stub.address, assistantModel="llama3.2")
-        with App(brimlet, ["--abrir", "tray"], preferences) as app:
+        with App(brimlet, ["--abrir", "tray"], preferences, logging=MODEL_LOGS) as app:
             app.panel()
             app.wait_log(r"^contentVisible=1$", timeout=WAIT)
             stub.wait_served("/api/tags")
             run("xdotool", "mousemove", "960", "10")
             app.wait_log(r"^hover in$", timeout=WAIT)
             click(*ASSISTANT)
-            time.sleep(0.5)
+            app.wait_log(r"^askOpen=1$", timeout=WAIT)
             settled(PANEL)
             shot("panel")
             click(*FIELD)
             run("xdotool", "type", "--delay", "20", QUESTION)
+            mark = app.clock()
             run("xdotool", "key", "Return")
-            stub.wait_served("/api/chat")
-            time.sleep(1)
+            app.wait_log(r"^ask phase=streaming$", timeout=WAIT, after=mark)
             settled(PANEL)
             shot("streaming")
             stub.release()
-            time.sleep(1)
+            app.wait_log(r"^ask phase=answer$", timeout=WAIT, after=mark)
             settled(PANEL)
             shot("answer")
             click(*COPY)
@@ -318,7 +317,7 @@ def settings():
     from settings_window_test import click as window_click, open_preferences, preferences, rest  # noqa: E402
     with Stub("--dialect", "ollama", "--model", "llama3.2", "--model", "qwen2.5:0.5b") as stub, \
             App(brimlet, preferences=dict(SEEN, assistantServer=stub.address),
-                logging=["com.vardel.brimlet.settings.debug=true"]) as app:
+                logging=["com.vardel.brimlet.settings.debug=true", *MODEL_LOGS]) as app:
         origin = open_preferences(app)
         wait_for(lambda: max(Screenshot().rgb(origin[0] + 380, origin[1] + 300)) < 100, WAIT, "the window drawn")
         rest(origin)
@@ -327,13 +326,12 @@ def settings():
             run("xdotool", "mousemove", str(origin[0] + 500), str(origin[1] + 300), "click", "5")
             rest(origin)
         shot("group")
+        mark = app.clock()
         window_click(origin, *TEST)
-        time.sleep(1)
+        app.wait_log(r"^probe assistantServer=listed$", timeout=WAIT, after=mark)
         rest(origin)
         shot("tested")
-        window_click(origin, *PICKER)
-        time.sleep(0.5)
-        rest(origin)
+        shown_by(lambda: window_click(origin, *PICKER), (origin[0], origin[1] + 40, 760, 480))
         shot("models")
         # Automático, then the server's two models in its order.
         run("xdotool", "key", "Down", "Down", "Return")

@@ -12,13 +12,16 @@ import sys
 import tempfile
 import wave
 
-from harness import App, BOUND, Screenshot, check, pointer, run, shape_extents, wait_for
+from harness import App, BOUND, Screenshot, check, hovered, pointer, run, settled, shape_extents, wait_for
 
-SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
+# Outside any season: its sky would be neither black nor ever still.
+SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0", "season.choice": "off"}
 MPV = "org.mpris.MediaPlayer2.mpv"
 # The play button of the music card: the open island's panel sits at x 570, 780 wide, and the card spans the left
 # half of its page, its transport centred under the track's text at the card's foot.
 PLAY = (837, 226)
+# The open island's panel, on the screen.
+OPEN_ISLAND = (570, 0, 780, 348)
 
 
 def tone(path, seconds=240, rate=8000):
@@ -99,8 +102,8 @@ def stop(processes):
 
 def closed_wings(brimlet):
     """Closed, the playing track widens the island by its wings, the cover's stand-in (mpv gives no picture) on the
-    left; on black, outside any season, whose sky would not be."""
-    with App(brimlet, [], dict(SEEN, **{"season.choice": "off"})) as app:
+    left; on black."""
+    with App(brimlet, [], SEEN) as app:
         window = app.panel()
         app.wait_log(r"^activityVisible=1$", timeout=BOUND)
         wait_for(lambda: shape_extents(window)[2] > 140, BOUND, "the island widened by its wings")
@@ -131,11 +134,11 @@ def main(brimlet):
             app.wait_log(r"^contentVisible=1$", timeout=BOUND)
             # The pointer rests on the open island, the page's entrance settles, then the card shows the track.
             pointer(960, 200)
-            subprocess.run(["sleep", "3"])
+            app.wait_log(r"^activityVisible=1$", timeout=BOUND)
+            settled(OPEN_ISLAND)
             if os.environ.get("SHOT"):
                 run("import", "-window", "root", os.environ["SHOT"])
-            pointer(*PLAY)
-            subprocess.run(["sleep", "0.5"])
+            hovered(*PLAY)
             run("xdotool", "click", "1")
             wait_for(lambda: '"Paused"' in bus_property(address, MPV, "PlaybackStatus"), BOUND, "mpv paused")
             if os.environ.get("SHOT"):

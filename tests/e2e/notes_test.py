@@ -10,9 +10,8 @@ import signal
 import stat
 import subprocess
 import sys
-import time
 
-from harness import App, BOUND, check, run, wait_for
+from harness import App, BOUND, check, keyboard_in, run, shown_by, wait_for
 
 brimlet, case = sys.argv[1:3]
 
@@ -23,8 +22,9 @@ BOARD = {"mode": "todos", "note": "ideia", "version": 1, "todos": [
 NOTE = "lista da semana\nreunião amanhã às 15h"
 GRID = {"items": [{"widget": "board", "w": 2, "h": 2, "col": 0, "row": 0},
                   {"widget": "notes", "w": 2, "h": 2, "col": 2, "row": 0}]}
+# Outside any season, whose sky is never still.
 PREFERENCES = {"firstOpenStatus": "dismissed", "homeWidgets": "board,notes", "homeCustomized": True,
-               "homeGrid": json.dumps(GRID), "islandSize": "large"}
+               "homeGrid": json.dumps(GRID), "islandSize": "large", "season.choice": "off"}
 
 
 def shot(name):
@@ -52,6 +52,7 @@ def cards():
 # Without the news banner the cards sit right under the tab strip: the board at x 476 to 711, the note card from
 # x 720, both from y 38 on a large island.
 EDIT_PREFERENCES = dict(PREFERENCES, whatsNewSeenVersion="0.1.0")
+BOARD = (476, 38, 235, 160)
 BOARD_EDITOR = (560, 110)
 BOARD_TODOS = (684, 65)
 BOARD_NOTE = (652, 65)
@@ -61,9 +62,10 @@ NOTE_EDITOR = (900, 150)
 SCHEDULE_BUTTON = (1428, 82)
 
 
-def click(point):
+def click(app, point):
+    """A click in the open island, which then has the keyboard: the keys typed next reach what was clicked."""
     run("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
-    time.sleep(0.3)
+    keyboard_in({app.panel()}, "the island")
 
 
 def typed(text):
@@ -94,14 +96,14 @@ def edits():
         note_file = os.path.join(folder, "nota.txt")
 
         # The board's note, typed into the island's text view, reaches notes.json after the pause.
-        click(BOARD_EDITOR)
+        click(app, BOARD_EDITOR)
         typed("ideia do dia")
         wait_for(lambda: (json.loads(content(board_file) or "{}").get("note") == "ideia do dia"), BOUND,
                  "the board's note in notes.json")
         check(stat.S_IMODE(os.stat(board_file).st_mode) == 0o600, "notes.json is not private")
 
         # The quick note, typed at its end, reaches nota.txt.
-        click(NOTE_EDITOR)
+        click(app, NOTE_EDITOR)
         run("xdotool", "key", "ctrl+End")
         typed(" de compras")
         expected = "lista de compras"
@@ -116,15 +118,15 @@ def edits():
         moment = app.clock()
         wait_for(lambda: app.clock() > moment + 1.5, BOUND, "the card to take the new text and its offer")
         shot("notes-linked")
-        click(NOTE_EDITOR)
+        click(app, NOTE_EDITOR)
         run("xdotool", "key", "ctrl+End")
         typed("!")
         expected += "!"
         wait_for(lambda: content(note_file) == expected, BOUND, "the edit after the linked line")
 
         # A to-do typed into the board's entry field.
-        click(BOARD_TODOS)
-        click(BOARD_DRAFT)
+        shown_by(lambda: click(app, BOARD_TODOS), BOARD)
+        click(app, BOARD_DRAFT)
         typed("leite")
         run("xdotool", "key", "Return")
         wait_for(lambda: [t["text"] for t in json.loads(content(board_file) or "{}").get("todos", [])] == ["leite"],
@@ -139,8 +141,8 @@ def edits():
         check(not leftovers, "temporary files left: %r" % leftovers)
 
         # Quitting right after an edit in each card, well inside the saves' pause, still writes both.
-        click(BOARD_NOTE)
-        click(NOTE_EDITOR)
+        click(app, BOARD_NOTE)
+        click(app, NOTE_EDITOR)
         run("xdotool", "key", "ctrl+End", "space", "x")
         run("xdotool", "mousemove", str(BOARD_EDITOR[0]), str(BOARD_EDITOR[1]), "click", "1", "key", "ctrl+End",
             "space", "f", "i", "m")
@@ -165,7 +167,7 @@ def compact():
         wait_for(lambda: app.clock() > moment + 4, BOUND, "the views to settle")
         shot("notes-compact")
         # The compact note card's calendar button opens its panel over the card.
-        click(SCHEDULE_BUTTON)
+        click(app, SCHEDULE_BUTTON)
         moment = app.clock()
         wait_for(lambda: app.clock() > moment + 1, BOUND, "the panel to show")
         shot("notes-compact-panel")
@@ -228,7 +230,7 @@ def gnote():
             os.environ["LC_ALL"] = "C.UTF-8"
             stored = os.path.join(app.config, "Brimlet", "preferences.json")
             note_id = lambda: json.loads(content(stored) or "{}").get("mirrorToNotesNoteID")  # noqa: E731
-            click(NOTE_EDITOR)
+            click(app, NOTE_EDITOR)
             run("xdotool", "key", "ctrl+End")
             typed(" de compras")
             # Saved, then copied after the typing pause into a note the mirror made, whose id it keeps.
@@ -237,7 +239,7 @@ def gnote():
             wait_for(lambda: buses[0].contents(uri) == "Skerrow\nlista de compras", BOUND, "the quick note in Gnote")
             check(json.loads(content(stored)).get("mirrorToNotesError") is None, "an error was kept")
             # An edit just before quitting is copied as the app quits, into the same note.
-            click(NOTE_EDITOR)
+            click(app, NOTE_EDITOR)
             run("xdotool", "key", "ctrl+End", "space", "x")
             app.process.terminate()
             app.process.wait(timeout=20)

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, keyboard_in, run, wait_for  # noqa: E402
 from settings_window_test import BUTTON, click, open_preferences, preferences, rest  # noqa: E402
 
 SHOTS = None
@@ -74,8 +74,8 @@ def answer_dialog(app, before, path):
     """Types a path into the file dialog that opens after `before` (the app's windows then) and confirms it."""
     def opened():
         return set(run("xdotool", "search", "--onlyvisible", "--pid", str(app.process.pid)).split()) - before
-    wait_for(opened, BOUND, "the file dialog")
-    time.sleep(0.5)
+    # The dialog's name field takes what is typed once the dialog has the keyboard.
+    keyboard_in(wait_for(opened, BOUND, "the file dialog"), "the file dialog")
     run("xdotool", "type", "--delay", "20", path)
     run("xdotool", "key", "Return")
 

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import App, BOUND, Screenshot, check, keyboard_in, run, settled, wait_for  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
@@ -153,8 +153,9 @@ def tab():
         screen_shows("the title field", lambda screen: screen.rgb(*TITLE_FIELD) != card
                      and max(screen.rgb(*RULER_NEEDLE)) < 128)
         shot("tab-pomodoro-setup")
+        # A click in the open island gives it the keyboard, and the field under the click its focus.
         click(TITLE_FIELD)
-        time.sleep(0.5)
+        keyboard_in({app.panel()}, "the island")
         run("xdotool", "type", "--delay", "50", "Leitura")
         run("xdotool", "key", "Return")
         app.wait_log(r"^state=running$", timeout=WAIT, after=mark)
@@ -197,7 +198,7 @@ def tab():
         # Home's timer card starts a 25-minute focus without a title; the Timer tab then shows it.
         click(HOME_TAB)
         app.wait_log(r"^tab=home$", timeout=WAIT, after=mark)
-        time.sleep(2)
+        settled(ISLAND)
         shot("home-timer-card")
         home_mark = app.clock()
         click(HOME_START)

@@ -14,7 +14,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, check, fake_opener, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, Lines, check, fake_opener, hovered, pointer, run, shown_by, wait_for  # noqa: E402
 
 # The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
 # points at each side, in three equal slices.
@@ -52,6 +52,7 @@ def drag(app, drag_source, files, x, y=120, picture=None):
     lines = app.log()
     begun = lines[-1][0] if lines else -1.0
     client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    said = Lines(client)
     try:
         def window():
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "drag source"],
@@ -82,15 +83,13 @@ def drag(app, drag_source, files, x, y=120, picture=None):
             return any(t > moved and line == heard for t, line in app.log())
 
         wait_for(over_zone, BOUND, f"the island to hear the drag over {zone_at(x)}")
-        time.sleep(0.3)
+        wait_for(lambda: said.last("drag accepted") == "drag accepted copy", BOUND, "the source told of the copy")
         if picture:
             shot(*picture)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
         app.wait_log(r"^drop (zone|shortcuts)", timeout=BOUND, after=begun)
-        line = client.stdout.readline().strip()
-        while line == "ready":
-            line = client.stdout.readline().strip()
+        line = wait_for(lambda: said.last("drag ended"), BOUND, "the source's drag to end")
         check(line == "drag ended copied", f"the source heard {line!r}")
     finally:
         client.terminate()
@@ -116,7 +115,10 @@ def shot(folder, name):
 
 
 class Logged(App):
-    """The app, whose log is printed when a check inside fails."""
+    """The app, whose log is printed when a check inside fails; outside any season, whose sky is never still."""
+
+    def __init__(self, binary, **options):
+        super().__init__(binary, preferences={"season.choice": "off"}, **options)
 
     def __exit__(self, kind, value, trace):
         if kind is not None:
@@ -228,11 +230,12 @@ def archive(binary, drag_source, fixtures, screens):
 
 # The convert menu's "Imagem PNG", its second entry.
 PNG_ENTRY = (1208, 179)
+# Where "Converter"'s menu opens: both its entries.
+CONVERT_MENU = (1150, 140, 200, 56)
 
 
 def click(x, y):
-    pointer(x, y)
-    time.sleep(0.3)
+    hovered(x, y)
     run("xdotool", "click", "1")
 
 
@@ -257,8 +260,7 @@ def actions(binary, drag_source, fixtures, screens):
             shot(screens, "tray-text-copied.png")
 
             started = app.log()[-1][0]
-            click(1270, 124)
-            time.sleep(1)
+            shown_by(lambda: click(1270, 124), CONVERT_MENU)
             shot(screens, "tray-convert-menu.png")
             click(1300, 160)
             app.wait_log(r"^notice Arquivo convertido$", timeout=90, after=started)
@@ -271,8 +273,7 @@ def actions(binary, drag_source, fixtures, screens):
             # it): the island stays open on the Tray tab while the work runs and while its result shows.
             wait_for(lambda: len(tray_items(app) or []) == 2, BOUND, "the JPEG in the tray")
             started = app.log()[-1][0]
-            click(1270, 124)
-            time.sleep(1)
+            shown_by(lambda: click(1270, 124), CONVERT_MENU)
             shot(screens, "tray-convert-menu-png.png")
             click(*PNG_ENTRY)
             pointer(960, 700)
@@ -334,8 +335,7 @@ def prints(binary, drag_source, fixtures, screens):
             # Dragged out of the strip, the capture's file reaches whoever takes it: here the island's own tray
             # zone, which keeps a reference to it where it lies.
             begun = app.log()[-1][0]
-            pointer(*PRINT_FULL)
-            time.sleep(0.3)
+            hovered(*PRINT_FULL)
             run("xdotool", "mousedown", "1")
             x, y = PRINT_FULL
             for step in range(1, 11):

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, Failure, Screenshot, check, run, wait_for  # noqa: E402
+from harness import App, BOUND, Failure, Screenshot, check, hovered, run, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
@@ -305,8 +305,7 @@ def bad():
 
 
 def click(point):
-    run("xdotool", "mousemove", str(point[0]), str(point[1]))
-    time.sleep(0.2)
+    hovered(*point)
     run("xdotool", "click", "1")
 
 

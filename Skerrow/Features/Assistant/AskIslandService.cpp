@@ -47,6 +47,10 @@ void AskIslandService::setQuestion(std::string question)
     auto quick = AskIsland::quick(m_question, m_locale());
     const bool quickChangedNow = quick != m_quick;
     m_quick = std::move(quick);
+    // How long the question is, not what it says: the words are the user's.
+    qCDebug(askLog, "ask question=%lld characters quick=%s",
+            static_cast<long long>(QString::fromStdString(m_question).size()),
+            !m_quick ? "none" : m_quick->answer ? "answer" : "failure");
     emit questionChanged();
     if (quickChangedNow) emit quickChanged();
     emit stateChanged();
@@ -154,7 +158,10 @@ void AskIslandService::apply(const AskIsland::Event& event) { setPhase(AskIsland
 void AskIslandService::setPhase(AskIsland::Phase phase)
 {
     if (phase == m_phase) return;
+    const bool kindChanged = phase.kind != m_phase.kind;
     m_phase = std::move(phase);
+    // The kind alone, once: the text is the user's, and a stream changes it at every piece.
+    if (kindChanged) qCDebug(askLog, "ask phase=%s", qPrintable(phaseNameOf(m_phase.kind)));
     emit phaseChanged();
     emit stateChanged();
 }
