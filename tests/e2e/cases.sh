@@ -360,7 +360,8 @@ secrets)
     echo '{"hook_event_name":"PermissionRequest","session_id":"s1","cwd":"/tmp","tool_name":"Bash","tool_input":{"command":"ls"}}' |
         "$(dirname "$brimlet")/brimlet-hook" >/dev/null 2>&1 &
     daemons+=($!)
-    sleep 1
+    # The crash comes while the request is held, its phone notice on the way.
+    wait_for "grep -q 'nowShowing=approval' $log" || fail "the request was not held"
     kill -SEGV "$pid"
     status=0
     wait "$pid" || status=$?

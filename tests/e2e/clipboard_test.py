@@ -19,7 +19,6 @@ import shutil
 import stat
 import struct
 import sys
-import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -174,13 +173,16 @@ def record():
             check(len(items) == 5 and items[0]["imageFile"] == name, f"the picture twice: {items}")
             check(sorted(os.listdir(folder)) == sorted(["history.json", name]), f"files: {os.listdir(folder)}")
 
-            # A secret, and a copy of an ignored program, never reach the file.
+            # A secret, and a copy of an ignored program, never reach the file; each is read before the next.
+            mark = app.clock()
             copies.helper([("UTF8_STRING", "s3nh@-do-cofre"), ("x-kde-passwordManagerHint", "secret")])
+            app.wait_log(r"^clipboard: leitura", timeout=WAIT, after=mark)
             # The program is known by its executable's name.
             shutil.copy("/usr/bin/xclip", os.path.join(app.home, "ignorado"))
+            mark = app.clock()
             subprocess.Popen([os.path.join(app.home, "ignorado"), "-quiet", "-selection", "clipboard", "-i",
                               copies._file("do app ignorado")], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1)
+            app.wait_log(r"^clipboard: leitura", timeout=WAIT, after=mark)
             copies.xclip("UTF8_STRING", "marcador")
             items = wait_items(app, lambda items: items[0].get("text") == "marcador", "the marker")
             with open(os.path.join(folder, "history.json")) as f:

@@ -12,7 +12,6 @@ import socket
 import struct
 import sys
 import termios
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import App, BOUND, check, wait_for  # noqa: E402
@@ -88,7 +87,9 @@ def main(binary):
         held = [c for outcome, c in outcomes if c]
         try:
             app.panel()
-            time.sleep(0.5)
+            # Past its cap the app hands a request back with the empty reply (or it has ended, which is told next).
+            wait_for(lambda: app.process.poll() is not None or any(outcome == "refused" for outcome, _ in outcomes)
+                     or any(answered(c) for c in held), BOUND, f"a request refused with a limit of {LIMIT} descriptors")
             check(app.process.poll() is None, f"the app ended with {app.process.returncode}")
             refused = sum(outcome == "refused" for outcome, _ in outcomes) + sum(answered(c) for c in held)
             waiting = len(held) - sum(answered(c) for c in held)

@@ -52,7 +52,7 @@ def cards():
 # Without the news banner the cards sit right under the tab strip: the board at x 476 to 711, the note card from
 # x 720, both from y 38 on a large island.
 EDIT_PREFERENCES = dict(PREFERENCES, whatsNewSeenVersion="0.1.0")
-BOARD = (476, 38, 235, 160)
+BOARD_CARD = (476, 38, 235, 160)
 BOARD_EDITOR = (560, 110)
 BOARD_TODOS = (684, 65)
 BOARD_NOTE = (652, 65)
@@ -125,7 +125,7 @@ def edits():
         wait_for(lambda: content(note_file) == expected, BOUND, "the edit after the linked line")
 
         # A to-do typed into the board's entry field.
-        shown_by(lambda: click(app, BOARD_TODOS), BOARD)
+        shown_by(lambda: click(app, BOARD_TODOS), BOARD_CARD)
         click(app, BOARD_DRAFT)
         typed("leite")
         run("xdotool", "key", "Return")

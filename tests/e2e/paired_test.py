@@ -12,10 +12,9 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import BOUND, Screenshot, check, run, settled, wait_for  # noqa: E402
+from harness import BOUND, Screenshot, check, geometry, run, settled, wait_for  # noqa: E402
 from paired_machines import pair_of, wait_sessions  # noqa: E402
 
 PROMPT = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events", "UserPromptSubmit",
@@ -42,9 +41,11 @@ def shoot(origin, name):
 
 
 def click(origin, point, times=1):
+    """A click in the window at `origin`, which then has the keyboard."""
     run("xdotool", "mousemove", str(origin[0] + point[0]), str(origin[1] + point[1]), "click", "--repeat",
         str(times), "1")
-    time.sleep(0.2)
+    wait_for(lambda: geometry(run("xdotool", "getwindowfocus").strip())[:2] == origin, WAIT,
+             f"the keyboard in the window at {origin}")
 
 
 def rest(origin):

@@ -16,7 +16,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, BOUND, Screenshot, check, fake_opener, preferences_window, run, settled, wait_for  # noqa: E402
+from harness import (App, BOUND, Screenshot, check, fake_opener, keyboard_in, preferences_window, run,  # noqa: E402
+                     settled, shown_by, wait_for)
 from private_pulse import PrivatePulse  # noqa: E402
 
 FIXTURES = os.path.join(os.path.dirname(__file__), "..", "fixtures", "claude-code", "events")
@@ -35,22 +36,28 @@ def open_preferences(app):
 
 
 def click(origin, x, y):
+    """A click in the window: what it opens takes the keys sent after it, which the window reads in order."""
     run("xdotool", "mousemove", str(origin[0] + x), str(origin[1] + y), "click", "1")
-    time.sleep(0.2)
 
 
 def search(app, origin, text, section):
     """Types into the search field until the page of `section` is chosen, and lets it slide in."""
     started = app.log()[-1][0] if app.log() else 0
     click(origin, 100, 24)
+    keyboard_in({preferences_window()}, "the preferences window")
     run("xdotool", "type", "--delay", "40", text)
     app.wait_log(rf"^section={section}$", timeout=BOUND, after=started)
     settled((origin[0], origin[1], 760, 520))
 
 
+def below_strip(origin):
+    """The window's region below the strip an open island may cover."""
+    return (origin[0], origin[1] + 40, 760, 480)
+
+
 def rest(origin):
-    """Waits for the window to stop moving, below the strip an open island may cover."""
-    settled((origin[0], origin[1] + 40, 760, 480))
+    """Waits for the window to stop moving."""
+    settled(below_strip(origin))
 
 
 def wheel(origin, button, times=1):
@@ -178,8 +185,8 @@ def connect(binary):
         search(app, origin, "codex", "agents")
         check(open(settings).read() == original, "opening the Agents page changed settings.json")
 
-        click(origin, 678, 127)  # Conectar of Claude Code
-        time.sleep(0.5)
+        shown_by(lambda: click(origin, 678, 127), below_strip(origin))  # Conectar of Claude Code: its sheet
+        time.sleep(0.5)  # a write would follow the sheet within this
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
         wait_for(lambda: "brimlet-hook" in open(settings).read(), BOUND, "the hooks in settings.json")
@@ -222,8 +229,8 @@ def moved(binary):
         rest(origin)
         check(open(settings).read() == original, "opening the Agents page changed settings.json")
 
-        click(origin, *REPOINT)
-        time.sleep(0.5)
+        shown_by(lambda: click(origin, *REPOINT), below_strip(origin))
+        time.sleep(0.5)  # a write would follow the sheet within this
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
         here = os.path.join(os.path.dirname(os.path.realpath(binary)), "brimlet-hook")

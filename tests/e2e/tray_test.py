@@ -117,8 +117,8 @@ def shot(folder, name):
 class Logged(App):
     """The app, whose log is printed when a check inside fails; outside any season, whose sky is never still."""
 
-    def __init__(self, binary, **options):
-        super().__init__(binary, preferences={"season.choice": "off"}, **options)
+    def __init__(self, binary, args=(), preferences=None, **options):
+        super().__init__(binary, args, {"season.choice": "off", **(preferences or {})}, **options)
 
     def __exit__(self, kind, value, trace):
         if kind is not None:

@@ -23,7 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, Failure, Screenshot, check, hovered, run, wait_for  # noqa: E402
+from harness import App, BOUND, Failure, Screenshot, check, hovered, run, settled, wait_for  # noqa: E402
 
 brimlet, case, shots = sys.argv[1:4]
 os.makedirs(shots, exist_ok=True)
@@ -131,13 +131,11 @@ def alert():
         gone, _ = app.wait_log(r"^wings drawn \d+ usage=usage$", timeout=6 + WAIT, after=shown)
         # Six seconds of the app's own clock; a loaded machine may end it late, never early.
         check(5.8 <= gone - raised <= 6 + 3, f"the alert stood {gone - raised:.2f} s")
-        time.sleep(1)
-        screen = Screenshot()
-        shot("closed-glance-85")
         # The left wing holds the glance: the session's ring in the danger colour, the week's in success.
         wing = (700, 0, 960, 40)
-        check(pixels(screen, wing, reddish) > 10, "no ring in the danger colour")
-        check(pixels(screen, wing, greenish) > 10, "no ring in the success colour")
+        wait_for(lambda: (lambda screen: pixels(screen, wing, reddish) > 10 and pixels(screen, wing, greenish) > 10)(
+            Screenshot()), WAIT, "the rings in the danger and the success colours")
+        shot("closed-glance-85")
 
         # Still above the level: no second alert.
         mark = app.clock()
@@ -259,7 +257,7 @@ def terminal():
                                                   logging=[USAGE_LOG], prepare=expired_login)) as app:
         app.panel()
         tab_line(app, r"area=empty .* footer=expired: Login do Claude Code vencido")
-        time.sleep(1.5)
+        settled(OPEN_ISLAND)
         mark = app.clock()
         click(OPEN_TERMINAL)
         app.wait_log(r"^usage terminal " + bin_folder + "/xterm$", timeout=WAIT, after=mark)
@@ -312,5 +310,6 @@ def click(point):
 # Where the open island's Usage tab puts its buttons on the 1920-point screen.
 EMPTY_ACTION = (843, 203)
 OPEN_TERMINAL = (1012, 253)
+OPEN_ISLAND = (570, 0, 780, 348)
 
 {"alert": alert, "tab": tab, "empty": empty, "terminal": terminal, "bad": bad}[case]()

@@ -20,11 +20,13 @@ import wave
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, BOUND, Screenshot, check, hovered, pointer, run, settled, wait_for  # noqa: E402
-from music_test import OPEN_ISLAND, SEEN, mpv_on_private_bus, stop  # noqa: E402
+from harness import App, BOUND, Screenshot, check, pointer, run, wait_for  # noqa: E402
+from music_test import mpv_on_private_bus, stop  # noqa: E402
 from private_pulse import PrivatePulse  # noqa: E402
 
 brimlet, shots = sys.argv[1:3]
+# In the season's look: the bars are looked for in its colour.
+SEEN = {"firstOpenStatus": "dismissed", "whatsNewSeenVersion": "0.1.0"}
 os.makedirs(shots, exist_ok=True)
 AUDIO_LOG = "com.vardel.brimlet.audio.debug=true"
 # Bounds for a loaded machine, never measured times.
@@ -116,14 +118,12 @@ def main():
                 app.wait_log(r"^expanded=1$", timeout=WAIT)
                 app.wait_log(r"^contentVisible=1$", timeout=WAIT)
                 pointer(960, 200)
-                # Long enough for a recording that should not start to show up.
+                # Long enough for a recording that should not start to show up, and for the card to come in.
                 time.sleep(3)
-                settled(OPEN_ISLAND)
                 run("import", "-window", "root", os.path.join(shots, "visualizer-ask.png"))
                 check(not recordings(pulse), "something records before the user allowed it")
 
-                hovered(*ALLOW)
-                run("xdotool", "click", "1")
+                run("xdotool", "mousemove", str(ALLOW[0]), str(ALLOW[1]), "click", "1")
                 wait_for(lambda: consent(app) == "allowed", WAIT, "the answer kept")
                 time.sleep(1)
                 run("import", "-window", "root", os.path.join(shots, "visualizer-answered.png"))

@@ -26,6 +26,12 @@ QString phaseNameOf(AskIsland::Phase::Kind kind)
     return QStringLiteral("empty");
 }
 
+const char* quickName(const std::optional<QuickCalc::Outcome>& quick)
+{
+    if (!quick) return "none";
+    return quick->answer ? "answer" : "failure";
+}
+
 }  // namespace
 
 AskIslandService::AskIslandService(Context context, QObject* parent)
@@ -49,8 +55,7 @@ void AskIslandService::setQuestion(std::string question)
     m_quick = std::move(quick);
     // How long the question is, not what it says: the words are the user's.
     qCDebug(askLog, "ask question=%lld characters quick=%s",
-            static_cast<long long>(QString::fromStdString(m_question).size()),
-            !m_quick ? "none" : m_quick->answer ? "answer" : "failure");
+            static_cast<long long>(QString::fromStdString(m_question).size()), quickName(m_quick));
     emit questionChanged();
     if (quickChangedNow) emit quickChanged();
     emit stateChanged();
