@@ -10,7 +10,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, Lines, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, DragReport, check, pointer, run, wait_for  # noqa: E402
 
 
 def start_client(args, name):
@@ -65,7 +65,7 @@ def file_drag(binary, drag_source):
         with open(dropped, "w") as f:
             f.write("oi")
         client, _ = start_client([drag_source, dropped], "drag source")
-        said = Lines(client)
+        said = DragReport(client)
         try:
             pointer(200, 700)
             run("xdotool", "mousedown", "1")
@@ -90,7 +90,7 @@ def file_drag(binary, drag_source):
                 return any(t > moved and line == "drag zone=tray" for t, line in app.log())
 
             wait_for(over_tray, BOUND, "the island to hear the drag over the tray")
-            wait_for(lambda: said.last("drag accepted") == "drag accepted copy", BOUND, "the source told of the copy")
+            said.wait_taken()
             run("xdotool", "mouseup", "1")
             app.wait_log(r"^drop zone=tray files=1$", timeout=BOUND)
             tray = os.path.join(app.data, "Brimlet", "tray.json")
@@ -103,7 +103,7 @@ def file_drag(binary, drag_source):
                     return False
 
             wait_for(kept, BOUND, "the file kept in tray.json")
-            line = wait_for(lambda: said.last("drag ended"), BOUND, "the source's drag to end")
+            line = said.ending()
             check(line == "drag ended copied", f"the source heard {line!r}")
         finally:
             client.terminate()

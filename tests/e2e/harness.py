@@ -59,8 +59,9 @@ PERMISSION_REQUESTS = os.path.join(os.path.dirname(__file__), "..", "fixtures", 
 ALLOW = '{"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}}'
 
 
-class Lines:
-    """The lines a process beside the app prints on its standard output, read as they come."""
+class DragReport:
+    """What the drag source beside the app prints, read as it comes: what the window under the pointer accepts
+    whenever that changes, and how the drag ended."""
 
     def __init__(self, process):
         self.lines = []
@@ -73,9 +74,15 @@ class Lines:
         threading.Thread(target=read, daemon=True).start()
 
     def last(self, prefix):
-        """The last line so far that starts with `prefix`, if any."""
         with self.lock:
             return next((line for line in reversed(self.lines) if line.startswith(prefix)), None)
+
+    def wait_taken(self):
+        """Waits until the window under the pointer last said it takes the copy: a release before is no drop."""
+        wait_for(lambda: self.last("drag accepted") == "drag accepted copy", BOUND, "the drop taken")
+
+    def ending(self):
+        return wait_for(lambda: self.last("drag ended"), BOUND, "the drag to end")
 
 
 def fake_opener(work):

@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import App, BOUND, check, pointer, run, wait_for  # noqa: E402
+from harness import App, BOUND, DragReport, check, pointer, run, wait_for  # noqa: E402
 from private_logind import PrivateLogind  # noqa: E402
 
 brimlet, drag_source, case, shots = sys.argv[1:5]
@@ -138,6 +138,7 @@ def drag(app, files, target, shot_over=None):
     """A real drag from another X client: pressed in its window, the island opened by a link meanwhile, then
     carried over the island to a target point (a function answering it, once the island has it) and let go."""
     client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    said = DragReport(client)
     try:
         wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "drag source"],
                                         capture_output=True, text=True).stdout.strip(), WAIT, "the drag source")
@@ -168,11 +169,10 @@ def drag(app, files, target, shot_over=None):
                 break
         if shot_over:
             shot(shot_over)
+        said.wait_taken()
         run("xdotool", "mouseup", "1")
         app.wait_log(r"^drop shortcuts items=%d$" % len(files), timeout=WAIT, after=pressed)
-        line = client.stdout.readline().strip()
-        while line == "ready":
-            line = client.stdout.readline().strip()
+        line = said.ending()
         check(line == "drag ended copied", f"the source heard {line!r}")
     finally:
         client.terminate()

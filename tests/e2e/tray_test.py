@@ -14,7 +14,7 @@ import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import App, BOUND, Lines, check, fake_opener, hovered, pointer, run, shown_by, wait_for  # noqa: E402
+from harness import App, BOUND, DragReport, check, fake_opener, hovered, pointer, run, shown_by, wait_for  # noqa: E402
 
 # The open island is 780 points wide at the top centre of the 1920-point screen; its zones span it less 28
 # points at each side, in three equal slices.
@@ -52,7 +52,7 @@ def drag(app, drag_source, files, x, y=120, picture=None):
     lines = app.log()
     begun = lines[-1][0] if lines else -1.0
     client = subprocess.Popen([drag_source, *files], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    said = Lines(client)
+    said = DragReport(client)
     try:
         def window():
             out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "drag source"],
@@ -83,13 +83,13 @@ def drag(app, drag_source, files, x, y=120, picture=None):
             return any(t > moved and line == heard for t, line in app.log())
 
         wait_for(over_zone, BOUND, f"the island to hear the drag over {zone_at(x)}")
-        wait_for(lambda: said.last("drag accepted") == "drag accepted copy", BOUND, "the source told of the copy")
+        said.wait_taken()
         if picture:
             shot(*picture)
         run("xdotool", "mouseup", "1")
         # The source stays until the island has taken the drop: the addresses are read from it.
         app.wait_log(r"^drop (zone|shortcuts)", timeout=BOUND, after=begun)
-        line = wait_for(lambda: said.last("drag ended"), BOUND, "the source's drag to end")
+        line = said.ending()
         check(line == "drag ended copied", f"the source heard {line!r}")
     finally:
         client.terminate()
