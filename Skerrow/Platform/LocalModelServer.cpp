@@ -8,10 +8,10 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(modelServerLog, "com.vardel.brimlet.modelserver")
-
 namespace skerrow {
 namespace {
+
+Q_LOGGING_CATEGORY(modelServerLog, "com.vardel.brimlet.modelserver")
 
 using TextAssist::ModelError;
 using Failure = LocalHttpExchange::Failure;
