@@ -9,7 +9,7 @@ namespace skerrow {
 /// Draws the texture of `source` (a ShaderEffectSource, left unseen) over its own rectangle, and tells the
 /// renderer that it changed only when that texture was drawn again. Qt Quick's software renderer repaints a
 /// layer's whole area at every frame of the window; this picture is repainted only where something over it
-/// moved.
+/// moved, in bands of a few rows, so that each band's repaint meets only what moved over it.
 class LayerPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

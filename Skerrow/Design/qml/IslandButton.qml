@@ -78,6 +78,7 @@ T.AbstractButton {
     Loader {
         id: brightening
         active: control.shownBrightness > 0 && control.contentItem !== null
+        visible: active
         sourceComponent: GraphicsInfo.api === GraphicsInfo.Software ? pictured : shaded
     }
     Component {
@@ -122,6 +123,6 @@ T.AbstractButton {
         color: "transparent"
         border.width: 1.5
         border.color: Qt.rgba(Theme.palette.accent.r, Theme.palette.accent.g, Theme.palette.accent.b, 0.8)
-        opacity: control.visualFocus && control.enabled ? 1 : 0
+        visible: control.visualFocus && control.enabled
     }
 }

@@ -82,6 +82,7 @@ Item {
         // From the sizes themselves: `glyph` may not have followed a size that has just changed.
         active: card.visible && card.width > 0 && card.height > 0
                 && (card.width < card.leastWidth || card.height < card.leastHeight)
+        visible: active
         // The linter of this Qt cannot follow ids into a component.
         // qmllint disable unqualified
         sourceComponent: IslandCard {
@@ -134,6 +135,7 @@ Item {
     // qmllint disable unqualified
     Loader {
         active: card.editing
+        visible: active
         sourceComponent: HomeEditBadge {
             objectName: "removeBadge_" + (card.cardSlot ? card.cardSlot.widget : "")
             text: card.home ? card.home.removeTitle : ""
@@ -147,6 +149,7 @@ Item {
         anchors.top: parent.top
         anchors.margins: 4
         active: card.editing && card.cardSlot !== null && card.cardSlot.widget === "stack"
+        visible: active
         sourceComponent: StackEditMenu {
             model: card.home ? card.home.stackCard : null
         }
@@ -158,6 +161,7 @@ Item {
         width: 32
         height: 32
         active: card.editing
+        visible: active
         sourceComponent: HomeResizeHandle {
             objectName: "resizeHandle_" + (card.cardSlot ? card.cardSlot.widget : "")
             active: card.home !== null && card.cardSlot !== null && card.home.resizing === card.cardSlot.widget

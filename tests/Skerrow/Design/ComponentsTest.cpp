@@ -231,16 +231,16 @@ Item {
 
     // The ring shows for keyboard focus on an enabled button only.
     button->forceActiveFocus(Qt::TabFocusReason);
-    EXPECT_EQ(ring->opacity(), 0);
+    EXPECT_FALSE(ring->isVisible());
     button->setEnabled(true);
     root->forceActiveFocus();
     button->forceActiveFocus(Qt::TabFocusReason);
-    EXPECT_EQ(ring->opacity(), 1);
+    EXPECT_TRUE(ring->isVisible());
     // A click gives focus without the ring.
     root->forceActiveFocus();
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, centre(button));
     EXPECT_TRUE(button->hasActiveFocus());
-    EXPECT_EQ(ring->opacity(), 0);
+    EXPECT_FALSE(ring->isVisible());
 }
 
 TEST(IslandRowButton, highlightsAndDimsTheWholeRow)
