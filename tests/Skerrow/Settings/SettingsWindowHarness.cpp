@@ -2,6 +2,7 @@
 
 #include "Skerrow/Island/IslandPreviewModel.h"
 
+#include "tests/support/DrawnItems.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QCoreApplication>
@@ -103,15 +104,7 @@ QStringList SettingsWindowHarness::viewWarnings()
     return warnings;
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
+QQuickItem* findItem(QQuickItem* root, const QString& name) { return findDrawn(root, name); }
 
 void reveal(QQuickItem* item)
 {
