@@ -1,9 +1,14 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/CodexHookService.h"
+#include "Skerrow/Agents/CopilotHookService.h"
+#include "Skerrow/Agents/CursorHookService.h"
 #include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GeminiHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/GitPlaceCache.h"
+#include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/RemoteBridge.h"
@@ -216,13 +221,15 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                        .gitPlaces = *make<GitPlaceCache>(m_now),
                        .bridge = *make<RemoteBridge>(m_preferences, m_folders, m_now)})),
       m_claudeHooks(make<ClaudeHookService>(m_folders.home, ClaudeHookService::applicationHelperPath(), m_now)),
+      m_agentHooks(makeAgentHooks()),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
       m_onDeviceModel(std::make_unique<LocalModelServer>(LocalModelServer::Context{m_preferences, *m_scheduler})),
       m_speechServer(std::make_unique<LocalModelServer>(
           LocalModelServer::Context{m_preferences, *m_scheduler, ModelServerUse::dictation})),
-      m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
+      m_assistant(make<OnDeviceAssistant>(
+          *m_onDeviceModel, [model = m_onDeviceModel.get()] { return std::make_unique<TextAssistService>(*model); })),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
           .model = *m_onDeviceModel,
           .locale = AppLocale::current,
@@ -530,6 +537,16 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_accessoryBattery->refresh();
     runModulePass();
     connectHome();
+}
+
+AgentHookServices ServiceGraph::makeAgentHooks()
+{
+    const AgentHookContext hooks = AgentHookContext::forApplication(m_folders);
+    return {.codex = *make<CodexHookService>(hooks),
+            .gemini = *make<GeminiHookService>(hooks),
+            .copilot = *make<CopilotHookService>(hooks),
+            .cursor = *make<CursorHookService>(hooks),
+            .openCode = *make<OpenCodePluginService>(hooks)};
 }
 
 ServiceGraph::~ServiceGraph()

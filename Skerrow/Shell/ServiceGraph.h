@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Platform/DesktopKeys.h"
 #include "Skerrow/Platform/FileChooser.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
@@ -195,6 +196,8 @@ public:
     SessionsService& sessions() { return *m_sessions; }
     /// Claude Code's hook entries and status line.
     ClaudeHookService& claudeHooks() { return *m_claudeHooks; }
+    /// The other agents' hook entries.
+    AgentHookServices agentHooks() const { return m_agentHooks; }
     PhonePushService& phonePush() { return *m_phonePush; }
     AgentInsightService& insight() { return *m_insight; }
     AskIslandService& ask() { return *m_ask; }
@@ -242,6 +245,8 @@ public:
     FileDialogs& dialogs() { return *m_dialogs; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
+    /// Starting the program at login, made on first use: it reads the autostart entry and mends it then.
+    LoginItemService& loginItem();
     /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
     /// window on its modules.
     FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
@@ -252,6 +257,8 @@ public:
     ConfigSync& configSync() { return *m_configSync; }
 
 private:
+    /// The other agents' hook services, each once.
+    AgentHookServices makeAgentHooks();
     void makeCards();
     /// The Tray tab's model, with its file panels run through the island; once the island model exists.
     void makeTrayPage();
@@ -308,6 +315,7 @@ private:
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
     ClaudeHookService* const m_claudeHooks;
+    const AgentHookServices m_agentHooks;
     // The phone push and what it needs; it goes before them.
     const std::unique_ptr<SecretStore> m_secrets;
     const std::unique_ptr<WebSession> m_pushWeb;

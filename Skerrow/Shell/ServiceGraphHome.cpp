@@ -411,17 +411,24 @@ void ServiceGraph::makeStackCard()
     connect(island, &IslandModel::editingHomeChanged, m_stackCard, &StackCardModel::setEditing);
 }
 
-OnboardingModel& ServiceGraph::onboarding()
+LoginItemService& ServiceGraph::loginItem()
 {
-    if (m_onboarding) return *m_onboarding;
+    if (m_loginItem) return *m_loginItem;
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
     m_loginItem = make<LoginItemService>(
         m_preferences, AutostartEntry(m_folders.configHome() + "/autostart", executable), executable, m_folders.home);
+    return *m_loginItem;
+}
+
+OnboardingModel& ServiceGraph::onboarding()
+{
+    if (m_onboarding) return *m_onboarding;
     m_players = std::make_unique<MprisPlayerAutomation>();
-    OnboardingModel::LoginItem loginItem{
-        .state = [item = m_loginItem] { return item->state(); },
-        .refresh = [item = m_loginItem] { item->refresh(); },
-        .set = [item = m_loginItem](bool on) { item->set(on); },
+    LoginItemService* const login = &loginItem();
+    OnboardingModel::LoginItem onboardingLogin{
+        .state = [login] { return login->state(); },
+        .refresh = [login] { login->refresh(); },
+        .set = [login](bool on) { login->set(on); },
     };
     m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
         .calendar = *m_calendar,
@@ -430,7 +437,7 @@ OnboardingModel& ServiceGraph::onboarding()
         .folders = m_folders,
         .scheduler = *m_scheduler,
         .players = *m_players,
-        .loginItem = std::move(loginItem),
+        .loginItem = std::move(onboardingLogin),
     });
     return *m_onboarding;
 }

@@ -62,6 +62,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .sessions = m_sessions,
         .claudeHooks = m_claudeHooks,
         .phonePush = m_phonePush,
+        .agentHooks = m_agentHooks.services(),
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,
@@ -69,7 +70,16 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .speechServer = &m_speechServer,
         .notesMirror = &m_notesMirror,
         .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); },
-        .reminders = &m_reminders});
+        .reminders = &m_reminders,
+        // No known program path, as a build in a clone: the switch says why it is off.
+        .loginItem = [this]() -> LoginItemService& {
+            if (!m_login) {
+                const UserFolders folders = UserFolders::fromEnvironment();
+                m_login = std::make_unique<LoginItemService>(
+                    m_store.preferences(), AutostartEntry(folders.configHome() + "/autostart", ""), "", folders.home);
+            }
+            return *m_login;
+        }});
 }
 
 SettingsWindowHarness::~SettingsWindowHarness()

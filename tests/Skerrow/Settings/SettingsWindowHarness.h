@@ -1,6 +1,12 @@
 #pragma once
 
+#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/CodexHookService.h"
+#include "Skerrow/Agents/CopilotHookService.h"
+#include "Skerrow/Agents/CursorHookService.h"
+#include "Skerrow/Agents/GeminiHookService.h"
+#include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -14,6 +20,7 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/SecretStore.h"
 #include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 
@@ -30,6 +37,21 @@
 #include <vector>
 
 namespace skerrow::test {
+
+/// The hook services of the agents other than Claude Code over one context, as the composition root makes them.
+struct OtherAgentHooks {
+    explicit OtherAgentHooks(const AgentHookContext& context)
+        : codex(context), gemini(context), copilot(context), cursor(context), openCode(context)
+    {
+    }
+    AgentHookServices services() { return {codex, gemini, copilot, cursor, openCode}; }
+
+    CodexHookService codex;
+    GeminiHookService gemini;
+    CopilotHookService copilot;
+    CursorHookService cursor;
+    OpenCodePluginService openCode;
+};
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
@@ -77,6 +99,7 @@ private:
     TestSessionFeeds m_feeds;
     SessionsService m_sessions;
     ClaudeHookService m_claudeHooks;
+    OtherAgentHooks m_agentHooks{AgentHookContext::forApplication(UserFolders::fromEnvironment())};
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;
@@ -85,6 +108,7 @@ private:
     LocalModelServer m_modelServer;
     LocalModelServer m_speechServer;
     NotesMirrorService m_notesMirror;
+    std::unique_ptr<LoginItemService> m_login;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };
