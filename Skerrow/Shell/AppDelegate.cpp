@@ -163,6 +163,37 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
 
 void AppDelegate::launch()
 {
+    makePanel();
+    connectIsland();
+    loadIslandView();
+    connectWorkspace();
+    relayout();
+    m_panel->present();
+    // Only now the sockets accept: a request that arrives early finds the window made.
+    m_services.startServices();
+
+    connectManualHide();
+    connectPointerAndKeys();
+    applyConcealment();
+    connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
+    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
+    updateStatusItem();
+
+    connectFirstRun();
+    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
+        preferencesChanged(keys);
+        m_services.configSync().preferencesDidChange();
+    });
+
+    m_services.configSync().start();
+
+    makeSettingsWindow();
+    m_launched = true;
+    open(std::exchange(m_pendingURLs, {}));
+}
+
+void AppDelegate::makePanel()
+{
     m_panel = std::make_unique<IslandPanel>(m_islandEngine);
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
@@ -214,7 +245,10 @@ void AppDelegate::launch()
         .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
         .touchpad = TouchpadScroll::ofDevice,
     });
+}
 
+void AppDelegate::connectIsland()
+{
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
@@ -230,6 +264,10 @@ void AppDelegate::launch()
     m_popupHold = std::make_unique<PopupHold>(*m_panel, [this] { return m_model.keepOpen(); });
     m_services.dialogs().setStage([delegate] { return delegate ? delegate->dialogStage() : DialogStage(); });
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
+}
+
+void AppDelegate::loadIslandView()
+{
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
@@ -257,7 +295,10 @@ void AppDelegate::launch()
     m_services.heapTrim().collect = [engine = QPointer<QQmlEngine>(m_panel->engine())] {
         if (engine) engine->collectGarbage();
     };
+}
 
+void AppDelegate::connectWorkspace()
+{
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
@@ -273,11 +314,11 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     // After sleep the calendar may have changed without a word from the folder watch.
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
-    relayout();
-    m_panel->present();
-    // Only now the sockets accept: a request that arrives early finds the window made.
-    m_services.startServices();
+}
 
+void AppDelegate::connectManualHide()
+{
+    QPointer<AppDelegate> delegate(this);
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
     };
@@ -292,6 +333,11 @@ void AppDelegate::launch()
     m_hideState.onShow = [delegate] {
         if (delegate) delegate->setManualHide(std::nullopt);
     };
+}
+
+void AppDelegate::connectPointerAndKeys()
+{
+    QPointer<AppDelegate> delegate(this);
     m_model.pointerOnIsland = [delegate] {
         return delegate && delegate->m_panel && delegate->m_panel->islandOnScreen().contains(QCursor::pos());
     };
@@ -303,11 +349,10 @@ void AppDelegate::launch()
         const auto code = KeyCodes::fromQtKey(key);
         return keys && code && keys->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
-    applyConcealment();
-    connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
-    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
-    updateStatusItem();
+}
 
+void AppDelegate::connectFirstRun()
+{
     // The checklist's model is made only once the card is to show.
     const auto handFirstOpenCard = [this] {
         if (!m_model.firstOpen().isVisible() || m_model.pages()->firstOpen()) return;
@@ -319,13 +364,10 @@ void AppDelegate::launch()
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
-    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
-        preferencesChanged(keys);
-        m_services.configSync().preferencesDidChange();
-    });
+}
 
-    m_services.configSync().start();
-
+void AppDelegate::makeSettingsWindow()
+{
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
                                                           : QSize(1920, 1080);
     auto* preview = new IslandPreviewModel(m_preferences, m_scheduler,
@@ -370,8 +412,6 @@ void AppDelegate::launch()
          .islandFrame = [this] { return openIslandFrame(); },
          .dialogs = &m_services.dialogs()},
         this);
-    m_launched = true;
-    open(std::exchange(m_pendingURLs, {}));
 }
 
 void AppDelegate::quit()

@@ -176,15 +176,11 @@ void ServiceGraph::switchWith(ModulePass::Row row, Service& service)
     m_passServices.push_back(&service);
 }
 
-template <typename Feature>
-Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
+std::function<void(std::optional<ActivityItem>)> ServiceGraph::reportAs(std::string_view id)
 {
-    Feature* feature = make<Feature>();
-    feature->onActivity = [this](std::optional<ActivityItem> item) {
-        m_islandActivities->report(Feature::activityID, std::move(item));
+    return [this, id = std::string(id)](std::optional<ActivityItem> item) {
+        m_islandActivities->report(id, std::move(item));
     };
-    switchWith({.module = module, .name = name}, *feature);
-    return feature;
 }
 
 ServiceGraph::ServiceGraph(Context context, QObject* parent)
@@ -516,9 +512,7 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     switchWith({.module = AppModule::notifications, .name = "NotificationMirror"}, *m_notificationMirror);
     m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
         .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
-    m_otp->onActivity = [this](std::optional<ActivityItem> item) {
-        m_islandActivities->report(MessagesCodeService::activityID, std::move(item));
-    };
+    m_otp->onActivity = reportAs(MessagesCodeService::activityID);
     switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
     m_island->pages()->setOtp(m_otp);
     switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);

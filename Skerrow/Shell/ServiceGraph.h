@@ -42,6 +42,8 @@ class BluetoothService;
 class AwakeCardModel;
 class NoteCardModel;
 class CalendarCardModel;
+class DaySummaryCardModel;
+class DownloadsCardModel;
 class CalendarService;
 class CameraService;
 class CameraSource;
@@ -256,10 +258,38 @@ public:
     /// The sync of the configuration file; it touches no file until started.
     ConfigSync& configSync() { return *m_configSync; }
 
+protected:
+    // The three steps of every feature (ARCHITECTURE.md's walk of a new feature, which a test compiles): made,
+    // its reports shown on the island, put in the module pass.
+    /// A service owned by the graph.
+    template <typename Made, typename... Arguments>
+    Made* make(Arguments&&... arguments)
+    {
+        return new Made(std::forward<Arguments>(arguments)..., this);
+    }
+    /// What a feature reports, shown on the island under that id.
+    std::function<void(std::optional<ActivityItem>)> reportAs(std::string_view id);
+    /// Puts a service in the module pass, after those put there before.
+    void switchWith(ModulePass::Row row, Service& service);
+
 private:
     /// The other agents' hook services, each once.
     AgentHookServices makeAgentHooks();
+    /// Home's cards and the tabs they lead to, by what they show; once the island model exists.
     void makeCards();
+    /// The approval, agents and usage cards, and the Usage tab.
+    void makeAgentCards();
+    /// The Timer tab, which is also its card.
+    void makeTimerPage();
+    /// The calendar, reminders and weather cards, and the reminders' quick field.
+    void makeAgendaCards();
+    /// The music card with its outputs and lyrics.
+    void makeMusicCard();
+    /// The system, smart stack and stay-awake cards.
+    void makeSystemCards();
+    NoteCardModel* makeNoteCard();
+    DownloadsCardModel* makeDownloadsCard();
+    DaySummaryCardModel* makeDaySummaryCard();
     /// The Tray tab's model, with its file panels run through the island; once the island model exists.
     void makeTrayPage();
     void makeStackCard();
@@ -269,18 +299,6 @@ private:
     void connectHome();
     /// The Shortcuts tab's model, handed to the island model; once the island model exists.
     void makeShortcutsPage();
-    /// A service owned by the graph.
-    template <typename Made, typename... Arguments>
-    Made* make(Arguments&&... arguments)
-    {
-        return new Made(std::forward<Arguments>(arguments)..., this);
-    }
-    /// Puts a service in the module pass, after those put there before.
-    void switchWith(ModulePass::Row row, Service& service);
-    /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
-    /// its `activityID`, with nothing else to wire.
-    template <typename Feature>
-    Feature* plugIn(AppModule module, std::string_view name);
 
     void makeClipboardPage();
     void connectReports();
