@@ -114,12 +114,10 @@
 #include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Screenshots/Screenshots.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
-#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
 #include "SkerrowKit/Island/IslandBackground.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ModuleSet.h"
-#include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/TabLayout.h"
 #include "SkerrowKit/Island/TouchMode.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -131,7 +129,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -144,8 +141,6 @@
 namespace skerrow {
 
 namespace {
-Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
-
 /// One of the user's folders (xdg-user-dir), or `fallback` where there is none.
 std::string userFolder(QStandardPaths::StandardLocation location, const std::string& fallback)
 {
@@ -169,19 +164,6 @@ std::shared_ptr<QThreadPool> oneThread()
 }
 
 }  // namespace
-
-void ServiceGraph::switchWith(ModulePass::Row row, Service& service)
-{
-    m_passRows.push_back(row);
-    m_passServices.push_back(&service);
-}
-
-std::function<void(std::optional<ActivityItem>)> ServiceGraph::reportAs(std::string_view id)
-{
-    return [this, id = std::string(id)](std::optional<ActivityItem> item) {
-        m_islandActivities->report(id, std::move(item));
-    };
-}
 
 ServiceGraph::ServiceGraph(Context context, QObject* parent)
     : QObject(parent),
@@ -492,31 +474,11 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     makeClipboardPage();
     makeShortcutsPage();
     connectReports();
-
-    // The module pass, in this order.
-    using ModulePass::Verb;
-    switchWith({.module = AppModule::media, .name = "Media"}, *m_media);
-    for (const auto& [name, service] : {std::pair<std::string_view, Service*>{"Calendar", m_calendar},
-                                        {"Reminders", m_reminders},
-                                        {"Meetings", m_meetings}}) {
-        switchWith({.module = AppModule::calendar, .name = name, .startsBeforeLive = true}, *service);
-    }
-    switchWith({.module = AppModule::agents, .name = "Sessions", .whenOff = Verb::suspend}, *m_sessions);
-    switchWith({.module = AppModule::usage, .name = "PlanUsage", .whenOff = Verb::suspend, .startsBeforeLive = true},
-               *m_plan);
-    switchWith({.module = AppModule::usage, .name = "CodexTimer"}, *m_codexTimer);
-    switchWith({.module = AppModule::battery, .name = "Battery"}, *m_battery);
-    switchWith({.module = AppModule::volumeHUD, .name = "VolumeHUD"}, *m_volumeHUD);
-    switchWith({.module = AppModule::privacyIndicator, .name = "PrivacyUse"}, *m_privacyUse);
-    switchWith({.module = AppModule::appBadge, .name = "AppBadge"}, *m_appBadge);
-    switchWith({.module = AppModule::notifications, .name = "NotificationMirror"}, *m_notificationMirror);
     m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
         .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
     m_otp->onActivity = reportAs(MessagesCodeService::activityID);
-    switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
     m_island->pages()->setOtp(m_otp);
-    switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
-    switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
+    fillModulePass();
 
     routePreferences();
     connect(m_island.get(), &IslandModel::pollingPolicyChanged, this, &ServiceGraph::pollingChanged);
@@ -574,42 +536,6 @@ void ServiceGraph::makeClipboardPage()
         this);
     assist->setParent(m_clipboardPage);
     m_island->pages()->setClipboard(m_clipboardPage);
-}
-
-void ServiceGraph::startServices()
-{
-    if (m_servicesLive) return;
-    m_servicesLive = true;
-    qCDebug(modulesLog, "módulos: serviços ativos");
-    runModulePass();
-}
-
-void ServiceGraph::runModulePass()
-{
-    const auto steps = ModulePass::plan(m_island->modules(), m_servicesLive, m_passRows);
-    std::string names;
-    for (const auto& step : steps) names += " " + ModulePass::name(step, m_passRows);
-    qCDebug(modulesLog, "módulos:%s", names.c_str());
-    for (const auto& step : steps) {
-        Service& service = *m_passServices[step.row];
-        switch (step.verb) {
-        case ModulePass::Verb::start: service.start(); break;
-        case ModulePass::Verb::suspend: service.suspend(); break;
-        case ModulePass::Verb::stop: service.stop(); break;
-        }
-    }
-}
-
-void ServiceGraph::pollingChanged(const PollingPolicy& old)
-{
-    const PollingPolicy& policy = m_island->pollingPolicy();
-    const bool glance = m_preferences.boolean(UsageGlance::enabledKey).value_or(true);
-    if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), m_now())) m_codex->refresh(false);
-    m_media->setPolicy(policy);
-    m_weather->setPolicy(policy);
-    m_sessions->setPolicy(policy);
-    m_plan->setPolicy(policy);
-    m_accessoryBattery->setPolicy(policy);
 }
 
 }  // namespace skerrow

@@ -303,6 +303,8 @@ private:
     void makeClipboardPage();
     void connectReports();
     void connectNeighbours();
+    /// Puts every feature's services in the module pass, in the order they start.
+    void fillModulePass();
     void runModulePass();
     /// Each reader of the preferences, with the keys it reads.
     void routePreferences();
