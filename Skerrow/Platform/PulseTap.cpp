@@ -79,16 +79,16 @@ struct PulseTap::Connection {
     /// The default source found by the running look, when it is a microphone: its name and index.
     std::optional<std::pair<std::string, std::uint32_t>> microphone;
     /// Goes first: no handler runs once it is gone.
-    PulseConnection pulse{{.events = microphoneRate ? pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE |
-                                                                             PA_SUBSCRIPTION_MASK_SERVER)
-                                                    : PA_SUBSCRIPTION_MASK_SINK_INPUT,
-                           .threadName = "brimlet.audio"},
-                          {.ready = [this](pa_context*) { list(); },
-                           .changed =
-                               [this] {
-                                   if (!ended) list();
-                               },
-                           .lost = [this](int code) { return lost(code); }}};
+    PulseConnection pulse{
+        {.events = microphoneRate ? pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER)
+                                  : PA_SUBSCRIPTION_MASK_SINK_INPUT,
+         .threadName = "brimlet.audio"},
+        {.ready = [this](pa_context*) { list(); },
+         .changed =
+             [this] {
+                 if (!ended) list();
+             },
+         .lost = [this](int code) { return lost(code); }}};
 
     Connection(std::int64_t pid, std::optional<int> microphoneRate, Handlers handlers)
         : pid(pid), microphoneRate(microphoneRate), handlers(std::move(handlers))
