@@ -419,12 +419,8 @@ TEST_F(ChromeTest, theRightClusterShowsAndRunsItsButtons)
     QQuickItem* root = show("TabStrip", {}, 780, 28);
     ASSERT_TRUE(root);
     const auto shown = [&](const char* name) {
-        const std::function<bool(QQuickItem*)> visible = [&](QQuickItem* item) {
-            if (item->objectName() == QLatin1String(name)) return item->isVisible();
-            const auto children = item->childItems();
-            return std::any_of(children.begin(), children.end(), visible);
-        };
-        return visible(root);
+        const QList<QQuickItem*> found = test::allDrawn(root, name);
+        return std::any_of(found.begin(), found.end(), [](QQuickItem* item) { return item->isVisible(); });
     };
     EXPECT_TRUE(shown("control-homeEdit"));
     EXPECT_TRUE(shown("control-pin"));
