@@ -14,6 +14,7 @@
 #include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/VoiceService.h"
 #include "Skerrow/Design/OnDeviceAssistant.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -460,12 +461,14 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = m_dialogs->folderChooser(),
         .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
-        .speech =
+        .voice =
             [this] {
-                return std::make_unique<ServerSpeechRecognizer>(
-                    ServerSpeechRecognizer::Context{.server = *m_speechServer,
-                                                    .scheduler = *m_scheduler,
-                                                    .language = ServerSpeechRecognizer::desktopLanguage()});
+                return std::make_unique<VoiceService>(
+                    std::make_unique<ServerSpeechRecognizer>(
+                        ServerSpeechRecognizer::Context{.server = *m_speechServer,
+                                                        .scheduler = *m_scheduler,
+                                                        .language = ServerSpeechRecognizer::desktopLanguage()}),
+                    *m_scheduler);
             },
     });
     // A summary made after the list was drawn shows at once, not at the next redraw of the ages.
