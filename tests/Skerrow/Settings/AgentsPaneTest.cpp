@@ -9,6 +9,7 @@
 #include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Island/AppModule.h"
 
+#include "tests/Skerrow/Settings/OtherAgentHooks.h"
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalHttpsServer.h"

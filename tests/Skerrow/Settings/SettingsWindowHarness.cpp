@@ -2,6 +2,7 @@
 
 #include "Skerrow/Island/IslandPreviewModel.h"
 
+#include "tests/Skerrow/Settings/OtherAgentHooks.h"
 #include "tests/support/DrawnItems.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -25,6 +26,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
       m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow, m_desk,
                  m_feeds.feeds()),
       m_claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(), fixedNow),
+      m_agentHooks(std::make_unique<OtherAgentHooks>(AgentHookContext::forApplication(UserFolders::fromEnvironment()))),
       m_web(std::move(web)),
       m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow),
       m_reminders({.defaults = m_store.preferences(),
@@ -62,7 +64,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .sessions = m_sessions,
         .claudeHooks = m_claudeHooks,
         .phonePush = m_phonePush,
-        .agentHooks = m_agentHooks.services(),
+        .agentHooks = m_agentHooks->services(),
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,

@@ -1,12 +1,6 @@
 #pragma once
 
-#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Agents/ClaudeHookService.h"
-#include "Skerrow/Agents/CodexHookService.h"
-#include "Skerrow/Agents/CopilotHookService.h"
-#include "Skerrow/Agents/CursorHookService.h"
-#include "Skerrow/Agents/GeminiHookService.h"
-#include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/SessionsService.h"
@@ -38,20 +32,7 @@
 
 namespace skerrow::test {
 
-/// The hook services of the agents other than Claude Code over one context, as the composition root makes them.
-struct OtherAgentHooks {
-    explicit OtherAgentHooks(const AgentHookContext& context)
-        : codex(context), gemini(context), copilot(context), cursor(context), openCode(context)
-    {
-    }
-    AgentHookServices services() { return {codex, gemini, copilot, cursor, openCode}; }
-
-    CodexHookService codex;
-    GeminiHookService gemini;
-    CopilotHookService copilot;
-    CursorHookService cursor;
-    OpenCodePluginService openCode;
-};
+struct OtherAgentHooks;
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
@@ -99,7 +80,7 @@ private:
     TestSessionFeeds m_feeds;
     SessionsService m_sessions;
     ClaudeHookService m_claudeHooks;
-    OtherAgentHooks m_agentHooks{AgentHookContext::forApplication(UserFolders::fromEnvironment())};
+    std::unique_ptr<OtherAgentHooks> m_agentHooks;
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;
