@@ -7,7 +7,7 @@
 # compiler must name the header in its preprocessed output.
 
 # Off: under the sanitizers a file's time is code generation, and loading a header of 100 to 200 MB into every file
-# costs more than the parsing it saves (the figures are in CONTRIBUTING.md).
+# costs more than the parsing it saves (the figures are in bench/build-timings.md).
 option(BRIMLET_PRECOMPILED_HEADERS "Precompile the headers most files include" OFF)
 
 set(BRIMLET_PCH_STANDARD

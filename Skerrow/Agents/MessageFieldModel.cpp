@@ -47,14 +47,11 @@ std::size_t idsPrint(const std::vector<AgentSession>& sessions)
 }  // namespace
 
 MessageFieldModel::MessageFieldModel(SessionsPageModel& page)
-    : QObject(&page),
-      m_page(page),
-      m_agent(savedAgent(page.context().preferences)),
-      m_voice(page.context().speech(), page.context().scheduler)
+    : QObject(&page), m_page(page), m_agent(savedAgent(page.context().preferences)), m_voice(page.context().voice())
 {
-    connect(&m_voice, &VoiceService::changed, this, [this] {
-        m_voiceProblem = m_voice.problem();
-        qCDebug(fieldLog, "dictation listening=%d", int(m_voice.listening()));
+    connect(m_voice.get(), &VoiceService::changed, this, [this] {
+        m_voiceProblem = m_voice->problem();
+        qCDebug(fieldLog, "dictation listening=%d", int(m_voice->listening()));
         emit changed();
     });
 }
@@ -194,7 +191,7 @@ QVariantMap MessageFieldModel::texts() const
 QString MessageFieldModel::speakHelp() const
 {
     // Said only while it is true: the user may have let the recording go to another computer.
-    return qtext(m_voice.leavesThisComputer()
+    return qtext(m_voice->leavesThisComputer()
                      ? L("Fala reconhecida pelo seu servidor de voz em outra máquina. Confira o texto antes de enviar.")
                      : L("Fala reconhecida no computador, sem rede. Confira o texto antes de enviar."));
 }
@@ -218,7 +215,7 @@ void MessageFieldModel::fieldShown()
 
 void MessageFieldModel::fieldHidden()
 {
-    m_voice.stop(true);
+    m_voice->stop(true);
     m_shown = false;
     m_voiceProblem.reset();
 }
@@ -230,7 +227,7 @@ void MessageFieldModel::consumeDictationRequest()
 
 void MessageFieldModel::submit()
 {
-    m_voice.stop(true);
+    m_voice->stop(true);
     if (m_newMode) {
         copyAndOpenTerminal();
     } else {
@@ -326,18 +323,18 @@ void MessageFieldModel::chooseFolder()
 void MessageFieldModel::toggleVoice()
 {
     emit m_page.keyboardRequested(true);
-    if (m_voice.listening()) {
-        m_voice.stop(false);
+    if (m_voice->listening()) {
+        m_voice->stop(false);
         return;
     }
     // A new dictation never replaces the text of the one before.
     m_insertion.reset();
-    m_voice.start([this](const std::string& transcript) {
+    m_voice->start([this](const std::string& transcript) {
         setText(QString::fromStdString(m_insertion.apply(m_text, transcript)));
         // Its length only: what was said is never logged.
         qCDebug(fieldLog, "dictation text=%lld characters", static_cast<long long>(text().size()));
     });
-    m_voiceProblem = m_voice.problem();
+    m_voiceProblem = m_voice->problem();
     emit changed();
 }
 

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,7 +82,7 @@ public:
     QString commandLine() const;
     bool canOpenTerminal() const;
     QString notice() const { return QString::fromStdString(m_notice.value_or("")); }
-    bool listening() const { return m_voice.listening(); }
+    bool listening() const { return m_voice->listening(); }
     QString voiceProblem() const { return QString::fromStdString(m_voiceProblem.value_or("")); }
     QString speakHelp() const;
     QVariantMap texts() const;
@@ -127,7 +128,7 @@ private:
     std::optional<std::string> m_frozenTerminal;
     std::optional<std::string> m_notice;
     std::optional<std::string> m_voiceProblem;
-    VoiceService m_voice;
+    std::unique_ptr<VoiceService> m_voice;
     DictationInsertion m_insertion;
     /// The listed sessions' ids as last seen, as `idsPrint` makes them.
     std::size_t m_ids = 0;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Skerrow/Agents/SessionListModel.h"
-#include "Skerrow/Platform/SpeechRecognizer.h"
 #include "Skerrow/Platform/TerminalApps.h"
 #include "SkerrowKit/Agents/AgentSession.h"
 #include "SkerrowKit/Agents/AgentsTabState.h"
@@ -15,6 +14,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +26,7 @@ class Preferences;
 class Scheduling;
 class ClaudeHookService;
 class SessionsService;
+class VoiceService;
 
 /// What the open island's Sessions tab shows, worked out from the sessions service, the badges and the
 /// summaries: which of its pages, the session rows or cards, the connect card's texts, and the three choices the
@@ -76,10 +77,8 @@ public:
         FolderChooser chooseFolder;
         /// Takes the dictate hotkey's request: whether one was made recently enough to start dictating.
         std::function<bool()> takeDictationRequest = [] { return false; };
-        /// The speech recognition of each message field's dictation.
-        std::function<std::unique_ptr<SpeechRecognizer>()> speech = [] {
-            return std::make_unique<NoSpeechRecognizer>();
-        };
+        /// The message field's dictation, made by the composition root over its speech recognition.
+        std::function<std::unique_ptr<VoiceService>()> voice;
     };
 
     explicit SessionsPageModel(Context context, QObject* parent = nullptr);

@@ -25,7 +25,7 @@ void TextAssistField::setAssistant(OnDeviceAssistant* assistant)
     m_service.reset();
     m_assistant = assistant;
     if (m_assistant) {
-        m_service = std::make_unique<TextAssistService>(m_assistant->model());
+        m_service = m_assistant->makeAssist();
         connect(m_service.get(), &TextAssistService::phaseChanged, this, &TextAssistField::changed);
         connect(m_service.get(), &TextAssistService::modelStateChanged, this, &TextAssistField::changed);
     }

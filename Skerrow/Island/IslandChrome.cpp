@@ -1,5 +1,8 @@
 #include "Skerrow/Island/IslandChrome.h"
 
+#include "Skerrow/Island/DropZoneTile.h"
+#include "Skerrow/Island/FooterRing.h"
+
 #include "Skerrow/Platform/QtText.h"
 #include "SkerrowKit/Features/Tray/DropZone.h"
 #include "SkerrowKit/Island/OpenContent.h"
@@ -12,7 +15,6 @@
 #include "SkerrowKit/Design/Motion.h"
 
 #include <array>
-#include <chrono>
 #include <cmath>
 
 namespace skerrow {
@@ -39,11 +41,9 @@ QStringList namesOf(const std::vector<IslandTab>& tabs)
 
 TabPillGeometry pill(int count) { return {.count = std::max(count, 0)}; }
 
-QVariantMap look(const TabStrip::ControlLook& look)
+ChromeLook look(const TabStrip::ControlLook& look)
 {
-    return {{QStringLiteral("symbol"), qtext(look.symbol)},
-            {QStringLiteral("label"), qtext(look.label)},
-            {QStringLiteral("help"), qtext(look.help)}};
+    return {.symbol = qtext(look.symbol), .label = qtext(look.label), .help = qtext(look.help)};
 }
 
 std::optional<double> percent(const QVariantMap& glance, const char* key)
@@ -55,26 +55,22 @@ std::optional<double> percent(const QVariantMap& glance, const char* key)
     return number;
 }
 
-struct NamedSpring {
-    const char* name;
-    Spring spring;
-};
-
-constexpr std::array<NamedSpring, 6> springs = {{
-    {"lensRest", {0.35, 1.0}},
-    {"lensRestDragged", {0.35, 0.8}},
-    {"lensDrag", {0.18, 1.0}},
-    {"lensPress", {0.3, 0.9}},
-    {"icons", {0.25, 0.88}},
-    {"content", {0.32, 1.0}},
+/// In `IslandChrome::ChromeSpring` order.
+constexpr std::array<Spring, 6> springs = {{
+    {0.35, 1.0},
+    {0.35, 0.8},
+    {0.18, 1.0},
+    {0.3, 0.9},
+    {0.25, 0.88},
+    {0.32, 1.0},
 }};
 
 template <std::size_t Index>
 qreal springCurve(qreal progress)
 {
-    static const double length = springs[Index].spring.settlingDuration();
+    static const double length = springs[Index].settlingDuration();
     if (progress >= 1) return 1;
-    return springs[Index].spring.value(progress * length);
+    return springs[Index].value(progress * length);
 }
 
 template <std::size_t... Index>
@@ -85,13 +81,15 @@ constexpr auto springCurves(std::index_sequence<Index...>)
 
 const auto curves = springCurves(std::make_index_sequence<springs.size()>());
 
-std::size_t springIndex(const QString& name)
+/// Out-of-range values read as the first spring.
+std::size_t springIndex(IslandChrome::ChromeSpring spring)
 {
-    for (std::size_t i = 0; i < springs.size(); ++i) {
-        if (name == QLatin1String(springs[i].name)) return i;
-    }
-    return 0;
+    const auto index = static_cast<std::size_t>(spring);
+    return index < springs.size() ? index : 0;
 }
+
+constexpr std::array<const char*, 7> controlNames = {"appBadge",  "homeEdit",    "pin",     "backToNotch",
+                                                     "assistant", "preferences", "overflow"};
 
 }  // namespace
 
@@ -99,16 +97,16 @@ QString IslandChrome::tabTitle(const QString& tab) const { return qtext(IslandTa
 
 QString IslandChrome::tabSymbol(const QString& tab) const { return qtext(IslandTabs::symbol(tabOf(tab))); }
 
-QVariantMap IslandChrome::widths(qreal openWidth, qreal collapsedWidth) const
+TabStripWidths IslandChrome::widths(qreal openWidth, qreal collapsedWidth) const
 {
     const auto widths = TabStrip::widths(openWidth, collapsedWidth);
-    return {{QStringLiteral("side"), widths.side}, {QStringLiteral("pillRoom"), widths.pillRoom}};
+    return {.side = widths.side, .pillRoom = widths.pillRoom};
 }
 
-QVariantMap IslandChrome::split(const QStringList& tabs, const QString& tab, qreal pillRoom) const
+TabSplit IslandChrome::split(const QStringList& tabs, const QString& tab, qreal pillRoom) const
 {
     const auto split = TabStrip::split(tabsOf(tabs), tabOf(tab), pillRoom);
-    return {{QStringLiteral("shown"), namesOf(split.shown)}, {QStringLiteral("hidden"), namesOf(split.hidden)}};
+    return {.shown = namesOf(split.shown), .hidden = namesOf(split.hidden)};
 }
 
 QString IslandChrome::overflowTarget(const QStringList& tabs, const QString& tab, qreal pillRoom) const
@@ -122,24 +120,32 @@ bool IslandChrome::editsHome(bool editingHome, const QString& tab) const
     return TabStrip::editsHome(editingHome, tabOf(tab));
 }
 
-QStringList IslandChrome::controls(bool hasAppBadge, const QString& tab, bool docked, bool askEnabled) const
+QList<int> IslandChrome::controls(bool hasAppBadge, const QString& tab, bool docked, bool askEnabled) const
 {
-    static const char* const names[] = {"appBadge", "homeEdit", "pin", "backToNotch", "assistant", "preferences"};
-    QStringList shown;
+    QList<int> shown;
     for (const auto control : TabStrip::controls(hasAppBadge, tabOf(tab), docked, askEnabled)) {
-        shown << QString::fromLatin1(names[static_cast<int>(control)]);
+        shown << static_cast<int>(control);
     }
     return shown;
 }
 
-QVariantMap IslandChrome::controlLook(const QString& control, bool pinned, bool assistant) const
+QString IslandChrome::controlName(Control control) const
 {
-    if (control == QLatin1String("pin")) return look(TabStrip::pin(pinned, m_wayland));
-    if (control == QLatin1String("backToNotch")) return look(TabStrip::backToNotch());
-    if (control == QLatin1String("homeEdit")) return look(TabStrip::homeEdit());
-    if (control == QLatin1String("preferences")) return look(TabStrip::preferences());
-    if (control == QLatin1String("overflow")) return look(TabStrip::overflow());
-    if (control == QLatin1String("assistant")) return look(TabStrip::assistant(assistant, "sparkles"));
+    const auto index = static_cast<std::size_t>(control);
+    return index < controlNames.size() ? QString::fromLatin1(controlNames[index]) : QString();
+}
+
+ChromeLook IslandChrome::controlLook(Control control, bool pinned, bool assistant) const
+{
+    switch (control) {
+    case PinControl: return look(TabStrip::pin(pinned, m_wayland));
+    case BackToNotchControl: return look(TabStrip::backToNotch());
+    case HomeEditControl: return look(TabStrip::homeEdit());
+    case PreferencesControl: return look(TabStrip::preferences());
+    case OverflowControl: return look(TabStrip::overflow());
+    case AssistantControl: return look(TabStrip::assistant(assistant, "sparkles"));
+    case AppBadgeControl: break;
+    }
     return {};
 }
 
@@ -189,11 +195,11 @@ QString IslandChrome::page(const QString& tab) const
     return qtext(OpenContent::pageName(OpenContent::page(tabOf(tab))));
 }
 
-QString IslandChrome::homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const
+IslandChrome::HomeBranch IslandChrome::homeBranch(bool firstOpenPending, bool editingHome, bool urgent) const
 {
     const bool card = OpenContent::homeBranch(firstOpenPending, editingHome, urgent) ==
                       OpenContent::HomeBranch::firstOpen;
-    return card ? QStringLiteral("firstOpen") : QStringLiteral("now");
+    return card ? FirstOpenBranch : NowBranch;
 }
 
 bool IslandChrome::showsWhatsNew(bool hasRelease, bool editingHome) const
@@ -203,14 +209,15 @@ bool IslandChrome::showsWhatsNew(bool hasRelease, bool editingHome) const
 
 qreal IslandChrome::entryOffset(int direction) const { return OpenContent::entryOffset(direction); }
 
-QString IslandChrome::footer(const QString& tab, bool firstOpenPending, bool editingHome, bool statusHasContent) const
+IslandChrome::Footer IslandChrome::footer(const QString& tab, bool firstOpenPending, bool editingHome,
+                                          bool statusHasContent) const
 {
     switch (TabFooters::decide(tabOf(tab), firstOpenPending, editingHome, statusHasContent)) {
-    case TabFooter::status: return QStringLiteral("status");
-    case TabFooter::homeEdit: return QStringLiteral("homeEdit");
+    case TabFooter::status: return StatusFooter;
+    case TabFooter::homeEdit: return HomeEditFooter;
     case TabFooter::none: break;
     }
-    return QStringLiteral("none");
+    return NoFooter;
 }
 
 bool IslandChrome::statusHasContent(const QString& tab, bool nowPlaying, bool musicInHome, bool hasUsageGlance,
@@ -219,20 +226,21 @@ bool IslandChrome::statusHasContent(const QString& tab, bool nowPlaying, bool mu
     return TabFooters::statusHasContent(tabOf(tab), nowPlaying, musicInHome, hasUsageGlance, trayEnabled, trayBusy);
 }
 
-QString IslandChrome::musicPart(const QString& tab, bool nowPlaying, bool musicInHome, bool problem) const
+IslandChrome::MusicPart IslandChrome::musicPart(const QString& tab, bool nowPlaying, bool musicInHome,
+                                                bool problem) const
 {
     switch (StatusFooterPlan::music(tabOf(tab), nowPlaying, musicInHome, problem)) {
-    case StatusFooterPlan::MusicPart::mini: return QStringLiteral("mini");
-    case StatusFooterPlan::MusicPart::problem: return QStringLiteral("problem");
+    case StatusFooterPlan::MusicPart::mini: return MiniPlayer;
+    case StatusFooterPlan::MusicPart::problem: return MusicProblem;
     case StatusFooterPlan::MusicPart::none: break;
     }
-    return QStringLiteral("none");
+    return NoMusic;
 }
 
-QVariantMap IslandChrome::playButton(bool playing) const
+ChromeLook IslandChrome::playButton(bool playing) const
 {
     const auto button = StatusFooterPlan::playButton(playing);
-    return {{QStringLiteral("symbol"), qtext(button.symbol)}, {QStringLiteral("label"), qtext(button.label)}};
+    return {.symbol = qtext(button.symbol), .label = qtext(button.label), .help = {}};
 }
 
 QVariantList IslandChrome::rings(const QVariant& usageGlance) const
@@ -247,14 +255,14 @@ QVariantList IslandChrome::rings(const QVariant& usageGlance) const
     QVariantList rings;
     for (const W window : StatusFooterPlan::rings(windows)) {
         const auto ring = StatusFooterPlan::ring(window, percent(glance, window == W::fiveHour ? "fiveHour" : "week"));
-        rings << QVariantMap{
-            {QStringLiteral("title"), qtext(ring.title)},
-            {QStringLiteral("hasValue"), ring.value.has_value()},
-            {QStringLiteral("arc"), ring.arc},
-            {QStringLiteral("valueText"), qtext(ring.valueText)},
-            {QStringLiteral("accessibleName"), qtext(ring.accessibilityLabel)},
-            {QStringLiteral("accessibleValue"), qtext(ring.accessibilityValue)},
-        };
+        rings << QVariant::fromValue(FooterRing{
+            .title = qtext(ring.title),
+            .hasValue = ring.value.has_value(),
+            .arc = ring.arc,
+            .valueText = qtext(ring.valueText),
+            .accessibleName = qtext(ring.accessibilityLabel),
+            .accessibleValue = qtext(ring.accessibilityValue),
+        });
     }
     return rings;
 }
@@ -274,42 +282,29 @@ QVariantList IslandChrome::dropZones(bool busy) const
     QVariantList tiles;
     for (const DropZone zone : DropZones::allCases) {
         const auto state = DropZoneState::of(zone, busy);
-        tiles << QVariantMap{
-            {QStringLiteral("zone"), qtext(DropZones::rawValue(zone))},
-            {QStringLiteral("symbol"), qtext(DropZones::symbol(zone))},
-            {QStringLiteral("title"), qtext(DropZones::title(zone))},
-            {QStringLiteral("subtitle"), qtext(state.reason.value_or(DropZones::subtitle(zone)))},
-            {QStringLiteral("enabled"), state.enabled},
-        };
+        tiles << QVariant::fromValue(DropZoneTile{
+            .zone = qtext(DropZones::rawValue(zone)),
+            .symbol = qtext(DropZones::symbol(zone)),
+            .title = qtext(DropZones::title(zone)),
+            .subtitle = qtext(state.reason.value_or(DropZones::subtitle(zone))),
+            .enabled = state.enabled,
+        });
     }
     return tiles;
 }
 
-int IslandChrome::springDuration(const QString& name) const
+int IslandChrome::springDuration(ChromeSpring spring) const
 {
-    return static_cast<int>(std::lround(springs[springIndex(name)].spring.settlingDuration() * 1000));
+    return static_cast<int>(std::lround(springs[springIndex(spring)].settlingDuration() * 1000));
 }
 
-QEasingCurve IslandChrome::springEasing(const QString& name) const
+QEasingCurve IslandChrome::springEasing(ChromeSpring spring) const
 {
     QEasingCurve curve;
-    curve.setCustomType(curves[springIndex(name)]);
+    curve.setCustomType(curves[springIndex(spring)]);
     return curve;
 }
 
 QString IslandChrome::text(const QString& text) const { return qtext(L(text.toStdString())); }
-
-TabPickFilter::TabPickFilter(QObject* parent)
-    : QObject(parent), m_clock([] {
-          const auto since = std::chrono::steady_clock::now().time_since_epoch();
-          return Date{std::chrono::duration<double>(since).count()};
-      })
-{
-}
-
-bool TabPickFilter::shouldSelect(const QString& tab, const QString& current)
-{
-    return m_pick.shouldSelect(tabOf(tab), tabOf(current), m_clock());
-}
 
 }  // namespace skerrow

@@ -1,5 +1,7 @@
 #include "Skerrow/Platform/AutostartEntry.h"
 
+#include "SkerrowKit/Support/TextUnits.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,13 +10,7 @@
 namespace skerrow {
 namespace {
 
-std::string trimmed(const std::string& text)
-{
-    const auto begin = text.find_first_not_of(" \t\r");
-    if (begin == std::string::npos) return "";
-    const auto end = text.find_last_not_of(" \t\r");
-    return text.substr(begin, end - begin + 1);
-}
+std::string trimmed(const std::string& text) { return std::string(TextUnits::trimmedASCII(text, " \t\r")); }
 
 /// Calls `take` with each key and value of the main group, in the file's order, and with the key "[" (which no
 /// key line can hold) where the group begins.

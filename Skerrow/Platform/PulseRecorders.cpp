@@ -1,7 +1,6 @@
 #include "Skerrow/Platform/PulseRecorders.h"
 
-#include <QMetaObject>
-#include <QPointer>
+#include "Skerrow/Platform/PulseConnection.h"
 
 #include <pulse/pulseaudio.h>
 
@@ -31,14 +30,9 @@ std::int32_t pidOf(const std::string& text)
 
 }  // namespace
 
-/// Everything here but `home` is touched on the server's thread, or under its lock.
+/// Everything here is touched on the server's thread, or under its lock.
 struct PulseRecorders::Connection {
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
-    QPointer<QObject> home;
     Changed changed;
-    /// Cleared on the starting thread when stopped: reports still on their way are dropped there.
-    std::shared_ptr<bool> current = std::make_shared<bool>(true);
     bool querying = false;
     /// Queries asked for while one runs: one more follows it.
     bool again = false;
@@ -52,13 +46,25 @@ struct PulseRecorders::Connection {
     std::map<std::uint32_t, std::int32_t> clientPIDs;
     std::map<std::uint32_t, std::string> clientNames;
     std::optional<std::vector<AudioRecorder>> recorders;
+    /// Goes first: no handler runs once it is gone.
+    PulseConnection pulse{
+        {.events = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT |
+                                          PA_SUBSCRIPTION_MASK_CLIENT),
+         .waitForServer = true},
+        {.ready = [this](pa_context*) { query(true); },
+         .changed = [this] { query(true); },
+         .lost = [this](int) { return lost(); }}};
 
     void post(AudioInputs inputs, bool fromChange)
     {
-        QMetaObject::invokeMethod(home.data(),
-                                  [changed = changed, current = current, inputs = std::move(inputs), fromChange] {
-                                      if (*current) changed(inputs, fromChange);
-                                  });
+        pulse.post([changed = changed, inputs = std::move(inputs), fromChange] { changed(inputs, fromChange); });
+    }
+
+    /// A server that goes reports nothing running, and is not waited for again.
+    bool lost()
+    {
+        post({.running = false, .recorders = std::vector<AudioRecorder>()}, true);
+        return false;
     }
 
     void query(bool fromChange)
@@ -75,7 +81,7 @@ struct PulseRecorders::Connection {
         clientPIDs.clear();
         clientNames.clear();
         recorders = std::vector<AudioRecorder>();
-        if (pa_operation* op = pa_context_get_source_info_list(context, &Connection::source, this)) {
+        if (pa_operation* op = pa_context_get_source_info_list(pulse.context(), &Connection::source, this)) {
             pa_operation_unref(op);
         } else {
             finish(false);
@@ -142,31 +148,6 @@ struct PulseRecorders::Connection {
         }
         self->recorders->push_back(std::move(recorder));
     }
-
-    static void event(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* data)
-    {
-        static_cast<Connection*>(data)->query(true);
-    }
-
-    static void state(pa_context* context, void* data)
-    {
-        auto* self = static_cast<Connection*>(data);
-        switch (pa_context_get_state(context)) {
-        case PA_CONTEXT_READY: {
-            pa_context_set_subscribe_callback(context, &Connection::event, self);
-            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SOURCE_OUTPUT |
-                                                     PA_SUBSCRIPTION_MASK_CLIENT);
-            if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(op);
-            self->query(true);
-            break;
-        }
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED:
-            self->post({.running = false, .recorders = std::vector<AudioRecorder>()}, true);
-            break;
-        default: break;
-        }
-    }
 };
 
 PulseRecorders::PulseRecorders() = default;
@@ -177,51 +158,17 @@ void PulseRecorders::start(Changed changed)
 {
     if (m_connection) return;
     auto connection = std::make_unique<Connection>();
-    connection->home = &m_home;
     connection->changed = std::move(changed);
-    connection->loop = pa_threaded_mainloop_new();
-    if (!connection->loop) return;
-    pa_threaded_mainloop_lock(connection->loop);
-    connection->context = pa_context_new(pa_threaded_mainloop_get_api(connection->loop), "Brimlet");
-    if (connection->context) {
-        pa_context_set_state_callback(connection->context, &Connection::state, connection.get());
-        // Never starts a server; waits for one that is not there yet.
-        pa_context_connect(connection->context, nullptr, pa_context_flags_t(PA_CONTEXT_NOAUTOSPAWN | PA_CONTEXT_NOFAIL),
-                           nullptr);
-    }
-    pa_threaded_mainloop_unlock(connection->loop);
-    if (pa_threaded_mainloop_start(connection->loop) < 0) {
-        if (connection->context) pa_context_unref(connection->context);
-        pa_threaded_mainloop_free(connection->loop);
-        return;
-    }
-    m_connection = std::move(connection);
+    if (connection->pulse.start()) m_connection = std::move(connection);
 }
 
-void PulseRecorders::stop()
-{
-    if (!m_connection) return;
-    const std::unique_ptr<Connection> connection = std::move(m_connection);
-    *connection->current = false;
-    pa_threaded_mainloop_lock(connection->loop);
-    if (connection->context) {
-        pa_context_set_state_callback(connection->context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(connection->context, nullptr, nullptr);
-        pa_context_disconnect(connection->context);
-        pa_context_unref(connection->context);
-        connection->context = nullptr;
-    }
-    pa_threaded_mainloop_unlock(connection->loop);
-    pa_threaded_mainloop_stop(connection->loop);
-    pa_threaded_mainloop_free(connection->loop);
-}
+void PulseRecorders::stop() { m_connection.reset(); }
 
 void PulseRecorders::refresh()
 {
-    if (!m_connection || !m_connection->context) return;
-    pa_threaded_mainloop_lock(m_connection->loop);
-    if (pa_context_get_state(m_connection->context) == PA_CONTEXT_READY) m_connection->query(false);
-    pa_threaded_mainloop_unlock(m_connection->loop);
+    if (!m_connection) return;
+    const PulseConnection::Lock lock(m_connection->pulse);
+    if (m_connection->pulse.isReady()) m_connection->query(false);
 }
 
 }  // namespace skerrow

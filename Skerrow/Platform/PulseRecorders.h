@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,8 +51,6 @@ public:
 private:
     struct Connection;
     std::unique_ptr<Connection> m_connection;
-    /// Lives on the starting thread: the reports reach it through this.
-    QObject m_home;
 };
 
 }  // namespace skerrow

@@ -2,8 +2,6 @@
 
 #include "SkerrowKit/Features/Media/AudioOutput.h"
 
-#include <QObject>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,8 +61,6 @@ public:
 private:
     struct Connection;
     std::unique_ptr<Connection> m_connection;
-    /// Lives on the starting thread: the reports reach it through this.
-    QObject m_home;
 };
 
 }  // namespace skerrow

@@ -1,11 +1,8 @@
 #include "Skerrow/Platform/PulseTap.h"
 
-#include "Skerrow/Platform/PulseRetry.h"
+#include "Skerrow/Platform/PulseConnection.h"
 
 #include "SkerrowKit/Agents/ProcFiles.h"
-
-#include <QMetaObject>
-#include <QPointer>
 
 #include <pulse/pulseaudio.h>
 
@@ -14,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sys/time.h>
 
 namespace skerrow {
 namespace {
@@ -63,19 +59,13 @@ bool PulseTap::isWithin(std::int64_t child, std::int64_t pid)
     return child == pid;
 }
 
-/// Everything here but `home` is touched on the tap's thread, or under its lock.
+/// Everything here is touched on the tap's thread, or under its lock.
 struct PulseTap::Connection {
     std::int64_t pid = 0;
     /// Set when the tap records the microphone instead of a process, at this rate.
     std::optional<int> microphoneRate;
     Handlers handlers;
-    QPointer<QObject> home;
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
     pa_stream* stream = nullptr;
-    PulseRetry retry{[this] {
-        if (!context && !ended) connect();
-    }};
     /// The sink input (or the source) recorded now, and its stream's format.
     std::uint32_t recorded = PA_INVALID_INDEX;
     int channels = 0;
@@ -88,13 +78,29 @@ struct PulseTap::Connection {
     std::vector<Input> inputs;
     /// The default source found by the running look, when it is a microphone: its name and index.
     std::optional<std::pair<std::string, std::uint32_t>> microphone;
+    /// Goes first: no handler runs once it is gone.
+    PulseConnection pulse{
+        {.events = microphoneRate ? pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER)
+                                  : PA_SUBSCRIPTION_MASK_SINK_INPUT,
+         .threadName = "brimlet.audio"},
+        {.ready = [this](pa_context*) { list(); },
+         .changed =
+             [this] {
+                 if (!ended) list();
+             },
+         .lost = [this](int code) { return lost(code); }}};
+
+    Connection(std::int64_t pid, std::optional<int> microphoneRate, Handlers handlers)
+        : pid(pid), microphoneRate(microphoneRate), handlers(std::move(handlers))
+    {
+    }
 
     void fail(Failure::Step step, int code)
     {
         ended = true;
         closeStream();
-        disconnect();
-        QMetaObject::invokeMethod(home.data(), [failed = handlers.failed, failure = Failure{step, code}] {
+        pulse.drop();
+        pulse.post([failed = handlers.failed, failure = Failure{step, code}] {
             if (failed) failed(failure);
         });
     }
@@ -102,25 +108,6 @@ struct PulseTap::Connection {
     void silent()
     {
         if (handlers.silent) handlers.silent();
-    }
-
-    void connect()
-    {
-        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Brimlet");
-        if (!context) return lost(0);
-        pa_context_set_state_callback(context, &Connection::contextState, this);
-        // Never starts a server.
-        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) lost(pa_context_errno(context));
-    }
-
-    void disconnect()
-    {
-        if (!context) return;
-        pa_context_set_state_callback(context, nullptr, nullptr);
-        pa_context_set_subscribe_callback(context, nullptr, nullptr);
-        pa_context_disconnect(context);
-        pa_context_unref(context);
-        context = nullptr;
     }
 
     void closeStream()
@@ -134,42 +121,18 @@ struct PulseTap::Connection {
         stream = nullptr;
     }
 
-    /// The server went, or never answered.
-    void lost(int code)
+    /// The server went, or never answered: tried again once the tap has begun.
+    bool lost(int code)
     {
-        if (!begun) return fail(Failure::Step::process, code);
+        if (!begun) {
+            fail(Failure::Step::process, code);
+            return false;
+        }
         closeStream();
-        disconnect();
         listing = false;
         again = false;
         silent();
-        retry.schedule(loop);
-    }
-
-    static void contextState(pa_context* context, void* data)
-    {
-        auto* self = static_cast<Connection*>(data);
-        switch (pa_context_get_state(context)) {
-        case PA_CONTEXT_READY: {
-            self->retry.connected();
-            pa_context_set_subscribe_callback(context, &Connection::event, self);
-            const auto mask = self->microphoneRate
-                                  ? pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER)
-                                  : PA_SUBSCRIPTION_MASK_SINK_INPUT;
-            if (pa_operation* op = pa_context_subscribe(context, mask, nullptr, nullptr)) pa_operation_unref(op);
-            self->list();
-            break;
-        }
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED: self->lost(pa_context_errno(context)); break;
-        default: break;
-        }
-    }
-
-    static void event(pa_context*, pa_subscription_event_type_t, std::uint32_t, void* data)
-    {
-        auto* self = static_cast<Connection*>(data);
-        if (!self->ended) self->list();
+        return true;
     }
 
     void list()
@@ -180,8 +143,9 @@ struct PulseTap::Connection {
         }
         listing = true;
         inputs.clear();
-        pa_operation* op = microphoneRate ? pa_context_get_server_info(context, &Connection::server, this)
-                                          : pa_context_get_sink_input_info_list(context, &Connection::input, this);
+        pa_operation* op = microphoneRate
+                               ? pa_context_get_server_info(pulse.context(), &Connection::server, this)
+                               : pa_context_get_sink_input_info_list(pulse.context(), &Connection::input, this);
         if (op) pa_operation_unref(op);
         else listing = false;
     }
@@ -283,10 +247,10 @@ struct PulseTap::Connection {
     /// Records a source by its name, or, with none, the monitor of one sink input.
     void record(const pa_sample_spec& sample, const char* source, std::uint32_t sinkInput, std::uint32_t what)
     {
-        stream = pa_stream_new(context, source ? "Brimlet ditado" : "Brimlet visualizador", &sample, nullptr);
-        if (!stream) return begun ? void() : fail(Failure::Step::tap, pa_context_errno(context));
+        stream = pa_stream_new(pulse.context(), source ? "Brimlet ditado" : "Brimlet visualizador", &sample, nullptr);
+        if (!stream) return begun ? void() : fail(Failure::Step::tap, pa_context_errno(pulse.context()));
         if (sinkInput != PA_INVALID_INDEX && pa_stream_set_monitor_stream(stream, sinkInput) < 0) {
-            const int code = pa_context_errno(context);
+            const int code = pa_context_errno(pulse.context());
             closeStream();
             return begun ? void() : fail(Failure::Step::tap, code);
         }
@@ -305,7 +269,7 @@ struct PulseTap::Connection {
         const auto flags = source ? PA_STREAM_ADJUST_LATENCY
                                   : pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
         if (pa_stream_connect_record(stream, source, &attributes, flags) < 0) {
-            const int code = pa_context_errno(context);
+            const int code = pa_context_errno(pulse.context());
             closeStream();
             if (!begun) fail(Failure::Step::start, code);
         }
@@ -347,58 +311,37 @@ struct PulseTap::Connection {
     }
 };
 
-PulseTap::PulseTap(std::int64_t pid, Handlers handlers) : m_connection(std::make_unique<Connection>())
+PulseTap::PulseTap(std::int64_t pid, Handlers handlers)
+    : m_connection(std::make_unique<Connection>(pid, std::nullopt, std::move(handlers)))
 {
-    m_connection->pid = pid;
-    m_connection->handlers = std::move(handlers);
     start();
 }
 
-PulseTap::PulseTap(Microphone microphone, Handlers handlers) : m_connection(std::make_unique<Connection>())
+PulseTap::PulseTap(Microphone microphone, Handlers handlers)
+    : m_connection(std::make_unique<Connection>(0, microphone.rate, std::move(handlers)))
 {
-    m_connection->microphoneRate = microphone.rate;
-    m_connection->handlers = std::move(handlers);
     start();
 }
 
 void PulseTap::start()
 {
     Connection& connection = *m_connection;
-    connection.home = &m_home;
-    connection.loop = pa_threaded_mainloop_new();
-    if (!connection.loop) {
-        connection.ended = true;
-        QMetaObject::invokeMethod(
-            &m_home,
-            [failed = connection.handlers.failed] {
-                if (failed) failed({Failure::Step::process, 0});
-            },
-            Qt::QueuedConnection);
-        return;
-    }
-    pa_threaded_mainloop_set_name(connection.loop, "brimlet.audio");
-    pa_threaded_mainloop_lock(connection.loop);
-    connection.connect();
-    pa_threaded_mainloop_unlock(connection.loop);
-    if (pa_threaded_mainloop_start(connection.loop) < 0) {
-        pa_threaded_mainloop_lock(connection.loop);
-        connection.fail(Failure::Step::process, 0);
-        pa_threaded_mainloop_unlock(connection.loop);
-    }
+    if (connection.pulse.start()) return;
+    connection.ended = true;
+    connection.pulse.post(
+        [failed = connection.handlers.failed] {
+            if (failed) failed({Failure::Step::process, 0});
+        },
+        Qt::QueuedConnection);
 }
 
 PulseTap::~PulseTap()
 {
     Connection& connection = *m_connection;
-    if (!connection.loop) return;
-    pa_threaded_mainloop_lock(connection.loop);
+    const PulseConnection::Lock lock(connection.pulse);
     connection.ended = true;
     connection.closeStream();
-    connection.disconnect();
-    connection.retry.cancel(connection.loop);
-    pa_threaded_mainloop_unlock(connection.loop);
-    pa_threaded_mainloop_stop(connection.loop);
-    pa_threaded_mainloop_free(connection.loop);
+    connection.pulse.drop();
 }
 
 }  // namespace skerrow

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -72,8 +70,6 @@ public:
 private:
     struct Connection;
     void start();
-    /// Lives on the creating thread: a failure reaches it through this.
-    QObject m_home;
     std::unique_ptr<Connection> m_connection;
 };
 

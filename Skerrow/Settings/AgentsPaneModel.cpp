@@ -92,11 +92,11 @@ std::string shownPath(const std::string& path, const std::string& home)
 AgentsPaneModel::AgentsPaneModel(Context context, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
-      m_codex(new CodexHookService(m_context.hooks, this)),
-      m_gemini(new GeminiHookService(m_context.hooks, this)),
-      m_copilot(new CopilotHookService(m_context.hooks, this)),
-      m_cursor(new CursorHookService(m_context.hooks, this)),
-      m_openCode(new OpenCodePluginService(m_context.hooks, this)),
+      m_codex(&m_context.agents.codex),
+      m_gemini(&m_context.agents.gemini),
+      m_copilot(&m_context.agents.copilot),
+      m_cursor(&m_context.agents.cursor),
+      m_openCode(&m_context.agents.openCode),
       m_phonePush(new PhonePushSectionModel(m_context.phonePush, this))
 {
     const auto changed = [this] { emit connectionsChanged(); };

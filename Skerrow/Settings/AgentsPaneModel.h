@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Skerrow/Agents/AgentHookService.h"
+#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Settings/PhonePushSectionModel.h"
 #include "SkerrowKit/Config/AgentConnectionRows.h"
 
@@ -27,9 +28,8 @@ class Preferences;
 class SessionsService;
 
 /// The "Agentes" page: the connections of the six coding agents, which only ever write after their preview was
-/// shown (Claude Code's update of its own older entries aside), and the status line of Claude Code. The five
-/// services of the agents other than Claude Code belong to the page and are made with it; making the page reads
-/// every agent's file and writes none.
+/// shown (Claude Code's update of its own older entries aside), and the status line of Claude Code. Making the
+/// page reads every agent's file and writes none.
 class FolderWatch;
 
 class AgentsPaneModel : public QObject {
@@ -65,7 +65,9 @@ public:
         SessionsService& sessions;
         ClaudeHookService& claudeHooks;
         PhonePushService& phonePush;
-        /// How the five agent services find their files and the helper.
+        /// The services of the five agents other than Claude Code.
+        AgentHookServices agents;
+        /// How those services find their files and the helper.
         AgentHookContext hooks;
     };
 

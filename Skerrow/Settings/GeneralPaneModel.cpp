@@ -32,9 +32,7 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 GeneralPaneModel::GeneralPaneModel(Context context, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
-      m_login(new LoginItemService(m_context.store.preferences(),
-                                   AutostartEntry(m_context.folders.configHome() + "/autostart", m_context.executable),
-                                   m_context.executable, m_context.folders.home, this)),
+      m_login(&m_context.loginItem),
       m_hotkeys(new HotkeysSectionModel(m_context.store, m_context.notifications, m_context.hotkeys, this)),
       m_localModel(m_context.modelServer ? new LocalModelSectionModel(m_context.store, *m_context.modelServer, this)
                                          : nullptr),

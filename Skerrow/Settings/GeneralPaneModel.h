@@ -72,6 +72,8 @@ public:
     struct Context {
         PreferencesStore& store;
         AppNotifications& notifications;
+        /// Starting the program at login, which the page switches.
+        LoginItemService& loginItem;
         /// The island's grabs, to tell a combination another program holds; may be null.
         HotkeyService* hotkeys = nullptr;
         /// Null when the configuration file is not synced: no undo then.
@@ -84,9 +86,6 @@ public:
         LocalModelServer* speechServer = nullptr;
         /// The quick note's mirror, whose switch the page shows; null leaves it off.
         NotesMirrorService* notesMirror = nullptr;
-        UserFolders folders;
-        /// The running program's absolute path; empty when unknown.
-        std::string executable;
         /// The folder picker: a start folder, then the chosen folder or nothing on cancel.
         std::function<void(const std::optional<std::string>&, std::function<void(std::optional<std::string>)>)>
             chooseFolder;

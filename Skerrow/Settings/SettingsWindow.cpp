@@ -167,14 +167,13 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
     m_model->setPaneFactory(PreferencesView::Section::general, [this, &store](QObject* parent) {
         return new GeneralPaneModel({.store = store,
                                      .notifications = m_context.notifications,
+                                     .loginItem = m_context.loginItem(),
                                      .hotkeys = m_context.hotkeys,
                                      .configSync = m_context.configSync,
                                      .hideState = m_context.hideState,
                                      .modelServer = m_context.modelServer,
                                      .speechServer = m_context.speechServer,
                                      .notesMirror = m_context.notesMirror,
-                                     .folders = m_context.folders,
-                                     .executable = m_context.executable,
                                      .chooseFolder = folderChooser(),
                                      .quit = [] { QCoreApplication::quit(); }},
                                     parent);
@@ -258,6 +257,7 @@ SettingsWindow::SettingsWindow(Context context, QObject* parent) : QObject(paren
                                     .sessions = m_context.sessions,
                                     .claudeHooks = m_context.claudeHooks,
                                     .phonePush = m_context.phonePush,
+                                    .agents = m_context.agentHooks,
                                     .hooks = AgentHookContext::forApplication(m_context.folders)},
                                    parent);
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Platform/FileChooser.h"
 #include "SkerrowKit/Config/PreferencesSection.h"
 #include "SkerrowKit/Support/Scheduling.h"
@@ -29,6 +30,7 @@ class HotkeyService;
 class IslandHideState;
 class IslandPreviewModel;
 class LocalModelServer;
+class LoginItemService;
 class NotesMirrorService;
 class PhonePushService;
 class PlanUsageService;
@@ -55,6 +57,8 @@ public:
         SessionsService& sessions;
         ClaudeHookService& claudeHooks;
         PhonePushService& phonePush;
+        /// The other agents' hook services, which the Agents page connects.
+        AgentHookServices agentHooks;
         std::shared_ptr<Scheduling> scheduler;
         /// The island preview's model, owned by the window from then on; may be null.
         IslandPreviewModel* preview = nullptr;
@@ -86,8 +90,8 @@ public:
         ShortcutsService* shortcuts = nullptr;
         /// Whether the plan usage reads the Claude Code login; may be null.
         PlanUsageService* plan = nullptr;
-        /// The running program's absolute path, for starting it at login; empty when unknown.
-        std::string executable;
+        /// Starting the program at login, made by its owner when the General page first asks.
+        std::function<LoginItemService&()> loginItem;
         /// The island's screen, where the window opens.
         std::function<QScreen*()> screen = [] { return QGuiApplication::primaryScreen(); };
         /// The open island's frame on that screen, which the window leaves in view where the screen has room.

@@ -27,7 +27,6 @@
 #include "Skerrow/Island/IslandPanelPlacer.h"
 #include "Skerrow/Island/IslandPaths.h"
 #include "Skerrow/Island/IslandPresences.h"
-#include "Skerrow/Island/IslandPreviewModel.h"
 #include "Skerrow/Island/PopupHold.h"
 #include "Skerrow/Platform/AppNotifications.h"
 #include "Skerrow/Platform/Chime.h"
@@ -45,9 +44,7 @@
 #include "Skerrow/Settings/ConfigSync.h"
 #include "Skerrow/Settings/FirstOpenCardModel.h"
 #include "Skerrow/Settings/OnboardingModel.h"
-#include "Skerrow/Settings/SettingsWindow.h"
 #include "Skerrow/Shell/IslandFaceFeed.h"
-#include "Skerrow/Shell/PreviewScene.h"
 #include "Skerrow/Shell/ServiceGraph.h"
 #include "Skerrow/Shell/ShellLog.h"
 #include "Skerrow/Shell/StatusItem.h"
@@ -60,11 +57,9 @@
 #include "SkerrowKit/Island/IslandPanelLayout.h"
 #include "SkerrowKit/Island/LaunchArguments.h"
 #include "SkerrowKit/Island/URLCommand.h"
-#include "SkerrowKit/Support/Localization.h"
 #include "SkerrowKit/Support/Preferences.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include <QCoreApplication>
@@ -72,14 +67,12 @@
 #include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScreen>
-#include <QShortcut>
 #include <QWindow>
 
 namespace skerrow {
@@ -90,25 +83,6 @@ namespace {
 Q_LOGGING_CATEGORY(linkLog, "com.vardel.brimlet.links", QtInfoMsg)
 
 constexpr double firstRunDelay = 1.0;
-
-/// A window of the program, holding one view of the settings module.
-QQuickView* makeWindow(const QString& title, const QString& source, QSize size, QObject* owner,
-                       const QVariantMap& properties = {})
-{
-    auto* window = new QQuickView();
-    QObject::connect(owner, &QObject::destroyed, window, &QObject::deleteLater);
-    window->setTitle(title);
-    window->setResizeMode(QQuickView::SizeRootObjectToView);
-    // Our modules live at the root of the resources: found there, they share the program's one theme.
-    window->engine()->addImportPath(QStringLiteral("qrc:/"));
-    window->setInitialProperties(properties);
-    window->setSource(QUrl(source));
-    window->resize(size);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        window->setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
-    }
-    return window;
-}
 
 }  // namespace
 
@@ -163,6 +137,37 @@ void AppDelegate::connectSessionsPage(SessionsPageModel& page)
 
 void AppDelegate::launch()
 {
+    makePanel();
+    connectIsland();
+    loadIslandView();
+    connectWorkspace();
+    relayout();
+    m_panel->present();
+    // Only now the sockets accept: a request that arrives early finds the window made.
+    m_services.startServices();
+
+    connectManualHide();
+    connectPointerAndKeys();
+    applyConcealment();
+    connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
+    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
+    updateStatusItem();
+
+    connectFirstRun();
+    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
+        preferencesChanged(keys);
+        m_services.configSync().preferencesDidChange();
+    });
+
+    m_services.configSync().start();
+
+    makeSettingsWindow();
+    m_launched = true;
+    open(std::exchange(m_pendingURLs, {}));
+}
+
+void AppDelegate::makePanel()
+{
     m_panel = std::make_unique<IslandPanel>(m_islandEngine);
     m_placer = std::make_unique<IslandPanelPlacer>(*m_panel);
     m_placer->screen = m_lastScreen;
@@ -214,7 +219,10 @@ void AppDelegate::launch()
         .reduceMotion = [this] { return m_displayOptions.reduceMotion(); },
         .touchpad = TouchpadScroll::ofDevice,
     });
+}
 
+void AppDelegate::connectIsland()
+{
     QPointer<AppDelegate> delegate(this);
     m_model.openPreferences = [delegate] {
         if (delegate) delegate->openPreferences();
@@ -230,6 +238,10 @@ void AppDelegate::launch()
     m_popupHold = std::make_unique<PopupHold>(*m_panel, [this] { return m_model.keepOpen(); });
     m_services.dialogs().setStage([delegate] { return delegate ? delegate->dialogStage() : DialogStage(); });
     connect(m_panel.get(), &IslandPanel::firstFrameSwapped, &m_model, &IslandModel::islandShown);
+}
+
+void AppDelegate::loadIslandView()
+{
     m_panel->setInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject*>(&m_model)},
                                    {QStringLiteral("face"), QVariant::fromValue<QObject*>(m_face.get())}});
     // Where no compositor shows the panel's transparency, the window keeps only what the island draws.
@@ -257,7 +269,10 @@ void AppDelegate::launch()
     m_services.heapTrim().collect = [engine = QPointer<QQmlEngine>(m_panel->engine())] {
         if (engine) engine->collectGarbage();
     };
+}
 
+void AppDelegate::connectWorkspace()
+{
     // Screens coming, going and changing reach the placer, which relayouts at once and once more when calm; a
     // wake or another workspace may have changed the screens without a word from Qt, so they ask for the calm pass.
     connect(&m_workspace, &WorkspaceEvents::woke, this, [this] { m_placer->requestScreenPoll(); });
@@ -273,11 +288,11 @@ void AppDelegate::launch()
     connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, [this] { m_placer->requestScreenPoll(); });
     // After sleep the calendar may have changed without a word from the folder watch.
     connect(&m_workspace, &WorkspaceEvents::woke, &m_services.meetings(), &MeetingService::woke);
-    relayout();
-    m_panel->present();
-    // Only now the sockets accept: a request that arrives early finds the window made.
-    m_services.startServices();
+}
 
+void AppDelegate::connectManualHide()
+{
+    QPointer<AppDelegate> delegate(this);
     m_model.onManualHide = [delegate](std::optional<ManualHide> hide) {
         if (delegate) delegate->setManualHide(hide);
     };
@@ -292,6 +307,11 @@ void AppDelegate::launch()
     m_hideState.onShow = [delegate] {
         if (delegate) delegate->setManualHide(std::nullopt);
     };
+}
+
+void AppDelegate::connectPointerAndKeys()
+{
+    QPointer<AppDelegate> delegate(this);
     m_model.pointerOnIsland = [delegate] {
         return delegate && delegate->m_panel && delegate->m_panel->islandOnScreen().contains(QCursor::pos());
     };
@@ -303,11 +323,10 @@ void AppDelegate::launch()
         const auto code = KeyCodes::fromQtKey(key);
         return keys && code && keys->keyPressed(*code, modifiers.testFlag(Qt::ControlModifier));
     };
-    applyConcealment();
-    connect(&m_workspace, &WorkspaceEvents::applicationActivated, this, &AppDelegate::applyConcealmentTwice);
-    connect(&m_workspace, &WorkspaceEvents::spaceChanged, this, &AppDelegate::applyConcealmentTwice);
-    updateStatusItem();
+}
 
+void AppDelegate::connectFirstRun()
+{
     // The checklist's model is made only once the card is to show.
     const auto handFirstOpenCard = [this] {
         if (!m_model.firstOpen().isVisible() || m_model.pages()->firstOpen()) return;
@@ -319,58 +338,6 @@ void AppDelegate::launch()
     connect(&m_notifications, &AppNotifications::showOnboarding, this, [this] { showOnboarding(true); });
     connect(&m_notifications, &AppNotifications::showFirstOpen, this, [this] { m_model.reopenFirstOpen(); });
     m_scheduler->schedule(firstRunDelay, [this] { firstRunDecision(); });
-    connect(&m_preferences, &PreferencesStore::changed, this, [this](const QStringList& keys) {
-        preferencesChanged(keys);
-        m_services.configSync().preferencesDidChange();
-    });
-
-    m_services.configSync().start();
-
-    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
-                                                          : QSize(1920, 1080);
-    auto* preview = new IslandPreviewModel(m_preferences, m_scheduler,
-                                           Size{double(screen.width()), double(screen.height())},
-                                           [this] { return m_displayOptions.reduceMotion(); });
-    // The preview shows the demo scene, never the user's own data; it goes with the preview.
-    auto* scene = new PreviewScene({.preview = *preview,
-                                    .defaults = m_preferences.preferences(),
-                                    .scheduler = *m_scheduler,
-                                    .now = wallClock,
-                                    .language = QLocale::system().uiLanguages().value(0)},
-                                   preview);
-    m_services.follow(*preview);
-    m_services.follow(scene->home());
-    m_settings = new SettingsWindow(
-        {.preferences = m_preferences,
-         .folders = m_folders,
-         .notifications = m_notifications,
-         .displayOptions = m_displayOptions,
-         .sessions = m_services.sessions(),
-         .claudeHooks = m_services.claudeHooks(),
-         .phonePush = m_services.phonePush(),
-         .scheduler = m_scheduler,
-         .preview = preview,
-         .followTheme = [this](Theme& theme) { m_services.follow(theme); },
-         .islandState = [this] { return m_model.diagnosticsState(); },
-         .renderer = m_renderer,
-         .hotkeys = &m_services.hotkeys(),
-         .configSync = &m_services.configSync(),
-         .hideState = &m_hideState,
-         .modelServer = &m_services.modelServer(),
-         .speechServer = &m_services.speechServer(),
-         .notesMirror = &m_services.notesMirror(),
-         .playSound = [this](std::vector<std::uint8_t> wav) { m_services.sound().play(std::move(wav)); },
-         .calendar = &m_services.calendar(),
-         .reminders = &m_services.reminders(),
-         .shortcuts = &m_services.shortcuts(),
-         .plan = &m_services.plan(),
-         .executable = QCoreApplication::applicationFilePath().toStdString(),
-         .screen = [this] { return panelScreen(); },
-         .islandFrame = [this] { return openIslandFrame(); },
-         .dialogs = &m_services.dialogs()},
-        this);
-    m_launched = true;
-    open(std::exchange(m_pendingURLs, {}));
 }
 
 void AppDelegate::quit()
@@ -480,89 +447,6 @@ void AppDelegate::welcomeNewUser()
     const std::string line = WelcomeLine::text(names, island);
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
-}
-
-// MARK: windows
-
-void AppDelegate::installMainMenu(QWindow& window)
-{
-    // Linux has no global menu: the menu's key equivalents live in each window of the program.
-    auto* quit = new QShortcut(QKeySequence::Quit, &window);
-    connect(quit, &QShortcut::activated, QCoreApplication::instance(), &QCoreApplication::quit);
-    auto* hide = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), &window);
-    connect(hide, &QShortcut::activated, this, [this] {
-        if (m_onboardingWindow) m_onboardingWindow->hide();
-    });
-}
-
-void AppDelegate::openPreferences()
-{
-    m_services.claudeHooks().refreshInstalledInBackground();
-    m_settings->open();
-    uncoverPreferences();
-}
-
-void AppDelegate::openPreferencesSection(const QString& section)
-{
-    m_services.claudeHooks().refreshInstalledInBackground();
-    m_settings->openSection(section);
-    uncoverPreferences();
-}
-
-void AppDelegate::uncoverPreferences()
-{
-    // Where the screen had no room for the window below the open island, the island makes way for its top.
-    const QQuickView* window = m_settings->window();
-    if (m_model.expanded() && window && window->frameGeometry().intersects(openIslandFrame())) {
-        m_model.closeFromPage();
-    }
-}
-
-QRect AppDelegate::openIslandFrame() const
-{
-    if (!m_panel) return {};
-    // Closed, the panel is as wide as the open island but only as tall as the closed one.
-    QRect frame = m_panel->geometry();
-    const int openHeight = m_panel->islandRect().y() + int(std::ceil(m_model.openSize().height()));
-    frame.setHeight(std::max(frame.height(), openHeight));
-    return frame;
-}
-
-DialogStage AppDelegate::dialogStage()
-{
-    // A dialog asked from the open island belongs to it and keeps it open; any other, to the window in use.
-    if (m_panel && m_model.expanded()) return {m_panel.get(), openIslandFrame(), m_model.keepOpen()};
-    QWindow* focused = QGuiApplication::focusWindow();
-    if (!focused || focused == m_panel.get()) return {m_panel.get(), openIslandFrame(), {}};
-    return {focused, {}, {}};
-}
-
-void AppDelegate::keepIslandOnTop()
-{
-    // Without a window manager the window shown last covers the others: the island stays above the app's own.
-    if (m_panel && m_panel->isVisible()) m_panel->present();
-}
-
-QQuickView* AppDelegate::preferencesWindow() const { return m_settings ? m_settings->window() : nullptr; }
-
-void AppDelegate::showOnboarding(bool activate)
-{
-    OnboardingModel& onboarding = m_services.onboarding();
-    if (!m_onboardingWindow) {
-        m_onboardingWindow = makeWindow(QString::fromStdString(L("Boas-vindas")),
-                                        QStringLiteral("qrc:/Skerrow/Settings/qml/OnboardingView.qml"), QSize(420, 420),
-                                        this, {{QStringLiteral("model"), QVariant::fromValue(&onboarding)}});
-        installMainMenu(*m_onboardingWindow);
-        onboarding.onClose = [window = m_onboardingWindow] {
-            if (window) window->close();
-        };
-    }
-    onboarding.refreshStates();
-    onboarding.shown();
-    if (m_onboardingWindow->isVisible()) m_onboardingWindow->raise();
-    else m_onboardingWindow->show();
-    keepIslandOnTop();
-    if (activate) m_onboardingWindow->requestActivate();
 }
 
 ConfigSync& AppDelegate::configSync() const { return m_services.configSync(); }

@@ -106,6 +106,24 @@ public:
     QQuickView* onboardingWindow() const { return m_onboardingWindow; }
 
 private:
+    // The launch, by what each step makes or connects.
+    /// The island's panel and what places it, moves it and reads the pointer on it.
+    void makePanel();
+    /// What the island model asks of the delegate, and the holds of its menus and dialogs.
+    void connectIsland();
+    /// The island's view in the panel, with its image providers and its window shape.
+    void loadIslandView();
+    /// Sleep, wake, workspace and time zone changes to those that follow them.
+    void connectWorkspace();
+    /// The hide by hand, as the island and the settings ask for it.
+    void connectManualHide();
+    /// The pointer over the island and the keyboard inside it.
+    void connectPointerAndKeys();
+    /// The first-open checklist, the welcome window and the first-run decision a second after launch.
+    void connectFirstRun();
+    /// The preferences window, with its preview of the island; made now, shown on the first request.
+    void makeSettingsWindow();
+
     /// Raises the island over the app's other windows.
     void keepIslandOnTop();
     /// Closes the open island where it covers the preferences window's top.

@@ -1,14 +1,20 @@
 #include "Skerrow/Shell/ServiceGraph.h"
 
 #include "Skerrow/Agents/ClaudeHookService.h"
+#include "Skerrow/Agents/CodexHookService.h"
+#include "Skerrow/Agents/CopilotHookService.h"
+#include "Skerrow/Agents/CursorHookService.h"
 #include "Skerrow/Agents/DiscoveryFeed.h"
+#include "Skerrow/Agents/GeminiHookService.h"
 #include "Skerrow/Agents/GitHubStatusService.h"
 #include "Skerrow/Agents/GitPlaceCache.h"
+#include "Skerrow/Agents/OpenCodePluginService.h"
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/PhonePushService.h"
 #include "Skerrow/Agents/RemoteBridge.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/VoiceService.h"
 #include "Skerrow/Design/OnDeviceAssistant.h"
 #include "Skerrow/Features/Assistant/AgentInsightService.h"
 #include "Skerrow/Features/Assistant/AskIslandService.h"
@@ -109,12 +115,10 @@
 #include "SkerrowKit/Features/Notifications/AppBadge.h"
 #include "SkerrowKit/Features/Screenshots/Screenshots.h"
 #include "SkerrowKit/Features/Tray/TrayStore.h"
-#include "SkerrowKit/Features/Usage/UsageGlance.h"
 #include "SkerrowKit/Features/Usage/UsageGlanceSettings.h"
 #include "SkerrowKit/Island/IslandBackground.h"
 #include "SkerrowKit/Island/IslandBehavior.h"
 #include "SkerrowKit/Island/ModuleSet.h"
-#include "SkerrowKit/Island/PollingState.h"
 #include "SkerrowKit/Island/TabLayout.h"
 #include "SkerrowKit/Island/TouchMode.h"
 #include "SkerrowKit/Support/Localization.h"
@@ -126,7 +130,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -139,8 +142,6 @@
 namespace skerrow {
 
 namespace {
-Q_LOGGING_CATEGORY(modulesLog, "com.vardel.brimlet.modules")
-
 /// One of the user's folders (xdg-user-dir), or `fallback` where there is none.
 std::string userFolder(QStandardPaths::StandardLocation location, const std::string& fallback)
 {
@@ -164,23 +165,6 @@ std::shared_ptr<QThreadPool> oneThread()
 }
 
 }  // namespace
-
-void ServiceGraph::switchWith(ModulePass::Row row, Service& service)
-{
-    m_passRows.push_back(row);
-    m_passServices.push_back(&service);
-}
-
-template <typename Feature>
-Feature* ServiceGraph::plugIn(AppModule module, std::string_view name)
-{
-    Feature* feature = make<Feature>();
-    feature->onActivity = [this](std::optional<ActivityItem> item) {
-        m_islandActivities->report(Feature::activityID, std::move(item));
-    };
-    switchWith({.module = module, .name = name}, *feature);
-    return feature;
-}
 
 ServiceGraph::ServiceGraph(Context context, QObject* parent)
     : QObject(parent),
@@ -216,13 +200,15 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
                        .gitPlaces = *make<GitPlaceCache>(m_now),
                        .bridge = *make<RemoteBridge>(m_preferences, m_folders, m_now)})),
       m_claudeHooks(make<ClaudeHookService>(m_folders.home, ClaudeHookService::applicationHelperPath(), m_now)),
+      m_agentHooks(makeAgentHooks()),
       m_secrets(std::make_unique<LibsecretStore>()),
       m_pushWeb(std::make_unique<WebSession>(PhonePushService::webConfiguration())),
       m_phonePush(std::make_unique<PhonePushService>(m_preferences, *m_secrets, *m_pushWeb, m_now)),
       m_onDeviceModel(std::make_unique<LocalModelServer>(LocalModelServer::Context{m_preferences, *m_scheduler})),
       m_speechServer(std::make_unique<LocalModelServer>(
           LocalModelServer::Context{m_preferences, *m_scheduler, ModelServerUse::dictation})),
-      m_assistant(make<OnDeviceAssistant>(*m_onDeviceModel)),
+      m_assistant(make<OnDeviceAssistant>(
+          *m_onDeviceModel, [model = m_onDeviceModel.get()] { return std::make_unique<TextAssistService>(*model); })),
       m_insight(make<AgentInsightService>(AgentInsightService::Context{
           .model = *m_onDeviceModel,
           .locale = AppLocale::current,
@@ -475,12 +461,14 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
         .terminals = TerminalApps::fromEnvironment(),
         .chooseFolder = m_dialogs->folderChooser(),
         .takeDictationRequest = [keys = m_islandKeys.get()] { return keys->dictation().take(); },
-        .speech =
+        .voice =
             [this] {
-                return std::make_unique<ServerSpeechRecognizer>(
-                    ServerSpeechRecognizer::Context{.server = *m_speechServer,
-                                                    .scheduler = *m_scheduler,
-                                                    .language = ServerSpeechRecognizer::desktopLanguage()});
+                return std::make_unique<VoiceService>(
+                    std::make_unique<ServerSpeechRecognizer>(
+                        ServerSpeechRecognizer::Context{.server = *m_speechServer,
+                                                        .scheduler = *m_scheduler,
+                                                        .language = ServerSpeechRecognizer::desktopLanguage()}),
+                    *m_scheduler);
             },
     });
     // A summary made after the list was drawn shows at once, not at the next redraw of the ages.
@@ -489,33 +477,11 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     makeClipboardPage();
     makeShortcutsPage();
     connectReports();
-
-    // The module pass, in this order.
-    using ModulePass::Verb;
-    switchWith({.module = AppModule::media, .name = "Media"}, *m_media);
-    for (const auto& [name, service] : {std::pair<std::string_view, Service*>{"Calendar", m_calendar},
-                                        {"Reminders", m_reminders},
-                                        {"Meetings", m_meetings}}) {
-        switchWith({.module = AppModule::calendar, .name = name, .startsBeforeLive = true}, *service);
-    }
-    switchWith({.module = AppModule::agents, .name = "Sessions", .whenOff = Verb::suspend}, *m_sessions);
-    switchWith({.module = AppModule::usage, .name = "PlanUsage", .whenOff = Verb::suspend, .startsBeforeLive = true},
-               *m_plan);
-    switchWith({.module = AppModule::usage, .name = "CodexTimer"}, *m_codexTimer);
-    switchWith({.module = AppModule::battery, .name = "Battery"}, *m_battery);
-    switchWith({.module = AppModule::volumeHUD, .name = "VolumeHUD"}, *m_volumeHUD);
-    switchWith({.module = AppModule::privacyIndicator, .name = "PrivacyUse"}, *m_privacyUse);
-    switchWith({.module = AppModule::appBadge, .name = "AppBadge"}, *m_appBadge);
-    switchWith({.module = AppModule::notifications, .name = "NotificationMirror"}, *m_notificationMirror);
     m_otp = make<MessagesCodeService>(MessagesCodeService::Context{
         .now = m_now, .monitor = m_notificationBus, .copySecret = ConcealedClipboard::put});
-    m_otp->onActivity = [this](std::optional<ActivityItem> item) {
-        m_islandActivities->report(MessagesCodeService::activityID, std::move(item));
-    };
-    switchWith({.module = AppModule::messagesCode, .name = "MessagesCode"}, *m_otp);
+    m_otp->onActivity = reportAs(MessagesCodeService::activityID);
     m_island->pages()->setOtp(m_otp);
-    switchWith({.module = AppModule::github, .name = "GitHub"}, *m_github);
-    switchWith({.module = AppModule::timer, .name = "Timer"}, *m_timer);
+    fillModulePass();
 
     routePreferences();
     connect(m_island.get(), &IslandModel::pollingPolicyChanged, this, &ServiceGraph::pollingChanged);
@@ -530,6 +496,16 @@ ServiceGraph::ServiceGraph(Context context, QObject* parent)
     m_accessoryBattery->refresh();
     runModulePass();
     connectHome();
+}
+
+AgentHookServices ServiceGraph::makeAgentHooks()
+{
+    const AgentHookContext hooks = AgentHookContext::forApplication(m_folders);
+    return {.codex = *make<CodexHookService>(hooks),
+            .gemini = *make<GeminiHookService>(hooks),
+            .copilot = *make<CopilotHookService>(hooks),
+            .cursor = *make<CursorHookService>(hooks),
+            .openCode = *make<OpenCodePluginService>(hooks)};
 }
 
 ServiceGraph::~ServiceGraph()
@@ -563,42 +539,6 @@ void ServiceGraph::makeClipboardPage()
         this);
     assist->setParent(m_clipboardPage);
     m_island->pages()->setClipboard(m_clipboardPage);
-}
-
-void ServiceGraph::startServices()
-{
-    if (m_servicesLive) return;
-    m_servicesLive = true;
-    qCDebug(modulesLog, "módulos: serviços ativos");
-    runModulePass();
-}
-
-void ServiceGraph::runModulePass()
-{
-    const auto steps = ModulePass::plan(m_island->modules(), m_servicesLive, m_passRows);
-    std::string names;
-    for (const auto& step : steps) names += " " + ModulePass::name(step, m_passRows);
-    qCDebug(modulesLog, "módulos:%s", names.c_str());
-    for (const auto& step : steps) {
-        Service& service = *m_passServices[step.row];
-        switch (step.verb) {
-        case ModulePass::Verb::start: service.start(); break;
-        case ModulePass::Verb::suspend: service.suspend(); break;
-        case ModulePass::Verb::stop: service.stop(); break;
-        }
-    }
-}
-
-void ServiceGraph::pollingChanged(const PollingPolicy& old)
-{
-    const PollingPolicy& policy = m_island->pollingPolicy();
-    const bool glance = m_preferences.boolean(UsageGlance::enabledKey).value_or(true);
-    if (PollingState::refreshesCodex(old, policy, glance, m_codex->lastScan(), m_now())) m_codex->refresh(false);
-    m_media->setPolicy(policy);
-    m_weather->setPolicy(policy);
-    m_sessions->setPolicy(policy);
-    m_plan->setPolicy(policy);
-    m_accessoryBattery->setPolicy(policy);
 }
 
 }  // namespace skerrow

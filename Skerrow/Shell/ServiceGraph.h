@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Skerrow/Agents/AgentHookServices.h"
 #include "Skerrow/Platform/DesktopKeys.h"
 #include "Skerrow/Platform/FileChooser.h"
 #include "SkerrowKit/Activity/ActivityItem.h"
@@ -41,6 +42,8 @@ class BluetoothService;
 class AwakeCardModel;
 class NoteCardModel;
 class CalendarCardModel;
+class DaySummaryCardModel;
+class DownloadsCardModel;
 class CalendarService;
 class CameraService;
 class CameraSource;
@@ -195,6 +198,8 @@ public:
     SessionsService& sessions() { return *m_sessions; }
     /// Claude Code's hook entries and status line.
     ClaudeHookService& claudeHooks() { return *m_claudeHooks; }
+    /// The other agents' hook entries.
+    AgentHookServices agentHooks() const { return m_agentHooks; }
     PhonePushService& phonePush() { return *m_phonePush; }
     AgentInsightService& insight() { return *m_insight; }
     AskIslandService& ask() { return *m_ask; }
@@ -242,6 +247,8 @@ public:
     FileDialogs& dialogs() { return *m_dialogs; }
     /// Made on first use: it reads its progress then.
     OnboardingModel& onboarding();
+    /// Starting the program at login, made on first use: it reads the autostart entry and mends it then.
+    LoginItemService& loginItem();
     /// The first-open checklist, made on first use with the onboarding model; `openModules` opens the settings
     /// window on its modules.
     FirstOpenCardModel& firstOpenCard(std::function<void()> openModules);
@@ -251,8 +258,38 @@ public:
     /// The sync of the configuration file; it touches no file until started.
     ConfigSync& configSync() { return *m_configSync; }
 
+protected:
+    // The three steps of every feature (ARCHITECTURE.md's walk of a new feature, which a test compiles): made,
+    // its reports shown on the island, put in the module pass.
+    /// A service owned by the graph.
+    template <typename Made, typename... Arguments>
+    Made* make(Arguments&&... arguments)
+    {
+        return new Made(std::forward<Arguments>(arguments)..., this);
+    }
+    /// What a feature reports, shown on the island under that id.
+    std::function<void(std::optional<ActivityItem>)> reportAs(std::string_view id);
+    /// Puts a service in the module pass, after those put there before.
+    void switchWith(ModulePass::Row row, Service& service);
+
 private:
+    /// The other agents' hook services, each once.
+    AgentHookServices makeAgentHooks();
+    /// Home's cards and the tabs they lead to, by what they show; once the island model exists.
     void makeCards();
+    /// The approval, agents and usage cards, and the Usage tab.
+    void makeAgentCards();
+    /// The Timer tab, which is also its card.
+    void makeTimerPage();
+    /// The calendar, reminders and weather cards, and the reminders' quick field.
+    void makeAgendaCards();
+    /// The music card with its outputs and lyrics.
+    void makeMusicCard();
+    /// The system, smart stack and stay-awake cards.
+    void makeSystemCards();
+    NoteCardModel* makeNoteCard();
+    DownloadsCardModel* makeDownloadsCard();
+    DaySummaryCardModel* makeDaySummaryCard();
     /// The Tray tab's model, with its file panels run through the island; once the island model exists.
     void makeTrayPage();
     void makeStackCard();
@@ -262,22 +299,12 @@ private:
     void connectHome();
     /// The Shortcuts tab's model, handed to the island model; once the island model exists.
     void makeShortcutsPage();
-    /// A service owned by the graph.
-    template <typename Made, typename... Arguments>
-    Made* make(Arguments&&... arguments)
-    {
-        return new Made(std::forward<Arguments>(arguments)..., this);
-    }
-    /// Puts a service in the module pass, after those put there before.
-    void switchWith(ModulePass::Row row, Service& service);
-    /// A feature that reports one activity and follows its module: made, put in the module pass and shown under
-    /// its `activityID`, with nothing else to wire.
-    template <typename Feature>
-    Feature* plugIn(AppModule module, std::string_view name);
 
     void makeClipboardPage();
     void connectReports();
     void connectNeighbours();
+    /// Puts every feature's services in the module pass, in the order they start.
+    void fillModulePass();
     void runModulePass();
     /// Each reader of the preferences, with the keys it reads.
     void routePreferences();
@@ -308,6 +335,7 @@ private:
     CalendarService* const m_calendar;
     SessionsService* const m_sessions;
     ClaudeHookService* const m_claudeHooks;
+    const AgentHookServices m_agentHooks;
     // The phone push and what it needs; it goes before them.
     const std::unique_ptr<SecretStore> m_secrets;
     const std::unique_ptr<WebSession> m_pushWeb;

@@ -156,6 +156,35 @@ void ServiceGraph::connectHome()
 
 void ServiceGraph::makeCards()
 {
+    makeAgentCards();
+    makeTimerPage();
+    makeAgendaCards();
+    makeMusicCard();
+    makeSystemCards();
+    NoteCardModel* noteCard = makeNoteCard();
+    DownloadsCardModel* downloadsCard = makeDownloadsCard();
+    DaySummaryCardModel* daySummaryCard = makeDaySummaryCard();
+    m_home->setCards({.approval = m_approvalCard,
+                      .agents = m_agentsCard,
+                      .usage = m_usageCard,
+                      .music = m_musicCard,
+                      .timer = m_timerPage,
+                      .calendar = m_calendarCard,
+                      .system = m_systemCard,
+                      .stack = m_stackCard,
+                      .notesBoard = m_notes,
+                      .note = noteCard,
+                      .awake = m_awakeCard,
+                      .downloads = downloadsCard,
+                      .reminders = m_remindersCard,
+                      .reminderField = m_reminderField,
+                      .weather = m_weatherCard,
+                      .daySummary = daySummaryCard,
+                      .camera = m_camera});
+}
+
+void ServiceGraph::makeAgentCards()
+{
     SessionsService* sessions = m_sessions;
     PermissionDesk* permissions = &m_sessions->permissions();
     IslandModel* island = m_island.get();
@@ -218,6 +247,11 @@ void ServiceGraph::makeCards()
     island->pages()->setUsage(m_usagePage);
     m_usagePage->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_usagePage, &UsagePageModel::setOpen);
+}
+
+void ServiceGraph::makeTimerPage()
+{
+    IslandModel* island = m_island.get();
     m_timerPage = new TimerPageModel(
         *m_timer,
         [island] {
@@ -227,6 +261,11 @@ void ServiceGraph::makeCards()
     island->pages()->setTimer(m_timerPage);
     m_timerPage->setShown(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_timerPage, &TimerPageModel::setShown);
+}
+
+void ServiceGraph::makeAgendaCards()
+{
+    IslandModel* island = m_island.get();
     m_calendarCard = new CalendarCardModel(
         {.allow =
              [calendar = m_calendar, island] {
@@ -257,6 +296,31 @@ void ServiceGraph::makeCards()
     m_calendarCard->setReminders(m_reminders->dated());
     connect(m_reminders, &RemindersService::changed, m_calendarCard,
             [card = m_calendarCard, reminders = m_reminders] { card->setReminders(reminders->dated()); });
+    m_remindersCard = new RemindersCardModel(*m_reminders, m_preferences, AppLocale::current(), this);
+    m_reminderField = new ReminderQuickFieldModel(
+        {.reminders = *m_reminders,
+         .scheduler = *m_scheduler,
+         .clock = m_now,
+         .locale = AppLocale::current(),
+         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
+         .close = [island] { island->closeFromPage(); }},
+        this);
+    // The feature is switched on among the modules.
+    m_weatherCard = new WeatherCardModel(
+        {.weather = *m_weather,
+         .clock = m_now,
+         .locale = AppLocale::current(),
+         .open =
+             [this, island] {
+                 if (!island->editingHome())
+                     openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::modules)));
+             }},
+        this);
+}
+
+void ServiceGraph::makeMusicCard()
+{
+    IslandModel* island = m_island.get();
     m_musicCard = new MusicCardModel(*m_media, this);
     m_musicCard->setShown(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_musicCard, &MusicCardModel::setShown);
@@ -276,6 +340,11 @@ void ServiceGraph::makeCards()
     auto* const lyrics = new LyricsModel(*m_lyrics, *m_media, m_musicCard);
     m_musicCard->setLyrics(lyrics);
     m_preferenceRoute.on({std::string(LyricsPreference::enabledKey)}, [lyrics] { lyrics->follow(); });
+}
+
+void ServiceGraph::makeSystemCards()
+{
+    IslandModel* island = m_island.get();
     const auto counters = std::make_shared<SystemCounters>();
     m_systemCard = new SystemCardModel(
         {.scheduler = *m_scheduler,
@@ -288,6 +357,14 @@ void ServiceGraph::makeCards()
     m_systemCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, m_systemCard, &SystemCardModel::setOpen);
     makeStackCard();
+    m_awakeCard = new AwakeCardModel(*m_stayAwake, *m_scheduler, this);
+    m_awakeCard->setOpen(island->expanded());
+    connect(island, &IslandModel::expandedChanged, m_awakeCard, &AwakeCardModel::setOpen);
+}
+
+NoteCardModel* ServiceGraph::makeNoteCard()
+{
+    IslandModel* island = m_island.get();
     auto* gnote = GnoteNotes::onDesktop(*m_scheduler, this);
     auto* mirror = m_notesMirror = new NotesMirrorService(
         {.defaults = m_preferences,
@@ -315,9 +392,12 @@ void ServiceGraph::makeCards()
     createFolder(m_folders.dataFolder(), 0700);
     noteFolder->watch(m_folders.dataFolder());
     connect(noteFolder, &FolderWatch::changed, noteCard, &NoteCardModel::folderChanged);
-    m_awakeCard = new AwakeCardModel(*m_stayAwake, *m_scheduler, this);
-    m_awakeCard->setOpen(island->expanded());
-    connect(island, &IslandModel::expandedChanged, m_awakeCard, &AwakeCardModel::setOpen);
+    return noteCard;
+}
+
+DownloadsCardModel* ServiceGraph::makeDownloadsCard()
+{
+    IslandModel* island = m_island.get();
     auto* downloadsCard = new DownloadsCardModel(
         {.service = *m_downloads,
          .scheduler = *m_scheduler,
@@ -327,26 +407,12 @@ void ServiceGraph::makeCards()
         this);
     downloadsCard->setOpen(island->expanded());
     connect(island, &IslandModel::expandedChanged, downloadsCard, &DownloadsCardModel::setOpen);
-    m_remindersCard = new RemindersCardModel(*m_reminders, m_preferences, AppLocale::current(), this);
-    m_reminderField = new ReminderQuickFieldModel(
-        {.reminders = *m_reminders,
-         .scheduler = *m_scheduler,
-         .clock = m_now,
-         .locale = AppLocale::current(),
-         .requestKeyboard = [island](bool wanted) { island->requestKeyboard(wanted); },
-         .close = [island] { island->closeFromPage(); }},
-        this);
-    // The feature is switched on among the modules.
-    m_weatherCard = new WeatherCardModel(
-        {.weather = *m_weather,
-         .clock = m_now,
-         .locale = AppLocale::current(),
-         .open =
-             [this, island] {
-                 if (!island->editingHome())
-                     openPreferencesSection(qtext(PreferencesView::rawValue(PreferencesView::Section::modules)));
-             }},
-        this);
+    return downloadsCard;
+}
+
+DaySummaryCardModel* ServiceGraph::makeDaySummaryCard()
+{
+    IslandModel* island = m_island.get();
     auto* daySummaryCard = new DaySummaryCardModel(
         {.insight = *m_insight, .now = m_now, .locale = AppLocale::current()}, this);
     const auto dayEvents = [card = daySummaryCard, calendar = m_calendar] { card->setEvents(calendar->ahead()); };
@@ -364,23 +430,7 @@ void ServiceGraph::makeCards()
     dayOpen();
     connect(island, &IslandModel::expandedChanged, daySummaryCard, dayOpen);
     connect(island, &IslandModel::editingHomeChanged, daySummaryCard, dayOpen);
-    m_home->setCards({.approval = m_approvalCard,
-                      .agents = m_agentsCard,
-                      .usage = m_usageCard,
-                      .music = m_musicCard,
-                      .timer = m_timerPage,
-                      .calendar = m_calendarCard,
-                      .system = m_systemCard,
-                      .stack = m_stackCard,
-                      .notesBoard = m_notes,
-                      .note = noteCard,
-                      .awake = m_awakeCard,
-                      .downloads = downloadsCard,
-                      .reminders = m_remindersCard,
-                      .reminderField = m_reminderField,
-                      .weather = m_weatherCard,
-                      .daySummary = daySummaryCard,
-                      .camera = m_camera});
+    return daySummaryCard;
 }
 
 void ServiceGraph::makeStackCard()
@@ -411,17 +461,24 @@ void ServiceGraph::makeStackCard()
     connect(island, &IslandModel::editingHomeChanged, m_stackCard, &StackCardModel::setEditing);
 }
 
-OnboardingModel& ServiceGraph::onboarding()
+LoginItemService& ServiceGraph::loginItem()
 {
-    if (m_onboarding) return *m_onboarding;
+    if (m_loginItem) return *m_loginItem;
     const std::string executable = QCoreApplication::applicationFilePath().toStdString();
     m_loginItem = make<LoginItemService>(
         m_preferences, AutostartEntry(m_folders.configHome() + "/autostart", executable), executable, m_folders.home);
+    return *m_loginItem;
+}
+
+OnboardingModel& ServiceGraph::onboarding()
+{
+    if (m_onboarding) return *m_onboarding;
     m_players = std::make_unique<MprisPlayerAutomation>();
-    OnboardingModel::LoginItem loginItem{
-        .state = [item = m_loginItem] { return item->state(); },
-        .refresh = [item = m_loginItem] { item->refresh(); },
-        .set = [item = m_loginItem](bool on) { item->set(on); },
+    LoginItemService* const login = &loginItem();
+    OnboardingModel::LoginItem onboardingLogin{
+        .state = [login] { return login->state(); },
+        .refresh = [login] { login->refresh(); },
+        .set = [login](bool on) { login->set(on); },
     };
     m_onboarding = make<OnboardingModel>(OnboardingModel::Context{
         .calendar = *m_calendar,
@@ -430,7 +487,7 @@ OnboardingModel& ServiceGraph::onboarding()
         .folders = m_folders,
         .scheduler = *m_scheduler,
         .players = *m_players,
-        .loginItem = std::move(loginItem),
+        .loginItem = std::move(onboardingLogin),
     });
     return *m_onboarding;
 }

@@ -184,11 +184,6 @@ void ServiceGraph::connectReports()
 {
     IslandModel& island = *m_island;
     IslandActivities& activities = *m_islandActivities;
-    const auto reportAs = [&activities](std::string id) {
-        return [&activities, id = std::move(id)](std::optional<ActivityItem> item) {
-            activities.report(id, std::move(item));
-        };
-    };
     const auto reportUnderOwnID = [&activities](const std::string& id, std::optional<ActivityItem> item) {
         activities.report(id, std::move(item));
     };

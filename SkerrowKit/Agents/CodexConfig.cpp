@@ -63,13 +63,6 @@ std::optional<std::string> oursPath(std::string_view line)
     return path;
 }
 
-std::string_view trimmed(std::string_view line)
-{
-    const auto start = line.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return {};
-    return line.substr(start, line.find_last_not_of(" \t") - start + 1);
-}
-
 std::vector<std::string_view> lines(std::string_view text)
 {
     std::vector<std::string_view> out;
@@ -117,7 +110,7 @@ std::vector<std::string_view> topLevel(const std::vector<std::string_view>& line
 {
     std::vector<std::string_view> out;
     for (std::string_view line : lines) {
-        if (found(*patterns().tableHeader, trimmed(line))) break;
+        if (found(*patterns().tableHeader, TextUnits::trimmedASCII(line))) break;
         out.push_back(line);
     }
     return out;
@@ -150,11 +143,11 @@ NotifyLine notifyLine(std::string_view text)
 {
     const auto all = lines(text);
     for (std::string_view line : all) {
-        if (found(*patterns().notifyTable, trimmed(line))) return {std::nullopt, true};
+        if (found(*patterns().notifyTable, TextUnits::trimmedASCII(line))) return {std::nullopt, true};
     }
     std::vector<std::string_view> notifyLines;
     for (std::string_view line : topLevel(all)) {
-        if (found(*patterns().notifyKey, trimmed(line))) notifyLines.push_back(line);
+        if (found(*patterns().notifyKey, TextUnits::trimmedASCII(line))) notifyLines.push_back(line);
     }
     if (notifyLines.size() > 1) return {std::nullopt, true};
     if (notifyLines.empty()) return {};

@@ -272,14 +272,6 @@ void checkVersion(const Json& object)
     }
 }
 
-std::string trimmedSpacesAndTabs(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 SkerrowConfig::SkerrowConfig() : homeWidgets(HomeWidgets::all().enabled) {}
@@ -383,7 +375,7 @@ SkerrowConfig SkerrowConfig::setting(std::string_view key, std::string_view valu
     if (!field) throw ConfigError(L("Chave inválida: %@. Chaves que se alteram: %@.", key, changeableKeys()));
 
     Json object = jsonObject();
-    const std::string text = trimmedSpacesAndTabs(value);
+    const std::string text(TextUnits::trimmedASCII(value));
     Json& target = object[std::string(key)];
     if (const auto array = text.starts_with('[') ? parseJSON(text) : std::nullopt; array && array->is_array()) {
         target = *array;
@@ -394,7 +386,7 @@ SkerrowConfig SkerrowConfig::setting(std::string_view key, std::string_view valu
             const auto comma = rest.find(',');
             const std::string_view piece = rest.substr(0, comma);
             rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-            if (!piece.empty()) target.push_back(trimmedSpacesAndTabs(piece));
+            if (!piece.empty()) target.emplace_back(TextUnits::trimmedASCII(piece));
         }
     } else {
         target = text;

@@ -1,6 +1,7 @@
 #include "SkerrowKit/Config/UpdaterConfig.h"
 
 #include "SkerrowKit/Support/Base64.h"
+#include "SkerrowKit/Support/TextUnits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,13 +9,8 @@
 namespace skerrow::UpdaterConfig {
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
+/// The C locale's white space.
+constexpr std::string_view spaces = " \t\n\v\f\r";
 
 /// The host of an absolute "scheme://authority/..." address; nothing when the text is no such address.
 std::optional<std::string_view> host(std::string_view url, std::string_view& scheme)
@@ -43,7 +39,7 @@ std::optional<std::string_view> host(std::string_view url, std::string_view& sch
 std::optional<std::string> feedURL(const std::optional<std::string>& text)
 {
     if (!text) return std::nullopt;
-    const std::string_view url = trimmed(*text);
+    const std::string_view url = TextUnits::trimmedASCII(*text, spaces);
     if (url.empty()) return std::nullopt;
     std::string_view scheme;
     const auto found = host(url, scheme);
@@ -57,7 +53,7 @@ std::optional<std::string> feedURL(const std::optional<std::string>& text)
 bool validKey(const std::optional<std::string>& text)
 {
     if (!text) return false;
-    const std::string_view key = trimmed(*text);
+    const std::string_view key = TextUnits::trimmedASCII(*text, spaces);
     if (key == placeholderKey) return false;
     const auto bytes = Base64::decode(key);
     return bytes && bytes->size() == 32;

@@ -1,5 +1,7 @@
 #include "SkerrowKit/Island/SmartStack.h"
 
+#include "SkerrowKit/Support/TextUnits.h"
+
 #include <algorithm>
 
 namespace skerrow::SmartStack {
@@ -8,13 +10,6 @@ namespace {
 bool contains(const Members& members, HomeWidget widget)
 {
     return std::find(members.begin(), members.end(), widget) != members.end();
-}
-
-std::string_view trimmed(std::string_view piece)
-{
-    const auto first = piece.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return piece.substr(first, piece.find_last_not_of(" \t") - first + 1);
 }
 
 }  // namespace
@@ -44,7 +39,7 @@ Members members(const std::optional<std::string>& stored)
     std::string_view rest = *stored;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
-        const std::string_view piece = trimmed(rest.substr(0, comma));
+        const std::string_view piece = TextUnits::trimmedASCII(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         if (const auto widget = HomeWidgetInfo::fromRawValue(piece)) read.push_back(*widget);
     }

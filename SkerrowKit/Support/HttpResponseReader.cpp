@@ -1,5 +1,7 @@
 #include "SkerrowKit/Support/HttpResponseReader.h"
 
+#include "SkerrowKit/Support/TextUnits.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -10,12 +12,7 @@ namespace {
 constexpr std::size_t maxFramingLine = 4096;
 
 // The head is ASCII by the protocol; bytes above it are kept as they came.
-std::string trimmedField(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return std::string(text);
-}
+std::string trimmedField(std::string_view text) { return std::string(TextUnits::trimmedASCII(text)); }
 
 std::string lowerASCII(std::string_view text)
 {

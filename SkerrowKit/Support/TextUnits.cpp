@@ -209,6 +209,13 @@ std::string trimmed(std::string_view text) { return trimmedWith(text, isWhitespa
 
 std::string trimmedSpaces(std::string_view text) { return trimmedWith(text, isWhitespace); }
 
+std::string_view trimmedASCII(std::string_view text, std::string_view characters)
+{
+    const auto first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(characters) - first + 1);
+}
+
 std::vector<std::string> nonEmptyLines(std::string_view text)
 {
     std::vector<std::string> lines;

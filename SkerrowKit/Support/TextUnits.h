@@ -72,6 +72,8 @@ bool isWhitespaceOrNewline(char32_t scalar);
 std::string trimmed(std::string_view text);
 /// The text without space separators and tabs at either end (line ends kept).
 std::string trimmedSpaces(std::string_view text);
+/// The text without the ASCII bytes of `characters` at either end; the rest stays as it came, UTF-8 or not.
+std::string_view trimmedASCII(std::string_view text, std::string_view characters = " \t");
 
 /// The pieces between line ends, empty pieces left out ("\r\n" ends one line).
 std::vector<std::string> nonEmptyLines(std::string_view text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/JsonPrinting.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

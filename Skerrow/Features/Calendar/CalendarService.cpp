@@ -1,7 +1,6 @@
 #include "Skerrow/Features/Calendar/CalendarService.h"
 
 #include "Skerrow/Platform/FolderWatch.h"
-#include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirEventStore.h"
 #include "SkerrowKit/Features/Calendar/CalendarSettings.h"
 #include "SkerrowKit/Features/Calendar/DayBrowse.h"
@@ -156,12 +155,37 @@ CalendarService::CalendarService(Context context, QObject* parent)
       m_worker(m_context.worker ? m_context.worker : std::make_shared<QThreadPool>()),
       m_store(std::make_shared<VdirEventStore>()),
       m_stop(std::make_shared<Stop>()),
-      m_folders(m_context.scheduler, changeQuiet, [this] { reload(m_context.clock()); })
+      m_folders(m_context.scheduler, changeQuiet, [this] { reload(m_context.clock()); }),
+      m_folderAccess({.defaults = m_context.defaults,
+                      .scheduler = m_context.scheduler,
+                      .chooseFolder = m_context.chooseFolder,
+                      .suggestedFolder = m_context.suggestedFolder,
+                      .folderKey = folderKey,
+                      .folder = [this] { return folder(); },
+                      .pane = PrivacyPane::calendars,
+                      .entity = AccessWatch::Entity::event,
+                      .awaitPermission = [this](PermissionGate::Body body) { awaitPermission(std::move(body)); }},
+                     {.chosen =
+                          [this] {
+                              m_resetStore = true;
+                              m_newEvents.reset();
+                          },
+                      // The change is told once the folder is read, with the calendar for new events: a creation
+                      // that waited for the access goes on from that telling.
+                      .answered =
+                          [this] {
+                              if (m_active) reload(m_context.clock());
+                              else emit changed();
+                          },
+                      .changedInSettings =
+                          [this] {
+                              m_resetStore = true;
+                              reload(m_context.clock());
+                          }})
 {
     // One worker: the calendar library keeps process-wide state.
     if (!m_context.worker) m_worker->setMaxThreadCount(1);
     m_excluded = stringSet(m_context.defaults, excludedKey);
-    mapAccess(status());
     awaitPermission = [](PermissionGate::Body body) { body([] {}); };
 }
 
@@ -175,10 +199,6 @@ CalendarService::~CalendarService()
 std::string CalendarService::chooserTitle() { return L("Escolha a pasta dos seus calendários (arquivos .ics)"); }
 
 std::optional<std::string> CalendarService::folder() const { return m_context.defaults.string(folderKey); }
-
-int CalendarService::status() const { return VdirFolder::status(folder()); }
-
-void CalendarService::mapAccess(int status) { m_access = EventAccesses::afterRequest(m_answeredYes, status); }
 
 void CalendarService::setActive(bool on)
 {
@@ -210,8 +230,8 @@ void CalendarService::clearLists()
 void CalendarService::reload(Date now)
 {
     if (!m_active) return;
-    mapAccess(status());
-    if (m_access != EventAccess::granted) {
+    m_folderAccess.refresh();
+    if (access() != EventAccess::granted) {
         ++m_stop->generation;
         m_folders.follow({});
         clearLists();
@@ -246,7 +266,7 @@ void CalendarService::start(Read read)
 
 void CalendarService::publish(const Result& result)
 {
-    if (!m_active || m_access != EventAccess::granted) return;
+    if (!m_active || access() != EventAccess::granted) return;
     const bool current = result.browsedOnly ? result.generation == m_stop->browseGeneration
                                             : result.generation == m_stop->generation;
     if (!current) return;
@@ -276,48 +296,12 @@ void CalendarService::publish(const Result& result)
 
 void CalendarService::allow()
 {
-    switch (EventAccesses::allowStep(status())) {
-    case EventAccesses::Step::none: reload(m_context.clock()); break;
-    case EventAccesses::Step::ask: requestAccess(); break;
-    case EventAccesses::Step::openSettings: openSettings(); break;
-    }
+    if (m_folderAccess.allow()) reload(m_context.clock());
 }
 
-void CalendarService::requestAccess()
-{
-    QPointer<CalendarService> self(this);
-    awaitPermission([self](std::function<void()> finished) {
-        if (!self) return finished();
-        self->m_context.chooseFolder(self->m_context.suggestedFolder,
-                                     [self, finished = std::move(finished)](std::optional<std::string> chosen) {
-                                         if (self) {
-                                             self->m_answeredYes = chosen.has_value();
-                                             if (chosen) {
-                                                 self->m_context.defaults.set(folderKey, *chosen);
-                                                 self->m_resetStore = true;
-                                                 self->m_newEvents.reset();
-                                             }
-                                             self->mapAccess(self->status());
-                                             // The change is told once the folder is read, with the calendar
-                                             // for new events: a creation that waited for the access goes on
-                                             // from that telling.
-                                             if (self->m_active) self->reload(self->m_context.clock());
-                                             else emit self->changed();
-                                         }
-                                         finished();
-                                     });
-    });
-}
+void CalendarService::requestAccess() { m_folderAccess.requestAccess(); }
 
-void CalendarService::openSettings()
-{
-    // No settings program gives this access here: the stand-in takes the pane to the folder pick.
-    PrivacySettings::open(PrivacyPane::calendars, PrivacySettings::standIn([this](PrivacyPane) { requestAccess(); }));
-    m_accessWatch.start(AccessWatch::Entity::event, [this] {
-        m_resetStore = true;
-        reload(m_context.clock());
-    });
-}
+void CalendarService::openSettings() { m_folderAccess.openSettings(); }
 
 void CalendarService::setCalendar(const std::string& id, bool enabled)
 {
@@ -329,7 +313,7 @@ void CalendarService::setCalendar(const std::string& id, bool enabled)
 
 bool CalendarService::create(const std::string& title, Date start, Date end, bool isAllDay)
 {
-    if (m_access != EventAccess::granted || !m_newEvents) return false;
+    if (access() != EventAccess::granted || !m_newEvents) return false;
     const std::string uid = newUUID();
     const Date now = m_context.clock();
     if (VdirFolder::addItem(*m_newEvents, uid,
@@ -341,7 +325,7 @@ bool CalendarService::create(const std::string& title, Date start, Date end, boo
 
 bool CalendarService::createReminder(const std::string& title, std::optional<Date> due, bool hasTime)
 {
-    if (m_access != EventAccess::granted || !m_newEvents) return false;
+    if (access() != EventAccess::granted || !m_newEvents) return false;
     const std::string uid = newUUID();
     const Date now = m_context.clock();
     if (VdirFolder::addItem(*m_newEvents, uid,
@@ -362,7 +346,7 @@ void CalendarService::setBrowseOffset(int offset)
 {
     if (offset == m_browseOffset) return;
     m_browseOffset = offset;
-    if (!m_active || m_access != EventAccess::granted || offset == 0) {
+    if (!m_active || access() != EventAccess::granted || offset == 0) {
         m_browsed.clear();
         emit changed();
         return;

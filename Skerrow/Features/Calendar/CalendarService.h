@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skerrow/Platform/AccessWatch.h"
+#include "Skerrow/Features/Calendar/CalendarFolderAccess.h"
 #include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
@@ -52,8 +52,7 @@ public:
     /// The folder chooser's title, which says what to pick.
     static std::string chooserTitle();
 
-    using FolderChooser =
-        std::function<void(const std::optional<std::string>& start, std::function<void(std::optional<std::string>)>)>;
+    using FolderChooser = CalendarFolderAccess::FolderChooser;
 
     struct Context {
         Preferences& defaults;
@@ -98,7 +97,7 @@ public:
     /// Reads only the browsed week again.
     void setBrowseOffset(int offset);
 
-    EventAccess access() const { return m_access; }
+    EventAccess access() const { return m_folderAccess.access(); }
     const std::vector<CalendarEvent>& events() const { return m_events; }
     const std::vector<CalendarEvent>& upcoming() const { return m_upcoming; }
     const std::vector<CalendarEvent>& ahead() const { return m_ahead; }
@@ -120,17 +119,13 @@ private:
     struct Result;
     struct Stop;
 
-    int status() const;
     std::optional<std::string> folder() const;
-    void mapAccess(int status);
     void clearLists();
     void start(Read read);
     void publish(const Result& result);
 
     Context m_context;
-    bool m_answeredYes = false;
     bool m_active = false;
-    EventAccess m_access = EventAccess::notDetermined;
     std::vector<CalendarEvent> m_events, m_upcoming, m_ahead, m_browsed;
     std::vector<CalendarInfo> m_calendars;
     std::map<std::string, std::uint32_t> m_colors;
@@ -146,8 +141,7 @@ private:
     bool m_resetStore = false;
     std::set<std::string> m_reported;
     FolderSetWatch m_folders;
-    AccessWatch m_accessWatch{m_context.scheduler, [this](AccessWatch::Entity) { return status(); }};
-    Liveness m_alive;
+    CalendarFolderAccess m_folderAccess;
 };
 
 }  // namespace skerrow

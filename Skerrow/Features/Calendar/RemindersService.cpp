@@ -2,7 +2,6 @@
 
 #include "Skerrow/Features/Calendar/CalendarService.h"
 #include "Skerrow/Platform/FolderWatch.h"
-#include "Skerrow/Platform/PrivacySettings.h"
 #include "Skerrow/Platform/VdirTodoStore.h"
 #include "SkerrowKit/Features/Calendar/CalendarSettings.h"
 #include "SkerrowKit/Features/Calendar/NewEventFile.h"
@@ -64,14 +63,37 @@ RemindersService::RemindersService(Context context, QObject* parent)
     : QObject(parent),
       m_context(std::move(context)),
       m_store(std::make_shared<VdirTodoStore>()),
-      m_folders(m_context.scheduler, changeQuiet, [this] { reload(); })
+      m_folders(m_context.scheduler, changeQuiet, [this] { reload(); }),
+      m_folderAccess({.defaults = m_context.defaults,
+                      .scheduler = m_context.scheduler,
+                      .chooseFolder = m_context.chooseFolder,
+                      .suggestedFolder = m_context.suggestedFolder,
+                      .folderKey = folderKey,
+                      .folder = [this] { return folder(); },
+                      .pane = PrivacyPane::reminders,
+                      .entity = AccessWatch::Entity::reminder,
+                      .awaitPermission = [this](PermissionGate::Body body) { awaitPermission(std::move(body)); }},
+                     {.chosen =
+                          [this] {
+                              m_resetStore = true;
+                              m_newList.reset();
+                          },
+                      .answered =
+                          [this] {
+                              emit changed();
+                              reload();
+                          },
+                      .changedInSettings =
+                          [this] {
+                              m_resetStore = true;
+                              reload();
+                          }})
 {
     if (!m_context.worker) {
         m_context.worker = std::make_shared<QThreadPool>();
         m_context.worker->setMaxThreadCount(1);
     }
     m_excluded = stringSet(m_context.defaults, Reminders::excludedListsKey);
-    mapAccess(status());
     awaitPermission = [](PermissionGate::Body body) { body([] {}); };
 }
 
@@ -88,10 +110,6 @@ std::optional<std::string> RemindersService::folder() const
     if (auto own = m_context.defaults.string(folderKey); own && !own->empty()) return own;
     return m_context.defaults.string(CalendarService::folderKey);
 }
-
-int RemindersService::status() const { return VdirFolder::status(folder()); }
-
-void RemindersService::mapAccess(int status) { m_access = EventAccesses::afterRequest(m_answeredYes, status); }
 
 void RemindersService::setActive(bool on)
 {
@@ -115,8 +133,8 @@ void RemindersService::setActive(bool on)
 void RemindersService::reload()
 {
     if (!m_active) return;
-    mapAccess(status());
-    if (m_access != EventAccess::granted) {
+    m_folderAccess.refresh();
+    if (access() != EventAccess::granted) {
         emit changed();
         return;
     }
@@ -189,45 +207,12 @@ void RemindersService::setList(const std::string& id, bool enabled)
 
 void RemindersService::allow()
 {
-    switch (EventAccesses::allowStep(status())) {
-    case EventAccesses::Step::none: reload(); break;
-    case EventAccesses::Step::ask: requestAccess(); break;
-    case EventAccesses::Step::openSettings: openSettings(); break;
-    }
+    if (m_folderAccess.allow()) reload();
 }
 
-void RemindersService::requestAccess()
-{
-    QPointer<RemindersService> self(this);
-    awaitPermission([self](std::function<void()> finished) {
-        if (!self) return finished();
-        self->m_context.chooseFolder(self->m_context.suggestedFolder,
-                                     [self, finished = std::move(finished)](std::optional<std::string> chosen) {
-                                         if (self) {
-                                             self->m_answeredYes = chosen.has_value();
-                                             if (chosen) {
-                                                 self->m_context.defaults.set(folderKey, *chosen);
-                                                 self->m_resetStore = true;
-                                                 self->m_newList.reset();
-                                             }
-                                             self->mapAccess(self->status());
-                                             emit self->changed();
-                                             self->reload();
-                                         }
-                                         finished();
-                                     });
-    });
-}
+void RemindersService::requestAccess() { m_folderAccess.requestAccess(); }
 
-void RemindersService::openSettings()
-{
-    // No settings program gives this access here: the stand-in takes the pane to the folder pick.
-    PrivacySettings::open(PrivacyPane::reminders, PrivacySettings::standIn([this](PrivacyPane) { requestAccess(); }));
-    m_accessWatch.start(AccessWatch::Entity::reminder, [this] {
-        m_resetStore = true;
-        reload();
-    });
-}
+void RemindersService::openSettings() { m_folderAccess.openSettings(); }
 
 bool RemindersService::create(const ReminderDraft& draft)
 {
@@ -236,7 +221,7 @@ bool RemindersService::create(const ReminderDraft& draft)
         emit changed();
         return false;
     };
-    if (m_access != EventAccess::granted || !m_newList) return fail();
+    if (access() != EventAccess::granted || !m_newList) return fail();
     const std::string uid = newUUID();
     const auto due = ReminderQuickAdd::components(draft, Calendar::current());
     if (VdirFolder::addItem(*m_newList, uid,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Skerrow/Platform/AccessWatch.h"
+#include "Skerrow/Features/Calendar/CalendarFolderAccess.h"
 #include "Skerrow/Platform/FolderSetWatch.h"
 #include "Skerrow/Platform/PermissionGate.h"
 #include "Skerrow/Platform/VdirFolder.h"
@@ -47,8 +47,7 @@ public:
     /// The folder chooser's title, which says what to pick.
     static std::string chooserTitle();
 
-    using FolderChooser =
-        std::function<void(const std::optional<std::string>& start, std::function<void(std::optional<std::string>)>)>;
+    using FolderChooser = CalendarFolderAccess::FolderChooser;
 
     struct Context {
         Preferences& defaults;
@@ -86,7 +85,7 @@ public:
     /// Marks the reminder done at once and keeps it listed, as leaving, for `after` seconds.
     void complete(const ReminderItem& item, double after);
 
-    EventAccess access() const { return m_access; }
+    EventAccess access() const { return m_folderAccess.access(); }
     const ReminderSections& sections() const { return m_sections; }
     /// The lists that hold a to-do, done or not.
     const std::vector<CalendarInfo>& lists() const { return m_lists; }
@@ -106,15 +105,11 @@ private:
     struct Result;
 
     std::optional<std::string> folder() const;
-    int status() const;
-    void mapAccess(int status);
     void publish(const Result& result);
     bool save(const ReminderItem& item);
 
     Context m_context;
-    bool m_answeredYes = false;
     bool m_active = false;
-    EventAccess m_access = EventAccess::notDetermined;
     ReminderSections m_sections;
     std::vector<CalendarInfo> m_lists;
     std::vector<UpcomingItem> m_dated;
@@ -131,7 +126,7 @@ private:
     std::uint64_t m_generation = 0;
     bool m_resetStore = false;
     FolderSetWatch m_folders;
-    AccessWatch m_accessWatch{m_context.scheduler, [this](AccessWatch::Entity) { return status(); }};
+    CalendarFolderAccess m_folderAccess;
     Liveness m_alive;
 };
 

@@ -31,7 +31,7 @@ Item {
     readonly property real rehearsal: !wanted ? 0 : look === 5 ? 1 : look === 6 ? 0.5 : 0
     // The open island's entrance runs on the clock, not per frame: the last card starts its reveal
     // `cardRevealDelay` late, and the rehearsal stays at full opacity until it has ended.
-    readonly property int entrance: Math.max(IslandChrome.springDuration("content"),
+    readonly property int entrance: Math.max(IslandChrome.springDuration(IslandChrome.ContentSpring),
                                              Theme.feedback.cardRevealDelay(openSize.width, false)
                                                  + Theme.motion.reveal.duration)
     // When the rehearsal began, by the wall clock: a test's held animation clock must not hold it too.

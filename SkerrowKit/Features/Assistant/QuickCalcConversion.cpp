@@ -136,13 +136,6 @@ bool startsUnit(char32_t scalar)
     }
 }
 
-std::string trimmedSpacesAndTabs(std::string_view text)
-{
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return {};
-    return std::string(text.substr(begin, text.find_last_not_of(" \t") - begin + 1));
-}
-
 }  // namespace
 
 std::optional<Entry> entry(std::string_view word)
@@ -172,7 +165,7 @@ std::optional<Outcome> outcome(std::string_view normalized, const std::string& l
     const std::u32string scalars = TextUnits::scalars(source);
     const auto unitStart = std::find_if(scalars.begin(), scalars.end(), startsUnit);
     if (unitStart == scalars.end()) return std::nullopt;
-    const std::string amount = trimmedSpacesAndTabs(TextUnits::utf8({scalars.begin(), unitStart}));
+    const std::string amount(TextUnits::trimmedASCII(TextUnits::utf8({scalars.begin(), unitStart})));
     const std::string sourceUnit = TextUnits::utf8({unitStart, scalars.end()});
     if (amount.empty() || sourceUnit.find(' ') != std::string::npos) return std::nullopt;
 

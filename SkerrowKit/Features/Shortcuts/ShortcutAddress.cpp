@@ -1,5 +1,6 @@
 #include "SkerrowKit/Features/Shortcuts/ShortcutAddress.h"
 
+#include "SkerrowKit/Support/TextUnits.h"
 #include "SkerrowKit/Support/URLComponents.h"
 
 #include <algorithm>
@@ -19,12 +20,8 @@ std::string lower(std::string_view text)
 
 bool isSpace(unsigned char c) { return std::isspace(c) != 0; }
 
-std::string_view trimmed(std::string_view text, bool (*drop)(unsigned char))
-{
-    while (!text.empty() && drop(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && drop(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
+/// What `isSpace` takes for white space.
+constexpr std::string_view spaces = " \t\n\v\f\r";
 
 }  // namespace
 
@@ -45,7 +42,7 @@ std::optional<std::string> ShortcutAddress::scheme(std::string_view text)
 
 std::optional<std::string> ShortcutAddress::parse(std::string_view text, const SchemeTest& canOpenScheme)
 {
-    const std::string_view typed = trimmed(text, isSpace);
+    const std::string_view typed = TextUnits::trimmedASCII(text, spaces);
     if (typed.empty() || std::any_of(typed.begin(), typed.end(), isSpace)) return std::nullopt;
     std::string absolute = scheme(typed) ? std::string(typed) : "https://" + std::string(typed);
     const auto url = URLComponents::parse(absolute);
@@ -82,7 +79,7 @@ std::vector<std::string> MacShortcuts::parseList(std::string_view output)
     std::vector<std::string> names;
     std::string piece;
     const auto finish = [&] {
-        const auto name = trimmed(piece, [](unsigned char c) { return c == ' ' || c == '\t'; });
+        const auto name = TextUnits::trimmedASCII(piece);
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
         piece.clear();
     };

@@ -5,6 +5,7 @@
 #include "Skerrow/Agents/PermissionDesk.h"
 #include "Skerrow/Agents/SessionsPageModel.h"
 #include "Skerrow/Agents/SessionsService.h"
+#include "Skerrow/Agents/VoiceService.h"
 #include "SkerrowKit/Agents/HookSocket.h"
 #include "SkerrowKit/Features/Camera/DictationRequest.h"
 #include "tests/Skerrow/Agents/TestSessionFeeds.h"
@@ -52,6 +53,8 @@ protected:
                       folderDone = std::move(done);
                   },
               .takeDictationRequest = [this] { return dictation.consume(now); },
+              .voice =
+                  [this] { return std::make_unique<VoiceService>(std::make_unique<NoSpeechRecognizer>(), scheduler); },
           })
     {
         QObject::connect(&claudeHooks, &ClaudeHookService::errorReported, &service, &SessionsService::reportError);

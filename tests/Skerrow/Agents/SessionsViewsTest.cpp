@@ -46,12 +46,11 @@ protected:
     }
 
     /// Every visible item of that name under `item`, delegates of views included.
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
+    static QList<QQuickItem*> visibleNamed(QQuickItem* item, const QString& name)
     {
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name && child->isVisible()) found.append(child);
-            collect(child, name, found);
-        }
+        QList<QQuickItem*> found = test::allDrawn(item, name);
+        found.removeIf([](QQuickItem* one) { return !one->isVisible(); });
+        return found;
     }
     /// Visible, and inside a visible parent.
     static bool shown(QQuickItem* item) { return item && item->isVisible(); }
@@ -116,8 +115,7 @@ TEST_F(SessionsViewsTest, aJumpFromUnderTheConnectStripSaysWhyItDidNothing)
     ASSERT_TRUE(show());
     ASSERT_TRUE(becomes("connectStripCard"));
     EXPECT_FALSE(shown(item("stripError")));
-    QList<QQuickItem*> rows;
-    collect(root, "stateTile", rows);
+    const QList<QQuickItem*> rows = visibleNamed(root, "stateTile");
     ASSERT_EQ(rows.size(), 1);
     const QPointF rowAt = rows[0]->mapToItem(root, QPointF());
     page.jump("s1");
@@ -153,8 +151,7 @@ TEST_F(SessionsViewsTest, cardsAreSizedByTheStripAndAClickPicksTheSession)
     ASSERT_TRUE(drawn("cards"));
     auto* cards = item("cards");
     ASSERT_TRUE(cards);
-    QList<QQuickItem*> found;
-    collect(cards, "plainCard", found);
+    const QList<QQuickItem*> found = visibleNamed(cards, "plainCard");
     ASSERT_EQ(found.size(), 2);
     EXPECT_DOUBLE_EQ(found[0]->width(), page.cardWidth(780, 2)) << "two cards share the strip";
     EXPECT_DOUBLE_EQ(found[0]->width(), 370) << "(780 - 2 × 16 - 8) / 2";
@@ -177,8 +174,8 @@ TEST_F(SessionsViewsTest, wheelCardsShowTheProjectInCapitalsAndTheSubtitleWithTh
     ASSERT_TRUE(drawn("cards"));
     QList<QQuickItem*> titles;
     QList<QQuickItem*> details;
-    collect(item("cards"), "wheelProject", titles);
-    collect(item("cards"), "wheelDetail", details);
+    titles << visibleNamed(item("cards"), "wheelProject");
+    details << visibleNamed(item("cards"), "wheelDetail");
     QStringList shownTitles;
     for (auto* title : titles) shownTitles.append(title->property("text").toString());
     shownTitles.sort();
@@ -241,8 +238,7 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
     ASSERT_TRUE(show());
     ASSERT_TRUE(drawn("rows"));
     EXPECT_EQ(page.sessions()->rows().value(0).value("rowSubtitle"), "Pede aprovação: npm test");
-    QList<QQuickItem*> buttons;
-    collect(item("rows"), "showRequest", buttons);
+    QList<QQuickItem*> buttons = visibleNamed(item("rows"), "showRequest");
     ASSERT_EQ(buttons.size(), 1);
     const QPointF middle = buttons[0]->mapToScene(QPointF(buttons[0]->width() / 2, buttons[0]->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
@@ -252,13 +248,8 @@ TEST_F(SessionsViewsTest, aWaitingRequestOffersVerPedidoWhichAsksForHome)
 
     desk.answer({desk.pendingPermissions().front().id, PermissionDecision::deny});
     ASSERT_TRUE(test::waitUntil([&] { return held.wait_for(0s) == std::future_status::ready; }));
-    EXPECT_TRUE(test::waitUntil([&] {
-        QList<QQuickItem*> left;
-        collect(item("rows"), "showRequest", left);
-        return left.isEmpty();
-    }));
-    buttons.clear();
-    collect(item("rows"), "showRequest", buttons);
+    EXPECT_TRUE(test::waitUntil([&] { return visibleNamed(item("rows"), "showRequest").isEmpty(); }));
+    buttons = visibleNamed(item("rows"), "showRequest");
     EXPECT_TRUE(buttons.isEmpty()) << "answered: the pill goes";
     expectNoWarnings();
 }
@@ -273,8 +264,7 @@ TEST_F(SessionsViewsTest, pickingACardHandsTheFocusToTheField)
     auto* input = item("textInput");
     ASSERT_TRUE(input);
     EXPECT_FALSE(input->hasActiveFocus()) << "the first display never takes the focus";
-    QList<QQuickItem*> cards;
-    collect(item("cards"), "plainCard", cards);
+    const QList<QQuickItem*> cards = visibleNamed(item("cards"), "plainCard");
     ASSERT_EQ(cards.size(), 2);
     const QPointF inSecond = cards[1]->mapToScene(QPointF(20, 20));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, inSecond.toPoint());
@@ -294,13 +284,8 @@ TEST_F(SessionsViewsTest, arrivalsAndReorderingsEndFullyShown)
         send(std::string(R"({"hook_event_name":"UserPromptSubmit","session_id":")") + id +
              R"(","cwd":"/tmp/x","prompt":"oi"})");
     }
-    EXPECT_TRUE(test::waitUntil([&] {
-        QList<QQuickItem*> found;
-        collect(item("cards"), "plainCard", found);
-        return found.size() == 3;
-    }));
-    QList<QQuickItem*> cards;
-    collect(item("cards"), "plainCard", cards);
+    EXPECT_TRUE(test::waitUntil([&] { return visibleNamed(item("cards"), "plainCard").size() == 3; }));
+    const QList<QQuickItem*> cards = visibleNamed(item("cards"), "plainCard");
     ASSERT_EQ(cards.size(), 3);
     // Their entrances end by the clock, whatever the machine: each slot comes to rest in full.
     const auto slotOf = [](QQuickItem* card) { return card->parentItem()->parentItem(); };
@@ -332,8 +317,7 @@ TEST_F(SessionsViewsTest, aCardsButtonsKeepTheirOwnClicks)
     ASSERT_TRUE(test::waitUntil([&] { return !desk.pendingPermissions().empty(); }));
     ASSERT_TRUE(show());
     ASSERT_TRUE(drawn("cards"));
-    QList<QQuickItem*> pills;
-    collect(item("cards"), "showRequest", pills);
+    const QList<QQuickItem*> pills = visibleNamed(item("cards"), "showRequest");
     ASSERT_EQ(pills.size(), 1);
     const QPointF middle = pills[0]->mapToScene(QPointF(pills[0]->width() / 2, pills[0]->height() / 2));
     QTest::mouseClick(&harness.window(), Qt::LeftButton, {}, middle.toPoint());
@@ -360,14 +344,12 @@ TEST_F(SessionsViewsTest, aRowShowsTheCurrentFileWithItsCountsThenTheRecentTools
     addSession(id, "/home/dev/shop-api");
     ASSERT_TRUE(drawn("rows"));
     const auto text = [&](const char* name) {
-        QList<QQuickItem*> found;
-        collect(item("rows"), name, found);
+        const QList<QQuickItem*> found = visibleNamed(item("rows"), name);
         return found.size() == 1 ? found[0]->property("text").toString() : QString("(%1 shown)").arg(found.size());
     };
-    QList<QQuickItem*> lines;
-    collect(item("rows"), "activityFileLine", lines);
+    QList<QQuickItem*> lines = visibleNamed(item("rows"), "activityFileLine");
     EXPECT_TRUE(lines.isEmpty()) << "nothing to say before a tool ran";
-    collect(item("rows"), "activityTools", lines);
+    lines << visibleNamed(item("rows"), "activityTools");
     EXPECT_TRUE(lines.isEmpty());
 
     send(edit);

@@ -79,14 +79,4 @@ QQuickItem* findItem(QQuickItem* root, const char* objectName)
     return found;
 }
 
-QQuickItem* findDrawn(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findDrawn(child, name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace skerrow::test

@@ -4,6 +4,7 @@
 #include "Skerrow/Platform/DisplayOptions.h"
 #include "SkerrowKit/Support/Calendar.h"
 #include "SkerrowKit/Support/Preferences.h"
+#include "tests/support/DrawnItems.h"
 #include "tests/support/PreferenceFollow.h"
 
 #include <QImage>
@@ -58,9 +59,5 @@ QPoint sceneAt(const QQuickItem* item, double fx = 0.5, double fy = 0.5);
 
 /// The item of that object name under `root`; fails the test when there is none.
 QQuickItem* findItem(QQuickItem* root, const char* objectName);
-
-/// The item of that object name in `root`'s item tree, `root` included, also among the items a Repeater made,
-/// which have no object parent; nothing when there is none.
-QQuickItem* findDrawn(QQuickItem* root, const QString& name);
 
 }  // namespace skerrow::test

@@ -34,7 +34,7 @@ protected:
     static void settle() { QCoreApplication::processEvents(); }
 
     FakeLanguageModel model;
-    OnDeviceAssistant assistant{model};
+    OnDeviceAssistant assistant{model, [this] { return std::make_unique<TextAssistService>(model); }};
     TextAssistField field;
 };
 

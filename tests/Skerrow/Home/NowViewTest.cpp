@@ -82,20 +82,10 @@ protected:
         if (windowWidth == 740) return root = harness.show(qml, 740, height);
         qml.replace("NowView {", "Item { NowView {").append("}\n");
         QQuickItem* outer = harness.show(qml, windowWidth, height);
-        return root = outer ? find(outer, QStringLiteral("nowView")) : nullptr;
+        return root = outer ? test::findDrawn(outer, QStringLiteral("nowView")) : nullptr;
     }
 
-    /// Searches the visual tree: delegates are children of their item, not of the object that made them.
-    static QQuickItem* find(QQuickItem* item, const QString& name)
-    {
-        if (!item) return nullptr;
-        if (item->objectName() == name) return item;
-        for (auto* child : item->childItems())
-            if (auto* found = find(child, name)) return found;
-        return nullptr;
-    }
-
-    QQuickItem* item(const char* name) { return find(root, QString::fromLatin1(name)); }
+    QQuickItem* item(const char* name) { return test::findDrawn(root, QString::fromLatin1(name)); }
 
     QRectF frameOf(const char* name)
     {
@@ -151,7 +141,7 @@ TEST_F(NowViewTest, aCellTooSmallForItsContentShowsTheWidgetsSymbolAndOnlyThere)
     // Rows 71 points high: the calendar's list needs 80.
     ASSERT_TRUE(show(740, 150));
     ASSERT_TRUE(test::waitUntil([&] { return frameOf("homeCard_calendar").height() == (150.0 - 8) / 2; }));
-    auto glyphOf = [&](const char* card) { return find(item(card), QStringLiteral("homeCardGlyph")); };
+    auto glyphOf = [&](const char* card) { return test::findDrawn(item(card), QStringLiteral("homeCardGlyph")); };
     ASSERT_TRUE(test::waitUntil([&] { return glyphOf("homeCard_calendar"); }));
     EXPECT_TRUE(glyphOf("homeCard_calendar")->isVisible());
     EXPECT_FALSE(glyphOf("homeCard_timer")) << "its content fits";
@@ -891,9 +881,11 @@ TEST_F(NowViewGalleryTest, theGalleryStandsBesideTheGridWhichStillShowsEveryCard
     ASSERT_EQ(order.size(), 15u);
     EXPECT_EQ(std::vector(order.begin(), order.begin() + 6),
               (std::vector<std::string>{"music", "calendar", "timer", "agents", "usage", "mirror"}));
-    EXPECT_TRUE(find(row("usage"), "rowMarks")->isVisible()) << "a widget that is on has its check and handle";
-    EXPECT_FALSE(find(row("mirror"), "rowMarks")->isVisible());
-    EXPECT_EQ(find(row("usage"), "tileSymbol")->property("pointSize").toDouble(), 11) << "half the 22-point tile";
+    EXPECT_TRUE(test::findDrawn(row("usage"), "rowMarks")->isVisible())
+        << "a widget that is on has its check and handle";
+    EXPECT_FALSE(test::findDrawn(row("mirror"), "rowMarks")->isVisible());
+    EXPECT_EQ(test::findDrawn(row("usage"), "tileSymbol")->property("pointSize").toDouble(), 11)
+        << "half the 22-point tile";
 
     // With its module off a widget leaves the gallery, not the list.
     model.setRefused({HomeWidget::music});
@@ -936,7 +928,7 @@ TEST_F(NowViewGalleryTest, aHiddenMirrorSaysSoCannotBeDraggedAndATapShowsIt)
         const QObject* entry = mirror->property("entry").value<QObject*>();
         return entry->property("detail").toString() == "Escondido nas Preferências";
     }));
-    EXPECT_FALSE(find(mirror, "rowMarks")->isVisible());
+    EXPECT_FALSE(test::findDrawn(mirror, "rowMarks")->isVisible());
     const QPoint at = centreOf(mirror);
     drag(window(), at, QPoint(0, -200));
     EXPECT_EQ(widgets(), "music,calendar,timer,agents,usage") << "not dragged";

@@ -20,25 +20,16 @@ using test::FakeLanguageModel;
 
 namespace {
 
-QQuickItem* itemNamed(QQuickItem* root, const QString& name)
-{
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = itemNamed(child, name)) return found;
-    }
-    return nullptr;
-}
-
 QString textOf(QQuickItem* root, const char* name)
 {
-    QQuickItem* item = itemNamed(root, QString::fromUtf8(name));
+    QQuickItem* item = test::findDrawn(root, QString::fromUtf8(name));
     if (!item) ADD_FAILURE() << "no item named " << name;
     return item ? item->property("text").toString() : QString();
 }
 
 bool shown(QQuickItem* root, const char* name)
 {
-    QQuickItem* item = itemNamed(root, QString::fromUtf8(name));
+    QQuickItem* item = test::findDrawn(root, QString::fromUtf8(name));
     if (!item) ADD_FAILURE() << "no item named " << name;
     return item && item->isVisible();
 }
@@ -57,13 +48,13 @@ protected:
     {
         QQuickItem* root = harness.show("import QtQuick\nimport Skerrow.Island\nOpenContent { model: fake }", 748, 300);
         if (!root) return nullptr;
-        test::waitUntil([root] { return itemNamed(root, QStringLiteral("askPanel"))->opacity() == 1; });
-        return itemNamed(root, QStringLiteral("askPanel"));
+        test::waitUntil([root] { return test::findDrawn(root, QStringLiteral("askPanel"))->opacity() == 1; });
+        return test::findDrawn(root, QStringLiteral("askPanel"));
     }
 
     void type(QQuickItem* panel, const QString& text)
     {
-        QQuickItem* input = itemNamed(panel, QStringLiteral("askInput"));
+        QQuickItem* input = test::findDrawn(panel, QStringLiteral("askInput"));
         input->forceActiveFocus();
         QQmlProperty::write(input, "text", QString());
         // Key by key, as typing does, so that each edit reaches the service.
@@ -94,7 +85,8 @@ TEST_F(AskPanelViewTest, withoutAModelThePanelIsACalculatorThatAnswersAsYouType)
     QQuickItem* panel = show();
     ASSERT_TRUE(panel);
     EXPECT_EQ(textOf(panel, "askTitle"), "Calculadora");
-    EXPECT_EQ(itemNamed(panel, QStringLiteral("askIcon"))->property("name").toString(), "plus.forwardslash.minus");
+    EXPECT_EQ(test::findDrawn(panel, QStringLiteral("askIcon"))->property("name").toString(),
+              "plus.forwardslash.minus");
     EXPECT_FALSE(shown(panel, "askSend"));
     EXPECT_FALSE(shown(panel, "askClipboard"));
     EXPECT_TRUE(shown(panel, "askHint"));

@@ -29,23 +29,10 @@ using test::FakeIslandModel;
 
 namespace {
 
-/// The item of that name anywhere under `root` in the item tree (delegates included), or null.
-QQuickItem* itemNamed(QQuickItem* root, const char* name)
-{
-    const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
-        if (item->objectName() == QString::fromUtf8(name)) return item;
-        for (QQuickItem* child : item->childItems()) {
-            if (QQuickItem* found = search(child)) return found;
-        }
-        return nullptr;
-    };
-    return root ? search(root) : nullptr;
-}
-
-/// The same; fails the test when none is.
+/// The item of that name anywhere under `root` in the item tree (delegates included); fails the test when none is.
 QQuickItem* findItem(QQuickItem* root, const char* name)
 {
-    QQuickItem* found = itemNamed(root, name);
+    QQuickItem* found = test::findDrawn(root, name);
     if (!found) ADD_FAILURE() << "no item named " << name;
     return found;
 }
@@ -186,7 +173,7 @@ TEST_F(ChromeTest, theWarmUpsOpenLooksDrawTheOpenSnowOnlyInTheChristmasLookWhere
         ASSERT_TRUE(snow);
         const auto snowfall = [&] {
             auto* layer = snow->property("item").value<QQuickItem*>();
-            return layer ? itemNamed(layer, "snowfall") : nullptr;
+            return layer ? test::findDrawn(layer, "snowfall") : nullptr;
         };
         bool drawn = false;
         const auto look = [&] { return root->property("look").toInt(); };
@@ -432,12 +419,8 @@ TEST_F(ChromeTest, theRightClusterShowsAndRunsItsButtons)
     QQuickItem* root = show("TabStrip", {}, 780, 28);
     ASSERT_TRUE(root);
     const auto shown = [&](const char* name) {
-        const std::function<bool(QQuickItem*)> visible = [&](QQuickItem* item) {
-            if (item->objectName() == QLatin1String(name)) return item->isVisible();
-            const auto children = item->childItems();
-            return std::any_of(children.begin(), children.end(), visible);
-        };
-        return visible(root);
+        const QList<QQuickItem*> found = test::allDrawn(root, name);
+        return std::any_of(found.begin(), found.end(), [](QQuickItem* item) { return item->isVisible(); });
     };
     EXPECT_TRUE(shown("control-homeEdit"));
     EXPECT_TRUE(shown("control-pin"));
@@ -582,13 +565,13 @@ TEST_F(ChromeTest, theAssistantsPanelFollowsItsSwitch)
     QQuickItem* root = show("OpenContent", {}, 748, 240);
     ASSERT_TRUE(root);
     QQuickItem* panel = findItem(root, "askPanel");
-    EXPECT_FALSE(itemNamed(panel, "askInput")) << "made only once it is asked for";
+    EXPECT_FALSE(test::findDrawn(panel, "askInput")) << "made only once it is asked for";
     model.set("askOpen", true);
     ASSERT_TRUE(test::waitUntil([&] { return panel->opacity() == 1; }));
     model.set("askEnabled", false);
     EXPECT_FALSE(model.askOpen()) << "switching the assistant off closes its panel";
     ASSERT_TRUE(test::waitUntil([&] { return !panel->isVisible(); }));
-    EXPECT_TRUE(itemNamed(panel, "askInput")) << "and kept for the next time";
+    EXPECT_TRUE(test::findDrawn(panel, "askInput")) << "and kept for the next time";
     model.set("askEnabled", true);
     EXPECT_FALSE(model.askOpen()) << "and switching it on opens nothing";
 }
@@ -600,7 +583,7 @@ TEST_F(ChromeTest, theFooterFollowsTheTabAndTheModel)
     QQuickItem* slot = findItem(root, "footerSlot");
     QQuickItem* status = findItem(root, "statusFooter");
     EXPECT_EQ(slot->height(), 0) << "nothing to show";
-    EXPECT_FALSE(itemNamed(status, "miniPlayer")) << "nor made before it shows";
+    EXPECT_FALSE(test::findDrawn(status, "miniPlayer")) << "nor made before it shows";
 
     model.set("nowPlaying", QVariantMap{{"title", "Águas de Março"}, {"artist", "Elis"}, {"playing", true}});
     ASSERT_TRUE(test::waitUntil([&] { return slot->height() == 32 && status->opacity() == 1; }));
@@ -684,7 +667,7 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     ASSERT_TRUE(test::waitUntil([&] { return column->opacity() == 0; }));
     QQuickItem* tray = findItem(root, "zone-tray");
     QQuickItem* compress = findItem(root, "zone-compress");
-    EXPECT_EQ(itemNamed(root, "zone-airDrop"), nullptr) << "no zone that could never take files";
+    EXPECT_EQ(test::findDrawn(root, "zone-airDrop"), nullptr) << "no zone that could never take files";
     EXPECT_EQ(compress->opacity(), 1);
     EXPECT_NEAR(compress->x() - tray->x(), 2 * (tray->width() + 8), 0.01);
 
@@ -697,7 +680,7 @@ TEST_F(ChromeTest, dropZonesReplaceThePageAndLightTheOneUnderThePointer)
     model.set("trayBusy", true);
     // The zones are made anew for the new state.
     ASSERT_TRUE(test::waitUntil([&] {
-        compress = itemNamed(root, "zone-compress");
+        compress = test::findDrawn(root, "zone-compress");
         return compress && compress->opacity() == 0.4;
     }));
     EXPECT_EQ(findItem(compress, "zoneSubtitle")->property("text").toString(), "Trabalhando, aguarde");

@@ -60,6 +60,7 @@ TEST_F(IslandModelTest, servicesAreMadeInOrderAndStartedOnlyOnceTheGraphMarksThe
         serviceNames(*graph),
         (std::vector<std::string>{
             "MediaService", "AudioTapService", "CalendarService", "SessionsService", "ClaudeHookService",
+            "CodexHookService", "GeminiHookService", "CopilotHookService", "CursorHookService", "OpenCodePluginService",
             "AgentInsightService", "AskIslandService", "UsageService", "PlanUsageService", "CodexUsageService",
             "BatteryService", "VolumeHUDService", "PrivacyUseService", "AppBadgeService", "NotificationMirrorService",
             "GitHubStatusService", "TimerService", "StayAwakeService", "DownloadsService", "RemindersService",

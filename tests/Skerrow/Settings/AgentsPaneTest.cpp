@@ -9,6 +9,7 @@
 #include "SkerrowKit/Agents/VPSBridge.h"
 #include "SkerrowKit/Island/AppModule.h"
 
+#include "tests/Skerrow/Settings/OtherAgentHooks.h"
 #include "tests/Skerrow/Settings/SettingsWindowHarness.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/LocalHttpsServer.h"
@@ -343,15 +344,15 @@ TEST_F(AgentsPaneTest, withoutTheHelperNothingThatWritesCanBePressed)
 {
     harness.open("agents");
     SessionsService& sessions = harness.sessions();
+    AgentHookContext nowhere = AgentHookContext::forApplication(UserFolders::fromEnvironment());
+    nowhere.helperPath = "/nowhere/brimlet-hook";
+    OtherAgentHooks hooks(nowhere);
     AgentsPaneModel missing({.defaults = harness.preferences(),
                              .sessions = sessions,
                              .claudeHooks = harness.claudeHooks(),
                              .phonePush = harness.phonePush(),
-                             .hooks = [] {
-                                 auto context = AgentHookContext::forApplication(UserFolders::fromEnvironment());
-                                 context.helperPath = "/nowhere/brimlet-hook";
-                                 return context;
-                             }()});
+                             .agents = hooks.services(),
+                             .hooks = nowhere});
     for (ConnectableAgent agent : AgentConnectionRows::allAgents) {
         if (agent == ConnectableAgent::claudeCode) continue;
         SCOPED_TRACE(std::string(AgentConnectionRows::rawValue(agent)));

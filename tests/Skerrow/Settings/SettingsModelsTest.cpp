@@ -46,6 +46,14 @@ protected:
         ASSERT_TRUE(spy.wait(2000) || spy.count() > 0);
     }
 
+    /// Starting at login from that program, with the autostart folder under `home`'s "config".
+    std::unique_ptr<LoginItemService> loginItem(const std::string& executable = "")
+    {
+        return std::make_unique<LoginItemService>(
+            prefs, AutostartEntry((home.path() / "config" / "autostart").string(), executable), executable,
+            home.path().string());
+    }
+
     test::TempHome home;
     PreferencesStore store{(home.configFolder() / "preferences.json").string()};
     Preferences& prefs = store.preferences();
@@ -603,17 +611,16 @@ TEST_F(SettingsModelsTest, theGeneralPageReadsAndWritesWhatIsNoPlainPreference)
     std::optional<std::string> startedIn;
     std::function<void(std::optional<std::string>)> chosen;
     const std::string executable = (home.path() / "bin" / "brimlet").string();
-    GeneralPaneModel pane(
-        {.store = store,
-         .notifications = notifications,
-         .folders = {.home = home.path().string(), .xdgConfigHome = (home.path() / "config").string()},
-         .executable = executable,
-         .chooseFolder =
-             [&](const std::optional<std::string>& start, auto done) {
-                 startedIn = start;
-                 chosen = std::move(done);
-             },
-         .quit = {}});
+    const auto login = loginItem(executable);
+    GeneralPaneModel pane({.store = store,
+                           .notifications = notifications,
+                           .loginItem = *login,
+                           .chooseFolder =
+                               [&](const std::optional<std::string>& start, auto done) {
+                                   startedIn = start;
+                                   chosen = std::move(done);
+                               },
+                           .quit = {}});
     EXPECT_EQ(pane.touchIndex(), 0);
     prefs.set("touch.mode", "sideways");
     EXPECT_EQ(pane.touchIndex(), 0) << "anything else reads as automatic";
@@ -669,7 +676,8 @@ TEST_F(SettingsModelsTest, theGeneralPageReadsAndWritesWhatIsNoPlainPreference)
 TEST_F(SettingsModelsTest, aLoginProgramOfUnknownPathLeavesTheSwitchDisabled)
 {
     AppNotifications notifications;
-    GeneralPaneModel pane({.store = store, .notifications = notifications, .folders = {.home = home.path().string()}});
+    const auto login = loginItem();
+    GeneralPaneModel pane({.store = store, .notifications = notifications, .loginItem = *login});
     EXPECT_FALSE(pane.loginAvailable());
     EXPECT_EQ(pane.loginHelp(), "O sistema não permitiu configurar o início automático agora.");
 }
@@ -683,7 +691,8 @@ TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToS
         ++shows;
         hide.publish(false, std::nullopt);
     };
-    GeneralPaneModel pane({.store = store, .notifications = notifications, .hideState = &hide});
+    const auto login = loginItem();
+    GeneralPaneModel pane({.store = store, .notifications = notifications, .loginItem = *login, .hideState = &hide});
     QSignalSpy changed(&pane, &GeneralPaneModel::hideChanged);
     EXPECT_FALSE(pane.islandHidden());
 
@@ -718,7 +727,7 @@ TEST_F(SettingsModelsTest, theGeneralPageFollowsTheIslandsHideAndAsksTheShellToS
     hide.publish(true, std::nullopt);
     pane.showIsland();
     EXPECT_TRUE(pane.islandHidden()) << "no shell, nothing to ask";
-    GeneralPaneModel alone({.store = store, .notifications = notifications});
+    GeneralPaneModel alone({.store = store, .notifications = notifications, .loginItem = *login});
     EXPECT_FALSE(alone.islandHidden());
     alone.showIsland();
 }

@@ -2,6 +2,8 @@
 
 #include "Skerrow/Island/IslandPreviewModel.h"
 
+#include "tests/Skerrow/Settings/OtherAgentHooks.h"
+#include "tests/support/DrawnItems.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
       m_sessions(m_store.preferences(), UserFolders::fromEnvironment(), *m_scheduler, fixedNow, m_desk,
                  m_feeds.feeds()),
       m_claudeHooks(UserFolders::fromEnvironment().home, ClaudeHookService::applicationHelperPath(), fixedNow),
+      m_agentHooks(std::make_unique<OtherAgentHooks>(AgentHookContext::forApplication(UserFolders::fromEnvironment()))),
       m_web(std::move(web)),
       m_phonePush(m_store.preferences(), secrets ? *secrets : m_memorySecrets, m_web, fixedNow),
       m_reminders({.defaults = m_store.preferences(),
@@ -61,6 +64,7 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .sessions = m_sessions,
         .claudeHooks = m_claudeHooks,
         .phonePush = m_phonePush,
+        .agentHooks = m_agentHooks->services(),
         .scheduler = m_scheduler,
         .preview = new IslandPreviewModel(m_store, m_scheduler, {1920, 1080}, [] { return false; }),
         .hideState = &m_hideState,
@@ -68,7 +72,16 @@ SettingsWindowHarness::SettingsWindowHarness(SecretStore* secrets, WebSession::C
         .speechServer = &m_speechServer,
         .notesMirror = &m_notesMirror,
         .playSound = [this](std::vector<std::uint8_t> wav) { m_played.push_back(std::move(wav)); },
-        .reminders = &m_reminders});
+        .reminders = &m_reminders,
+        // No known program path, as a build in a clone: the switch says why it is off.
+        .loginItem = [this]() -> LoginItemService& {
+            if (!m_login) {
+                const UserFolders folders = UserFolders::fromEnvironment();
+                m_login = std::make_unique<LoginItemService>(
+                    m_store.preferences(), AutostartEntry(folders.configHome() + "/autostart", ""), "", folders.home);
+            }
+            return *m_login;
+        }});
 }
 
 SettingsWindowHarness::~SettingsWindowHarness()
@@ -103,15 +116,7 @@ QStringList SettingsWindowHarness::viewWarnings()
     return warnings;
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
+QQuickItem* findItem(QQuickItem* root, const QString& name) { return findDrawn(root, name); }
 
 void reveal(QQuickItem* item)
 {

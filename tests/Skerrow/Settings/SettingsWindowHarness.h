@@ -14,6 +14,7 @@
 #include "Skerrow/Platform/PreferencesStore.h"
 #include "Skerrow/Platform/SecretStore.h"
 #include "Skerrow/Platform/WebSession.h"
+#include "Skerrow/Settings/LoginItemService.h"
 #include "Skerrow/Settings/PreferencesViewModel.h"
 #include "Skerrow/Settings/SettingsWindow.h"
 
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace skerrow::test {
+
+struct OtherAgentHooks;
 
 /// The real settings window over real services in a temporary home: the preferences file, the sessions
 /// service (not started) and Claude Code's hook settings wired as the app wires them, the phone push service on a secret store and web session of the test's choice, and
@@ -77,6 +80,7 @@ private:
     TestSessionFeeds m_feeds;
     SessionsService m_sessions;
     ClaudeHookService m_claudeHooks;
+    std::unique_ptr<OtherAgentHooks> m_agentHooks;
     MemorySecretStore m_memorySecrets;
     WebSession m_web;
     PhonePushService m_phonePush;
@@ -85,6 +89,7 @@ private:
     LocalModelServer m_modelServer;
     LocalModelServer m_speechServer;
     NotesMirrorService m_notesMirror;
+    std::unique_ptr<LoginItemService> m_login;
     std::vector<std::vector<std::uint8_t>> m_played;
     std::unique_ptr<SettingsWindow> m_window;
 };

@@ -11,6 +11,7 @@
 
 #include "tests/Skerrow/Island/TestIsland.h"
 #include "tests/Skerrow/Shell/LaunchedApp.h"
+#include "tests/support/DrawnItems.h"
 #include "tests/support/FakeKeyGrabs.h"
 #include "tests/support/ManualScheduler.h"
 #include "tests/support/TestSupport.h"
@@ -152,16 +153,13 @@ TEST_F(FirstOpenCardTest, theButtonsEndTheCardWithTheirOwnStatus)
 class FirstOpenCardOnScreenTest : public test::LaunchedApp {
 protected:
     bool newUser() const override { return true; }
+    /// The first visible item of that name.
     QQuickItem* item(const QString& name)
     {
-        const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
-            if (item->objectName() == name && item->isVisible()) return item;
-            for (QQuickItem* child : item->childItems()) {
-                if (QQuickItem* found = search(child)) return found;
-            }
-            return nullptr;
-        };
-        return search(panel().contentItem());
+        for (QQuickItem* found : test::allDrawn(panel().contentItem(), name)) {
+            if (found->isVisible()) return found;
+        }
+        return nullptr;
     }
 
     void click(QQuickItem* target)

@@ -3,6 +3,7 @@
 #include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/support/AccessibilityBus.h"
 #include "tests/support/AccessibleFaults.h"
+#include "tests/support/DrawnItems.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -34,15 +35,6 @@ protected:
         LaunchedApp::SetUp();
     }
 
-    static QQuickItem* find(QQuickItem* root, const char* name)
-    {
-        if (root->objectName() == QLatin1String(name)) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = find(child, name)) return found;
-        }
-        return nullptr;
-    }
-
     /// Opens the island on each page in turn, once the page stands in full: the open island's content (the
     /// closed island's placeholder has the same name) and the page shown, with the page that left gone.
     void eachPage(const std::function<void(const QString&)>& look)
@@ -53,9 +45,9 @@ protected:
             model().setTab(tab);
             const QString name = QString::fromStdString(std::string(IslandTabs::rawValue(tab)));
             ASSERT_TRUE(test::waitUntil([&] {
-                QQuickItem* open = find(panel().contentItem(), "openIsland");
-                QQuickItem* content = open ? find(open, "openContent") : nullptr;
-                QQuickItem* area = content ? find(content, "pageArea") : nullptr;
+                QQuickItem* open = test::findDrawn(panel().contentItem(), "openIsland");
+                QQuickItem* content = open ? test::findDrawn(open, "openContent") : nullptr;
+                QQuickItem* area = content ? test::findDrawn(content, "pageArea") : nullptr;
                 return area && content->opacity() == 1 && !area->childItems().isEmpty() &&
                        area->childItems().back()->opacity() == 1 && area->childItems().front()->opacity() == 1;
             })) << name.toStdString();
@@ -89,7 +81,7 @@ TEST_F(IslandAccessibilityTest, nothingUnseenIsReportedOnScreen)
     // Closed again, on the last page: the open island that faded out is not read out.
     model().intent().close();
     ASSERT_TRUE(test::waitUntil([&] {
-        QQuickItem* open = find(panel().contentItem(), "openIsland");
+        QQuickItem* open = test::findDrawn(panel().contentItem(), "openIsland");
         return !model().contentVisible() && open && !open->isVisible();
     }));
     EXPECT_EQ(test::unseenOnScreen(panel()), QStringList()) << "the island closed again";

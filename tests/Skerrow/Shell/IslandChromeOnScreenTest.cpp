@@ -1,5 +1,6 @@
 #include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/support/CategoryLog.h"
+#include "tests/support/DrawnItems.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDropEvent>
@@ -39,17 +40,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QQuickItem* item(const char* name)
-    {
-        const std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
-            if (item->objectName() == QLatin1String(name)) return item;
-            for (QQuickItem* child : item->childItems()) {
-                if (QQuickItem* found = search(child)) return found;
-            }
-            return nullptr;
-        };
-        return search(panel().contentItem());
-    }
+    QQuickItem* item(const char* name) { return test::findDrawn(panel().contentItem(), name); }
 
     void open()
     {

@@ -8,6 +8,7 @@
 
 #include "tests/Skerrow/Shell/LaunchedApp.h"
 #include "tests/SkerrowKit/Features/Home/GridNotation.h"
+#include "tests/support/DrawnItems.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -58,14 +59,7 @@ protected:
         LaunchedApp::SetUp();
     }
 
-    QQuickItem* item(QQuickItem* root, const QString& name)
-    {
-        if (root->objectName() == name) return root;
-        for (QQuickItem* child : root->childItems()) {
-            if (QQuickItem* found = item(child, name)) return found;
-        }
-        return nullptr;
-    }
+    QQuickItem* item(QQuickItem* root, const QString& name) { return test::findDrawn(root, name); }
     QQuickItem* item(const QString& name) { return item(panel().contentItem(), name); }
 
     /// Whether the open island's content has faded in: until then nothing of it is drawn, nor looked at. The

@@ -101,6 +101,10 @@ TEST(TextUnits, trimmingAndCase)
     EXPECT_EQ(TextUnits::trimmed(" \t\n olá \u00A0\r\n"), "olá");
     EXPECT_EQ(TextUnits::trimmedSpaces(" \tolá\n "), "olá\n");
     EXPECT_EQ(TextUnits::trimmed("   "), "");
+    // Only the ASCII asked for goes: a no-break space and bytes that are no UTF-8 stay as they came.
+    EXPECT_EQ(TextUnits::trimmedASCII(" \t\u00A0olá\xFF \t"), "\u00A0olá\xFF");
+    EXPECT_EQ(TextUnits::trimmedASCII("\r\n x \r", " \r"), "\n x");
+    EXPECT_EQ(TextUnits::trimmedASCII(" \t "), "");
     EXPECT_EQ(TextUnits::lowercased("ÇÃO Ab"), "ção ab");
     EXPECT_EQ(TextUnits::uppercased("ção"), "ÇÃO");
 }

@@ -19,7 +19,7 @@ Row {
         // qmllint disable unqualified
         delegate: Item {
             id: tile
-            required property var modelData
+            required property dropZoneTile modelData
             readonly property bool highlighted: overlay.hoverZone === modelData.zone && modelData.enabled
             objectName: "zone-" + modelData.zone
             width: (overlay.width - overlay.spacing * (overlay.tiles.length - 1)) / overlay.tiles.length

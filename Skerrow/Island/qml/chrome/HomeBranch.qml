@@ -12,18 +12,18 @@ Item {
     readonly property bool editing: model ? model.editingHome : false
     // The Home model leads with a waiting request or an imminent meeting.
     readonly property bool urgent: model && model.home ? model.home.leading !== "" : false
-    readonly property string branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing,
-                                                                      urgent)
-                                           : "now"
+    readonly property int branch: model ? IslandChrome.homeBranch(model.firstOpenStatus === "pending", editing,
+                                                                   urgent)
+                                        : IslandChrome.NowBranch
     readonly property ThemeAnimation settleMotion: Theme.reduceMotion ? Theme.motion.reduced : Theme.motion.settle
 
     // The checklist gives way to Home's content with the settle motion.
-    onBranchChanged: if (branch === "now") settle.restart()
+    onBranchChanged: if (branch === IslandChrome.NowBranch) settle.restart()
 
     // Made only while it shows: a returning user never sees it.
     Loader {
         objectName: "firstOpenCard"
-        active: home.branch === "firstOpen"
+        active: home.branch === IslandChrome.FirstOpenBranch
         visible: active
         anchors.fill: parent
         // The linter of this Qt cannot follow ids into a component.
@@ -34,7 +34,7 @@ Item {
         // qmllint enable unqualified
     }
     Column {
-        visible: home.branch === "now"
+        visible: home.branch === IslandChrome.NowBranch
         anchors.fill: parent
         spacing: 8
         NumberAnimation on opacity {

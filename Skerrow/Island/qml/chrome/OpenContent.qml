@@ -21,7 +21,7 @@ Item {
                                         IslandChrome.rings(model.usageGlance).length > 0, model.trayEnabled,
                                         model.dropTargeted || model.trayCount > 0)
         : false
-    readonly property string footer: model ? IslandChrome.footer(tab, model.firstOpenStatus === "pending",
+    readonly property int footer: model ? IslandChrome.footer(tab, model.firstOpenStatus === "pending",
                                                                   model.editingHome, statusHasContent)
                                            : "none"
 
@@ -138,7 +138,7 @@ Item {
             id: footerSlot
             objectName: "footerSlot"
             width: parent.width
-            height: content.footer === "none" ? 0 : 32
+            height: content.footer === IslandChrome.NoFooter ? 0 : 32
             Behavior on height { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
 
             // Each made the first time it shows, then kept, and faded out rather than hidden at once. The linter
@@ -147,18 +147,18 @@ Item {
             MadeWhenWanted {
                 objectName: "statusFooter"
                 anchors.fill: parent
-                wanted: content.footer === "status"
+                wanted: content.footer === IslandChrome.StatusFooter
                 visible: opacity > 0
-                opacity: content.footer === "status" ? 1 : 0
+                opacity: content.footer === IslandChrome.StatusFooter ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
                 sourceComponent: StatusFooter { model: content.model }
             }
             MadeWhenWanted {
                 objectName: "homeEditFooter"
                 anchors.fill: parent
-                wanted: content.footer === "homeEdit"
+                wanted: content.footer === IslandChrome.HomeEditFooter
                 visible: opacity > 0
-                opacity: content.footer === "homeEdit" ? 1 : 0
+                opacity: content.footer === IslandChrome.HomeEditFooter ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: Theme.motion.fast.duration; easing: Theme.motion.fast.easing } }
                 sourceComponent: HomeEditFooter { model: content.model }
             }

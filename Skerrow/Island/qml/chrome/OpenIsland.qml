@@ -52,8 +52,8 @@ Item {
         Behavior on opacity {
             NumberAnimation {
                 duration: open.reduceMotion ? Theme.motion.reduced.duration
-                                            : IslandChrome.springDuration("content") / (open.contentVisible ? 1 : 1.6)
-                easing: open.reduceMotion ? Theme.motion.reduced.easing : IslandChrome.springEasing("content")
+                                            : IslandChrome.springDuration(IslandChrome.ContentSpring) / (open.contentVisible ? 1 : 1.6)
+                easing: open.reduceMotion ? Theme.motion.reduced.easing : IslandChrome.springEasing(IslandChrome.ContentSpring)
             }
         }
     }

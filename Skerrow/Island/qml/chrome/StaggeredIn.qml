@@ -16,8 +16,8 @@ Item {
     Behavior on opacity {
         NumberAnimation {
             duration: staggered.reduceMotion ? Theme.motion.reduced.duration
-                                             : IslandChrome.springDuration("content") / (staggered.shown ? 1 : 1.6)
-            easing: staggered.reduceMotion ? Theme.motion.reduced.easing : IslandChrome.springEasing("content")
+                                             : IslandChrome.springDuration(IslandChrome.ContentSpring) / (staggered.shown ? 1 : 1.6)
+            easing: staggered.reduceMotion ? Theme.motion.reduced.easing : IslandChrome.springEasing(IslandChrome.ContentSpring)
         }
     }
 }

@@ -11,7 +11,8 @@ Item {
     readonly property string tab: model ? model.tab : "home"
     readonly property var playing: model ? model.nowPlaying : null
     // The island model reports no player problem to the footer.
-    readonly property string music: model ? IslandChrome.musicPart(tab, !!playing, model.musicInHome, false) : "none"
+    readonly property int music: model ? IslandChrome.musicPart(tab, !!playing, model.musicInHome, false)
+                                     : IslandChrome.NoMusic
     readonly property var rings: model ? IslandChrome.rings(model.usageGlance) : []
     readonly property bool trayChip: model ? IslandChrome.showsTrayChip(tab, model.trayEnabled, model.dropTargeted,
                                                                          model.trayCount)
@@ -25,7 +26,7 @@ Item {
 
         Row {
             objectName: "miniPlayer"
-            visible: footer.music === "mini"
+            visible: footer.music === IslandChrome.MiniPlayer
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Rectangle {
@@ -47,7 +48,7 @@ Item {
             IslandButton {
                 id: playButton
                 objectName: "playPause"
-                readonly property var look: IslandChrome.playButton(footer.playing ? footer.playing.playing : false)
+                readonly property chromeLook look: IslandChrome.playButton(footer.playing ? footer.playing.playing : false)
                 anchors.verticalCenter: parent.verticalCenter
                 width: 28
                 height: 28
@@ -73,7 +74,7 @@ Item {
             model: footer.rings
             delegate: Item {
                 id: ring
-                required property var modelData
+                required property footerRing modelData
                 objectName: "ring-" + modelData.title
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 width: ringRow.implicitWidth

@@ -90,8 +90,9 @@ Item {
         Behavior on x0 {
             enabled: !pill.reduceMotion
             NumberAnimation {
-                readonly property string spring: pill.pressed ? "lensDrag"
-                                                              : (pill.wasDragged ? "lensRestDragged" : "lensRest")
+                readonly property int spring: pill.pressed ? IslandChrome.LensDragSpring
+                                                           : (pill.wasDragged ? IslandChrome.LensRestDraggedSpring
+                                                                              : IslandChrome.LensRestSpring)
                 duration: IslandChrome.springDuration(spring)
                 easing: IslandChrome.springEasing(spring)
             }
@@ -104,8 +105,8 @@ Item {
             Behavior on scale {
                 enabled: !pill.reduceMotion
                 NumberAnimation {
-                    duration: IslandChrome.springDuration("lensPress")
-                    easing: IslandChrome.springEasing("lensPress")
+                    duration: IslandChrome.springDuration(IslandChrome.LensPressSpring)
+                    easing: IslandChrome.springEasing(IslandChrome.LensPressSpring)
                 }
             }
         }
@@ -145,15 +146,15 @@ Item {
                     Behavior on scale {
                         NumberAnimation {
                             duration: pill.reduceMotion ? Theme.motion.reduced.duration
-                                                        : IslandChrome.springDuration("icons")
+                                                        : IslandChrome.springDuration(IslandChrome.IconsSpring)
                             easing: pill.reduceMotion ? Theme.motion.reduced.easing
-                                                      : IslandChrome.springEasing("icons")
+                                                      : IslandChrome.springEasing(IslandChrome.IconsSpring)
                         }
                     }
                     Behavior on color {
                         ColorAnimation {
                             duration: pill.reduceMotion ? Theme.motion.reduced.duration
-                                                        : IslandChrome.springDuration("icons")
+                                                        : IslandChrome.springDuration(IslandChrome.IconsSpring)
                         }
                     }
                 }

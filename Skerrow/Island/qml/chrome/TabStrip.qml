@@ -12,9 +12,10 @@ Item {
 
     readonly property string tab: model ? model.tab : "home"
     readonly property var tabs: model ? model.tabs : []
-    readonly property var widths: model ? IslandChrome.widths(model.openSize.width, model.collapsedSize.width)
-                                        : IslandChrome.widths(0, 0)
-    readonly property var split: IslandChrome.split(tabs, tab, widths.pillRoom)
+    readonly property tabStripWidths widths: model ? IslandChrome.widths(model.openSize.width,
+                                                                         model.collapsedSize.width)
+                                                   : IslandChrome.widths(0, 0)
+    readonly property tabSplit split: IslandChrome.split(tabs, tab, widths.pillRoom)
     readonly property bool editing: model ? IslandChrome.editsHome(model.editingHome, tab) : false
     property bool rehearsing: false
     readonly property bool contentVisible: (model ? model.contentVisible : false) || rehearsing
@@ -27,26 +28,26 @@ Item {
     readonly property var controls: model ? IslandChrome.controls(!!appBadge, tab, model.dockEdge !== "",
                                                                   model.askEnabled)
                                           : []
-    readonly property var overflowLook: IslandChrome.controlLook("overflow", false)
+    readonly property chromeLook overflowLook: IslandChrome.controlLook(IslandChrome.OverflowControl, false)
 
     function selectTab(name) { if (model) model.selectTab(name) }
 
     function look(control) { return IslandChrome.controlLook(control, pinned, answers) }
 
     function tint(control) {
-        if (control === "pin" && pinned) return Theme.palette.text
-        if (control === "assistant" && askOpen) return Theme.palette.accent
+        if (control === IslandChrome.PinControl && pinned) return Theme.palette.text
+        if (control === IslandChrome.AssistantControl && askOpen) return Theme.palette.accent
         return Theme.palette.text3
     }
 
     function run(control) {
         if (!model) return
         switch (control) {
-        case "homeEdit": model.editingHome = true; break
-        case "pin": model.togglePin(); break
-        case "backToNotch": model.backToNotch(); break
-        case "assistant": model.askOpen = !model.askOpen; break
-        case "preferences": model.showPreferences(); break
+        case IslandChrome.HomeEditControl: model.editingHome = true; break
+        case IslandChrome.PinControl: model.togglePin(); break
+        case IslandChrome.BackToNotchControl: model.backToNotch(); break
+        case IslandChrome.AssistantControl: model.askOpen = !model.askOpen; break
+        case IslandChrome.PreferencesControl: model.showPreferences(); break
         }
     }
 
@@ -113,23 +114,23 @@ Item {
                     IslandHelp { text: strip.appBadge ? strip.appBadge.detail : ""; below: true }
                 }
                 Repeater {
-                    model: strip.controls.filter(control => control !== "appBadge")
+                    model: strip.controls.filter(control => control !== IslandChrome.AppBadgeControl)
                     // The buttons read the strip's state; the linter of this Qt cannot follow ids into a delegate.
                     // qmllint disable unqualified
                     delegate: StripButton {
                         id: control
-                        required property string modelData
-                        readonly property var look: strip.look(modelData)
-                        objectName: "control-" + modelData
+                        required property int modelData
+                        readonly property chromeLook look: strip.look(modelData)
+                        objectName: "control-" + IslandChrome.controlName(modelData)
                         anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                         symbol: look.symbol
                         label: look.label
                         help: look.help
-                        turn: modelData === "pin" ? 45 : 0
+                        turn: modelData === IslandChrome.PinControl ? 45 : 0
                         tint: strip.tint(modelData)
                         onClicked: strip.run(control.modelData)
                         Rectangle {
-                            visible: control.modelData === "assistant"
+                            visible: control.modelData === IslandChrome.AssistantControl
                             anchors.fill: parent
                             z: -1
                             radius: width / 2

@@ -49,19 +49,10 @@ protected:
         EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-    {
-        if (!item) return;
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name) found.append(child);
-            collect(child, name, found);
-        }
-    }
     /// The item of that name, the visible one where there are several.
     QQuickItem* item(const char* name)
     {
-        QList<QQuickItem*> found;
-        collect(root, QString::fromUtf8(name), found);
+        const QList<QQuickItem*> found = test::allDrawn(root, QString::fromUtf8(name));
         for (auto* candidate : found) {
             if (candidate->isVisible()) return candidate;
         }

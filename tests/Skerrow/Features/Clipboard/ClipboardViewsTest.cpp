@@ -74,18 +74,10 @@ protected:
         ASSERT_TRUE(root);
         EXPECT_TRUE(test::nextFrame(harness.window()));
     }
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-    {
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name) found.append(child);
-            collect(child, name, found);
-        }
-    }
     /// The visible item of that name in the window (popups included).
     QQuickItem* item(const char* name)
     {
-        QList<QQuickItem*> found;
-        collect(harness.window().contentItem(), QString::fromUtf8(name), found);
+        const QList<QQuickItem*> found = test::allDrawn(harness.window().contentItem(), QString::fromUtf8(name));
         for (auto* candidate : found) {
             if (candidate->isVisible()) return candidate;
         }
@@ -180,8 +172,8 @@ TEST_F(ClipboardViewsTest, rowsFiltersAndTheSelectionFollowTheRules)
     EXPECT_EQ(swatch.alpha(), 128);
     EXPECT_FALSE(shows("previewOpen"));
     // The row's tile is the colour itself, not the tile of its kind.
-    QList<QQuickItem*> tiles;
-    collect(item("clipRow_00000000-0000-4000-8000-000000000002"), "clipRowTile", tiles);
+    const QList<QQuickItem*> tiles = test::allDrawn(item("clipRow_00000000-0000-4000-8000-000000000002"),
+                                                    "clipRowTile");
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_EQ(tiles[0]->property("color").value<QColor>().rgba(), swatch.rgba());
 
@@ -194,8 +186,7 @@ TEST_F(ClipboardViewsTest, rowsFiltersAndTheSelectionFollowTheRules)
 
     click("chip_files");
     EXPECT_EQ(page.shownCount(), 1);
-    QList<QQuickItem*> files;
-    collect(root, "previewFile", files);
+    const QList<QQuickItem*> files = test::allDrawn(root, "previewFile");
     EXPECT_EQ(files.size(), 4);
     click("previewOpen");
     ASSERT_EQ(revealed.size(), 1u);

@@ -35,15 +35,6 @@ public:
     std::optional<IdleLockRefusal> refused;
 };
 
-/// Every item of that name under `item`, a repeater's delegates included.
-void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-{
-    for (auto* child : item->childItems()) {
-        if (child->objectName() == name) found.append(child);
-        collect(child, name, found);
-    }
-}
-
 class ShortcutsViewsTest : public testing::Test {
 protected:
     ShortcutsViewsTest()
@@ -67,8 +58,7 @@ protected:
     /// The visible item of that name.
     QQuickItem* item(const QString& name)
     {
-        QList<QQuickItem*> found;
-        collect(harness.window().contentItem(), name, found);
+        const QList<QQuickItem*> found = test::allDrawn(harness.window().contentItem(), name);
         for (auto* candidate : found)
             if (candidate->isVisible()) return candidate;
         return nullptr;
@@ -98,8 +88,7 @@ protected:
     {
         QQuickItem* found = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            QList<QQuickItem*> all;
-            collect(harness.window().contentItem(), QString(), all);
+            const QList<QQuickItem*> all = test::allDrawn(harness.window().contentItem(), QString());
             for (auto* candidate : all) {
                 if (candidate->isVisible() && candidate->height() > 0 && candidate->property("text") == text &&
                     candidate->inherits("QQuickMenuItem"))

@@ -31,19 +31,10 @@ protected:
         EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
-    /// Every item of that name under `item`, in the visual tree (a repeater's delegates included).
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-    {
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name) found.append(child);
-            collect(child, name, found);
-        }
-    }
     /// The visible item of that name (the tab keeps its other faces hidden).
     QQuickItem* item(const char* name)
     {
-        QList<QQuickItem*> found;
-        collect(root, QString::fromUtf8(name), found);
+        const QList<QQuickItem*> found = test::allDrawn(root, QString::fromUtf8(name));
         for (auto* candidate : found) {
             if (candidate->isVisible()) return candidate;
         }
@@ -71,8 +62,7 @@ protected:
     /// Every visible item of that name.
     int shown(const char* name)
     {
-        QList<QQuickItem*> found;
-        collect(root, QString::fromUtf8(name), found);
+        const QList<QQuickItem*> found = test::allDrawn(root, QString::fromUtf8(name));
         return static_cast<int>(
             std::count_if(found.begin(), found.end(), [](QQuickItem* i) { return i->isVisible(); }));
     }

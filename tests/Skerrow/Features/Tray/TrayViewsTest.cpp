@@ -59,17 +59,9 @@ protected:
         EXPECT_TRUE(test::nextFrame(harness.window()));
         return root;
     }
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-    {
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name) found.append(child);
-            collect(child, name, found);
-        }
-    }
     QList<QQuickItem*> all(const char* name)
     {
-        QList<QQuickItem*> found;
-        collect(root, QString::fromUtf8(name), found);
+        const QList<QQuickItem*> found = test::allDrawn(root, QString::fromUtf8(name));
         QList<QQuickItem*> shown;
         for (auto* item : found) {
             if (item->isVisible()) shown << item;

@@ -70,21 +70,9 @@ protected:
             harness.grab().save(QString::fromUtf8(folder) + "/" + name + ".png");
         }
     }
-    static void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found)
-    {
-        for (auto* child : item->childItems()) {
-            if (child->objectName() == name) found.append(child);
-            collect(child, name, found);
-        }
-    }
     /// Whether the item is drawn: it and every parent visible.
     static bool drawn(QQuickItem* item) { return item && item->isVisible() && item->opacity() > 0; }
-    QList<QQuickItem*> all(const char* name)
-    {
-        QList<QQuickItem*> found;
-        if (root) collect(root, QString::fromUtf8(name), found);
-        return found;
-    }
+    QList<QQuickItem*> all(const char* name) { return test::allDrawn(root, QString::fromUtf8(name)); }
     QQuickItem* item(const char* name)
     {
         for (auto* candidate : all(name)) {
@@ -410,8 +398,7 @@ TEST_F(UsageViewsTest, theUsageStarsLightAsGivenAndPulseOnlyWhenAllFiveAre)
     ASSERT_TRUE(root);
     QQuickItem* five = findItem(root, "five");
     QQuickItem* four = findItem(root, "four");
-    QList<QQuickItem*> stars;
-    collect(four, "usageStar", stars);
+    const QList<QQuickItem*> stars = test::allDrawn(four, "usageStar");
     ASSERT_EQ(stars.size(), 5);
     const QColor lit = harness.theme().palette()->viceStar();
     const QColor off = harness.theme().palette()->viceStarOff();

@@ -40,16 +40,6 @@ std::string readAll(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-/// The item of that name among the items drawn under `item`, those a repeater made included.
-QQuickItem* drawnItem(QQuickItem* item, const char* name)
-{
-    if (!item) return nullptr;
-    if (item->objectName() == QLatin1String(name)) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = drawnItem(child, name)) return found;
-    return nullptr;
-}
-
 class RemindersCardTest : public testing::Test {
 protected:
     RemindersCardTest() { fs::create_directories(list); }
@@ -82,18 +72,18 @@ protected:
     }
     QQuickItem* item(const char* name)
     {
-        QQuickItem* found = drawnItem(root, name);
+        QQuickItem* found = findDrawn(root, name);
         if (!found) ADD_FAILURE() << "no item named " << name;
         return found;
     }
     bool visible(const char* name)
     {
-        QQuickItem* found = drawnItem(root, name);
+        QQuickItem* found = findDrawn(root, name);
         return found && found->isVisible();
     }
     QString text(const char* name)
     {
-        QQuickItem* found = drawnItem(root, name);
+        QQuickItem* found = findDrawn(root, name);
         if (!found) ADD_FAILURE() << "no item named " << name;
         return found ? found->property("text").toString() : QString();
     }

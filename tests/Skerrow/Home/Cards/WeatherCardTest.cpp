@@ -27,16 +27,6 @@ WeatherReport recife(Date fetchedAt)
     return report;
 }
 
-/// The item of that name among the items drawn under `item`, those a repeater made included.
-QQuickItem* drawnItem(QQuickItem* item, const char* name)
-{
-    if (!item) return nullptr;
-    if (item->objectName() == QLatin1String(name)) return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = drawnItem(child, name)) return found;
-    return nullptr;
-}
-
 class WeatherCardTest : public testing::Test {
 protected:
     /// The service as a restart finds it: the switch and a kept report.
@@ -62,12 +52,12 @@ protected:
     }
     bool visible(const char* name)
     {
-        QQuickItem* found = drawnItem(root, name);
+        QQuickItem* found = findDrawn(root, name);
         return found && found->isVisible();
     }
     QString text(const char* name)
     {
-        QQuickItem* found = drawnItem(root, name);
+        QQuickItem* found = findDrawn(root, name);
         if (!found) ADD_FAILURE() << "no item named " << name;
         return found ? found->property("text").toString() : QString();
     }
@@ -92,7 +82,7 @@ TEST_F(WeatherCardTest, ARecentReportShowsWithTheNextHoursOnAWideCard)
     EXPECT_EQ(text("weatherTemperature"), "22\u00B0");
     EXPECT_EQ(text("weatherPlace"), "Recife");
     EXPECT_EQ(text("weatherSecondLine"), "18\u00B0 \u00B7 28\u00B0");
-    EXPECT_EQ(drawnItem(root, "weatherSymbol")->property("name"), "cloud.sun.fill");
+    EXPECT_EQ(findDrawn(root, "weatherSymbol")->property("name"), "cloud.sun.fill");
     EXPECT_EQ(card->summary(), "22\u00B0, Parcialmente nublado, mínima 18\u00B0, máxima 28\u00B0");
     const QVariantList hours = card->hours();
     ASSERT_EQ(hours.size(), 6);
@@ -142,7 +132,7 @@ TEST_F(WeatherCardTest, APlaceWithControlCharactersIsShownAsPlainText)
     odd.place = "<b>Recife</b>\u0007\n";
     keep(odd);
     ASSERT_TRUE(show(360, 160));
-    QQuickItem* place = drawnItem(root, "weatherPlace");
+    QQuickItem* place = findDrawn(root, "weatherPlace");
     EXPECT_EQ(place->property("textFormat").toInt(), 0 /* Text.PlainText */);
     EXPECT_EQ(text("weatherPlace"), "<b>Recife</b>\u0007\n");
 }
