@@ -64,9 +64,10 @@ void decodeAll(const Bytes& payload)
     }
     if (const auto message = PairedMessage::decode(payload)) {
         expect(message->sessions.size() <= PairedWire::maxSessions, "a snapshot past its sessions");
+        // Any state number is read: a newer peer may send one this side does not know, which the board shows
+        // as idle.
         for (const auto& session : message->sessions) {
             expect(withinText(session.project) && withinText(session.agent), "a session's text past its length");
-            expect(session.state >= 0 && session.state <= 2, "a session in no state");
         }
         const auto again = PairedMessage::decode(message->encoded());
         expect(again && again->sessions == message->sessions, "a snapshot reads back as another");
