@@ -186,7 +186,7 @@ def connect(binary):
         check(open(settings).read() == original, "opening the Agents page changed settings.json")
 
         shown_by(lambda: click(origin, 678, 127), below_strip(origin))  # Conectar of Claude Code: its sheet
-        time.sleep(0.5)  # a write would follow the sheet within this
+        # Connecting writes on the main thread as the click is handled: a write would be there before the sheet drew.
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
         wait_for(lambda: "brimlet-hook" in open(settings).read(), BOUND, "the hooks in settings.json")
@@ -230,7 +230,7 @@ def moved(binary):
         check(open(settings).read() == original, "opening the Agents page changed settings.json")
 
         shown_by(lambda: click(origin, *REPOINT), below_strip(origin))
-        time.sleep(0.5)  # a write would follow the sheet within this
+        # Connecting writes on the main thread as the click is handled: a write would be there before the sheet drew.
         check(open(settings).read() == original, "the sheet alone wrote settings.json")
         run("xdotool", "key", "Return")
         here = os.path.join(os.path.dirname(os.path.realpath(binary)), "brimlet-hook")
